@@ -24,6 +24,42 @@ std::optional<KV_MisreadRegistryValue> KV_FindMisreadRegistryValue(const KV_Regi
     return KV_MisreadRegistryValue{false, KV_RegistryValueText(stored), KV_RegistryValueText(written)};
 }
 
+namespace {
+KV_String Below(const KV_String &path, const KV_String &step) {
+    return path.IsEmpty() ? step : path + "/" + step;
+}
+
+bool FindPath(const KV_RegistryItem &item, const KV_RegistryFolder *target, const KV_String &path,
+              KV_String &found) {
+    if (&item == target) {
+        found = path;
+        return true;
+    }
+    if (item.GetKind() == KV_RegistryItemKind::Folder) {
+        const auto &folder = static_cast<const KV_RegistryFolder &>(item);
+        for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment())
+            if (const KV_RegistryItem *child = it.Value().Value.Get())
+                if (FindPath(*child, target, Below(path, it.Value().Key), found))
+                    return true;
+    } else if (item.GetKind() == KV_RegistryItemKind::Sequence) {
+        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+            if (const KV_RegistryItem *element = sequence.PeekItem(i))
+                if (FindPath(*element, target, Below(path, KV_Format("{$1}", i + 1)), found))
+                    return true;
+    }
+    return false;
+}
+} // namespace
+
+std::optional<KV_String> KV_FindRegistryFolderPath(const KV_RegistryFolder &root,
+                                                   const KV_RegistryFolder *folder) {
+    KV_String found;
+    if (!folder || !FindPath(root, folder, KV_String(), found))
+        return std::nullopt;
+    return found;
+}
+
 KV_String KV_RegistryValueText(const KV_RegistryItem &item) {
     if (const auto *i = dynamic_cast<const KV_RegInt32 *>(&item))
         return KV_Format("{$1}", i->Value);

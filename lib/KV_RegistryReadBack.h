@@ -38,6 +38,12 @@ struct KV_UnreadableRegistryValue {
 };
 void KV_NoteUnreadableRegistryValue(const KV_RegistryFolder *folder, const KV_String &key);
 
+// The path of the folder below the root ("Legend_Form/RootElement/Font", a sequence's elements
+// numbered from 1; empty for the root itself), or nothing when the folder is not in the root's tree:
+// where a noted unreadable value lies in the tree a reader was given.
+std::optional<KV_String> KV_FindRegistryFolderPath(const KV_RegistryFolder &root,
+                                                   const KV_RegistryFolder *folder);
+
 class KV_UnreadableRegistryValueWatch {
 public:
     KV_UnreadableRegistryValueWatch();

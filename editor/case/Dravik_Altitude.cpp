@@ -87,12 +87,9 @@ Dravik_Altitude Dravik_GetAltitude(const KV_RegistryFolder *folder, const KV_Str
     if (!folder->DoesExist(key))
         return defaultAltitude;
     const KV_String text = KV_GetString(folder, key, KV_String());
-    if (const std::optional<Dravik_Altitude> altitude = Dravik_ParseAltitudeText(text)) {
-        // Every altitude input holds the model's heights; one beyond them is no altitude of a flight.
-        Dravik_CheckBoundedDouble(key, altitude->GetMagnitude(), Dravik_GetMinHeightOrAltitude(),
-                                  Dravik_GetMaxHeightOrAltitude());
+    // An altitude beyond the model's heights is read as stored, and the case check names it.
+    if (const std::optional<Dravik_Altitude> altitude = Dravik_ParseAltitudeText(text))
         return *altitude;
-    }
     // A NUL is shown as "\0", so that the message shows the whole text.
     KV_String shown;
     for (int32_t i = 0; i < text.GetLength(); ++i)

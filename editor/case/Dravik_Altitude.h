@@ -48,10 +48,9 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Altitude &altitude);
 
 // The magnitude to 17 significant digits, a blank and the reference's name, as a string item.
 void Dravik_SetAltitude(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Altitude &altitude);
-// A missing key gives the default; a text that does not read whole, or an altitude beyond the
-// model's heights (Dravik_GetMinHeightOrAltitude to Dravik_GetMaxHeightOrAltitude, the limits of
-// every altitude input), is a damaged field (Dravik_DamagedFieldException naming the key and the
-// text or the number).
+// A missing key gives the default; a text that does not read whole is a damaged field
+// (Dravik_DamagedFieldException naming the key and the text). An altitude beyond the model's
+// heights is read as stored: the case check names it (Dravik_PageLimitsFinder::Altitude).
 Dravik_Altitude Dravik_GetAltitude(const KV_RegistryFolder *folder, const KV_String &key,
                                    const Dravik_Altitude &defaultAltitude);
 // What the damaged-field message says an altitude text holds.

@@ -79,40 +79,30 @@ KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key
     }
 }
 
-namespace {
-template <class T>
-T BoundedValue(const KV_RegistryFolder *folder, const KV_String &key, T defaultValue, T lowest, T highest,
-               T (*get)(const KV_RegistryFolder *, const KV_String &, T)) {
-    if (!folder->DoesExist(key))
-        return defaultValue;
-    const T value = get(folder, key, defaultValue);
-    if (!(value >= lowest && value <= highest))
-        Dravik_ThrowDamagedField(key, Dravik_NumberText(value), Dravik_LimitsText(lowest, highest));
-    return value;
-}
-
-double GetDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue) {
-    return KV_GetDouble(folder, key, defaultValue);
-}
-int32_t GetInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue) {
-    return KV_GetInt32(folder, key, defaultValue);
-}
-} // namespace
-
 double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowest, double highest) {
     if (!(value >= lowest && value <= highest))
         Dravik_ThrowDamagedField(key, Dravik_NumberText(value), Dravik_LimitsText(lowest, highest));
     return value;
 }
 
-double Dravik_GetBoundedDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue,
-                               double lowest, double highest) {
-    return BoundedValue(folder, key, defaultValue, lowest, highest, GetDouble);
+void Dravik_PageLimitsFinder::Number(const KV_String &key, double value, double lowest,
+                                     double highest) const {
+    if (!(value >= lowest && value <= highest))
+        Report({key, value, lowest, highest});
 }
 
-int32_t Dravik_GetBoundedInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
-                               int32_t lowest, int32_t highest) {
-    return BoundedValue(folder, key, defaultValue, lowest, highest, GetInt32);
+void Dravik_PageLimitsFinder::Point(const KV_String &key, const KV_Point<double> &point, double lowest,
+                                    double highest) const {
+    Number(key + "/X", point.x, lowest, highest);
+    Number(key + "/Y", point.y, lowest, highest);
+}
+
+void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitude &altitude) const {
+    Number(key, altitude.GetMagnitude(), Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+}
+
+KV_String Dravik_ElementKey(const KV_String &listKey, int32_t index, const KV_String &field) {
+    return listKey + "/" + KV_ToString(index + 1) + "/" + field;
 }
 
 KV_String Dravik_NumberText(double value) {

@@ -6,6 +6,8 @@
 // the limits its page enforces is kept as stored, so the user can open the case and correct it; the
 // case check names it as an error (Dravik_CheckFieldsWithinPageLimits), so no run starts with it.
 
+#include "Dravik_Altitude.h"
+
 #include "KV_Exception.h"
 #include "KV_FieldList.h"
 #include "KV_Point.h"
@@ -15,6 +17,7 @@
 #include "KV_UID.h"
 
 #include <cstdint>
+#include <functional>
 
 // The exception of a damaged field keeps what it names, so that the reader of a list of values
 // can name the field by its place in the list ("Points/3/X").
@@ -44,6 +47,37 @@ double Dravik_CheckImportedValue(const KV_String &field, double value, double lo
               " is out of range: " + Dravik_LimitsText(lowest, highest) + ".");
     return value;
 }
+
+// A number of a chunk whose value lies outside the limits its page enforces; the key names a value
+// of a list by its place ("Segments/3/Distance").
+struct Dravik_FieldOutsideLimits {
+    KV_String Key;
+    double Value = 0.0;
+    double Lowest = 0.0;
+    double Highest = 0.0;
+};
+
+// What a walk of a chunk's stored values hands each value its page holds to limits: those outside
+// them are reported. The values of a list are read as stored, so that the user can correct them on
+// the page; the case check names those the finder reports.
+class Dravik_PageLimitsFinder {
+public:
+    using Found = std::function<void(const Dravik_FieldOutsideLimits &)>;
+    explicit Dravik_PageLimitsFinder(const Found &found) : Report(found) {}
+    void Number(const KV_String &key, double value, double lowest, double highest) const;
+    // Each coordinate held to the same limits ("Center/X").
+    void Point(const KV_String &key, const KV_Point<double> &point, double lowest, double highest) const;
+    // Every altitude input holds the model's heights (Dravik_GetMinHeightOrAltitude to
+    // Dravik_GetMaxHeightOrAltitude).
+    void Altitude(const KV_String &key, const Dravik_Altitude &altitude) const;
+
+private:
+    const Found &Report;
+};
+
+// The key of a value of a list's element, by the element's place counted from one
+// ("Segments/3/Distance").
+KV_String Dravik_ElementKey(const KV_String &listKey, int32_t index, const KV_String &field);
 
 // The field held to the limits its page's input enforces, lowest and highest read from the same
 // definition as the page's: a stored value outside them is read as stored, and the case check
@@ -109,13 +143,6 @@ double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowe
 // read as an identifier is a damaged field, where it would be taken as the default and what it
 // names lost.
 KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultId);
-
-// The number stored under the key (the default, unchecked, when the key is missing); a stored
-// number outside lowest to highest is a damaged field.
-double Dravik_GetBoundedDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue,
-                               double lowest, double highest);
-int32_t Dravik_GetBoundedInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
-                               int32_t lowest, int32_t highest);
 
 // A getter of sequence elements (as KV_GetSequence calls it, each element under one item key)
 // whose damaged fields are named by the element's place in the sequence under key ("Points/3/X"),

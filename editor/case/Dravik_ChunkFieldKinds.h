@@ -15,14 +15,6 @@
 #include <functional>
 #include <optional>
 
-// A number field of a chunk whose value lies outside the limits its page enforces.
-struct Dravik_FieldOutsideLimits {
-    KV_String Key;
-    double Value = 0.0;
-    double Lowest = 0.0;
-    double Highest = 0.0;
-};
-
 // Calls found for each number field of the chunk that the list holds to limits (a list of another
 // chunk type finds nothing) whose value lies outside them.
 using Dravik_FieldsOutsideLimitsWalk = std::function<void(
@@ -35,6 +27,15 @@ void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk);
 // read as stored so that the user can correct it on its page; no run starts with it.
 void Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator);
 
+// Adds a walk of the values a chunk type holds in lists (or in kinds of its own) to limits of their
+// pages: walk(chunk, finder) hands the finder each of them.
+template <class Chunk, class Walk> void Dravik_AddValuesOutsideLimitsWalk(Walk walk) {
+    Dravik_AddFieldsOutsideLimitsWalk([walk](const Dravik_Chunk &chunk, const auto &found) {
+        if (const auto *record = dynamic_cast<const Chunk *>(&chunk))
+            walk(*record, Dravik_PageLimitsFinder(found));
+    });
+}
+
 template <class Chunk> class Dravik_ChunkFieldList : public KV_FieldList<Chunk> {
 public:
     template <class Declare>
@@ -44,19 +45,22 @@ public:
             const auto *record = dynamic_cast<const Chunk *>(&chunk);
             if (!record)
                 return;
+            const Dravik_PageLimitsFinder finder(found);
             // A field a derived list takes from its base's is walked by the base's own list.
             for (int32_t i = 0; i < this->GetNumFields(); ++i) {
                 const KV_Field<Chunk> &field = this->GetField(i);
                 const KV_FieldInfo &info = field.GetInfo();
+                // An altitude is held to the model's heights wherever it is.
+                if (const auto *a = dynamic_cast<const KV_TypedField<Chunk, Dravik_Altitude> *>(&field))
+                    finder.Altitude(info.Key, a->Get(*record));
                 if (!info.Bounded)
                     continue;
-                std::optional<double> value;
                 if (const auto *d = dynamic_cast<const KV_TypedField<Chunk, double> *>(&field))
-                    value = d->Get(*record);
+                    finder.Number(info.Key, d->Get(*record), info.Lowest, info.Highest);
                 else if (const auto *n = dynamic_cast<const KV_TypedField<Chunk, int32_t> *>(&field))
-                    value = static_cast<double>(n->Get(*record));
-                if (value && !(*value >= info.Lowest && *value <= info.Highest))
-                    found({info.Key, *value, info.Lowest, info.Highest});
+                    finder.Number(info.Key, static_cast<double>(n->Get(*record)), info.Lowest, info.Highest);
+                else if (const auto *p = dynamic_cast<const KV_TypedField<Chunk, KV_Point<double>> *>(&field))
+                    finder.Point(info.Key, p->Get(*record), info.Lowest, info.Highest);
             }
         });
     }

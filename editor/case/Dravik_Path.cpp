@@ -245,15 +245,21 @@ Dravik_PathSegment Dravik_GetPathSegment(const KV_RegistryFolder *folder, const 
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultSegment;
-    // A length, radius or turn the track page would refuse is a damaged file.
+    // A length or turn the track page would refuse is read as stored and named by the case check.
     const Dravik_PathSegment standard;
-    const double angle =
-        Dravik_GetBoundedDouble(sub, AngleKey(), standard.GetAngleToRight(), Dravik_GetMinTrackSegmentAngle(),
-                                Dravik_GetMaxTrackSegmentAngle());
-    const double distance =
-        Dravik_GetBoundedDouble(sub, DistanceKey(), standard.GetDistance(),
-                                Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance());
-    return Dravik_PathSegment(distance, angle);
+    return Dravik_PathSegment(Dravik_GetFiniteDouble(sub, DistanceKey(), standard.GetDistance()),
+                              Dravik_GetFiniteDouble(sub, AngleKey(), standard.GetAngleToRight()));
+}
+
+void Dravik_FindPathOutsideLimits(const KV_String &key, const Dravik_Path &path,
+                                  const Dravik_PageLimitsFinder &finder) {
+    for (int32_t i = 0; i < path.GetNumSegments(); ++i) {
+        const Dravik_PathSegment &segment = path.GetSegment(i);
+        finder.Number(Dravik_ElementKey(key, i, AngleKey()), segment.GetAngleToRight(),
+                      Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle());
+        finder.Number(Dravik_ElementKey(key, i, DistanceKey()), segment.GetDistance(),
+                      Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance());
+    }
 }
 
 void Dravik_SetPath(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Path &path) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+class Dravik_PageLimitsFinder;
 class KV_RegistryFolder;
 
 class Dravik_PathCursor {
@@ -159,8 +160,7 @@ private:
 // The number of segments, then each segment's distance and angle.
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Path &path);
 
-// A sub-folder with "Distance" and "Angle"; the angle read is clamped to the track segment angle
-// limits.
+// A sub-folder with "Distance" and "Angle", read as stored.
 void Dravik_SetPathSegment(KV_RegistryFolder *folder, const KV_String &key,
                            const Dravik_PathSegment &segment);
 Dravik_PathSegment Dravik_GetPathSegment(const KV_RegistryFolder *folder, const KV_String &key,
@@ -169,6 +169,10 @@ Dravik_PathSegment Dravik_GetPathSegment(const KV_RegistryFolder *folder, const 
 void Dravik_SetPath(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Path &path);
 Dravik_Path Dravik_GetPath(const KV_RegistryFolder *folder, const KV_String &key,
                            const Dravik_Path &defaultPath);
+// Hands the finder each segment's angle and distance with the limits of the track page
+// ("Segments/2/Angle" under the key "Segments").
+void Dravik_FindPathOutsideLimits(const KV_String &key, const Dravik_Path &path,
+                                  const Dravik_PageLimitsFinder &finder);
 
 struct Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPointResultType {
     bool Succeeded = false;

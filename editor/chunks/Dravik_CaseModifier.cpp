@@ -39,6 +39,7 @@
 #include "KV_Vector.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -258,14 +259,10 @@ void Dravik_CaseModifierActionImp_ScaleItemOperations::LoadState(const KV_Regist
                                                                  Dravik_Case *aCase) {
     FilteringOptions = GetActionFilter(folder, ProfileChunkTypeId, aCase);
     // Older files hold percentages only.
-    const auto factor = [folder](const char *key) {
-        return Dravik_GetBoundedDouble(folder, key, 1.0, Dravik_MinOperationsScalingFactor,
-                                       Dravik_MaxOperationsScalingFactor);
-    };
+    // A factor the dialog would refuse is read as stored and named by the case check.
+    const auto factor = [folder](const char *key) { return Dravik_GetFiniteDouble(folder, key, 1.0); };
     const auto percent = [folder](const char *key) {
-        return Dravik_GetBoundedDouble(folder, key, 100.0, Dravik_MinOperationsScalingFactor * 100,
-                                       Dravik_MaxOperationsScalingFactor * 100) *
-               0.01;
+        return Dravik_GetFiniteDouble(folder, key, 100.0) * 0.01;
     };
     if (folder->DoesExist("ScalingFactor_Day")) {
         DayFactor = factor("ScalingFactor_Day");
@@ -280,6 +277,15 @@ void Dravik_CaseModifierActionImp_ScaleItemOperations::LoadState(const KV_Regist
         EveningFactor = percent("ScalingPercent_Evening");
         NightFactor = percent("ScalingPercent_Night");
     }
+}
+
+void Dravik_CaseModifierActionImp_ScaleItemOperations::FindValuesOutsideLimits(
+    const KV_String &key, const Dravik_PageLimitsFinder &finder) const {
+    for (const auto &[field, value] : {std::pair<const char *, double>{"ScalingFactor_Day", DayFactor},
+                                       {"ScalingFactor_Evening", EveningFactor},
+                                       {"ScalingFactor_Night", NightFactor}})
+        finder.Number(key + "/" + field, value, Dravik_MinOperationsScalingFactor,
+                      Dravik_MaxOperationsScalingFactor);
 }
 
 void Dravik_CaseModifierActionImp_ScaleItemOperations::Modify(Dravik_Case &aCase) const {
@@ -392,16 +398,21 @@ void Dravik_CaseModifierActionImp_ChangeWeather::SaveState(KV_RegistryFolder *fo
 }
 
 void Dravik_CaseModifierActionImp_ChangeWeather::LoadState(const KV_RegistryFolder *folder, Dravik_Case *) {
-    // The weather the scenario sets is held to the limits of its dialog, as the weather page's own.
-    Temperature =
-        Dravik_GetBoundedDouble(folder, "Temperature", Dravik_GetDefaultTemperature(),
-                                Dravik_GetMinAtmosphericTemperature(), Dravik_GetMaxAtmosphericTemperature());
-    Humidity =
-        Dravik_GetBoundedDouble(folder, "Humidity", Dravik_GetDefaultHumidity(),
-                                Dravik_GetMinAtmosphericHumidity(), Dravik_GetMaxAtmosphericHumidity());
-    Pressure =
-        Dravik_GetBoundedDouble(folder, "Pressure", Dravik_GetDefaultPressure(),
-                                Dravik_GetMinAtmosphericPressure(), Dravik_GetMaxAtmosphericPressure());
+    // The weather the scenario sets is held to the limits of its dialog, as the weather page's own:
+    // a value beyond them is read as stored and named by the case check.
+    Temperature = Dravik_GetFiniteDouble(folder, "Temperature", Dravik_GetDefaultTemperature());
+    Humidity = Dravik_GetFiniteDouble(folder, "Humidity", Dravik_GetDefaultHumidity());
+    Pressure = Dravik_GetFiniteDouble(folder, "Pressure", Dravik_GetDefaultPressure());
+}
+
+void Dravik_CaseModifierActionImp_ChangeWeather::FindValuesOutsideLimits(
+    const KV_String &key, const Dravik_PageLimitsFinder &finder) const {
+    finder.Number(key + "/Temperature", Temperature, Dravik_GetMinAtmosphericTemperature(),
+                  Dravik_GetMaxAtmosphericTemperature());
+    finder.Number(key + "/Humidity", Humidity, Dravik_GetMinAtmosphericHumidity(),
+                  Dravik_GetMaxAtmosphericHumidity());
+    finder.Number(key + "/Pressure", Pressure, Dravik_GetMinAtmosphericPressure(),
+                  Dravik_GetMaxAtmosphericPressure());
 }
 
 void Dravik_CaseModifierActionImp_ChangeWeather::Modify(Dravik_Case &aCase) const {

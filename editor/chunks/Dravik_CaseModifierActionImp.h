@@ -7,6 +7,8 @@
 
 #include "KV_Registry.h"
 
+class Dravik_PageLimitsFinder;
+
 class Dravik_CaseModifierActionImp {
 public:
     explicit Dravik_CaseModifierActionImp(Dravik_CaseModifierAction::TypeIdType typeId) : TypeId(typeId) {}
@@ -22,6 +24,9 @@ public:
     virtual void DisplayEditDialogBox() {}
     virtual void Modify(Dravik_Case &) const {}
     virtual void CheckCase(const KV_String &, const KV_UID &, Dravik_MessageSetGenerator &) const {}
+    // Hands the finder each number the kind's dialog holds to limits, keys under the action's key;
+    // the numbers are read as stored and the case check names those outside.
+    virtual void FindValuesOutsideLimits(const KV_String &, const Dravik_PageLimitsFinder &) const {}
 
     Dravik_CaseModifierAction::TypeIdType GetTypeId() const { return TypeId; }
     void IncrementReferenceCount() { ++ReferenceCount; }
@@ -51,6 +56,7 @@ public:
     void Hash(KV_Hasher &h) const override;
     void SaveState(KV_RegistryFolder *folder, Dravik_Case *aCase) const override;
     void LoadState(const KV_RegistryFolder *folder, Dravik_Case *aCase) override;
+    void FindValuesOutsideLimits(const KV_String &key, const Dravik_PageLimitsFinder &finder) const override;
     void DisplayEditDialogBox() override;
     void Modify(Dravik_Case &aCase) const override;
     void CheckCase(const KV_String &scenarioName, const KV_UID &scenarioId,
@@ -91,6 +97,7 @@ public:
     void Hash(KV_Hasher &h) const override;
     void SaveState(KV_RegistryFolder *folder, Dravik_Case *aCase) const override;
     void LoadState(const KV_RegistryFolder *folder, Dravik_Case *aCase) override;
+    void FindValuesOutsideLimits(const KV_String &key, const Dravik_PageLimitsFinder &finder) const override;
     void DisplayEditDialogBox() override;
     void Modify(Dravik_Case &aCase) const override;
 

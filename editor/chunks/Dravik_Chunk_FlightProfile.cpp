@@ -192,6 +192,10 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
              KV_FieldChecksum_UndoAndFull)
             .Label("Profile Points")
             .SavedInStage(2);
+        Dravik_AddValuesOutsideLimitsWalk<Profile>(
+            [](const Profile &p, const Dravik_PageLimitsFinder &finder) {
+                Dravik_FindFlightProfileSegmentsOutsideLimits("Segments", p.Segments, finder);
+            });
         l.Add("LocalTrackTableOptions", &Profile::LocalTrackTableOptions, Dravik_FieldKind_ObjectTableOptions,
               Dravik_ObjectSpecificTableDisplayOptions(), KV_FieldChecksum_UndoAndFull)
             .SavedInStage(1);

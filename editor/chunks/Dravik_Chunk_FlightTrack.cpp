@@ -185,6 +185,9 @@ const KV_FieldList<Dravik_Chunk_FlightTrack> &Dravik_Chunk_FlightTrack::GetField
         l.Add("Segments", &Track::Path, FieldKind_Path, Dravik_Path(), KV_FieldChecksum_UndoAndFull)
             .Label("Segments")
             .SavedInStage(1);
+        Dravik_AddValuesOutsideLimitsWalk<Track>([](const Track &t, const Dravik_PageLimitsFinder &finder) {
+            Dravik_FindPathOutsideLimits("Segments", t.Path, finder);
+        });
         l.Add(
              "LocalTrackTableOptions", &Track::LocalTrackTableOptions, Dravik_FieldKind_ObjectTableOptions,
              [](const Track &) { return GetDefaultValue_LocalTrackTableOptions(); },

@@ -212,14 +212,11 @@ Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV
         return d;
     Segment s;
     s.SetLocation(Dravik_GetStoredLocation(sub, "Location", d.GetLocation()));
-    // A radius or width the route page would refuse is a damaged file.
-    const double minWidth = Dravik_GetMinRivvelMilitaryTrainingRouteWidth();
-    const double maxWidth = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();
-    s.SetTurnRadius(Dravik_GetBoundedDouble(sub, "TurnRadius", d.GetTurnRadius(),
-                                            Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
-                                            Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius()));
-    s.SetLeftWidth(Dravik_GetBoundedDouble(sub, "LeftWidth", d.GetLeftWidth(), minWidth, maxWidth));
-    s.SetRightWidth(Dravik_GetBoundedDouble(sub, "RightWidth", d.GetRightWidth(), minWidth, maxWidth));
+    // A radius, width or floor the route page would refuse is read as stored and named by the case
+    // check.
+    s.SetTurnRadius(Dravik_GetFiniteDouble(sub, "TurnRadius", d.GetTurnRadius()));
+    s.SetLeftWidth(Dravik_GetFiniteDouble(sub, "LeftWidth", d.GetLeftWidth()));
+    s.SetRightWidth(Dravik_GetFiniteDouble(sub, "RightWidth", d.GetRightWidth()));
     s.SetWidthVariation(Variation(KV_GetInt32(sub, "WidthVariation", d.GetWidthVariation())));
     s.SetFloor(Dravik_GetAltitude(sub, "Floor", d.GetFloor()));
     s.SetTurnExitFloor(Dravik_GetAltitude(sub, "TurnExitFloor", d.GetTurnExitFloor()));
@@ -244,6 +241,21 @@ const KV_FieldList<Dravik_Chunk_MilitaryTrainingRoute> &Dravik_Chunk_MilitaryTra
                                      Dravik_GetMilitaryTrainingRouteSegment>(),
               KV_Array<Segment>(), KV_FieldChecksum_UndoAndFull)
             .Label("Segment Points");
+        Dravik_AddValuesOutsideLimitsWalk<Route>([](const Route &r, const Dravik_PageLimitsFinder &finder) {
+            const double minWidth = Dravik_GetMinRivvelMilitaryTrainingRouteWidth();
+            const double maxWidth = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();
+            for (int32_t i = 0; i < r.Segments.GetLength(); ++i) {
+                const Segment &s = r.Segments[i];
+                const auto key = [i](const char *field) { return Dravik_ElementKey("Segments", i, field); };
+                finder.Number(key("TurnRadius"), s.GetTurnRadius(),
+                              Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
+                              Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius());
+                finder.Number(key("LeftWidth"), s.GetLeftWidth(), minWidth, maxWidth);
+                finder.Number(key("RightWidth"), s.GetRightWidth(), minWidth, maxWidth);
+                finder.Altitude(key("Floor"), s.GetFloor());
+                finder.Altitude(key("TurnExitFloor"), s.GetTurnExitFloor());
+            }
+        });
     });
     return list;
 }

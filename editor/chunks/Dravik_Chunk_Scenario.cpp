@@ -1,9 +1,11 @@
 #include "Dravik_Chunk_Scenario.h"
 
+#include "Dravik_CaseModifierActionImp.h"
 #include "Dravik_ChunkFieldKinds.h"
 
 #include "KV_FileUtils.h"
 #include "KV_Registry.h"
+#include "KV_ToString.h"
 #include "TESSAM_Checksum.h"
 
 namespace {
@@ -40,6 +42,14 @@ const KV_FieldList<Dravik_Chunk_Scenario> &Dravik_Chunk_Scenario::GetFieldList()
         // Where the modified case was last saved: remembered, but no edit to undo.
         l.Add("ModifiedCaseSaveFileName", &Scenario::ModifiedCaseSaveFileName, KV_FieldKind_FileName,
               KV_FileName(), KV_FieldChecksum_Full);
+        // An action's numbers are named by the action's place ("CaseModifier/Actions/1/ScalingFactor_Day").
+        Dravik_AddValuesOutsideLimitsWalk<Scenario>(
+            [](const Scenario &c, const Dravik_PageLimitsFinder &finder) {
+                const KV_Array<Dravik_CaseModifierAction> &actions = c.CaseModifier.GetActions();
+                for (int32_t i = 0; i < actions.GetLength(); ++i)
+                    actions[i].ROAccessImp()->FindValuesOutsideLimits(
+                        "CaseModifier/Actions/" + KV_ToString(i + 1), finder);
+            });
     });
     return list;
 }

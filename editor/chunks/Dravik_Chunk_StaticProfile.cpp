@@ -163,6 +163,10 @@ const KV_FieldList<Dravik_Chunk_StaticProfile> &Dravik_Chunk_StaticProfile::GetF
             p.SetSegments(other);
         };
         l.AddRecordField("Segments", segments, KV_FieldChecksum_UndoAndFull);
+        Dravik_AddValuesOutsideLimitsWalk<Profile>(
+            [](const Profile &p, const Dravik_PageLimitsFinder &finder) {
+                Dravik_FindStaticProfileSegmentsOutsideLimits("Segments", p.Segments, finder);
+            });
     });
     return list;
 }

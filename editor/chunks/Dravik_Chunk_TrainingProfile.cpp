@@ -123,6 +123,19 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
                                     Dravik_GetTrainingProfileAltitudeBand>(),
              KV_Array<Dravik_TrainingProfileAltitudeBand>(), KV_FieldChecksum_UndoAndFull)
             .Label("Altitude Bands");
+        Dravik_AddValuesOutsideLimitsWalk<Profile>(
+            [](const Profile &p, const Dravik_PageLimitsFinder &finder) {
+                // The power's level is named below its key ("Power/Power").
+                Dravik_FindPowerOutsideLimits("Power", p.NoisefilePowerSetting, finder);
+                for (int32_t i = 0; i < p.AltitudeBands.GetLength(); ++i) {
+                    const Dravik_TrainingProfileAltitudeBand &band = p.AltitudeBands[i];
+                    finder.Altitude(Dravik_ElementKey("AltitudeBands", i, "Floor"), band.GetFloor());
+                    finder.Altitude(Dravik_ElementKey("AltitudeBands", i, "Ceiling"), band.GetCeiling());
+                    finder.Number(Dravik_ElementKey("AltitudeBands", i, "RelativeUtilization"),
+                                  band.GetRelativeUtilization(), Dravik_GetMinRelativeUtilization(),
+                                  Dravik_GetMaxRelativeUtilization());
+                }
+            });
     });
     return list;
 }
@@ -257,10 +270,9 @@ Dravik_GetTrainingProfileAltitudeBand(const KV_RegistryFolder *folder, const KV_
     Dravik_TrainingProfileAltitudeBand band;
     band.SetFloor(Dravik_GetAltitude(sub, "Floor", defaultBand.GetFloor()));
     band.SetCeiling(Dravik_GetAltitude(sub, "Ceiling", defaultBand.GetCeiling()));
-    // A utilization the page would refuse is read as stored and named by the case check.
+    // A utilization or altitude the page would refuse is read as stored and named by the case check.
     band.SetRelativeUtilization(
-        Dravik_GetBoundedDouble(sub, "RelativeUtilization", defaultBand.GetRelativeUtilization(),
-                                Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()));
+        Dravik_GetFiniteDouble(sub, "RelativeUtilization", defaultBand.GetRelativeUtilization()));
     return band;
 }
 

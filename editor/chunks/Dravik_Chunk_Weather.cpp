@@ -50,7 +50,7 @@ void SetMonths(KV_RegistryFolder *folder, const char *key, const KV_Array<double
 }
 
 // One quantity of the weather with the limits of its inputs on the page: a stored value outside
-// them is a damaged field.
+// them is read as stored and named by the case check.
 struct Quantity {
     const char *ManualKey;
     const char *MonthlyKey;
@@ -72,8 +72,7 @@ const Quantity &Pressure() {
     return q;
 }
 
-// Only a sequence of exactly twelve values replaces the months; a month outside the quantity's
-// limits is named by its place ("MonthlyTemperatures/1" for January).
+// Only a sequence of exactly twelve values replaces the months.
 void GetMonths(const KV_RegistryFolder *folder, const Quantity &q, double defaultValue,
                KV_Array<double> &months) {
     KV_Vector<double> values;
@@ -83,8 +82,14 @@ void GetMonths(const KV_RegistryFolder *folder, const Quantity &q, double defaul
     if (values.GetNumElements() != NumMonths)
         return;
     for (int32_t m = 0; m < NumMonths; ++m)
-        months[m] = Dravik_CheckBoundedDouble(KV_String(q.MonthlyKey) + "/" + KV_ToString(m + 1), values[m],
-                                              q.Lowest, q.Highest);
+        months[m] = values[m];
+}
+
+// A month outside the quantity's limits is named by its place ("MonthlyTemperatures/1" for January).
+void FindMonthsOutsideLimits(const Quantity &q, const KV_Array<double> &months,
+                             const Dravik_PageLimitsFinder &finder) {
+    for (int32_t m = 0; m < months.GetLength(); ++m)
+        finder.Number(KV_String(q.MonthlyKey) + "/" + KV_ToString(m + 1), months[m], q.Lowest, q.Highest);
 }
 } // namespace
 
@@ -181,6 +186,12 @@ const KV_FieldList<Dravik_Chunk_Weather> &Dravik_Chunk_Weather::GetFieldList() {
             .Label("Monthly Weather")
             .AlsoStores("MonthlyHumidities")
             .AlsoStores("MonthlyPressures");
+        Dravik_AddValuesOutsideLimitsWalk<Weather>(
+            [](const Weather &w, const Dravik_PageLimitsFinder &finder) {
+                FindMonthsOutsideLimits(Temperature(), w.MonthlyTemperatures, finder);
+                FindMonthsOutsideLimits(Humidity(), w.MonthlyHumidities, finder);
+                FindMonthsOutsideLimits(Pressure(), w.MonthlyPressures, finder);
+            });
     });
     return list;
 }

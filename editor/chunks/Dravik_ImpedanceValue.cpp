@@ -39,12 +39,10 @@ Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, 
                                  KV_GetString(sub, "Name", defaultValue.GetName()));
 }
 
-Dravik_ImpedanceValue Dravik_GetBoundedImpedanceValue(const KV_RegistryFolder *folder, const KV_String &key,
-                                                      const Dravik_ImpedanceValue &defaultValue) {
-    const Dravik_ImpedanceValue value = Dravik_GetImpedanceValue(folder, key, defaultValue);
-    Dravik_CheckBoundedDouble(key + "/" + MagnitudeKey, value.GetMagnitude(), Dravik_GetMinImpedance(),
-                              Dravik_GetMaxImpedance());
-    return value;
+void Dravik_FindImpedanceOutsideLimits(const KV_String &key, const Dravik_ImpedanceValue &value,
+                                       const Dravik_PageLimitsFinder &finder) {
+    finder.Number(key + "/" + MagnitudeKey, value.GetMagnitude(), Dravik_GetMinImpedance(),
+                  Dravik_GetMaxImpedance());
 }
 
 KV_String Dravik_ImpedanceValue::GetSynthesizedOneLineDescription() const {

@@ -4,6 +4,8 @@
 #include "KV_MD4.h"
 #include "KV_String.h"
 
+class Dravik_PageLimitsFinder;
+
 class KV_RegistryFolder;
 
 class Dravik_ImpedanceValue {
@@ -41,7 +43,7 @@ inline KV_String KVF_StringListElement_GetCorrespondingText(const Dravik_Impedan
 }
 Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, const KV_String &key,
                                                const Dravik_ImpedanceValue &defaultValue);
-// The same, for a value whose input holds it to the impedance limits: a stored magnitude outside
-// them is a damaged field ("<key>/Magnitude").
-Dravik_ImpedanceValue Dravik_GetBoundedImpedanceValue(const KV_RegistryFolder *folder, const KV_String &key,
-                                                      const Dravik_ImpedanceValue &defaultValue);
+// Every input of an impedance holds its magnitude to the impedance limits: the finder is handed
+// it as "<key>/Magnitude". A stored one outside them is read as stored and named by the case check.
+void Dravik_FindImpedanceOutsideLimits(const KV_String &key, const Dravik_ImpedanceValue &value,
+                                       const Dravik_PageLimitsFinder &finder);

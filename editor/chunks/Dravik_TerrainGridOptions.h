@@ -29,13 +29,10 @@ struct Dravik_TerrainGridOptions {
     Dravik_BBox ComputeGridArea(Dravik_Case &aCase) const;
 };
 
-// The manual box's centre and extent, each coordinate held to the limits of its page's input: a
-// stored one beyond them is a damaged field ("GridArea_Manual_Extent/X").
-extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_TerrainGridCenter;
-extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_TerrainGridExtent;
-
 // The options' fields, in their storing and hashing order, at this place of a chunk's list. The
-// spacing is held to the limits of its page's input as the box is.
+// spacing and each coordinate of the manual box's centre and extent are held to the limits of their
+// page's inputs: a stored one beyond them is read as stored and named by the case check
+// ("GridArea_Manual_Extent/X").
 template <class Chunk>
 void Dravik_AddTerrainGridOptionFields(KV_FieldList<Chunk> &l, Dravik_TerrainGridOptions Chunk::*options) {
     using Options = Dravik_TerrainGridOptions;
@@ -51,14 +48,16 @@ void Dravik_AddTerrainGridOptionFields(KV_FieldList<Chunk> &l, Dravik_TerrainGri
                                         Options::GridAreaMethod_Manual>(),
                 defaults.GridAreaMethod, KV_FieldChecksum_UndoAndFull)
         .Label("Grid Area");
-    l.AddNested("GridArea_Manual_CenterLocation", options, &Options::GridArea_Manual_CenterLocation,
-                Dravik_FieldKind_TerrainGridCenter, defaults.GridArea_Manual_CenterLocation,
-                KV_FieldChecksum_UndoAndFull)
-        .Label("Center");
-    l.AddNested("GridArea_Manual_Extent", options, &Options::GridArea_Manual_Extent,
-                Dravik_FieldKind_TerrainGridExtent, defaults.GridArea_Manual_Extent,
-                KV_FieldChecksum_UndoAndFull)
-        .Label("Extent");
+    Dravik_HoldToPageLimits(l.AddNested("GridArea_Manual_CenterLocation", options,
+                                        &Options::GridArea_Manual_CenterLocation, Dravik_FieldKind_Point,
+                                        defaults.GridArea_Manual_CenterLocation, KV_FieldChecksum_UndoAndFull)
+                                .Label("Center"),
+                            Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation());
+    Dravik_HoldToPageLimits(l.AddNested("GridArea_Manual_Extent", options, &Options::GridArea_Manual_Extent,
+                                        Dravik_FieldKind_Point, defaults.GridArea_Manual_Extent,
+                                        KV_FieldChecksum_UndoAndFull)
+                                .Label("Extent"),
+                            Dravik_GetMinGridExtent(), Dravik_GetMaxGridExtent());
     l.AddNested("MapDisplayMode", options, &Options::MapDisplayMode,
                 Dravik_FieldKind_Choice<Options::MapDisplayModeType, Options::MapDisplayMode_DataSources,
                                         Options::MapDisplayMode_Grid>(),

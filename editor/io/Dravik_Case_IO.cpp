@@ -865,11 +865,45 @@ void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &ch
     }
 }
 
+// What a framework reader's refusal says the value must be ("... which it cannot take: the value
+// must be a whole number from 0 to 5."), or a phrase of its own where the refusal says no such thing.
+KV_String ExpectedOfRefusal(const KV_String &refusal) {
+    const KV_String head(", which it cannot take: ");
+    const int32_t at = refusal.Index(head.GetCharPtr(), 0);
+    if (at < 0)
+        return "a value its reader can take";
+    KV_String expected = refusal.Right(refusal.GetLength() - at - head.GetLength());
+    const int32_t end = expected.FindIndexOfFirstOccurrence('\n');
+    if (end >= 0)
+        expected = expected.Left(end);
+    while (expected.GetLength() > 0 && (expected.GetCharPtr()[expected.GetLength() - 1] == '.' ||
+                                        expected.GetCharPtr()[expected.GetLength() - 1] == ' '))
+        expected = expected.Left(expected.GetLength() - 1);
+    return expected;
+}
+
 // A chunk's own reading refuses a value its field cannot take; the user needs the object and the
-// file as well.
+// file as well. A framework reader below the chunk's (a font's) refuses with a plain exception,
+// having noted the item it cannot take: that item is a damaged field too, named by its path in the
+// object, so that it is offered with its default as the chunk's own fields are.
 void LoadChunk(Dravik_Chunk &chunk, const KV_RegistryFolder *chunkFolder, const KV_FileName &fileName) {
     try {
-        chunk.LoadFromFolder(chunkFolder);
+        const KV_UnreadableRegistryValueWatch unreadable;
+        try {
+            chunk.LoadFromFolder(chunkFolder);
+        } catch (const Dravik_DamagedFieldException &) {
+            throw;
+        } catch (const KV_Exception &e) {
+            const std::optional<KV_UnreadableRegistryValue> &noted = unreadable.GetLastNoted();
+            const std::optional<KV_String> place =
+                noted ? KV_FindRegistryFolderPath(*chunkFolder, noted->Folder) : std::nullopt;
+            if (!place)
+                throw;
+            const KV_RegistryItem *item = noted->Folder->FindItem(noted->Key);
+            Dravik_ThrowDamagedField(place->IsEmpty() ? noted->Key : *place + "/" + noted->Key,
+                                     item ? KV_RegistryValueText(*item) : KV_String(),
+                                     ExpectedOfRefusal(e.GetDescription()));
+        }
     } catch (KV_Exception &e) {
         e.AppendToDescription(WhereInTheFile(*chunk.GetChunkType(), chunk.GetInstanceName(), fileName));
         throw;

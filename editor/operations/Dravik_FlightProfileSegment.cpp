@@ -305,7 +305,8 @@ Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFold
 Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFolder &point,
                                                             const Dravik_FlightProfileSegment &def) {
     // A key the folder lacks leaves its field at the default; the notes and the label fields
-    // have the constructor's values instead.
+    // have the constructor's values instead. A number the profile page would refuse is read as
+    // stored and named by the case check (Dravik_FindFlightProfileSegmentsOutsideLimits).
     Segment s = def;
     s.SetNotes(KV_String());
     s.SetMapOptionsToDefault();
@@ -317,9 +318,7 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
         Dravik_NoteWalkedItemKnown(pair);
         switch (stored->Field) {
         case StoredSegmentField::Distance:
-            s.SetDistance(
-                Dravik_CheckBoundedDouble(pair.Key, Dravik_GetWalkedDouble(point, pair, def.GetDistance()),
-                                          Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance()));
+            s.SetDistance(Dravik_GetWalkedDouble(point, pair, def.GetDistance()));
             break;
         case StoredSegmentField::Altitude:
             s.SetAltitude(Dravik_GetAltitude(&point, pair.Key, def.GetAltitude()));
@@ -329,15 +328,11 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
                 s.SetNoisefilePowerSetting(Dravik_ReadNoisefilePowerSettingToken(*power, pair.Key));
             break;
         case StoredSegmentField::OrvatPowerSetting:
-            s.SetOrvatPowerSetting(Dravik_CheckBoundedDouble(
-                pair.Key, Dravik_GetWalkedDouble(point, pair, def.GetOrvatPowerSetting()),
-                Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()));
+            s.SetOrvatPowerSetting(Dravik_GetWalkedDouble(point, pair, def.GetOrvatPowerSetting()));
             break;
         case StoredSegmentField::Attitude: {
             const DoubleFieldType &field = *stored->Attitude;
-            (s.*field.Set)(Dravik_CheckBoundedDouble(pair.Key,
-                                                     Dravik_GetWalkedDouble(point, pair, (def.*field.Get)()),
-                                                     field.Minimum(), field.Maximum()));
+            (s.*field.Set)(Dravik_GetWalkedDouble(point, pair, (def.*field.Get)()));
             break;
         }
         case StoredSegmentField::Notes:
@@ -349,9 +344,7 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
                 Dravik_GetWalkedInt32(point, pair, def.GetOrvatAircraftConfiguration())));
             break;
         case StoredSegmentField::Airspeed:
-            airspeed =
-                Dravik_CheckBoundedDouble(pair.Key, Dravik_GetWalkedDouble(point, pair, def.GetAirspeed()),
-                                          Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed());
+            airspeed = Dravik_GetWalkedDouble(point, pair, def.GetAirspeed());
             break;
         case StoredSegmentField::LabelLocation:
             s.SetLabelLocation(static_cast<Segment::LabelLocationType>(
@@ -394,4 +387,25 @@ bool Dravik_GetFlightProfileSegments(const KV_RegistryFolder *folder, const KV_S
         }
     }
     return true;
+}
+
+void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
+                                                   const KV_Vector<Dravik_FlightProfileSegment> &segments,
+                                                   const Dravik_PageLimitsFinder &finder) {
+    const SegmentKeys &k = Keys();
+    for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
+        const Segment &s = segments[i];
+        finder.Number(Dravik_ElementKey(key, i, k.Distance), s.GetDistance(), Dravik_GetMinTrackDistance(),
+                      Dravik_GetMaxTrackDistance());
+        finder.Altitude(Dravik_ElementKey(key, i, k.Altitude), s.GetAltitude());
+        Dravik_FindPowerOutsideLimits(Dravik_ElementKey(key, i, k.Power), s.GetNoisefilePowerSetting(),
+                                      finder);
+        finder.Number(Dravik_ElementKey(key, i, k.OrvatPowerSetting), s.GetOrvatPowerSetting(),
+                      Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel());
+        finder.Number(Dravik_ElementKey(key, i, k.Airspeed), s.GetAirspeed(), Dravik_GetMinAirspeed(),
+                      Dravik_GetMaxAirspeed());
+        for (const DoubleFieldType &field : k.AttitudeFields)
+            finder.Number(Dravik_ElementKey(key, i, field.Key), (s.*field.Get)(), field.Minimum(),
+                          field.Maximum());
+    }
 }

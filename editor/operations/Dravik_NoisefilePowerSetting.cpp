@@ -442,10 +442,11 @@ Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV
     }
     const int32_t opc = opcStored ? Dravik_GetWalkedInt32(sub, *opcStored, Token::OperationPowerCode_Unknown)
                                   : Token::OperationPowerCode_Unknown;
-    // A level the page would refuse is a damaged file; the database's own range is the case
-    // check's to name. A stored -1 stands for no level beside an operation power code, as earlier
-    // versions wrote it; alone it chooses nothing, and was taken as the lowest power of the data.
-    if (levelKey && (level != Token::PowerLevel_None || opc == Token::OperationPowerCode_Unknown))
+    // A level the page would refuse is read as stored and named by the case check
+    // (Dravik_FindPowerOutsideLimits), as is the database's own range. A stored -1 stands for no
+    // level beside an operation power code, as earlier versions wrote it; alone it chooses nothing,
+    // and was taken as the lowest power of the data: a damaged field.
+    if (levelKey && level == Token::PowerLevel_None && opc == Token::OperationPowerCode_Unknown)
         Dravik_CheckBoundedDouble(*levelKey, level, Dravik_GetMinNoisefilePowerLevel(),
                                   Dravik_GetMaxNoisefilePowerLevel());
     int32_t code = interpolation
@@ -473,4 +474,12 @@ Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV
                                "The power interpolation code \"" + text + "\" is not recognized");
     }
     return Token(level, opc, Checked(static_cast<Token::InterpolationCodeType>(code)));
+}
+
+void Dravik_FindPowerOutsideLimits(const KV_String &key, const Dravik_NoisefilePowerSettingToken &token,
+                                   const Dravik_PageLimitsFinder &finder) {
+    // No level (an operation power code alone) holds nothing to limit.
+    if (token.GetPowerLevel() != Dravik_NoisefilePowerSettingToken::PowerLevel_None)
+        finder.Number(key + "/" + Keys().Power, token.GetPowerLevel(), Dravik_GetMinNoisefilePowerLevel(),
+                      Dravik_GetMaxNoisefilePowerLevel());
 }

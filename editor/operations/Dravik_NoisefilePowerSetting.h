@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class KV_Hasher;
+class Dravik_PageLimitsFinder;
 class KV_RegistryFolder;
 
 // The power setting to use: the number and interpolation code the models get.
@@ -148,3 +149,7 @@ Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_S
 Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &folder);
 Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &folder,
                                                                         const KV_String &name);
+// Hands the finder the token's level, as "<key>/Power", with the limits of every power input; a
+// token without a level holds nothing to limit.
+void Dravik_FindPowerOutsideLimits(const KV_String &key, const Dravik_NoisefilePowerSettingToken &token,
+                                   const Dravik_PageLimitsFinder &finder);

@@ -156,29 +156,17 @@ Dravik_GetStaticProfileSegment(const KV_RegistryFolder *folder, const KV_String 
     Dravik_StaticProfileSegment s;
     s.SetNoisefilePowerSetting(
         Dravik_GetNoisefilePowerSettingToken(sub, "Power", d.GetNoisefilePowerSetting()));
-    // Powers, speeds, angles, counts, durations and engines that the page would refuse are a damaged
-    // file.
-    s.SetOrvatPowerSetting(Dravik_GetBoundedDouble(sub, "OrvatPowerSetting", d.GetOrvatPowerSetting(),
-                                                   Dravik_GetMinOrvatPowerLevel(),
-                                                   Dravik_GetMaxOrvatPowerLevel()));
-    s.SetSpeed(Dravik_GetBoundedDouble(sub, "Speed", d.GetSpeed(), Dravik_GetMinAirspeed(),
-                                       Dravik_GetMaxAirspeed()));
-    s.SetNacelleAngle(Dravik_GetBoundedDouble(sub, "NacelleAngle", d.GetNacelleAngle(),
-                                              Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()));
-    s.SetThrustVectorAngle(Dravik_GetBoundedDouble(sub, "ThrustVectorAngle", d.GetThrustVectorAngle(),
-                                                   Dravik_GetMinThrustVectorAngle(),
-                                                   Dravik_GetMaxThrustVectorAngle()));
-    const double minOps = Dravik_GetMinNumOperations(), maxOps = Dravik_GetMaxNumOperations();
-    s.SetNumOperations_Day(
-        Dravik_GetBoundedDouble(sub, "NumOperations_Day", LegacyCounts.Day, minOps, maxOps));
-    s.SetNumOperations_Evening(
-        Dravik_GetBoundedDouble(sub, "NumOperations_Evening", LegacyCounts.Evening, minOps, maxOps));
-    s.SetNumOperations_Night(
-        Dravik_GetBoundedDouble(sub, "NumOperations_Night", LegacyCounts.Night, minOps, maxOps));
-    s.SetDuration(Dravik_GetBoundedDouble(sub, "Duration", d.GetDuration(), Dravik_GetMinRunupTime(),
-                                          Dravik_GetMaxRunupTime()));
-    s.SetNumEngines(Dravik_GetBoundedInt32(sub, "NumEngines", d.GetNumEngines(), Dravik_GetMinNumEngines(),
-                                           Dravik_GetMaxNumEngines()));
+    // Powers, speeds, angles, counts, durations and engines that the page would refuse are read as
+    // stored and named by the case check (Dravik_FindStaticProfileSegmentsOutsideLimits).
+    s.SetOrvatPowerSetting(Dravik_GetFiniteDouble(sub, "OrvatPowerSetting", d.GetOrvatPowerSetting()));
+    s.SetSpeed(Dravik_GetFiniteDouble(sub, "Speed", d.GetSpeed()));
+    s.SetNacelleAngle(Dravik_GetFiniteDouble(sub, "NacelleAngle", d.GetNacelleAngle()));
+    s.SetThrustVectorAngle(Dravik_GetFiniteDouble(sub, "ThrustVectorAngle", d.GetThrustVectorAngle()));
+    s.SetNumOperations_Day(Dravik_GetFiniteDouble(sub, "NumOperations_Day", LegacyCounts.Day));
+    s.SetNumOperations_Evening(Dravik_GetFiniteDouble(sub, "NumOperations_Evening", LegacyCounts.Evening));
+    s.SetNumOperations_Night(Dravik_GetFiniteDouble(sub, "NumOperations_Night", LegacyCounts.Night));
+    s.SetDuration(Dravik_GetFiniteDouble(sub, "Duration", d.GetDuration()));
+    s.SetNumEngines(KV_GetInt32(sub, "NumEngines", d.GetNumEngines()));
     s.SetNotes(KV_GetString(sub, "Notes", KV_String()));
     // A stored configuration outside the table is kept as it is.
     s.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(
@@ -192,4 +180,34 @@ void Dravik_SetStaticProfileLegacyOperationCounts(const Dravik_StaticProfileLega
 
 const Dravik_StaticProfileLegacyOperationCounts &Dravik_GetStaticProfileLegacyOperationCounts() {
     return LegacyCounts;
+}
+
+void Dravik_FindStaticProfileSegmentsOutsideLimits(const KV_String &key,
+                                                   const KV_Array<Dravik_StaticProfileSegment> &segments,
+                                                   const Dravik_PageLimitsFinder &finder) {
+    const double minOps = Dravik_GetMinNumOperations(), maxOps = Dravik_GetMaxNumOperations();
+    for (int32_t i = 0; i < segments.GetLength(); ++i) {
+        const Dravik_StaticProfileSegment &s = segments[i];
+        const struct {
+            const char *Field;
+            double Value, Lowest, Highest;
+        } values[] = {
+            {"OrvatPowerSetting", s.GetOrvatPowerSetting(), Dravik_GetMinOrvatPowerLevel(),
+             Dravik_GetMaxOrvatPowerLevel()},
+            {"Speed", s.GetSpeed(), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()},
+            {"NacelleAngle", s.GetNacelleAngle(), Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()},
+            {"ThrustVectorAngle", s.GetThrustVectorAngle(), Dravik_GetMinThrustVectorAngle(),
+             Dravik_GetMaxThrustVectorAngle()},
+            {"NumOperations_Day", s.GetNumOperations_Day(), minOps, maxOps},
+            {"NumOperations_Evening", s.GetNumOperations_Evening(), minOps, maxOps},
+            {"NumOperations_Night", s.GetNumOperations_Night(), minOps, maxOps},
+            {"Duration", s.GetDuration(), Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()},
+            {"NumEngines", static_cast<double>(s.GetNumEngines()),
+             static_cast<double>(Dravik_GetMinNumEngines()), static_cast<double>(Dravik_GetMaxNumEngines())},
+        };
+        for (const auto &v : values)
+            finder.Number(Dravik_ElementKey(key, i, v.Field), v.Value, v.Lowest, v.Highest);
+        Dravik_FindPowerOutsideLimits(Dravik_ElementKey(key, i, "Power"), s.GetNoisefilePowerSetting(),
+                                      finder);
+    }
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class Dravik_PageLimitsFinder;
 class KV_RegistryFolder;
 
 // Stored nowhere: it follows from the aircraft after substitution.
@@ -133,6 +134,11 @@ void Dravik_SetStaticProfileSegment_StaticProfileClass_Unrecognized(
 Dravik_StaticProfileSegment Dravik_GetStaticProfileSegment(const KV_RegistryFolder *folder,
                                                            const KV_String &key,
                                                            const Dravik_StaticProfileSegment &defaultSegment);
+// Hands the finder each segment's numbers with the limits of the profile page ("Segments/2/Speed"
+// under the key "Segments").
+void Dravik_FindStaticProfileSegmentsOutsideLimits(const KV_String &key,
+                                                   const KV_Array<Dravik_StaticProfileSegment> &segments,
+                                                   const Dravik_PageLimitsFinder &finder);
 
 // Older case files kept one set of operation counts on the profile. A profile's load sets them
 // before reading its segments, so segments stored without counts take their profile's; 0 at start.

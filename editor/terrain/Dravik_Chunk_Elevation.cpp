@@ -45,6 +45,11 @@ const KV_FieldList<Dravik_Chunk_Elevation> &Dravik_Chunk_Elevation::GetFieldList
                             KV_FieldChecksum_UndoAndFull)
             .Label("Elevation Data Sources");
         Dravik_AddTerrainGridOptionFields(l, &Elevation::GridOptions);
+        Dravik_AddValuesOutsideLimitsWalk<Elevation>(
+            [](const Elevation &c, const Dravik_PageLimitsFinder &finder) {
+                c.ElevationDataSourceList.FindValuesOutsideLimits("ElevationDataSourceList",
+                                                                  "ElevationDataSources", finder);
+            });
     });
     return list;
 }

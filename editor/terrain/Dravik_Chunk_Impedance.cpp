@@ -8,6 +8,7 @@
 #include "KV_AccumulatingIterator.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
+#include "KV_ToString.h"
 #include "KV_Vector.h"
 
 namespace {
@@ -42,12 +43,13 @@ void SetLibrary(KV_RegistryFolder *folder, const KV_String &key,
 }
 
 // A missing sequence gives the default library; a stored one, even an empty one, is kept. A cover's
-// impedance beyond the limits of its input is a damaged field named by the cover's place.
+// impedance beyond the limits of its input is read as stored, and the case check names it by the
+// cover's place.
 KV_List<Dravik_ImpedanceValue> GetLibrary(const KV_RegistryFolder *folder, const KV_String &key,
                                           const KV_List<Dravik_ImpedanceValue> &defaultLibrary) {
     KV_Vector<Dravik_ImpedanceValue> values;
     if (!KV_GetSequenceReadInPlace<Dravik_ImpedanceValue>(
-            folder, key, Dravik_PlaceNamingGetter(key, Dravik_GetBoundedImpedanceValue),
+            folder, key, Dravik_PlaceNamingGetter(key, Dravik_GetImpedanceValue),
             Dravik_ImpedanceValue_GetDefaultGroundCover(), values))
         return defaultLibrary;
     KV_List<Dravik_ImpedanceValue> library;
@@ -71,8 +73,8 @@ const KV_FieldKind<KV_List<Dravik_ImpedanceValue>> FieldKind_Library =
 
 // The default impedance is held to the limits of its input as the covers are.
 const KV_FieldKind<Dravik_ImpedanceValue> FieldKind_Impedance{
-    Dravik_SetImpedanceValue, Dravik_GetBoundedImpedanceValue, KV_HashWithOperator<Dravik_ImpedanceValue>,
-    nullptr, [](const Dravik_ImpedanceValue &v) {
+    Dravik_SetImpedanceValue, Dravik_GetImpedanceValue, KV_HashWithOperator<Dravik_ImpedanceValue>, nullptr,
+    [](const Dravik_ImpedanceValue &v) {
         return Dravik_ImpedanceValue(v.GetMagnitude() + 1.5, v.GetName());
     }};
 } // namespace
@@ -121,6 +123,16 @@ const KV_FieldList<Dravik_Chunk_Impedance> &Dravik_Chunk_Impedance::GetFieldList
                             KV_FieldChecksum_UndoAndFull)
             .Label("Impedance Data Sources");
         Dravik_AddTerrainGridOptionFields(l, &Impedance::GridOptions);
+        Dravik_AddValuesOutsideLimitsWalk<Impedance>(
+            [](const Impedance &c, const Dravik_PageLimitsFinder &finder) {
+                int32_t i = 0;
+                for (auto it = c.GroundCoverLibrary.GetIterator(); it.IsValid(); it.Increment(), ++i)
+                    Dravik_FindImpedanceOutsideLimits("GroundCoverLibrary/" + KV_ToString(i + 1), it.Value(),
+                                                      finder);
+                Dravik_FindImpedanceOutsideLimits("DefaultImpedance", c.DefaultImpedance, finder);
+                c.ImpedanceDataSourceList.FindValuesOutsideLimits("ImpedanceDataSourceList",
+                                                                  "ImpedanceDataSources", finder);
+            });
     });
     return list;
 }

@@ -108,11 +108,15 @@ void Dravik_ElevationDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
             point.Elevation = p.GetFloat();
         });
     Dravik_CheckManualPointLocations(PointTable);
-    // An elevation the point's dialog would refuse is a damaged file.
+}
+
+void Dravik_ElevationDataSourceImp_Manual::FindValuesOutsideLimits(
+    const KV_String &key, const Dravik_PageLimitsFinder &finder) const {
+    // An elevation the point's dialog would refuse is read as stored.
     for (size_t i = 0; i < PointTable.size(); ++i)
-        Dravik_CheckBoundedDouble("PointTable/" + KV_ToString(static_cast<int32_t>(i + 1)) + "/Elevation",
-                                  PointTable[i].Elevation, Dravik_GetMinHeightOrAltitude(),
-                                  Dravik_GetMaxHeightOrAltitude());
+        finder.Number(Dravik_ElementKey(key + "/PointTable", static_cast<int32_t>(i), "Elevation"),
+                      PointTable[i].Elevation, Dravik_GetMinHeightOrAltitude(),
+                      Dravik_GetMaxHeightOrAltitude());
 }
 
 void Dravik_ElevationDataSourceImp_Manual::DisplayEditDialogBox() {

@@ -34,6 +34,7 @@ public:
     void Hash(KV_Hasher &h) const override;
     void SaveState(KV_RegistryFolder *folder, Dravik_Case *aCase) const override;
     void LoadState(const KV_RegistryFolder *folder, Dravik_Case *aCase) override;
+    void FindValuesOutsideLimits(const KV_String &key, const Dravik_PageLimitsFinder &finder) const override;
 
     const KV_String &GetName() const { return Name; }
     void SetName(const KV_String &name) { Name = name; }

@@ -93,9 +93,8 @@ void Dravik_ImpedanceDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
     Dravik_ImpedanceDataSourceImp::LoadState(folder, aCase);
     BoundingPolygonCacheDirty = true;
     Name = KV_GetString(folder, "Name", KV_String());
-    // An impedance the set's dialog would refuse is a damaged file.
-    Impedance =
-        Dravik_GetBoundedImpedanceValue(folder, "Impedance", Dravik_ImpedanceValue_GetDefaultGroundCover());
+    // An impedance the set's dialog would refuse is read as stored and named by the case check.
+    Impedance = Dravik_GetImpedanceValue(folder, "Impedance", Dravik_ImpedanceValue_GetDefaultGroundCover());
     PointTable = Dravik_ReadManualPointTable<Dravik_Impedance_ManualPoint>(
         folder, StoredPointBytes, "Impedance",
         [](KV_BinaryStreamParser &p, Dravik_Impedance_ManualPoint &point) {
@@ -104,6 +103,11 @@ void Dravik_ImpedanceDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
             point.StartsNewPolygon = p.GetBool();
         });
     Dravik_CheckManualPointLocations(PointTable);
+}
+
+void Dravik_ImpedanceDataSourceImp_Manual::FindValuesOutsideLimits(
+    const KV_String &key, const Dravik_PageLimitsFinder &finder) const {
+    Dravik_FindImpedanceOutsideLimits(key + "/Impedance", Impedance, finder);
 }
 
 void Dravik_ImpedanceDataSourceImp_Manual::DisplayEditDialogBox() {

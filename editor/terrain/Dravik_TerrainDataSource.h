@@ -23,6 +23,7 @@ class Dravik_Case;
 class Dravik_ChunkDrawContext;
 class Dravik_Chunk_Elevation;
 class Dravik_Chunk_Impedance;
+class Dravik_PageLimitsFinder;
 class KV_RegistryFolder;
 
 enum class Dravik_TerrainFamily { Elevation, Impedance };
@@ -92,6 +93,9 @@ public:
     virtual void Hash(KV_Hasher &h) const { h << TypeId; }
     virtual void SaveState(KV_RegistryFolder *, Dravik_Case *) const {}
     virtual void LoadState(const KV_RegistryFolder *, Dravik_Case *) {}
+    // Hands the finder each value the kind's dialog holds to limits, keys under the source's key;
+    // the values are read as stored and the case check names those outside.
+    virtual void FindValuesOutsideLimits(const KV_String &, const Dravik_PageLimitsFinder &) const {}
     // The kind's modal editing dialog, the question dialog the editor registers for the kind's
     // class; changes the implementation when the user accepts and ends with
     // KV_CancelCurrentOperationException on a cancel. Without a window (no dialog registered) the

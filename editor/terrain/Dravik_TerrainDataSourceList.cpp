@@ -4,6 +4,7 @@
 
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
+#include "KV_ToString.h"
 
 template <Dravik_TerrainFamily F>
 void Dravik_TerrainDataSourceList<F>::AddSource(const KV_RegistryFolder &stored) {
@@ -48,6 +49,14 @@ bool Dravik_TerrainDataSourceList<F>::Read(const KV_RegistryFolder *folder, cons
         Sources.push_back(get(&scratch, KV_SequenceItemKey, Source()));
     }
     return true;
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceList<F>::FindValuesOutsideLimits(const KV_String &key, const char *sequenceName,
+                                                              const Dravik_PageLimitsFinder &finder) const {
+    for (size_t i = 0; i < Sources.size(); ++i)
+        Sources[i].ROAccessImp()->FindValuesOutsideLimits(
+            key + "/" + sequenceName + "/" + KV_ToString(static_cast<int32_t>(i + 1)), finder);
 }
 
 template class Dravik_TerrainDataSourceList<Dravik_TerrainFamily::Elevation>;

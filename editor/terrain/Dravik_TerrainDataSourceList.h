@@ -31,6 +31,10 @@ public:
     // is an empty list.
     bool Read(const KV_RegistryFolder *folder, const KV_String &key, const char *sequenceName,
               Dravik_Case *aCase);
+    // Each source's values held to the limits of its dialog, named by the source's place in the
+    // list ("ElevationDataSourceList/ElevationDataSources/2/PointTable/3/Elevation").
+    void FindValuesOutsideLimits(const KV_String &key, const char *sequenceName,
+                                 const Dravik_PageLimitsFinder &finder) const;
 
 private:
     std::vector<Source> Sources;

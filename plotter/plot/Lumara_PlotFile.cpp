@@ -319,30 +319,6 @@ void LumaraPlot::WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const
 
 namespace {
 
-// The path of the key in the folder, below the root ("Legend_Form/RootElement/Font/Weight", a
-// sequence's elements numbered from 1); empty when the folder is not in the root's tree.
-bool FindPath(const KV_RegistryItem &item, const KV_RegistryFolder *target, const KV_String &path,
-              KV_String &found) {
-    if (&item == target) {
-        found = path;
-        return true;
-    }
-    if (item.GetKind() == KV_RegistryItemKind::Folder) {
-        const auto &folder = static_cast<const KV_RegistryFolder &>(item);
-        for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment())
-            if (const KV_RegistryItem *child = it.Value().Value.Get())
-                if (FindPath(*child, target, Below(path, it.Value().Key), found))
-                    return true;
-    } else if (item.GetKind() == KV_RegistryItemKind::Sequence) {
-        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
-        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
-            if (const KV_RegistryItem *element = sequence.PeekItem(i))
-                if (FindPath(*element, target, Below(path, KV_Format("{$1}", i + 1)), found))
-                    return true;
-    }
-    return false;
-}
-
 // The item at the path below the folder, null when there is none.
 const KV_RegistryItem *ItemAtPath(const KV_RegistryFolder &root, const KV_String &path) {
     const KV_RegistryItem *item = &root;
@@ -435,12 +411,11 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, File
                 break;
             } catch (const KV_Exception &) {
                 const std::optional<KV_UnreadableRegistryValue> &noted = unreadable.GetLastNoted();
-                KV_String place;
-                if (!atDefaults || !noted || !noted->Folder ||
-                    !FindPath(folder, noted->Folder, KV_String(), place) ||
-                    !PeekItem(*noted->Folder, noted->Key))
+                const std::optional<KV_String> place =
+                    noted ? KV_FindRegistryFolderPath(folder, noted->Folder) : std::nullopt;
+                if (!atDefaults || !place || !PeekItem(*noted->Folder, noted->Key))
                     throw;
-                readAtDefaults.push_back(Below(place, noted->Key));
+                readAtDefaults.push_back(Below(*place, noted->Key));
                 const_cast<KV_RegistryFolder *>(noted->Folder)->Delete(noted->Key);
             }
         }

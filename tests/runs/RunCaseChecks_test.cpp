@@ -12,13 +12,16 @@
 #include "Dravik_Case_IO.h"
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_Weather.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVGIS_CoordinateSystemInputToken.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -330,6 +334,59 @@ TEST(RunCaseChecks, ARunTheCaseCheckRefusesLeavesNoResultsOfAnEarlierRun) {
         << outcome.Errors;
     for (const char *tail : earlier)
         EXPECT_FALSE(fs::exists(example.RunFile("Baseline", tail))) << tail;
+}
+
+// A value of a list beyond its page (a track's turn, a profile point's altitude, a route point's
+// width, a month of the weather) saved into the example case: runcase opens it as stored, and the
+// case check names it with its object and its place in the list, so nothing runs (exit 1) and the
+// file keeps its bytes. Before, the open refused the case as damaged.
+TEST(RunCaseChecks, AListValueBeyondItsPageIsNamedByTheCheckAndNothingRuns) {
+    const struct {
+        const char *What;
+        std::function<void(Dravik_Case &)> Set;
+        const char *Said;
+    } cases[] = {
+        {"a track turn of 5000 degrees",
+         [](Dravik_Case &c) {
+             Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTracks(c).Value();
+             Dravik_Path path = track->GetPath();
+             path.SetSegment(0, Dravik_PathSegment(path.GetSegment(0).GetDistance(), 5000));
+             track->SetPath(path);
+         },
+         "The field \"Segments/1/Angle\" of the flight track"},
+        {"a profile point 40,000 m up",
+         [](Dravik_Case &c) {
+             Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfiles(c).Value();
+             auto points = profile->GetSegments();
+             points[0].SetAltitude(Dravik_Altitude(40000, Dravik_AltitudeReference_AGL));
+             profile->SetSegments(points);
+         },
+         "The field \"Segments/1/Altitude\" of the flight profile"},
+        {"a January of 150 C",
+         [](Dravik_Case &c) {
+             Dravik_Chunk_Weather *weather = Dravik_GetWeather(c);
+             KV_Array<double> months = weather->GetMonthlyTemperatures();
+             months[0] = 150;
+             weather->SetMonthlyTemperatures(months);
+         },
+         "The field \"MonthlyTemperatures/1\" of the weather holds the value 150, outside the limits of its "
+         "page"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const ExampleCaseCopy example;
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(example.CaseFile), aCase);
+        c.Set(aCase);
+        Dravik_SaveCase(Name(example.CaseFile), aCase, Dravik_CaseFileFormat_Binary);
+        const std::string before = ReadFileBytes(example.CaseFile);
+        const Outcome outcome = example.Run({});
+        EXPECT_EQ(outcome.ExitCode, 1);
+        EXPECT_TRUE(Holds(outcome.Errors + outcome.Output, c.Said)) << outcome.Errors << outcome.Output;
+        EXPECT_FALSE(Holds(outcome.Errors + outcome.Output, "Damaged Dravik case")) << outcome.Errors;
+        EXPECT_FALSE(fs::exists(example.RunFile("Baseline", " - Tessam.ops")));
+        EXPECT_EQ(ReadFileBytes(example.CaseFile), before);
+    }
 }
 
 } // namespace

@@ -109,8 +109,8 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
 // A number beyond the limits its page enforces (a year of 400 operating days, a point 40,000 m up, a
 // declination of 200 degrees, a January of 150 C, a profile point 99,999 m up) ran the models on it
 // with exit 0: the run now ends with exit 1 before any model input is written, naming the object,
-// the field, the value and the limits, and the case file keeps its bytes. A field of an object is
-// read as stored and named by the case check; a value inside a list of the object stops the read.
+// the field, the value and the limits, and the case file keeps its bytes. Each is read as stored and
+// named by the case check, a value inside a list of the object by its place in the list.
 TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
     const std::string example = ExampleCase();
     ASSERT_FALSE(example.empty());
@@ -137,14 +137,14 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
          "the value must be between -180 and 180.",
          ""},
         {"a January of 150 C", "<float value='4.4444444444444446'/>", "<float value='150'/>",
-         "The field \"MonthlyTemperatures/1\" holds the value 150, which it cannot take: the value must be "
-         "between -72 and 100.",
-         "weather"},
+         "The field \"MonthlyTemperatures/1\" of the weather holds the value 150, outside the limits of its "
+         "page: the value must be between -72 and 100.",
+         ""},
         {"a profile point 99,999 m up", "<text name='Altitude' value='457.20000000000005 AGL'/>",
          "<text name='Altitude' value='99999 AGL'/>",
-         "The field \"Segments/3/Altitude\" holds the value 99999, which it cannot take: the value must be "
-         "between -30480 and 30480.",
-         "flight profile \"FX16DEP\""},
+         "The field \"Segments/3/Altitude\" of the flight profile \"FX16DEP\" holds the value 99999, outside "
+         "the limits of its page: the value must be between -30480 and 30480.",
+         ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -207,7 +207,8 @@ TEST(RunCaseDamagedCase, UnusedKeysRunAndUnknownKeysStopTheRun) {
 }
 // A power of -1 on a flight profile's point was taken as no power and the lowest of the aircraft's
 // data flown, and a scenario's factor of -1 took its flights away, both with exit 0: each is
-// refused before any model runs, naming the field and the value.
+// refused before any model runs, naming the field and the value (the power as a damaged field, the
+// factor, read as stored, by the case check).
 TEST(RunCaseDamagedCase, APowerOrAScenarioFactorOfMinusOneIsRefusedBeforeAnyModelRuns) {
     const std::string example = ExampleCase();
     ASSERT_FALSE(example.empty());
@@ -220,7 +221,8 @@ TEST(RunCaseDamagedCase, APowerOrAScenarioFactorOfMinusOneIsRefusedBeforeAnyMode
          "<float name='Power' value='-1'/>", "\"Segments/3/Power/Power\" holds the value -1,"},
         {"the baseline's day factor -1", "<float name='ScalingFactor_Day' value='1'/>",
          "<float name='ScalingFactor_Day' value='-1'/>",
-         "\"CaseModifier/Actions/1/ScalingFactor_Day\" holds the value -1,"},
+         "\"CaseModifier/Actions/1/ScalingFactor_Day\" of the scenario \"Baseline\" holds the value -1, "
+         "outside the limits of its page"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -228,7 +230,8 @@ TEST(RunCaseDamagedCase, APowerOrAScenarioFactorOfMinusOneIsRefusedBeforeAnyMode
         ASSERT_FALSE(damaged.empty());
         const ExampleRun run(damaged);
         EXPECT_EQ(run.Result.ExitCode, 1) << run.Said();
-        EXPECT_NE(run.Said().find(c.Field), std::string::npos) << run.Said();
+        // The check's messages come wrapped to the console's width.
+        EXPECT_NE(OneLine(run.Said()).find(OneLine(c.Field)), std::string::npos) << run.Said();
         EXPECT_FALSE(fs::exists(run.Folder / "Example Field - Baseline - Tessam.ops"));
         EXPECT_TRUE(run.CaseUnchanged());
     }

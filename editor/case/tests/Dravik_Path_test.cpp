@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr double Tol = 1e-9;
@@ -149,23 +151,36 @@ TEST(Path, TheCaseFileFormRefusesTurnsAndLengthsBeyondTheLimitsAndKeepsTheDefaul
     const Dravik_Path fallback(2);
     EXPECT_EQ(Dravik_GetPath(&folder, "None", fallback).GetNumSegments(), 2);
     EXPECT_EQ(Dravik_GetPathSegment(&folder, "None", Dravik_PathSegment()).GetDistance(), 3048);
+    // A segment beyond the track page's limits is read as stored and handed to the finder by its
+    // place; one within them is not.
     const struct {
         Dravik_PathSegment Segment;
         const char *Key;
-    } refused[] = {{{300, 5000}, "Segments/2/Angle"},
-                   {{300, -3600.5}, "Segments/2/Angle"},
-                   {{0.3, 90}, "Segments/2/Distance"},
-                   {{-250, 90}, "Segments/2/Distance"},
-                   {{3048000.5, 0}, "Segments/2/Distance"}};
-    for (const auto &r : refused) {
-        KV_RegistryFolder damaged;
-        Dravik_SetPath(&damaged, "Segments", MakePath({Dravik_PathSegment(1234.5, 0), r.Segment}));
-        try {
-            Dravik_GetPath(&damaged, "Segments", Dravik_Path());
-            ADD_FAILURE() << r.Key << " loaded";
-        } catch (const Dravik_DamagedFieldException &e) {
-            EXPECT_EQ(e.Key, KV_String(r.Key));
-        }
+    } beyond[] = {{{300, 5000}, "Segments/2/Angle"},
+                  {{300, -3600.5}, "Segments/2/Angle"},
+                  {{0.3, 90}, "Segments/2/Distance"},
+                  {{-250, 90}, "Segments/2/Distance"},
+                  {{3048000.5, 0}, "Segments/2/Distance"}};
+    for (const auto &r : beyond) {
+        KV_RegistryFolder stored;
+        Dravik_SetPath(&stored, "Segments", MakePath({Dravik_PathSegment(1234.5, 0), r.Segment}));
+        const Dravik_Path read = Dravik_GetPath(&stored, "Segments", Dravik_Path());
+        ASSERT_EQ(read.GetNumSegments(), 2);
+        EXPECT_EQ(read.GetSegment(1), r.Segment);
+        std::vector<std::string> found;
+        const Dravik_PageLimitsFinder::Found note = [&](const Dravik_FieldOutsideLimits &f) {
+            found.push_back(f.Key.GetCharPtr());
+        };
+        Dravik_FindPathOutsideLimits("Segments", read, Dravik_PageLimitsFinder(note));
+        EXPECT_EQ(found, std::vector<std::string>{r.Key});
+    }
+    {
+        std::vector<std::string> found;
+        const Dravik_PageLimitsFinder::Found note = [&](const Dravik_FieldOutsideLimits &f) {
+            found.push_back(f.Key.GetCharPtr());
+        };
+        Dravik_FindPathOutsideLimits("Segments", back, Dravik_PageLimitsFinder(note));
+        EXPECT_TRUE(found.empty());
     }
 
     KV_Hasher a, b;

@@ -23,6 +23,7 @@
 
 #include "KV_Exception.h"
 #include "KV_RegistrySequence.h"
+#include "KV_ToString.h"
 
 #include <gtest/gtest.h>
 
@@ -404,8 +405,9 @@ TEST_F(CaseModifierTest, AKindOutsideTheListIsRefusedUnderTheFatalAssertionActio
 
 namespace {
 // A sequence of one action under "CaseModifier/Actions" holding the keys, read back as a modifier.
-void LoadOneAction(Action::TypeIdType kind, const std::vector<std::pair<const char *, double>> &keys,
-                   Dravik_Case &aCase) {
+Dravik_CaseModifier LoadOneAction(Action::TypeIdType kind,
+                                  const std::vector<std::pair<const char *, double>> &keys,
+                                  Dravik_Case &aCase) {
     KV_RegistryFolder folder;
     KV_RegistryItemSequence *actions = KV_GetClearedSequence(folder.GetFolder("CaseModifier"), "Actions");
     KV_RegistryFolder scratch;
@@ -414,7 +416,19 @@ void LoadOneAction(Action::TypeIdType kind, const std::vector<std::pair<const ch
     for (const auto &[key, value] : keys)
         KV_SetDouble(element, key, value);
     KV_MoveSequenceItem(scratch, actions);
-    Dravik_GetCaseModifier(&folder, "CaseModifier", Dravik_CaseModifier(), &aCase);
+    return Dravik_GetCaseModifier(&folder, "CaseModifier", Dravik_CaseModifier(), &aCase);
+}
+
+// The keys and values of the numbers of the modifier's actions beyond their dialog's limits.
+std::vector<std::pair<std::string, double>> ActionValuesOutsideLimits(const Dravik_CaseModifier &modifier) {
+    std::vector<std::pair<std::string, double>> found;
+    const Dravik_PageLimitsFinder::Found note = [&](const Dravik_FieldOutsideLimits &f) {
+        found.push_back({Text(f.Key), f.Value});
+    };
+    for (int32_t i = 0; i < modifier.GetActions().GetLength(); ++i)
+        modifier.GetActions()[i].ROAccessImp()->FindValuesOutsideLimits(
+            "CaseModifier/Actions/" + KV_ToString(i + 1), Dravik_PageLimitsFinder(note));
+    return found;
 }
 
 // Each message as its category and text.
@@ -428,43 +442,48 @@ std::vector<std::string> MessageTexts(const Dravik_MessageSetGenerator &generato
 } // namespace
 
 // A factor of -1 was taken, and the scaled operations vanished from the results with no word; the
-// weather a scenario sets was read without the limits of its dialog. Each is a damaged field, named
-// by the change's place; the factors at their dialog's limits load.
-TEST_F(CaseModifierTest, AStoredFactorOrWeatherBeyondItsDialogIsRefusedOnLoad) {
+// weather a scenario sets was read without the limits of its dialog. Each is read as stored and
+// handed to the case check by the change's place (a percentage of an older file as the factor it
+// gives); the factors at their dialog's limits are not.
+TEST_F(CaseModifierTest, AStoredFactorOrWeatherBeyondItsDialogOpensAndIsFoundForTheCheck) {
     const auto scaleFlights = Action::TypeId_ScaleFlightProfileOperations;
     const auto weather = Action::TypeId_ChangeWeather;
     const struct {
         Action::TypeIdType Kind;
         const char *Key;
         double Value;
-    } refused[] = {
-        {scaleFlights, "ScalingFactor_Day", -1},
-        {scaleFlights, "ScalingFactor_Night", 100000001},
-        {Action::TypeId_ScaleStaticProfileOperations, "ScalingPercent_Evening", -100},
-        {Action::TypeId_ScaleTrainingProfileOperations, "ScalingPercent_Day", 2e10},
-        {weather, "Temperature", 500},
-        {weather, "Humidity", -50},
-        {weather, "Pressure", 0},
+        const char *Found;
+        double FoundValue;
+    } beyond[] = {
+        {scaleFlights, "ScalingFactor_Day", -1, "ScalingFactor_Day", -1},
+        {scaleFlights, "ScalingFactor_Night", 100000001, "ScalingFactor_Night", 100000001},
+        {Action::TypeId_ScaleStaticProfileOperations, "ScalingPercent_Evening", -100, "ScalingFactor_Evening",
+         -1},
+        {Action::TypeId_ScaleTrainingProfileOperations, "ScalingPercent_Day", 2e10, "ScalingFactor_Day", 2e8},
+        {weather, "Temperature", 500, "Temperature", 500},
+        {weather, "Humidity", -50, "Humidity", -50},
+        {weather, "Pressure", 0, "Pressure", 0},
     };
-    for (const auto &c : refused) {
+    for (const auto &c : beyond) {
         SCOPED_TRACE(c.Key);
         std::vector<std::pair<const char *, double>> keys{{c.Key, c.Value}};
         // The factors are read from the percentages only when no factor is stored.
         if (std::string(c.Key).find("Factor_") != std::string::npos &&
             std::string(c.Key) != "ScalingFactor_Day")
             keys.push_back({"ScalingFactor_Day", 1});
-        try {
-            LoadOneAction(c.Kind, keys, Current);
-            ADD_FAILURE() << "the change was read";
-        } catch (const Dravik_DamagedFieldException &e) {
-            EXPECT_EQ(Text(e.Key), "CaseModifier/Actions/1/" + std::string(c.Key));
-            EXPECT_EQ(Text(e.Value), Text(Dravik_NumberText(c.Value)));
-        }
+        const Dravik_CaseModifier modifier = LoadOneAction(c.Kind, keys, Current);
+        const std::vector<std::pair<std::string, double>> expected{
+            {"CaseModifier/Actions/1/" + std::string(c.Found), c.FoundValue}};
+        EXPECT_EQ(ActionValuesOutsideLimits(modifier), expected);
     }
-    EXPECT_NO_THROW(
-        LoadOneAction(scaleFlights, {{"ScalingFactor_Day", 0}, {"ScalingFactor_Night", 1e8}}, Current));
-    EXPECT_NO_THROW(
-        LoadOneAction(weather, {{"Temperature", -72}, {"Humidity", 100}, {"Pressure", 1500}}, Current));
+    EXPECT_TRUE(
+        ActionValuesOutsideLimits(
+            LoadOneAction(scaleFlights, {{"ScalingFactor_Day", 0}, {"ScalingFactor_Night", 1e8}}, Current))
+            .empty());
+    EXPECT_TRUE(
+        ActionValuesOutsideLimits(
+            LoadOneAction(weather, {{"Temperature", -72}, {"Humidity", 100}, {"Pressure", 1500}}, Current))
+            .empty());
 }
 
 // A scenario that scales operations to 0 computed 0 dB where they flew, with no word: the case check

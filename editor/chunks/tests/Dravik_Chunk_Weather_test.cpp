@@ -3,7 +3,9 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_Message.h"
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_Registry.h"
@@ -108,7 +110,7 @@ TEST(Weather, AMonthsHumidityReachesTheUndoAndFullChecksumsOnly) {
 // program.
 // A method outside its list and a month below absolute zero are damaged fields; months frozen by a
 // setter are still weighed without a failed assertion.
-TEST(Weather, AMethodOutsideTheListOrAFrozenMonthIsRefusedAndFrozenMonthsAreUsed) {
+TEST(Weather, AMethodOutsideTheListIsRefusedAFrozenMonthOpensNamedByTheCheck) {
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     KV_RegistryFolder folder;
     KV_SetInt32(&folder, "WeatherConditionsMethod", 7);
@@ -124,12 +126,23 @@ TEST(Weather, AMethodOutsideTheListOrAFrozenMonthIsRefusedAndFrozenMonthsAreUsed
                            KV_ReadOnlyIterator<double>(new KV_AccumulatingIteratorReference<double>(frozen)));
     Dravik_Case aCase;
     Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
-    try {
-        weather->LoadFromFolder(&folder);
-        ADD_FAILURE() << "a January of -400 C was taken";
-    } catch (const Dravik_DamagedFieldException &e) {
-        EXPECT_EQ(std::string(e.Key.GetCharPtr()), "MonthlyTemperatures/1");
-    }
+    // A January of -400 C is read as stored; the check of the page's limits names each frozen
+    // month by its place.
+    weather->LoadFromFolder(&folder);
+    EXPECT_EQ(weather->GetMonthlyTemperatures()[0], -400.0);
+    Dravik_MessageSetGenerator check;
+    Dravik_CheckFieldsWithinPageLimits(*weather, check);
+    std::string texts;
+    const Dravik_MessageSet messages = check.GetMessageSet();
+    for (auto it = messages.GetMessages(); it.IsValid(); it.Increment())
+        texts += std::string(it.Value().Description.GetCharPtr()) + "\n";
+    for (int m = 1; m <= 6; ++m)
+        EXPECT_NE(texts.find("The field \"MonthlyTemperatures/" + std::to_string(m) +
+                             "\" of the weather holds the value -400, outside the limits of its page: "
+                             "the value must be between -72 and 100."),
+                  std::string::npos)
+            << texts;
+    EXPECT_EQ(texts.find("MonthlyTemperatures/7"), std::string::npos) << texts;
     Dravik_Case set;
     Dravik_Chunk_Weather *frozenWeather = Dravik_GetWeather(set);
     frozenWeather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Monthly);

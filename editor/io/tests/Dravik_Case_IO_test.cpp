@@ -8,6 +8,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_CheckCase.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
@@ -20,6 +21,7 @@
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Report.h"
@@ -34,6 +36,7 @@
 #include "Dravik_ImpedanceDataSource_Manual.h"
 #include "Dravik_KeptFileParts.h"
 #include "Dravik_Message.h"
+#include "Dravik_Model.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVLOW_WIN_Core.h"
@@ -1959,6 +1962,130 @@ TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsR
     ExpectEachDamageRefusedOrSaid(ExampleCaseFolder(), cases, Folder);
 }
 
+// A number or an altitude of a list's element (a track's or a profile's segment, a route's point,
+// an airspace profile's band, a month of the weather) beyond its page was refused on load, so the
+// case could not be opened to correct it. Each is read as stored, written back as it was, and the
+// case check names it with its object, its place in the list and the page's limits.
+TEST_F(CaseIO, AListValueBeyondItsPageOpensAsStoredAndTheCheckNamesIt) {
+    const std::string band = "the airspace profile \"MOA FX16\"",
+                      route = "the military training route \"SOUTH MTR\"",
+                      departure = "the flight profile \"FX16DEP\"";
+    const auto limits = [](double lowest, double highest) {
+        return ", which it cannot take: " + std::string(Dravik_LimitsText(lowest, highest).GetCharPtr()) +
+               ".";
+    };
+    const std::string heights = limits(Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+    ExpectEachValueKeptAndNamedByTheCheck(
+        ExampleCaseFolder(),
+        {
+            Stored(
+                "a track turn of 5000 degrees", "FlightTracks", "DEP09", {"Segments", "2"},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "Angle", 5000); },
+                "The field \"Segments/2/Angle\" holds the value 5000" +
+                    limits(Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle()),
+                "the flight track \"DEP09\""),
+            Stored(
+                "a profile point at 5000 knots", "FlightProfiles", "FX16DEP", {"Segments", "3"},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 5000); },
+                "The field \"Segments/3/Airspeed\" holds the value 5000" +
+                    limits(Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()),
+                departure),
+            Stored(
+                "a profile point at 40000 m", "FlightProfiles", "FX16DEP", {"Segments", "3"},
+                [](KV_RegistryFolder *f) { KV_SetString(f, "Altitude", "40000 AGL"); },
+                "The field \"Segments/3/Altitude\" holds the value 40000" + heights, departure),
+            Stored(
+                "no engines on a static segment", "StaticProfiles", "RUNUP1", {"Segments", "2"},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "NumEngines", 0); },
+                "The field \"Segments/2/NumEngines\" holds the value 0" +
+                    limits(Dravik_GetMinNumEngines(), Dravik_GetMaxNumEngines()),
+                "the static profile \"RUNUP1\""),
+            Stored(
+                "a training-route turn of radius 1e6 m", "MilitaryTrainingRoutes", "SOUTH MTR",
+                {"Segments", "2"}, [](KV_RegistryFolder *f) { KV_SetDouble(f, "TurnRadius", 1e6); },
+                "The field \"Segments/2/TurnRadius\" holds the value 1000000" +
+                    limits(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
+                           Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius()),
+                route),
+            Stored(
+                "a training-route floor at -40000 m", "MilitaryTrainingRoutes", "SOUTH MTR",
+                {"Segments", "1"}, [](KV_RegistryFolder *f) { KV_SetString(f, "Floor", "-40000 MSL"); },
+                "The field \"Segments/1/Floor\" holds the value -40000" + heights, route),
+            Stored(
+                "a band floor at 99999 m", "AirspaceProfiles", "MOA FX16", {"AltitudeBands", "1"},
+                [](KV_RegistryFolder *f) { KV_SetString(f, "Floor", "99999 AGL"); },
+                "The field \"AltitudeBands/1/Floor\" holds the value 99999" + heights, band),
+            Stored(
+                "a band used -5 times", "AirspaceProfiles", "MOA FX16", {"AltitudeBands", "1"},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "RelativeUtilization", -5); },
+                "The field \"AltitudeBands/1/RelativeUtilization\" holds the value -5" +
+                    limits(Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()),
+                band),
+            Stored(
+                "an operating area's ceiling at 50000 m", "MilitaryOperationsAreas", "EAST MOA", {},
+                [](KV_RegistryFolder *f) { KV_SetString(f, "Ceiling", "50000 MSL"); },
+                "The field \"Ceiling\" holds the value 50000" + heights,
+                "the military operations area \"EAST MOA\""),
+        },
+        Folder);
+}
+
+// A font of the case holding a number beyond what a font takes (a family, an italic or an underline
+// style out of its list) was refused as a "Damaged font" naming the key inside the font alone, and
+// the read that takes defaults for unreadable values opened nothing, the font's reader being the
+// framework's. It is refused in batch as every damaged field is, by its path in the object, the file
+// keeping its bytes; the read at defaults opens the case with that key at its default, naming it.
+TEST_F(CaseIO, AFontOutOfItsRangeIsRefusedInBatchAndOfferedWithItsDefault) {
+    const struct {
+        const char *Key;
+        int32_t Value;
+    } cases[] = {{"FontFamily", 9}, {"ItalicStyle", 2}, {"UnderlineStyle", -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Key);
+        const ExampleDamage damage{c.Key,
+                                   "PlotOptions",
+                                   nullptr,
+                                   {"NavAids_LabelFont"},
+                                   [&c](KV_RegistryFolder *f) { KV_SetInt32(f, c.Key, c.Value); },
+                                   "",
+                                   "the plot options"};
+        const std::string key = "NavAids_LabelFont/" + std::string(c.Key);
+        for (const std::string &path : WriteDamaged(ExampleCaseFolder(), damage, Folder)) {
+            const std::string before = ReadBytes(path);
+            const Failure f = LoadFailure(path);
+            EXPECT_EQ(f.Title, "Damaged Dravik case");
+            EXPECT_NE(f.Description.find("The field \"" + key + "\" holds the value " +
+                                         std::to_string(c.Value) +
+                                         ", which it cannot take: the value must be a whole number from "),
+                      std::string::npos)
+                << f.Description;
+            EXPECT_NE(f.Description.find("This error occurred while reading the plot options of the Dravik "
+                                         "case file \"" +
+                                         path + "\"."),
+                      std::string::npos)
+                << f.Description;
+            Dravik_Case repaired;
+            Dravik_CaseFileReadReport report;
+            try {
+                Dravik_LoadCase(Name(path), repaired, &report, Dravik_UnreadableValues::TakeDefaults);
+            } catch (const KV_Exception &e) {
+                ADD_FAILURE() << "not opened with its default: " << e.GetDescription().GetCharPtr();
+                continue;
+            }
+            const std::string said = PhrasesText(report.RepairedValues);
+            EXPECT_NE(said.find("the field \"" + key + "\" of the plot options, which holds the value " +
+                                std::to_string(c.Value) + " ("),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("takes the default"), std::string::npos) << said;
+            Dravik_Case fresh;
+            EXPECT_TRUE(Dravik_GetPlotOptions(repaired)->GetNavAids_LabelFont() ==
+                        Dravik_GetPlotOptions(fresh)->GetNavAids_LabelFont());
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+    }
+}
+
 namespace {
 // The example case with the objects it lacks, one of each, as the case writer writes them: an aid
 // with a radial and an arc, a target with an attack run, an avoidance area, and a set of manual
@@ -2244,10 +2371,10 @@ TEST_F(CaseIO, ANumberBeyondTheLimitsOfItsPageIsRefusedOrNamedByTheCheck) {
         {"FlightProfiles",
          "FX16DEP",
          {"Segments", "3"},
-         "Segments/3/OrvatPowerSetting",
-         StoredNumber("OrvatPowerSetting", 1e8),
-         "holds the value 100000000, which it cannot take: the value must "
-         "be between 1e-05 and 9999999.",
+         "Segments/3/RightDispersionWidth",
+         StoredNumber("RightDispersionWidth", 4e6),
+         "holds the value 4000000, which it cannot take: the value must "
+         "be between 0 and 3048000.",
          "the flight profile \"FX16DEP\""},
         {"Radials",
          "R045",
@@ -2390,7 +2517,8 @@ TEST_F(CaseIO, TheSitesNumbersBeyondTheirPageOpenAsStoredAndAreNamedByTheCheck) 
 }
 
 // A coordinate system's code or display choice out of range reached an assert, for the contours'
-// system only after the first scenario's models had run.
+// system only after the first scenario's models had run. Each is a damaged field named by its path
+// in the object, and offered with its default.
 TEST_F(CaseIO, ACoordinateSystemChoiceOutOfRangeIsRefusedOnLoad) {
     ExpectEachDamageRefused(
         {
@@ -2410,11 +2538,12 @@ TEST_F(CaseIO, ACoordinateSystemChoiceOutOfRangeIsRefusedOnLoad) {
                 "the degrees' presentation", "Contours", nullptr,
                 {"ContourCoordinateSystem", "Options_LongLat"},
                 [](KV_RegistryFolder *f) { KV_SetInt32(f, "DegreesPresentation", 9); },
-                "The field \"Options_LongLat/DegreesPresentation\" holds the value 9, which it cannot take: "
-                "its choices are 0 to 2.",
+                "The field \"ContourCoordinateSystem/Options_LongLat/DegreesPresentation\" holds the value "
+                "9, "
+                "which it cannot take: its choices are 0 to 2.",
                 "the contours"),
         },
-        Folder, "Damaged coordinate system");
+        Folder);
 }
 
 // The map's options, the spreadsheet commands' options, the units and the groups are read as they

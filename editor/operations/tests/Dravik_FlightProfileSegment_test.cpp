@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 using Segment = Dravik_FlightProfileSegment;
 
@@ -249,31 +252,38 @@ TEST(FlightProfileSegment, AKaldoFolderReadsBackTheFieldsItLacksWithTheirDefault
     EXPECT_EQ(HashOf(Dravik_GetFlightProfileSegment(&folder, "Y", FullSegment())), HashOf(FullSegment()));
 }
 
-// A stored airspeed, distance or angle outside what the profile page takes is a damaged field,
-// named with its value (an airspeed was brought inside the limits before, the others kept).
-TEST(FlightProfileSegment, StoredNumbersBeyondThePageLimitsAreRefusedAndOutOfTableNumbersKept) {
+// A stored airspeed, distance or angle outside what the profile page takes is read as stored, and
+// the finder is handed it by the point's place with the page's limits (an airspeed was brought
+// inside the limits before, the others refused); one within them is not handed on.
+TEST(FlightProfileSegment, StoredNumbersBeyondThePageLimitsAreKeptAndFoundAndOutOfTableNumbersKept) {
     struct Case {
         const char *Key;
         double Stored;
-        bool Refused;
+        bool Beyond;
     };
     for (const Case &c :
          {Case{"Airspeed", 1200, true}, Case{"Airspeed", -5, true}, Case{"Airspeed", 999, false},
           Case{"Airspeed", 0, false}, Case{"Airspeed", 123.25, false}, Case{"Distance", -0.5, true},
           Case{"Distance", 3048000, false}, Case{"YawAngle", 180.5, true}, Case{"NacelleAngle", 95, false},
           Case{"NacelleAngle", -1, true}, Case{"RightDispersionWidth", 4e6, true}}) {
+        SCOPED_TRACE(std::string(c.Key) + " " + std::to_string(c.Stored));
         KV_RegistryFolder folder;
         KV_SetDouble(folder.GetFolder("X"), c.Key, c.Stored);
-        try {
-            const Segment s = Dravik_GetFlightProfileSegment(&folder, "X", Segment());
-            EXPECT_FALSE(c.Refused) << c.Key << " " << c.Stored;
-            if (std::string(c.Key) == "Airspeed") {
-                EXPECT_EQ(s.GetAirspeed(), c.Stored);
-            }
-        } catch (const Dravik_DamagedFieldException &e) {
-            EXPECT_TRUE(c.Refused) << c.Key << " " << c.Stored;
-            EXPECT_EQ(e.Key, KV_String(c.Key));
-            EXPECT_EQ(e.Value, Dravik_NumberText(c.Stored));
+        KV_Vector<Segment> segments;
+        segments.Append(Segment());
+        segments.Append(Dravik_GetFlightProfileSegment(&folder, "X", Segment()));
+        if (std::string(c.Key) == "Airspeed") {
+            EXPECT_EQ(segments[1].GetAirspeed(), c.Stored);
+        }
+        std::vector<Dravik_FieldOutsideLimits> found;
+        const Dravik_PageLimitsFinder::Found note = [&](const Dravik_FieldOutsideLimits &f) {
+            found.push_back(f);
+        };
+        Dravik_FindFlightProfileSegmentsOutsideLimits("Segments", segments, Dravik_PageLimitsFinder(note));
+        ASSERT_EQ(found.size(), c.Beyond ? 1u : 0u);
+        if (c.Beyond) {
+            EXPECT_EQ(found[0].Key, KV_String("Segments/2/") + c.Key);
+            EXPECT_EQ(found[0].Value, c.Stored);
         }
     }
     KV_RegistryFolder folder;

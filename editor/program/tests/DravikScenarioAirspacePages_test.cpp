@@ -329,8 +329,8 @@ TEST(DravikScenarioAirspacePages, DamagedValuesAreShownAndSavedInTheirPagesWay) 
 // km, a night share of 150 % and a sigma of 20 (the input stops at 10). A number of an object's own
 // field opens as stored, the file keeping its bytes, and the case check names it with its object,
 // value and limits, so no run starts. A value inside a list (a route's segment, a profile's band)
-// and an altitude beyond every altitude input cannot yet be kept: the open asks whether to take
-// the default, and declined, nothing opens and the file keeps its bytes.
+// and an altitude beyond every altitude input open and are named so too, a value of a list by its
+// place.
 TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedByTheCheck) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
@@ -347,8 +347,9 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedBy
     } cases[] = {
         {"route width of 100,000 km",
          {"<float name='LeftWidth' value='9260'/>", "<float name='LeftWidth' value='100000000'/>"},
-         Open::OfferedTheDefault,
-         ""},
+         Open::NamedByTheCheck,
+         "The field \"Segments/1/LeftWidth\" of the military training route \"VR-7\" holds the value "
+         "100000000, outside the limits of its page: the value must be between 0 and 3048000."},
         {"standoff of 100,000 km",
          {"<float name='StandoffDistance' value='3704'/>",
           "<float name='StandoffDistance' value='100000000'/>"},
@@ -358,14 +359,14 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedBy
          "the value must be between 0 and 9999999."},
         {"area floor beyond 100,000 ft",
          {"<text name='Floor' value='609.60000000000002 AGL'/>", "<text name='Floor' value='40000 AGL'/>"},
-         // An altitude text beyond the heights of every altitude input is still read as no
-         // altitude, like a value inside a list.
-         Open::OfferedTheDefault,
-         ""},
+         Open::NamedByTheCheck,
+         "The field \"Floor\" of the military operations area \"EAST MOA\" holds the value 40000, "
+         "outside the limits of its page: the value must be between -30480 and 30480."},
         {"band floor beyond 100,000 ft",
          {"<text name='Floor' value='152.40000000000001 AGL'/>", "<text name='Floor' value='35000 AGL'/>"},
-         Open::OfferedTheDefault,
-         ""},
+         Open::NamedByTheCheck,
+         "The field \"AltitudeBands/1/Floor\" of the airspace profile \"MOA TRAINING\" holds the value "
+         "35000, outside the limits of its page: the value must be between -30480 and 30480."},
         {"avoidance radius of 100,000 km",
          {"<float name='Radius' value='3704'/>", "<float name='Radius' value='100000000'/>"},
          Open::NamedByTheCheck,

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -239,14 +240,56 @@ TEST(DravikScenarioFirstPages, AGroupKeepsTheTypeBoxesItsModelsHideThroughSavesA
                   fs::copy_options::overwrite_existing);
 }
 
+// The walk-through of a value beyond its page (examples/dravik/walkthrough-beyond-page.txt): the
+// case with a declination of 200 degrees opens without a question and keeps its bytes (the check's
+// naming of it is pinned above), the page refuses the 200 as the field is left, and once it is typed
+// as 2 on the site page the check no longer names it; the saved case holds 2.
+TEST(DravikScenarioFirstPages, TheWalkthroughPutsADeclinationBeyondItsPageRight) {
+    SuiteCopy suite;
+    ASSERT_EQ(suite.Run(BuildCase()).status, 0);
+    const std::string scenario = suite.ReadCase(suite.CaseFile());
+    ASSERT_FALSE(scenario.empty());
+    const std::string stored = "<float name='MagneticDeclination' value='0'/>";
+    ASSERT_NE(scenario.find(stored), std::string::npos);
+    const std::string damaged =
+        Replaced(scenario, {{stored, "<float name='MagneticDeclination' value='200'/>"}});
+    const fs::path file = suite.Root() / "cases" / "Declination.dravik";
+    walktest::WriteText(file.string(), damaged);
+    // Opened and looked at only, the file keeps its bytes.
+    ASSERT_EQ(suite.Run({"idle"}, {{"SONDREL_DISPLAY", "headless"}}, {file.string()}).status, 0);
+    EXPECT_EQ(walktest::ReadText(file.string()), damaged);
+    Script script;
+    std::istringstream in(
+        walktest::ReadText(std::string(SONDREL_SOURCE_DIR) + "/examples/dravik/walkthrough-beyond-page.txt"));
+    for (std::string line; std::getline(in, line);)
+        script.push_back(line);
+    const walktest::Outcome o = suite.Run(script, {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
+    // The shots, for a person to look at.
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const auto &entry : fs::directory_iterator(suite.Shots()))
+        fs::copy_file(entry.path(),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + entry.path().filename().string()),
+                      fs::copy_options::overwrite_existing);
+    ASSERT_EQ(o.status, 0) << o.errors;
+    for (const char *shot :
+         {"declination-beyond-page", "declination-refused-on-the-page", "declination-kept-for-correction",
+          "declination-corrected", "check-after-correction"})
+        EXPECT_GT(walktest::ReadPng((suite.Shots() / (std::string(shot) + ".png")).string()).width, 0)
+            << shot;
+    const std::string saved = WithEntitiesResolved(suite.ReadCase(file));
+    EXPECT_NE(saved.find("<float name='MagneticDeclination' value='2'/>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\"MagneticDeclination\" of the case holds the value"), std::string::npos) << saved;
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+}
+
 // Values that the pages' inputs cannot hold, hand-edited into the case's XML form (the first
 // occurrence of each item is the scenario's): 400 annual operating days, a declination of 200
 // degrees, a January of 150 C, a point 40,000 m high, a noise reduction of 120 dB, a radial heading
 // of 400 degrees, an arc spanning 400 degrees, an arc radius of 200,000 m. Each value of an
 // object's own field opens as stored, the file keeping its bytes, and the
 // case check names it with its object, value and limits, so no run starts; the case saved after
-// the check still holds it. A value inside a list (a month's temperature) cannot yet be kept: the
-// open asks whether to take its default, and declined, nothing opens and the file keeps its bytes.
+// the check still holds it. A value inside a list (a month's temperature) opens and is named so too,
+// by its place in the list.
 TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsOpenAndAreNamedByTheCheck) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
@@ -274,8 +317,9 @@ TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsOpenAndAreNamedByTheChe
         {"a January of 150 C",
          {"<sequence name='MonthlyTemperatures'>\n            <float value='5'/>",
           "<sequence name='MonthlyTemperatures'>\n            <float value='150'/>"},
-         Open::OfferedTheDefault,
-         ""},
+         Open::NamedByTheCheck,
+         "The field \"MonthlyTemperatures/1\" of the weather holds the value 150, outside the limits of its "
+         "page: the value must be between -72 and 100."},
         {"a point 40,000 m high",
          {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
          Open::NamedByTheCheck,

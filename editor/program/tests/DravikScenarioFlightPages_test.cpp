@@ -391,53 +391,58 @@ TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsOfferedTheDe
 }
 
 // A track turn of radius 0.125 m, a track segment of 50,000 km, a profile point 100,000 km along,
-// a power of 5,000,000 and a profile point 99,999 m up (a track's segments are 0.3048 m to 3,048
-// km, a profile's points at most 3,048 km along and 30,480 m up, its powers at most 999,999) lie
-// inside the lists of segments and points, which cannot yet keep a value beyond its page: the
-// open asks whether to take the default ("Damaged Dravik case"); declined, nothing opens, the
-// start goes on, and the file keeps its bytes. Before, each opened and was refused only on its
-// page.
-TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveAreOfferedTheirDefaultsOnOpen) {
+// a power of 5,000,000 and a profile point 99,999 m up (a track's segments are 0.3048 m to 3,048 km, a
+// profile's points at most 3,048 km along and 30,480 m up) lie inside the lists of segments and points: each
+// opens as stored, the file keeping its bytes, and the case check names it with its object, its place in the
+// list, its value and the page's limits, so no run starts. Before, the open asked whether to take the
+// default. A power of 5,000,000 (at most 999,999) opens and is named so too.
+TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNamedByTheCheck) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
     const std::string scenario = suite.ReadCase(suite.CaseFile());
     ASSERT_FALSE(scenario.empty());
+    const auto inDeparture = [](const std::string &xml, const std::string &stored,
+                                const std::string &damaged) {
+        const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
+        return Replaced(xml, {{departure, Replaced(departure, {{stored, damaged}})}});
+    };
+    using Open = DamagedOpen;
     const struct {
         const char *What;
-        std::function<std::string(const std::string &)> Damage;
+        std::string Damaged;
+        std::string Stored;
+        Open How;
+        std::string Said;
     } cases[] = {
-        {"turn radius of 0.125 m",
-         [](const std::string &xml) { return DepartureSegment(xml, false, "0.125"); }},
-        {"segment of 50,000 km",
-         [](const std::string &xml) { return DepartureSegment(xml, true, "50000000"); }},
+        {"turn radius of 0.125 m", DepartureSegment(scenario, false, "0.125"),
+         "<float name='Distance' value='0.125'/>", Open::NamedByTheCheck,
+         "The field \"Segments/2/Distance\" of the flight track \"DEP18\" holds the value 0.125, "
+         "outside the limits of its page: the value must be between 0.3048 and 3048000."},
+        {"segment of 50,000 km", DepartureSegment(scenario, true, "50000000"),
+         "<float name='Distance' value='50000000'/>", Open::NamedByTheCheck,
+         "The field \"Segments/3/Distance\" of the flight track \"DEP18\" holds the value 50000000, "
+         "outside the limits of its page: the value must be between 0.3048 and 3048000."},
         {"profile point 100,000 km along",
-         [](const std::string &xml) {
-             const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
-             return Replaced(
-                 xml, {{departure, Replaced(departure, {{"<float name='Distance' value='1852'/>",
-                                                         "<float name='Distance' value='100000000'/>"}})}});
-         }},
+         inDeparture(scenario, "<float name='Distance' value='1852'/>",
+                     "<float name='Distance' value='100000000'/>"),
+         "<float name='Distance' value='100000000'/>", Open::NamedByTheCheck,
+         "The field \"Segments/2/Distance\" of the flight profile \"DEPPROF\" holds the value 100000000, "
+         "outside the limits of its page: the value must be between 0 and 3048000."},
         {"power of 5,000,000",
-         [](const std::string &xml) {
-             const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
-             return Replaced(xml,
-                             {{departure, Replaced(departure, {{"<float name='Power' value='90'/>",
-                                                                "<float name='Power' value='5000000'/>"}})}});
-         }},
+         inDeparture(scenario, "<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"),
+         "<float name='Power' value='5000000'/>", Open::NamedByTheCheck,
+         "The field \"Segments/3/Power/Power\" of the flight profile \"DEPPROF\" holds the value 5000000, "
+         "outside the limits of its page: the value must be between 1e-05 and 999999."},
         {"profile point 99,999 m up",
-         [](const std::string &xml) {
-             const std::string departure = Named(Children(Section(xml, "FlightProfiles")), "DEPPROF");
-             return Replaced(
-                 xml,
-                 {{departure, Replaced(departure, {{"<text name='Altitude' value='304.80000000000001 AGL'/>",
-                                                    "<text name='Altitude' value='99999 AGL'/>"}})}});
-         }},
+         inDeparture(scenario, "<text name='Altitude' value='304.80000000000001 AGL'/>",
+                     "<text name='Altitude' value='99999 AGL'/>"),
+         "<text name='Altitude' value='99999 AGL'/>", Open::NamedByTheCheck,
+         "The field \"Segments/2/Altitude\" of the flight profile \"DEPPROF\" holds the value 99999, "
+         "outside the limits of its page: the value must be between -30480 and 30480."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
-        const DeclinedOpen declined = OpenDeclined(suite, c.Damage(scenario));
-        EXPECT_EQ(declined.Declined.status, 0) << declined.Declined.errors;
-        EXPECT_TRUE(declined.FileKept);
+        ExpectDamagedOpen(suite, c.Damaged, c.Stored, c.How, c.Said);
     }
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }

@@ -180,19 +180,39 @@ TEST(Elevation, StoredMethodsAndModesOutsideTheirListsAreDamagedFields) {
     }
 }
 
+namespace {
+struct TerrainDamage {
+    const char *What;
+    std::function<void(Dravik_Case &)> Set;
+    bool Impedance;
+    const char *Key;
+    const char *Value;
+};
+
+Dravik_Chunk *TerrainChunk(Dravik_Case &aCase, bool impedance) {
+    return impedance ? static_cast<Dravik_Chunk *>(Dravik_GetImpedance(aCase))
+                     : static_cast<Dravik_Chunk *>(Dravik_GetElevation(aCase));
+}
+
+// The messages of the check of the page's limits on the chunk.
+std::string LimitsCheckText(const Dravik_Chunk &chunk) {
+    Dravik_MessageSetGenerator check;
+    Dravik_CheckFieldsWithinPageLimits(chunk, check);
+    std::string texts;
+    const Dravik_MessageSet set = check.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        texts += std::string(it.Value().Description.GetCharPtr()) + "\n";
+    return texts;
+}
+} // namespace
+
 // The terrain's numbers were read without the limits of the inputs that set them: a default
-// impedance or a ground cover beyond the impedance input's limits, a manual grid spacing, centre or
-// extent beyond the terrain page's, and a manual point at no place on the globe reached the grid
-// builder. Each is a damaged field named by its key, as the chunk writes it; the manual spacing, a
-// plain number of the page, opens as stored and the case check names it.
-TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsAreDamagedFields) {
-    const struct {
-        const char *What;
-        std::function<void(Dravik_Case &)> Set;
-        bool Impedance;
-        const char *Key;
-        const char *Value;
-    } cases[] = {
+// impedance or a ground cover beyond the impedance input's limits, a manual grid centre or extent
+// beyond the terrain page's, a manual elevation beyond any height; each reached the grid builder.
+// Each opens as stored, written back as it was, and the check of the page's limits names it by its
+// key as the chunk writes it, so no grid is built with it.
+TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
+    const TerrainDamage cases[] = {
         {"a default impedance below any ground's",
          [](Dravik_Case &c) {
              Dravik_GetImpedance(c)->SetDefaultImpedance(Dravik_ImpedanceValue(0.5, "Mud"));
@@ -216,6 +236,58 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsAreDamagedFields) {
              Dravik_GetElevation(c)->SetGridArea_Manual_Extent({1, 1000});
          },
          false, "GridArea_Manual_Extent/X", "1"},
+        {"a manual elevation beyond any height",
+         [](Dravik_Case &c) {
+             auto *manual = new Dravik_ElevationDataSourceImp_Manual;
+             manual->SetPointTable({{{-90, 40}, 100.0f}, {{-90.01, 40}, 40000.0f}});
+             Dravik_ElevationDataSourceList list;
+             list.AddSource(Dravik_ElevationDataSource(manual));
+             Dravik_GetElevation(c)->SetElevationDataSourceList(list);
+         },
+         false, "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Elevation", "40000"},
+        {"a manual impedance set below any ground's",
+         [](Dravik_Case &c) {
+             auto *manual = new Dravik_ImpedanceDataSourceImp_Manual;
+             manual->SetPointTable({{{-90, 40}, true}});
+             manual->SetImpedance(Dravik_ImpedanceValue(0.5, "Mud"));
+             Dravik_ImpedanceDataSourceList list;
+             list.AddSource(Dravik_ImpedanceDataSource(manual));
+             Dravik_GetImpedance(c)->SetImpedanceDataSourceList(list);
+         },
+         true, "ImpedanceDataSourceList/ImpedanceDataSources/1/Impedance/Magnitude", "0.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Dravik_Case written;
+        c.Set(written);
+        KV_RegistryFolder folder;
+        TerrainChunk(written, c.Impedance)->SaveToFolder(&folder);
+        Dravik_Case read;
+        Dravik_Chunk *target = TerrainChunk(read, c.Impedance);
+        try {
+            target->LoadFromFolder(&folder);
+        } catch (const Dravik_DamagedFieldException &e) {
+            ADD_FAILURE() << "refused: " << e.Key.GetCharPtr();
+            continue;
+        }
+        KV_RegistryFolder back;
+        target->SaveToFolder(&back);
+        EXPECT_EQ(back.WriteToString(), folder.WriteToString());
+        const std::string check = LimitsCheckText(*target);
+        const size_t named = check.find("The field \"" + std::string(c.Key) + "\" of the ");
+        EXPECT_NE(named, std::string::npos) << check;
+        EXPECT_NE(
+            check.find(" holds the value " + std::string(c.Value) + ", outside the limits of its page: ",
+                       named),
+            std::string::npos)
+            << check;
+    }
+}
+
+// A manual point at no place on the globe cannot be read as a place: a damaged field named by its
+// key.
+TEST(Elevation, AManualPointOffTheGlobeIsADamagedField) {
+    const TerrainDamage cases[] = {
         {"a manual elevation point off the globe",
          [](Dravik_Case &c) {
              auto *manual = new Dravik_ElevationDataSourceImp_Manual;
@@ -239,22 +311,20 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsAreDamagedFields) {
         SCOPED_TRACE(c.What);
         Dravik_Case written;
         c.Set(written);
-        const Dravik_Chunk *chunk = c.Impedance
-                                        ? static_cast<const Dravik_Chunk *>(Dravik_GetImpedance(written))
-                                        : static_cast<const Dravik_Chunk *>(Dravik_GetElevation(written));
         KV_RegistryFolder folder;
-        chunk->SaveToFolder(&folder);
+        TerrainChunk(written, c.Impedance)->SaveToFolder(&folder);
         Dravik_Case read;
-        Dravik_Chunk *target = c.Impedance ? static_cast<Dravik_Chunk *>(Dravik_GetImpedance(read))
-                                           : static_cast<Dravik_Chunk *>(Dravik_GetElevation(read));
         try {
-            target->LoadFromFolder(&folder);
+            TerrainChunk(read, c.Impedance)->LoadFromFolder(&folder);
             ADD_FAILURE() << "loaded";
         } catch (const Dravik_DamagedFieldException &e) {
             EXPECT_STREQ(e.Key.GetCharPtr(), c.Key);
             EXPECT_STREQ(e.Value.GetCharPtr(), c.Value);
         }
     }
+}
+
+TEST(Elevation, AManualSpacingBeyondThePageOpensAndItsLimitsLoad) {
     // A spacing of 0 opens as stored, and the check of the page's limits names it, so no grid is
     // built with it.
     {
