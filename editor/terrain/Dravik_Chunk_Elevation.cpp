@@ -47,8 +47,8 @@ const KV_FieldList<Dravik_Chunk_Elevation> &Dravik_Chunk_Elevation::GetFieldList
         Dravik_AddTerrainGridOptionFields(l, &Elevation::GridOptions);
         Dravik_AddValuesOutsideLimitsWalk<Elevation>(
             [](const Elevation &c, const Dravik_PageLimitsFinder &finder) {
-                c.ElevationDataSourceList.FindValuesOutsideLimits("ElevationDataSourceList",
-                                                                  "ElevationDataSources", finder);
+                c.ElevationDataSourceList.FindValuesOutsideLimits(
+                    "ElevationDataSourceList", Dravik_ElevationDataSourcesSequenceName, finder);
             });
     });
     return list;

@@ -130,8 +130,8 @@ const KV_FieldList<Dravik_Chunk_Impedance> &Dravik_Chunk_Impedance::GetFieldList
                     Dravik_FindImpedanceOutsideLimits("GroundCoverLibrary/" + KV_ToString(i + 1), it.Value(),
                                                       finder);
                 Dravik_FindImpedanceOutsideLimits("DefaultImpedance", c.DefaultImpedance, finder);
-                c.ImpedanceDataSourceList.FindValuesOutsideLimits("ImpedanceDataSourceList",
-                                                                  "ImpedanceDataSources", finder);
+                c.ImpedanceDataSourceList.FindValuesOutsideLimits(
+                    "ImpedanceDataSourceList", Dravik_ImpedanceDataSourcesSequenceName, finder);
             });
     });
     return list;

@@ -3,6 +3,9 @@
 
 #include "Dravik_TerrainDataSourceList.h"
 
+// The name of the sequence in the case file.
+inline constexpr const char *Dravik_ElevationDataSourcesSequenceName = "ElevationDataSources";
+
 class Dravik_ElevationDataSourceList : public Dravik_TerrainDataSourceList<Dravik_TerrainFamily::Elevation> {
 public:
     const std::vector<Source> &GetElevationDataSources() const { return GetSources(); }

@@ -3,6 +3,9 @@
 
 #include "Dravik_TerrainDataSourceList.h"
 
+// The name of the sequence in the case file.
+inline constexpr const char *Dravik_ImpedanceDataSourcesSequenceName = "ImpedanceDataSources";
+
 class Dravik_ImpedanceDataSourceList : public Dravik_TerrainDataSourceList<Dravik_TerrainFamily::Impedance> {
 public:
     const std::vector<Source> &GetImpedanceDataSources() const { return GetSources(); }
