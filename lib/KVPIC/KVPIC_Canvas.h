@@ -341,6 +341,9 @@ public:
     void DeviceFill(KVCG_Polygon polygon, bool outline = false);
     void DeviceDraw(const KV_String &text, KVPIC_Point anchor);
     KVCG_Polygon GetTextAreaInDeviceCoords(const KV_String &text, KVPIC_Point anchor, double margin);
+    // Whether the text areas answered are the text's own; a canvas that cannot measure text
+    // answers the same unit square for every text.
+    bool MeasuresText() { return Imp_MeasuresText(); }
     KVPIC_Size GetTextSizeInDeviceCoords(const KV_String &text);
     KVPIC_Dist GetMaxTextWidthInDeviceCoords(const KV_String &text);
     KVR_FontMetrics DeviceGetFontMetrics();
@@ -406,6 +409,7 @@ public:
     virtual KVPIC_Dist Imp_GetMaxTextWidthInDeviceCoords(const KV_String &text);
     virtual KVCG_Polygon Imp_GetTextAreaInDeviceCoords(const KV_String &text, KVPIC_Point anchor,
                                                        double margin);
+    virtual bool Imp_MeasuresText() { return false; }
     virtual KVR_FontMetrics Imp_GetFontMetricsInDeviceCoords();
     virtual void Imp_Draw(const KVIMG_Image &image, KVPIC_Point anchor, KVPIC_Size size,
                           const KVIMG_ImageDrawOptions &options);

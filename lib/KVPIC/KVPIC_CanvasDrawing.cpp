@@ -125,10 +125,12 @@ void KVPIC_Canvas::DrawLineLabels(const KVCG_Line &line) {
     const KV_String text = CurrentState->LineLabelText;
     const double spacing = CurrentState->LineLabelSpacingInMillimeters;
     // A label is drawn whole inside the canvas's area (a map's frame) or not at all: the edge
-    // would cut one that crosses it into another text ("62 dB" read as "62 dl").
+    // would cut one that crosses it into another text ("62 dB" read as "62 dl"). A canvas that
+    // cannot measure text (a vector export) knows no label's extent and draws every label.
     const KVPIC_BBox area = GetCanvasBoundingBoxInCanvasCoords();
+    const bool measured = MeasuresText();
     const auto fits = [&](const KVPIC_Point &anchor) {
-        return area.Contains(CanvasGetTextArea(text, anchor, 0).GetBoundingBox());
+        return !measured || area.Contains(CanvasGetTextArea(text, anchor, 0).GetBoundingBox());
     };
     for (KVCG_LineIterator it = line.GetIterator(); it.IsAnotherSegment(); it.NextSegment()) {
         if (it.GetNumPointsInCurrentSegment() < 2)

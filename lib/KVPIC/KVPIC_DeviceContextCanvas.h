@@ -69,6 +69,7 @@ public:
     void Imp_Draw(const KV_String &text, KVPIC_Point anchor) override;
     KVPIC_Size Imp_GetTextSizeInDeviceCoords(const KV_String &text) override;
     KVPIC_Dist Imp_GetMaxTextWidthInDeviceCoords(const KV_String &text) override;
+    bool Imp_MeasuresText() override { return true; }
     KVCG_Polygon Imp_GetTextAreaInDeviceCoords(const KV_String &text, KVPIC_Point anchor,
                                                double margin) override;
     KVR_FontMetrics Imp_GetFontMetricsInDeviceCoords() override;

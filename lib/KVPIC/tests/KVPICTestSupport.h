@@ -142,6 +142,7 @@ public:
     KVPIC_Size Imp_GetTextSizeInDeviceCoords(const KV_String &text) override {
         return KVPIC_Size(text.GetLength() * UnitsPerMillimeter, 2 * UnitsPerMillimeter);
     }
+    bool Imp_MeasuresText() override { return true; }
     // The text's box centred on the anchor, grown by the margin.
     KVCG_Polygon Imp_GetTextAreaInDeviceCoords(const KV_String &text, KVPIC_Point anchor,
                                                double margin) override {
