@@ -70,18 +70,26 @@ private:
 };
 
 // The nodes of a lattice: node (i, j) has the value Values(i, j) and lies at the location of the
-// same cell in Locations (both in the order of the values' elements). A field over such nodes keeps
-// each as its cell, from which its location and value are read, so that a grid's values (shared
-// with the grid) are not held twice.
+// same cell in Locations (both in the order of the values' elements), or, for a lattice along the
+// axes (Locations empty), at (X[i], Y[j]). A field over such nodes keeps each as its cell, from
+// which its location and value are read, so that a grid's values (shared with the grid) are not
+// held twice.
 struct KVCG_APSFLattice {
     KV_Array2D<double> Values;
     std::vector<KVCG_Point> Locations;
+    std::vector<double> X, Y;
 
     // Node (i, j) by its cell.
     uint32_t CellOf(int32_t i, int32_t j) const {
         return uint32_t(i) * uint32_t(Values.GetNJ()) + uint32_t(j);
     }
-    VorNodeType NodeAt(uint32_t cell) const { return {Locations[cell], Values.GetElements()[cell]}; }
+    VorNodeType NodeAt(uint32_t cell) const {
+        const double z = Values.GetElements()[cell];
+        if (!Locations.empty())
+            return {Locations[cell], z};
+        const uint32_t nj = uint32_t(Values.GetNJ());
+        return {KVCG_Point(X[cell / nj], Y[cell % nj]), z};
+    }
 };
 
 // The triangulation's nodes, named by index. A node is held whole, or (in a field over a lattice)

@@ -100,8 +100,14 @@ struct ComputeGridScalarField_GridPointAccumulatorStruct {
 
 // The nodes of a lone grid as the walk gives them, collected into a lattice: each node's location
 // in its cell, and the node by its indices. The values are the grid's own, checked node by node to
-// the bit, so that the field holds the same nodes as one of points would.
+// the bit, so that the field holds the same nodes as one of points would. A grid whose columns each
+// keep one x and rows one y, to the bit (a grid along the cartesian axes), keeps only those.
 struct ComputeGridScalarField_LatticeAccumulatorStruct {
+    ComputeGridScalarField_LatticeAccumulatorStruct(const KVGIS_CoordinateSystem &cartesian,
+                                                    const SRBGF_Section_GRID &grid)
+        : Cartesian(cartesian), Grid(&grid), Locations(size_t(grid.NI) * size_t(grid.NJ)), X(size_t(grid.NI)),
+          Y(size_t(grid.NJ)), HasX(size_t(grid.NI)), HasY(size_t(grid.NJ)) {}
+
     KVGIS_CoordinateSystem Cartesian;
     KVGIS_CoordinateSystemTransformation ToCartesian;
     const SRBGF_Section_GRID *Grid = nullptr;
@@ -111,6 +117,19 @@ struct ComputeGridScalarField_LatticeAccumulatorStruct {
     };
     std::vector<NodeIndices> Nodes;
     bool ValuesMatch = true;
+    std::vector<double> X, Y;
+    std::vector<bool> HasX, HasY;
+    bool AlongAxes = true;
+
+    // Place k of the row or column takes the coordinate, or has it to the bit already.
+    static bool Takes(std::vector<double> &places, std::vector<bool> &has, int32_t k, double place) {
+        if (!has[size_t(k)]) {
+            has[size_t(k)] = true;
+            places[size_t(k)] = place;
+            return true;
+        }
+        return std::bit_cast<uint64_t>(places[size_t(k)]) == std::bit_cast<uint64_t>(place);
+    }
 
     void ProcessGrid(const SRBGF_GridInfoStruct &info) {
         ToCartesian = KVGIS_GetTransformation(info.CoordinateSystem, Cartesian);
@@ -120,7 +139,9 @@ struct ComputeGridScalarField_LatticeAccumulatorStruct {
         const int32_t i = static_cast<int32_t>(point.Location.x), j = static_cast<int32_t>(point.Location.y);
         ValuesMatch = ValuesMatch &&
                       std::bit_cast<uint64_t>(Grid->Values(i, j)) == std::bit_cast<uint64_t>(point.Value);
-        Locations[size_t(i) * size_t(Grid->NJ) + size_t(j)] = ToCartesian.Transform(point.Location);
+        const KV_Point<double> xy = ToCartesian.Transform(point.Location);
+        Locations[size_t(i) * size_t(Grid->NJ) + size_t(j)] = xy;
+        AlongAxes = AlongAxes && Takes(X, HasX, i, xy.x) && Takes(Y, HasY, j, xy.y);
         Nodes.push_back({i, j});
     }
 };
@@ -149,9 +170,8 @@ KVCG_DiscretePointScalarField *ComputeGridScalarField_Lattice(const SRBGF_Sectio
     // The field names a node by its cell in 32 bits.
     if (int64_t(grid.NI) * grid.NJ > int64_t(std::numeric_limits<uint32_t>::max()))
         return nullptr;
-    ComputeGridScalarField_LatticeAccumulatorStruct acc{
-        SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree), {}, &grid, {}, {}, true};
-    acc.Locations.resize(size_t(grid.NI) * size_t(grid.NJ));
+    ComputeGridScalarField_LatticeAccumulatorStruct acc(
+        SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree), grid);
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         tree,
         SRBGF_ConstGridInfoStructFunctor(&acc, &ComputeGridScalarField_LatticeAccumulatorStruct::ProcessGrid),
@@ -159,7 +179,14 @@ KVCG_DiscretePointScalarField *ComputeGridScalarField_Lattice(const SRBGF_Sectio
             &acc, &ComputeGridScalarField_LatticeAccumulatorStruct::ProcessPoint));
     if (!acc.ValuesMatch)
         return nullptr;
-    KVCG_APSFLattice lattice{KV_Array2D<double>::SharedCopy(grid.Values), std::move(acc.Locations)};
+    KVCG_APSFLattice lattice{KV_Array2D<double>::SharedCopy(grid.Values), {}, {}, {}};
+    if (acc.AlongAxes) {
+        std::vector<KVCG_Point>().swap(acc.Locations);
+        lattice.X = std::move(acc.X);
+        lattice.Y = std::move(acc.Y);
+    } else {
+        lattice.Locations = std::move(acc.Locations);
+    }
     auto field = std::make_unique<KVCG_ArbitraryPointScalarField>(10000000.0, std::move(lattice));
     KVCG_ArbitraryPointScalarField &f = *field;
     return TriangulateGridPoints(std::move(field), static_cast<int32_t>(acc.Nodes.size()), [&](int32_t k) {

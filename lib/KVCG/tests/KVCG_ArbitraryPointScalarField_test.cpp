@@ -606,25 +606,38 @@ TEST(KVCG_ArbitraryPointScalarField, ALargeFieldHoldsAFewDozenBytesAPoint) {
 
 namespace {
 // A lattice of Side x Side nodes whose places bend away from the axes (so that no row or column
-// keeps one coordinate), valued by a wavy surface; the missing cells are not added.
+// keeps one coordinate), or one along the axes, valued by a wavy surface; the missing cells are
+// not added.
 struct LatticeCase {
     const char *Name;
     int32_t Side;
     std::vector<std::pair<int32_t, int32_t>> Missing;
     // A cell that lies where another does (the field drops it as a duplicate point).
     bool Duplicate;
+    bool AlongAxes = false;
 };
 
 KVCG_APSFLattice BentLattice(const LatticeCase &c) {
     KVCG_APSFLattice lattice;
     lattice.Values = KV_Array2D<double>(c.Side, c.Side);
+    for (int32_t i = 0; i < c.Side; ++i)
+        for (int32_t j = 0; j < c.Side; ++j)
+            lattice.Values(i, j) = std::sin(i / 3.7) * std::cos(j / 2.9) * 40 + 0.25 * i;
+    if (c.AlongAxes) {
+        for (int32_t i = 0; i < c.Side; ++i)
+            lattice.X.push_back(10.0 * i + 0.001 * i * i);
+        for (int32_t j = 0; j < c.Side; ++j)
+            lattice.Y.push_back(-7.5 * j);
+        // Two columns at one x: every node of one duplicates a node of the other.
+        if (c.Duplicate)
+            lattice.X[1] = lattice.X[c.Side - 2];
+        return lattice;
+    }
     lattice.Locations.resize(size_t(c.Side) * size_t(c.Side));
     for (int32_t i = 0; i < c.Side; ++i)
-        for (int32_t j = 0; j < c.Side; ++j) {
-            lattice.Values(i, j) = std::sin(i / 3.7) * std::cos(j / 2.9) * 40 + 0.25 * i;
+        for (int32_t j = 0; j < c.Side; ++j)
             lattice.Locations[lattice.CellOf(i, j)] =
                 KVCG_Point(10.0 * i + 0.01 * j * j, 10.0 * j + 0.003 * i * j);
-        }
     if (c.Duplicate)
         lattice.Locations[lattice.CellOf(1, 2)] = lattice.Locations[lattice.CellOf(c.Side - 2, c.Side - 3)];
     return lattice;
@@ -673,6 +686,9 @@ const LatticeCase LatticeCases[] = {
     {"small_duplicate", 7, {}, true},
     {"large_with_holes", 45, {{10, 10}, {10, 11}, {30, 2}, {44, 44}}, false},
     {"large_duplicate", 40, {{5, 5}}, true},
+    {"small_along_axes", 5, {{0, 0}}, false, true},
+    {"large_along_axes", 40, {{20, 20}, {3, 39}}, false, true},
+    {"along_axes_duplicate_column", 30, {}, true, true},
 };
 } // namespace
 
@@ -684,7 +700,7 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldIsTheFieldOfItsNodesAsPoints) 
         KVCG_ArbitraryPointScalarField points(M), cells(M, BentLattice(c));
         for (const auto &[i, j] : ShuffledNodes(c)) {
             const uint32_t cell = lattice.CellOf(i, j);
-            points.AddPoint(lattice.Locations[cell], lattice.Values(i, j));
+            points.AddPoint(lattice.NodeAt(cell).Location, lattice.Values(i, j));
             cells.AddLatticeNode(i, j);
         }
         ExpectSameField(points, cells, c.Name);
@@ -704,7 +720,7 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldTakesPointsOffItAndChangedValu
     const auto add = [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
             const auto [i, j] = nodes[k];
-            points.AddPoint(lattice.Locations[lattice.CellOf(i, j)], lattice.Values(i, j));
+            points.AddPoint(lattice.NodeAt(lattice.CellOf(i, j)).Location, lattice.Values(i, j));
             cells.AddLatticeNode(i, j);
         }
     };
@@ -731,8 +747,8 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldHoldsANodeInItsCell) {
     double latticePerNode = 0, pointsPerNode = 0;
     {
         KVCG_ArbitraryPointScalarField cells(
-            M,
-            KVCG_APSFLattice{KV_Array2D<double>::SharedCopy(lattice.Values), std::move(lattice.Locations)});
+            M, KVCG_APSFLattice{
+                   KV_Array2D<double>::SharedCopy(lattice.Values), std::move(lattice.Locations), {}, {}});
         for (const auto &[i, j] : nodes)
             cells.AddLatticeNode(i, j);
         ASSERT_EQ(cells.GetNumPoints(), int32_t(nodes.size()));
@@ -743,7 +759,7 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldHoldsANodeInItsCell) {
     {
         KVCG_ArbitraryPointScalarField points(M);
         for (const auto &[i, j] : nodes)
-            points.AddPoint(lattice.Locations[lattice.CellOf(i, j)], lattice.Values(i, j));
+            points.AddPoint(lattice.NodeAt(lattice.CellOf(i, j)).Location, lattice.Values(i, j));
         ASSERT_EQ(points.GetNumPoints(), int32_t(nodes.size()));
         pointsPerNode = double(AllocatedBytes() - beforePoints) / double(nodes.size());
     }
