@@ -127,7 +127,7 @@ KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(
       NumPoints(SF.NumPoints), MinimumPoint(SF.MinimumPoint), MaximumPoint(SF.MaximumPoint),
       ExtremePointsCalculated(SF.ExtremePointsCalculated), Checksum(SF.Checksum),
       ChecksumCalculated(SF.ChecksumCalculated), DefinedArea(SF.DefinedArea), Nodes(SF.Nodes),
-      Lattice(SF.Lattice), PendingPoints(SF.PendingPoints), PendingCells(SF.PendingCells) {
+      Lattice(SF.Lattice), PendingPoints(SF.PendingPoints), PendingKeys(SF.PendingKeys) {
     KV_Assert(SF.ReleasedTriangle == NoTriangle, SourceFile);
     const VorNodeIndex numNodes = SF.Nodes.GetLength();
     const VorTriangleIndex numTriangles = SF.Triangles.GetLength();
@@ -516,10 +516,10 @@ void KVCG_APSFNodeStore::UseLattice(std::shared_ptr<const KVCG_APSFLattice> latt
 void KVCG_APSFNodeStore::MakeWhole() {
     if (!Lattice)
         return;
-    Whole.reserve(Whole.size() + Cells.size());
-    for (const uint32_t cell : Cells)
-        Whole.push_back(Lattice->NodeAt(cell));
-    std::vector<uint32_t>().swap(Cells);
+    Whole.reserve(Whole.size() + Keys.size());
+    for (const uint32_t key : Keys)
+        Whole.push_back(Lattice->NodeAt(key));
+    std::vector<uint32_t>().swap(Keys);
     Lattice.reset();
 }
 
@@ -529,9 +529,9 @@ int32_t KVCG_APSFNodeStore::Append(const VorNodeType &node) {
     return GetLength() - 1;
 }
 
-int32_t KVCG_APSFNodeStore::AppendCell(uint32_t cell) {
+int32_t KVCG_APSFNodeStore::AppendKey(uint32_t key) {
     KV_AssertText(Lattice && Whole.size() == size_t(NumFrame), "a node store on a lattice", SourceFile);
-    Cells.push_back(cell);
+    Keys.push_back(key);
     return GetLength() - 1;
 }
 
@@ -543,14 +543,14 @@ void KVCG_APSFNodeStore::Set(int32_t Index, const VorNodeType &node) {
 
 void KVCG_APSFNodeStore::Reserve(int32_t Count) {
     if (Lattice)
-        Cells.reserve(size_t(std::max(0, Count - int32_t(Whole.size()))));
+        Keys.reserve(size_t(std::max(0, Count - int32_t(Whole.size()))));
     else
         Whole.reserve(size_t(Count));
 }
 
 void KVCG_APSFNodeStore::Truncate(int32_t Count) {
     if (Lattice)
-        Cells.resize(size_t(std::max(0, Count - int32_t(Whole.size()))));
+        Keys.resize(size_t(std::max(0, Count - int32_t(Whole.size()))));
     else
         Whole.resize(size_t(Count));
 }
@@ -558,7 +558,7 @@ void KVCG_APSFNodeStore::Truncate(int32_t Count) {
 void KVCG_APSFNodeStore::MoveRecord(int32_t To, int32_t From) {
     const size_t whole = Whole.size();
     if (size_t(To) >= whole && size_t(From) >= whole)
-        Cells[size_t(To) - whole] = Cells[size_t(From) - whole];
+        Keys[size_t(To) - whole] = Keys[size_t(From) - whole];
     else
         Set(To, (*this)[From]);
 }
@@ -566,7 +566,7 @@ void KVCG_APSFNodeStore::MoveRecord(int32_t To, int32_t From) {
 void KVCG_APSFNodeStore::ReverseFrom(int32_t First) {
     if (Lattice) {
         KV_Assert(size_t(First) == Whole.size(), SourceFile);
-        std::reverse(Cells.begin(), Cells.end());
+        std::reverse(Keys.begin(), Keys.end());
     } else {
         std::reverse(Whole.begin() + First, Whole.end());
     }
@@ -575,7 +575,7 @@ void KVCG_APSFNodeStore::ReverseFrom(int32_t First) {
 void KVCG_APSFNodeStore::Permute(int32_t First, const std::vector<uint32_t> &order) {
     if (Lattice) {
         const size_t offset = size_t(First) - Whole.size();
-        MoveAlongPermutation(order, [&](size_t k) -> uint32_t & { return Cells[offset + k]; });
+        MoveAlongPermutation(order, [&](size_t k) -> uint32_t & { return Keys[offset + k]; });
     } else {
         MoveAlongPermutation(order, [&](size_t k) -> VorNodeType & { return Whole[size_t(First) + k]; });
     }
@@ -613,20 +613,20 @@ void KVCG_ArbitraryPointScalarFieldImp::DeferLatticeNode(int32_t i, int32_t j) {
     KV_AssertText(inside, "a node of the lattice", SourceFile);
     if (!inside)
         return;
-    const uint32_t cell = Lattice->CellOf(i, j);
-    const VorNodeType node = Lattice->NodeAt(cell);
+    const uint32_t key = Lattice->KeyOf(i, j);
+    const VorNodeType node = Lattice->NodeAt(key);
     // Once the nodes are whole, the node is a point like any other.
     if (!Nodes.OnLattice())
         DeferPoint(node.Location, node.Z);
     else if (AcceptablePoint(node.Location, node.Z, MaxUserCoord, MinUserZ))
-        PendingCells.push_back(cell);
+        PendingKeys.push_back(key);
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::InsertPendingPoints() {
-    std::vector<uint32_t> cells;
-    cells.swap(PendingCells);
-    if (!cells.empty())
-        AddLatticeNodes(std::move(cells));
+    std::vector<uint32_t> keys;
+    keys.swap(PendingKeys);
+    if (!keys.empty())
+        AddLatticeNodes(std::move(keys));
     std::vector<PendingPointType> points;
     points.swap(PendingPoints);
     if (!points.empty())
@@ -652,10 +652,10 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoints(std::vector<PendingPointType> 
     InsertAppendedNodes(First, order);
 }
 
-void KVCG_ArbitraryPointScalarFieldImp::AddLatticeNodes(std::vector<uint32_t> cells) {
-    if (cells.size() < MinPointsForSpatialOrder) {
-        for (const uint32_t cell : cells) {
-            const VorNodeIndex n = Nodes.AppendCell(cell);
+void KVCG_ArbitraryPointScalarFieldImp::AddLatticeNodes(std::vector<uint32_t> keys) {
+    if (keys.size() < MinPointsForSpatialOrder) {
+        for (const uint32_t key : keys) {
+            const VorNodeIndex n = Nodes.AppendKey(key);
             const VorNodeType node = Node(n);
             if (!InsertPoint(node.Location, node.Z, n, true))
                 Nodes.Truncate(n);
@@ -664,12 +664,12 @@ void KVCG_ArbitraryPointScalarFieldImp::AddLatticeNodes(std::vector<uint32_t> ce
     }
     const KVCG_APSFLattice &lattice = *Nodes.GetLattice();
     const std::vector<uint32_t> order =
-        HilbertInsertionOrder(cells.size(), [&](size_t k) { return lattice.NodeAt(cells[k]).Location; });
+        HilbertInsertionOrder(keys.size(), [&](size_t k) { return lattice.NodeAt(keys[k]).Location; });
     const VorNodeIndex First = Nodes.GetLength();
-    Nodes.Reserve(First + VorNodeIndex(cells.size()));
+    Nodes.Reserve(First + VorNodeIndex(keys.size()));
     for (const uint32_t k : order)
-        Nodes.AppendCell(cells[k]);
-    std::vector<uint32_t>().swap(cells);
+        Nodes.AppendKey(keys[k]);
+    std::vector<uint32_t>().swap(keys);
     InsertAppendedNodes(First, order);
 }
 

@@ -11,7 +11,7 @@
 // far-away nodes, valued far below every admissible level, encloses everything. The field also
 // gives its convex hull as defined area, its contour rings traced from triangle to triangle and its
 // triangles as contouring cells. A handle over a counted body copied on the first change. A field
-// over the nodes of a lattice (a grid's) keeps each node as its cell in the lattice.
+// over the nodes of a lattice (a grid's) keeps each node as its key in the lattice.
 
 #include "KVCG_ScalarField.h"
 #include "KV_Array.h"
@@ -71,39 +71,43 @@ private:
 
 // The nodes of a lattice: node (i, j) has the value Values(i, j) and lies at the location of the
 // same cell in Locations (both in the order of the values' elements), or, for a lattice along the
-// axes (Locations empty), at (X[i], Y[j]). A field over such nodes keeps each as its cell, from
-// which its location and value are read, so that a grid's values (shared with the grid) are not
-// held twice.
+// axes (Locations empty, at most MaxAxisNodes columns and rows), at (X[i], Y[j]). A field over such
+// nodes keeps each by its key, from which its location and value are read, so that a grid's values
+// (shared with the grid) are not held twice.
 struct KVCG_APSFLattice {
     KV_Array2D<double> Values;
     std::vector<KVCG_Point> Locations;
     std::vector<double> X, Y;
 
-    // Node (i, j) by its cell.
-    uint32_t CellOf(int32_t i, int32_t j) const {
+    static constexpr int32_t MaxAxisNodes = 1 << 16;
+
+    // Node (i, j)'s key: its cell, or along the axes its indices side by side (read back without a
+    // division).
+    uint32_t KeyOf(int32_t i, int32_t j) const {
+        if (Locations.empty())
+            return uint32_t(i) << 16 | uint32_t(j);
         return uint32_t(i) * uint32_t(Values.GetNJ()) + uint32_t(j);
     }
-    VorNodeType NodeAt(uint32_t cell) const {
-        const double z = Values.GetElements()[cell];
+    VorNodeType NodeAt(uint32_t key) const {
         if (!Locations.empty())
-            return {Locations[cell], z};
-        const uint32_t nj = uint32_t(Values.GetNJ());
-        return {KVCG_Point(X[cell / nj], Y[cell % nj]), z};
+            return {Locations[key], Values.GetElements()[key]};
+        const uint32_t i = key >> 16, j = key & 0xFFFF;
+        return {KVCG_Point(X[i], Y[j]), Values.GetElements()[size_t(i) * size_t(Values.GetNJ()) + j]};
     }
 };
 
 // The triangulation's nodes, named by index. A node is held whole, or (in a field over a lattice)
-// as its cell until a change that the lattice does not describe (a point off it, a
+// as its key until a change that the lattice does not describe (a point off it, a
 // value changed) turns every node into a whole one. The first NumFrame nodes are always whole.
 class KVCG_APSFNodeStore {
 public:
     static constexpr int32_t NumFrame = 6;
 
-    int32_t GetLength() const { return int32_t(Whole.size() + Cells.size()); }
+    int32_t GetLength() const { return int32_t(Whole.size() + Keys.size()); }
     VorNodeType operator[](int32_t Index) const {
         if (Index < int32_t(Whole.size()))
             return Whole[size_t(Index)];
-        return Lattice->NodeAt(Cells[size_t(Index) - Whole.size()]);
+        return Lattice->NodeAt(Keys[size_t(Index) - Whole.size()]);
     }
     bool OnLattice() const { return Lattice != nullptr; }
     const KVCG_APSFLattice *GetLattice() const { return Lattice.get(); }
@@ -113,8 +117,8 @@ public:
 
     // A new whole node at the end (the nodes made whole first).
     int32_t Append(const VorNodeType &node);
-    // A new node at the end, at the lattice's given cell.
-    int32_t AppendCell(uint32_t cell);
+    // A new node at the end, the lattice's node of the given key.
+    int32_t AppendKey(uint32_t key);
     void Set(int32_t Index, const VorNodeType &node);
     void Reserve(int32_t Count);
     // Drops the nodes from Count on.
@@ -128,8 +132,8 @@ public:
 
 private:
     std::vector<VorNodeType> Whole;
-    // With a lattice, the nodes after the whole ones, by cell.
-    std::vector<uint32_t> Cells;
+    // With a lattice, the nodes after the whole ones, by key.
+    std::vector<uint32_t> Keys;
     std::shared_ptr<const KVCG_APSFLattice> Lattice;
 };
 
@@ -205,13 +209,13 @@ public:
     // InsertPendingPoints (as a point, once the nodes are whole).
     void DeferLatticeNode(int32_t i, int32_t j);
     void InsertPendingPoints();
-    bool HasPendingPoints() const { return !PendingPoints.empty() || !PendingCells.empty(); }
+    bool HasPendingPoints() const { return !PendingPoints.empty() || !PendingKeys.empty(); }
     // Inserts the points in the order of a Hilbert curve over their extent; the nodes are stored
     // in the order given, and a point that duplicates an earlier one is dropped as AddPoint drops it.
     // The points are let go as soon as their nodes hold them.
     void AddPoints(std::vector<PendingPointType> points);
-    // AddPoints for nodes of the lattice, by cell.
-    void AddLatticeNodes(std::vector<uint32_t> cells);
+    // AddPoints for nodes of the lattice, by key.
+    void AddLatticeNodes(std::vector<uint32_t> keys);
     // The location walk starts from the location grid's cell for XY unless told to start from the
     // last triangle (for points that arrive in spatial order).
     VorTriangleIndex GetEnclosingTriangle(KVCG_Point XY, bool useLocationGrid = true) const;
@@ -299,8 +303,8 @@ public:
 
 private:
     std::vector<PendingPointType> PendingPoints;
-    // Held-back nodes of the lattice, by cell.
-    std::vector<uint32_t> PendingCells;
+    // Held-back nodes of the lattice, by key.
+    std::vector<uint32_t> PendingKeys;
 
     // Inserts the nodes appended from First on, which hold the points of the Hilbert order: node
     // First + k the point added order[k]-th. Each then moves to its place in the order added.

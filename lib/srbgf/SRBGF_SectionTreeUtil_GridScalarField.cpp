@@ -167,7 +167,7 @@ KVCG_DiscretePointScalarField *TriangulateGridPoints(std::unique_ptr<KVCG_Arbitr
 // grid's.
 KVCG_DiscretePointScalarField *ComputeGridScalarField_Lattice(const SRBGF_SectionTree &tree,
                                                               const SRBGF_Section_GRID &grid) {
-    // The field names a node by its cell in 32 bits.
+    // The field names a node by a key of 32 bits.
     if (int64_t(grid.NI) * grid.NJ > int64_t(std::numeric_limits<uint32_t>::max()))
         return nullptr;
     ComputeGridScalarField_LatticeAccumulatorStruct acc(
@@ -180,7 +180,8 @@ KVCG_DiscretePointScalarField *ComputeGridScalarField_Lattice(const SRBGF_Sectio
     if (!acc.ValuesMatch)
         return nullptr;
     KVCG_APSFLattice lattice{KV_Array2D<double>::SharedCopy(grid.Values), {}, {}, {}};
-    if (acc.AlongAxes) {
+    if (acc.AlongAxes && grid.NI <= KVCG_APSFLattice::MaxAxisNodes &&
+        grid.NJ <= KVCG_APSFLattice::MaxAxisNodes) {
         std::vector<KVCG_Point>().swap(acc.Locations);
         lattice.X = std::move(acc.X);
         lattice.Y = std::move(acc.Y);

@@ -636,10 +636,10 @@ KVCG_APSFLattice BentLattice(const LatticeCase &c) {
     lattice.Locations.resize(size_t(c.Side) * size_t(c.Side));
     for (int32_t i = 0; i < c.Side; ++i)
         for (int32_t j = 0; j < c.Side; ++j)
-            lattice.Locations[lattice.CellOf(i, j)] =
+            lattice.Locations[lattice.KeyOf(i, j)] =
                 KVCG_Point(10.0 * i + 0.01 * j * j, 10.0 * j + 0.003 * i * j);
     if (c.Duplicate)
-        lattice.Locations[lattice.CellOf(1, 2)] = lattice.Locations[lattice.CellOf(c.Side - 2, c.Side - 3)];
+        lattice.Locations[lattice.KeyOf(1, 2)] = lattice.Locations[lattice.KeyOf(c.Side - 2, c.Side - 3)];
     return lattice;
 }
 
@@ -699,8 +699,8 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldIsTheFieldOfItsNodesAsPoints) 
         const KVCG_APSFLattice lattice = BentLattice(c);
         KVCG_ArbitraryPointScalarField points(M), cells(M, BentLattice(c));
         for (const auto &[i, j] : ShuffledNodes(c)) {
-            const uint32_t cell = lattice.CellOf(i, j);
-            points.AddPoint(lattice.NodeAt(cell).Location, lattice.Values(i, j));
+            const uint32_t key = lattice.KeyOf(i, j);
+            points.AddPoint(lattice.NodeAt(key).Location, lattice.Values(i, j));
             cells.AddLatticeNode(i, j);
         }
         ExpectSameField(points, cells, c.Name);
@@ -720,7 +720,7 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldTakesPointsOffItAndChangedValu
     const auto add = [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
             const auto [i, j] = nodes[k];
-            points.AddPoint(lattice.NodeAt(lattice.CellOf(i, j)).Location, lattice.Values(i, j));
+            points.AddPoint(lattice.NodeAt(lattice.KeyOf(i, j)).Location, lattice.Values(i, j));
             cells.AddLatticeNode(i, j);
         }
     };
@@ -737,9 +737,9 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldTakesPointsOffItAndChangedValu
     ExpectSameField(pointsCopy, cellsCopy, "the copy");
 }
 
-// A field over a lattice holds a node in the 4 bytes of its cell, where one of points holds the
+// A field over a lattice holds a node in the 4 bytes of its key, where one of points holds the
 // 24 of its location and value: the lattice's values are shared with the grid they came from.
-TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldHoldsANodeInItsCell) {
+TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldHoldsANodeInItsKey) {
     const LatticeCase c{"bent", 300, {{150, 150}}, false};
     const std::vector<std::pair<int32_t, int32_t>> nodes = ShuffledNodes(c);
     KVCG_APSFLattice lattice = BentLattice(c);
@@ -759,7 +759,7 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldHoldsANodeInItsCell) {
     {
         KVCG_ArbitraryPointScalarField points(M);
         for (const auto &[i, j] : nodes)
-            points.AddPoint(lattice.NodeAt(lattice.CellOf(i, j)).Location, lattice.Values(i, j));
+            points.AddPoint(lattice.NodeAt(lattice.KeyOf(i, j)).Location, lattice.Values(i, j));
         ASSERT_EQ(points.GetNumPoints(), int32_t(nodes.size()));
         pointsPerNode = double(AllocatedBytes() - beforePoints) / double(nodes.size());
     }
