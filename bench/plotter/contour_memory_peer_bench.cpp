@@ -12,7 +12,9 @@
 // plotter's peaks over gdal_contour's. gdal_contour is skipped where it is not installed.
 // Each is run on the whole grid and on the same grid with a few nodes missing (not a number in the
 // grid file, the no-data value in the raster): a grid with a hole is contoured over a triangulation
-// of its nodes rather than over the grid itself.
+// of its nodes rather than over the grid itself. The grid with holes is run in UTM and again in a
+// local cartesian system, whose nodes lie in columns and rows along the axes the plotter
+// contours in (UTM's bend in them).
 //
 //   plotter_contour_memory_peer_bench [nodes per side, default 4000] [rounds, default 3] [folder]
 // The grid, the plot and the outputs are kept in the folder where one is given.
@@ -61,14 +63,19 @@ std::string CreatePlotScript(const std::string &grid) {
 // The raster's value at a node the grid lacks.
 constexpr float RasterNoData = -9999;
 
-// One grid of the bench: its files' stem and whether a few of its nodes are missing.
+// One grid of the bench: its files' stem, whether a few of its nodes are missing, and whether it
+// lies in a local cartesian system (a CART at the grid's middle, as a model writes it) rather than
+// in UTM.
 struct GridVariant {
     const char *Title;
     std::string Stem;
     bool Holes;
+    bool Cartesian = false;
 };
-const GridVariant Variants[] = {{"whole grid", "cones", false},
-                                {"grid with five missing nodes", "cones_holed", true}};
+const GridVariant Variants[] = {
+    {"whole grid", "cones", false},
+    {"grid with five missing nodes", "cones_holed", true},
+    {"grid with five missing nodes in a local cartesian system", "cones_holed_cart", true, true}};
 
 // The missing nodes of a grid with holes: five, spread over the grid away from the cones' tops.
 bool IsHole(int32_t i, int32_t j, int32_t n) {
@@ -122,11 +129,16 @@ void WriteGrid(int32_t n, const GridVariant &variant) {
             raster[size_t(n - 1 - j) * n + i] = hole ? RasterNoData : stored;
         }
     SRBGF_SectionTree tree;
-    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    const double half = (n - 1) * Spacing / 2;
+    if (variant.Cartesian)
+        tree.AddBeforeENDFSection(
+            new SRBGF_Section_CART(-75.0, 39.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+    else
+        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
     tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
-    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cones", n, n, Spacing, Spacing,
-                                                     SRBGF_Section_GRID::Unit_Meters,
-                                                     KV_Point<double>(West, South), 0, values));
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
+        "Cones", n, n, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
+        variant.Cartesian ? KV_Point<double>(-half, -half) : KV_Point<double>(West, South), 0, values));
     SRGF_WriteToSRGFFormatFile(KV_FileName((Folder() / (variant.Stem + ".grd")).string().c_str()), tree,
                                SRGF_StreamWriter_Binary);
     std::ofstream(Folder() / (variant.Stem + ".bil"), std::ios::binary)

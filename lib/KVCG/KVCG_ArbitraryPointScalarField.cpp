@@ -28,9 +28,8 @@ bool Close(double a, double b) {
 }
 
 // Positive when P lies to the left of the way from U to V.
-XF SideValue(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
-    const XF px = P.x, py = P.y, ux = U->Location.x, uy = U->Location.y, vx = V->Location.x,
-             vy = V->Location.y;
+XF SideValue(const KVCG_Point &P, const VorNodeType &U, const VorNodeType &V) {
+    const XF px = P.x, py = P.y, ux = U.Location.x, uy = U.Location.y, vx = V.Location.x, vy = V.Location.y;
     return (py - uy) * (vx - ux) - (px - ux) * (vy - uy);
 }
 
@@ -63,15 +62,15 @@ int CertainSign(BoundedValue v) {
 }
 
 // The sign of SideValue, from double precision where that settles it.
-int SideSign(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
-    const BoundedValue v = BoundedProductDifference(P.y - U->Location.y, V->Location.x - U->Location.x,
-                                                    P.x - U->Location.x, V->Location.y - U->Location.y);
+int SideSign(const KVCG_Point &P, const VorNodeType &U, const VorNodeType &V) {
+    const BoundedValue v = BoundedProductDifference(P.y - U.Location.y, V.Location.x - U.Location.x,
+                                                    P.x - U.Location.x, V.Location.y - U.Location.y);
     if (const int sign = CertainSign(v))
         return sign;
     const XF x = SideValue(P, U, V);
     return x > 0 ? 1 : (x < 0 ? -1 : 0);
 }
-bool LeftOf(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
+bool LeftOf(const KVCG_Point &P, const VorNodeType &U, const VorNodeType &V) {
     return SideSign(P, U, V) > 0;
 }
 
@@ -98,21 +97,26 @@ KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist a
     LastTriangle = CreateNewTriangle(0, 1, 2, OutsideTriangle, OutsideTriangle, OutsideTriangle);
 }
 
+KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(
+    KVCG_Dist aMaxUserCoord, std::shared_ptr<const KVCG_APSFLattice> lattice)
+    : KVCG_ArbitraryPointScalarFieldImp(aMaxUserCoord) {
+    Lattice = std::move(lattice);
+    Nodes.UseLattice(Lattice);
+}
+
 void KVCG_ArbitraryPointScalarFieldImp::InitializeFrame() {
-    for (VorNodeIndex k = 0; k < NumFrameNodes; ++k)
-        Nodes.Append();
     for (VorTriangleIndex k = 0; k < NumFrameTriangles; ++k)
         AllocateTriangleFromPool();
     const double M = MaxUserCoord;
     const double inner = 3.0 * MinUserZ, outer = 3.2 * MinUserZ;
-    Node(3) = {KVCG_Point(3.6 * M, 1.4 * M), outer};
-    Node(4) = {KVCG_Point(0.028273829728 * M, -2.4 * M), outer};
-    Node(5) = {KVCG_Point(-3.6 * M, 1.4 * M), outer};
+    Nodes.Append({KVCG_Point(3.2 * M, 1.2 * M), inner});
+    Nodes.Append({KVCG_Point(0.028273829728 * M, -2.2 * M), inner});
+    Nodes.Append({KVCG_Point(-3.2 * M, 1.2 * M), inner});
+    Nodes.Append({KVCG_Point(3.6 * M, 1.4 * M), outer});
+    Nodes.Append({KVCG_Point(0.028273829728 * M, -2.4 * M), outer});
+    Nodes.Append({KVCG_Point(-3.6 * M, 1.4 * M), outer});
     for (int k = 0; k < 3; ++k)
         Triangle(OutsideTriangle).N[k] = 3 + k;
-    Node(0) = {KVCG_Point(3.2 * M, 1.2 * M), inner};
-    Node(1) = {KVCG_Point(0.028273829728 * M, -2.2 * M), inner};
-    Node(2) = {KVCG_Point(-3.2 * M, 1.2 * M), inner};
 }
 
 // The copy holds the source's nodes and triangles in the reverse of the source's order (as a copy
@@ -122,8 +126,8 @@ KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(
     : DefinedAreaState(SF.DefinedAreaState), MaxUserCoord(SF.MaxUserCoord), MinUserZ(SF.MinUserZ),
       NumPoints(SF.NumPoints), MinimumPoint(SF.MinimumPoint), MaximumPoint(SF.MaximumPoint),
       ExtremePointsCalculated(SF.ExtremePointsCalculated), Checksum(SF.Checksum),
-      ChecksumCalculated(SF.ChecksumCalculated), DefinedArea(SF.DefinedArea),
-      PendingPoints(SF.PendingPoints) {
+      ChecksumCalculated(SF.ChecksumCalculated), DefinedArea(SF.DefinedArea), Nodes(SF.Nodes),
+      Lattice(SF.Lattice), PendingPoints(SF.PendingPoints), PendingKeys(SF.PendingKeys) {
     KV_Assert(SF.ReleasedTriangle == NoTriangle, SourceFile);
     const VorNodeIndex numNodes = SF.Nodes.GetLength();
     const VorTriangleIndex numTriangles = SF.Triangles.GetLength();
@@ -133,11 +137,7 @@ KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(
     auto triangle = [&](VorTriangleIndex t) {
         return t < NumFrameTriangles ? t : VorTriangleIndex(NumFrameTriangles + (numTriangles - 1 - t));
     };
-    Nodes.Reserve(numNodes);
-    for (VorNodeIndex k = 0; k < numNodes; ++k)
-        Nodes.Append();
-    for (VorNodeIndex n = 0; n < numNodes; ++n)
-        Node(node(n)) = SF.Node(n);
+    Nodes.ReverseFrom(NumFrameNodes);
     Triangles.Reserve(numTriangles);
     TriangleFlags.Reserve(numTriangles);
     for (VorTriangleIndex k = 0; k < numTriangles; ++k)
@@ -223,11 +223,11 @@ constexpr double LocationGridCellsPerPoint = 1.0;
 constexpr int32_t LocationGridGrowth = 2;
 
 // XY lies to the right of U -> V by a margin no rounding of either orientation can cross.
-bool ClearlyRightOf(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
-    const BoundedValue uv = BoundedProductDifference(P.y - U->Location.y, V->Location.x - U->Location.x,
-                                                     P.x - U->Location.x, V->Location.y - U->Location.y);
-    const BoundedValue vu = BoundedProductDifference(P.y - V->Location.y, U->Location.x - V->Location.x,
-                                                     P.x - V->Location.x, U->Location.y - V->Location.y);
+bool ClearlyRightOf(const KVCG_Point &P, const VorNodeType &U, const VorNodeType &V) {
+    const BoundedValue uv = BoundedProductDifference(P.y - U.Location.y, V.Location.x - U.Location.x,
+                                                     P.x - U.Location.x, V.Location.y - U.Location.y);
+    const BoundedValue vu = BoundedProductDifference(P.y - V.Location.y, U.Location.x - V.Location.x,
+                                                     P.x - V.Location.x, U.Location.y - V.Location.y);
     return uv.Value < -4 * uv.Error && vu.Value > 4 * vu.Error;
 }
 
@@ -324,7 +324,7 @@ bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleIndex &T, const KVCG_Poi
     int64_t moves = 0;
     for (;;) {
         const VorTriangleType &r = Triangle(T);
-        const VorNodeType *n0 = &Node(r.N[0]), *n1 = &Node(r.N[1]), *n2 = &Node(r.N[2]);
+        const VorNodeType n0 = Node(r.N[0]), n1 = Node(r.N[1]), n2 = Node(r.N[2]);
         VorTriangleIndex next;
         if (LeftOf(XY, n0, n1))
             next = r.AdjacentTriangle[0];
@@ -347,7 +347,7 @@ bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleIndex &T, const KVCG_Poi
 }
 
 bool KVCG_ArbitraryPointScalarFieldImp::StrictlyInside(VorTriangleIndex T, const KVCG_Point &XY) const {
-    const VorNodeType *n0 = &CornerNode(T, 0), *n1 = &CornerNode(T, 1), *n2 = &CornerNode(T, 2);
+    const VorNodeType n0 = CornerNode(T, 0), n1 = CornerNode(T, 1), n2 = CornerNode(T, 2);
     return ClearlyRightOf(XY, n0, n1) && ClearlyRightOf(XY, n1, n2) && ClearlyRightOf(XY, n2, n0);
 }
 
@@ -430,29 +430,32 @@ void SortByUpperHalf(std::vector<uint64_t> &keys) {
     }
 }
 
-// The indices of the points in the order of the Hilbert curve; points in one cell keep their order.
-std::vector<uint32_t>
-HilbertInsertionOrder(const std::vector<KVCG_ArbitraryPointScalarFieldImp::PendingPointType> &points) {
-    double minX = points[0].XY.x, maxX = minX, minY = points[0].XY.y, maxY = minY;
-    for (const auto &p : points) {
-        minX = std::min(minX, p.XY.x);
-        maxX = std::max(maxX, p.XY.x);
-        minY = std::min(minY, p.XY.y);
-        maxY = std::max(maxY, p.XY.y);
+// The indices of the count points (the k-th at location(k)) in the order of the Hilbert curve;
+// points in one cell keep their order.
+template <class Location> std::vector<uint32_t> HilbertInsertionOrder(size_t count, Location &&location) {
+    const KVCG_Point first = location(0);
+    double minX = first.x, maxX = minX, minY = first.y, maxY = minY;
+    for (size_t k = 0; k < count; ++k) {
+        const KVCG_Point p = location(k);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
     const double side = std::max(maxX - minX, maxY - minY);
     const double cells = double((1u << HilbertOrder) - 1);
     const double scale = side > 0 ? cells / side : 0;
-    std::vector<uint64_t> keys(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
+    std::vector<uint64_t> keys(count);
+    for (size_t i = 0; i < count; ++i) {
         const auto cell = [&](double v, double origin) {
             return uint32_t(std::clamp((v - origin) * scale, 0.0, cells));
         };
-        keys[i] = (uint64_t(HilbertIndex(cell(points[i].XY.x, minX), cell(points[i].XY.y, minY))) << 32) | i;
+        const KVCG_Point p = location(i);
+        keys[i] = (uint64_t(HilbertIndex(cell(p.x, minX), cell(p.y, minY))) << 32) | i;
     }
     // The indices in the lower halves increase, so equal distances stay in the order given.
     SortByUpperHalf(keys);
-    std::vector<uint32_t> order(points.size());
+    std::vector<uint32_t> order(count);
     for (size_t i = 0; i < keys.size(); ++i)
         order[i] = uint32_t(keys[i] & 0xffffffffu);
     return order;
@@ -502,20 +505,132 @@ template <class At> void MoveAlongPermutation(const std::vector<uint32_t> &order
 
 } // namespace
 
+// ---------------------------------------------------------------------------------------------
+// Node store
+
+void KVCG_APSFNodeStore::UseLattice(std::shared_ptr<const KVCG_APSFLattice> lattice) {
+    KV_AssertText(GetLength() == NumFrame && !Lattice, "a lattice before the first node", SourceFile);
+    Lattice = std::move(lattice);
+}
+
+void KVCG_APSFNodeStore::MakeWhole() {
+    if (!Lattice)
+        return;
+    Whole.reserve(Whole.size() + Keys.size());
+    for (const uint32_t key : Keys)
+        Whole.push_back(Lattice->NodeAt(key));
+    std::vector<uint32_t>().swap(Keys);
+    Lattice.reset();
+}
+
+int32_t KVCG_APSFNodeStore::Append(const VorNodeType &node) {
+    MakeWhole();
+    Whole.push_back(node);
+    return GetLength() - 1;
+}
+
+int32_t KVCG_APSFNodeStore::AppendKey(uint32_t key) {
+    KV_AssertText(Lattice && Whole.size() == size_t(NumFrame), "a node store on a lattice", SourceFile);
+    Keys.push_back(key);
+    return GetLength() - 1;
+}
+
+void KVCG_APSFNodeStore::Set(int32_t Index, const VorNodeType &node) {
+    if (Index >= int32_t(Whole.size()))
+        MakeWhole();
+    Whole[size_t(Index)] = node;
+}
+
+void KVCG_APSFNodeStore::Reserve(int32_t Count) {
+    if (Lattice)
+        Keys.reserve(size_t(std::max(0, Count - int32_t(Whole.size()))));
+    else
+        Whole.reserve(size_t(Count));
+}
+
+void KVCG_APSFNodeStore::Truncate(int32_t Count) {
+    if (Lattice)
+        Keys.resize(size_t(std::max(0, Count - int32_t(Whole.size()))));
+    else
+        Whole.resize(size_t(Count));
+}
+
+void KVCG_APSFNodeStore::MoveRecord(int32_t To, int32_t From) {
+    const size_t whole = Whole.size();
+    if (size_t(To) >= whole && size_t(From) >= whole)
+        Keys[size_t(To) - whole] = Keys[size_t(From) - whole];
+    else
+        Set(To, (*this)[From]);
+}
+
+void KVCG_APSFNodeStore::ReverseFrom(int32_t First) {
+    if (Lattice) {
+        KV_Assert(size_t(First) == Whole.size(), SourceFile);
+        std::reverse(Keys.begin(), Keys.end());
+    } else {
+        std::reverse(Whole.begin() + First, Whole.end());
+    }
+}
+
+void KVCG_APSFNodeStore::Permute(int32_t First, const std::vector<uint32_t> &order) {
+    if (Lattice) {
+        const size_t offset = size_t(First) - Whole.size();
+        MoveAlongPermutation(order, [&](size_t k) -> uint32_t & { return Keys[offset + k]; });
+    } else {
+        MoveAlongPermutation(order, [&](size_t k) -> VorNodeType & { return Whole[size_t(First) + k]; });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding points
+
 void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
-    if (AcceptablePoint(XY, Z, MaxUserCoord, MinUserZ))
-        InsertPoint(XY, Z, NoNode, true);
+    if (!AcceptablePoint(XY, Z, MaxUserCoord, MinUserZ))
+        return;
+    // The lattice's nodes held back go in first: the point makes every node whole.
+    if (Nodes.OnLattice())
+        InsertPendingPoints();
+    InsertPoint(XY, Z, NoNode, true);
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::DeferPoint(KVCG_Point XY, KVCG_Scalar Z) {
-    if (AcceptablePoint(XY, Z, MaxUserCoord, MinUserZ))
-        PendingPoints.push_back({XY, Z});
+    if (!AcceptablePoint(XY, Z, MaxUserCoord, MinUserZ))
+        return;
+    // A point off the lattice: the lattice's nodes held back go in first, in the order added, and
+    // every node is whole from here on.
+    if (Nodes.OnLattice()) {
+        InsertPendingPoints();
+        Nodes.MakeWhole();
+    }
+    PendingPoints.push_back({XY, Z});
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::DeferLatticeNode(int32_t i, int32_t j) {
+    KV_AssertText(Lattice, "Lattice", SourceFile);
+    if (!Lattice)
+        return;
+    const bool inside = 0 <= i && i < Lattice->Values.GetNI() && 0 <= j && j < Lattice->Values.GetNJ();
+    KV_AssertText(inside, "a node of the lattice", SourceFile);
+    if (!inside)
+        return;
+    const uint32_t key = Lattice->KeyOf(i, j);
+    const VorNodeType node = Lattice->NodeAt(key);
+    // Once the nodes are whole, the node is a point like any other.
+    if (!Nodes.OnLattice())
+        DeferPoint(node.Location, node.Z);
+    else if (AcceptablePoint(node.Location, node.Z, MaxUserCoord, MinUserZ))
+        PendingKeys.push_back(key);
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::InsertPendingPoints() {
+    std::vector<uint32_t> keys;
+    keys.swap(PendingKeys);
+    if (!keys.empty())
+        AddLatticeNodes(std::move(keys));
     std::vector<PendingPointType> points;
     points.swap(PendingPoints);
-    AddPoints(std::move(points));
+    if (!points.empty())
+        AddPoints(std::move(points));
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::AddPoints(std::vector<PendingPointType> points) {
@@ -527,20 +642,47 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoints(std::vector<PendingPointType> 
     // Node First + k takes the k-th point of the curve, so that the nodes a walk or an exchange test
     // reads lie near each other in memory, whatever the order in which the points came. The points
     // themselves are let go before the triangles are made: the nodes hold them from here on.
-    const std::vector<uint32_t> order = HilbertInsertionOrder(points);
-    const size_t count = points.size();
+    const std::vector<uint32_t> order =
+        HilbertInsertionOrder(points.size(), [&](size_t k) { return points[k].XY; });
     const VorNodeIndex First = Nodes.GetLength();
+    Nodes.Reserve(First + VorNodeIndex(points.size()));
+    for (const uint32_t k : order)
+        Nodes.Append({points[k].XY, points[k].Z});
+    std::vector<PendingPointType>().swap(points);
+    InsertAppendedNodes(First, order);
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::AddLatticeNodes(std::vector<uint32_t> keys) {
+    if (keys.size() < MinPointsForSpatialOrder) {
+        for (const uint32_t key : keys) {
+            const VorNodeIndex n = Nodes.AppendKey(key);
+            const VorNodeType node = Node(n);
+            if (!InsertPoint(node.Location, node.Z, n, true))
+                Nodes.Truncate(n);
+        }
+        return;
+    }
+    const KVCG_APSFLattice &lattice = *Nodes.GetLattice();
+    const std::vector<uint32_t> order =
+        HilbertInsertionOrder(keys.size(), [&](size_t k) { return lattice.NodeAt(keys[k]).Location; });
+    const VorNodeIndex First = Nodes.GetLength();
+    Nodes.Reserve(First + VorNodeIndex(keys.size()));
+    for (const uint32_t k : order)
+        Nodes.AppendKey(keys[k]);
+    std::vector<uint32_t>().swap(keys);
+    InsertAppendedNodes(First, order);
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::InsertAppendedNodes(VorNodeIndex First,
+                                                            const std::vector<uint32_t> &order) {
+    const size_t count = order.size();
     // Each point inserted makes two triangles more.
-    Nodes.Reserve(First + VorNodeIndex(count));
     Triangles.Reserve(Triangles.GetLength() + 2 * VorTriangleIndex(count));
     TriangleFlags.Reserve(Triangles.GetLength() + 2 * VorTriangleIndex(count));
-    for (size_t k = 0; k < count; ++k)
-        Node(AllocateNodeFromPool()) = {points[order[k]].XY, points[order[k]].Z};
-    std::vector<PendingPointType>().swap(points);
     std::vector<VorNodeIndex> dead;
     for (size_t k = 0; k < count; ++k) {
         const VorNodeIndex n = First + VorNodeIndex(k);
-        const VorNodeType &node = Node(n);
+        const VorNodeType node = Node(n);
         if (!InsertPoint(node.Location, node.Z, n, false))
             dead.push_back(First + VorNodeIndex(order[k]));
     }
@@ -552,7 +694,7 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoints(std::vector<PendingPointType> 
             if (n >= First)
                 n = First + VorNodeIndex(order[size_t(n - First)]);
     });
-    MoveAlongPermutation(order, [&](size_t k) -> VorNodeType & { return Node(First + VorNodeIndex(k)); });
+    Nodes.Permute(First, order);
     if (!dead.empty())
         RemoveNodes(dead);
 }
@@ -573,7 +715,7 @@ void KVCG_ArbitraryPointScalarFieldImp::RemoveNodes(const std::vector<VorNodeInd
         if (gone[size_t(n)])
             continue;
         if (kept != n)
-            Node(kept) = Node(n);
+            Nodes.MoveRecord(kept, n);
         moved[size_t(n)] = kept++;
     }
     Nodes.Truncate(kept);
@@ -601,8 +743,7 @@ bool KVCG_ArbitraryPointScalarFieldImp::InsertPoint(const KVCG_Point &XY, KVCG_S
     const VorTriangleIndex A0 = Triangle(T).AdjacentTriangle[0], A1 = Triangle(T).AdjacentTriangle[1],
                            A2 = Triangle(T).AdjacentTriangle[2];
     if (X == NoNode)
-        X = AllocateNodeFromPool();
-    Node(X) = {XY, Z};
+        X = Nodes.Append({XY, Z});
     ReplaceAdjacentTriangle(A0, T, SplitMarkerTriangle1);
     ReplaceAdjacentTriangle(A1, T, SplitMarkerTriangle1);
     ReplaceAdjacentTriangle(A2, T, SplitMarkerTriangle1);
@@ -645,16 +786,16 @@ namespace {
 constexpr double NearTieBand = 0.0005;
 
 // The value rule that settles a near tie: the diagonal joins the pair with the larger sum.
-bool NearTieExchanges(const VorNodeType *P, const VorNodeType *Q, const VorNodeType *E1,
-                      const VorNodeType *E0) {
-    return (P->Z + Q->Z) > (E1->Z + E0->Z);
+bool NearTieExchanges(const VorNodeType &P, const VorNodeType &Q, const VorNodeType &E1,
+                      const VorNodeType &E0) {
+    return (P.Z + Q.Z) > (E1.Z + E0.Z);
 }
 
 // The exchange test in double precision; false when its error bound leaves the outcome open.
-bool ExchangeTestInDouble(const VorNodeType *P, const VorNodeType *Q, const VorNodeType *E1,
-                          const VorNodeType *E0, bool &Exchange, bool &NearTie) {
-    const double px = P->Location.x, py = P->Location.y, qx = Q->Location.x, qy = Q->Location.y;
-    const double e0x = E0->Location.x, e0y = E0->Location.y, e1x = E1->Location.x, e1y = E1->Location.y;
+bool ExchangeTestInDouble(const VorNodeType &P, const VorNodeType &Q, const VorNodeType &E1,
+                          const VorNodeType &E0, bool &Exchange, bool &NearTie) {
+    const double px = P.Location.x, py = P.Location.y, qx = Q.Location.x, qy = Q.Location.y;
+    const double e0x = E0.Location.x, e0y = E0.Location.y, e1x = E1.Location.x, e1y = E1.Location.y;
     const BoundedValue g = BoundedCross(px - e1x, py - e1y, qx - e1x, qy - e1y);
     const BoundedValue m = BoundedCross(qx - e0x, qy - e0y, px - e0x, py - e0y);
     const int gs = CertainSign(g), ms = CertainSign(m);
@@ -713,14 +854,14 @@ bool ExchangeTestInDouble(const VorNodeType *P, const VorNodeType *Q, const VorN
 }
 
 } // namespace
-void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const VorNodeType *P, const VorNodeType *Q,
-                                                                  const VorNodeType *E1,
-                                                                  const VorNodeType *E0, bool &Exchange,
+void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const VorNodeType &P, const VorNodeType &Q,
+                                                                  const VorNodeType &E1,
+                                                                  const VorNodeType &E0, bool &Exchange,
                                                                   bool &NearTie) {
     if (ExchangeTestInDouble(P, Q, E1, E0, Exchange, NearTie))
         return;
-    const XF px = P->Location.x, py = P->Location.y, qx = Q->Location.x, qy = Q->Location.y;
-    const XF e0x = E0->Location.x, e0y = E0->Location.y, e1x = E1->Location.x, e1y = E1->Location.y;
+    const XF px = P.Location.x, py = P.Location.y, qx = Q.Location.x, qy = Q.Location.y;
+    const XF e0x = E0.Location.x, e0y = E0.Location.y, e1x = E1.Location.x, e1y = E1.Location.y;
     auto cross = [](XF ux, XF uy, XF vx, XF vy) { return ux * vy - uy * vx; };
     auto sq = [](XF ax, XF ay, XF bx, XF by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); };
 
@@ -766,7 +907,7 @@ void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(VorTriangle
     const VorNodeIndex Q = u.N[q];
 
     bool Exchange = false, NearTie = false;
-    PerformExchangeNeededTest(&Node(P), &Node(Q), &Node(E1), &Node(E0), Exchange, NearTie);
+    PerformExchangeNeededTest(Node(P), Node(Q), Node(E1), Node(E0), Exchange, NearTie);
     unsigned char &tFlags = Flags(T), &uFlags = Flags(U);
     if (NearTie) {
         tFlags |= EdgeBitTable1[i];
@@ -947,7 +1088,11 @@ KV_UID KVCG_ArbitraryPointScalarFieldImp::GetChecksum() const {
 void KVCG_ArbitraryPointScalarFieldImp::Apply(KVCG_DiscretePointScalarField::ZValueManipulator &Manipulator) {
     ExtremePointsCalculated = false;
     ChecksumCalculated = false;
-    ForEachNode([&](VorNodeType &n) { n.Z = Manipulator.Apply(n); });
+    for (VorNodeIndex n = FirstNode(); n > EndNode; --n) {
+        VorNodeType node = Node(n);
+        node.Z = Manipulator.Apply(node);
+        Nodes.Set(n, node);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1181,7 +1326,7 @@ public:
     KVCG_ArbitraryPointScalarField::TriangleType &Value() override {
         KV_Assert(IsValid(), SourceFile);
         for (int k = 0; k < 3; ++k)
-            Triangle.N[k] = IsValid() ? &SF->CornerNode(Current, k) : nullptr;
+            Triangle.N[k] = IsValid() ? SF->CornerNode(Current, k) : VorNodeType();
         return Triangle;
     }
     KVCG_ArbitraryPointScalarFieldTriangleIteratorRef *Clone() const override {
@@ -1216,11 +1361,18 @@ KVCG_DiscretePointScalarField::PointType
 KVCG_ArbitraryPointScalarField::TriangleType::GetPoint(int Index) const {
     const bool inside = 0 <= Index && Index <= 2;
     KV_AssertText(inside, "0 <= Index and Index <= 2", SourceFile);
-    return inside && N[Index] ? *N[Index] : PointType();
+    return inside ? N[Index] : PointType();
 }
 
 KVCG_ArbitraryPointScalarField::KVCG_ArbitraryPointScalarField(KVCG_Dist aMaxUserCoord)
     : Imp(new KVCG_ArbitraryPointScalarFieldImp(aMaxUserCoord)) {
+    Imp->IncrementReferenceCount();
+}
+
+KVCG_ArbitraryPointScalarField::KVCG_ArbitraryPointScalarField(KVCG_Dist aMaxUserCoord,
+                                                               KVCG_APSFLattice lattice)
+    : Imp(new KVCG_ArbitraryPointScalarFieldImp(
+          aMaxUserCoord, std::make_shared<const KVCG_APSFLattice>(std::move(lattice)))) {
     Imp->IncrementReferenceCount();
 }
 
@@ -1255,6 +1407,11 @@ void KVCG_ArbitraryPointScalarField::MakeDistinct() {
 void KVCG_ArbitraryPointScalarField::AddPoint(const KVCG_Point &XY, KVCG_Scalar Z) {
     MakePrivate();
     Imp->DeferPoint(XY, Z);
+}
+
+void KVCG_ArbitraryPointScalarField::AddLatticeNode(int32_t i, int32_t j) {
+    MakePrivate();
+    Imp->DeferLatticeNode(i, j);
 }
 
 void KVCG_ArbitraryPointScalarField::Apply(ZValueManipulator &manipulator) {

@@ -10,12 +10,15 @@
 // the value between points is the linear interpolation on the enclosing triangle. A frame of six
 // far-away nodes, valued far below every admissible level, encloses everything. The field also
 // gives its convex hull as defined area, its contour rings traced from triangle to triangle and its
-// triangles as contouring cells. A handle over a counted body copied on the first change.
+// triangles as contouring cells. A handle over a counted body copied on the first change. A field
+// over the nodes of a lattice (a grid's) keeps each node as its key in the lattice.
 
 #include "KVCG_ScalarField.h"
 #include "KV_Array.h"
+#include "KV_Array2D.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class KVCG_ArbitraryPointScalarFieldImp;
@@ -66,6 +69,74 @@ private:
     mutable std::vector<Record> Records;
 };
 
+// The nodes of a lattice: node (i, j) has the value Values(i, j) and lies at the location of the
+// same cell in Locations (both in the order of the values' elements), or, for a lattice along the
+// axes (Locations empty, at most MaxAxisNodes columns and rows), at (X[i], Y[j]). A field over such
+// nodes keeps each by its key, from which its location and value are read, so that a grid's values
+// (shared with the grid) are not held twice.
+struct KVCG_APSFLattice {
+    KV_Array2D<double> Values;
+    std::vector<KVCG_Point> Locations;
+    std::vector<double> X, Y;
+
+    static constexpr int32_t MaxAxisNodes = 1 << 16;
+
+    // Node (i, j)'s key: its cell, or along the axes its indices side by side (read back without a
+    // division).
+    uint32_t KeyOf(int32_t i, int32_t j) const {
+        if (Locations.empty())
+            return uint32_t(i) << 16 | uint32_t(j);
+        return uint32_t(i) * uint32_t(Values.GetNJ()) + uint32_t(j);
+    }
+    VorNodeType NodeAt(uint32_t key) const {
+        if (!Locations.empty())
+            return {Locations[key], Values.GetElements()[key]};
+        const uint32_t i = key >> 16, j = key & 0xFFFF;
+        return {KVCG_Point(X[i], Y[j]), Values.GetElements()[size_t(i) * size_t(Values.GetNJ()) + j]};
+    }
+};
+
+// The triangulation's nodes, named by index. A node is held whole, or (in a field over a lattice)
+// as its key until a change that the lattice does not describe (a point off it, a
+// value changed) turns every node into a whole one. The first NumFrame nodes are always whole.
+class KVCG_APSFNodeStore {
+public:
+    static constexpr int32_t NumFrame = 6;
+
+    int32_t GetLength() const { return int32_t(Whole.size() + Keys.size()); }
+    VorNodeType operator[](int32_t Index) const {
+        if (Index < int32_t(Whole.size()))
+            return Whole[size_t(Index)];
+        return Lattice->NodeAt(Keys[size_t(Index) - Whole.size()]);
+    }
+    bool OnLattice() const { return Lattice != nullptr; }
+    const KVCG_APSFLattice *GetLattice() const { return Lattice.get(); }
+    void UseLattice(std::shared_ptr<const KVCG_APSFLattice> lattice);
+    // Every node held whole from here on.
+    void MakeWhole();
+
+    // A new whole node at the end (the nodes made whole first).
+    int32_t Append(const VorNodeType &node);
+    // A new node at the end, the lattice's node of the given key.
+    int32_t AppendKey(uint32_t key);
+    void Set(int32_t Index, const VorNodeType &node);
+    void Reserve(int32_t Count);
+    // Drops the nodes from Count on.
+    void Truncate(int32_t Count);
+    // Node To takes node From's record.
+    void MoveRecord(int32_t To, int32_t From);
+    // Reverses the order of the nodes from First on.
+    void ReverseFrom(int32_t First);
+    // Moves node First + k to First + order[k] for every k.
+    void Permute(int32_t First, const std::vector<uint32_t> &order);
+
+private:
+    std::vector<VorNodeType> Whole;
+    // With a lattice, the nodes after the whole ones, by key.
+    std::vector<uint32_t> Keys;
+    std::shared_ptr<const KVCG_APSFLattice> Lattice;
+};
+
 class KVCG_ArbitraryPointScalarFieldImp;
 
 // A contouring cell: one triangle of the body, read when asked.
@@ -102,19 +173,21 @@ struct KVCG_APSFLocationGrid {
 class KVCG_ArbitraryPointScalarFieldImp {
 public:
     using PointType = KVCG_DiscretePointScalarField::PointType;
-    using NodeStore = KVCG_APSFStore<VorNodeType>;
+    using NodeStore = KVCG_APSFNodeStore;
     using TriangleStore = KVCG_APSFStore<VorTriangleType>;
     // A triangle's flags, kept beside the triangles so that a triangle packs to 24 bytes.
     using FlagStore = KVCG_APSFStore<unsigned char>;
 
     // The frame's nodes and triangles, first in their stores.
-    static constexpr VorNodeIndex NumFrameNodes = 6;
+    static constexpr VorNodeIndex NumFrameNodes = KVCG_APSFNodeStore::NumFrame;
     static constexpr VorTriangleIndex SplitMarkerTriangle1 = 0;
     static constexpr VorTriangleIndex SplitMarkerTriangle2 = 1;
     static constexpr VorTriangleIndex OutsideTriangle = 2;
     static constexpr VorTriangleIndex NumFrameTriangles = 3;
 
     explicit KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist aMaxUserCoord);
+    KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist aMaxUserCoord,
+                                      std::shared_ptr<const KVCG_APSFLattice> lattice);
     KVCG_ArbitraryPointScalarFieldImp(const KVCG_ArbitraryPointScalarFieldImp &SF);
     KVCG_ArbitraryPointScalarFieldImp &operator=(const KVCG_ArbitraryPointScalarFieldImp &) = delete;
     ~KVCG_ArbitraryPointScalarFieldImp();
@@ -132,32 +205,36 @@ public:
     void AddPoint(KVCG_Point XY, KVCG_Scalar Z);
     // Checks a point as AddPoint does and keeps it for the next InsertPendingPoints.
     void DeferPoint(KVCG_Point XY, KVCG_Scalar Z);
+    // Checks the lattice's node (i, j) as AddPoint checks a point and keeps it for the next
+    // InsertPendingPoints (as a point, once the nodes are whole).
+    void DeferLatticeNode(int32_t i, int32_t j);
     void InsertPendingPoints();
-    bool HasPendingPoints() const { return !PendingPoints.empty(); }
+    bool HasPendingPoints() const { return !PendingPoints.empty() || !PendingKeys.empty(); }
     // Inserts the points in the order of a Hilbert curve over their extent; the nodes are stored
     // in the order given, and a point that duplicates an earlier one is dropped as AddPoint drops it.
     // The points are let go as soon as their nodes hold them.
     void AddPoints(std::vector<PendingPointType> points);
+    // AddPoints for nodes of the lattice, by key.
+    void AddLatticeNodes(std::vector<uint32_t> keys);
     // The location walk starts from the location grid's cell for XY unless told to start from the
     // last triangle (for points that arrive in spatial order).
     VorTriangleIndex GetEnclosingTriangle(KVCG_Point XY, bool useLocationGrid = true) const;
     void ExchangeTrianglesIfNecessary(VorTriangleIndex T, VorTriangleIndex U);
     // P and Q are the far corners of the two triangles on the diagonal E0-E1.
-    static void PerformExchangeNeededTest(const VorNodeType *P, const VorNodeType *Q, const VorNodeType *E1,
-                                          const VorNodeType *E0, bool &Exchange, bool &NearTie);
+    static void PerformExchangeNeededTest(const VorNodeType &P, const VorNodeType &Q, const VorNodeType &E1,
+                                          const VorNodeType &E0, bool &Exchange, bool &NearTie);
 
     void ReplaceAdjacentTriangle(VorTriangleIndex T, VorTriangleIndex OldT, VorTriangleIndex NewT);
     VorTriangleIndex CreateNewTriangle(VorNodeIndex N0, VorNodeIndex N1, VorNodeIndex N2, VorTriangleIndex A0,
                                        VorTriangleIndex A1, VorTriangleIndex A2);
     void ReleaseTriangleToPool(VorTriangleIndex T);
     VorTriangleIndex AllocateTriangleFromPool();
-    VorNodeIndex AllocateNodeFromPool() { return Nodes.Append(); }
 
-    VorNodeType &Node(VorNodeIndex n) const { return Nodes[n]; }
+    VorNodeType Node(VorNodeIndex n) const { return Nodes[n]; }
     VorTriangleType &Triangle(VorTriangleIndex t) const { return Triangles[t]; }
     unsigned char &Flags(VorTriangleIndex t) const { return TriangleFlags[t]; }
     // Node k of triangle t.
-    VorNodeType &CornerNode(VorTriangleIndex t, int k) const { return Node(Triangle(t).N[k]); }
+    VorNodeType CornerNode(VorTriangleIndex t, int k) const { return Node(Triangle(t).N[k]); }
 
     bool IsBorderNode(const VorNodeType &N) const {
         return N.Location.y > MaxUserCoord || -N.Location.y > MaxUserCoord;
@@ -218,15 +295,23 @@ public:
     mutable bool ContourCellTableCalculated = false;
     mutable KVCG_Polygon DefinedArea;
     NodeStore Nodes;
+    // The lattice of a field over one, kept for its nodes added after the store's are whole.
+    std::shared_ptr<const KVCG_APSFLattice> Lattice;
     TriangleStore Triangles;
     FlagStore TriangleFlags;
     VorTriangleIndex ReleasedTriangle = NoTriangle;
 
 private:
     std::vector<PendingPointType> PendingPoints;
+    // Held-back nodes of the lattice, by key.
+    std::vector<uint32_t> PendingKeys;
 
-    // Inserts a point that AddPoint's checks have passed into node X (allocated here when NoNode);
-    // false when the point duplicates a node.
+    // Inserts the nodes appended from First on, which hold the points of the Hilbert order: node
+    // First + k the point added order[k]-th. Each then moves to its place in the order added.
+    void InsertAppendedNodes(VorNodeIndex First, const std::vector<uint32_t> &order);
+
+    // Inserts a point that AddPoint's checks have passed into node X (appended here when NoNode;
+    // otherwise it holds the point already); false when the point duplicates a node.
     bool InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z, VorNodeIndex X, bool useLocationGrid);
     // Drops the given nodes from the store, keeping the others in their order, and repoints the
     // triangles at the moved nodes.
@@ -250,15 +335,19 @@ public:
     class TriangleType {
     public:
         PointType GetPoint(int Index) const;
-        const VorNodeType *N[3] = {nullptr, nullptr, nullptr};
+        VorNodeType N[3];
     };
 
     explicit KVCG_ArbitraryPointScalarField(KVCG_Dist aMaxUserCoord);
+    // A field over nodes of the lattice, added with AddLatticeNode.
+    KVCG_ArbitraryPointScalarField(KVCG_Dist aMaxUserCoord, KVCG_APSFLattice lattice);
     KVCG_ArbitraryPointScalarField(const KVCG_ArbitraryPointScalarField &other);
     KVCG_ArbitraryPointScalarField &operator=(const KVCG_ArbitraryPointScalarField &other);
     ~KVCG_ArbitraryPointScalarField() override;
 
     void AddPoint(const KVCG_Point &XY, KVCG_Scalar Z);
+    // Adds the lattice's node (i, j), as AddPoint adds its location and value.
+    void AddLatticeNode(int32_t i, int32_t j);
 
     KVCG_Scalar ComputeFieldValue(const KV_Point<double> &p) const override {
         return Settled()->ComputeFieldValue(p);

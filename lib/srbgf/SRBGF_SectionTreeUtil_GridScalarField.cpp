@@ -13,6 +13,7 @@
 #include "KV_RandomOrderIterator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -27,23 +28,29 @@ struct GetGridScalarField_CachedAttributeStruct : SRBGF_CachedAttributeStruct {
     SRBGF_GridScalarFieldHandle Field;
 };
 
-bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
+// The tree's one grid, when it has one grid and no subgrids or point lists, and the grid's stored
+// values match its size; null otherwise (a grid whose values do not match is left to the walk,
+// which reads only what is there).
+const SRBGF_Section_GRID *FindSoleGrid(const SRBGF_SectionTree &tree) {
     const SRBGF_Section_GRID *grid = nullptr;
     for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment()) {
         const SRBGF_Section *s = it.Value();
         if (dynamic_cast<const SRBGF_Section_DPAL *>(s) || dynamic_cast<const SRBGF_Section_SUBG *>(s))
-            return false;
+            return nullptr;
         if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(s)) {
             if (grid)
-                return false;
+                return nullptr;
             grid = g;
         }
     }
+    if (!grid || grid->Values.GetNI() != grid->NI || grid->Values.GetNJ() != grid->NJ)
+        return nullptr;
+    return grid;
+}
+
+bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
+    const SRBGF_Section_GRID *grid = FindSoleGrid(tree);
     if (!grid)
-        return false;
-    // A grid whose stored values do not match its size is left to the walk, which reads only what
-    // is there.
-    if (grid->Values.GetNI() != grid->NI || grid->Values.GetNJ() != grid->NJ)
         return false;
     // Without limits every number is valid; a node that is not a number is missing data all the
     // same, and a grid with a missing node is left to the walk, which passes over it.
@@ -91,7 +98,107 @@ struct ComputeGridScalarField_GridPointAccumulatorStruct {
     }
 };
 
+// The nodes of a lone grid as the walk gives them, collected into a lattice: each node's location
+// in its cell, and the node by its indices. The values are the grid's own, checked node by node to
+// the bit, so that the field holds the same nodes as one of points would. A grid whose columns each
+// keep one x and rows one y, to the bit (a grid along the cartesian axes), keeps only those.
+struct ComputeGridScalarField_LatticeAccumulatorStruct {
+    ComputeGridScalarField_LatticeAccumulatorStruct(const KVGIS_CoordinateSystem &cartesian,
+                                                    const SRBGF_Section_GRID &grid)
+        : Cartesian(cartesian), Grid(&grid), Locations(size_t(grid.NI) * size_t(grid.NJ)), X(size_t(grid.NI)),
+          Y(size_t(grid.NJ)), HasX(size_t(grid.NI)), HasY(size_t(grid.NJ)) {}
+
+    KVGIS_CoordinateSystem Cartesian;
+    KVGIS_CoordinateSystemTransformation ToCartesian;
+    const SRBGF_Section_GRID *Grid = nullptr;
+    std::vector<KVCG_Point> Locations;
+    struct NodeIndices {
+        int32_t I, J;
+    };
+    std::vector<NodeIndices> Nodes;
+    bool ValuesMatch = true;
+    std::vector<double> X, Y;
+    std::vector<bool> HasX, HasY;
+    bool AlongAxes = true;
+
+    // Place k of the row or column takes the coordinate, or has it to the bit already.
+    static bool Takes(std::vector<double> &places, std::vector<bool> &has, int32_t k, double place) {
+        if (!has[size_t(k)]) {
+            has[size_t(k)] = true;
+            places[size_t(k)] = place;
+            return true;
+        }
+        return std::bit_cast<uint64_t>(places[size_t(k)]) == std::bit_cast<uint64_t>(place);
+    }
+
+    void ProcessGrid(const SRBGF_GridInfoStruct &info) {
+        ToCartesian = KVGIS_GetTransformation(info.CoordinateSystem, Cartesian);
+    }
+    void ProcessPoint(const SRBGF_GridPointInfoStruct &point) {
+        // The walk gives a grid node by its indices.
+        const int32_t i = static_cast<int32_t>(point.Location.x), j = static_cast<int32_t>(point.Location.y);
+        ValuesMatch = ValuesMatch &&
+                      std::bit_cast<uint64_t>(Grid->Values(i, j)) == std::bit_cast<uint64_t>(point.Value);
+        const KV_Point<double> xy = ToCartesian.Transform(point.Location);
+        Locations[size_t(i) * size_t(Grid->NJ) + size_t(j)] = xy;
+        AlongAxes = AlongAxes && Takes(X, HasX, i, xy.x) && Takes(Y, HasY, j, xy.y);
+        Nodes.push_back({i, j});
+    }
+};
+
+// The triangulated field's points in their insertion order: a fixed shuffle of the points, last
+// collected first, so that the triangulation never meets long runs of collinear points and is the
+// same on every run. add(k) adds the k-th point collected.
+template <class Add>
+KVCG_DiscretePointScalarField *TriangulateGridPoints(std::unique_ptr<KVCG_ArbitraryPointScalarField> field,
+                                                     int32_t n, Add &&add) {
+    const KV_Vector<int32_t> order = KV_RandomOrderIterator_GenerateShuffleTable(n, 1);
+    KV_ProgressReportService_Task task("Triangulating grid points", n, 0);
+    KV_ProgressReportService_LoopThrottle throttle;
+    for (int32_t k = 0; k < n; ++k) {
+        add(n - 1 - order[k]);
+        if (throttle.Due() ? task.UpdateNumStepsComplete(k + 1) : KV_CurrentOperationCanceled())
+            break;
+    }
+    return field.release();
+}
+
+// The field over the grid's nodes kept by their cells; null where the walk's values are not the
+// grid's.
+KVCG_DiscretePointScalarField *ComputeGridScalarField_Lattice(const SRBGF_SectionTree &tree,
+                                                              const SRBGF_Section_GRID &grid) {
+    // The field names a node by a key of 32 bits.
+    if (int64_t(grid.NI) * grid.NJ > int64_t(std::numeric_limits<uint32_t>::max()))
+        return nullptr;
+    ComputeGridScalarField_LatticeAccumulatorStruct acc(
+        SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree), grid);
+    SRBGF_SectionTreeUtil_ApplyToGridPoints(
+        tree,
+        SRBGF_ConstGridInfoStructFunctor(&acc, &ComputeGridScalarField_LatticeAccumulatorStruct::ProcessGrid),
+        SRBGF_ConstGridPointInfoStructFunctor(
+            &acc, &ComputeGridScalarField_LatticeAccumulatorStruct::ProcessPoint));
+    if (!acc.ValuesMatch)
+        return nullptr;
+    KVCG_APSFLattice lattice{KV_Array2D<double>::SharedCopy(grid.Values), {}, {}, {}};
+    if (acc.AlongAxes && grid.NI <= KVCG_APSFLattice::MaxAxisNodes &&
+        grid.NJ <= KVCG_APSFLattice::MaxAxisNodes) {
+        std::vector<KVCG_Point>().swap(acc.Locations);
+        lattice.X = std::move(acc.X);
+        lattice.Y = std::move(acc.Y);
+    } else {
+        lattice.Locations = std::move(acc.Locations);
+    }
+    auto field = std::make_unique<KVCG_ArbitraryPointScalarField>(10000000.0, std::move(lattice));
+    KVCG_ArbitraryPointScalarField &f = *field;
+    return TriangulateGridPoints(std::move(field), static_cast<int32_t>(acc.Nodes.size()), [&](int32_t k) {
+        f.AddLatticeNode(acc.Nodes[size_t(k)].I, acc.Nodes[size_t(k)].J);
+    });
+}
+
 KVCG_DiscretePointScalarField *ComputeGridScalarField_Default(const SRBGF_SectionTree &tree) {
+    if (const SRBGF_Section_GRID *grid = FindSoleGrid(tree))
+        if (KVCG_DiscretePointScalarField *field = ComputeGridScalarField_Lattice(tree, *grid))
+            return field;
     ComputeGridScalarField_GridPointAccumulatorStruct acc{
         SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree), {}, {}};
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
@@ -100,21 +207,11 @@ KVCG_DiscretePointScalarField *ComputeGridScalarField_Default(const SRBGF_Sectio
                                          &ComputeGridScalarField_GridPointAccumulatorStruct::ProcessGrid),
         SRBGF_ConstGridPointInfoStructFunctor(
             &acc, &ComputeGridScalarField_GridPointAccumulatorStruct::ProcessPoint));
-    // The insertion order is a fixed shuffle of the points, last collected first, so that the
-    // triangulation never meets long runs of collinear points and is the same on every run.
-    const int32_t n = static_cast<int32_t>(acc.Points.size());
-    std::reverse(acc.Points.begin(), acc.Points.end());
-    const KV_Vector<int32_t> order = KV_RandomOrderIterator_GenerateShuffleTable(n, 1);
-    KV_ProgressReportService_Task task("Triangulating grid points", n, 0);
     auto field = std::make_unique<KVCG_ArbitraryPointScalarField>(10000000.0);
-    KV_ProgressReportService_LoopThrottle throttle;
-    for (int32_t k = 0; k < n; ++k) {
-        const GridPointStruct &p = acc.Points[order[k]];
-        field->AddPoint(p.Location, p.Value);
-        if (throttle.Due() ? task.UpdateNumStepsComplete(k + 1) : KV_CurrentOperationCanceled())
-            break;
-    }
-    return field.release();
+    KVCG_ArbitraryPointScalarField &f = *field;
+    return TriangulateGridPoints(std::move(field), static_cast<int32_t>(acc.Points.size()), [&](int32_t k) {
+        f.AddPoint(acc.Points[size_t(k)].Location, acc.Points[size_t(k)].Value);
+    });
 }
 } // namespace
 
@@ -136,18 +233,8 @@ SRBGF_GridHoles::SRBGF_GridHoles(const SRBGF_SectionTree &tree)
     // Without limits, the walk's: every value a 32-bit float holds.
     : Low(-double(std::numeric_limits<float>::max())), High(std::numeric_limits<float>::max()),
       Indices(KVGIS_CreateCoordinateSystem_LongLat()) {
-    const SRBGF_Section_GRID *grid = nullptr;
-    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment()) {
-        const SRBGF_Section *s = it.Value();
-        if (dynamic_cast<const SRBGF_Section_DPAL *>(s) || dynamic_cast<const SRBGF_Section_SUBG *>(s))
-            return;
-        if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(s)) {
-            if (grid)
-                return;
-            grid = g;
-        }
-    }
-    if (!grid || grid->Values.GetNI() != grid->NI || grid->Values.GetNJ() != grid->NJ)
+    const SRBGF_Section_GRID *grid = FindSoleGrid(tree);
+    if (!grid)
         return;
     if (const SRBGF_Section_GTSH *limits = SRBGF_SectionTreeUtil_FindSection_GTSH(tree)) {
         Low = limits->MinimumValidValue;

@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -600,4 +602,167 @@ TEST(KVCG_ArbitraryPointScalarField, ALargeFieldHoldsAFewDozenBytesAPoint) {
         EXPECT_GT(perPoint, 24.0 + 2 * 24.0);
     }
     EXPECT_LT(AllocatedBytes(), before + 4096);
+}
+
+namespace {
+// A lattice of Side x Side nodes whose places bend away from the axes (so that no row or column
+// keeps one coordinate), or one along the axes, valued by a wavy surface; the missing cells are
+// not added.
+struct LatticeCase {
+    const char *Name;
+    int32_t Side;
+    std::vector<std::pair<int32_t, int32_t>> Missing;
+    // A cell that lies where another does (the field drops it as a duplicate point).
+    bool Duplicate;
+    bool AlongAxes = false;
+};
+
+KVCG_APSFLattice BentLattice(const LatticeCase &c) {
+    KVCG_APSFLattice lattice;
+    lattice.Values = KV_Array2D<double>(c.Side, c.Side);
+    for (int32_t i = 0; i < c.Side; ++i)
+        for (int32_t j = 0; j < c.Side; ++j)
+            lattice.Values(i, j) = std::sin(i / 3.7) * std::cos(j / 2.9) * 40 + 0.25 * i;
+    if (c.AlongAxes) {
+        for (int32_t i = 0; i < c.Side; ++i)
+            lattice.X.push_back(10.0 * i + 0.001 * i * i);
+        for (int32_t j = 0; j < c.Side; ++j)
+            lattice.Y.push_back(-7.5 * j);
+        // Two columns at one x: every node of one duplicates a node of the other.
+        if (c.Duplicate)
+            lattice.X[1] = lattice.X[c.Side - 2];
+        return lattice;
+    }
+    lattice.Locations.resize(size_t(c.Side) * size_t(c.Side));
+    for (int32_t i = 0; i < c.Side; ++i)
+        for (int32_t j = 0; j < c.Side; ++j)
+            lattice.Locations[lattice.KeyOf(i, j)] =
+                KVCG_Point(10.0 * i + 0.01 * j * j, 10.0 * j + 0.003 * i * j);
+    if (c.Duplicate)
+        lattice.Locations[lattice.KeyOf(1, 2)] = lattice.Locations[lattice.KeyOf(c.Side - 2, c.Side - 3)];
+    return lattice;
+}
+
+// The lattice's nodes, the missing left out, in a fixed shuffle.
+std::vector<std::pair<int32_t, int32_t>> ShuffledNodes(const LatticeCase &c) {
+    std::vector<std::pair<int32_t, int32_t>> nodes;
+    for (int32_t i = 0; i < c.Side; ++i)
+        for (int32_t j = 0; j < c.Side; ++j)
+            if (std::find(c.Missing.begin(), c.Missing.end(), std::make_pair(i, j)) == c.Missing.end())
+                nodes.push_back({i, j});
+    std::shuffle(nodes.begin(), nodes.end(), std::mt19937_64(77));
+    return nodes;
+}
+
+// Everything a field answers, to the bit: its triangles in order, its nodes in order, its checksum,
+// a contour, values and nearest nodes at a few places, and its extremes.
+void ExpectSameField(const KVCG_ArbitraryPointScalarField &a, const KVCG_ArbitraryPointScalarField &b,
+                     const std::string &what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(a.GetNumPoints(), b.GetNumPoints());
+    EXPECT_EQ(TriangleSequenceFingerprint(a), TriangleSequenceFingerprint(b));
+    auto ib = b.GetPointIterator();
+    for (auto ia = a.GetPointIterator(); ia.IsValid(); ia.Increment(), ib.Increment()) {
+        ASSERT_TRUE(ib.IsValid());
+        EXPECT_EQ(std::memcmp(&ia.Value(), &ib.Value(), sizeof(PointType)), 0);
+    }
+    EXPECT_FALSE(ib.IsValid());
+    EXPECT_EQ(a.GetChecksum(), b.GetChecksum());
+    EXPECT_EQ(TestShapes::Fingerprint(a.ComputeNonclippedContour(5.5)),
+              TestShapes::Fingerprint(b.ComputeNonclippedContour(5.5)));
+    for (const KVCG_Point p : {KVCG_Point(13.3, 17.9), KVCG_Point(41.05, 22.5), KVCG_Point(3.0, 4.0)}) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(a.ComputeFieldValue(p)),
+                  std::bit_cast<uint64_t>(b.ComputeFieldValue(p)));
+        EXPECT_EQ(a.ComputeClosestPoint(p).Location, b.ComputeClosestPoint(p).Location);
+    }
+    EXPECT_EQ(a.GetMinimumPoint().Location, b.GetMinimumPoint().Location);
+    EXPECT_EQ(a.GetMaximumPoint().Location, b.GetMaximumPoint().Location);
+    EXPECT_EQ(TestShapes::Fingerprint(a.GetDefinedArea()), TestShapes::Fingerprint(b.GetDefinedArea()));
+}
+
+const LatticeCase LatticeCases[] = {
+    // Under the count that is laid out along the curve: inserted one by one.
+    {"small", 6, {{2, 3}}, false},
+    {"small_duplicate", 7, {}, true},
+    {"large_with_holes", 45, {{10, 10}, {10, 11}, {30, 2}, {44, 44}}, false},
+    {"large_duplicate", 40, {{5, 5}}, true},
+    {"small_along_axes", 5, {{0, 0}}, false, true},
+    {"large_along_axes", 40, {{20, 20}, {3, 39}}, false, true},
+    {"along_axes_duplicate_column", 30, {}, true, true},
+};
+} // namespace
+
+// A field over a lattice, its nodes added by their cells, is the field of the same nodes added as
+// points: the same triangles, nodes, contours and answers, bit for bit.
+TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldIsTheFieldOfItsNodesAsPoints) {
+    for (const LatticeCase &c : LatticeCases) {
+        const KVCG_APSFLattice lattice = BentLattice(c);
+        KVCG_ArbitraryPointScalarField points(M), cells(M, BentLattice(c));
+        for (const auto &[i, j] : ShuffledNodes(c)) {
+            const uint32_t key = lattice.KeyOf(i, j);
+            points.AddPoint(lattice.NodeAt(key).Location, lattice.Values(i, j));
+            cells.AddLatticeNode(i, j);
+        }
+        ExpectSameField(points, cells, c.Name);
+    }
+}
+
+// Changes the lattice does not describe turn the nodes whole and keep the field the points' own:
+// a point off the lattice between its nodes, values changed, and a copy that goes on alone.
+TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldTakesPointsOffItAndChangedValues) {
+    const LatticeCase c{"bent", 30, {{4, 4}}, false};
+    const KVCG_APSFLattice lattice = BentLattice(c);
+    const std::vector<std::pair<int32_t, int32_t>> nodes = ShuffledNodes(c);
+    struct Offset : KVCG_DiscretePointScalarField::ZValueManipulator {
+        KVCG_Scalar Apply(PointType p) override { return p.Z + 0.5 * p.Location.x; }
+    } offset;
+    KVCG_ArbitraryPointScalarField points(M), cells(M, BentLattice(c));
+    const auto add = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const auto [i, j] = nodes[k];
+            points.AddPoint(lattice.NodeAt(lattice.KeyOf(i, j)).Location, lattice.Values(i, j));
+            cells.AddLatticeNode(i, j);
+        }
+    };
+    add(0, 500);
+    // A copy taken before the change keeps the lattice's nodes.
+    KVCG_ArbitraryPointScalarField pointsCopy = points, cellsCopy = cells;
+    for (KVCG_ArbitraryPointScalarField *f : {&points, &cells})
+        f->AddPoint(KVCG_Point(101.5, 77.25), -3);
+    add(500, nodes.size());
+    ExpectSameField(points, cells, "a point off the lattice");
+    points.Apply(offset);
+    cells.Apply(offset);
+    ExpectSameField(points, cells, "values changed");
+    ExpectSameField(pointsCopy, cellsCopy, "the copy");
+}
+
+// A field over a lattice holds a node in the 4 bytes of its key, where one of points holds the
+// 24 of its location and value: the lattice's values are shared with the grid they came from.
+TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldHoldsANodeInItsKey) {
+    const LatticeCase c{"bent", 300, {{150, 150}}, false};
+    const std::vector<std::pair<int32_t, int32_t>> nodes = ShuffledNodes(c);
+    KVCG_APSFLattice lattice = BentLattice(c);
+    const size_t before = AllocatedBytes();
+    double latticePerNode = 0, pointsPerNode = 0;
+    {
+        KVCG_ArbitraryPointScalarField cells(
+            M, KVCG_APSFLattice{
+                   KV_Array2D<double>::SharedCopy(lattice.Values), std::move(lattice.Locations), {}, {}});
+        for (const auto &[i, j] : nodes)
+            cells.AddLatticeNode(i, j);
+        ASSERT_EQ(cells.GetNumPoints(), int32_t(nodes.size()));
+        latticePerNode = double(AllocatedBytes() - before) / double(nodes.size());
+    }
+    lattice = BentLattice(c);
+    const size_t beforePoints = AllocatedBytes();
+    {
+        KVCG_ArbitraryPointScalarField points(M);
+        for (const auto &[i, j] : nodes)
+            points.AddPoint(lattice.NodeAt(lattice.KeyOf(i, j)).Location, lattice.Values(i, j));
+        ASSERT_EQ(points.GetNumPoints(), int32_t(nodes.size()));
+        pointsPerNode = double(AllocatedBytes() - beforePoints) / double(nodes.size());
+    }
+    // The lattice was made before either count began: each field's own is its nodes and triangles.
+    EXPECT_LT(latticePerNode + 16, pointsPerNode) << latticePerNode << " " << pointsPerNode;
 }

@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <vector>
 
 using namespace srbgf_test;
 
@@ -171,6 +175,61 @@ TEST(SRBGF_GridScalarField, RegularOnlyForOneGridWithinItsLimits) {
         EXPECT_EQ(field->GetNumPoints(), c.Points);
         // Grid point (1, 1) lies 100 m east and north of the CART reference point and holds 3.
         EXPECT_NEAR(field->ComputeFieldValue(KV_Point<double>(100, 100)), 3, 1e-6);
+    }
+}
+
+// A grid with missing nodes is triangulated over its other nodes, each where the walk puts it in the
+// standard system and with the grid's value, to the bit: on a CART's axes, turned from them, and in
+// UTM (whose columns bend in the standard system).
+TEST(SRBGF_GridScalarField, AGridWithHolesIsTriangulatedOverTheWalksNodes) {
+    struct Case {
+        const char *Name;
+        SRBGF_Section *System;
+        KV_Point<double> Origin;
+        double Rotation;
+    } const cases[] = {
+        {"CART", MetricCART(), KV_Point<double>(-150, -120), 0},
+        {"CART turned", MetricCART(), KV_Point<double>(-150, -120), 25},
+        {"UTM", new SRBGF_Section_UTMC(18, 500000, 0), KV_Point<double>(480000, 4420000), 0},
+    };
+    constexpr int32_t N = 30;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        KV_Array2D<double> v(N, N);
+        for (int32_t i = 0; i < N; ++i)
+            for (int32_t j = 0; j < N; ++j)
+                v(i, j) = 100 - std::hypot(i - 14.5, j - 11.0);
+        v(3, 4) = v(10, 10) = v(N - 1, N - 1) = std::nan("");
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(c.System);
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", N, N, 10, 10, SRBGF_Section_GRID::Unit_Meters,
+                                                         c.Origin, c.Rotation, v));
+        WalkRecorder walk;
+        walk.Walk(tree);
+        ASSERT_EQ(walk.Grids.size(), 1u);
+        const KVGIS_CoordinateSystemTransformation toStandard = KVGIS_GetTransformation(
+            walk.Grids[0].CoordinateSystem, SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree));
+        using Bits = std::array<uint64_t, 3>;
+        const auto bits = [](const KV_Point<double> &p, double z) {
+            return Bits{std::bit_cast<uint64_t>(p.x), std::bit_cast<uint64_t>(p.y),
+                        std::bit_cast<uint64_t>(z)};
+        };
+        std::vector<Bits> expected, held;
+        for (const VisitedPoint &p : walk.Points)
+            expected.push_back(bits(toStandard.Transform(p.Location), p.Value));
+        const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
+        ASSERT_NE(dynamic_cast<KVCG_ArbitraryPointScalarField *>(field.Get()), nullptr);
+        for (auto it = field->GetPointIterator(); it.IsValid(); it.Increment())
+            held.push_back(bits(it.Value().Location, it.Value().Z));
+        EXPECT_EQ(held.size(), size_t(N * N - 3));
+        std::sort(expected.begin(), expected.end());
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(held, expected);
+        // The field reads the grid's values: a change to the grid is the grid's alone.
+        const KV_Point<double> node = toStandard.Transform(KV_Point<double>(14, 11));
+        EXPECT_EQ(field->ComputeFieldValue(node), 99.5);
+        FirstGrid(tree)->Values(14, 11) = -50;
+        EXPECT_EQ(field->ComputeFieldValue(node), 99.5);
     }
 }
 
