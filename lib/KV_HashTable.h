@@ -37,7 +37,7 @@ public:
         KV_Assert(aHashTableSize > 0, SourceFile);
         if (Table != nullptr || aHashTableSize <= 0)
             return;
-        Table = NewTable(aHashTableSize);
+        Table = new Entry *[aHashTableSize]();
         HashTableSize = aHashTableSize;
     }
 
@@ -51,7 +51,7 @@ public:
         KV_Assert(NewHashTableSize > 0, SourceFile);
         if (NewHashTableSize <= 0)
             return;
-        Entry **fresh = NewTable(NewHashTableSize);
+        Entry **fresh = new Entry *[NewHashTableSize]();
         for (int32_t b = 0; b < HashTableSize; ++b) {
             for (Entry *link = Table[b]; link;) {
                 Entry *next = link->Next;
@@ -61,7 +61,7 @@ public:
                 link = next;
             }
         }
-        DeleteTable(Table, HashTableSize);
+        delete[] Table;
         Table = fresh;
         HashTableSize = NewHashTableSize;
     }
@@ -83,21 +83,6 @@ public:
     }
 
 protected:
-    // The buckets, all empty, from where the entry type keeps its tables (Entry::AllocateTable and
-    // Entry::ReleaseTable), else from the heap.
-    static Entry **NewTable(int32_t size) {
-        if constexpr (requires { Entry::AllocateTable(size); })
-            return Entry::AllocateTable(size);
-        else
-            return new Entry *[size]();
-    }
-    static void DeleteTable(Entry **table, int32_t size) noexcept {
-        if constexpr (requires { Entry::ReleaseTable(table, size); })
-            Entry::ReleaseTable(table, size);
-        else
-            delete[] table;
-    }
-
     Entry **Table = nullptr;
     int32_t HashTableSize = 0;
     int32_t NumElements = 0;
@@ -224,7 +209,7 @@ private:
         KV_Assert(other.HashTableSize > 0, SourceFile);
         if (other.HashTableSize <= 0)
             return;
-        Table = NewTable(other.HashTableSize);
+        Table = new Entry *[other.HashTableSize]();
         HashTableSize = other.HashTableSize;
         for (int32_t b = 0; b < HashTableSize; ++b) {
             Entry **tail = &Table[b];
@@ -239,8 +224,7 @@ private:
 
     void DestroyTable() {
         Clear();
-        if (Table != nullptr)
-            DeleteTable(Table, HashTableSize);
+        delete[] Table;
         Table = nullptr;
         HashTableSize = 0;
     }

@@ -6,7 +6,6 @@
 #include "KV_HashTable.h"
 
 #include <cstddef>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -15,9 +14,10 @@ template <class K, class V> struct KV_MapKeyValuePair {
     V Value;
 };
 
-// Where the links and the bucket tables of a map of these key and value types live: the heap,
-// unless the unit that owns the value type specializes this (before any such map is used) for a
-// pool of its own.
+// Where the links of a map of these key and value types live: the heap, unless the unit that owns
+// the value type specializes this (before any such map is used) for a pool of its own. The bucket
+// tables stay on the heap: a pool keeps what is given back to it for its own sizes only, and tables
+// taken from the registry's pool raised a large case's peak by a ninth without a faster load.
 template <class K, class V> struct KV_MapLinkMemory {
     static void *Allocate(std::size_t size) { return ::operator new(size); }
     static void Release(void *memory, std::size_t) noexcept { ::operator delete(memory); }
@@ -33,14 +33,6 @@ template <class K, class V> struct Link {
     static void *operator new(std::size_t size) { return KV_MapLinkMemory<K, V>::Allocate(size); }
     static void operator delete(void *memory, std::size_t size) noexcept {
         KV_MapLinkMemory<K, V>::Release(memory, size);
-    }
-    // The map's buckets come from the same memory as its links.
-    static Link **AllocateTable(int32_t size) {
-        const std::size_t bytes = std::size_t(size) * sizeof(Link *);
-        return static_cast<Link **>(std::memset(KV_MapLinkMemory<K, V>::Allocate(bytes), 0, bytes));
-    }
-    static void ReleaseTable(Link **table, int32_t size) noexcept {
-        KV_MapLinkMemory<K, V>::Release(table, std::size_t(size) * sizeof(Link *));
     }
     Link *Next = nullptr;
     KV_MapKeyValuePair<K, V> Pair;
