@@ -41,23 +41,30 @@ KVF_PLUGIN_WorkspaceItemGlyph *FocusItem() {
     return workspace ? workspace->GetFocusItem() : nullptr;
 }
 
+// A grid file of 2 x 2 zero nodes 100 m apart in a local cartesian system, "a.grd" in a folder of
+// the test's own named after the test, removed as the test program ends.
+KV_FileName WriteSmallGrid(const std::string &folderName) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / (folderName + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    sondrel_test::RemoveAtExit(folder);
+    const KV_FileName file(KV_String(sondrel_test::ProgramPath(folder / "a.grd").c_str()));
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", 2, 2, 100, 100, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(0, 0), 0, KV_Array2D<double>(2, 2)));
+    SRGF_WriteToSRGFFormatFile(file, tree, SRGF_StreamWriter_Binary);
+    return file;
+}
+
 } // namespace
 
 // The grid's window title says while the grid is changed and not saved, and no longer once saved.
 TEST(GridDocumentWindow, TheTitleSaysWhileTheGridIsChangedAndNotSaved) {
     SKIP_UNLESS_FRESH_PROCESS();
     using lumara_program_test::Step;
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / ("grid_document_window-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    sondrel_test::RemoveAtExit(folder);
     static KV_FileName file;
-    file = KV_FileName(KV_String(sondrel_test::ProgramPath(folder / "a.grd").c_str()));
-    SRBGF_SectionTree tree;
-    tree.AddBeforeENDFSection(new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
-    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", 2, 2, 100, 100, SRBGF_Section_GRID::Unit_Meters,
-                                                     KV_Point<double>(0, 0), 0, KV_Array2D<double>(2, 2)));
-    SRGF_WriteToSRGFFormatFile(file, tree, SRGF_StreamWriter_Binary);
+    file = WriteSmallGrid("grid_document_window");
     static std::vector<std::string> titles;
     const auto noteTitle = [] {
         KVF_PLUGIN_WorkspaceItemGlyph *item = FocusItem();
@@ -130,17 +137,8 @@ std::string DetailsShown() {
 TEST(GridDocumentWindow, TheDetailsTabShowsTheSelectedSectionAtOnce) {
     SKIP_UNLESS_FRESH_PROCESS();
     using lumara_program_test::Step;
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / ("grid_details-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    sondrel_test::RemoveAtExit(folder);
     static KV_FileName file;
-    file = KV_FileName(KV_String(sondrel_test::ProgramPath(folder / "a.grd").c_str()));
-    SRBGF_SectionTree tree;
-    tree.AddBeforeENDFSection(new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
-    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", 2, 2, 100, 100, SRBGF_Section_GRID::Unit_Meters,
-                                                     KV_Point<double>(0, 0), 0, KV_Array2D<double>(2, 2)));
-    SRGF_WriteToSRGFFormatFile(file, tree, SRGF_StreamWriter_Binary);
+    file = WriteSmallGrid("grid_details");
     static std::vector<std::string> shown;
     lumara_program_test::RunPlotProgram<GridPersonality>({
         Step([] { KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(file); }),
