@@ -10,11 +10,11 @@
 // 80 dB every 10), then the program closed; its peer is gdal_contour at those levels. The programs
 // run alternately, round after round; the medians of each one's peak and time are printed with the
 // plotter's peaks over gdal_contour's. gdal_contour is skipped where it is not installed.
-// Each is run on the whole grid and on the same grid with a few nodes missing (not a number in the
-// grid file, the no-data value in the raster): a grid with a hole is contoured over a triangulation
-// of its nodes rather than over the grid itself. The grid with holes is run in UTM and again in a
-// local cartesian system, whose nodes lie in columns and rows along the axes the plotter
-// contours in (UTM's bend in them).
+// Each is run on the whole grid and on the same grid with a few nodes missing (the no-data value
+// in the raster): not numbers in the grid file, voids that the grid's field fills from the values
+// around them, in UTM and again in a local cartesian system; and outside the grid's valid limits,
+// which the field leaves out, contouring a triangulation of the other nodes rather than the grid
+// itself.
 //
 //   plotter_contour_memory_peer_bench [nodes per side, default 4000] [rounds, default 3] [folder]
 // The grid, the plot and the outputs are kept in the folder where one is given.
@@ -63,19 +63,25 @@ std::string CreatePlotScript(const std::string &grid) {
 // The raster's value at a node the grid lacks.
 constexpr float RasterNoData = -9999;
 
-// One grid of the bench: its files' stem, whether a few of its nodes are missing, and whether it
-// lies in a local cartesian system (a CART at the grid's middle, as a model writes it) rather than
-// in UTM.
+// One grid of the bench: its files' stem, whether a few of its nodes are missing, whether it lies
+// in a local cartesian system (a CART at the grid's middle, as a model writes it) rather than in
+// UTM, and whether its missing nodes hold a number outside the grid's valid limits rather than
+// not a number.
 struct GridVariant {
     const char *Title;
     std::string Stem;
     bool Holes;
     bool Cartesian = false;
+    bool OutsideLimits = false;
 };
 const GridVariant Variants[] = {
     {"whole grid", "cones", false},
-    {"grid with five missing nodes", "cones_holed", true},
-    {"grid with five missing nodes in a local cartesian system", "cones_holed_cart", true, true}};
+    {"grid with five nodes not numbers", "cones_holed", true},
+    {"grid with five nodes not numbers in a local cartesian system", "cones_holed_cart", true, true},
+    {"grid with five nodes outside its limits", "cones_limited", true, false, true}};
+
+// The valid limits of a grid whose missing nodes lie outside them, and the value they hold.
+constexpr double LowestValid = 0, HighestValid = 200, OutsideValue = -1;
 
 // The missing nodes of a grid with holes: five, spread over the grid away from the cones' tops.
 bool IsHole(int32_t i, int32_t j, int32_t n) {
@@ -125,10 +131,12 @@ void WriteGrid(int32_t n, const GridVariant &variant) {
         for (int32_t j = 0; j < n; ++j) {
             const bool hole = variant.Holes && IsHole(i, j, n);
             const float stored = float(NodeValue(i, j, n));
-            values(i, j) = hole ? std::nan("") : stored;
+            values(i, j) = !hole ? stored : variant.OutsideLimits ? OutsideValue : std::nan("");
             raster[size_t(n - 1 - j) * n + i] = hole ? RasterNoData : stored;
         }
     SRBGF_SectionTree tree;
+    if (variant.OutsideLimits)
+        tree.AddAfterTITLSection(new SRBGF_Section_GTSH(LowestValid, HighestValid));
     const double half = (n - 1) * Spacing / 2;
     if (variant.Cartesian)
         tree.AddBeforeENDFSection(

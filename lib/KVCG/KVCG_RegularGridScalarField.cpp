@@ -35,7 +35,7 @@ const unsigned char CodeSides[8][2] = {{0, 0}, {8, 4}, {4, 2}, {8, 2}, {2, 1}, {
 class FramedGrid {
 public:
     explicit FramedGrid(const KVCG_RegularGridScalarFieldImp &imp)
-        : NI(imp.NI), NJ(imp.NJ), Stride(static_cast<int64_t>(imp.NJ) + 2), Data(imp.GetData()) {}
+        : NI(imp.NI), NJ(imp.NJ), Stride(static_cast<int64_t>(imp.NJ) + 2), Rows(imp.GetRows()) {}
 
     static constexpr double Frame = KVCG_RegularGridScalarFieldImp::Lowest;
 
@@ -45,7 +45,7 @@ public:
     size_t CellCount() const { return static_cast<size_t>(NI + 2) * static_cast<size_t>(Stride); }
 
     // Row i of the grid (0 <= i < NI).
-    const double *Row(int32_t i) const { return Data + static_cast<int64_t>(i) * NJ; }
+    const double *Row(int32_t i) const { return Rows[i]; }
     double At(int32_t i, int32_t j) const { return i >= 0 && i < NI && j >= 0 && j < NJ ? Row(i)[j] : Frame; }
 
     const int32_t NI;
@@ -53,7 +53,7 @@ public:
     const int64_t Stride;
 
 private:
-    const double *const Data;
+    const double *const *const Rows;
 };
 
 // The four corner values of a cell: A (i, j + 1), B (i, j), C (i + 1, j), D (i + 1, j + 1).
@@ -397,8 +397,7 @@ struct VisitedBytes {
 KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(int32_t aNI, int32_t aNJ, double aDI,
                                                                double aDJ, const KV_Point<double> &origin,
                                                                double angle)
-    : Values(aNI, aNJ), NI(aNI), NJ(aNJ), Origin(origin), DI(aDI), DJ(aDJ), Angle(angle),
-      Data(std::as_const(Values).GetElements()) {
+    : Values(aNI, aNJ), NI(aNI), NJ(aNJ), Origin(origin), DI(aDI), DJ(aDJ), Angle(angle) {
     Initialize();
 }
 
@@ -406,7 +405,7 @@ KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(const KV_Array2D<
                                                                double aDJ, const KV_Point<double> &origin,
                                                                double angle)
     : Values(KV_Array2D<double>::SharedCopy(values)), NI(values.GetNI()), NJ(values.GetNJ()), Origin(origin),
-      DI(aDI), DJ(aDJ), Angle(angle), Data(std::as_const(Values).GetElements()) {
+      DI(aDI), DJ(aDJ), Angle(angle), ReadsGivenValues(true) {
     Initialize();
 }
 
@@ -427,15 +426,29 @@ void KVCG_RegularGridScalarFieldImp::Initialize() {
     UserToIndicesMatrix[0][1] = s / DI;
     UserToIndicesMatrix[1][0] = -s / DJ;
     UserToIndicesMatrix[1][1] = c / DJ;
+    ReadRowsFromValues();
+}
+
+void KVCG_RegularGridScalarFieldImp::ReadRowsFromValues() {
+    const double *data = std::as_const(Values).GetElements();
+    Rows.assign(static_cast<size_t>(std::max(NI, 0)), nullptr);
+    for (int32_t i = 0; i < NI; ++i)
+        Rows[static_cast<size_t>(i)] = data + static_cast<int64_t>(i) * NJ;
+    OwnRows.clear();
 }
 
 KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(const KVCG_RegularGridScalarFieldImp &other)
-    : Values(other.Values), NI(other.NI), NJ(other.NJ), Origin(other.Origin), DI(other.DI), DJ(other.DJ),
-      Angle(other.Angle), CacheValid(other.CacheValid), MinimumFieldValue(other.MinimumFieldValue),
-      MaximumFieldValue(other.MaximumFieldValue), Checksum(other.Checksum),
-      Data(std::as_const(Values).GetElements()) {
+    : Values(other.NI, other.NJ), NI(other.NI), NJ(other.NJ), Origin(other.Origin), DI(other.DI),
+      DJ(other.DJ), Angle(other.Angle), CacheValid(other.CacheValid),
+      MinimumFieldValue(other.MinimumFieldValue), MaximumFieldValue(other.MaximumFieldValue),
+      Checksum(other.Checksum) {
     std::memcpy(IndicesToUserMatrix, other.IndicesToUserMatrix, sizeof IndicesToUserMatrix);
     std::memcpy(UserToIndicesMatrix, other.UserToIndicesMatrix, sizeof UserToIndicesMatrix);
+    // The copy owns its values: the other's rows, wherever they are read.
+    double *data = Values.GetElements();
+    for (int32_t i = 0; i < NI; ++i)
+        std::copy(other.Rows[size_t(i)], other.Rows[size_t(i)] + NJ, data + static_cast<int64_t>(i) * NJ);
+    ReadRowsFromValues();
 }
 
 KVCG_RegularGridScalarFieldImp::~KVCG_RegularGridScalarFieldImp() {
@@ -452,9 +465,25 @@ void KVCG_RegularGridScalarFieldImp::DecrementReferenceCount(KVCG_RegularGridSca
 }
 
 void KVCG_RegularGridScalarFieldImp::SetValue(int32_t i, int32_t j, double v) {
-    // The first change of values shared with their giver takes a copy of them.
-    Values(i, j) = v;
-    Data = std::as_const(Values).GetElements();
+    if (!Values.BoundsCheck(i, j))
+        return;
+    if (ReadsGivenValues) {
+        // The first change of a row of given values takes a copy of that row.
+        if (OwnRows.empty())
+            OwnRows.resize(static_cast<size_t>(NI));
+        std::unique_ptr<double[]> &own = OwnRows[size_t(i)];
+        if (!own) {
+            own.reset(new double[static_cast<size_t>(NJ)]);
+            std::copy(Rows[size_t(i)], Rows[size_t(i)] + NJ, own.get());
+            Rows[size_t(i)] = own.get();
+        }
+        own[size_t(j)] = v;
+    } else {
+        double *data = Values.GetElements();
+        data[static_cast<int64_t>(i) * NJ + j] = v;
+        if (Rows[0] != data)
+            ReadRowsFromValues();
+    }
     InvalidateCaches();
 }
 
@@ -466,7 +495,7 @@ void KVCG_RegularGridScalarFieldImp::ValidateCache() {
     double minimum = KVLOW_NumericLimits<double>::MaxValue();
     double maximum = KVLOW_NumericLimits<double>::MinValue();
     for (int32_t i = 0; i < NI; ++i) {
-        const double *row = Data + static_cast<int64_t>(i) * NJ;
+        const double *row = Rows[size_t(i)];
         hasher.Update(row, static_cast<int32_t>(NJ * sizeof(double)));
         for (int32_t j = 0; j < NJ; ++j) {
             const double v = row[j];

@@ -13,6 +13,7 @@
 #include "KV_Array2D.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class KVCG_RegularGridScalarFieldImp;
@@ -49,7 +50,9 @@ public:
     static void DecrementReferenceCount(KVCG_RegularGridScalarFieldImp *imp);
 
     // Bounds-checked access.
-    double GetValue(int32_t i, int32_t j) const { return Values(i, j); }
+    double GetValue(int32_t i, int32_t j) const {
+        return Values.BoundsCheck(i, j) ? Rows[size_t(i)][j] : 0.0;
+    }
     void SetValue(int32_t i, int32_t j, double v);
 
     KV_Point<double> IndicesToUser(double fi, double fj) const {
@@ -108,15 +111,23 @@ public:
     int32_t CellBlockColumns = 0;
     std::vector<CellBlockRange> CellBlockRanges;
 
-    // The row-major values, NI * NJ doubles.
-    const double *GetData() const { return Data; }
+    // Row i of the values, NJ doubles (0 <= i < NI).
+    const double *GetRow(int32_t i) const { return Rows[size_t(i)]; }
+    // Where each row's values are read.
+    const double *const *GetRows() const { return Rows.data(); }
 
 private:
-    // The row-major value storage of Values (NI * NJ doubles).
-    const double *Data;
+    // Values given to the body are read where they are. A change to one of them copies its row
+    // alone into OwnRows, so that a few changed nodes of a large grid (its missing nodes filled,
+    // say) do not copy the grid; a body that owns its values changes them in place.
+    bool ReadsGivenValues = false;
+    std::vector<const double *> Rows;
+    std::vector<std::unique_ptr<double[]>> OwnRows;
 
     // Checks the size and spacing and sets up the index transformations.
     void Initialize();
+    // Points every row at its place in Values.
+    void ReadRowsFromValues();
 };
 
 class KVCG_RegularGridScalarField : public KVCG_DiscretePointScalarField {

@@ -3,8 +3,8 @@
 #include "KVCG_ArbitraryPointScalarField.h"
 #include "KV_Assert.h"
 
+#include <cmath>
 #include <deque>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -12,15 +12,17 @@ namespace {
 const char *const SourceFile = "lib/KVCG/KVCG_ScalarFieldUtil";
 
 // A missing corner takes the nearest present value by Chebyshev distance, in a fixed search order.
-void SetCornerIfNecessary(KVCG_RegularGridScalarField &Field, KVCG_Scalar Marker, int32_t i, int32_t j) {
-    if (Field.GetPoint(i, j) != Marker)
+template <class IsMissing>
+void SetCornerIfNecessary(KVCG_RegularGridScalarField &Field, const IsMissing &missing, int32_t i,
+                          int32_t j) {
+    if (!missing(Field.GetPoint(i, j)))
         return;
     const int32_t NI = Field.GetNI(), NJ = Field.GetNJ();
     const int32_t maxD = std::max(NI, NJ);
     for (int32_t d = 1; d <= maxD; ++d) {
         auto tryPoint = [&](int32_t r, int32_t c) {
             const double v = Field.GetPoint(r, c);
-            if (v == Marker)
+            if (missing(v))
                 return false;
             Field.SetPoint(i, j, v);
             return true;
@@ -44,66 +46,83 @@ void SetCornerIfNecessary(KVCG_RegularGridScalarField &Field, KVCG_Scalar Marker
     }
 }
 
-void ProcessContigiousMissingValueSet(KVCG_RegularGridScalarField &Field, KVCG_Scalar MissingDataValue,
-                                      int32_t Initiali, int32_t Initialj) {
-    KV_AssertText(Field.GetPoint(Initiali, Initialj) == MissingDataValue,
+// The 8-connected set of missing points that holds the first one, with its rim of present points,
+// is found breadth first; the rim is triangulated and every point of the set takes the rim's value
+// at its indices. Seen has a flag per grid point, all clear on entry and left clear on return, so
+// that one table serves every set of a large grid.
+template <class IsMissing>
+void ProcessContigiousMissingValueSet(KVCG_RegularGridScalarField &Field, const IsMissing &missing,
+                                      std::vector<bool> &seen, int32_t Initiali, int32_t Initialj) {
+    KV_AssertText(missing(Field.GetPoint(Initiali, Initialj)),
                   "Field.GetPoint (Initiali, Initialj) == MissingDataValue", SourceFile);
     const int32_t NI = Field.GetNI(), NJ = Field.GetNJ();
     KVCG_ArbitraryPointScalarField interpolator(10000000.0);
-    auto key = [NJ](int32_t i, int32_t j) { return int64_t(i) * NJ + j; };
+    auto key = [NJ](int32_t i, int32_t j) { return size_t(i) * size_t(NJ) + size_t(j); };
     std::deque<std::pair<int32_t, int32_t>> queue;
-    std::unordered_set<int64_t> seen;
     std::vector<std::pair<int32_t, int32_t>> members;
     queue.emplace_back(Initiali, Initialj);
-    seen.insert(key(Initiali, Initialj));
+    seen[key(Initiali, Initialj)] = true;
     members.emplace_back(Initiali, Initialj);
     while (!queue.empty()) {
         const auto [pi, pj] = queue.front();
         queue.pop_front();
         const double v = Field.GetPoint(pi, pj);
-        if (v != MissingDataValue) {
+        if (!missing(v)) {
             interpolator.AddPoint(KVCG_Point(pi, pj), v);
             continue;
         }
         for (int32_t i = pi - 1; i <= pi + 1; ++i)
             for (int32_t j = pj - 1; j <= pj + 1; ++j) {
-                if (i < 0 || i >= NI || j < 0 || j >= NJ || !seen.insert(key(i, j)).second)
+                if (i < 0 || i >= NI || j < 0 || j >= NJ || seen[key(i, j)])
                     continue;
+                seen[key(i, j)] = true;
                 queue.emplace_back(i, j);
                 members.emplace_back(i, j);
             }
     }
-    for (const auto &[i, j] : members)
-        if (Field.GetPoint(i, j) == MissingDataValue)
+    for (const auto &[i, j] : members) {
+        seen[key(i, j)] = false;
+        if (missing(Field.GetPoint(i, j)))
             Field.SetPoint(i, j, interpolator.ComputeFieldValue(KVCG_Point(i, j)));
+    }
 }
 
-} // namespace
-
-int32_t KVCG_RegularGridScalarField_Util_InterpolateMissingData(KVCG_RegularGridScalarField &Field,
-                                                                KVCG_Scalar MissingDataValue) {
+template <class IsMissing>
+int32_t InterpolateMissingData(KVCG_RegularGridScalarField &Field, const IsMissing &missing) {
     const int32_t NI = Field.GetNI(), NJ = Field.GetNJ();
     if (NI == 0 || NJ == 0)
         return 0;
     bool anyMissing = false, anyPresent = false;
     for (int32_t i = 0; i < NI; ++i)
         for (int32_t j = 0; j < NJ; ++j) {
-            if (Field.GetPoint(i, j) == MissingDataValue)
+            if (missing(Field.GetPoint(i, j)))
                 anyMissing = true;
             else
                 anyPresent = true;
         }
     if (!anyMissing || !anyPresent)
         return anyMissing ? -1 : 0;
-    SetCornerIfNecessary(Field, MissingDataValue, 0, 0);
-    SetCornerIfNecessary(Field, MissingDataValue, NI - 1, 0);
-    SetCornerIfNecessary(Field, MissingDataValue, NI - 1, NJ - 1);
-    SetCornerIfNecessary(Field, MissingDataValue, 0, NJ - 1);
+    SetCornerIfNecessary(Field, missing, 0, 0);
+    SetCornerIfNecessary(Field, missing, NI - 1, 0);
+    SetCornerIfNecessary(Field, missing, NI - 1, NJ - 1);
+    SetCornerIfNecessary(Field, missing, 0, NJ - 1);
+    std::vector<bool> seen(size_t(NI) * size_t(NJ));
     for (int32_t i = 0; i < NI; ++i)
         for (int32_t j = 0; j < NJ; ++j)
-            if (Field.GetPoint(i, j) == MissingDataValue)
-                ProcessContigiousMissingValueSet(Field, MissingDataValue, i, j);
+            if (missing(Field.GetPoint(i, j)))
+                ProcessContigiousMissingValueSet(Field, missing, seen, i, j);
     return 1;
+}
+
+} // namespace
+
+int32_t KVCG_RegularGridScalarField_Util_InterpolateMissingData(KVCG_RegularGridScalarField &Field,
+                                                                KVCG_Scalar MissingDataValue) {
+    return InterpolateMissingData(Field, [MissingDataValue](double v) { return v == MissingDataValue; });
+}
+
+int32_t KVCG_RegularGridScalarField_Util_InterpolateValuesNotNumbers(KVCG_RegularGridScalarField &Field) {
+    return InterpolateMissingData(Field, [](double v) { return std::isnan(v); });
 }
 
 KVCG_Polygon KVCG_DiscretePointScalarField_Util_Partition_ContourPolyDifference(KVCG_Polygon Outer,

@@ -14,6 +14,9 @@
 // changes then), and 1 when every marker value has been replaced.
 int32_t KVCG_RegularGridScalarField_Util_InterpolateMissingData(KVCG_RegularGridScalarField &Field,
                                                                 KVCG_Scalar MissingDataValue);
+// The same fill of the values that are not numbers (the missing nodes of a grid file), with the
+// same answers.
+int32_t KVCG_RegularGridScalarField_Util_InterpolateValuesNotNumbers(KVCG_RegularGridScalarField &Field);
 
 // Sets every value at or above the threshold to the replacement value.
 class KVCG_DiscretePointScalarField_Util_Partition_ZValueManipulator

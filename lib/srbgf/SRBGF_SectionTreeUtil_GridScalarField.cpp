@@ -7,6 +7,7 @@
 
 #include "KVCG_ArbitraryPointScalarField.h"
 #include "KVCG_RegularGridScalarField.h"
+#include "KVCG_ScalarFieldUtil.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KV_Assert.h"
 #include "KV_ProgressReportService.h"
@@ -52,19 +53,26 @@ bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
     const SRBGF_Section_GRID *grid = FindSoleGrid(tree);
     if (!grid)
         return false;
-    // Without limits every number is valid; a node that is not a number is missing data all the
-    // same, and a grid with a missing node is left to the walk, which passes over it.
+    // Without limits every number is valid. A node that is not a number is a void of the grid,
+    // which the regular field fills from the void's rim; a grid of voids alone is left to the walk,
+    // which passes over them all.
     const SRBGF_Section_GTSH *gtsh = SRBGF_SectionTreeUtil_FindSection_GTSH(tree);
     const double low = gtsh ? gtsh->MinimumValidValue : -std::numeric_limits<double>::infinity();
     const double high = gtsh ? gtsh->MaximumValidValue : std::numeric_limits<double>::infinity();
     // A regular field needs cells; a row or a column of nodes has none.
     if (grid->NI < 2 || grid->NJ < 2)
         return false;
+    bool anyNumber = false;
     for (int32_t i = 0; i < grid->NI; ++i)
-        for (int32_t j = 0; j < grid->NJ; ++j)
-            if (!SRBGF_IsValidDataPointValue(grid->Values(i, j), low, high))
+        for (int32_t j = 0; j < grid->NJ; ++j) {
+            const double v = grid->Values(i, j);
+            if (std::isnan(v))
+                continue;
+            if (!SRBGF_IsValidDataPointValue(v, low, high))
                 return false;
-    return true;
+            anyNumber = true;
+        }
+    return anyNumber;
 }
 
 KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(const SRBGF_SectionTree &tree) {
@@ -75,9 +83,14 @@ KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(co
     const double scale =
         SRBGF_SectionTreeUtil_GetGridUnitScale(grid->Unit) / cartesian.GetCartesianUnits().GetC1();
     const KV_Point<double> origin = KVGIS_GetTransformation(treeSystem, cartesian).Transform(grid->Origin);
-    // The stored values match the grid's size (CanUseRegularGridOptimization checked it).
-    return new KVCG_RegularGridScalarField(grid->Values, std::max(1e-28, grid->DI) * scale,
-                                           std::max(1e-28, grid->DJ) * scale, origin, grid->Rotation);
+    // The stored values match the grid's size (CanUseRegularGridOptimization checked it). The field
+    // reads them in place; filling the voids copies only the rows that hold one, and the grid
+    // keeps its own values.
+    auto field = std::make_unique<KVCG_RegularGridScalarField>(
+        grid->Values, std::max(1e-28, grid->DI) * scale, std::max(1e-28, grid->DJ) * scale, origin,
+        grid->Rotation);
+    KVCG_RegularGridScalarField_Util_InterpolateValuesNotNumbers(*field);
+    return field.release();
 }
 
 struct GridPointStruct {

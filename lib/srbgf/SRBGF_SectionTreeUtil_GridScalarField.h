@@ -1,7 +1,8 @@
 #pragma once
 // All valid data points of a grid file as one scalar field in its standard Cartesian coordinate
 // system (metres): a regular-grid field when the file is one GRID whose values all lie within the
-// limits, otherwise a triangulation of every point (subgrid points filling in between their parents').
+// limits (nodes that are not numbers are voids, filled from the values around them), otherwise a
+// triangulation of every point (subgrid points filling in between their parents').
 // Triangulating is slow for large grids, so the field is cached on the tree under the grid checksum
 // and shared by reference counting.
 

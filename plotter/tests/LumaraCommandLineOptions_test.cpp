@@ -7,6 +7,7 @@
 #include "LumaraTestSupport.h"
 #include "SondrelTestProcess.h"
 
+#include "KVCG_ScalarFieldUtil.h"
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
@@ -484,14 +485,28 @@ protected:
     }
 };
 
-// A node that is not a number is a missing node: the shapefiles of a grid whose nodes near the
-// peak are not a number are those of the same grid with -9999 there, byte for byte, and the
-// export of the grid without limits ends as well.
-TEST_F(MissingNodes, TheShapefilesOfANaNGridAreThoseOfTheGridWithMissingNodes) {
+// A node that is not a number is a void of the grid, filled from the values around it: the
+// shapefiles of a grid whose nodes near the peak are not numbers are those of the same grid with the
+// filled values written in, byte for byte, with limits and without. A grid whose nodes there lie
+// outside its limits is exported as well.
+TEST_F(MissingNodes, TheShapefilesOfANaNGridAreThoseOfTheGridWithItsVoidsFilled) {
     WriteMarkedCone("nan", std::nan(""), true);
-    WriteMarkedCone("marked", -9999, true);
     WriteMarkedCone("nolimits", std::nan(""), false);
-    for (const char *name : {"nan", "marked", "nolimits"}) {
+    WriteMarkedCone("marked", -9999, true);
+    SRBGF_SectionTree filled = MakeConeTree(41, 50.0);
+    filled.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 200));
+    auto *grid = const_cast<SRBGF_Section_GRID *>(SRBGF_SectionTreeUtil_FindSection_GRID(filled));
+    for (int32_t i = 16; i < 21; ++i)
+        for (int32_t j = 16; j < 21; ++j)
+            grid->Values(i, j) = std::nan("");
+    KVCG_RegularGridScalarField field(grid->Values, 1, 1, KV_Point<double>(0, 0), 0);
+    ASSERT_EQ(KVCG_RegularGridScalarField_Util_InterpolateValuesNotNumbers(field), 1);
+    for (int32_t i = 16; i < 21; ++i)
+        for (int32_t j = 16; j < 21; ++j)
+            grid->Values(i, j) = field.GetPoint(i, j);
+    WriteGrid(Folder, "filled.grd", filled);
+    fs::copy_file(Folder.Path("a.lmr"), Folder.Path("filled.lmr"));
+    for (const char *name : {"nan", "nolimits", "filled", "marked"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(Run({"-se", std::string(name) + ".grd", "default"}), 0)
             << ReadText(Folder.Path("stderr.txt")) << FlagFile();
@@ -499,42 +514,44 @@ TEST_F(MissingNodes, TheShapefilesOfANaNGridAreThoseOfTheGridWithMissingNodes) {
     }
     for (const char *kind : {"_ContourLine_Lines.shp", "_ContourLine_Lines.dbf"}) {
         SCOPED_TRACE(kind);
-        const std::string nan = ReadText(Folder.Path(std::string("nan") + kind));
-        EXPECT_FALSE(nan.empty());
-        EXPECT_EQ(nan, ReadText(Folder.Path(std::string("marked") + kind)));
+        const std::string expected = ReadText(Folder.Path(std::string("filled") + kind));
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(ReadText(Folder.Path(std::string("nan") + kind)), expected);
+        EXPECT_EQ(ReadText(Folder.Path(std::string("nolimits") + kind)), expected);
     }
-    EXPECT_FALSE(ReadText(Folder.Path("nolimits_ContourLine_Lines.shp")).empty());
+    EXPECT_FALSE(ReadText(Folder.Path("marked_ContourLine_Lines.shp")).empty());
 }
 
 // Point interpolation reads a node that is not a number as it reads a missing one, never as "nan":
 // on a missing node, and between one and its neighbours, the grid has no value, -9999, rather than
-// what the field interpolates across the hole; beside the hole the values stand.
+// what the field interpolates across the hole; beside the hole the values stand (from the regular
+// field of the grid whose void is filled, and from the triangulation of the grid whose nodes there
+// lie outside its limits).
 TEST_F(MissingNodes, PointInterpolationReadsANaNNodeAsAMissingOne) {
     WriteMarkedCone("nan", std::nan(""), true);
     WriteMarkedCone("marked", -9999, true);
     const std::string points =
         Node("inside", 18, 18) + Node("rim", 16, 16) + Node("beside", 15, 15) + Node("valid", 30, 30);
-    for (const char *name : {"nan", "marked"})
+    for (const char *name : {"nan", "marked"}) {
+        SCOPED_TRACE(name);
         WriteText(Folder.Path(std::string(name) + ".pts"), points);
-    ASSERT_EQ(Run({"-pi", "nan.grd", "default"}), 0) << FlagFile();
-    ASSERT_EQ(Run({"-pi", "marked.grd", "default"}), 0) << FlagFile();
-    const std::string nan = ReadText(Folder.Path("nan.out"));
-    EXPECT_EQ(nan, ReadText(Folder.Path("marked.out")));
-    std::istringstream lines(nan);
-    std::string inside, rim, beside, valid;
-    std::getline(lines, inside);
-    std::getline(lines, rim);
-    std::getline(lines, beside);
-    std::getline(lines, valid);
-    EXPECT_EQ(inside, "inside,-9999");
-    EXPECT_EQ(rim, "rim,-9999");
-    // The cone falls 0.05 per metre from 100 at its centre, node (20, 20): 250 sqrt(2) m from
-    // (15, 15), 500 sqrt(2) m from (30, 30); within 0.1 for the metre or so by which the points'
-    // way through long-lat misses the nodes.
-    ASSERT_EQ(beside.rfind("beside,", 0), 0u) << beside;
-    EXPECT_NEAR(std::stod(beside.substr(7)), 100 - 0.05 * 250 * std::sqrt(2.0), 0.1);
-    ASSERT_EQ(valid.rfind("valid,", 0), 0u) << valid;
-    EXPECT_NEAR(std::stod(valid.substr(6)), 100 - 0.05 * 500 * std::sqrt(2.0), 0.1);
+        ASSERT_EQ(Run({"-pi", std::string(name) + ".grd", "default"}), 0) << FlagFile();
+        std::istringstream lines(ReadText(Folder.Path(std::string(name) + ".out")));
+        std::string inside, rim, beside, valid;
+        std::getline(lines, inside);
+        std::getline(lines, rim);
+        std::getline(lines, beside);
+        std::getline(lines, valid);
+        EXPECT_EQ(inside, "inside,-9999");
+        EXPECT_EQ(rim, "rim,-9999");
+        // The cone falls 0.05 per metre from 100 at its centre, node (20, 20): 250 sqrt(2) m from
+        // (15, 15), 500 sqrt(2) m from (30, 30); within 0.1 for the metre or so by which the points'
+        // way through long-lat misses the nodes.
+        ASSERT_EQ(beside.rfind("beside,", 0), 0u) << beside;
+        EXPECT_NEAR(std::stod(beside.substr(7)), 100 - 0.05 * 250 * std::sqrt(2.0), 0.1);
+        ASSERT_EQ(valid.rfind("valid,", 0), 0u) << valid;
+        EXPECT_NEAR(std::stod(valid.substr(6)), 100 - 0.05 * 500 * std::sqrt(2.0), 0.1);
+    }
 }
 
 // A hole anywhere leaves the grid's rim with its values: the nodes of the bottom, top, right and

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -675,4 +676,30 @@ TEST(KVCG_RegularGridScalarField, FieldOfAnArrayTakesNoCopyOfItsValues) {
     EXPECT_EQ(own.GetPoint(1, 1), 7);
     EXPECT_EQ(own.GetPoint(0, 0), 1234);
     EXPECT_EQ(values(1, 1), std::hypot(399.0, 599.0));
+    // Changed nodes of given values copy their rows alone (two rows here), not the grid; the field
+    // reads them and its other rows as before, and a copy of it holds them all.
+    const size_t beforeChanges = AllocatedBytes();
+    own.SetPoint(2, 2, 8);
+    own.SetPoint(2, 5, 9);
+    own.SetPoint(700, 3, -2);
+    EXPECT_LT(AllocatedBytes() - beforeChanges, 3 * size_t(N) * sizeof(double))
+        << "bytes taken by three changed nodes in two rows";
+    EXPECT_EQ(own.GetPoint(2, 2), 8);
+    EXPECT_EQ(own.GetPoint(2, 5), 9);
+    EXPECT_EQ(own.GetPoint(2, 4), std::hypot(398.0, 596.0));
+    EXPECT_EQ(own.GetPoint(700, 3), -2);
+    EXPECT_EQ(own.GetMinimumFieldValue(), -2);
+    EXPECT_EQ(values(2, 2), std::hypot(398.0, 598.0));
+    KVCG_RegularGridScalarField copy(own);
+    copy.SetPoint(5, 5, 3);
+    for (const auto &[i, j, v] : {std::tuple{1, 1, 7.0}, {2, 5, 9.0}, {700, 3, -2.0}, {5, 5, 3.0}})
+        EXPECT_EQ(copy.GetPoint(i, j), v) << i << "," << j;
+    EXPECT_EQ(own.GetPoint(5, 5), std::hypot(395.0, 595.0));
+    KV_Array2D<double> whole(N, N);
+    for (int32_t i = 0; i < N; ++i)
+        for (int32_t j = 0; j < N; ++j)
+            whole(i, j) = own.GetPoint(i, j);
+    const KVCG_RegularGridScalarField wholeField(whole, 10, 10, KV_Point<double>(0, 0), 0);
+    EXPECT_EQ(own.GetChecksum(), wholeField.GetChecksum());
+    EXPECT_EQ(own.ComputeNonclippedContour(300.5), wholeField.ComputeNonclippedContour(300.5));
 }

@@ -76,6 +76,43 @@ TEST(KVCG_ScalarFieldUtil, InteriorGapsAreFilledLinearly) {
     EXPECT_EQ(f.GetPoint(0, 0), 3); // the corner copies (0, 1)
 }
 
+// Values that are not numbers are filled as the marker is: the same grids with NaN in place of the
+// marker come out the same to the bit, with the same answers.
+TEST(KVCG_ScalarFieldUtil, ValuesNotNumbersAreFilledAsMarkersAre) {
+    const double N = std::nan("");
+    struct Case {
+        const char *Name;
+        std::vector<std::vector<double>> Rows;
+        int32_t Answer;
+    } const cases[] = {
+        {"none missing", {{1, 2}, {3, 4}}, 0},
+        {"all missing", {{X, X}, {X, X}}, -1},
+        {"one inside", {{1, 2, 3}, {4, X, 8}, {7, 8, 9}}, 1},
+        {"corner and border", {{X, X, 9, 4}, {7, X, 9, 1}, {9, 9, 9, X}}, 1},
+        {"touching diagonally", {{1, 2, 3, 4}, {5, X, 7, 8}, {9, 1, X, 3}, {4, 5, 6, 7}}, 1},
+        {"a wavy field", {{0.5, 1.25, X, 3}, {X, X, 2.75, 1}, {6, 2.5, 0.25, X}, {7, 1, X, 2}}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::vector<double>> nanRows = c.Rows;
+        for (auto &row : nanRows)
+            for (double &v : row)
+                if (v == X)
+                    v = N;
+        KVCG_RegularGridScalarField marked = Grid(c.Rows), notNumbers = Grid(nanRows);
+        EXPECT_EQ(KVCG_RegularGridScalarField_Util_InterpolateMissingData(marked, X), c.Answer);
+        EXPECT_EQ(KVCG_RegularGridScalarField_Util_InterpolateValuesNotNumbers(notNumbers), c.Answer);
+        for (int32_t i = 0; i < marked.GetNI(); ++i)
+            for (int32_t j = 0; j < marked.GetNJ(); ++j) {
+                const double m = marked.GetPoint(i, j), n = notNumbers.GetPoint(i, j);
+                if (m == X)
+                    EXPECT_TRUE(std::isnan(n)) << i << "," << j;
+                else
+                    EXPECT_EQ(m, n) << i << "," << j;
+            }
+    }
+}
+
 TEST(KVCG_ScalarFieldUtil, SinglePointUsesTheTriangulatedNeighbours) {
     KVCG_RegularGridScalarField f = Grid({{1, 2, 3}, {4, X, 8}, {7, 8, 9}});
     ASSERT_EQ(KVCG_RegularGridScalarField_Util_InterpolateMissingData(f, X), 1);

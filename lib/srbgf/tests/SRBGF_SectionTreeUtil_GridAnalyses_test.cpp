@@ -178,10 +178,10 @@ TEST(SRBGF_GridScalarField, RegularOnlyForOneGridWithinItsLimits) {
     }
 }
 
-// A grid with missing nodes is triangulated over its other nodes, each where the walk puts it in the
-// standard system and with the grid's value, to the bit: on a CART's axes, turned from them, and in
-// UTM (whose columns bend in the standard system).
-TEST(SRBGF_GridScalarField, AGridWithHolesIsTriangulatedOverTheWalksNodes) {
+// A grid with nodes outside its limits is triangulated over its other nodes, each where the walk puts
+// it in the standard system and with the grid's value, to the bit: on a CART's axes, turned from
+// them, and in UTM (whose columns bend in the standard system).
+TEST(SRBGF_GridScalarField, AGridWithValuesOutsideItsLimitsIsTriangulatedOverTheWalksNodes) {
     struct Case {
         const char *Name;
         SRBGF_Section *System;
@@ -199,8 +199,9 @@ TEST(SRBGF_GridScalarField, AGridWithHolesIsTriangulatedOverTheWalksNodes) {
         for (int32_t i = 0; i < N; ++i)
             for (int32_t j = 0; j < N; ++j)
                 v(i, j) = 100 - std::hypot(i - 14.5, j - 11.0);
-        v(3, 4) = v(10, 10) = v(N - 1, N - 1) = std::nan("");
+        v(3, 4) = v(10, 10) = v(N - 1, N - 1) = -1;
         SRBGF_SectionTree tree;
+        tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 1000));
         tree.AddBeforeENDFSection(c.System);
         tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", N, N, 10, 10, SRBGF_Section_GRID::Unit_Meters,
                                                          c.Origin, c.Rotation, v));
@@ -231,6 +232,54 @@ TEST(SRBGF_GridScalarField, AGridWithHolesIsTriangulatedOverTheWalksNodes) {
         FirstGrid(tree)->Values(14, 11) = -50;
         EXPECT_EQ(field->ComputeFieldValue(node), 99.5);
     }
+}
+
+// Nodes that are not numbers are voids of a grid: its field is the regular one, every node in place,
+// with each void filled linearly from the values around it (a plane here, so exactly the plane),
+// with limits or without. The grid keeps its values.
+TEST(SRBGF_GridScalarField, AGridWithNodesThatAreNotNumbersIsRegularWithItsVoidsFilled) {
+    constexpr int32_t N = 30;
+    for (const bool limits : {false, true}) {
+        SCOPED_TRACE(limits ? "with limits" : "without limits");
+        KV_Array2D<double> v(N, N);
+        for (int32_t i = 0; i < N; ++i)
+            for (int32_t j = 0; j < N; ++j)
+                v(i, j) = 50 + 2.0 * i + 3.0 * j;
+        const std::pair<int32_t, int32_t> voids[] = {{3, 4}, {10, 10}, {20, 20}, {20, 21}, {21, 20}, {0, 15}};
+        for (const auto &[i, j] : voids)
+            v(i, j) = std::nan("");
+        SRBGF_SectionTree tree;
+        if (limits)
+            tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 1000));
+        tree.AddBeforeENDFSection(MetricCART());
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", N, N, 10, 10, SRBGF_Section_GRID::Unit_Meters,
+                                                         KV_Point<double>(-150, -120), 0, v));
+        const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
+        const auto *regular = dynamic_cast<const KVCG_RegularGridScalarField *>(field.Get());
+        ASSERT_NE(regular, nullptr);
+        EXPECT_EQ(field->GetNumPoints(), N * N);
+        for (const auto &[i, j] : voids) {
+            EXPECT_NEAR(regular->GetPoint(i, j), 50 + 2.0 * i + 3.0 * j, 1e-9) << i << "," << j;
+            EXPECT_TRUE(std::isnan(FirstGrid(tree)->Values(i, j)));
+        }
+        EXPECT_EQ(regular->GetPoint(5, 5), 75);
+        EXPECT_NEAR(field->GetMinimumFieldValue(), 50, 1e-9);
+        EXPECT_NEAR(field->GetMaximumFieldValue(), 50 + 5.0 * (N - 1), 1e-9);
+    }
+}
+
+// A grid of voids alone has no point to contour.
+TEST(SRBGF_GridScalarField, AGridOfVoidsAloneIsAnEmptyField) {
+    KV_Array2D<double> v(4, 5);
+    for (int32_t i = 0; i < 4; ++i)
+        for (int32_t j = 0; j < 5; ++j)
+            v(i, j) = std::nan("");
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(MetricCART());
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", 4, 5, 10, 10, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(0, 0), 0, v));
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridScalarField(tree)->GetNumPoints(), 0);
+    EXPECT_TRUE(SRBGF_SectionTreeUtil_ComputeContour(tree, 1).IsEmpty());
 }
 
 // The point count and the field follow the grid checksum: a DESS or WARN edit keeps them, a change to
