@@ -2,6 +2,7 @@
 
 #include "KVCG_ArbitraryPointScalarField.h"
 #include "KV_Assert.h"
+#include "KV_ProgressReportService.h"
 
 #include <cmath>
 #include <deque>
@@ -49,10 +50,13 @@ void SetCornerIfNecessary(KVCG_RegularGridScalarField &Field, const IsMissing &m
 // The 8-connected set of missing points that holds the first one, with its rim of present points,
 // is found breadth first; the rim is triangulated and every point of the set takes the rim's value
 // at its indices. Seen has a flag per grid point, all clear on entry and left clear on return, so
-// that one table serves every set of a large grid.
+// that one table serves every set of a large grid. A large void takes seconds, so the display is
+// kept alive on the way.
 template <class IsMissing>
 void ProcessContigiousMissingValueSet(KVCG_RegularGridScalarField &Field, const IsMissing &missing,
-                                      std::vector<bool> &seen, int32_t Initiali, int32_t Initialj) {
+                                      std::vector<bool> &seen,
+                                      KV_ProgressReportService_LoopThrottle &throttle, int32_t Initiali,
+                                      int32_t Initialj) {
     KV_AssertText(missing(Field.GetPoint(Initiali, Initialj)),
                   "Field.GetPoint (Initiali, Initialj) == MissingDataValue", SourceFile);
     const int32_t NI = Field.GetNI(), NJ = Field.GetNJ();
@@ -66,6 +70,8 @@ void ProcessContigiousMissingValueSet(KVCG_RegularGridScalarField &Field, const 
     while (!queue.empty()) {
         const auto [pi, pj] = queue.front();
         queue.pop_front();
+        if (throttle.Due())
+            KV_ProgressReportService_Update();
         const double v = Field.GetPoint(pi, pj);
         if (!missing(v)) {
             interpolator.AddPoint(KVCG_Point(pi, pj), v);
@@ -81,6 +87,8 @@ void ProcessContigiousMissingValueSet(KVCG_RegularGridScalarField &Field, const 
             }
     }
     for (const auto &[i, j] : members) {
+        if (throttle.Due())
+            KV_ProgressReportService_Update();
         seen[key(i, j)] = false;
         if (missing(Field.GetPoint(i, j)))
             Field.SetPoint(i, j, interpolator.ComputeFieldValue(KVCG_Point(i, j)));
@@ -107,10 +115,11 @@ int32_t InterpolateMissingData(KVCG_RegularGridScalarField &Field, const IsMissi
     SetCornerIfNecessary(Field, missing, NI - 1, NJ - 1);
     SetCornerIfNecessary(Field, missing, 0, NJ - 1);
     std::vector<bool> seen(size_t(NI) * size_t(NJ));
+    KV_ProgressReportService_LoopThrottle throttle;
     for (int32_t i = 0; i < NI; ++i)
         for (int32_t j = 0; j < NJ; ++j)
             if (missing(Field.GetPoint(i, j)))
-                ProcessContigiousMissingValueSet(Field, missing, seen, i, j);
+                ProcessContigiousMissingValueSet(Field, missing, seen, throttle, i, j);
     return 1;
 }
 
