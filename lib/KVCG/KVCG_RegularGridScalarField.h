@@ -111,9 +111,7 @@ public:
     int32_t CellBlockColumns = 0;
     std::vector<CellBlockRange> CellBlockRanges;
 
-    // Row i of the values, NJ doubles (0 <= i < NI).
-    const double *GetRow(int32_t i) const { return Rows[size_t(i)]; }
-    // Where each row's values are read.
+    // Where each row's values are read (row i: NJ doubles, 0 <= i < NI).
     const double *const *GetRows() const { return Rows.data(); }
 
 private:

@@ -49,7 +49,9 @@ const SRBGF_Section_GRID *FindSoleGrid(const SRBGF_SectionTree &tree) {
     return grid;
 }
 
-bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
+// HasVoids tells whether the grid has a node that is not a number (false when the answer is).
+bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree, bool &hasVoids) {
+    hasVoids = false;
     const SRBGF_Section_GRID *grid = FindSoleGrid(tree);
     if (!grid)
         return false;
@@ -66,8 +68,10 @@ bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
     for (int32_t i = 0; i < grid->NI; ++i)
         for (int32_t j = 0; j < grid->NJ; ++j) {
             const double v = grid->Values(i, j);
-            if (std::isnan(v))
+            if (std::isnan(v)) {
+                hasVoids = true;
                 continue;
+            }
             if (!SRBGF_IsValidDataPointValue(v, low, high))
                 return false;
             anyNumber = true;
@@ -75,7 +79,8 @@ bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
     return anyNumber;
 }
 
-KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(const SRBGF_SectionTree &tree) {
+KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(const SRBGF_SectionTree &tree,
+                                                                              bool fillVoids) {
     const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
     KV_AssertText(grid, "GRID", SourceFile);
     const KVGIS_CoordinateSystem treeSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
@@ -89,7 +94,8 @@ KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(co
     auto field = std::make_unique<KVCG_RegularGridScalarField>(
         grid->Values, std::max(1e-28, grid->DI) * scale, std::max(1e-28, grid->DJ) * scale, origin,
         grid->Rotation);
-    KVCG_RegularGridScalarField_Util_InterpolateValuesNotNumbers(*field);
+    if (fillVoids)
+        KVCG_RegularGridScalarField_Util_InterpolateValuesNotNumbers(*field);
     return field.release();
 }
 
@@ -234,8 +240,9 @@ SRBGF_GridScalarFieldHandle SRBGF_SectionTreeUtil_GetGridScalarField(const SRBGF
     if (auto *cached = dynamic_cast<GetGridScalarField_CachedAttributeStruct *>(
             tree.GetCachedAttribute(&Key, gridChecksum)))
         return cached->Field;
-    SRBGF_GridScalarFieldHandle field(CanUseRegularGridOptimization(tree)
-                                          ? ComputeGridScalarField_RegularGridOptimization(tree)
+    bool hasVoids = false;
+    SRBGF_GridScalarFieldHandle field(CanUseRegularGridOptimization(tree, hasVoids)
+                                          ? ComputeGridScalarField_RegularGridOptimization(tree, hasVoids)
                                           : ComputeGridScalarField_Default(tree));
     if (!KV_CurrentOperationCanceled())
         tree.SetCachedAttribute(&Key, new GetGridScalarField_CachedAttributeStruct(field), gridChecksum);
