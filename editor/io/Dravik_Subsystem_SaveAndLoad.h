@@ -79,8 +79,9 @@ enum class UnreadableValuesOnOpen { OfferDefaults, Refuse };
 
 // Loads a native case file into the current case and adopts it; a failure to read leaves the
 // current case and file untouched. Keys the file lacks take their defaults and are named in one
-// notice. A case opened with values at their defaults in place of those that could not be read is
-// marked changed, its file left as it was until the case is next written.
+// notice (shown by the editor's open; a batch open keeps it for the run's messages). A case opened with
+// values at their defaults in place of those that could not be read is marked changed, its file left as it
+// was until the case is next written.
 void LoadCase(const KV_FileName &fileName,
               UnreadableValuesOnOpen unreadable = UnreadableValuesOnOpen::OfferDefaults);
 // The notice of the keys that the case file last opened lacked, with the defaults they took;
