@@ -285,6 +285,16 @@ TEST(DravikProgram, ListPaneEditsUndoRedoAndTheNextStartKeepTheCase) {
     EXPECT_EQ(written.ViewType, RunwayType());
 }
 
+// Check Case writes its report into the case but changes nothing of it to undo: the first Ctrl+Z
+// after it takes back the edit made before it. Before, that Ctrl+Z undid only the report.
+TEST(DravikProgram, CheckCaseLeavesNothingToUndoOfItsOwn) {
+    SuiteCopy suite;
+    const walktest::Outcome o = suite.Run(Then(
+        Then(FirstStart, ToRunways()), {"key Ctrl+A", "idle", "key Ctrl+K", "idle", "key Ctrl+Z", "idle"}));
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(SampleCase(suite).RunwayNames, std::vector<std::string>{"RW09"});
+}
+
 // The sample case shows one object of every kind the map draws, none of them named by an error of
 // the case check, and its weather by month.
 TEST(DravikProgram, SampleCaseHoldsEveryMappedKindNoneWithAnError) {
