@@ -306,7 +306,50 @@ KV_String Dravik_GetCommandLineCaseFileName() {
     return CommandLineElement_Case() ? CommandLineElement_Case()->GetValue() : KV_String();
 }
 
+namespace {
+enum RepairedCaseChoice : int32_t { SaveRepairs, SaveRepairsElsewhere, LeaveTheFile, KeepTheCaseOpen };
+
+// The case opened with fields at their defaults, its file still as it was: before the case is left,
+// the user says whether the repaired case goes over that file, into another, or nowhere.
+void SaveOrLeaveTheRepairsOfADamagedCase() {
+    if (!RepairsAwaitTheUsersWord() || !HasUnsavedChanges())
+        return;
+    const KV_String name = Quoted(GetCurrentCaseFileName().GetFileName());
+    KVF_SimpleMessageDialogBox question;
+    question.SetTitle("Repaired Case Not Saved");
+    question.SetText("The Dravik case " + name +
+                     " was opened with fields at their defaults in place of values its file holds that "
+                     "could not be read, and the file still holds what it held.  Save the repaired case "
+                     "over the file " +
+                     name + ", save it to another file, or leave the file as it was?");
+    question.SetBitmap(KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning);
+    question.AddButton("&Save Repaired Case", SaveRepairs, false);
+    question.AddButton("Save &As...", SaveRepairsElsewhere, false);
+    question.AddButton("&Leave the File as It Was", LeaveTheFile, false);
+    question.AddCancelButton("&Cancel", KeepTheCaseOpen, false);
+    // Nothing is written over the damaged file by a key pressed without reading.
+    question.SetDefaultButton(KeepTheCaseOpen);
+    question.Run();
+    switch (question.GetButtonPressed()) {
+    case SaveRepairs:
+        SaveRepairedCase();
+        return;
+    case SaveRepairsElsewhere:
+        Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest();
+        if (RepairsAwaitTheUsersWord() || HasUnsavedChanges())
+            throw KV_CancelCurrentOperationException();
+        return;
+    case LeaveTheFile:
+        DiscardUnsavedChanges();
+        return;
+    default:
+        throw KV_CancelCurrentOperationException();
+    }
+}
+} // namespace
+
 void Dravik_KeepOrDiscardChangesOfAReadOnlyCase() {
+    SaveOrLeaveTheRepairsOfADamagedCase();
     if (!IsCaseOpenReadOnly() || !HasUnsavedChanges())
         return;
     KVF_YesOrNoDialogBox question(
