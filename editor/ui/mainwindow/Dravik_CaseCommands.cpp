@@ -58,11 +58,14 @@ KV_String CaseExtension() {
     return Dravik_GetFileExtension_DravikCase();
 }
 
-// The save-mode query of File New and Save As.
+// The save-mode query of File New and Save As. It starts in the folder of the name proposed, not
+// in the one the dialog was last left in.
 KV_FileName RunSaveModeDialogBox(const KV_FileName &start, const char *optionsFolder, const char *title) {
     KVF_FileNameQueryDialogBox box;
     box.SetQueryMode(KVF_FileNameQueryDialogBox::QueryMode_Save);
     box.SetFileName(start);
+    if (start.HasPath())
+        box.SetInitialDirectory(KV_FileName(start.GetAbsolutePathName()).GetPath());
     box.AddFilter("Dravik Case", CaseExtension(), nullptr, true);
     box.SetOptionsFolderName(optionsFolder);
     box.SetTitle(title);
@@ -177,6 +180,7 @@ void SaveCaseAs() {
     const KV_FileName newName = RunSaveModeDialogBox(GetCurrentCaseFileName(), "Dravik_SaveAsDialogBox",
                                                      "Select New File Name for this Dravik Case");
     SetCurrentCaseFileNameIfNotAlreadyOpen(newName);
+    Dravik_TakeTheCasesOwnFilesAlong(oldName, newName);
     ClearSavedChecksums();
     Dravik_RecordHistoryEvent(Dravik_HistoryEvent_RenameCase,
                               "Rename Dravik case\nfrom " + Quoted(oldName.GetAbsolutePathName()) + "\nto " +

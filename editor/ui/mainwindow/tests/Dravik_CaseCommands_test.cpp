@@ -827,6 +827,41 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
     ResetForTest();
 }
 
+// Save As starts in the open case's own folder, whichever folder the last Save As chose. Before,
+// the dialog started in the folder of the last Save As.
+TEST_F(CaseCommands, SaveAsProposesTheOpenCasesOwnFolder) {
+    const fs::path elsewhere = Folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::string startedIn;
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, elsewhere / "moved.dravik");
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         },
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, Open);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         [&] {
+             W32SI_ResetCommonDialogs();
+             W32SI_CommonDialogAnswer cancelled;
+             cancelled.kind = W32SI_DIALOG_SAVEFILE;
+             cancelled.confirm = FALSE;
+             W32SI_QueueCommonDialogAnswer(&cancelled);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         },
+         [&] {
+             W32SI_CommonDialogRecord record{};
+             if (W32SI_GetCommonDialogRecordCount() > 0 &&
+                 W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record))
+                 startedIn =
+                     fs::path(sondrel_test::SystemPath(record.initialDir)).lexically_normal().string();
+             KeepGoing();
+         }});
+    EXPECT_EQ(Joined(Notes), "done done cancelled");
+    EXPECT_EQ(startedIn, (Folder / "").lexically_normal().string());
+    EXPECT_EQ(LastProposedFile(), Open);
+}
+
 // Where the user's folder of cases cannot be made (a file stands where it would be), New still asks
 // for the file, proposing the name alone. Before, New ended in "Function SHGetFolderPath Failed".
 TEST_F(CaseCommands, NewWithoutTheUsersFolderProposesTheNameAlone) {
