@@ -79,9 +79,10 @@ std::vector<double> Dravik_TerrainCheck_TurnSampleDistances(double startDistance
 }
 
 namespace {
-// The grid files the run reads from beside the case: each one missing is named, so the run does not
-// start to stop at it (a case saved elsewhere without them, say). Nothing is said without a case
-// file, whose folder they are read from.
+// The grid files the models read from beside the case: each one missing is named before the run
+// (a case saved elsewhere without them, say), as a warning, since a run of only some steps may read
+// none of them; a model step that needs one stops at it. Nothing is said without a case file,
+// whose folder they are read from.
 void CheckRunGridFilesExist(const Dravik_Chunk_Run &run, Dravik_MessageSetGenerator &generator) {
     const KV_String folder = Dravik_TerrainFile_CaseFolder();
     if (folder.IsEmpty())
@@ -98,12 +99,12 @@ void CheckRunGridFilesExist(const Dravik_Chunk_Run &run, Dravik_MessageSetGenera
         KV_FileName absolute = file.Named;
         absolute.MakeAbsolute(folder);
         if (!KV_FileUtils::FileExists(absolute))
-            generator.AddError(KV_String("The ") + file.What + " file \"" + absolute.GetAbsolutePathName() +
-                                   "\" that the run reads cannot be found.  Press the \"" + file.Button +
-                                   "\" button of the \"" + file.Page +
-                                   "\" page to create it, copy it beside the case, or name the file on the "
-                                   "\"Run\" page.",
-                               run.GetInstanceId());
+            generator.AddWarning(KV_String("The ") + file.What + " file \"" + absolute.GetAbsolutePathName() +
+                                     "\" that the run reads cannot be found.  Press the \"" + file.Button +
+                                     "\" button of the \"" + file.Page +
+                                     "\" page to create it, copy it beside the case, or name the file on the "
+                                     "\"Run\" page.",
+                                 run.GetInstanceId());
     }
 }
 } // namespace
