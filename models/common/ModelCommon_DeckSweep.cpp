@@ -93,7 +93,10 @@ std::vector<std::pair<std::size_t, std::size_t>> Numbers(const std::string &line
         std::strtod(word.c_str(), &stop);
         const bool digit = word.find_first_of("0123456789") != std::string::npos;
         const bool plain = word.find_first_not_of("0123456789.+-eE") == std::string::npos;
-        if (digit && plain && stop == word.c_str() + word.size())
+        // A number one blank after a word of letters is part of a name ("EXAMPLE JET 1").
+        const bool named =
+            k >= 2 && line[k - 1] == ' ' && std::isalpha(static_cast<unsigned char>(line[k - 2]));
+        if (digit && plain && !named && stop == word.c_str() + word.size())
             found.emplace_back(k, end - k);
         k = end;
     }

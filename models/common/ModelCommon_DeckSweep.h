@@ -6,7 +6,7 @@
 // where the change leaves a legal deck.
 //
 // A number is a blank-, comma-, parenthesis- or "="-delimited word that reads whole as a decimal
-// number, outside double quotes. Its replacement keeps every other column where it was: it is right-
+// number, outside double quotes and not one blank after a word of letters (a name's part). Its replacement keeps every other column where it was: it is right-
 // aligned over the number and the blanks before it (fixed-column fields are right-aligned), and a
 // replacement that does not fit there is left out.
 

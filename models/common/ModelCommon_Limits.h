@@ -52,8 +52,10 @@ inline constexpr Range kPressureInHg{2.95, 44.3};
 inline constexpr Range kCount{0.0, 2147483647.0};
 // A probability (a weight of 1 is certainty).
 inline constexpr Range kProbability{0.0, 1.0};
-// A duration in seconds, up to a year.
-inline constexpr Range kDurationSeconds{0.0, 31536000.0};
+// The duration of an engine run-up in seconds (the editor's run-up times).
+inline constexpr Range kRunupSeconds{0.0, 99999.0};
+// The number of engines an aircraft runs up.
+inline constexpr Range kEngines{1.0, 99.0};
 
 // The first value of a grid about to be written that is not a level: NaN or +infinity (-infinity is
 // the level of no sound energy at all, which the grid readers take as a node without a level). The

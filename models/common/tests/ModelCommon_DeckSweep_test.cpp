@@ -11,7 +11,8 @@ const char *const kDeck = "TITLE ONE\n"
                           "Number of Things = 2\n"
                           "  \"Name 12\"  1200   -3.5E2\r\n"
                           "POINT              3\n"
-                          "A1B2      12.5,7\n";
+                          "A1B2      12.5,7\n"
+                          "FEXJ01    EXAMPLE JET 1\n";
 
 const model::DeckSweepDeclaration kDeclaration{{"title one", "POINT"}, {"Number of", "POINT"}};
 
@@ -22,24 +23,24 @@ TEST(DeckSweep, DeletesTitlesSetsCountsAndChangesNumbersInTheirColumns) {
     const std::map<std::string, std::string> expected = {
         {"line 1 title deleted",
          "Number of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\nPOINT              3\n"
-         "A1B2      12.5,7\n"},
+         "A1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
         // A labelled value begins after the blank that follows its "=".
         {"line 2 count to -1", "TITLE ONE\nNumber of Things = -1\n  \"Name 12\"  1200   -3.5E2\r\n"
-                               "POINT              3\nA1B2      12.5,7\n"},
+                               "POINT              3\nA1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
         // Right-aligned over the blanks before the number; the quoted 12 is a name's part.
         {"line 3 number 1 to 1e308", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\" 1e308   -3.5E2\r\n"
-                                     "POINT              3\nA1B2      12.5,7\n"},
+                                     "POINT              3\nA1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
         {"line 3 number 2 to nan", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200      nan\r\n"
-                                   "POINT              3\nA1B2      12.5,7\n"},
+                                   "POINT              3\nA1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
         {"line 4 title deleted", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n"
-                                 "A1B2      12.5,7\n"},
+                                 "A1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
         {"line 4 count to -1", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n"
-                               "POINT             -1\nA1B2      12.5,7\n"},
+                               "POINT             -1\nA1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
         {"line 5 number 1 to -1", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n"
-                                  "POINT              3\nA1B2        -1,7\n"},
+                                  "POINT              3\nA1B2        -1,7\nFEXJ01    EXAMPLE JET 1\n"},
         // At the end of the line a longer text goes after the number's first column.
         {"line 5 number 2 to 1e308", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n"
-                                     "POINT              3\nA1B2      12.5,1e308\n"},
+                                     "POINT              3\nA1B2      12.5,1e308\nFEXJ01    EXAMPLE JET 1\n"},
     };
     for (const auto &[name, deck] : expected) {
         ASSERT_TRUE(byName.count(name)) << name;
