@@ -157,6 +157,30 @@ TEST_P(DeckValues, WeatherBeyondTheLimitsIsRefusedNamingTheField) {
 INSTANTIATE_TEST_SUITE_P(Zephal, DeckValues, ::testing::ValuesIn(kPrograms),
                          [](const auto &param) { return std::string(param.param.name); });
 
+// A flight power setting that no noise data can give: once Zephal10R wrote the deck at the lowest
+// curve of the data with every level changed, and said so only in a note of its listing.
+class FlightPowerSetting : public ::testing::TestWithParam<Preprocessor> {};
+
+TEST_P(FlightPowerSetting, OutsideTheNoiseDataIsRefusedNamingTheLine) {
+    const Preprocessor &p = GetParam();
+    for (const char *power : {"   -92.00", "      NaN", "    1E308", "     0.00"}) {
+        ScratchDir dir(std::string("power-") + p.name);
+        CopyDatabases(p, dir);
+        std::string deck = ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck));
+        const std::size_t setting = deck.find('\n', deck.find('\n') + 1) + 1; // the first power-setting line
+        deck.replace(setting + 10, 9, power);                                 // columns 11 to 19
+        dir.Write(p.deck, deck);
+        const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+        const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+        EXPECT_NE(status, 0) << power << output;
+        EXPECT_NE(output.find("INPUT DECK: POWER-SETTING LINE"), std::string::npos) << power << output;
+        EXPECT_EQ(output.find("No errors detected"), std::string::npos) << power << output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zephal, FlightPowerSetting, ::testing::Values(kPrograms[0], kPrograms[2]),
+                         [](const auto &param) { return std::string(param.param.name); });
+
 TEST(DamagedDatabase, LevelAtTheIntLimitInTheAngleChart) {
     // The listing's angle chart places each level in a column; a level far off the chart is left
     // out instead of overflowing the column arithmetic.
