@@ -146,6 +146,13 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
         const bool counts = BeginsWithAny(text, declaration.countLabels);
         const auto numbers = Numbers(text);
         for (std::size_t n = 0; n < numbers.size(); ++n) {
+            const int first = static_cast<int>(numbers[n].first) + 1;
+            const int last = first + static_cast<int>(numbers[n].second) - 1;
+            bool inText = false;
+            for (const auto &[from, to] : declaration.textColumns)
+                inText = inText || (first >= from && last <= to);
+            if (inText)
+                continue;
             const std::string which = numbers.size() > 1 ? " number " + std::to_string(n + 1) : "";
             struct Change {
                 const char *to;

@@ -6,12 +6,13 @@
 // where the change leaves a legal deck.
 //
 // A number is a blank-, comma-, parenthesis- or "="-delimited word that reads whole as a decimal
-// number, outside double quotes and not one blank after a word of letters (a name's part). Its replacement keeps every other column where it was: it is right-
-// aligned over the number and the blanks before it (fixed-column fields are right-aligned), and a
-// replacement that does not fit there is left out.
+// number, outside double quotes and not one blank after a word of letters (a name's part). Its replacement
+// keeps every other column where it was: it is right- aligned over the number and the blanks before it
+// (fixed-column fields are right-aligned), and a replacement that does not fit there is left out.
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace model {
@@ -21,6 +22,9 @@ struct DeckSweepDeclaration {
     std::vector<std::string> titles;
     // Count lines: a line beginning as a title does (above) with one of these holds counts only.
     std::vector<std::string> countLabels;
+    // Columns (1-based, inclusive) of fixed-column texts that may hold digits (a code "01"): a number
+    // lying wholly within one is left alone.
+    std::vector<std::pair<int, int>> textColumns{};
     // The lines whose numbers are changed (1-based, inclusive); titles are deleted wherever they are.
     int firstLine = 1;
     int lastLine = 1 << 30;
