@@ -177,6 +177,21 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
     return edits;
 }
 
+bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
+    switch (kind) {
+    case DeckEditKind::TitleDeleted:
+        return o.refused || o.same;
+    case DeckEditKind::CountNegative:
+        return o.refused && o.namesTheLine;
+    case DeckEditKind::NumberNaN:
+        return (o.refused && o.namesTheLine) || o.same;
+    case DeckEditKind::NumberHuge:
+    case DeckEditKind::NumberNegative:
+        return o.refused || o.completed;
+    }
+    return false;
+}
+
 void PrintTo(const DeckEdit &edit, std::ostream *out) {
     *out << edit.name;
 }

@@ -45,6 +45,20 @@ struct DeckEdit {
     std::string deck; // the whole damaged deck
 };
 
+// What the run of a damaged deck came to.
+struct DeckEditOutcome {
+    bool refused = false;      // a failing status, an error reported and no result written
+    bool namesTheLine = false; // the report names the changed line
+    bool same = false;         // a good status and the good deck's results
+    bool completed = false;    // a good status and results written
+};
+
+// Whether a sound reader may give the outcome for the edit: a deleted title refused or without
+// effect; a negative count refused naming its line; nan refused naming its line or without effect
+// (a line the model does not read); 1e308 and -1 refused or completed, since a legal value of
+// another size computes another result or meets a check that involves other values.
+bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &outcome);
+
 // How a test names an edit in its report (GoogleTest finds it by the type's namespace).
 void PrintTo(const DeckEdit &edit, std::ostream *out);
 
