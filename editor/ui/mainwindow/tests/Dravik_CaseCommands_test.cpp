@@ -862,6 +862,34 @@ TEST_F(CaseCommands, SaveAsProposesTheOpenCasesOwnFolder) {
     EXPECT_EQ(LastProposedFile(), Open);
 }
 
+// What File Open has to tell of the case it opened ("Case Opened Read-Only" here) is shown once
+// the open's After has begun, in which the panes show the new case, so the notice stands over the
+// case it is about. Before, it was shown inside the open, over the page of the case open before.
+TEST_F(CaseCommands, TheNoticesOfAnOpenWaitForThePanesOfTheCaseOpened) {
+    const fs::path frozen = Folder / "frozen.dravik";
+    fs::copy_file(Open, frozen);
+    fs::permissions(frozen, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    bool afterBegun = false;
+    Dravik_SetUserActionTestHook([&](bool before, Dravik_UserActionType action) {
+        if (!before && action == Dravik_UserAction_OpenCase)
+            afterBegun = true;
+    });
+    std::string shownAt;
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, frozen);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         [&] {
+             shownAt = afterBegun ? "after the open" : "inside the open";
+             NoteAndConfirm();
+         }});
+    Dravik_SetUserActionTestHook(nullptr);
+    fs::permissions(frozen, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(Joined(Notes), "dialog: Case Opened Read-Only done");
+    EXPECT_EQ(shownAt, "after the open");
+}
+
 // Where the user's folder of cases cannot be made (a file stands where it would be), New still asks
 // for the file, proposing the name alone. Before, New ended in "Function SHGetFolderPath Failed".
 TEST_F(CaseCommands, NewWithoutTheUsersFolderProposesTheNameAlone) {
