@@ -146,6 +146,13 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
         const bool counts = BeginsWithAny(text, declaration.countLabels);
         const auto numbers = Numbers(text);
         for (std::size_t n = 0; n < numbers.size(); ++n) {
+            const int first = static_cast<int>(numbers[n].first) + 1;
+            const int last = first + static_cast<int>(numbers[n].second) - 1;
+            bool inText = false;
+            for (const auto &[from, to] : declaration.textColumns)
+                inText = inText || (first >= from && last <= to);
+            if (inText)
+                continue;
             const std::string which = numbers.size() > 1 ? " number " + std::to_string(n + 1) : "";
             struct Change {
                 const char *to;
@@ -168,6 +175,21 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
         }
     }
     return edits;
+}
+
+bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
+    switch (kind) {
+    case DeckEditKind::TitleDeleted:
+        return o.refused || o.same;
+    case DeckEditKind::CountNegative:
+        return o.refused && o.namesTheLine;
+    case DeckEditKind::NumberNaN:
+        return (o.refused && o.namesTheLine) || o.same;
+    case DeckEditKind::NumberHuge:
+    case DeckEditKind::NumberNegative:
+        return o.refused || o.completed;
+    }
+    return false;
 }
 
 void PrintTo(const DeckEdit &edit, std::ostream *out) {

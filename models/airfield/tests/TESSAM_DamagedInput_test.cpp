@@ -276,26 +276,12 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     const SweepRun r = RunOpx(e.deck);
     char line[64];
     std::snprintf(line, sizeof line, "Problem detected at line number >%5d", e.line);
-    const bool refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
-    const bool namesTheLine = r.console.find(line) != std::string::npos;
-    const bool same = r.status == 0 && r.results == Undamaged().results;
-    const bool completed =
-        r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
-    switch (e.kind) {
-    case model::DeckEditKind::TitleDeleted:
-        EXPECT_TRUE(refused || same) << r.console;
-        break;
-    case model::DeckEditKind::CountNegative:
-        EXPECT_TRUE(refused && namesTheLine) << r.console;
-        break;
-    case model::DeckEditKind::NumberNaN:
-        EXPECT_TRUE((refused && namesTheLine) || same) << r.console;
-        break;
-    case model::DeckEditKind::NumberHuge:
-    case model::DeckEditKind::NumberNegative:
-        EXPECT_TRUE(refused || completed) << r.console;
-        break;
-    }
+    model::DeckEditOutcome o;
+    o.refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
+    o.namesTheLine = r.console.find(line) != std::string::npos;
+    o.same = r.status == 0 && r.results == Undamaged().results;
+    o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
+    EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.console;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, TessamOpxSweep, ::testing::ValuesIn(OpxSweep()),

@@ -58,6 +58,18 @@ TEST(DeckSweep, ChangesNumbersOnlyWithinTheDeclaredLines) {
         EXPECT_TRUE(e.kind == model::DeckEditKind::TitleDeleted || e.line == 5) << e.name;
 }
 
+TEST(DeckSweep, LeavesNumbersWithinTextColumnsAlone) {
+    model::DeckSweepDeclaration d;
+    d.textColumns = {{8, 9}};
+    std::vector<std::string> names;
+    for (const model::DeckEdit &e : model::DeckSweep("F16LL  01     92.00\nM01600  75\n", d))
+        names.push_back(e.name);
+    // "01" in columns 8-9 is a code; "75" in columns 9-10 is a number.
+    EXPECT_EQ(names, (std::vector<std::string>{"line 1 number 2 to nan", "line 1 number 2 to 1e308",
+                                               "line 1 number 2 to -1", "line 2 to nan", "line 2 to 1e308",
+                                               "line 2 to -1"}));
+}
+
 TEST(DeckSweep, EditNamesAsIdentifiers) {
     EXPECT_EQ(model::DeckEditIdentifier("line 3 number 2 to -1"), "line_3_number_2_to_minus1");
     EXPECT_EQ(model::DeckEditIdentifier("line 12 to 1e308"), "line_12_to_1e308");

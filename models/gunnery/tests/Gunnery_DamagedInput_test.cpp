@@ -300,26 +300,16 @@ TEST_P(AttackRunSweepTest, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     const AttackRunResult undamaged = RunAttack(e.program, nullptr, "");
     ASSERT_EQ(undamaged.status, 0) << undamaged.output;
     const AttackRunResult r = RunAttack(e.program, e.file, e.edit.deck);
-    const bool refused = r.status != 0 && r.grid.empty();
-    const bool namesTheLine =
-        r.output.find("line " + std::to_string(e.edit.line) + " of") != std::string::npos;
-    const bool same = r.status == 0 && r.grid == undamaged.grid;
-    const bool completed = r.status == 0 && !r.grid.empty();
-    switch (e.edit.kind) {
-    case model::DeckEditKind::TitleDeleted:
-        EXPECT_TRUE(refused || same) << r.output;
-        break;
-    case model::DeckEditKind::CountNegative:
-        EXPECT_TRUE(refused && namesTheLine) << r.output;
-        break;
-    case model::DeckEditKind::NumberNaN:
-        EXPECT_TRUE(refused || same) << r.output;
-        break;
-    case model::DeckEditKind::NumberHuge:
-    case model::DeckEditKind::NumberNegative:
-        EXPECT_TRUE(refused || completed) << r.output;
-        break;
-    }
+    model::DeckEditOutcome o;
+    o.refused = r.status != 0 && r.grid.empty();
+    // The models' own checks say "in line N of"; a field that does not read ends the run through the
+    // run-time's read error, which names the file's record.
+    const std::string n = std::to_string(e.edit.line);
+    o.namesTheLine = r.output.find("line " + n + " of") != std::string::npos ||
+                     r.output.find(std::string(e.file) + ", record " + n + "\n") != std::string::npos;
+    o.same = r.status == 0 && r.grid == undamaged.grid;
+    o.completed = r.status == 0 && !r.grid.empty();
+    EXPECT_TRUE(model::DeckEditAccepted(e.edit.kind, o)) << r.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Example, AttackRunSweepTest, ::testing::ValuesIn(AttackRunSweep()),

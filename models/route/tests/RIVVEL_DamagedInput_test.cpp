@@ -241,27 +241,12 @@ TEST_P(RivvelDeckSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     const model::DeckEdit &e = GetParam();
     ASSERT_EQ(Undamaged().result.status, 0) << Undamaged().result.output;
     const SweepRun r = RunDeck(model::DeckEditIdentifier(e.name), e.deck);
-    const bool refused = r.result.status != 0 && r.grid.empty() && !r.log.empty();
-    const bool namesTheLine = Contains(r.log, "Problem detected at line number >" + Int(e.line, 5));
-    const bool same = r.result.status == 0 && Results(r) == Results(Undamaged());
-    const bool completed = r.result.status == 0 && Contains(r.log, "Total Running Time") && !r.grid.empty();
-    switch (e.kind) {
-    case model::DeckEditKind::TitleDeleted:
-        EXPECT_TRUE(refused || same) << r.log;
-        break;
-    case model::DeckEditKind::CountNegative:
-        EXPECT_TRUE(refused && namesTheLine) << r.log;
-        break;
-    case model::DeckEditKind::NumberNaN:
-        EXPECT_TRUE((refused && namesTheLine) || same) << r.log;
-        break;
-    case model::DeckEditKind::NumberHuge:
-    case model::DeckEditKind::NumberNegative:
-        // A legal value of another size computes another result, or meets a check that involves
-        // other values (the grid around the airspace, the order of the height pairs).
-        EXPECT_TRUE(refused || completed) << r.log;
-        break;
-    }
+    model::DeckEditOutcome o;
+    o.refused = r.result.status != 0 && r.grid.empty() && !r.log.empty();
+    o.namesTheLine = Contains(r.log, "Problem detected at line number >" + Int(e.line, 5));
+    o.same = r.result.status == 0 && Results(r) == Results(Undamaged());
+    o.completed = r.result.status == 0 && Contains(r.log, "Total Running Time") && !r.grid.empty();
+    EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Example, RivvelDeckSweep, ::testing::ValuesIn(ExampleSweep()),
