@@ -1169,7 +1169,7 @@ protected:
                 CloseMainWindowFromTheCloseBox();
             }};
         if (changesKept)
-            steps.push_back(Answer("&Discard Changes"));
+            steps.push_back(Answer(ExitAnswer));
         RequestAfterAnEdit(
             [this] {
                 AnswerFileDialog(W32SI_DIALOG_OPENFILE, Open);
@@ -1178,6 +1178,8 @@ protected:
             steps);
     }
     std::string Seen;
+    // What the exit at the end is answered.
+    std::string ExitAnswer = "&Discard Changes";
 };
 
 TEST_F(ReadOnlyOpen, DiscardOpensTheOtherCaseAndLeavesTheFileAsItWas) {
@@ -1255,10 +1257,10 @@ TEST_F(ReadOnlyExit, CancelAndAGivenUpSaveAsKeepTheEditorRunning) {
 // the repaired case over its file, save it elsewhere or leave the file as it was, and the file
 // keeps its bytes until one of the first two. Before, File Open and the exit wrote the repaired
 // case over the damaged file without a word.
-class RepairedCase : public ReadOnlyExit {
+class RepairedCase : public ReadOnlyOpen {
 protected:
     void SetUp() override {
-        ReadOnlyExit::SetUp();
+        ReadOnlyOpen::SetUp();
         KV_RegistryFolder folder;
         Dravik_Case original;
         Dravik_LoadCase(Name(Open), original);
@@ -1271,28 +1273,11 @@ protected:
         DamagedBytes = ReadBytes(Damaged);
         Opened = Damaged;
         OpeningAnswer = Answer("&OK");
-    }
-    // The exit at the end asks again only while the repairs are still unsaved.
-    void OpenAfterAnEdit(std::function<void()> answer, bool repairsKept = false) {
-        std::vector<std::function<void()>> answers = {
-            answer, [this] {
-                Seen = fs::path(S(GetCurrentCaseFileName().GetPathName())).filename().string() + " " +
-                       ChunkNames(*Dravik_GetCurrentCase(), Dravik_GetRunwayChunkTypeId())[0];
-                CloseMainWindowFromTheCloseBox();
-            }};
-        if (repairsKept)
-            answers.push_back(Answer("&Leave the File as It Was"));
-        RequestAfterAnEdit(
-            [this] {
-                AnswerFileDialog(W32SI_DIALOG_OPENFILE, Open);
-                Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
-            },
-            answers);
+        ExitAnswer = "&Leave the File as It Was";
     }
 
     const fs::path Damaged = Folder / "damaged.dravik";
     std::string DamagedBytes;
-    std::string Seen;
 };
 
 TEST_F(RepairedCase, LeavingTheFileOpensTheOtherCaseAndKeepsItsBytes) {
