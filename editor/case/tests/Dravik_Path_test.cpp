@@ -135,15 +135,6 @@ TEST(Path, ANegativeStoredRadiusTurnsOnTheSpotWithoutEndingTheProgram) {
     EXPECT_EQ(p.GetSegmentProperties(0).Segment.GetDistance(), -250);
 }
 
-std::vector<KV_Point<double>> LinePoints(const KVCG_Line &line) {
-    std::vector<KV_Point<double>> points;
-    KVCG_LineIterator it(line);
-    for (; it.IsAnotherSegment(); it.NextSegment())
-        for (; it.IsAnotherPoint(); it.NextPoint())
-            points.push_back(it.GetPoint());
-    return points;
-}
-
 // The drawn quarter turn: one chord per 3 degrees, so the fifteenth point lies at 45 degrees.
 TEST(Path, ATurnIsDrawnWithAChordPerThreeDegrees) {
     const Dravik_PathProperties p = MakePath({Dravik_PathSegment(1000, 90)}).CalculateProperties(North);
