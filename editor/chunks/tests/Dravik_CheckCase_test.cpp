@@ -241,7 +241,7 @@ TEST(CheckCase, AWarningLeavesOutTheSuccessMessage) {
     EXPECT_EQ(lines[1].rfind("4 This check was performed at ", 0), 0u);
 }
 
-TEST(MessagesChunk, ScrollingReachesOnlyTheFullChecksumAndTheStampSurvivesTheFolder) {
+TEST(MessagesChunk, ScrollingAndReportsReachOnlyTheFullChecksumAndTheStampSurvivesTheFolder) {
     Dravik_Case aCase;
     Dravik_Chunk_Messages *messages = Dravik_GetMessages(aCase);
     const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
@@ -257,8 +257,11 @@ TEST(MessagesChunk, ScrollingReachesOnlyTheFullChecksumAndTheStampSurvivesTheFol
     m.Category = Dravik_MessageCategory_Error;
     m.Description = "Broken";
     set.AddMessage(m);
+    // A check's or run's report is saved with the case but is no edit to undo.
+    const KV_UID fullBeforeSet = aCase.GetFullChecksum();
     messages->SetMessageSet(set);
-    EXPECT_NE(aCase.GetUndoChecksum(), undo);
+    EXPECT_EQ(aCase.GetUndoChecksum(), undo);
+    EXPECT_NE(aCase.GetFullChecksum(), fullBeforeSet);
     const KV_UID undoWithSet = aCase.GetUndoChecksum();
     messages->GetMessageSet().SetCaseStateChecksum(Id(77));
     messages->SetScrollAmountInMillimeters(KV_Point<double>(1, 2));

@@ -4,6 +4,7 @@
 // the pane switches and splitter positions come back at the next start from "PaneOptions", a
 // splitter fraction outside 0 to 1 reading as its default; the sample case holds one object of
 // every kind the map draws.
+#include "DravikMapPixels.h"
 #include "DravikSuiteCopy.h"
 #include "WalkthroughTestSupport.h"
 
@@ -201,6 +202,12 @@ TEST(DravikProgram, DemoWalkthroughRunsThroughOnTheSampleCase) {
                       fs::copy_options::overwrite_existing);
     // The import wrote its case beside the operations file.
     EXPECT_TRUE(fs::exists(suite.Folder / "demo.dravik")) << o.output << o.errors;
+    // What a step must show, not only that its shot differs from the one before: the elevation
+    // grid's build (its button's mnemonic, not a menu's) leaves the map showing its contours.
+    const dravik_session::MapShows contours =
+        dravik_session::MapOf(walktest::ReadPng((suite.Shots() / "elevation-contours.png").string()));
+    EXPECT_GT(contours.ContourPixels, 1000);
+    EXPECT_EQ(contours.MessageBoxPixels, 0);
 }
 
 TEST(DravikProgram, PaneSwitchesComeBackAtTheNextStart) {
@@ -283,6 +290,47 @@ TEST(DravikProgram, ListPaneEditsUndoRedoAndTheNextStartKeepTheCase) {
     SampleCase written(suite);
     EXPECT_EQ(written.RunwayNames, (std::vector<std::string>{"RW09", "unnamed"}));
     EXPECT_EQ(written.ViewType, RunwayType());
+}
+
+// Check Case writes its report into the case but changes nothing of it to undo: the first Ctrl+Z
+// after it takes back the edit made before it. Before, that Ctrl+Z undid only the report.
+TEST(DravikProgram, CheckCaseLeavesNothingToUndoOfItsOwn) {
+    SuiteCopy suite;
+    const walktest::Outcome o = suite.Run(Then(
+        Then(FirstStart, ToRunways()), {"key Ctrl+A", "idle", "key Ctrl+K", "idle", "key Ctrl+Z", "idle"}));
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(SampleCase(suite).RunwayNames, std::vector<std::string>{"RW09"});
+}
+
+// File > Save As from the sample case into an empty folder of another place: the grids the run
+// reads go with the case under the new case's name, and the batch driver runs the copy there.
+// Before, only the case file was written, and the run stopped at "Missing Elevation File".
+TEST(DravikProgram, ACaseSavedAsIntoAnEmptyFolderRunsThere) {
+    SuiteCopy suite;
+    const fs::path elsewhere = suite.Folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path copy = elsewhere / "Kestrel Copy.dravik";
+    const walktest::Outcome saved =
+        suite.Run(Then(FirstStart, {"answer save \"" + copy.string() + "\"", "key Alt+F", "key A", "idle"}));
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+    std::vector<std::string> files;
+    for (const auto &entry : fs::directory_iterator(elsewhere))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"Kestrel Copy.dravik", "Kestrel Copy.elv", "Kestrel Copy.imp"}));
+    for (const char *extension : {".elv", ".imp"})
+        EXPECT_EQ(
+            walktest::ReadText((elsewhere / ("Kestrel Copy" + std::string(extension))).string()),
+            walktest::ReadText(
+                (suite.SampleCaseFile().parent_path() / ("Kestrel Field" + std::string(extension))).string()))
+            << extension;
+
+    walktest::TempFolder run;
+    const walktest::Outcome ran = walktest::RunProgram(RUNCASE_PROGRAM, suite.Desktop().Environment(), run,
+                                                       {"--suite", suite.Root().string(), copy.string()});
+    EXPECT_EQ(ran.status, 0) << ran.errors;
+    EXPECT_EQ(ran.errors, "");
 }
 
 // The sample case shows one object of every kind the map draws, none of them named by an error of
