@@ -479,6 +479,50 @@ TEST(CheckCase, AControlCharacterInANameTheModelInputsCarryIsAnError) {
     }
 }
 
+// The route model's input quotes the names of its objects and ends a name at the next double quote;
+// a run with such a name stopped at the input writer after the airfield model had run. The check
+// names each one when the case runs the route model, and only then; the case name carries the
+// quote (the grid file escapes it) and a relative utilization is held to a finite bound.
+TEST(CheckCase, ANameTheRouteInputCannotQuoteIsAnError) {
+    const std::string says = " holds the character '\"' (a double quote), which the Rivvel input file cannot "
+                             "hold in a name.  Rename it to run Rivvel.";
+    const struct {
+        const char *What;
+        Dravik_NoiseModelIdType Model;
+        const char *CaseName, *AreaName;
+        std::vector<std::string> Says;
+    } rows[] = {
+        {"plain names", Dravik_NoiseModelId_Rivvel, "Kestrel Field", "EAST MOA", {}},
+        {"quotes, braces and others in the case name",
+         Dravik_NoiseModelId_Rivvel,
+         "Say \"{Hi}\" & <it's> \\ \xC4",
+         "EAST MOA",
+         {}},
+        {"a quote in an area's name",
+         Dravik_NoiseModelId_Rivvel,
+         "Kestrel Field",
+         "EAST \"A\"",
+         {"0 The name of each of the following military operations areas" + says + " [2;]"}},
+        {"a quote in an area's name, without the route model",
+         Dravik_NoiseModelId_Tessam,
+         "Kestrel Field",
+         "EAST \"A\"",
+         {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(row.Model));
+        Dravik_GetSite(aCase)->SetCaseName(row.CaseName);
+        AddOperatingArea(aCase, 2, row.AreaName, 0);
+        std::vector<std::string> lines;
+        for (const std::string &line : Check(aCase))
+            if (line.find(says) != std::string::npos || line.find(row.CaseName) != std::string::npos)
+                lines.push_back(line);
+        EXPECT_EQ(lines, row.Says);
+    }
+}
+
 // The grid as the model inputs carry it: a spacing of 0, 1e-300 or below gave only "Tessam Failed",
 // and a 5000 by 5000 grid was computed by Tessam (780 MB) before the route model refused its own
 // input. Each is an error of the check, in the user's terms, before any file is written.
