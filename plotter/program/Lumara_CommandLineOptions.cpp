@@ -147,10 +147,7 @@ void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const 
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     if (plot.AreAnyContourLevelsDefined() &&
         !SRBGF_SectionTreeUtil_CanBeContoured(plot.AccessPrimaryGridSectionTree_ReadOnly()))
-        throw KV_Exception("Grid cannot be contoured",
-                           KV_Format("The grid file \"{$1}\" cannot be contoured: its data points lie on one "
-                                     "line (a single row or column of nodes), which encloses no area.",
-                                     gridName.GetAbsolutePathName()));
+        throw KV_Exception("Grid cannot be contoured", LumaraPlot::GetUncontourableGridText(gridName));
     LumaraPicture picture(plot);
     KVGIS_ExportFilter::SharedOptionsType options;
     options.DestinationBaseFile = output;
