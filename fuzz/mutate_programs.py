@@ -12,8 +12,9 @@ Each finding is kept with its inputs and console output under OUT/findings/<prog
 Usage: mutate_programs.py SOURCE_DIR SUITE_DIR OUT_DIR SECONDS [PROGRAM...]
 Prints one line per program: executions, sanitizer reports, signals, time-outs, false successes.
 Exits 0 when nothing was found, 1 when something was, and 2 when the driver itself could not do its
-work (a usage error, a program or an input of the suite tree missing): those programs were not
-fuzzed, which is said on standard error and is no finding.
+work (a usage error, a program or an input of the suite tree missing, a fault of the driver): those
+programs were not fuzzed, which is said on standard error and is no finding. The other programs'
+findings are kept and printed all the same, so a caller counts them from the findings folder.
 """
 
 import os
@@ -23,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import time
+import traceback
 from concurrent.futures import ThreadPoolExecutor
 
 # Values that probe the limits of the numeric fields: int32 bounds, huge counts, signs, non-numbers.
@@ -264,6 +266,12 @@ def main():
                 print("program %s was not fuzzed: the driver failed: %s" % (p.name, e), file=sys.stderr)
                 failed.append(p.name)
                 continue
+            except Exception as e:  # a fault of the driver itself: no finding of the program's
+                traceback.print_exc()
+                print("program %s was not fuzzed: the driver failed: %s: %s" % (p.name, type(e).__name__, e),
+                      file=sys.stderr)
+                failed.append(p.name)
+                continue
             found = s.sanitizer + s.signals + s.timeouts + s.false_success
             total_findings += found
             print("%-28s %8d executions %4d crashes %4d time-outs %4d sanitizer reports %4d false successes"
@@ -274,4 +282,10 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        status = main()
+    except Exception:  # Python would end with 1, the status of findings
+        traceback.print_exc()
+        print("mutate_programs.py: the driver failed", file=sys.stderr)
+        status = 2
+    sys.exit(status)

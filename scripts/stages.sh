@@ -59,36 +59,55 @@ refuse_unusable_path() {
     fi
 }
 
-# The folders where a test that wrote outside its own folders would leave a name, given the
-# checkout and the build folder: the checkout's parent (and the build folder's, when it lies
-# elsewhere), and the parent of each folder on their paths whose name holds a letter beyond ASCII,
-# where that name misread in another code page would lie. One a line.
-outside_folders() {
-    local root="$1" build="$2" path folder name
-    {
-        dirname -- "$root"
-        case "$build/" in
-            "$root"/*) ;;
-            *) dirname -- "$build" ;;
-        esac
-        for path in "$root" "$build"; do
-            folder="$path"
-            while [ "$folder" != / ] && [ -n "$folder" ]; do
-                name="$(basename -- "$folder")"
-                folder="$(dirname -- "$folder")"
-                if LC_ALL=C grep -q '[^ -~]' <<< "$name"; then
-                    echo "$folder"
-                fi
-            done
-        done
-    } | LC_ALL=C sort -u
+# The forms a folder's name takes when a program reads it in the wrong code page: its UTF-8 bytes
+# taken for Windows-1252 letters ("Ã¤" for "ä"), its Windows-1252 bytes handed over as they are,
+# and each letter beyond ASCII made "?", as a conversion that cannot hold it writes it. One a line;
+# a form the code pages cannot give is left out.
+misread_forms() {
+    local name="$1" form
+    if form="$(printf '%s' "$name" | LC_ALL=C iconv -f WINDOWS-1252 -t UTF-8 2> /dev/null)"; then
+        echo "$form"
+    fi
+    if form="$(printf '%s' "$name" | LC_ALL=C iconv -f UTF-8 -t WINDOWS-1252 2> /dev/null)"; then
+        echo "$form"
+    fi
+    printf '%s' "$name" | LC_ALL=C.UTF-8 sed 's/[^ -~]/?/g'
+    echo
 }
 
-# The entries of each folder that outside_folders names for the checkout and build folder given,
-# as "folder/entry" lines, sorted; a folder that cannot be read gives none.
+# The paths where a test that handed the programs a path in the wrong code page would write, given
+# the checkout and the build folder: for each folder on their paths whose name holds a letter
+# beyond ASCII, that name's misread forms beside it. One a line.
+misread_paths() {
+    local root="$1" build="$2" path folder name parent form
+    # Bytes, not letters: a Windows-1252 byte beyond ASCII is no whole letter in UTF-8.
+    local LC_ALL=C
+    for path in "$root" "$build"; do
+        folder="$path"
+        while [ "$folder" != / ] && [ -n "$folder" ]; do
+            name="$(basename -- "$folder")"
+            parent="$(dirname -- "$folder")"
+            if grep -q '[^ -~]' <<< "$name"; then
+                while IFS= read -r form; do
+                    [ "$form" = "$name" ] || echo "$parent/$form"
+                done < <(misread_forms "$name")
+            fi
+            folder="$parent"
+        done
+    done | sort -u
+}
+
+# What the tests could have written outside the checkout and the build folder, given both and the
+# home folder the tests ran with: every entry at or under a misread path of the two, and every
+# entry under that home folder; sorted, one a line. What other programs write beside the checkout
+# (a shell's history, a download) is not looked at.
 outside_entries() {
-    local folder
-    while IFS= read -r folder; do
-        find "$folder" -mindepth 1 -maxdepth 1 -printf '%p\n' 2> /dev/null || true
-    done < <(outside_folders "$1" "$2") | LC_ALL=C sort
+    local root="$1" build="$2" home="$3" path
+    local LC_ALL=C
+    {
+        while IFS= read -r path; do
+            find "$path" -printf '%p\n' 2> /dev/null || true
+        done < <(misread_paths "$root" "$build")
+        find "$home" -mindepth 1 -printf '%p\n' 2> /dev/null || true
+    } | sort
 }

@@ -12,7 +12,7 @@ for tool in Xvfb openbox xprop; do
     fi
 done
 here="$PWD"
-rm -rf suite shots state
+rm -rf suite shots state openbox-home
 cp -rl "$SUITE" suite 2> /dev/null || { rm -rf suite; cp -r "$SUITE" suite; }
 rm -rf suite/dravik/Dravik.cfg suite/dravik/dravik.log suite/cases
 cp -r "$SUITE/cases" suite/cases
@@ -32,7 +32,11 @@ if ! read -r -t 30 number < "$xvfb_private/display" || [ -z "$number" ]; then
     exit 1
 fi
 export DISPLAY=":$number"
-openbox --sm-disable > openbox.log 2>&1 &
+# openbox keeps its log, settings and caches in a home of its own here: the user's own openbox
+# setup is neither read nor written.
+mkdir -p openbox-home
+HOME="$here/openbox-home" XDG_CONFIG_HOME="$here/openbox-home/config" XDG_CACHE_HOME="$here/openbox-home/cache" \
+    XDG_DATA_HOME="$here/openbox-home/data" openbox --sm-disable > openbox.log 2>&1 &
 wm_pid=$!
 # openbox manages the screen once it has named itself on the root window.
 for _ in $(seq 100); do
@@ -60,4 +64,4 @@ for shot in dravik-file-menu lumara-file-menu; do
     [ -s "shots/$shot.png" ] || { echo "menus demo: no screenshot shots/$shot.png was written" >&2; exit 1; }
     echo "wrote $PWD/shots/$shot.png"
 done
-rm -rf suite
+rm -rf suite openbox-home

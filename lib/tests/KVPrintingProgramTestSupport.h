@@ -47,9 +47,11 @@ inline void PerformStagesUpTo(int32_t last) {
 }
 
 // Starts the program: every initialization stage, with print jobs that name no output file written
-// to `folder` (as the system names it) and the common dialogs' answer queue empty.
+// to `folder` (as the system names it) and the common dialogs' answer queue empty. Its home is
+// `folder`/home, so that the documents folder a first save dialog proposes is made there.
 inline void StartProgram(const std::string &folder) {
     using IS = KV_InitializationService;
+    setenv("HOME", (folder + "/home").c_str(), 1);
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     KVLOW_WIN_SetMainWindowHandle(reinterpret_cast<HWND>(uintptr_t(0x5000)));
     W32SI_SetPrintOutputFolder(sondrel_test::ProgramText(folder).c_str());

@@ -1,4 +1,5 @@
 #include "KV_Printer.h"
+#include "SondrelTempFolder.h"
 #include "SondrelTestProcess.h"
 
 #include "KVLOW_WINGDI.h"
@@ -506,8 +507,10 @@ TEST(KV_PrinterDeathTest, WithoutAPrintFolderEveryJobAsksForThePdfsName) {
 
 // The name proposed for a job's file: beside a document named by its file, else in the folder the
 // user last chose, else in the documents folder; a name older versions kept without a folder
-// counts as none.
+// counts as none. The documents folder is made in the test's own home.
 TEST(KV_Printer, ProposesTheDocumentsNameAsAPdf) {
+    const sondrel_test::HomeOfItsOwn home;
+    ASSERT_FALSE(home.Path.empty());
     const std::string documents = Str(
         KV_FileName(KV_PrinterProposedOutputFileName("x", KV_FileName()).GetAbsolutePath()).GetPathName());
     struct Case {
@@ -526,6 +529,7 @@ TEST(KV_Printer, ProposesTheDocumentsNameAsAPdf) {
             << c.Document << " / " << c.LastChosen;
     EXPECT_NE(documents,
               Str(KV_FileName(std::filesystem::current_path().string().c_str()).GetPathName()) + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(home.Path) / "Documents"));
 }
 
 TEST(KV_PrinterDeathTest, SavedSettingsAreReadOnFirstUse) {

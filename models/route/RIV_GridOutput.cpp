@@ -18,8 +18,31 @@ void Put(const std::string &s) {
     fortrt::write_record(GridUnit, s);
 }
 
+// A text as the grid file's strings carry it: a double quote, a brace or a control character is written
+// as its brace escape, so that a name or description holding one reads back as it was typed. Bytes
+// from 0x80 up stand as they are.
+std::string Escaped(const std::string &s) {
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (const char c : s) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '{' || c == '}')
+            out += std::string("{") + c + "}";
+        else if (c == '\n')
+            out += "{n}";
+        else if (c == '\r')
+            out += "{r}";
+        else if (byte < 0x20 || byte == 0x7F)
+            out += std::string("{") + Hex[byte >> 4] + Hex[byte & 0xF] + "}";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string Quoted(const std::string &s) {
-    return "\"" + s + "\"";
+    return "\"" + Escaped(s) + "\"";
 }
 
 std::string Coord(double x, double y) {
@@ -63,9 +86,10 @@ void WRTEXTGRID(Run &run, LevelGrid &grid) {
     Put("   {TIME " + IntZero(now.hour, 2) + " " + IntZero(now.minute, 2) + " " + IntZero(now.second, 2) +
         "}");
     Put("{DESL \"");
-    Put("   #Case File Name: " + TrimRight(run.inputName));
+    // The description string spans these lines; what they copy from the input is escaped.
+    Put("   #Case File Name: " + Escaped(TrimRight(run.inputName)));
     for (const std::string &l : DescriptionLines(run.inputName))
-        Put("   " + l);
+        Put("   " + Escaped(l));
     Put("");
     Put("#Temperature       :" + Int(cv.temperature, 3));
     Put("#Relative Humidity :" + Int(cv.humidity, 3));

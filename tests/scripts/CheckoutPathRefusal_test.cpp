@@ -1,9 +1,9 @@
 // A checkout at a path the suite cannot build or run at (a backslash, which CMake takes for a
 // folder separator; a letter that Windows-1252 lacks, as the programs name files in that code page)
-// is refused by scripts/test, scripts/demo and the configuration in their first seconds, saying
-// why, before anything is installed or built. And the folders scripts/test watches for what the
-// tests write outside the checkout: beside it, and where a folder name beyond ASCII, misread in
-// another code page, would lie.
+// is refused by scripts/build, scripts/test, scripts/demo and the configuration in their first
+// seconds, saying why, before anything is installed or built. And what scripts/test watches for
+// what the tests write outside their folders: their home folder, and where a folder name beyond
+// ASCII, misread in another code page, would lie; not what other programs write beside the checkout.
 
 #include "SondrelTempFolder.h"
 #include "SondrelTestProcess.h"
@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,12 @@ fs::path CheckoutWithScripts(const fs::path &parent) {
     return checkout;
 }
 
-TEST_P(CheckoutPathRefusal, BothCommandsRefuseTheCheckoutAtOnceSayingWhy) {
+TEST_P(CheckoutPathRefusal, EveryScriptRefusesTheCheckoutAtOnceSayingWhy) {
     std::string pattern = sondrel_test::TempPattern("checkout-refusal-XXXXXX");
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     sondrel_test::RemoveAtExit(pattern);
     const fs::path checkout = CheckoutWithScripts(fs::path(pattern) / GetParam().Folder);
-    for (const char *command : {"test", "demo"}) {
+    for (const char *command : {"test", "demo", "build"}) {
         SCOPED_TRACE(command);
         const auto started = std::chrono::steady_clock::now();
         const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
@@ -97,12 +98,13 @@ TEST(CheckoutPathRefusal, TheConfigurationRefusesACheckoutWithALetterTheCodePage
         << result.Output;
 }
 
-// What scripts/stages.sh's outside_folders prints for a checkout and its build folder.
-std::vector<std::string> OutsideFolders(const std::string &root, const std::string &build) {
+// The lines a function of scripts/stages.sh prints for the arguments given.
+std::vector<std::string> StagesLines(const std::string &function, const std::vector<std::string> &arguments) {
+    std::vector<std::string> command = {"bash", "-c", "source \"$0/stages.sh\"; " + function + " \"$@\"",
+                                        std::string(SONDREL_SOURCE_DIR) + "/scripts"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
     const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
-        {"bash", "-c", "source \"$1/stages.sh\"; outside_folders \"$2\" \"$3\"", "outside",
-         std::string(SONDREL_SOURCE_DIR) + "/scripts", root, build},
-        sondrel_test::Stream::Capture, sondrel_test::Stream::Inherit, std::chrono::seconds(30));
+        command, sondrel_test::Stream::Capture, sondrel_test::Stream::Inherit, std::chrono::seconds(30));
     EXPECT_EQ(result.ExitCode, 0);
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; at < result.Output.size(); at = end + 1) {
@@ -114,18 +116,53 @@ std::vector<std::string> OutsideFolders(const std::string &root, const std::stri
     return lines;
 }
 
-TEST(OutsideFolders, BesideTheCheckoutAndWhereAMisreadNameWouldLie) {
+TEST(OutsideEntries, AMisreadNameLiesBesideTheFolderWhoseNameHoldsALetterBeyondAscii) {
     using Lines = std::vector<std::string>;
-    // An ASCII checkout: beside it only.
-    EXPECT_EQ(OutsideFolders("/home/a b/src/sondrel", "/home/a b/src/sondrel/build-asan"),
-              Lines{"/home/a b/src"});
-    // A letter beyond ASCII in the checkout's parent: a misread name of it lies one folder up.
-    EXPECT_EQ(OutsideFolders("/home/new comer's F\xc3\xa4lle $x/sondrel",
-                             "/home/new comer's F\xc3\xa4lle $x/sondrel/build-asan"),
-              (Lines{"/home", "/home/new comer's F\xc3\xa4lle $x"}));
-    // A build folder elsewhere is watched beside itself as well.
-    EXPECT_EQ(OutsideFolders("/src/sondrel", "/scratch/b\xc3\xa9/asan"),
-              (Lines{"/scratch", "/scratch/b\xc3\xa9", "/src"}));
+    // An ASCII checkout and build folder: no name to misread.
+    EXPECT_EQ(StagesLines("misread_paths", {"/home/a b/src/sondrel", "/home/a b/src/sondrel/build-asan"}),
+              Lines{});
+    // "ä" in the checkout's parent: read as Windows-1252 letters, as its Windows-1252 byte, as "?".
+    EXPECT_EQ(StagesLines("misread_paths", {"/home/new comer's F\xc3\xa4lle $x/sondrel",
+                                            "/home/new comer's F\xc3\xa4lle $x/sondrel/build-asan"}),
+              (Lines{"/home/new comer's F?lle $x", "/home/new comer's F\xc3\x83\xc2\xa4lle $x",
+                     "/home/new comer's F\xe4lle $x"}));
+    // A build folder elsewhere is looked at as well.
+    EXPECT_EQ(StagesLines("misread_paths", {"/src/sondrel", "/scratch/b\xc3\xa9/asan"}),
+              (Lines{"/scratch/b?", "/scratch/b\xc3\x83\xc2\xa9", "/scratch/b\xe9"}));
+}
+
+// A clone in the home folder: while the tests run, a shell writes its history there and a
+// download lands beside the checkout, which says nothing of the tests; what a test writes into the
+// tests' home folder or under a misread name of the checkout's path is seen.
+TEST(OutsideEntries, WhatOtherProgramsWriteBesideTheCheckoutIsNotTheTests) {
+    std::string pattern = sondrel_test::TempPattern("outside-entries-XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    sondrel_test::RemoveAtExit(pattern);
+    const fs::path userHome = fs::path(pattern) / "home";
+    const fs::path root = userHome / "new comer's F\xc3\xa4lle" / "sondrel";
+    const fs::path build = root / "build-asan";
+    const fs::path testsHome = build / "test-home" / "home";
+    fs::create_directories(testsHome);
+    const auto entries = [&] {
+        return StagesLines("outside_entries", {root.string(), build.string(), testsHome.string()});
+    };
+    const std::vector<std::string> before = entries();
+    EXPECT_EQ(before, std::vector<std::string>{});
+
+    std::ofstream(userHome / ".bash_history") << "ls\n";
+    fs::create_directories(userHome / "Downloads");
+    std::ofstream(userHome / "Downloads" / "terrain.zip") << "PK";
+    std::ofstream(root.parent_path() / "notes.txt") << "notes\n";
+    EXPECT_EQ(entries(), before);
+
+    const fs::path misread = userHome / "new comer's F\xc3\x83\xc2\xa4lle";
+    fs::create_directories(misread / "sondrel");
+    fs::create_directories(testsHome / ".cache" / "dconf");
+    std::ofstream(testsHome / ".cache" / "dconf" / "user") << "";
+    EXPECT_EQ(entries(), (std::vector<std::string>{misread.string(), (misread / "sondrel").string(),
+                                                   (testsHome / ".cache").string(),
+                                                   (testsHome / ".cache" / "dconf").string(),
+                                                   (testsHome / ".cache" / "dconf" / "user").string()}));
 }
 
 } // namespace

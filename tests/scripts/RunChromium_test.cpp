@@ -1,6 +1,7 @@
 // The tests' browser runs (tests/support/SondrelTestProcess.h) at any depth of the tests' temporary
 // folder: chromium gets a short folder of its own for its socket and profile, removed when it ends,
-// so a checkout at a long path neither stops it ("Socket path too long") nor keeps its folders.
+// so a checkout at a long path neither stops it ("Socket path too long") nor keeps its folders;
+// that folder is its home too, so the home it was started with stays as it was.
 
 #include "SondrelTempFolder.h"
 #include "SondrelTestProcess.h"
@@ -45,6 +46,24 @@ TEST(RunChromium, ReadsAPageUnderATemporaryFolderDeeperThanASocketPathHolds) {
     // Nothing of the browser's stays in the temporary folder.
     for (const fs::directory_entry &entry : fs::directory_iterator(deep))
         EXPECT_EQ(entry.path().filename(), "page.html");
+}
+
+TEST(RunChromium, LeavesTheHomeItWasStartedWithAsItWas) {
+    if (!sondrel_test::ProgramOnPath("chromium"))
+        GTEST_SKIP() << "chromium is not installed";
+    const sondrel_test::HomeOfItsOwn home;
+    ASSERT_FALSE(home.Path.empty());
+    std::string pattern = sondrel_test::TempPattern("run-chromium-XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    sondrel_test::RemoveAtExit(pattern);
+    std::ofstream(fs::path(pattern) / "page.html") << "<html><body><p>Home</p></body></html>\n";
+    const sondrel_test::ProgramResult result =
+        sondrel_test::RunChromium({"--dump-dom", sondrel_test::FileUri(fs::path(pattern) / "page.html")},
+                                  sondrel_test::Stream::Capture, sondrel_test::Stream::Discard);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_NE(result.Output.find("<p>Home</p>"), std::string::npos) << result.Output;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(home.Path))
+        ADD_FAILURE() << entry.path();
 }
 
 } // namespace

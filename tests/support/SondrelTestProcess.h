@@ -327,7 +327,8 @@ inline std::string FileUri(const std::filesystem::path &Path) {
 // and removed with all it holds when the run ends. Chromium puts its single-instance socket into
 // its TMPDIR, seven levels of name deep, and a Unix socket's path holds at most 107 bytes: the
 // tests' own temporary folder (under the checkout, which may lie at any depth) can be too long
-// for it, so the browser is given this short one, which holds its profile too.
+// for it, so the browser is given this short one, which holds its profile too, and is its home
+// and its cache and settings folders (where it keeps a settings database and its crash reports).
 class ChromiumFolder {
 public:
     ChromiumFolder() {
@@ -355,7 +356,10 @@ inline ProgramResult RunChromium(const std::vector<std::string> &Arguments, Stre
     std::vector<std::string> args = {"chromium", "--headless", "--no-sandbox", "--disable-gpu",
                                      "--user-data-dir=" + folder.Path + "/profile"};
     args.insert(args.end(), Arguments.begin(), Arguments.end());
-    return RunProgram(args, Out, Err, std::chrono::minutes(3), {"TMPDIR=" + folder.Path});
+    return RunProgram(args, Out, Err, std::chrono::minutes(3),
+                      {"TMPDIR=" + folder.Path, "HOME=" + folder.Path,
+                       "XDG_CACHE_HOME=" + folder.Path + "/cache",
+                       "XDG_CONFIG_HOME=" + folder.Path + "/config"});
 }
 
 // Has chromium draw a page file headless, in a window of the size given ("800,600"), into the PNG

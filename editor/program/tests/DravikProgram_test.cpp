@@ -4,6 +4,7 @@
 // the pane switches and splitter positions come back at the next start from "PaneOptions", a
 // splitter fraction outside 0 to 1 reading as its default; the sample case holds one object of
 // every kind the map draws.
+#include "DravikMapPixels.h"
 #include "DravikSuiteCopy.h"
 #include "WalkthroughTestSupport.h"
 
@@ -201,6 +202,12 @@ TEST(DravikProgram, DemoWalkthroughRunsThroughOnTheSampleCase) {
                       fs::copy_options::overwrite_existing);
     // The import wrote its case beside the operations file.
     EXPECT_TRUE(fs::exists(suite.Folder / "demo.dravik")) << o.output << o.errors;
+    // What a step must show, not only that its shot differs from the one before: the elevation
+    // grid's build (its button's mnemonic, not a menu's) leaves the map showing its contours.
+    const dravik_session::MapShows contours =
+        dravik_session::MapOf(walktest::ReadPng((suite.Shots() / "elevation-contours.png").string()));
+    EXPECT_GT(contours.ContourPixels, 1000);
+    EXPECT_EQ(contours.MessageBoxPixels, 0);
 }
 
 TEST(DravikProgram, PaneSwitchesComeBackAtTheNextStart) {

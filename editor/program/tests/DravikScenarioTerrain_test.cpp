@@ -5,6 +5,7 @@
 // map shows its contours and nothing is built again. A grid file changed by hand counts as not
 // current: the map asks for a grid and the file is left as the hand made it. The same session
 // under a private X server shows the same pixels as on the headless display.
+#include "DravikMapPixels.h"
 #include "DravikScenarioSupport.h"
 
 #include "X11TestSupport.h"
@@ -19,6 +20,8 @@
 
 namespace fs = std::filesystem;
 using namespace dravik_scenario;
+using dravik_session::MapOf;
+using dravik_session::MapShows;
 
 namespace {
 
@@ -65,24 +68,6 @@ Script LookAgain(const std::string &shot) {
 
 std::string Bytes(const fs::path &file) {
     return walktest::ReadText(file.string());
-}
-
-// What the map pane of a shot shows of the elevation grid: its primary contour lines (the plot
-// options' brown) and the box that asks for a grid (the tooltip background).
-struct MapShows {
-    int ContourPixels = 0, MessageBoxPixels = 0;
-};
-
-MapShows MapOf(const walktest::Picture &shot) {
-    constexpr uint32_t PrimaryContour = 0x996600, MessageBox = 0xfffdf3;
-    MapShows shows;
-    // The map pane below the toolbar, right of the list pane, above the text pane.
-    for (int y = 84; y < 574 && y < shot.height; ++y)
-        for (int x = 490; x < 1910 && x < shot.width; ++x) {
-            shows.ContourPixels += shot.At(x, y) == PrimaryContour;
-            shows.MessageBoxPixels += shot.At(x, y) == MessageBox;
-        }
-    return shows;
 }
 
 // The 32-bit little-endian word at the offset of a grid file.

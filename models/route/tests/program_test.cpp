@@ -107,6 +107,37 @@ TEST(Program, MetricArgumentOverridesTheDeckAndNamesTheOutputs) {
     EXPECT_TRUE(Contains(s, "SEL Invalid for MOA Ops"));
 }
 
+// Names and the description lines the grid file copies from the input are written in the grid
+// strings' escaped form, so that a quote, a brace or a control character in a name the user typed
+// leaves the file readable; bytes beyond ASCII stand as they are.
+TEST(Program, TheGridFileEscapesTheNamesAndDescriptionItCarries) {
+    std::string dir = Prepare("escaped", "basic.inx", "case.inx");
+    std::string deck = ReadFile(dir + "/case.inx");
+    const auto replace = [&deck](const std::string &from, const std::string &to) {
+        ASSERT_NE(deck.find(from), std::string::npos) << from;
+        for (std::size_t at = deck.find(from); at != std::string::npos; at = deck.find(from, at + to.size()))
+            deck.replace(at, from.size(), to);
+    };
+    replace("Route test case", "Say \"{Hi}\" & <it's> \\ \xC4\xFC\x1B");
+    replace("Alpha MOA", "Alpha {MOA}");
+    test::WriteFile(dir + "/case.inx", deck);
+    test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    ASSERT_EQ(r.status, 0) << r.output << ReadFile(dir + "/case.txt");
+    const std::string grid = ReadFile(dir + "/case.grd");
+    EXPECT_TRUE(Contains(grid, "   #  Dravik Case Name =  Say {\"}{{}Hi{}}{\"} & <it's> \\ \xC4\xFC{1B}\n"))
+        << grid.substr(0, 600);
+    EXPECT_TRUE(Contains(grid, "{DESS \"ALPHA {{}MOA{}}\"}"));
+    // Outside the escapes, the description string holds no double quote but the two that bound it.
+    const std::size_t begin = grid.find("{DESL \""), end = grid.find("   \"}", begin);
+    ASSERT_NE(end, std::string::npos);
+    const std::string description = grid.substr(begin + 7, end - begin - 7);
+    std::size_t quotes = 0;
+    for (std::size_t i = 0; i < description.size(); ++i)
+        if (description[i] == '"' && !(i > 0 && description[i - 1] == '{'))
+            ++quotes;
+    EXPECT_EQ(quotes, 0u) << description;
+}
+
 TEST(Program, OutputNamesCutAtTheLastDotOfTheFileName) {
     struct Case {
         std::string input, log;
