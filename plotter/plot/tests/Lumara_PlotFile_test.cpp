@@ -517,12 +517,13 @@ std::string SamplePlotAsWrittenToday(TemporaryFolder &folder, const char *sample
     EnsureFrameworkInitialized();
     // The sample read where it lies beside its grid and map data, as the suite ships them.
     const std::filesystem::path shipped = std::string(SONDREL_BINARY_DIR) + "/suite/lumara";
+    const auto keep = std::filesystem::copy_options::skip_existing;
     std::filesystem::copy_file(std::string(SONDREL_SOURCE_DIR) + "/data/plotter/" + sampleName,
-                               folder.Path("shipped.lmr"));
+                               folder.Path("shipped.lmr"), std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(shipped / "Sample Grid - Airport Noise.grd",
-                               folder.Path("Sample Grid - Airport Noise.grd"));
+                               folder.Path("Sample Grid - Airport Noise.grd"), keep);
     std::filesystem::copy(shipped / "SampleMapData", folder.Path("SampleMapData"),
-                          std::filesystem::copy_options::recursive);
+                          std::filesystem::copy_options::recursive | keep);
     LumaraPlot sample;
     try {
         sample.ReadFromLumara4PlotFormatFile(folder.File("shipped.lmr"));
