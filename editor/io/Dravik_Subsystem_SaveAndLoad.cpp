@@ -62,6 +62,9 @@ struct ModuleState {
     bool ErrorOccurredDuringLastCaseSave = false;
     bool InhibitSaveFlag = false;
     ReadOnlyReason ReadOnly = ReadOnlyReason::None;
+    // The case was opened with fields at their defaults in place of values its file holds that
+    // could not be read: the file keeps those bytes until the user says to write over them.
+    bool RepairsAwaitTheUsersWord = false;
     KV_String DefaultedKeysNotice;
     double MaxAutosaveInterval_Sec = DefaultMaxAutosaveInterval_Sec;
     KV_TimeIntervalTest AutosaveTimeTest{IntervalOf(DefaultMaxAutosaveInterval_Sec)};
@@ -230,9 +233,10 @@ void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType ac
         SaveCaseIfFullSaveChecksumHasChanged();
         break;
     case Dravik_UserAction_SaveCaseAs:
-        // After a failed write, and from a read-only case, the user saves elsewhere without
-        // retrying the old file.
-        if (!State().ErrorOccurredDuringLastCaseSave && State().ReadOnly == ReadOnlyReason::None)
+        // After a failed write, from a read-only case and from a repaired one, the user saves
+        // elsewhere without writing the old file.
+        if (!State().ErrorOccurredDuringLastCaseSave && State().ReadOnly == ReadOnlyReason::None &&
+            !State().RepairsAwaitTheUsersWord)
             SaveCaseIfFullSaveChecksumHasChanged();
         break;
     default:
@@ -408,6 +412,7 @@ namespace {
 void Adopt(const KV_FileName &fileName, ReadOnlyReason readOnly) {
     ModuleState &s = State();
     s.ReadOnly = readOnly;
+    s.RepairsAwaitTheUsersWord = false;
     // Kept absolute, so the case is written where it was opened whatever the current folder.
     s.CurrentCaseFileName = KV_FileName(fileName.GetAbsolutePathName());
     KV_FileUtils::SetStandardSearchDirectories(KV_FileName(fileName.GetAbsolutePathName()).GetPath(), ';');
@@ -571,10 +576,11 @@ void LoadCase(const KV_FileName &fileName, UnreadableValuesOnOpen unreadable) {
     // The chunks read change hands instead of being copied: the loaded case is dropped anyway.
     Dravik_GetCurrentCase()->Take(loaded);
     NoteCaseWritten();
-    // The fields at their defaults are changes the file does not hold: the case is written at the
-    // next of its writes (a run, New, Open, the exit), never by the timed save of a case unedited.
+    // The fields at their defaults are changes the file does not hold; the file is written over
+    // only when the user says so (SaveRepairedCase), never by a save of its own.
     if (repaired)
         State().FullSaveChecksumAtLastSave = KV_UID();
+    State().RepairsAwaitTheUsersWord = repaired;
     State().DefaultedKeysNotice = Dravik_DescribeDefaultedKeys(report, fileName);
     const Dravik_KeptFileParts *unknown = Dravik_GetCurrentCase()->GetKeptFileParts().get();
     if (unknown && !unknown->AllKept && State().ReadOnly == ReadOnlyReason::None)
@@ -609,6 +615,7 @@ void SaveCase() {
         WriteCaseFile(s.CurrentCaseFileName);
         NoteCaseWritten();
         s.ErrorOccurredDuringLastCaseSave = false;
+        s.RepairsAwaitTheUsersWord = false;
     } catch (KV_Exception &e) {
         s.ErrorOccurredDuringLastCaseSave = true;
         e.AppendToDescription(
@@ -624,13 +631,16 @@ void SaveCase() {
 }
 
 void SaveCaseIfFullSaveChecksumHasChanged() {
+    if (State().RepairsAwaitTheUsersWord)
+        return;
     if (ComputeCurrentFullSaveChecksum() != State().FullSaveChecksumAtLastSave)
         SaveCase();
 }
 
 void SaveCaseIfUndoSaveChecksumHasChanged() {
     // The timed save of a read-only case would only repeat its refusal after every edit.
-    if (State().ReadOnly != ReadOnlyReason::None || !State().AutosaveTimeTest.HasIntervalElapsed())
+    if (State().ReadOnly != ReadOnlyReason::None || State().RepairsAwaitTheUsersWord ||
+        !State().AutosaveTimeTest.HasIntervalElapsed())
         return;
     if (ComputeCurrentUndoSaveChecksum() != State().UndoSaveChecksumAtLastSave)
         SaveCase();
@@ -643,6 +653,20 @@ void ClearSavedChecksums() {
 
 bool IsCaseOpenReadOnly() {
     return State().ReadOnly != ReadOnlyReason::None;
+}
+
+bool RepairsAwaitTheUsersWord() {
+    return State().RepairsAwaitTheUsersWord;
+}
+
+void SaveRepairedCase() {
+    State().RepairsAwaitTheUsersWord = false;
+    try {
+        SaveCase();
+    } catch (...) {
+        State().RepairsAwaitTheUsersWord = true;
+        throw;
+    }
 }
 
 bool HasUnsavedChanges() {
@@ -664,7 +688,7 @@ void SaveCaseBeforeTheProgramEnds() {
         return;
     // Where the case file takes no write, the recovery copy, which the next open of the case offers.
     std::vector<KV_FileName> targets;
-    if (s.ReadOnly == ReadOnlyReason::None)
+    if (s.ReadOnly == ReadOnlyReason::None && !s.RepairsAwaitTheUsersWord)
         targets.push_back(s.CurrentCaseFileName);
     for (const KV_FileName &copy : RecoveryFileNames(s.CurrentCaseFileName))
         targets.push_back(copy);
@@ -712,6 +736,7 @@ void ResetForTest() {
     s.ErrorOccurredDuringLastCaseSave = false;
     s.InhibitSaveFlag = false;
     s.ReadOnly = ReadOnlyReason::None;
+    s.RepairsAwaitTheUsersWord = false;
     s.DefaultedKeysNotice = KV_String();
     SetMaxAutosaveInterval(DefaultMaxAutosaveInterval_Sec);
 }

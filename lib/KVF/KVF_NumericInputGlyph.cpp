@@ -297,6 +297,18 @@ double KVF_FloatInputGlyph::ShownLimit(double limit) {
     return error ? limit : shown;
 }
 
+KV_String KVF_FloatInputGlyph::LimitText(double limit) {
+    // Rounded to this input's digits a limit may name another number than the one enforced
+    // (9999999 as "1E7"): such a limit is written whole, unless it is too large to write so.
+    if (ShownLimit(limit) == limit || !(std::fabs(limit) < 1e15))
+        return FormatValue(limit);
+    KV_StringStream whole;
+    whole.Set<KV_TextFormatterAttributeType_Precision>(WholeValueDigits);
+    whole.Set<KV_TextFormatterAttributeType_ShowExponent>(ShowExponent_Never);
+    whole << limit;
+    return KV_String(whole);
+}
+
 void KVF_FloatInputGlyph::Parse(KVF_ParseResultType &result) {
     const KV_String text = StrippedText(*this);
     if (AllowUndefined && text.IsEmpty()) {
@@ -329,11 +341,12 @@ void KVF_FloatInputGlyph::Parse(KVF_ParseResultType &result) {
     if (tooSmall || tooLarge) {
         KV_String hint;
         if (MinimumValue == GetMinLimit())
-            hint = KV_Format("Please enter a value less than or equal to {$1}.", MaximumValue);
+            hint = KV_Format("Please enter a value less than or equal to {$1}.", LimitText(MaximumValue));
         else if (MaximumValue == GetMaxLimit())
-            hint = KV_Format("Please enter a value greater than or equal to {$1}.", MinimumValue);
+            hint = KV_Format("Please enter a value greater than or equal to {$1}.", LimitText(MinimumValue));
         else
-            hint = KV_Format("Please enter a value between {$1} and {$2}.", MinimumValue, MaximumValue);
+            hint = KV_Format("Please enter a value between {$1} and {$2}.", LimitText(MinimumValue),
+                             LimitText(MaximumValue));
         result.SetError("Number out of range", OutOfRangeDescription(text, tooSmall, hint));
         return;
     }

@@ -32,10 +32,12 @@
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KVLOW_WIN_Core.h"
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_DesktopFolders.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_InitializationService.h"
+#include "KV_Registry.h"
 #include "KV_SystemPath.h"
 
 #include "SondrelProgramText.h"
@@ -825,6 +827,41 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
     ResetForTest();
 }
 
+// Save As starts in the open case's own folder, whichever folder the last Save As chose. Before,
+// the dialog started in the folder of the last Save As.
+TEST_F(CaseCommands, SaveAsProposesTheOpenCasesOwnFolder) {
+    const fs::path elsewhere = Folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::string startedIn;
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, elsewhere / "moved.dravik");
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         },
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, Open);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         [&] {
+             W32SI_ResetCommonDialogs();
+             W32SI_CommonDialogAnswer cancelled;
+             cancelled.kind = W32SI_DIALOG_SAVEFILE;
+             cancelled.confirm = FALSE;
+             W32SI_QueueCommonDialogAnswer(&cancelled);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         },
+         [&] {
+             W32SI_CommonDialogRecord record{};
+             if (W32SI_GetCommonDialogRecordCount() > 0 &&
+                 W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record))
+                 startedIn =
+                     fs::path(sondrel_test::SystemPath(record.initialDir)).lexically_normal().string();
+             KeepGoing();
+         }});
+    EXPECT_EQ(Joined(Notes), "done done cancelled");
+    EXPECT_EQ(startedIn, (Folder / "").lexically_normal().string());
+    EXPECT_EQ(LastProposedFile(), Open);
+}
+
 // Where the user's folder of cases cannot be made (a file stands where it would be), New still asks
 // for the file, proposing the name alone. Before, New ended in "Function SHGetFolderPath Failed".
 TEST_F(CaseCommands, NewWithoutTheUsersFolderProposesTheNameAlone) {
@@ -1054,7 +1091,7 @@ protected:
     // The same with another request in place of the close box.
     void RequestAfterAnEdit(std::function<void()> request, std::vector<std::function<void()>> answers) {
         ResetForTest();
-        Dravik_SetCommandLineCaseFileNameForTest(sondrel_test::ProgramPath(Frozen).c_str());
+        Dravik_SetCommandLineCaseFileNameForTest(sondrel_test::ProgramPath(Opened).c_str());
         Dravik_Subsystem_SaveAndLoad_Register();
         std::vector<std::function<void()>> steps = {
             [] {
@@ -1062,7 +1099,7 @@ protected:
                     W32SI_TypeKey(VK_ESCAPE);
                 KeepGoing();
             },
-            NoteAndConfirm,
+            OpeningAnswer,
             [request] {
                 Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
                 for (auto it = Dravik_GetCurrentCase()->GetChunksByTypeId(Dravik_GetRunwayChunkTypeId());
@@ -1085,6 +1122,9 @@ protected:
 
     const fs::path Frozen = Folder / "frozen.dravik";
     std::string FrozenBytes;
+    // The case the command line opens, and the answer to the notice or question of its opening.
+    fs::path Opened = Frozen;
+    std::function<void()> OpeningAnswer = NoteAndConfirm;
 };
 
 // File Open from the changed read-only case asks as the exit does: Discard opens the other case and
@@ -1180,6 +1220,87 @@ TEST_F(ReadOnlyExit, CancelAndAGivenUpSaveAsKeepTheEditorRunning) {
                              "dialog: Unsaved Changes");
     EXPECT_EQ(seen, (std::vector<std::string>{"Edited", "Edited"}));
     EXPECT_EQ(ReadBytes(Frozen), FrozenBytes);
+}
+
+// A case whose runway holds an elevation method outside its list, opened with the method at its
+// default ("Damaged Dravik case" answered OK), then edited: leaving it asks first whether to save
+// the repaired case over its file, save it elsewhere or leave the file as it was, and the file
+// keeps its bytes until one of the first two. Before, File Open and the exit wrote the repaired
+// case over the damaged file without a word.
+class RepairedCase : public ReadOnlyExit {
+protected:
+    void SetUp() override {
+        ReadOnlyExit::SetUp();
+        KV_RegistryFolder folder;
+        Dravik_Case original;
+        Dravik_LoadCase(Name(Open), original);
+        Dravik_WriteCaseFolder(original, folder);
+        auto *runways = dynamic_cast<KV_RegistryItemSequence *>(folder.FindItem("Runways"));
+        ASSERT_NE(runways, nullptr);
+        KV_SetInt32(static_cast<KV_RegistryFolder *>(runways->GetItem(0)), "ElevationMethod", 99);
+        KVXREG_SaveFolderToFileInXMLFormat(Name(Damaged), folder, Dravik_CaseDocumentTypeName,
+                                           Dravik_CaseDocumentTypeUID);
+        DamagedBytes = ReadBytes(Damaged);
+        Opened = Damaged;
+        OpeningAnswer = Answer("&OK");
+    }
+    // The exit at the end asks again only while the repairs are still unsaved.
+    void OpenAfterAnEdit(std::function<void()> answer, bool repairsKept = false) {
+        std::vector<std::function<void()>> answers = {
+            answer, [this] {
+                Seen = fs::path(S(GetCurrentCaseFileName().GetPathName())).filename().string() + " " +
+                       ChunkNames(*Dravik_GetCurrentCase(), Dravik_GetRunwayChunkTypeId())[0];
+                CloseMainWindowFromTheCloseBox();
+            }};
+        if (repairsKept)
+            answers.push_back(Answer("&Leave the File as It Was"));
+        RequestAfterAnEdit(
+            [this] {
+                AnswerFileDialog(W32SI_DIALOG_OPENFILE, Open);
+                Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+            },
+            answers);
+    }
+
+    const fs::path Damaged = Folder / "damaged.dravik";
+    std::string DamagedBytes;
+    std::string Seen;
+};
+
+TEST_F(RepairedCase, LeavingTheFileOpensTheOtherCaseAndKeepsItsBytes) {
+    OpenAfterAnEdit(Answer("&Leave the File as It Was"));
+    EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done");
+    EXPECT_EQ(Seen, "open.dravik Open R1");
+    EXPECT_EQ(ReadBytes(Damaged), DamagedBytes);
+}
+
+TEST_F(RepairedCase, SavingItWritesTheRepairsOverTheFileAndOpensTheOtherCase) {
+    OpenAfterAnEdit(Answer("&Save Repaired Case"));
+    EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done");
+    EXPECT_EQ(Seen, "open.dravik Open R1");
+    EXPECT_EQ(RunwaysOnDisk(Damaged), std::vector<std::string>{"Edited"});
+}
+
+TEST_F(RepairedCase, SaveAsWritesTheOtherFileAndKeepsTheDamagedOne) {
+    const fs::path copy = Folder / "repaired.dravik";
+    OpenAfterAnEdit([&] {
+        AnswerFileDialog(W32SI_DIALOG_SAVEFILE, copy);
+        Answer("Save &As...")();
+    });
+    EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done");
+    EXPECT_EQ(Seen, "open.dravik Open R1");
+    EXPECT_EQ(ReadBytes(Damaged), DamagedBytes);
+    EXPECT_EQ(RunwaysOnDisk(copy), std::vector<std::string>{"Edited"});
+}
+
+// Cancel keeps the case open with its repairs; the exit then asks again, and the file is still as
+// it was when the answer is to leave it.
+TEST_F(RepairedCase, CancelKeepsTheCaseOpenAndTheExitAsksAgain) {
+    OpenAfterAnEdit(Answer("&Cancel"), true);
+    EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done "
+                             "dialog: Repaired Case Not Saved");
+    EXPECT_EQ(Seen, "damaged.dravik Edited");
+    EXPECT_EQ(ReadBytes(Damaged), DamagedBytes);
 }
 
 // A read-only case file in a folder that can be written opens read-only as well: no lock is
