@@ -50,7 +50,7 @@ class KV_RegistryFolder;
     R(RivvelAirspeed, double, 1, 9999999)                                                                    \
     R(RivvelStandoffDistance, double, 0, 9999999)                                                            \
     R(RivvelAirTime, double, 1, 1e12)                                                                        \
-    R(RelativeUtilization, double, 0, std::numeric_limits<double>::max())                                    \
+    R(RelativeUtilization, double, 0, 9999999)                                                               \
     X(MaxAGLHeightOfInterestingFlightProfilePoint, double, 1524)                                             \
     R(Heading, double, -360, 360)                                                                            \
     R(ArcAngle, double, 1, 360)                                                                              \

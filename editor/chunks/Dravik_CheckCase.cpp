@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_CheckCaseNames.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
@@ -379,6 +380,7 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
         if (it.Value()->ApplicableToCurrentlySelectedNoiseModels())
             Check_ChunkType_User(*it.Value(), aCase, generator);
     Check_Site_NamesMustHoldNoControlCharacter(aCase, generator);
+    Dravik_CheckNamesTheModelInputsCannotHold(aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);
     Check_Contours_FixedUTMZoneMustHoldTheGrid(aCase, generator);

@@ -54,8 +54,9 @@ const KV_FieldList<Dravik_Chunk_Messages> &Dravik_Chunk_Messages::GetFieldList()
         static const KV_FieldKind<Dravik_MessageSet> messageSet{
             Dravik_SetMessageSet, Dravik_GetMessageSet, KV_HashWithOperator<Dravik_MessageSet>,
             KV_EqualByHash<Dravik_MessageSet, KV_HashWithOperator<Dravik_MessageSet>>, nullptr};
-        l.Add("MessageSet", &Messages::MessageSet, messageSet, Dravik_MessageSet(),
-              KV_FieldChecksum_UndoAndFull);
+        // What the last check or run reported about the case: saved with it, but no edit of it, so
+        // Check Case and Run Case leave nothing on the undo list.
+        l.Add("MessageSet", &Messages::MessageSet, messageSet, Dravik_MessageSet(), KV_FieldChecksum_Full);
         // How far the list is scrolled: view state, kept with the case but not an edit to undo.
         l.Add("ScrollAmountInMillimeters", &Messages::ScrollAmountInMillimeters, KV_FieldKind_Point,
               KV_Point<double>(0, 0), KV_FieldChecksum_Full);

@@ -7,11 +7,13 @@
 #include "Dravik_Case_IO_Import_OPS.h"
 #include "Dravik_Case_IO_Import_Rivvel2.h"
 #include "Dravik_Case_IO_Import_Rivvel3.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
+#include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_FileUtils.h"
@@ -148,6 +150,63 @@ void Dravik_LoadOrImportCase(const KV_FileName &fileName,
         LoadCase(fileName, unreadable);
     else
         ImportCase(fileName);
+}
+
+namespace {
+// A file the run reads from beside the case, as the Run page names it.
+struct RunFileField {
+    KV_FileName (Dravik_Chunk_Run::*Get)() const;
+    void (Dravik_Chunk_Run::*Set)(const KV_FileName &);
+};
+const RunFileField RunFileFields[] = {
+    {&Dravik_Chunk_Run::GetElevation_File, &Dravik_Chunk_Run::SetElevation_File},
+    {&Dravik_Chunk_Run::GetImpedance_File, &Dravik_Chunk_Run::SetImpedance_File},
+};
+
+// The name the file takes beside the new case: a file named by the case's name takes the new
+// case's name, any other keeps its own.
+KV_FileName NameBesideTheNewCase(const KV_FileName &named, const KV_FileName &from, const KV_FileName &to) {
+    if (named.HasPath() || KV_ToUpper(named.GetBase()) != KV_ToUpper(from.GetBase()))
+        return named;
+    return KV_FileName(to.GetBase() + named.GetExtension());
+}
+} // namespace
+
+void Dravik_TakeTheCasesOwnFilesAlong(const KV_FileName &from, const KV_FileName &to) {
+    Dravik_Chunk_Run *run = Dravik_GetRun(*Dravik_GetCurrentCase());
+    if (!run || from.IsNull())
+        return;
+    const KV_String fromFolder = KV_FileName(from.GetAbsolutePathName()).GetPath();
+    const KV_String toFolder = KV_FileName(to.GetAbsolutePathName()).GetPath();
+    for (const RunFileField &field : RunFileFields) {
+        const KV_FileName named = (run->*field.Get)();
+        // A file named with its whole path is read from there wherever the case is.
+        if (named.IsNull() || named.IsPathAbsolute())
+            continue;
+        KV_FileName source = named;
+        source.MakeAbsolute(fromFolder);
+        const KV_FileName renamed = NameBesideTheNewCase(named, from, to);
+        KV_FileName target = renamed;
+        target.MakeAbsolute(toFolder);
+        if (!KV_FileUtils::FileExists(source) ||
+            KV_ToUpper(source.GetAbsolutePathName()) == KV_ToUpper(target.GetAbsolutePathName()))
+            continue;
+        try {
+            if (!KV_FileUtils::FileExists(target))
+                KV_FileUtils::Copy(source, target, KV_FileUtils::ActionIfDestExists_Fail);
+        } catch (const KV_Exception &e) {
+            Dravik_GetCaseUserInterface().ShowNotice("The file " + Quoted(source.GetAbsolutePathName()) +
+                                                         " that the case's run reads could not be "
+                                                         "copied beside the case to " +
+                                                         Quoted(target.GetAbsolutePathName()) + ": " +
+                                                         KV_ErrorAsOneLine(e) +
+                                                         "  Copy it there before running the case.",
+                                                     "File Not Copied", Dravik_NoticeType::Warning);
+            continue;
+        }
+        if (!(renamed == named))
+            (run->*field.Set)(renamed);
+    }
 }
 
 void Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(const KV_FileName &fileName) {

@@ -32,6 +32,13 @@ void Dravik_LoadOrImportCase(const KV_FileName &fileName,
                              Dravik_SaveAndLoad::UnreadableValuesOnOpen unreadable =
                                  Dravik_SaveAndLoad::UnreadableValuesOnOpen::OfferDefaults);
 
+// Save As to another name or folder: the files beside the case that its run reads (the elevation
+// and ground impedance grids the Run page names) are copied beside the new case file, so that the
+// case runs where it is saved. A grid named by the case's name takes the new case's name, and the
+// Run page names it so; a file the new place already holds is never written over. A file that
+// cannot be copied is said in a notice, and the case check names it as missing before a run.
+void Dravik_TakeTheCasesOwnFilesAlong(const KV_FileName &from, const KV_FileName &to);
+
 // The text in double quotes, as the case-file messages name files.
 KV_String Dravik_QuotedFileText(const KV_String &text);
 

@@ -99,6 +99,9 @@ void NextLine(Parser &p) {
     p.AdvanceToNextLine();
 }
 
+// The next line of records that are passed over; defined with the section table below.
+void NextPassedOverLine(Parser &p, int32_t count);
+
 // A count of lines or records that follow; a negative one cannot be honoured.
 int32_t GetCount(Parser &p, const Field &f) {
     return GetInt32(p, f, 0, AnyInt);
@@ -323,9 +326,11 @@ int32_t GetNoiseReduction(Parser &p, const Field &f, double defaultValue) {
 void ProcessPointSection(Parser &p, Dravik_Case &aCase, bool skipRecords) {
     const int32_t count = GetCount(p, Col::Keyword::PointCount);
     for (int32_t i = 0; i < count; ++i) {
-        NextLine(p);
-        if (skipRecords)
+        if (skipRecords) {
+            NextPassedOverLine(p, count);
             continue;
+        }
+        NextLine(p);
         Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
         point->SetInstanceName(GetText(p, Col::Place::Name, Parser::StringStripping_Both));
         point->SetLongName(GetText(p, Col::Place::PointLongName, Parser::StringStripping_Trailing));
@@ -397,19 +402,20 @@ void ProcessStaticPadSection(Parser &p, Dravik_Case &aCase) {
     }
 }
 
+struct TrackCategory {
+    const char *Code;
+    Dravik_FlightTrackTypeType Type;
+};
+const TrackCategory TrackCategories[] = {
+    {"ARR", Dravik_FlightTrackType_Arrival},
+    {"DEP", Dravik_FlightTrackType_Departure},
+    {"PAT", Dravik_FlightTrackType_ClosedPattern},
+    {"ITF", Dravik_FlightTrackType_Interfacility},
+};
+
 Dravik_FlightTrackTypeType GetFlightTrackType(Parser &p) {
-    struct Category {
-        const char *Code;
-        Dravik_FlightTrackTypeType Type;
-    };
-    static const Category categories[] = {
-        {"ARR", Dravik_FlightTrackType_Arrival},
-        {"DEP", Dravik_FlightTrackType_Departure},
-        {"PAT", Dravik_FlightTrackType_ClosedPattern},
-        {"ITF", Dravik_FlightTrackType_Interfacility},
-    };
     const KV_String code = KV_ToUpper(GetText(p, Col::Track::Type, Parser::StringStripping_Both));
-    for (const Category &c : categories)
+    for (const TrackCategory &c : TrackCategories)
         if (code == c.Code)
             return c.Type;
     p.RaiseError("The text '" + code +
@@ -559,21 +565,22 @@ void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase) {
 // FLIGHTPROF, FIXEDWINGPROF, ROTARYWINGPROF and the aircraft sections
 //
 
+struct AircraftCategory {
+    const char *Word;
+    const KV_UID &(*Item)();
+};
+const AircraftCategory AircraftCategories[] = {
+    {"BASED", Dravik_GetGroupItemId_AircraftCategory_Based},
+    {"TRANSIENT", Dravik_GetGroupItemId_AircraftCategory_Transient},
+    {"CIVILIAN", Dravik_GetGroupItemId_AircraftCategory_Civilian},
+    {"HELICOPTER", Dravik_GetGroupItemId_AircraftCategory_Based},
+    {"TILTROTOR", Dravik_GetGroupItemId_AircraftCategory_Based},
+    {"FIXEDWING", Dravik_GetGroupItemId_AircraftCategory_Based},
+};
+
 void SetAircraftCategory(Parser &p, Dravik_Chunk &profile) {
-    struct Category {
-        const char *Word;
-        const KV_UID &(*Item)();
-    };
-    static const Category categories[] = {
-        {"BASED", Dravik_GetGroupItemId_AircraftCategory_Based},
-        {"TRANSIENT", Dravik_GetGroupItemId_AircraftCategory_Transient},
-        {"CIVILIAN", Dravik_GetGroupItemId_AircraftCategory_Civilian},
-        {"HELICOPTER", Dravik_GetGroupItemId_AircraftCategory_Based},
-        {"TILTROTOR", Dravik_GetGroupItemId_AircraftCategory_Based},
-        {"FIXEDWING", Dravik_GetGroupItemId_AircraftCategory_Based},
-    };
     const KV_String word = GetText(p, Col::FlightProfile::Category, Parser::StringStripping_Both);
-    for (const Category &c : categories)
+    for (const AircraftCategory &c : AircraftCategories)
         if (word == c.Word) {
             KV_Map<KV_UID, KV_UID> settings = profile.GetGroupSettings();
             settings[Dravik_GetGroupId_AircraftCategory()] = c.Item();
@@ -759,58 +766,188 @@ void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, FlightPro
 void ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection(Parser &p) {
     const int32_t count = GetCount(p, Col::Keyword::AircraftCount);
     for (int32_t i = 0; i < count; ++i)
-        NextLine(p);
+        NextPassedOverLine(p, count);
+}
+
+// Orvat's run-up sections, which the writer writes into the decks of that model alone: their
+// records are passed over as the aircraft sections' are, a profile with its description and
+// segment lines.
+void ProcessOrvatStaticACSection(Parser &p) {
+    const int32_t count = GetCount(p, Col::OrvatStatic::AircraftCount);
+    for (int32_t i = 0; i < count; ++i)
+        NextPassedOverLine(p, count);
+}
+
+void ProcessOrvatStaticProfSection(Parser &p) {
+    const int32_t count = GetCount(p, Col::OrvatStatic::ProfileCount);
+    for (int32_t i = 0; i < count; ++i) {
+        NextPassedOverLine(p, count);
+        const int32_t lines =
+            std::max(0, GetInt32(p, Col::OrvatStatic::NumDescriptionLines, INT32_MIN, AnyInt)) +
+            GetCount(p, Col::OrvatStatic::NumSegments);
+        for (int32_t j = 0; j < lines; ++j)
+            NextPassedOverLine(p, count);
+    }
 }
 
 //
 // The reading frame
 //
 
+// The deck's sections by their keyword line: the keyword in its columns, and the reader.
+struct Section {
+    const char *Keyword;
+    const Field &KeywordColumns;
+    void (*Read)(Parser &, Dravik_Case &, uint32_t options);
+};
+template <FlightProfileTypeType Type> void ReadProfiles(Parser &p, Dravik_Case &aCase, uint32_t) {
+    ProcessFlightRotaryWingProfSection(p, aCase, Type);
+}
+template <void (*Read)(Parser &, Dravik_Case &)> void ReadRecords(Parser &p, Dravik_Case &aCase, uint32_t) {
+    Read(p, aCase);
+}
+template <void (*Read)(Parser &)> void PassOver(Parser &p, Dravik_Case &, uint32_t) {
+    Read(p);
+}
+const Section Sections[] = {
+    {"AIRFIELD", Col::Keyword::Word, ReadRecords<ProcessAirfieldSection>},
+    {"POINT", Col::Keyword::Word,
+     [](Parser &p, Dravik_Case &aCase, uint32_t options) {
+         ProcessPointSection(p, aCase, (options & Dravik_ImportOPSOption_SkipPointsOfInterest) != 0);
+     }},
+    {"NAVAID", Col::Keyword::Word, ReadRecords<ProcessNavAidSection>},
+    {"RUNWAY", Col::Keyword::Word, ReadRecords<ProcessRunwaySection>},
+    {"VTOLPAD", Col::Keyword::Word, ReadRecords<ProcessVTOLPadSection>},
+    {"STATICPAD", Col::Keyword::Word, ReadRecords<ProcessStaticPadSection>},
+    {"TRACK", Col::Keyword::Word, ReadRecords<ProcessTrackSection>},
+    {"FLIGHTPROF", Col::Keyword::Word, ReadProfiles<FlightProfileType_Flight>},
+    {"ROTARYWINGPROF", Col::Keyword::Word, ReadProfiles<FlightProfileType_RotaryWing>},
+    {"FIXEDWINGPROF", Col::Keyword::Word, ReadProfiles<FlightProfileType_FixedWing>},
+    {"STATICPROF", Col::Keyword::Word, ReadRecords<ProcessStaticProfSection>},
+    {"FLIGHTAC", Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
+    {"ROTARYWINGAC", Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
+    {"FIXEDWINGAC", Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
+    {"STATICAC", Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
+    {"ROTARYWINGSTATICAC", Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticACSection>},
+    {"FIXEDWINGSTATICAC", Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticACSection>},
+    {"ROTARYWINGSTATICPROF", Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticProfSection>},
+    {"FIXEDWINGSTATICPROF", Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticProfSection>},
+    // The keyword line alone: the run chunk keeps the flag, on which the outside acoustic model's
+    // deck carries the keyword again.
+    {"NOTERRCHECK", Col::Keyword::Word,
+     [](Parser &, Dravik_Case &aCase, uint32_t) { Dravik_GetRun(aCase)->SetInsertNoTerrCheckKeyword(true); }},
+};
+
+const Section *SectionOfKeywordLine(Parser &p) {
+    for (const Section &section : Sections)
+        if (GetText(p, section.KeywordColumns, Parser::StringStripping_Trailing) == section.Keyword)
+            return &section;
+    return nullptr;
+}
+
+// A count that runs past its records takes the next section's keyword line as one of them; where
+// the records are passed over, nothing else would say so, and the sections after it would be
+// lost.
+void NextPassedOverLine(Parser &p, int32_t count) {
+    NextLine(p);
+    const bool end = GetText(p, Col::Keyword::Word, Parser::StringStripping_Trailing) == "ENDOPS";
+    if (const Section *section = end ? nullptr : SectionOfKeywordLine(p); section || end)
+        p.RaiseError(
+            KV_Format("This line holds the keyword {$1}, but the section before it counts {$2} records "
+                      "and reaches this line: its count is larger than its records.",
+                      end ? "ENDOPS" : section->Keyword, count));
+}
+
+// Whether the text in the columns reads whole as a finite number.
+bool ReadsAsNumber(Parser &p, int32_t first, int32_t last) {
+    const KV_String text = p.GetString(first, last, Parser::StringStripping_Both);
+    if (text.IsEmpty())
+        return false;
+    char *end = nullptr;
+    const double value = std::strtod(text.GetCharPtr(), &end);
+    return end == text.GetCharPtr() + text.GetLength() && std::isfinite(value);
+}
+bool ReadsAsNumber(Parser &p, const Field &f) {
+    return ReadsAsNumber(p, f.ReadFirst(), f.ReadLast());
+}
+bool ReadsAsCount(Parser &p, const Field &f) {
+    const KV_String text = GetText(p, f, Parser::StringStripping_Both);
+    for (int32_t i = 0; i < text.GetLength(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return !text.IsEmpty();
+}
+
+// A long-lat field's two halves, each a number and its hemisphere letter (GetLongLat).
+bool ReadsAsLongLat(Parser &p, const Field &f) {
+    const int32_t first = f.ReadFirst(), half = (f.ReadLast() - first + 1) / 2;
+    const auto letter = [&p](int32_t column) {
+        return KV_ToUpper(p.GetString(column, column, Parser::StringStripping_Both));
+    };
+    const KV_String ew = letter(first + half - 1), ns = letter(first + 2 * half - 1);
+    return ReadsAsNumber(p, first, first + half - 2) &&
+           ReadsAsNumber(p, first + half, first + 2 * half - 2) && (ew == "E" || ew == "W") &&
+           (ns == "N" || ns == "S");
+}
+
+// What a record's first line of the sections that make case objects holds, and a remark between
+// sections does not: a place in its long-lat columns, a flight track's category and segment count, a
+// profile's aircraft category, a static profile's heading and counts.
+struct RecordSignature {
+    const char *Sections;
+    bool (*Reads)(Parser &);
+};
+const RecordSignature RecordSignatures[] = {
+    {"POINT, NAVAID, RUNWAY, VTOLPAD or STATICPAD",
+     [](Parser &p) {
+         return ReadsAsLongLat(p, Col::Place::Position) || ReadsAsLongLat(p, Col::Runway::Position1);
+     }},
+    {"TRACK",
+     [](Parser &p) {
+         const KV_String code = KV_ToUpper(GetText(p, Col::Track::Type, Parser::StringStripping_Both));
+         bool category = false;
+         for (const TrackCategory &c : TrackCategories)
+             category = category || code == c.Code;
+         return category && ReadsAsCount(p, Col::Track::NumSegments);
+     }},
+    {"FLIGHTPROF, ROTARYWINGPROF or FIXEDWINGPROF",
+     [](Parser &p) {
+         const KV_String word = GetText(p, Col::FlightProfile::Category, Parser::StringStripping_Both);
+         for (const AircraftCategory &c : AircraftCategories)
+             if (word == c.Word)
+                 return true;
+         return false;
+     }},
+    {"STATICPROF",
+     [](Parser &p) {
+         namespace S = Col::StaticProfile;
+         return ReadsAsNumber(p, S::Heading) && ReadsAsCount(p, S::NumDescriptionLines) &&
+                ReadsAsCount(p, S::NumSegments);
+     }},
+};
+
+// A line between sections is passed over (a blank line, a remark), unless it reads as the first
+// line of a record: then its section's keyword line is missing, or the count before it is smaller
+// than its records, and the case would be converted without it.
+void PassOverLineBetweenSections(Parser &p) {
+    for (const RecordSignature &signature : RecordSignatures)
+        if (signature.Reads(p))
+            p.RaiseError(KV_String("This line reads as a record of a ") + signature.Sections +
+                         " section, but stands between sections: the keyword line of its section is "
+                         "missing, or the count before it is smaller than its records.");
+}
+
 void RunSectionLoop(Parser &p, Dravik_Case &aCase, uint32_t options) {
-    struct Section {
-        const char *Keyword;
-        std::function<void(Parser &, Dravik_Case &)> Read;
-    };
-    const bool skipPoints = (options & Dravik_ImportOPSOption_SkipPointsOfInterest) != 0;
-    const auto aircraft = [](Parser &q, Dravik_Case &) {
-        ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection(q);
-    };
-    const auto profiles = [](FlightProfileTypeType type) {
-        return [type](Parser &q, Dravik_Case &c) { ProcessFlightRotaryWingProfSection(q, c, type); };
-    };
-    const Section sections[] = {
-        {"AIRFIELD", ProcessAirfieldSection},
-        {"POINT", [skipPoints](Parser &q, Dravik_Case &c) { ProcessPointSection(q, c, skipPoints); }},
-        {"NAVAID", ProcessNavAidSection},
-        {"RUNWAY", ProcessRunwaySection},
-        {"VTOLPAD", ProcessVTOLPadSection},
-        {"STATICPAD", ProcessStaticPadSection},
-        {"TRACK", ProcessTrackSection},
-        {"FLIGHTPROF", profiles(FlightProfileType_Flight)},
-        {"ROTARYWINGPROF", profiles(FlightProfileType_RotaryWing)},
-        {"FIXEDWINGPROF", profiles(FlightProfileType_FixedWing)},
-        {"STATICPROF", ProcessStaticProfSection},
-        {"FLIGHTAC", aircraft},
-        {"ROTARYWINGAC", aircraft},
-        {"FIXEDWINGAC", aircraft},
-        {"STATICAC", aircraft},
-        // The keyword line alone: the run chunk keeps the flag, on which the outside acoustic
-        // model's deck carries the keyword again.
-        {"NOTERRCHECK",
-         [](Parser &, Dravik_Case &filled) { Dravik_GetRun(filled)->SetInsertNoTerrCheckKeyword(true); }},
-    };
     for (;;) {
         if (!p.KV_AbstractTextStreamParser::DataAvailable())
             p.RaiseError("Unexpected end of file: the deck has no ENDOPS line.");
         p.AdvanceToNextLine();
-        const KV_String keyword = GetText(p, Col::Keyword::Word, Parser::StringStripping_Trailing);
-        if (keyword == "ENDOPS")
+        if (const Section *section = SectionOfKeywordLine(p))
+            section->Read(p, aCase, options);
+        else if (GetText(p, Col::Keyword::Word, Parser::StringStripping_Trailing) == "ENDOPS")
             return;
-        for (const Section &s : sections)
-            if (keyword == s.Keyword) {
-                s.Read(p, aCase);
-                break;
-            }
+        else
+            PassOverLineBetweenSections(p);
     }
 }
 

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -176,6 +177,7 @@ struct MissionInfoType {
 struct ReadingContextInfoType {
     double GridSpacing = 0;      // metres
     double StandoffDistance = 0; // metres
+    bool MetricGiven = false;    // a metric keyword line was read
     KV_Map<KV_CaseInsensitiveString, MissionInfoType> Missions;
     Dravik_RivvelOldToNewAircraftCodeTable AircraftCodeTable;
     Dravik_WarningSet &Warnings;
@@ -210,8 +212,60 @@ void AdvanceWithinBody(Parser &p, const char *section) {
         p.RaiseError(KV_String("The file ends inside a ") + section + " section.");
 }
 
+// The number fields of a section's lines, as the section readers read them. Every count of the
+// format and every line of corners, heights, bands and aircraft begins with a number in columns 1
+// to 10; the records of the other sections carry their numbers further along.
+struct Columns {
+    int32_t First, Last;
+};
+constexpr int32_t MaxNumberFields = 4;
+struct RecordLayout {
+    const char *Holds; // what a line of this layout is, for the message
+    int32_t NumNumbers;
+    Columns Numbers[MaxNumberFields];
+};
+constexpr RecordLayout CountLine{"a count or a line of numbers of a section", 1, {{1, 10}}};
+constexpr RecordLayout AvoidanceRecord{"an AVOIDANCE record", 4, {{21, 30}, {31, 40}, {41, 50}, {51, 60}}};
+constexpr RecordLayout SpecificPointRecord{"a SPECIFIC POINT record", 2, {{21, 30}, {31, 40}}};
+constexpr RecordLayout TrackPointRecord{"a TRACK SPEC point", 4, {{11, 20}, {21, 30}, {31, 40}, {51, 60}}};
+constexpr RecordLayout OperationRecord{
+    "an operation line of a MOA OPS or TRACK OPS section", 3, {{11, 20}, {21, 30}, {31, 40}}};
+// Lines of these layouts never stand between sections: one that does is a record whose section's
+// title line is missing, or one more than the count before it says. Skipped, it would leave the
+// case without it.
+constexpr const RecordLayout *SectionLineLayouts[] = {&CountLine, &AvoidanceRecord, &SpecificPointRecord,
+                                                      &TrackPointRecord, &OperationRecord};
+
+bool ReadsAsNumber(Parser &p, const Columns &columns) {
+    const KV_String text = p.GetString(columns.First, columns.Last, Parser::StringStripping_Both);
+    if (text.IsEmpty())
+        return false;
+    char *end = nullptr;
+    const double value = std::strtod(text.GetCharPtr(), &end);
+    return end == text.GetCharPtr() + text.GetLength() && std::isfinite(value);
+}
+
+const RecordLayout *SectionLineLayoutOf(Parser &p) {
+    for (const RecordLayout *layout : SectionLineLayouts) {
+        bool all = true;
+        for (int32_t i = 0; i < layout->NumNumbers && all; ++i)
+            all = ReadsAsNumber(p, layout->Numbers[i]);
+        if (all)
+            return layout;
+    }
+    return nullptr;
+}
+
+// A line between sections is passed over, unless it reads as a line of a section.
+void PassOverLineBetweenSections(Parser &p) {
+    if (const RecordLayout *layout = SectionLineLayoutOf(p))
+        p.RaiseError(KV_String("This line reads as ") + layout->Holds +
+                     ", but stands outside any section: the title line of its section is missing, or the "
+                     "count before it is smaller than the lines that follow.");
+}
+
 int32_t GetCount(Parser &p) {
-    return p.GetInt32(1, 10, 0, AnyInt);
+    return p.GetInt32(CountLine.Numbers[0].First, CountLine.Numbers[0].Last, 0, AnyInt);
 }
 
 double GetAny(Parser &p, int32_t first, int32_t last) {
@@ -374,10 +428,11 @@ void ProcessAvoidanceSection(Parser &p, ReadingContextInfoType &context, Dravik_
     for (int32_t i = 0; i < count; ++i) {
         AdvanceWithinBody(p, "AVOIDANCE");
         Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(aCase);
-        area->SetInstanceName(p.GetString(1, 20));
-        area->SetLocation(GetXY(p, context, 21));
-        area->SetRadius(GetAny(p, 41, 50) * KV_MetersPerFoot);
-        area->SetCeiling(GetHeightAGL(p, 51, 60));
+        const Columns *numbers = AvoidanceRecord.Numbers;
+        area->SetInstanceName(p.GetString(1, numbers[0].First - 1));
+        area->SetLocation(GetXY(p, context, numbers[0].First));
+        area->SetRadius(GetAny(p, numbers[2].First, numbers[2].Last) * KV_MetersPerFoot);
+        area->SetCeiling(GetHeightAGL(p, numbers[3].First, numbers[3].Last));
     }
     p.AdvanceToNextLine();
 }
@@ -387,8 +442,9 @@ void ProcessSpecificPointSection(Parser &p, ReadingContextInfoType &context, Dra
     for (int32_t i = 0; i < count; ++i) {
         AdvanceWithinBody(p, "SPECIFIC POINT");
         Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
-        point->SetInstanceName(p.GetString(1, 20));
-        point->SetLocation(GetXY(p, context, 21));
+        const int32_t x = SpecificPointRecord.Numbers[0].First;
+        point->SetInstanceName(p.GetString(1, x - 1));
+        point->SetLocation(GetXY(p, context, x));
     }
     p.AdvanceToNextLine();
 }
@@ -435,20 +491,23 @@ TrackPoint ReadTrackPoint(Parser &p) {
         p.RaiseError("Flag in column 2 should be either 'W' or 'S'");
     point.PointType = pointType[0];
     point.WidthType = widthType[0];
-    point.XY = KV_Point<double>(GetPlaneCoordinate(p, 11, 20, "X coordinate"),
-                                GetPlaneCoordinate(p, 21, 30, "Y coordinate"));
+    const Columns *numbers = TrackPointRecord.Numbers;
+    point.XY = KV_Point<double>(GetPlaneCoordinate(p, numbers[0].First, numbers[0].Last, "X coordinate"),
+                                GetPlaneCoordinate(p, numbers[1].First, numbers[1].Last, "Y coordinate"));
     // Widths and the floor as the route's page holds them.
     const double lowest = Dravik_GetMinRivvelMilitaryTrainingRouteWidth(),
                  highest = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();
     if (point.WidthType == 'W') {
-        point.LeftWidth = GetWithinLimits(p, 31, 40, "width", KV_MetersPerFoot, lowest, highest);
+        point.LeftWidth =
+            GetWithinLimits(p, numbers[2].First, numbers[2].Last, "width", KV_MetersPerFoot, lowest, highest);
         point.RightWidth = GetWithinLimits(p, 41, 50, "width", KV_MetersPerFoot, lowest, highest);
     } else {
-        point.LeftWidth = point.RightWidth =
-            GetWithinLimits(p, 31, 40, "width", KV_MetersPerFoot, 2 * lowest, 2 * highest) / 2;
+        point.LeftWidth = point.RightWidth = GetWithinLimits(p, numbers[2].First, numbers[2].Last, "width",
+                                                             KV_MetersPerFoot, 2 * lowest, 2 * highest) /
+                                             2;
     }
-    point.Floor = GetWithinLimits(p, 51, 60, "height", KV_MetersPerFoot, Dravik_GetMinHeightOrAltitude(),
-                                  Dravik_GetMaxHeightOrAltitude());
+    point.Floor = GetWithinLimits(p, numbers[3].First, numbers[3].Last, "height", KV_MetersPerFoot,
+                                  Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
     if (point.PointType == 'T') {
         point.TurnRadius = GetWithinLimits(p, 71, 80, "turn radius", 1.0, 0,
                                            Dravik_MaxImportedPlaneCoordinateMeters * KV_FeetPerMeter);
@@ -655,9 +714,10 @@ void ProcessOpsSection(Parser &p, const OperationsKind &kind, ReadingContextInfo
             return GetWithinLimits(p, first, first + 9, field, 1, Dravik_GetMinNumOperations(),
                                    Dravik_GetMaxNumOperations());
         };
-        double operations[4] = {sorties(11, "number of day operations"),
-                                sorties(21, "number of evening operations"),
-                                sorties(31, "number of night operations"), 0};
+        const Columns *numbers = OperationRecord.Numbers;
+        double operations[4] = {sorties(numbers[0].First, "number of day operations"),
+                                sorties(numbers[1].First, "number of evening operations"),
+                                sorties(numbers[2].First, "number of night operations"), 0};
         if (kind.HasAirTime)
             operations[3] = GetWithinLimits(p, 41, 50, "air time", KV_SecondsPerMinute,
                                             Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime());
@@ -678,13 +738,27 @@ constexpr MetricKeyword MetricKeywords[] = {
     {"SELU", TESSAM_NoiseMetric_SELU},
 };
 
-bool ProcessNoiseMetricSpecification(const KV_String &keyword, Dravik_Case &aCase) {
+bool ProcessNoiseMetricSpecification(const KV_String &keyword, ReadingContextInfoType &context,
+                                     Dravik_Case &aCase) {
     for (const MetricKeyword &m : MetricKeywords)
         if (keyword == m.Keyword) {
             Dravik_GetRun(aCase)->SetNoiseMetric(m.Metric);
+            context.MetricGiven = true;
             return true;
         }
     return false;
+}
+
+// The metric is the deck's own: without its line the case would run with whatever metric the case
+// held before, and every level would change without a word.
+void CheckMetricGiven(Parser &p, const ReadingContextInfoType &context) {
+    if (context.MetricGiven)
+        return;
+    KV_String names;
+    for (const MetricKeyword &m : MetricKeywords)
+        names += KV_String(names.IsEmpty() ? "" : ", ") + m.Keyword;
+    p.RaiseError("The Rivvel input file names no noise metric: a line holding one of " + names +
+                 " was expected before this line.");
 }
 
 void ProcessNoGridSection(Dravik_Case &aCase) {
@@ -716,19 +790,23 @@ const BodySection BodySections[] = {
 // at "END".
 bool ProcessSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
     const KV_String keyword = KeywordOf(p);
-    p.AdvanceToNextLine();
     for (const BodySection &section : BodySections)
         if (section.Equal ? keyword == section.Keyword : keyword.BeginsWith(section.Keyword)) {
+            p.AdvanceToNextLine();
             section.Read(p, context, aCase);
             return true;
         }
-    if (ProcessNoiseMetricSpecification(keyword, aCase))
-        return true;
-    if (keyword.BeginsWith("ONLY SPECIFIC POINT") || keyword.BeginsWith("NO GRID")) {
-        ProcessNoGridSection(aCase);
-        return true;
+    if (keyword == "END") {
+        CheckMetricGiven(p, context);
+        return false;
     }
-    return keyword != "END";
+    const bool noGrid = keyword.BeginsWith("ONLY SPECIFIC POINT") || keyword.BeginsWith("NO GRID");
+    if (noGrid)
+        ProcessNoGridSection(aCase);
+    else if (!ProcessNoiseMetricSpecification(keyword, context, aCase) && !keyword.BeginsWith("TAPER "))
+        PassOverLineBetweenSections(p);
+    p.AdvanceToNextLine();
+    return true;
 }
 
 void Imp_ReadCase_Rivvel2(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_WarningSet &warnings) {
@@ -745,8 +823,11 @@ void Imp_ReadCase_Rivvel2(const KV_FileName &fileName, Dravik_Case &aCase, Dravi
     SearchForTaperSection(p, context);
     ProcessSetupParametersSection(p, context, aCase);
     ProcessLocationSection(p, context, aCase);
-    while (p.DataAvailable() && ProcessSection(p, context, aCase)) {
-    }
+    bool ended = false;
+    while (p.DataAvailable() && !ended)
+        ended = !ProcessSection(p, context, aCase);
+    if (!ended)
+        CheckMetricGiven(p, context);
 }
 
 } // namespace

@@ -54,6 +54,11 @@ KV_ElapsedTime IntervalOf(double seconds) {
     return KV_ElapsedTime(static_cast<int64_t>(seconds * 1000));
 }
 
+struct PendingNotice {
+    KV_String Text, Title;
+    Dravik_NoticeType Type;
+};
+
 struct ModuleState {
     KV_FileName CurrentCaseFileName;
     KV_FileName LastStartupCaseFileName;
@@ -62,7 +67,14 @@ struct ModuleState {
     bool ErrorOccurredDuringLastCaseSave = false;
     bool InhibitSaveFlag = false;
     ReadOnlyReason ReadOnly = ReadOnlyReason::None;
+    // The case was opened with fields at their defaults in place of values its file holds that
+    // could not be read: the file keeps those bytes until the user says to write over them.
+    bool RepairsAwaitTheUsersWord = false;
     KV_String DefaultedKeysNotice;
+    // The notices of a case opened inside an open or start-up action wait for the action's end,
+    // when the window shows the case they are about.
+    bool NoticesWaitForTheWindow = false;
+    std::vector<PendingNotice> PendingNotices;
     double MaxAutosaveInterval_Sec = DefaultMaxAutosaveInterval_Sec;
     KV_TimeIntervalTest AutosaveTimeTest{IntervalOf(DefaultMaxAutosaveInterval_Sec)};
     // Replaced only once a new lock is held, so the open case is never left unlocked; a case open
@@ -73,6 +85,22 @@ struct ModuleState {
 ModuleState &State() {
     static ModuleState state;
     return state;
+}
+
+void ShowPendingNotices() {
+    ModuleState &s = State();
+    s.NoticesWaitForTheWindow = false;
+    std::vector<PendingNotice> notices;
+    notices.swap(s.PendingNotices);
+    for (const PendingNotice &notice : notices)
+        Dravik_GetCaseUserInterface().ShowNotice(notice.Text, notice.Title, notice.Type);
+}
+
+void TellAboutTheOpenedCase(const KV_String &text, const KV_String &title, Dravik_NoticeType type) {
+    if (State().NoticesWaitForTheWindow)
+        State().PendingNotices.push_back({text, title, type});
+    else
+        Dravik_GetCaseUserInterface().ShowNotice(text, title, type);
 }
 
 KV_UID ChecksumWithFileName(const KV_UID &caseChecksum) {
@@ -223,6 +251,10 @@ void Dravik_Subsystem_SaveAndLoad_SetInhibitSaveFlag(bool inhibit) {
 }
 
 void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType action) {
+    // Notices still waiting belong to an open that stopped before its end.
+    ShowPendingNotices();
+    State().NoticesWaitForTheWindow =
+        action == Dravik_UserAction_OpenCase || action == Dravik_UserAction_Startup;
     switch (action) {
     case Dravik_UserAction_NewCase:
     case Dravik_UserAction_OpenCase:
@@ -230,9 +262,10 @@ void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType ac
         SaveCaseIfFullSaveChecksumHasChanged();
         break;
     case Dravik_UserAction_SaveCaseAs:
-        // After a failed write, and from a read-only case, the user saves elsewhere without
-        // retrying the old file.
-        if (!State().ErrorOccurredDuringLastCaseSave && State().ReadOnly == ReadOnlyReason::None)
+        // After a failed write, from a read-only case and from a repaired one, the user saves
+        // elsewhere without writing the old file.
+        if (!State().ErrorOccurredDuringLastCaseSave && State().ReadOnly == ReadOnlyReason::None &&
+            !State().RepairsAwaitTheUsersWord)
             SaveCaseIfFullSaveChecksumHasChanged();
         break;
     default:
@@ -241,6 +274,8 @@ void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType ac
 }
 
 void Dravik_Subsystem_SaveAndLoad_NoteUserAction_After(Dravik_UserActionType action) {
+    // The panes show the case now: what the open has to tell stands over it.
+    ShowPendingNotices();
     switch (action) {
     case Dravik_UserAction_NewCase:
     case Dravik_UserAction_SaveCaseAs:
@@ -408,6 +443,7 @@ namespace {
 void Adopt(const KV_FileName &fileName, ReadOnlyReason readOnly) {
     ModuleState &s = State();
     s.ReadOnly = readOnly;
+    s.RepairsAwaitTheUsersWord = false;
     // Kept absolute, so the case is written where it was opened whatever the current folder.
     s.CurrentCaseFileName = KV_FileName(fileName.GetAbsolutePathName());
     KV_FileUtils::SetStandardSearchDirectories(KV_FileName(fileName.GetAbsolutePathName()).GetPath(), ';');
@@ -571,10 +607,11 @@ void LoadCase(const KV_FileName &fileName, UnreadableValuesOnOpen unreadable) {
     // The chunks read change hands instead of being copied: the loaded case is dropped anyway.
     Dravik_GetCurrentCase()->Take(loaded);
     NoteCaseWritten();
-    // The fields at their defaults are changes the file does not hold: the case is written at the
-    // next of its writes (a run, New, Open, the exit), never by the timed save of a case unedited.
+    // The fields at their defaults are changes the file does not hold; the file is written over
+    // only when the user says so (SaveRepairedCase), never by a save of its own.
     if (repaired)
         State().FullSaveChecksumAtLastSave = KV_UID();
+    State().RepairsAwaitTheUsersWord = repaired;
     State().DefaultedKeysNotice = Dravik_DescribeDefaultedKeys(report, fileName);
     const Dravik_KeptFileParts *unknown = Dravik_GetCurrentCase()->GetKeptFileParts().get();
     if (unknown && !unknown->AllKept && State().ReadOnly == ReadOnlyReason::None)
@@ -582,14 +619,14 @@ void LoadCase(const KV_FileName &fileName, UnreadableValuesOnOpen unreadable) {
     UpdateTitleBar();
     // Told once the case is in the window, so that the notice stands over the case it is about.
     if (unknown)
-        Dravik_GetCaseUserInterface().ShowNotice(Dravik_DescribeUnknownFileParts(*unknown, fileName),
-                                                 "Unknown Parts in Case", Dravik_NoticeType::Warning);
+        TellAboutTheOpenedCase(Dravik_DescribeUnknownFileParts(*unknown, fileName), "Unknown Parts in Case",
+                               Dravik_NoticeType::Warning);
     if (!State().DefaultedKeysNotice.IsEmpty())
-        Dravik_GetCaseUserInterface().ShowNotice(State().DefaultedKeysNotice, "Keys Read with Their Defaults",
-                                                 Dravik_NoticeType::Information);
+        TellAboutTheOpenedCase(State().DefaultedKeysNotice, "Keys Read with Their Defaults",
+                               Dravik_NoticeType::Information);
     if (State().ReadOnly != ReadOnlyReason::None && State().ReadOnly != ReadOnlyReason::UnknownParts)
-        Dravik_GetCaseUserInterface().ShowNotice(MakeOpenedReadOnlyText(State().ReadOnly, fileName),
-                                                 "Case Opened Read-Only", Dravik_NoticeType::Warning);
+        TellAboutTheOpenedCase(MakeOpenedReadOnlyText(State().ReadOnly, fileName), "Case Opened Read-Only",
+                               Dravik_NoticeType::Warning);
     OfferRecoveryCopy(State().CurrentCaseFileName);
 }
 
@@ -609,6 +646,7 @@ void SaveCase() {
         WriteCaseFile(s.CurrentCaseFileName);
         NoteCaseWritten();
         s.ErrorOccurredDuringLastCaseSave = false;
+        s.RepairsAwaitTheUsersWord = false;
     } catch (KV_Exception &e) {
         s.ErrorOccurredDuringLastCaseSave = true;
         e.AppendToDescription(
@@ -624,13 +662,16 @@ void SaveCase() {
 }
 
 void SaveCaseIfFullSaveChecksumHasChanged() {
+    if (State().RepairsAwaitTheUsersWord)
+        return;
     if (ComputeCurrentFullSaveChecksum() != State().FullSaveChecksumAtLastSave)
         SaveCase();
 }
 
 void SaveCaseIfUndoSaveChecksumHasChanged() {
     // The timed save of a read-only case would only repeat its refusal after every edit.
-    if (State().ReadOnly != ReadOnlyReason::None || !State().AutosaveTimeTest.HasIntervalElapsed())
+    if (State().ReadOnly != ReadOnlyReason::None || State().RepairsAwaitTheUsersWord ||
+        !State().AutosaveTimeTest.HasIntervalElapsed())
         return;
     if (ComputeCurrentUndoSaveChecksum() != State().UndoSaveChecksumAtLastSave)
         SaveCase();
@@ -643,6 +684,20 @@ void ClearSavedChecksums() {
 
 bool IsCaseOpenReadOnly() {
     return State().ReadOnly != ReadOnlyReason::None;
+}
+
+bool RepairsAwaitTheUsersWord() {
+    return State().RepairsAwaitTheUsersWord;
+}
+
+void SaveRepairedCase() {
+    State().RepairsAwaitTheUsersWord = false;
+    try {
+        SaveCase();
+    } catch (...) {
+        State().RepairsAwaitTheUsersWord = true;
+        throw;
+    }
 }
 
 bool HasUnsavedChanges() {
@@ -664,7 +719,7 @@ void SaveCaseBeforeTheProgramEnds() {
         return;
     // Where the case file takes no write, the recovery copy, which the next open of the case offers.
     std::vector<KV_FileName> targets;
-    if (s.ReadOnly == ReadOnlyReason::None)
+    if (s.ReadOnly == ReadOnlyReason::None && !s.RepairsAwaitTheUsersWord)
         targets.push_back(s.CurrentCaseFileName);
     for (const KV_FileName &copy : RecoveryFileNames(s.CurrentCaseFileName))
         targets.push_back(copy);
@@ -712,6 +767,9 @@ void ResetForTest() {
     s.ErrorOccurredDuringLastCaseSave = false;
     s.InhibitSaveFlag = false;
     s.ReadOnly = ReadOnlyReason::None;
+    s.RepairsAwaitTheUsersWord = false;
+    s.NoticesWaitForTheWindow = false;
+    s.PendingNotices.clear();
     s.DefaultedKeysNotice = KV_String();
     SetMaxAutosaveInterval(DefaultMaxAutosaveInterval_Sec);
 }

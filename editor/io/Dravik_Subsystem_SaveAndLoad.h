@@ -80,7 +80,9 @@ enum class UnreadableValuesOnOpen { OfferDefaults, Refuse };
 // Loads a native case file into the current case and adopts it; a failure to read leaves the
 // current case and file untouched. Keys the file lacks take their defaults and are named in one
 // notice. A case opened with values at their defaults in place of those that could not be read is
-// marked changed, its file left as it was until the case is next written.
+// marked changed, its file left as it was until the user says to write over it (SaveRepairedCase)
+// or saves the case elsewhere: no save of its own writes it, and the end without a display writes
+// its recovery copy instead.
 void LoadCase(const KV_FileName &fileName,
               UnreadableValuesOnOpen unreadable = UnreadableValuesOnOpen::OfferDefaults);
 // The notice of the keys that the case file last opened lacked, with the defaults they took;
@@ -97,6 +99,12 @@ bool ErrorOccurredDuringLastCaseSave();
 // The current case was opened read-only: it holds no lock, the timed save skips it and every other
 // write is refused with the reason and the advice to save it elsewhere.
 bool IsCaseOpenReadOnly();
+// The current case was opened with fields at their defaults and its file still holds the values
+// that could not be read: it is written over only by SaveRepairedCase.
+bool RepairsAwaitTheUsersWord();
+// The user's word to write the repaired case over its file: SaveCase, and from then on the case is
+// saved as any other.
+void SaveRepairedCase();
 // The case holds changes its file does not: the full-save check would write it.
 bool HasUnsavedChanges();
 // The user let the changes go (at exit from a case open read-only): the checks take the case as

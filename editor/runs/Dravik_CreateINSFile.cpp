@@ -31,6 +31,7 @@
 #include "KV_Format.h"
 #include "KV_ToString.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -480,7 +481,16 @@ private:
         for (int32_t i = 0; i < bands.GetLength(); ++i) {
             table.SetDataCell(HeightAGL(bands[i].GetFloor()));
             table.SetDataCell(HeightAGL(bands[i].GetCeiling()));
-            table.SetDataCell(bands[i].GetRelativeUtilization() * 100.0 / divisor);
+            // Divided first, so that the share of a weight near the largest number stays a number.
+            const double share = bands[i].GetRelativeUtilization() / divisor * 100.0;
+            if (!std::isfinite(share))
+                Fail(KV_Format("The relative utilization {$1} of altitude band {$2} of the airspace profile "
+                               "\"{$3}\" gives no share of the profile's bands that the Rivvel input file "
+                               "can hold.",
+                               KV_ToString(bands[i].GetRelativeUtilization(), KV_String()), i + 1,
+                               profile.GetInstanceName()),
+                     profile.GetInstanceId());
+            table.SetDataCell(share);
             table.NextDataRow();
         }
 

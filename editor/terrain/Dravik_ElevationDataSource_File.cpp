@@ -27,6 +27,10 @@ void Dravik_SetTerrainFileCaseFileNameSource(KV_FileName (*source)()) {
     CaseFileNameSource = source;
 }
 
+KV_String Dravik_TerrainFile_CaseFolder() {
+    return CurrentCaseFolder();
+}
+
 KVCG_Polygon Dravik_TerrainFile_LongLatRectangleInStoreageCoords(const KV_Rectangle<double> &rectangle) {
     return KVGIS_Transform(KVCG_Polygon(rectangle), KVGIS_CreateCoordinateSystem_LongLat(),
                            Dravik_GetStoreageCoordinateSystem());

@@ -88,3 +88,6 @@ KV_String Dravik_TerrainFileErrorText(const char *before, const KV_FileName &fil
 // name is read from. The case's file handling, above the terrain, installs it at start-up; without
 // it there is no open case.
 void Dravik_SetTerrainFileCaseFileNameSource(KV_FileName (*source)());
+// The folder of the open case's file, with its separator, where a relative file name is read
+// from; empty while no case file is open.
+KV_String Dravik_TerrainFile_CaseFolder();

@@ -9,9 +9,13 @@
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_ElevationDataSource_File.h"
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_ImpedanceGrid.h"
 #include "Dravik_Message.h"
+
+#include "KVCG_TurtleCursor.h"
+#include "KV_FileUtils.h"
 
 #include <cmath>
 
@@ -65,15 +69,50 @@ bool ProfileLeavesArea(Dravik_Case &aCase, const Dravik_Chunk_FlightProfile &pro
 
 std::vector<double> Dravik_TerrainCheck_TurnSampleDistances(double startDistance, double length,
                                                             double angleDegrees, double profileEnd) {
-    const int32_t n = static_cast<int32_t>(std::ceil(std::fabs(angleDegrees) / DegreesPerSample)) + 2;
+    // Past one whole circle a turn only goes over the places of the first again: it is sampled as
+    // one circle and its rest, over the length they take, which keeps the count within 146.
+    const double turn = std::fabs(angleDegrees), sampled = std::fabs(KVCG_GetDrawnSweep(angleDegrees));
+    const double reach = sampled == turn ? length : length * (sampled / turn);
+    const int32_t n = static_cast<int32_t>(std::ceil(sampled / DegreesPerSample)) + 2;
     std::vector<double> distances;
     for (int32_t k = 0; k < n; ++k) {
-        const double distance = startDistance + k * length / (n - 1);
+        const double distance = startDistance + k * reach / (n - 1);
         if (distance < profileEnd)
             distances.push_back(distance);
     }
     return distances;
 }
+
+namespace {
+// The grid files the models read from beside the case: each one missing is named before the run
+// (a case saved elsewhere without them, say), as a warning, since a run of only some steps may read
+// none of them; a model step that needs one stops at it. Nothing is said without a case file,
+// whose folder they are read from.
+void CheckRunGridFilesExist(const Dravik_Chunk_Run &run, Dravik_MessageSetGenerator &generator) {
+    const KV_String folder = Dravik_TerrainFile_CaseFolder();
+    if (folder.IsEmpty())
+        return;
+    struct GridFile {
+        KV_FileName Named;
+        const char *What, *Button, *Page;
+    };
+    const GridFile files[] = {
+        {run.GetElevation_File(), "elevation", "Create Elevation Grid", "Elevation"},
+        {run.GetImpedance_File(), "ground impedance", "Create Ground Impedance Grid", "Ground Impedance"},
+    };
+    for (const GridFile &file : files) {
+        KV_FileName absolute = file.Named;
+        absolute.MakeAbsolute(folder);
+        if (!KV_FileUtils::FileExists(absolute))
+            generator.AddWarning(KV_String("The ") + file.What + " file \"" + absolute.GetAbsolutePathName() +
+                                     "\" that the run reads cannot be found.  Press the \"" + file.Button +
+                                     "\" button of the \"" + file.Page +
+                                     "\" page to create it, copy it beside the case, or name the file on the "
+                                     "\"Run\" page.",
+                                 run.GetInstanceId());
+    }
+}
+} // namespace
 
 void Dravik_PerformTerrainValidationChecks(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
     // The run options: whether the run uses terrain at all, and whether Orvat is told to skip its
@@ -82,6 +121,7 @@ void Dravik_PerformTerrainValidationChecks(Dravik_Case &aCase, Dravik_MessageSet
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     if (!run || !run->GetElevationAndImpedance_Use() || !site)
         return;
+    CheckRunGridFilesExist(*run, generator);
     const Dravik_NoiseModelIdSet models = site->GetNoiseModels();
     const bool orvat = models.Contains(Dravik_NoiseModelId_Orvat);
     const bool brisan = models.Contains(Dravik_NoiseModelId_Brisan);

@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,13 @@ double SRGFParser::ConvertFloatToken(const char *token, int32_t n) {
 
 // The NI x NJ values of a grid, row by row: a binary row is read in one piece and widened, an ASCII
 // row number by number; progress is reported once per row.
+// A node of +inf, -inf or NaN holds no level (a model's failed sum, a number beyond a float): it is
+// read as a missing node, a NaN, which every walk, field, combination and export passes over or
+// fills, so that no infinity is contoured, combined or exported as if it were a level.
+static double NodeValue(double value) {
+    return std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
 KV_Array2D<double> SRGFParser::GetGridValues(int32_t ni, int32_t nj) {
     KV_Array2D<double> values(ni, nj);
     std::vector<float> row(Format == Format_Binary ? static_cast<size_t>(nj) : 0);
@@ -394,10 +402,10 @@ KV_Array2D<double> SRGFParser::GetGridValues(int32_t ni, int32_t nj) {
         if (Format == Format_Binary) {
             ReadBytes(row.data(), 4 * static_cast<int64_t>(nj));
             for (int32_t j = 0; j < nj; ++j)
-                out[j] = row[static_cast<size_t>(j)];
+                out[j] = NodeValue(row[static_cast<size_t>(j)]);
         } else {
             for (int32_t j = 0; j < nj; ++j)
-                out[j] = GetFloatValue();
+                out[j] = NodeValue(GetFloatValue());
         }
     }
     return values;
@@ -821,7 +829,7 @@ SRBGF_Section *SRGFParser::ReadDPAL() {
     KV_Array<double> values(n);
     for (int32_t k = 0; k < n; ++k) {
         points[k] = GetCoordinate();
-        values[k] = GetFloat();
+        values[k] = NodeValue(GetFloat());
     }
     return new SRBGF_Section_DPAL(n, points, values);
 }

@@ -10,6 +10,7 @@
 #include <fortrt.h>
 
 #include <ModelCommon_Angles.h>
+#include <ModelCommon_Limits.h>
 #include <cmath>
 #include <cstdio>
 
@@ -313,6 +314,17 @@ std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
 }
 
 void GRIDOUT(TESSAM_Program &p, const int start[6]) {
+    // A node that is not a level (NaN or +infinity) would reach the plotter and the editor as if it
+    // were one: the run stops before anything is written.
+    const std::vector<double> &levels = p.grid.layer1;
+    const size_t bad = model::FirstNotALevel(levels);
+    if (bad < levels.size() && p.grid.ny > 0) {
+        const size_t ny = static_cast<size_t>(p.grid.ny);
+        ERRMSG(p, kComputeError, 0,
+               "The level at grid node (" + std::to_string(bad / ny + 1) + ", " +
+                   std::to_string(bad % ny + 1) + ") is " + model::Shown(levels[bad]) +
+                   "; the grid file is not written.");
+    }
     const std::string bytes = TESSAM_GridBytes(p, start);
     std::string path = trimRight(p.run.ioPath) + trimRight(p.run.gridFile);
     for (char &ch : path)

@@ -59,6 +59,11 @@ public:
             UPADJ(key);
             if (const char *k = keywordOf(key))
                 section_ = k;
+            else if (!trimRight(key).empty())
+                // Records where a keyword line belongs: the section's keyword line is missing, or a
+                // count above said fewer records than follow. Read on, they would be lost.
+                fail(std::string("Input format problem detected in ") + section_ +
+                     ": the line belongs to no section (a keyword line or a count is missing)");
             if (textBegins(key, "CASE"))
                 caseHeader();
             else if (textBegins(key, "AIRFIELD"))
@@ -95,10 +100,7 @@ public:
 private:
     // The section keyword that the (normalised) line begins with, nullptr when none.
     static const char *keywordOf(const std::string &key) {
-        static const char *const keywords[] = {"CASE",     "AIRFIELD",   "POINT", "NAVAID",   "RUNWAY",
-                                               "VTOLPAD",  "STATICPAD",  "TRACK", "FLIGHTAC", "FLIGHTPROF",
-                                               "STATICAC", "STATICPROF", "ENDOPS"};
-        for (const char *k : keywords)
+        for (const char *k : TESSAM_OpxKeywords)
             if (textBegins(key, k))
                 return k;
         return nullptr;
@@ -180,9 +182,25 @@ private:
         return limited(rec, c1, c2, model::kHeightFeet, field);
     }
 
+    // A count of the records or lines that follow: a whole number of at least 0. A negative count
+    // is a damaged deck, not an empty section.
+    int counted(TESSAM_Record &rec, int c1, int c2, const char *field) {
+        return wholeIn(rec, c1, c2, model::kCount, field);
+    }
+    // A whole-number field within `range`, refused like `limited` (above) when it lies outside.
+    int wholeIn(TESSAM_Record &rec, int c1, int c2, const model::Range &range, const char *field) {
+        const int n = rec.integer(c1, c2);
+        if (rec.ok && !range.holds(n))
+            fail(std::string("Input format problem detected in ") + recordSection_ + ": the " + field +
+                 " (columns " + std::to_string(c1) + "-" + std::to_string(c2) + ") must lie within " +
+                 range.text());
+        return n;
+    }
+
     int count(const std::string &key, int c1, int c2, const char *section) {
         TESSAM_Record rec(key);
-        const int n = rec.integer(c1, c2);
+        recordSection_ = section;
+        const int n = counted(rec, c1, c2, "count");
         check(rec, section);
         return n;
     }
@@ -228,7 +246,7 @@ private:
             h.version = rec.real(27, 29, 1);
             h.date = rec.text(31, 41);
             h.time = rec.text(43, 50);
-            h.nDescr = rec.integer(59, 60);
+            h.nDescr = counted(rec, 59, 60, "number of description lines");
         });
         if (h.nDescr > kMaxCaseDescr)
             fail("Ignoring excessive OPS case description lines.");
@@ -261,7 +279,7 @@ private:
             a.declination = rec.real(4, 9, 2);
             letter = rec.text(10, 10);
             a.periods = rec.integer(19, 20);
-            nDescr = rec.real(29, 30);
+            nDescr = limited(rec, 29, 30, model::kCount, "number of description lines");
         });
         UPADJ(letter);
         if (letter == "W")
@@ -294,8 +312,10 @@ private:
             TESSAM_Point &pt = cs_.points[k + 1];
             place(rec, pt);
             pt.descr = rec.text(82, 117);
-            pt.nrOpen = rec.integer(119, 120);
-            pt.nrClosed = rec.integer(122, 123);
+            pt.nrOpen =
+                wholeIn(rec, 119, 120, model::kNoiseReductionDb, "noise reduction, windows open (dB)");
+            pt.nrClosed =
+                wholeIn(rec, 122, 123, model::kNoiseReductionDb, "noise reduction, windows closed (dB)");
         });
     }
 
@@ -354,8 +374,8 @@ private:
                 t.rwyId = rec.text(21, 30);
                 t.secId = rec.text(31, 40);
                 t.padHeading = limited(rec, 45, 50, model::kHeadingDegrees, "pad heading (deg)", 2);
-                t.nComments = rec.integer(59, 60);
-                t.nSegments = rec.integer(69, 70);
+                t.nComments = counted(rec, 59, 60, "number of comment lines");
+                t.nSegments = counted(rec, 69, 70, "number of segments");
             });
             UPADJ(t.id);
             UPADJ(t.rwyId);
@@ -460,7 +480,7 @@ private:
                 type = rec.text(11, 20);
                 f.acId = rec.text(21, 30);
                 f.runupAcId = rec.text(31, 40);
-                f.runupDuration = rec.integer(48, 50);
+                f.runupDuration = wholeIn(rec, 48, 50, model::kRunupSeconds, "run-up duration (s)");
                 f.powerUnits = rec.text(61, 70);
             });
             UPADJ(f.id);
@@ -477,8 +497,8 @@ private:
                 f.day = limited(rec, 33, 40, model::kOperations, "day operations", 3);
                 f.evening = limited(rec, 43, 50, model::kOperations, "evening operations", 3);
                 f.night = limited(rec, 53, 60, model::kOperations, "night operations", 3);
-                f.nComments = rec.integer(69, 70);
-                f.nSegments = rec.integer(79, 80);
+                f.nComments = counted(rec, 69, 70, "number of comment lines");
+                f.nSegments = counted(rec, 79, 80, "number of segments");
             });
             UPADJ(f.trackId);
             profileCounts(f.nComments, f.nSegments, kMaxFlightSegments,
@@ -512,8 +532,8 @@ private:
                 s.acId = rec.text(11, 20);
                 s.padId = rec.text(21, 30);
                 s.heading = limited(rec, 35, 40, model::kHeadingDegrees, "heading (deg)", 2);
-                s.nComments = rec.integer(49, 50);
-                s.nSegments = rec.integer(59, 60);
+                s.nComments = counted(rec, 49, 50, "number of comment lines");
+                s.nSegments = counted(rec, 59, 60, "number of segments");
                 s.powerUnits = rec.text(71, 80);
             });
             UPADJ(s.id);
@@ -526,19 +546,19 @@ private:
             records(s.nSegments, "STATICPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_StaticSegment &g = s.seg[k];
                 g.power = limited(rec, 12, 20, model::kPower, "power setting", 2);
-                g.nEngines = rec.integer(23, 24);
+                g.nEngines = wholeIn(rec, 23, 24, model::kEngines, "number of engines");
                 g.interp = rec.text(27, 34);
                 g.day = limited(rec, 37, 44, model::kOperations, "day operations", 3);
                 g.evening = limited(rec, 47, 54, model::kOperations, "evening operations", 3);
                 g.night = limited(rec, 57, 64, model::kOperations, "night operations", 3);
-                g.duration = rec.real(70, 74);
+                g.duration = limited(rec, 70, 74, model::kRunupSeconds, "duration (s)");
                 g.noiseId = rec.text(85, 94);
             });
         }
     }
 
     TESSAM_Program &p_;
-    const char *section_ = "";
+    const char *section_ = "CASE";   // the section being read, or the last one read
     const char *recordSection_ = ""; // the section name of the record being read, as reports give it
     TESSAM_Case &cs_;
     TESSAM_LineFile file_{kUnitOpx};

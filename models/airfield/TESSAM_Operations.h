@@ -10,6 +10,14 @@ namespace tessam {
 
 struct TESSAM_Program;
 
+// The keyword lines of the operations part, each beginning a section (or, ENDOPS, ending the part).
+// A keyword followed by a number gives the count of the section's records; a line that is neither a
+// keyword line nor one of a section's records is refused, so a missing keyword line or a count that
+// says fewer records than follow is an input error rather than a section lost.
+inline constexpr const char *TESSAM_OpxKeywords[] = {
+    "CASE",  "AIRFIELD", "POINT",      "NAVAID",   "RUNWAY",     "VTOLPAD", "STATICPAD",
+    "TRACK", "FLIGHTAC", "FLIGHTPROF", "STATICAC", "STATICPROF", "ENDOPS"};
+
 // Reads the file `I/O path` + `opsfil` up to its "ENDOPS" line.
 void TESSAM_ReadOperations(TESSAM_Program &p);
 

@@ -4,7 +4,10 @@
 // field, rather than computed into a meaningless level. The ranges are those the case editor keeps
 // its values within, so every deck the editor writes is read.
 
+#include <cstddef>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace model {
 
@@ -32,6 +35,9 @@ inline constexpr Range kPlaneFeet{-65739829.0, 65739829.0};
 inline constexpr Range kPower{0.0, 9999999.0};
 // A heading in degrees, either way round.
 inline constexpr Range kHeadingDegrees{-360.0, 360.0};
+// The airspeed of a route or operating-area mission, in knots: above 0, since it divides the speed
+// correction of every level.
+inline constexpr Range kRouteAirspeedKnots{1.0, 9999999.0};
 // Numbers of operations of a period (day, evening or night).
 inline constexpr Range kOperations{0.0, 9999999.0};
 // Relative humidity in percent.
@@ -41,5 +47,26 @@ inline constexpr Range kHumidityPercent{0.0, 100.0};
 inline constexpr Range kTemperatureFahrenheit{-98.0, 212.0};
 // Air pressure in inches of mercury (the editor's 100 to 1500 millibars).
 inline constexpr Range kPressureInHg{2.95, 44.3};
+// A count of the records that follow in a deck: none or more. A count below 0 is a damaged deck, not
+// an empty section.
+inline constexpr Range kCount{0.0, 2147483647.0};
+// A probability (a weight of 1 is certainty).
+inline constexpr Range kProbability{0.0, 1.0};
+// The duration of an engine run-up in seconds (the editor's run-up times).
+inline constexpr Range kRunupSeconds{0.0, 99999.0};
+// A building's noise reduction at a point of interest, in whole dB.
+inline constexpr Range kNoiseReductionDb{0.0, 99.0};
+// The number of engines an aircraft runs up.
+inline constexpr Range kEngines{1.0, 99.0};
+
+// The first value of a grid about to be written that is not a level: NaN or +infinity (-infinity is
+// the level of no sound energy at all, which the grid readers take as a node without a level). The
+// number of values when every value is one.
+template <class Real> std::size_t FirstNotALevel(const std::vector<Real> &values) {
+    for (std::size_t k = 0; k < values.size(); ++k)
+        if (!(values[k] <= std::numeric_limits<Real>::max()))
+            return k;
+    return values.size();
+}
 
 } // namespace model

@@ -6,6 +6,7 @@
 #include <fortrt.h>
 
 #include <ModelCommon_Lengths.h>
+#include <ModelCommon_Limits.h>
 #include <algorithm>
 
 namespace gunnery {
@@ -44,6 +45,19 @@ void attribute(gridfile::SectionWriter &w, const char *name, size_t width, float
 void writeGrid(const std::string &name, const std::vector<float> &G, int NX, int NY, float dxr, float dyr,
                const std::vector<float> &pointLevels, const GridFileSets &sets, bool writeFiringPoints,
                const char *model, const std::string &metric, const char *gridName) {
+    // A level that is not one (NaN or +infinity) would reach the plotter and the editor as if it were:
+    // the run stops before the file is written. -infinity is a node that no firing point reaches.
+    const size_t nx = static_cast<size_t>(std::max(NX, 0));
+    const size_t ny = static_cast<size_t>(std::max(NY, 0));
+    if (const size_t k = model::FirstNotALevel(G); k < G.size() && nx > 0)
+        throw RunStop("The level at grid node (" + std::to_string(k % nx + 1) + ", " +
+                          std::to_string(k / nx + 1) + ") is " + model::Shown(G[k]) + "; the grid file " +
+                          name + " is not written",
+                      1);
+    if (const size_t k = model::FirstNotALevel(pointLevels); k < pointLevels.size())
+        throw RunStop("The level at point of interest " + std::to_string(k + 1) + " is " +
+                          model::Shown(pointLevels[k]) + "; the grid file " + name + " is not written",
+                      1);
     gridfile::SectionWriter w;
     w.title(4, 954);
 
@@ -61,8 +75,6 @@ void writeGrid(const std::string &name, const std::vector<float> &G, int NX, int
     w.text(fixed(metric, 4));
     w.close();
 
-    const size_t nx = static_cast<size_t>(std::max(NX, 0));
-    const size_t ny = static_cast<size_t>(std::max(NY, 0));
     w.open("GRID");
     w.text(fixed(gridName, 8));
     w.integer(NX);

@@ -2,6 +2,7 @@
 
 #include "Gunnery_Deck.h"
 #include "Gunnery_FileReplace.h"
+#include "Gunnery_PathLevel.h"
 #include "Gunnery_Units.h"
 
 #include <fortrt.h>
@@ -27,6 +28,7 @@ std::string readName(fortrt::Unit u) {
 
 // The line numbers of the target and of the first firing point.
 constexpr long long kTargetLine = 8;
+constexpr long long kCountLine = 17;
 constexpr long long kFirstFiringPointLine = 19;
 
 void readTarget(fortrt::Unit u, const std::string &file, Target &target) {
@@ -40,10 +42,12 @@ void readTarget(fortrt::Unit u, const std::string &file, Target &target) {
     target.name.resize(64, ' ');
 }
 
-int32_t readCount(fortrt::Unit u) {
+int32_t readCount(fortrt::Unit u, const std::string &file) {
     static const fortrt::Format countFmt("(36X,I7)");
     int32_t count = 0;
     fortrt::read(u, countFmt, count);
+    // A negative count is a damaged file, not an attack run without firing points.
+    requireInRange(count, model::kCount, file, kCountLine, "number of firing points");
     return count;
 }
 
@@ -60,7 +64,7 @@ void readFiringPoints(fortrt::Unit u, const std::string &file, int32_t count,
         requireInRange(fp.x, kPlaneMetres, file, line, "firing point X (m)");
         requireInRange(fp.y, kPlaneMetres, file, line, "firing point Y (m)");
         requireInRange(fp.z, kHeightMetres, file, line, "firing point Z (m)");
-        requireInRange(fp.probability, {0.0, model::kFinite.hi}, file, line, "probability");
+        requireInRange(fp.probability, model::kProbability, file, line, "probability");
         requireInRange(fp.heading, model::kFinite, file, line, "heading (deg)");
         requireInRange(fp.dive, model::kFinite, file, line, "dive angle (deg)");
         points.push_back(fp);
@@ -71,7 +75,7 @@ void readFiringPoints(fortrt::Unit u, const std::string &file, int32_t count,
 void readTargetAndFiringPoints(fortrt::Unit u, const std::string &file, ProbabilityFile &pf) {
     readTarget(u, file, pf.target);
     skipRecords(u, 8);
-    const int32_t count = readCount(u);
+    const int32_t count = readCount(u, file);
     skipRecords(u, 1);
     readFiringPoints(u, file, count, pf.firingPoints);
 }
@@ -116,6 +120,17 @@ ProbabilityFile RDBOOMPROB(const std::string &name) {
     readTargetAndFiringPoints(u, name, pf);
     fortrt::close(u);
     return pf;
+}
+
+void requireAboveGround(const std::vector<FiringPoint> &points, const Grid &elevation,
+                        const std::string &file) {
+    GridInterpMemory memory;
+    for (size_t k = 0; k < points.size(); ++k) {
+        const FiringPoint &fp = points[k];
+        const float ground = GRIDINTERP(elevation, fp.x, fp.y, memory);
+        requireInRange(fp.z, {ground, kHeightMetres.hi}, file,
+                       kFirstFiringPointLine + static_cast<long long>(k), "firing point Z (m)");
+    }
 }
 
 } // namespace gunnery

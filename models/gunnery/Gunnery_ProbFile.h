@@ -31,4 +31,10 @@ ProbabilityFile RDPROBFILE(const std::string &name);
 // Reads the file without touching it; the point-of-interest path is echoed on the console.
 ProbabilityFile RDBOOMPROB(const std::string &name);
 
+// Both readers refuse (RunStop, status 1) a negative count of firing points and a probability outside
+// 0 to 1, naming the line. Once the terrain is read, a firing point below the ground (a path from
+// under the terrain has no level) is refused the same way by this check.
+void requireAboveGround(const std::vector<FiringPoint> &points, const Grid &elevation,
+                        const std::string &file);
+
 } // namespace gunnery

@@ -80,13 +80,21 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
             return Zephal10R_Read::Failed;
         }
         ps.profileId = "F" + g.code + opc;
-        if (!Zephal_InRange(ps.airspeed, model::kFinite, "POWER-SETTING LINE " + ps.profileId,
-                            "AIRSPEED (KNOTS)", report))
+        // The setting is held as text; the lookup reads it as a fixed field and the selection as a
+        // free-format number, and both must read it as a setting the noise data can give.
+        const std::string setting = "POWER-SETTING LINE " + ps.profileId;
+        float lookupValue = 0.0f;
+        if (fortrt::read(fortrt::iostat, ps.psText, "(F9.2)", lookupValue) != fortrt::OK) {
+            report.Line(" ERROR READING THE INPUT DECK: POWER-SETTING LINE (" + fortrt::last_error().message +
+                        ")");
+            return Zephal10R_Read::Failed;
+        }
+        ps.ps = freeFormat(ps.psText);
+        if (!Zephal_InRange(lookupValue, Zephal_FlightPowerSetting, setting, "POWER SETTING", report) ||
+            !Zephal_InRange(ps.ps, Zephal_FlightPowerSetting, setting, "POWER SETTING", report) ||
+            !Zephal_InRange(ps.airspeed, model::kFinite, setting, "AIRSPEED (KNOTS)", report))
             return Zephal10R_Read::Failed;
         ps.type = letter;
-        ps.ps = freeFormat(ps.psText);
-        float lookupValue = 0.0f;
-        fortrt::read(fortrt::iostat, ps.psText, "(F9.2)", lookupValue);
         ps.referenceOpc = Zephal10R_LookupReference(g.code, lookupValue, letter, units);
         ps.outputOpc = (i < 10 ? "0" : "") + std::to_string(i);
     }

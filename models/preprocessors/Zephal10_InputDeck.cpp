@@ -91,7 +91,7 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
             return Zephal10_GroupRead::Failed;
         }
         const std::string setting = "POWER-SETTING LINE " + ps.profileId;
-        if (!Zephal_InRange(ps.ps, model::kFinite, setting, "POWER SETTING", report) ||
+        if (!Zephal_InRange(ps.ps, Zephal_FlightPowerSetting, setting, "POWER SETTING", report) ||
             !Zephal_InRange(ps.airspeed, model::kFinite, setting, "AIRSPEED (KNOTS)", report))
             return Zephal10_GroupRead::Failed;
         ps.type = type;

@@ -54,6 +54,9 @@ bool Zephal_InRange(double value, const model::Range &range, const std::string &
 // models' limits.
 inline constexpr model::Range Zephal_TemperatureF{-2147483648.0, model::kTemperatureFahrenheit.hi};
 inline constexpr model::Range Zephal_Humidity{-2147483648.0, model::kHumidityPercent.hi};
+// A requested flight power setting: above 0 and within the noise data's largest settings, as the
+// case editor keeps them. A setting outside would be extrapolated from the nearest curve.
+inline constexpr model::Range Zephal_FlightPowerSetting{0.00001, 999999.0};
 
 // The message of a deck that asks for no aircraft (empty, or only its date line): the run has
 // produced nothing, so it sets the error flag rather than end with "No errors detected".

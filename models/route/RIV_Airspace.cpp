@@ -12,18 +12,6 @@ namespace rivvel {
 
 namespace {
 
-// Reads a labelled line's whole number from column `col` (a count, a floor ...) after skipping
-// `before` lines; a line without its label is out of step, and the failure handler stops the run.
-template <class Fail> int LabelledWhole(DeckReader &dr, int before, int col, const char *label, Fail fail) {
-    std::string line;
-    if (!dr.Skip(before) || !dr.Next(line) || !HasLabel(line, label))
-        fail();
-    int n = 0;
-    if (!ReadWhole(line, col, n))
-        fail();
-    return n;
-}
-
 std::string NameAt(const std::string &line) {
     return NormaliseName(Columns(line, 8, 47));
 }
@@ -33,17 +21,16 @@ std::string NameAt(const std::string &line) {
 void ReadMOAS(DeckReader &dr) {
     Run &run = dr.run();
     std::string name = Pad("", NameWidth);
-    auto fail = [&]() {
-        dr.Fail({"Input format problem detected in MOA SPECIFICATION.", "Problem detected in >" + name});
-    };
-    int count = LabelledWhole(dr, 1, 18, "Number of MOAs", fail);
+    const std::string problem = "Input format problem detected in MOA SPECIFICATION.";
+    auto fail = [&]() { dr.Fail({problem, "Problem detected in >" + name}); };
+    int count = LabelledCount(dr, 1, CountLine::Moas, problem, fail);
     if (count > MaxAreas)
         dr.Fail({"Number of MOAs must not exceed 50.", "Input deck shows " + Int(count, 5) + " MOAs.",
                  "Check MOAS Section. See input file.", ""},
                 false);
     if (!dr.Skip(2))
         fail();
-    run.declaredAreas = std::max(count, 0);
+    run.declaredAreas = count;
     run.areas.resize(run.declaredAreas);
     run.areaResults.resize(run.declaredAreas);
     std::string line;
@@ -60,19 +47,17 @@ void ReadMOAS(DeckReader &dr) {
         name = NameAt(line);
         OperatingArea area;
         area.name = name;
-        const std::string problem = "Input format problem detected in MOA SPECIFICATION.";
         area.floorFt = LabelledWhole(dr, 1, 20, "Floor", fail);
         dr.Require(area.floorFt, model::kHeightFeet, problem, "floor (ft)");
         area.ceilingFt = LabelledWhole(dr, 0, 20, "Ceiling", fail);
         dr.Require(area.ceilingFt, model::kHeightFeet, problem, "ceiling (ft)");
         area.floor = area.floorFt;
         area.ceiling = area.ceilingFt;
-        int nv = LabelledWhole(dr, 1, 29, "Number of Boundary Points", fail);
+        int nv = LabelledCount(dr, 1, CountLine::BoundaryPoints, problem, fail);
         if (nv > MaxVertices)
             dr.Fail({"Number of segments appearing in MOA SPECIFICATION >" + name,
                      "exceeds" + Int(MaxVertices, 5), " You have entered >" + Int(nv, 5)},
                     true, " Process Stopped");
-        nv = std::max(nv, 0);
         if (!dr.Skip(4))
             fail();
         for (int v = 0; v < nv; ++v) {
@@ -123,7 +108,8 @@ void ReadMTRS(DeckReader &dr) {
     auto fail = [&]() {
         dr.Fail({"Input format problem detected in TRACK SPECIFICATION.", "Check airspace >" + name});
     };
-    int count = LabelledWhole(dr, 1, 18, "Number of MTRs", fail);
+    const std::string problem = "Input format problem detected in TRACK SPECIFICATION.";
+    int count = LabelledCount(dr, 1, CountLine::Mtrs, problem, fail);
     if (count < 1) {
         if (!dr.Skip(4))
             fail();
@@ -151,7 +137,7 @@ void ReadMTRS(DeckReader &dr) {
         name = NameAt(line);
         Track tr;
         tr.name = name;
-        int np = LabelledWhole(dr, 1, 20, "Number of Points", fail);
+        int np = LabelledCount(dr, 1, CountLine::TrackPoints, problem, fail);
         if (np > MaxTrackPoints)
             dr.Fail({"Number of segments appearing in TRACK SPECIFICATION >" + name,
                      "exceeds" + Int(MaxTrackPoints, 5), " You have entered >" + Int(np, 5)});
@@ -164,7 +150,6 @@ void ReadMTRS(DeckReader &dr) {
                 fail();
             wv = Pad(wv, 8);
             fv = Pad(fv, 8);
-            const std::string problem = "Input format problem detected in TRACK SPECIFICATION.";
             dr.Require(x, model::kPlaneFeet, problem, "track point X (ft)");
             dr.Require(y, model::kPlaneFeet, problem, "track point Y (ft)");
             dr.Require(f, model::kHeightFeet, problem, "track point floor (ft)");
@@ -193,11 +178,11 @@ namespace {
 // readFields(line, name, place) reads after it; the place goes into `places` and its result record,
 // with its name and position, into `results`.
 template <class Place, class ReadFields, class CheckFields>
-void ReadPlaces(DeckReader &dr, int countCol, const char *countLabel, int limit, const char *limitText,
-                const char *problem, std::vector<Place> &places, std::vector<PlaceResult> &results,
-                ReadFields readFields, CheckFields checkFields) {
+void ReadPlaces(DeckReader &dr, CountLine countLine, int limit, const char *limitText, const char *problem,
+                std::vector<Place> &places, std::vector<PlaceResult> &results, ReadFields readFields,
+                CheckFields checkFields) {
     auto fail = [&]() { dr.Fail({problem}); };
-    int count = LabelledWhole(dr, 1, countCol, countLabel, fail);
+    int count = LabelledCount(dr, 1, countLine, problem, fail);
     if (count > limit)
         dr.Fail({limitText + Int(limit, 5), " You have entered >" + Int(count, 5)});
     if (!dr.Skip(4))
@@ -228,9 +213,8 @@ void ReadPlaces(DeckReader &dr, int countCol, const char *countLabel, int limit,
 void ReadSpecificPoints(DeckReader &dr) {
     Run &run = dr.run();
     ReadPlaces(
-        dr, 41, "Number of Specific Calculation Points", MaxSpecificPoints,
-        "Number of Specific Points exceeds ", "Input format problem detected in SPECIFIC POINT.", run.points,
-        run.pointResults,
+        dr, CountLine::SpecificPoints, MaxSpecificPoints, "Number of Specific Points exceeds ",
+        "Input format problem detected in SPECIFIC POINT.", run.points, run.pointResults,
         [](const std::string &line, std::string &name, SpecificPoint &sp) {
             return ReadFree(line, name, sp.x, sp.y);
         },
@@ -240,7 +224,7 @@ void ReadSpecificPoints(DeckReader &dr) {
 void ReadAvoidanceAreas(DeckReader &dr) {
     Run &run = dr.run();
     ReadPlaces(
-        dr, 29, "Number of Avoidance Areas", MaxAvoidance, "Number of Avoidance areas exceeds ",
+        dr, CountLine::AvoidanceAreas, MaxAvoidance, "Number of Avoidance areas exceeds ",
         "Input format problem detected in AVOIDANCE.", run.avoidance, run.avoidResults,
         [](const std::string &line, std::string &name, AvoidanceArea &av) {
             return ReadFree(line, name, av.x, av.y, av.radius, av.ceiling);
@@ -258,7 +242,8 @@ void ReadMissions(DeckReader &dr) {
         dr.Fail(
             {"Input format problem detected in MISSION.", "Problem detected under mission name >" + name});
     };
-    int count = LabelledWhole(dr, 1, 22, "Number of Missions", fail);
+    const std::string problem = "Input format problem detected in MISSION.";
+    int count = LabelledCount(dr, 1, CountLine::Missions, problem, fail);
     if (count < 1) {
         if (!dr.Skip(4))
             fail();
@@ -282,9 +267,11 @@ void ReadMissions(DeckReader &dr) {
                 fail();
             v = Columns(line, 28, 27 + width);
         };
-        auto number = [&](double &v) {
+        // Each number is checked on its own line, so that the line locator names it.
+        auto number = [&](double &v, const model::Range &range, const char *field) {
             if (!dr.Next(line) || !ReadNumberField(line, 28, v))
                 fail();
+            dr.Require(v, range, problem, field);
         };
         text(m.id, 9);
         text(m.aircraft, 20);
@@ -293,20 +280,12 @@ void ReadMissions(DeckReader &dr) {
             fail();
         text(m.powerName, 20);
         text(m.interp, 8);
-        number(m.power);
+        number(m.power, model::kFinite, "engine power setting");
         text(m.units, 10);
-        number(m.airspeed);
-        number(m.standoff);
-        const std::string problem = "Input format problem detected in MISSION.";
-        dr.Require(m.power, model::kFinite, problem, "engine power setting");
-        dr.Require(m.airspeed, model::kFinite, problem, "airspeed (knots)");
-        dr.Require(m.standoff, {0.0, model::kPlaneFeet.hi}, problem, "standoff distance (ft)");
         // The airspeed divides the speed correction of every level.
-        if (!(m.airspeed > 0.0))
-            dr.Fail({"Input format problem detected in MISSION.",
-                     "Problem detected under mission name >" + name,
-                     "The airspeed must be greater than 0 knots."});
-        int np = LabelledWhole(dr, 1, 26, "Number of Height Pairs", fail);
+        number(m.airspeed, model::kRouteAirspeedKnots, "airspeed (knots)");
+        number(m.standoff, {0.0, model::kPlaneFeet.hi}, "standoff distance (ft)");
+        int np = LabelledCount(dr, 1, CountLine::HeightPairs, problem, fail);
         if (np > MaxAltitudePairs)
             dr.Fail({"Number of altitude pairs appearing in MISSION >" + name,
                      "exceeds 10. You have entered >" + Int(np, 5)});
@@ -408,8 +387,8 @@ template <class Fail> SetRow ReadSetRow(DeckReader &dr, bool withTime, Fail fail
 
 // The section's count of operation sets and the 2 lines after it; an empty section's 2 closing lines
 // are skipped as well.
-template <class Fail> int SetCount(DeckReader &dr, const char *label, Fail fail) {
-    int count = LabelledWhole(dr, 1, 32, label, fail);
+template <class Fail> int SetCount(DeckReader &dr, CountLine which, const std::string &problem, Fail fail) {
+    int count = LabelledCount(dr, 1, which, problem, fail);
     if (!dr.Skip(2))
         fail();
     if (count < 1 && !dr.Skip(2))
@@ -418,19 +397,18 @@ template <class Fail> int SetCount(DeckReader &dr, const char *label, Fail fail)
 }
 
 // A set's name line and, after 1 line, its count of airspaces.
-template <class Fail> int SetHeading(DeckReader &dr, const char *countLabel, std::string &name, Fail fail) {
+template <class Fail>
+int SetHeading(DeckReader &dr, CountLine which, std::string &name, const std::string &problem, Fail fail) {
     std::string line;
     if (!dr.Next(line))
         fail();
     name = Columns(line, 8, 47);
-    return LabelledWhole(dr, 1, 18, countLabel, fail);
+    return LabelledCount(dr, 1, which, problem, fail);
 }
 
 // A set's count of mission rows, after 1 line, within the mission limit.
-template <class Fail> int SetMissionCount(DeckReader &dr, Fail fail) {
-    const int nm = LabelledWhole(dr, 1, 22, "Number of Missions", fail);
-    if (nm < 0)
-        fail();
+template <class Fail> int SetMissionCount(DeckReader &dr, const std::string &problem, Fail fail) {
+    const int nm = LabelledCount(dr, 1, CountLine::Missions, problem, fail);
     if (nm > MaxMissions)
         dr.Fail({"Number of missions exceed the mission limit."});
     return nm;
@@ -458,8 +436,9 @@ template <class Slot> void ShareRow(Slot &slot, const SetRow &row, int wholePct)
 
 void ReadMoaOperationSets(DeckReader &dr) {
     Run &run = dr.run();
-    auto fail = [&]() { dr.Fail({"Input format problem detected in MOA OPS."}); };
-    int count = SetCount(dr, "Number of MOA Operation Sets", fail);
+    const std::string problem = "Input format problem detected in MOA OPS.";
+    auto fail = [&]() { dr.Fail({problem}); };
+    int count = SetCount(dr, CountLine::MoaSets, problem, fail);
     if (count < 1)
         return;
     // The result records of the places hold one value per MOA operation set.
@@ -469,7 +448,7 @@ void ReadMoaOperationSets(DeckReader &dr) {
                 false);
     for (int s = 0; s < count; ++s) {
         MoaSet set;
-        int na = SetHeading(dr, "Number of MOAs", set.name, fail);
+        int na = SetHeading(dr, CountLine::Moas, set.name, problem, fail);
         if (na > run.NumAreas())
             dr.Fail({"Number total number of MOAs specified under MOA OPS",
                      "exceeded the number of MOAs specified.",
@@ -481,7 +460,7 @@ void ReadMoaOperationSets(DeckReader &dr) {
         std::vector<int> areaIdx, wholePct;
         ReadSetAirspaces(dr, na, run.areas, fail, set.areaNames, set.pct, areaIdx, wholePct);
         set.areaNums.assign(set.areaNames.size(), 0);
-        int nm = SetMissionCount(dr, fail);
+        int nm = SetMissionCount(dr, problem, fail);
         if (!dr.Skip(5))
             fail();
         for (std::size_t a = 0; a < areaIdx.size(); ++a)
@@ -510,13 +489,14 @@ void ReadMoaOperationSets(DeckReader &dr) {
 
 void ReadMtrOperationSets(DeckReader &dr) {
     Run &run = dr.run();
-    auto fail = [&]() { dr.Fail({"Input format problem detected in TRACK OPS."}); };
-    int count = SetCount(dr, "Number of MTR Operation Sets", fail);
+    const std::string problem = "Input format problem detected in TRACK OPS.";
+    auto fail = [&]() { dr.Fail({problem}); };
+    int count = SetCount(dr, CountLine::MtrSets, problem, fail);
     if (count < 1)
         return;
     for (int s = 0; s < count; ++s) {
         MtrSet set;
-        int nt = SetHeading(dr, "Number of MTRs", set.name, fail);
+        int nt = SetHeading(dr, CountLine::Mtrs, set.name, problem, fail);
         if (nt > run.NumTracks()) {
             Log("*** READ ERROR FROM RIVVEL  ***");
             dr.Fail({"Number total number of tracks specified under TRACK OPS",
@@ -530,7 +510,7 @@ void ReadMtrOperationSets(DeckReader &dr) {
             fail();
         std::vector<int> trackIdx, wholePct;
         ReadSetAirspaces(dr, nt, run.tracks, fail, set.trackNames, set.pct, trackIdx, wholePct);
-        int nm = SetMissionCount(dr, fail);
+        int nm = SetMissionCount(dr, problem, fail);
         if (!dr.Skip(4))
             fail();
         for (int k : trackIdx)

@@ -1,5 +1,6 @@
 #include "RIV_Frame.h"
 
+#include <ModelCommon_Limits.h>
 #include <ModelCommon_Threads.h>
 
 #include <new>
@@ -36,6 +37,23 @@ void Box(std::initializer_list<std::string> lines) {
 }
 
 const std::string Stars(58, '*');
+
+// A grid node that is not a level (NaN or +infinity) would reach the plotter and the editor as if it
+// were one: the run stops before the grid is written, and the grid file opened for it is removed.
+void RefuseGridWithoutLevels(Run &run, const LevelGrid &grid) {
+    const std::size_t k = model::FirstNotALevel(grid.v);
+    if (k == grid.v.size() || grid.nx < 1)
+        return;
+    const int i = static_cast<int>(k % static_cast<std::size_t>(grid.nx)) + 1;
+    const int j = static_cast<int>(k / static_cast<std::size_t>(grid.nx)) + 1;
+    fortrt::close(fortrt::iostat, GridUnit, false);
+    run.gridFileOpen = false;
+    Log("***  ERROR FROM RIVVEL  ***");
+    Log("The level computed at grid node (" + std::to_string(i) + ", " + std::to_string(j) + ") is " +
+        model::Shown(grid.v[k]) + ";");
+    Log("the grid file " + TrimRight(run.gridName) + " is not written.");
+    StopRun(" Process Stopped.");
+}
 
 void Stages(Run &run) {
     ReadNoiseData(run, fortrt::getarg(1));
@@ -111,8 +129,10 @@ void Stages(Run &run) {
         SPECPTLEV(cv, grid.v, grid.nx, grid.ny, run.avoidResults, 0);
         WRREPORT(run, 0);
     }
-    if (!opt.noGrid && !opt.onlySpecificPoint)
+    if (!opt.noGrid && !opt.onlySpecificPoint) {
+        RefuseGridWithoutLevels(run, grid);
         WRTEXTGRID(run, grid);
+    }
     if (run.NumPoints() > 0 && cv.calcPoints == "YES") {
         for (int k = 1; k <= run.NumPoints(); ++k) {
             if (run.NumTracks() > 0 && !opt.onlyMoa) {

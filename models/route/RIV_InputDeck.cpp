@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "RIV_InputEcho.h"
 #include "RIV_Io.h"
@@ -284,20 +285,30 @@ void ReadCase(DeckReader &dr) {
             dr.Fail({"Input format problem detected in CASE Section.",
                      std::string("The line should begin with \"") + label + "\"."});
     };
-    auto number = [&](const char *label, int col, double &v) {
+    // Each value is checked on its own line, so that the line locator names it.
+    const std::string problem = "Input format problem detected in CASE Section.";
+    auto number = [&](const char *label, int col, double &v, const model::Range &range, const char *field) {
         next(label);
         if (!ReadNumberField(line, col, v))
             fail();
+        dr.Require(v, range, problem, field);
     };
     auto whole = [&](const char *label, int col, int &v, int width) {
         next(label);
         if (!ReadWhole(line, col, v, width))
             fail();
     };
-    auto real = [&](const char *label, int col, double &v, int width) {
+    auto real = [&](const char *label, int col, double &v, int width, const model::Range &range,
+                    const char *field) {
         next(label);
         if (!ReadReal(line, col, v, width))
             fail();
+        dr.Require(v, range, problem, field);
+    };
+    auto wholeIn = [&](const char *label, int col, int &v, int width, const model::Range &range,
+                       const char *field) {
+        whole(label, col, v, width);
+        dr.Require(v, range, problem, field);
     };
     auto yesNo = [&](const char *label, std::string &v) {
         next(label);
@@ -311,58 +322,55 @@ void ReadCase(DeckReader &dr) {
     if (!cv.metricFromCommandLine)
         cv.metric = Columns(line, 16, 20);
     skip(1);
-    number("Reference Point Longitude", 40, cv.refLon);
-    number("Reference Point Latitude", 40, cv.refLat);
+    number("Reference Point Longitude", 40, cv.refLon, {-180.0, 180.0},
+           "Reference Point Longitude (deg east)");
+    number("Reference Point Latitude", 40, cv.refLat, {-90.0, 90.0}, "Reference Point Latitude (deg north)");
     skip(1);
-    number("Reference Point X", 26, cv.refX);
-    number("Reference Point Y", 26, cv.refY);
+    number("Reference Point X", 26, cv.refX, model::kPlaneFeet, "Reference Point X (ft)");
+    number("Reference Point Y", 26, cv.refY, model::kPlaneFeet, "Reference Point Y (ft)");
     skip(1);
-    real("Grid Left X", 20, cv.leftX, 9);
-    real("Grid Right X", 20, cv.rightX, 9);
-    real("Grid Lower Y", 20, cv.lowerY, 9);
-    real("Grid Upper Y", 20, cv.upperY, 9);
-    skip(1);
-    whole("Num X Grid Points", 21, cv.nx, 12);
-    whole("Num Y Grid Points", 21, cv.ny, 12);
-    skip(1);
-    whole("Temperature", 31, cv.temperature, 10);
-    whole("Relative Humidity", 31, cv.humidity, 10);
-    real("Atmospheric Pressure", 31, cv.pressure, 15);
-    skip(1);
-    whole("Average Flying Days per Month", 33, cv.flyingDays, 12);
-    skip(1);
-    number("Noise Calculation Cutoff", 33, cv.cutoff);
-    skip(1);
-    yesNo("Calculate Grid", cv.calcGrid);
-    yesNo("Calculate Specific Points", cv.calcPoints);
-    skip(4);
-    const std::string problem = "Input format problem detected in CASE Section.";
-    dr.Require(cv.refLon, {-180.0, 180.0}, problem, "Reference Point Longitude (deg east)");
-    dr.Require(cv.refLat, {-90.0, 90.0}, problem, "Reference Point Latitude (deg north)");
-    dr.Require(cv.refX, model::kPlaneFeet, problem, "Reference Point X (ft)");
-    dr.Require(cv.refY, model::kPlaneFeet, problem, "Reference Point Y (ft)");
-    dr.Require(cv.leftX, model::kPlaneFeet, problem, "Grid Left X (ft)");
-    dr.Require(cv.rightX, model::kPlaneFeet, problem, "Grid Right X (ft)");
-    dr.Require(cv.lowerY, model::kPlaneFeet, problem, "Grid Lower Y (ft)");
-    dr.Require(cv.upperY, model::kPlaneFeet, problem, "Grid Upper Y (ft)");
-    dr.Require(cv.temperature, model::kTemperatureFahrenheit, problem, "Temperature (F)");
-    dr.Require(cv.humidity, model::kHumidityPercent, problem, "Relative Humidity (%)");
-    dr.Require(cv.pressure, model::kPressureInHg, problem, "Atmospheric Pressure (inHg)");
-    dr.Require(cv.cutoff, model::kFinite, problem, "Noise Calculation Cutoff (dB)");
-    // The grid and the monthly counts are divisors everywhere: values that would divide by zero or
-    // give a grid without cells are refused here rather than turned into meaningless levels.
-    if (cv.nx < 2 || cv.ny < 2 || !(cv.rightX > cv.leftX) || !(cv.upperY > cv.lowerY))
+    // The grid's extent and node counts are divisors everywhere: values that would divide by zero or
+    // give a grid without cells are refused rather than turned into meaningless levels.
+    const auto refuseGrid = [&]() {
         dr.Fail({"Input format problem detected in CASE Section.",
                  "The grid needs at least 2 points in X and in Y, and Right X and Upper Y",
                  "must be greater than Left X and Lower Y."});
+    };
+    real("Grid Left X", 20, cv.leftX, 9, model::kPlaneFeet, "Grid Left X (ft)");
+    real("Grid Right X", 20, cv.rightX, 9, model::kPlaneFeet, "Grid Right X (ft)");
+    if (!(cv.rightX > cv.leftX))
+        refuseGrid();
+    real("Grid Lower Y", 20, cv.lowerY, 9, model::kPlaneFeet, "Grid Lower Y (ft)");
+    real("Grid Upper Y", 20, cv.upperY, 9, model::kPlaneFeet, "Grid Upper Y (ft)");
+    if (!(cv.upperY > cv.lowerY))
+        refuseGrid();
+    skip(1);
+    whole("Num X Grid Points", 21, cv.nx, 12);
+    if (cv.nx < 2)
+        refuseGrid();
+    whole("Num Y Grid Points", 21, cv.ny, 12);
+    if (cv.ny < 2)
+        refuseGrid();
     if (!fortrt::grid_nodes_fit(cv.nx, cv.ny))
         dr.Fail({"Input format problem detected in CASE Section.",
                  "The grid may have at most " + std::to_string(fortrt::max_grid_nodes) +
                      " points; the deck asks for",
                  Int(cv.nx, 12) + " by" + Int(cv.ny, 12) + "."});
+    skip(1);
+    wholeIn("Temperature", 31, cv.temperature, 10, model::kTemperatureFahrenheit, "Temperature (F)");
+    wholeIn("Relative Humidity", 31, cv.humidity, 10, model::kHumidityPercent, "Relative Humidity (%)");
+    real("Atmospheric Pressure", 31, cv.pressure, 15, model::kPressureInHg, "Atmospheric Pressure (inHg)");
+    skip(1);
+    whole("Average Flying Days per Month", 33, cv.flyingDays, 12);
     if (cv.flyingDays < 1)
         dr.Fail({"Input format problem detected in CASE Section.",
                  "Average Flying Days per Month must be at least 1."});
+    skip(1);
+    number("Noise Calculation Cutoff", 33, cv.cutoff, model::kFinite, "Noise Calculation Cutoff (dB)");
+    skip(1);
+    yesNo("Calculate Grid", cv.calcGrid);
+    yesNo("Calculate Specific Points", cv.calcPoints);
+    skip(4);
     cv.dx = (cv.rightX - cv.leftX) / (cv.nx - 1);
     cv.dy = (cv.upperY - cv.lowerY) / (cv.ny - 1);
     cv.spacing = std::min(cv.dx, cv.dy);
@@ -543,7 +551,7 @@ void EndOfDeck(Run &run, bool endCard) {
     LinkOperationSets(run);
 }
 
-// The section cards, in the order they are tried, and their readers.
+// The section cards, in the order they are tried, and their readers; each is required.
 struct SectionCard {
     const char *keyword;
     void (*read)(DeckReader &);
@@ -579,6 +587,13 @@ bool Starts(const std::string &card, const char *key) {
 
 } // namespace
 
+std::vector<std::string> SectionTitles() {
+    std::vector<std::string> titles;
+    for (const SectionCard &sc : SectionCards)
+        titles.push_back(sc.keyword);
+    return titles;
+}
+
 std::string BaseName(std::string_view inputName) {
     std::size_t sep = inputName.find_last_of("/\\");
     std::size_t from = sep == std::string_view::npos ? 0 : sep + 1;
@@ -608,6 +623,7 @@ void ReadInputDeck(Run &run) {
     DeckReader dr(run);
     std::string line;
     bool endCard = false;
+    bool seen[std::size(SectionCards)] = {};
     for (;;) {
         ++dr.lineCounter;
         fortrt::Status st = fortrt::read_record(fortrt::iostat, DeckUnit, line);
@@ -618,9 +634,11 @@ void ReadInputDeck(Run &run) {
             StopRun(" Process Stopped.");
         }
         std::string card = Upper(TrimLeft(Pad(line, 80)));
-        for (const SectionCard &sc : SectionCards)
-            if (Starts(card, sc.keyword))
-                sc.read(dr);
+        for (std::size_t k = 0; k < std::size(SectionCards); ++k)
+            if (Starts(card, SectionCards[k].keyword)) {
+                seen[k] = true;
+                SectionCards[k].read(dr);
+            }
         if (Starts(card, "FLIGHTNOISE"))
             break;
         if (run.cv.calcGrid == "YES")
@@ -647,6 +665,12 @@ void ReadInputDeck(Run &run) {
         if (!MetricChosen(run.opt))
             MetricStep(run);
     }
+    // A deck without a section's title would run as if the section were empty.
+    for (std::size_t k = 0; k < std::size(SectionCards); ++k)
+        if (!seen[k])
+            dr.Fail(
+                {std::string("Input format problem detected in ") + SectionCards[k].keyword + ".",
+                 std::string("The deck holds no \"") + SectionCards[k].keyword + "\" section title line."});
     EndOfDeck(run, endCard);
 }
 

@@ -4,8 +4,10 @@
 // SEL) strictly by line position and column, settles the metric, opens the grid file and writes the
 // input echo. Every input error is written to the log with the locating line and ends the run.
 
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RIV_State.h"
 #include "fortrt.h"
@@ -44,6 +46,52 @@ private:
     Run &run_;
 };
 
+// The deck's count lines, each a label and the column its whole number starts in. A count is at
+// least 0 (model::kCount): a count below it is refused naming the line, not read as none.
+enum class CountLine {
+    Moas,           // of the MOAS section, and of a MOA operation set
+    BoundaryPoints, // of an operating area
+    Mtrs,           // of the MTRS section, and of an MTR operation set
+    TrackPoints,
+    SpecificPoints,
+    AvoidanceAreas,
+    Missions, // of the MISSIONS section, and of an operation set
+    HeightPairs,
+    MoaSets,
+    MtrSets,
+};
+struct CountDeclaration {
+    CountLine line;
+    const char *label;
+    int column;
+};
+inline constexpr CountDeclaration CountLines[] = {
+    {CountLine::Moas, "Number of MOAs", 18},
+    {CountLine::BoundaryPoints, "Number of Boundary Points", 29},
+    {CountLine::Mtrs, "Number of MTRs", 18},
+    {CountLine::TrackPoints, "Number of Points", 20},
+    {CountLine::SpecificPoints, "Number of Specific Calculation Points", 41},
+    {CountLine::AvoidanceAreas, "Number of Avoidance Areas", 29},
+    {CountLine::Missions, "Number of Missions", 22},
+    {CountLine::HeightPairs, "Number of Height Pairs", 26},
+    {CountLine::MoaSets, "Number of MOA Operation Sets", 32},
+    {CountLine::MtrSets, "Number of MTR Operation Sets", 32},
+};
+static_assert([] {
+    for (int k = 0; k < static_cast<int>(std::size(CountLines)); ++k)
+        if (static_cast<int>(CountLines[k].line) != k)
+            return false;
+    return true;
+}());
+// Reads the count line after skipping `before` lines: a line without its label, or a count that
+// does not read, goes to `fail`; a count below 0 is refused with the section's `problem` line.
+template <class Fail>
+int LabelledCount(DeckReader &dr, int before, CountLine which, const std::string &problem, Fail fail);
+
+// The section title cards of the deck, in the order they are tried. Every one is required: a deck
+// without one of them is refused when its airspace part ends, rather than run without the section.
+std::vector<std::string> SectionTitles();
+
 // Field readers of the deck's conventions; false when the field cannot be read.
 bool ReadWhole(std::string_view line, int col, int &value, int width = 12);
 bool ReadReal(std::string_view line, int col, double &value, int width = 15, int decimals = 0);
@@ -65,6 +113,26 @@ template <class Table, class Get> int LookupName(const Table &table, const std::
         if (get(table[k]) == name)
             return static_cast<int>(k) + 1;
     return 0;
+}
+
+// Reads a labelled line's whole number from column `col` (a count, a floor ...) after skipping
+// `before` lines; a line without its label is out of step, and the failure handler stops the run.
+template <class Fail> int LabelledWhole(DeckReader &dr, int before, int col, const char *label, Fail fail) {
+    std::string line;
+    if (!dr.Skip(before) || !dr.Next(line) || !HasLabel(line, label))
+        fail();
+    int n = 0;
+    if (!ReadWhole(line, col, n))
+        fail();
+    return n;
+}
+
+template <class Fail>
+int LabelledCount(DeckReader &dr, int before, CountLine which, const std::string &problem, Fail fail) {
+    const CountDeclaration &d = CountLines[static_cast<int>(which)];
+    const int n = LabelledWhole(dr, before, d.column, d.label, fail);
+    dr.Require(n, model::kCount, problem, d.label);
+    return n;
 }
 
 // Section readers (the airspace sections).

@@ -470,4 +470,38 @@ TEST(GunneryCaseRunCase, TheMachNumberLineDecidesWhetherFelmarkRuns) {
     }
 }
 
+// A case and a site name holding quotes, braces, an ampersand, a less-than sign, a backslash and
+// letters beyond ASCII run through Brisan as any other name does, and the scenario's grid, which
+// names the case, reads back with it.
+TEST(GunneryCaseRunCase, ACaseOfTypedNamesRuns) {
+    const GunneryCaseCopy copy;
+    const std::string caseName = "Say \"{Hi}\" & <it's> \\ \xD6lberg", siteName = "Range \"{A}\" \xC9t\xE9";
+    // As the case file's attributes write them.
+    const std::string caseNameXml = "Say &quot;{Hi}&quot; &amp; &lt;it&apos;s&gt; \\ &#214;lberg",
+                      siteNameXml = "Range &quot;{A}&quot; &#201;t&#233;";
+    std::string text = ReadFileBytes(copy.CaseFile);
+    for (const auto &[key, value] :
+         {std::pair{"CaseName", caseNameXml}, std::pair{"SiteName", siteNameXml}}) {
+        const std::string start = std::string("<text name='") + key + "' value='";
+        const size_t at = text.find(start);
+        ASSERT_NE(at, std::string::npos) << key;
+        const size_t from = at + start.size();
+        text.replace(from, text.find('\'', from) - from, value);
+    }
+    WriteFileBytes(copy.CaseFile, text);
+    const Outcome outcome = copy.Run();
+    ASSERT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+    // The combined grid: the scenario's Brisan grid's name without " - Brisan".
+    std::vector<fs::path> combined;
+    for (const std::string &f : FileNames(copy.Folder))
+        if (f.size() > 11 && f.compare(f.size() - 11, 11, " Brisan.grd") == 0)
+            combined.push_back(copy.Folder / (f.substr(0, f.size() - 13) + ".grd"));
+    ASSERT_EQ(combined.size(), 1u) << ::testing::PrintToString(FileNames(copy.Folder));
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(Name(combined[0]), tree);
+    const std::string description = Str(SRBGF_SectionTreeUtil_GetGridLongDescription(tree));
+    EXPECT_NE(description.find("Sondrel Case \"" + caseName + "\""), std::string::npos) << description;
+    EXPECT_NE(description.find(siteName), std::string::npos) << description;
+}
+
 } // namespace

@@ -241,7 +241,7 @@ TEST(CheckCase, AWarningLeavesOutTheSuccessMessage) {
     EXPECT_EQ(lines[1].rfind("4 This check was performed at ", 0), 0u);
 }
 
-TEST(MessagesChunk, ScrollingReachesOnlyTheFullChecksumAndTheStampSurvivesTheFolder) {
+TEST(MessagesChunk, ScrollingAndReportsReachOnlyTheFullChecksumAndTheStampSurvivesTheFolder) {
     Dravik_Case aCase;
     Dravik_Chunk_Messages *messages = Dravik_GetMessages(aCase);
     const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
@@ -257,8 +257,11 @@ TEST(MessagesChunk, ScrollingReachesOnlyTheFullChecksumAndTheStampSurvivesTheFol
     m.Category = Dravik_MessageCategory_Error;
     m.Description = "Broken";
     set.AddMessage(m);
+    // A check's or run's report is saved with the case but is no edit to undo.
+    const KV_UID fullBeforeSet = aCase.GetFullChecksum();
     messages->SetMessageSet(set);
-    EXPECT_NE(aCase.GetUndoChecksum(), undo);
+    EXPECT_EQ(aCase.GetUndoChecksum(), undo);
+    EXPECT_NE(aCase.GetFullChecksum(), fullBeforeSet);
     const KV_UID undoWithSet = aCase.GetUndoChecksum();
     messages->GetMessageSet().SetCaseStateChecksum(Id(77));
     messages->SetScrollAmountInMillimeters(KV_Point<double>(1, 2));
@@ -473,6 +476,50 @@ TEST(CheckCase, AControlCharacterInANameTheModelInputsCarryIsAnError) {
             if (line.find(tail) != std::string::npos)
                 says.push_back(line);
         EXPECT_EQ(says, row.Says);
+    }
+}
+
+// The route model's input quotes the names of its objects and ends a name at the next double quote;
+// a run with such a name stopped at the input writer after the airfield model had run. The check
+// names each one when the case runs the route model, and only then; the case name carries the
+// quote (the grid file escapes it) and a relative utilization is held to a finite bound.
+TEST(CheckCase, ANameTheRouteInputCannotQuoteIsAnError) {
+    const std::string says = " holds the character '\"' (a double quote), which the Rivvel input file cannot "
+                             "hold in a name.  Rename it to run Rivvel.";
+    const struct {
+        const char *What;
+        Dravik_NoiseModelIdType Model;
+        const char *CaseName, *AreaName;
+        std::vector<std::string> Says;
+    } rows[] = {
+        {"plain names", Dravik_NoiseModelId_Rivvel, "Kestrel Field", "EAST MOA", {}},
+        {"quotes, braces and others in the case name",
+         Dravik_NoiseModelId_Rivvel,
+         "Say \"{Hi}\" & <it's> \\ \xC4",
+         "EAST MOA",
+         {}},
+        {"a quote in an area's name",
+         Dravik_NoiseModelId_Rivvel,
+         "Kestrel Field",
+         "EAST \"A\"",
+         {"0 The name of each of the following military operations areas" + says + " [2;]"}},
+        {"a quote in an area's name, without the route model",
+         Dravik_NoiseModelId_Tessam,
+         "Kestrel Field",
+         "EAST \"A\"",
+         {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(row.Model));
+        Dravik_GetSite(aCase)->SetCaseName(row.CaseName);
+        AddOperatingArea(aCase, 2, row.AreaName, 0);
+        std::vector<std::string> lines;
+        for (const std::string &line : Check(aCase))
+            if (line.find(says) != std::string::npos || line.find(row.CaseName) != std::string::npos)
+                lines.push_back(line);
+        EXPECT_EQ(lines, row.Says);
     }
 }
 

@@ -312,6 +312,7 @@ RecordFixture<Dravik_Chunk_Messages> MessagesFixture() {
         return m;
     };
     f.NotInUndo["ScrollAmountInMillimeters"] = "scrolling the messages is view state";
+    f.NotInUndo["MessageSet"] = "a check or run reports on the case but is no edit of it";
     f.Changes["MessageSet"] = [](Dravik_Chunk_Messages &m, Dravik_Case &) {
         Dravik_MessageSet set;
         set.SetTitle("Run");

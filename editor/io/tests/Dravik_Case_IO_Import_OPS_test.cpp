@@ -28,9 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -357,6 +359,120 @@ TEST(ImportOPS, SkippingPointsLeavesTheRestOfTheDeck) {
     EXPECT_EQ(All(Dravik_GetStaticProfiles(*aCase)).size(), 1u);
 }
 
+// Every section keyword line deleted, and every record count made -1, one more or one less, in the
+// example deck and the test deck: the import refuses it naming the file and a line, or makes the
+// same case (a section whose records are passed over, an aircraft section, loses nothing). A
+// keyword line alone (NOTERRCHECK) has no record after it to show that it is missing, and is not
+// swept.
+TEST(ImportOPS, EachKeywordDeletedAndEachCountSpoiltIsRefusedOrReadTheSame) {
+    const std::vector<std::string> keywords = {"AIRFIELD",       "POINT",         "NAVAID",     "RUNWAY",
+                                               "VTOLPAD",        "STATICPAD",     "TRACK",      "FLIGHTPROF",
+                                               "ROTARYWINGPROF", "FIXEDWINGPROF", "STATICPROF", "FLIGHTAC",
+                                               "STATICAC",       "ROTARYWINGAC",  "FIXEDWINGAC"};
+    const auto lines = [](const std::string &text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    };
+    size_t swept = 0;
+    for (const std::string &path :
+         {std::string(SONDREL_SOURCE_DIR) + "/examples/airfield/demo.ops", kDecks + "full.ops"}) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<std::string> deck = lines(std::string(std::istreambuf_iterator<char>(in), {}));
+        auto undamaged = Import(path);
+        struct Damage {
+            std::string What;
+            std::vector<std::string> Lines;
+        };
+        std::vector<Damage> damages;
+        for (size_t i = 0; i < deck.size(); ++i) {
+            const std::string word = deck[i].substr(0, deck[i].find(' '));
+            if (std::find(keywords.begin(), keywords.end(), word) == keywords.end())
+                continue;
+            std::vector<std::string> without = deck;
+            without.erase(without.begin() + long(i));
+            damages.push_back({"without " + word + " at line " + std::to_string(i + 1), without});
+            if (word == "AIRFIELD")
+                continue;
+            const long count = std::stol(deck[i].substr(14, 6));
+            for (const long spoilt : {-1L, count - 1, count + 1}) {
+                if (spoilt == -1 && count == 0)
+                    continue;
+                std::vector<std::string> changed = deck;
+                std::string number = std::to_string(spoilt);
+                changed[i] = word + std::string(20 - word.size() - number.size(), ' ') + number;
+                damages.push_back(
+                    {word + " at line " + std::to_string(i + 1) + " counting " + number, changed});
+            }
+        }
+        for (const Damage &d : damages) {
+            SCOPED_TRACE(path + ": " + d.What);
+            std::string text;
+            for (const std::string &line : d.Lines)
+                text += line + "\n";
+            ScratchFile file(text);
+            Dravik_Case read;
+            try {
+                Dravik_ImportCase_OPS(Name(file.Path), read, 0);
+                EXPECT_EQ(Describe(read), Describe(*undamaged)) << "the damaged deck was read otherwise";
+            } catch (const KV_Exception &e) {
+                const std::string message = Str(e.GetDescription());
+                EXPECT_NE(message.find("at line "), std::string::npos) << message;
+                EXPECT_NE(message.find(file.Path), std::string::npos) << message;
+            }
+            ++swept;
+        }
+    }
+    EXPECT_GT(swept, 80u);
+}
+
+// What the sweep's refusals say, at the line they name.
+TEST(ImportOPS, ALostKeywordOrACountPastItsRecordsSaysWhy) {
+    const std::string example = std::string(SONDREL_SOURCE_DIR) + "/examples/airfield/demo.ops";
+    std::ifstream in(example, std::ios::binary);
+    const std::string deck(std::istreambuf_iterator<char>(in), {});
+    const auto replaced = [&deck](const std::string &from, const std::string &to) {
+        std::string text = deck;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const struct {
+        const char *What;
+        std::string Text;
+        std::string Message;
+        int Line;
+    } cases[] = {
+        {"without FLIGHTPROF 2", replaced("FLIGHTPROF         2\n", ""),
+         "This line reads as a record of a FLIGHTPROF, ROTARYWINGPROF or FIXEDWINGPROF section, but stands "
+         "between sections: the keyword line of its section is missing, or the count before it is smaller "
+         "than its records.",
+         42},
+        {"FLIGHTAC 9", replaced("FLIGHTAC           1", "FLIGHTAC           9"),
+         "This line holds the keyword FLIGHTPROF, but the section before it counts 9 records and reaches "
+         "this "
+         "line: its count is larger than its records.",
+         42},
+        {"without TRACK 2", replaced("TRACK              2\n", ""), "a record of a TRACK section", 33},
+        {"without POINT 2", replaced("POINT              2\n", ""),
+         "a record of a POINT, NAVAID, RUNWAY, VTOLPAD or STATICPAD section", 25},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        ScratchFile file(c.Text);
+        Dravik_Case read;
+        try {
+            Dravik_ImportCase_OPS(Name(file.Path), read, 0);
+            ADD_FAILURE() << "the import did not fail";
+        } catch (const KV_Exception &e) {
+            const std::string text = Str(e.GetDescription());
+            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+            EXPECT_NE(text.find("at line " + std::to_string(c.Line) + " "), std::string::npos) << text;
+        }
+    }
+}
+
 using Change = DamagedFileChange;
 
 std::vector<Change> ReadChanges() {
@@ -461,6 +577,21 @@ TEST(ImportOPS, AnnualFlyingDaysRule) {
         EXPECT_EQ(Dravik_GetSite(*aCase)->GetAnnualOperatingDays(), c.Days);
         EXPECT_EQ(Str(Dravik_GetSite(*aCase)->GetSiteNotes()), c.Kept);
     }
+}
+
+// Orvat's run-up sections, which the import does not convert, are passed over record by record:
+// their profile lines read like STATICPROF records, and are not taken for records out of place.
+TEST(ImportOPS, OrvatRunUpSectionsArePassedOverWhole) {
+    const std::string profile = Rec(
+        {{1, "RUN1"}, {11, "KR047"}, {21, "PAD1"}, {35, "  90.0"}, {49, " 1"}, {59, " 2"}, {62, "SEGMENTS"}});
+    const std::string segment = Rec({{12, "   95.00"}, {22, " 1"}, {37, "   1.000"}, {70, "  300"}});
+    ScratchFile file(Deck(Rec({{1, "ROTARYWINGSTATICAC"}, {24, "   1"}}) +
+                          Rec({{1, "KR047"}, {11, "KR-47"}}) +
+                          Rec({{1, "ROTARYWINGSTATICPROF"}, {28, "  1"}}) + profile + Rec({{11, "Notes"}}) +
+                          segment + segment + "ENDOPS\n"));
+    Dravik_Case read;
+    EXPECT_NO_THROW(Dravik_ImportCase_OPS(Name(file.Path), read, 0));
+    EXPECT_TRUE(All(Dravik_GetStaticProfiles(read)).empty());
 }
 
 TEST(ImportOPS, CaseSectionAloneCreatesNothing) {

@@ -602,6 +602,96 @@ TEST(ImportRivvel2, AMissionDefinedTwiceOrABodyCutShortStopsTheImport) {
     EXPECT_THROW(ReadDeck(Joined(cut)), KV_Exception);
 }
 
+// The deck's section title lines (the metric's among them) and its counts, by their lines: every
+// title deleted and every count made -1, one more or one less is refused with the line named,
+// never read into a case with a section, a record or the metric lost.
+TEST(ImportRivvel2, EachTitleDeletedAndEachCountSpoiltIsRefusedAtALine) {
+    const std::vector<std::string> full = FullDeck();
+    const size_t end = size_t(std::find(full.begin(), full.end(), "END") - full.begin());
+    const std::vector<std::string> titles = {"LDNMR",      "AVOIDANCE", "SPECIFIC POINT", "MOA SPECIFICATION",
+                                             "TRACK SPEC", "MISSION",   "MOA OPS",        "TRACK OPS"};
+    struct Damage {
+        std::string What;
+        std::vector<std::string> Deck;
+        size_t Index; // the line damaged, 0-based
+    };
+    std::vector<Damage> damages;
+    for (size_t i = 11; i < end; ++i) {
+        const std::string &line = full[i];
+        if (std::find(titles.begin(), titles.end(), line) != titles.end()) {
+            std::vector<std::string> deck = full;
+            deck.erase(deck.begin() + long(i));
+            damages.push_back({"without " + line, deck, i});
+        }
+        // A count: a whole number right-aligned in columns 1 to 10 alone.
+        if (line.size() == 10 && line.find_first_not_of(' ') != std::string::npos &&
+            line.find_first_not_of(" 0123456789") == std::string::npos) {
+            const long count = std::stol(line);
+            for (const long spoilt : {-1L, count + 1, count - 1}) {
+                if (spoilt == -1 && count == 0)
+                    continue;
+                std::vector<std::string> deck = full;
+                deck[i] = Line().Num(10, std::to_string(spoilt)).Text;
+                damages.push_back({"line " + std::to_string(i + 1) + " count " + std::to_string(count) +
+                                       " as " + std::to_string(spoilt),
+                                   deck, i});
+            }
+        }
+    }
+    ASSERT_EQ(damages.size(), titles.size() + 3 * 9);
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.What);
+        const Deck deck(Joined(d.Deck));
+        try {
+            Read in;
+            Dravik_WarningSet warnings;
+            Dravik_ReadCase_Rivvel2(deck.Name(), *in.Case, warnings);
+            ADD_FAILURE() << "the damaged deck was read";
+        } catch (const KV_Exception &e) {
+            const std::string text = sondrel_test::SystemText(Str(e.GetDescription()));
+            EXPECT_NE(text.find(deck.Path.string()), std::string::npos) << text;
+            const size_t at = text.find("at line ");
+            ASSERT_NE(at, std::string::npos) << text;
+            const size_t line = std::stoul(text.substr(at + 8));
+            EXPECT_GE(line, d.Index) << text;
+            EXPECT_LE(line, end + 1) << text;
+        }
+    }
+}
+
+TEST(ImportRivvel2, ARecordBetweenSectionsOrADeckWithoutItsMetricSaysWhy) {
+    std::vector<std::string> points = FullDeck();
+    points[18] = Line().Num(10, "1").Text; // SPECIFIC POINT's count of 2 made 1: "Town" is left over
+    std::vector<std::string> metric = FullDeck();
+    metric.erase(metric.begin() + 13); // LDNMR
+    const struct {
+        const char *What;
+        std::vector<std::string> Deck;
+        std::string Message;
+        int Line;
+    } cases[] = {
+        {"a point left over", points,
+         "This line reads as a SPECIFIC POINT record, but stands outside any section: the title line of its "
+         "section is missing, or the count before it is smaller than the lines that follow.",
+         21},
+        {"no metric", metric,
+         "The Rivvel input file names no noise metric: a line holding one of LDN, CNEL, LEQ, CNELR, LDNMR, "
+         "LMAX, SEL, SELR, SELU was expected before this line.",
+         51},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        try {
+            ReadDeck(Joined(c.Deck));
+            ADD_FAILURE() << "the import did not fail";
+        } catch (const KV_Exception &e) {
+            const std::string text = S(e.GetDescription());
+            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+            EXPECT_NE(text.find("at line " + std::to_string(c.Line) + " "), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(ImportRivvel2, RecognisesTheFileByItsFirstBytes) {
     const struct {
         std::string Bytes;

@@ -397,9 +397,10 @@ TEST(DravikMapScenario, HandDamagedRunAndGridOpenAndDrawAndAreKept) {
 
 // A run's metric number that names no metric cannot be read as stored: the sample case's open from
 // "Starting Dravik" asks whether to open it with the metric at its default ("Damaged Dravik
-// case"). Declined, the program goes on without the case and the file
-// keeps its bytes. Taken, the case opens with the default metric and is marked changed, so the
-// program's end writes it, the damaged metric replaced and the rest of the case as it was.
+// case"). Declined, the program goes on without the case and the file keeps its bytes. Taken, the
+// case opens with the default metric and is marked changed, and the exit asks whether to save the
+// repaired case over its file: left as it was, the file keeps its bytes; saved, it holds the
+// metric's default and the rest of the case as it was. Before, the exit wrote it unasked.
 TEST(DravikMapScenario, ARunMetricThatNamesNoMetricIsOfferedItsDefaultOnOpen) {
     SuiteCopy suite;
     DamageRunOrGrid(suite, {"metric"});
@@ -409,9 +410,16 @@ TEST(DravikMapScenario, ARunMetricThatNamesNoMetricIsOfferedItsDefaultOnOpen) {
             dravik_scenario::RepairDeclinedAtTheStart({"expect window \"Welcome to Dravik\"", "key Enter"})),
         handEdited);
 
-    const walktest::Outcome taken = suite.Run(dravik_scenario::RepairTakenAtTheStart({}));
+    const auto exitAnswering = [](const std::string &key) {
+        return Then(dravik_scenario::RepairTakenAtTheStart({}),
+                    {"close \"Dravik*\"", "expect window \"Repaired Case Not Saved\"", "key " + key});
+    };
+    const walktest::Outcome left = suite.Run(exitAnswering("Alt+L"));
+    ASSERT_EQ(left.status, 0) << left.errors;
+    EXPECT_TRUE(handEdited.Kept());
+
+    const walktest::Outcome taken = suite.Run(exitAnswering("Alt+S"));
     ASSERT_EQ(taken.status, 0) << taken.errors;
-    // Marked changed, the case was written at the program's end with the metric's default.
     EXPECT_FALSE(handEdited.Kept());
     const std::string written =
         suite.Read("CheckedCaseReader.*", {{"DRAVIK_SESSION_CASE", suite.SampleCaseFile().string()}});

@@ -292,6 +292,47 @@ TEST(DravikProgram, ListPaneEditsUndoRedoAndTheNextStartKeepTheCase) {
     EXPECT_EQ(written.ViewType, RunwayType());
 }
 
+// Check Case writes its report into the case but changes nothing of it to undo: the first Ctrl+Z
+// after it takes back the edit made before it. Before, that Ctrl+Z undid only the report.
+TEST(DravikProgram, CheckCaseLeavesNothingToUndoOfItsOwn) {
+    SuiteCopy suite;
+    const walktest::Outcome o = suite.Run(Then(
+        Then(FirstStart, ToRunways()), {"key Ctrl+A", "idle", "key Ctrl+K", "idle", "key Ctrl+Z", "idle"}));
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(SampleCase(suite).RunwayNames, std::vector<std::string>{"RW09"});
+}
+
+// File > Save As from the sample case into an empty folder of another place: the grids the run
+// reads go with the case under the new case's name, and the batch driver runs the copy there.
+// Before, only the case file was written, and the run stopped at "Missing Elevation File".
+TEST(DravikProgram, ACaseSavedAsIntoAnEmptyFolderRunsThere) {
+    SuiteCopy suite;
+    const fs::path elsewhere = suite.Folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path copy = elsewhere / "Kestrel Copy.dravik";
+    const walktest::Outcome saved =
+        suite.Run(Then(FirstStart, {"answer save \"" + copy.string() + "\"", "key Alt+F", "key A", "idle"}));
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+    std::vector<std::string> files;
+    for (const auto &entry : fs::directory_iterator(elsewhere))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"Kestrel Copy.dravik", "Kestrel Copy.elv", "Kestrel Copy.imp"}));
+    for (const char *extension : {".elv", ".imp"})
+        EXPECT_EQ(
+            walktest::ReadText((elsewhere / ("Kestrel Copy" + std::string(extension))).string()),
+            walktest::ReadText(
+                (suite.SampleCaseFile().parent_path() / ("Kestrel Field" + std::string(extension))).string()))
+            << extension;
+
+    walktest::TempFolder run;
+    const walktest::Outcome ran = walktest::RunProgram(RUNCASE_PROGRAM, suite.Desktop().Environment(), run,
+                                                       {"--suite", suite.Root().string(), copy.string()});
+    EXPECT_EQ(ran.status, 0) << ran.errors;
+    EXPECT_EQ(ran.errors, "");
+}
+
 // The sample case shows one object of every kind the map draws, none of them named by an error of
 // the case check, and its weather by month.
 TEST(DravikProgram, SampleCaseHoldsEveryMappedKindNoneWithAnError) {

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -249,6 +250,26 @@ TEST_F(INSFileTest, RefusalsStopTheRunWithTheirErrorAndLeaveNoFile) {
         EXPECT_EQ(ErrorTexts(messages), std::vector<std::string>{refusal.Error});
         EXPECT_FALSE(fs::exists(Ins()));
     }
+}
+
+// A band's share is its weight over the profile's, so a weight as large as a double holds is a share
+// of 100 %, not the "+INF" of its product with 100 that stopped Rivvel's read of the mission.
+TEST_F(INSFileTest, ABandOfTheLargestWeightIsItsProfilesWholeShare) {
+    AddAirspaceOperations(*Case);
+    size_t changed = 0;
+    for (auto it = Dravik_GetTrainingProfiles(*Case); it.IsValid(); it.Increment()) {
+        KV_Array<Dravik_TrainingProfileAltitudeBand> bands = it.Value()->GetAltitudeBands();
+        if (bands.GetLength() != 1)
+            continue;
+        bands[0].SetRelativeUtilization(1e308);
+        it.Value()->SetAltitudeBands(bands);
+        ++changed;
+    }
+    ASSERT_GT(changed, 0u);
+    const std::vector<std::string> lines = Write();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "       492      1969          100"), lines.end());
+    for (const std::string &line : lines)
+        EXPECT_EQ(line.find("INF"), std::string::npos) << line;
 }
 
 // The INX file: both parts trimmed, line feeds only, four empty lines between, "ENDNOISE" last.

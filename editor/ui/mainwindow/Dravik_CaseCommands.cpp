@@ -58,11 +58,14 @@ KV_String CaseExtension() {
     return Dravik_GetFileExtension_DravikCase();
 }
 
-// The save-mode query of File New and Save As.
+// The save-mode query of File New and Save As. It starts in the folder of the name proposed, not
+// in the one the dialog was last left in.
 KV_FileName RunSaveModeDialogBox(const KV_FileName &start, const char *optionsFolder, const char *title) {
     KVF_FileNameQueryDialogBox box;
     box.SetQueryMode(KVF_FileNameQueryDialogBox::QueryMode_Save);
     box.SetFileName(start);
+    if (start.HasPath())
+        box.SetInitialDirectory(KV_FileName(start.GetAbsolutePathName()).GetPath());
     box.AddFilter("Dravik Case", CaseExtension(), nullptr, true);
     box.SetOptionsFolderName(optionsFolder);
     box.SetTitle(title);
@@ -177,6 +180,7 @@ void SaveCaseAs() {
     const KV_FileName newName = RunSaveModeDialogBox(GetCurrentCaseFileName(), "Dravik_SaveAsDialogBox",
                                                      "Select New File Name for this Dravik Case");
     SetCurrentCaseFileNameIfNotAlreadyOpen(newName);
+    Dravik_TakeTheCasesOwnFilesAlong(oldName, newName);
     ClearSavedChecksums();
     Dravik_RecordHistoryEvent(Dravik_HistoryEvent_RenameCase,
                               "Rename Dravik case\nfrom " + Quoted(oldName.GetAbsolutePathName()) + "\nto " +
@@ -306,7 +310,50 @@ KV_String Dravik_GetCommandLineCaseFileName() {
     return CommandLineElement_Case() ? CommandLineElement_Case()->GetValue() : KV_String();
 }
 
+namespace {
+enum RepairedCaseChoice : int32_t { SaveRepairs, SaveRepairsElsewhere, LeaveTheFile, KeepTheCaseOpen };
+
+// The case opened with fields at their defaults, its file still as it was: before the case is left,
+// the user says whether the repaired case goes over that file, into another, or nowhere.
+void SaveOrLeaveTheRepairsOfADamagedCase() {
+    if (!RepairsAwaitTheUsersWord() || !HasUnsavedChanges())
+        return;
+    const KV_String name = Quoted(GetCurrentCaseFileName().GetFileName());
+    KVF_SimpleMessageDialogBox question;
+    question.SetTitle("Repaired Case Not Saved");
+    question.SetText("The Dravik case " + name +
+                     " was opened with fields at their defaults in place of values its file holds that "
+                     "could not be read, and the file still holds what it held.  Save the repaired case "
+                     "over the file " +
+                     name + ", save it to another file, or leave the file as it was?");
+    question.SetBitmap(KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning);
+    question.AddButton("&Save Repaired Case", SaveRepairs, false);
+    question.AddButton("Save &As...", SaveRepairsElsewhere, false);
+    question.AddButton("&Leave the File as It Was", LeaveTheFile, false);
+    question.AddCancelButton("&Cancel", KeepTheCaseOpen, false);
+    // Nothing is written over the damaged file by a key pressed without reading.
+    question.SetDefaultButton(KeepTheCaseOpen);
+    question.Run();
+    switch (question.GetButtonPressed()) {
+    case SaveRepairs:
+        SaveRepairedCase();
+        return;
+    case SaveRepairsElsewhere:
+        Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest();
+        if (RepairsAwaitTheUsersWord() || HasUnsavedChanges())
+            throw KV_CancelCurrentOperationException();
+        return;
+    case LeaveTheFile:
+        DiscardUnsavedChanges();
+        return;
+    default:
+        throw KV_CancelCurrentOperationException();
+    }
+}
+} // namespace
+
 void Dravik_KeepOrDiscardChangesOfAReadOnlyCase() {
+    SaveOrLeaveTheRepairsOfADamagedCase();
     if (!IsCaseOpenReadOnly() || !HasUnsavedChanges())
         return;
     KVF_YesOrNoDialogBox question(

@@ -14,7 +14,9 @@
 // A case open read-only cannot be written where it is, so its changes cannot be kept there: before
 // the exit, File New or File Open the user saves them to another file (Save As), or lets them go.
 // Cancel, or a Save As given up, throws the user's cancel and leaves the case open with them.
-// Nothing is asked of a writable case or one without changes.
+// Nothing is asked of a writable case or one without changes. A case opened with fields at their
+// defaults, whose file still holds the values that could not be read, is asked about first: save
+// the repaired case over that file, save it to another (Save As), or leave the file as it was.
 void Dravik_KeepOrDiscardChangesOfAReadOnlyCase();
 // File New and File Open first settle the changes of a case open read-only (above).
 void Dravik_Subsystem_SaveAndLoad_RespondToNewRequest();

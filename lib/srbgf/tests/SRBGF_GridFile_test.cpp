@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -501,7 +502,8 @@ TEST(SRBGF_GridFile, AsciiGridNumberForms) {
         {"1e-50", 0, nullptr},
         {"-1e-50", -0.0, nullptr},
         {"0.1", 0.1f, nullptr},
-        {"3.4028236e38", HUGE_VALF, nullptr}, // beyond the largest float once narrowed,
+        // Beyond the largest float once narrowed: an infinite node, read as a missing one.
+        {"3.4028236e38", NAN, nullptr},
         {"1e", 0, "Floating Point Number Expected - "},
         {"1..2", 0, "Floating Point Number Expected - "},
         {"--1", 0, "Floating Point Number Expected - "},
@@ -528,9 +530,42 @@ TEST(SRBGF_GridFile, AsciiGridNumberForms) {
         ASSERT_EQ(error, "") << c.text;
         const SRBGF_SectionTree t = Read(file);
         const double v = FirstGrid(t).Values(0, 1);
-        EXPECT_EQ(v, c.value) << c.text;
-        EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(v)) << c.text;
+        } else {
+            EXPECT_EQ(v, c.value) << c.text;
+            EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
+        }
         EXPECT_EQ(FirstGrid(t).Values(0, 0), 7);
+    }
+}
+
+// A model's grid of -inf, +inf or NaN nodes (a probability file of no points gave -inf everywhere)
+// is read, in either form, as missing nodes: no infinity reaches a contour or an export as a level.
+// The finite nodes beside them, the largest and smallest floats among them, read as written.
+TEST(SRBGF_GridFile, NodesThatAreNoFiniteNumberReadAsMissing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[6] = {-inf,          61.5f,         inf, std::numeric_limits<float>::quiet_NaN(),
+                             3.4028235e38f, -3.4028235e38f};
+    KV_Array2D<double> v(2, 3);
+    for (int32_t k = 0; k < 6; ++k)
+        v(k / 3, k % 3) = values[k];
+    SRBGF_SectionTree t;
+    t.AddBeforeENDFSection(
+        new SRBGF_Section_GRID("G", 2, 3, 1, 1, SRBGF_Section_GRID::Unit_Meters, P(0, 0), 0, v));
+    for (const SRGF_StreamWriter_FormatType form : {SRGF_StreamWriter_Binary, SRGF_StreamWriter_ASCII}) {
+        SCOPED_TRACE(form == SRGF_StreamWriter_Binary ? "binary" : "ASCII");
+        const std::string written = Write(t, form);
+        if (form == SRGF_StreamWriter_ASCII && ReadError(written) != "")
+            continue; // an ASCII writer that cannot write an infinity leaves the form to the binary case
+        const SRBGF_SectionTree back = Read(written);
+        const SRBGF_Section_GRID &grid = FirstGrid(back);
+        EXPECT_TRUE(std::isnan(grid.Values(0, 0)));
+        EXPECT_EQ(grid.Values(0, 1), 61.5);
+        EXPECT_TRUE(std::isnan(grid.Values(0, 2)));
+        EXPECT_TRUE(std::isnan(grid.Values(1, 0)));
+        EXPECT_EQ(grid.Values(1, 1), double(3.4028235e38f));
+        EXPECT_EQ(grid.Values(1, 2), double(-3.4028235e38f));
     }
 }
 

@@ -1,12 +1,16 @@
 // Damaged run files and OPX files given to the installed program: each is one small edit of the
 // example case, and each must stop the run with a message naming the line, a failing status and
 // no outputs, instead of a run that reads its records out of step and reports completion.
+#include "TESSAM_Operations.h"
 #include "TessamTestSupport.h"
+
+#include <ModelCommon_DeckSweep.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 using namespace tessam::test;
 
@@ -77,6 +81,45 @@ const Damage kDamages[] = {
          std::swap(l[lineStarting(l, "demo.log")], l[lineStarting(l, "MAP")]);
      },
      "MAP keyword expected, MAP section, Line #1"},
+    // Once "TESSAM Completed." without the point report, and static levels of 0.0 dB.
+    {"NegativePointCount", "demo.opx",
+     [](std::vector<std::string> &l) {
+         l[lineStarting(l, "POINT")] = put(l[lineStarting(l, "POINT")], 18, " -2");
+     },
+     "Input format problem detected in POINT: the count (columns 18-20) must lie within 0 to 2147483647"},
+    {"NegativeRunupDuration", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "RUNUP1") + 1;
+         l[at] = put(l[at], 70, " -300");
+     },
+     "Input format problem detected in STATICPROF: the duration (s) (columns 70-74) must lie within 0 to "
+     "99999"},
+    {"NegativeEngineCount", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "RUNUP1") + 1;
+         l[at] = put(l[at], 23, "-1");
+     },
+     "Input format problem detected in STATICPROF: the number of engines (columns 23-24) must lie within 1 "
+     "to 99"},
+    {"NegativeSegmentCount", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "RUNUP1");
+         l[at] = put(l[at], 59, "-2");
+     },
+     "Input format problem detected in STATICPROF: the number of segments (columns 59-60) must lie within 0 "
+     "to"},
+    // Once a point louder indoors than outdoors.
+    {"NegativeNoiseReduction", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "SCHOOL");
+         l[at] = put(l[at], 122, "-5");
+     },
+     "Input format problem detected in POINT: the noise reduction, windows closed (dB) (columns 122-123) "
+     "must "
+     "lie within 0 to 99"},
+    // The section's records would be skipped as lines of no section, and the points lost.
+    {"PointKeywordLineMissing", "demo.opx", [](std::vector<std::string> &l) { eraseLine(l, "POINT"); },
+     "Input format problem detected in AIRFIELD: the line belongs to no section"},
     {"RunFileMapLineWithoutItsKeyword", "demo.run",
      [](std::vector<std::string> &l) { l[lineStarting(l, "MAP")] = "                   0"; },
      "MAP keyword expected, MAP section, Line #1"},
@@ -187,5 +230,70 @@ TEST(DamagedInputFixtures, TheUndamagedCaseCompletes) {
     EXPECT_EQ(log.back(), "TESSAM Completed.");
     EXPECT_TRUE(std::filesystem::exists(dir.file("demo.poi")));
 }
+
+// The sweep over the example's operations part from the reader's own keyword list: each keyword line
+// deleted, each count set to -1, each number set to nan, 1e308 and -1 where it fits its columns.
+struct SweepRun {
+    int status = -1;
+    std::string console, results;
+    bool grid = false;
+};
+
+// The point report and the log without the clock's lines.
+std::string Results(const ScratchDir &dir) {
+    std::string kept;
+    for (const char *name : {"demo.poi", "demo.log"})
+        if (std::filesystem::exists(dir.file(name)))
+            for (const std::string &line : readLines(dir.file(name)))
+                if (line.find("Time of") == std::string::npos)
+                    kept += line + "\n";
+    return kept;
+}
+
+SweepRun RunOpx(const std::string &opx) {
+    ScratchDir dir;
+    dir.copyFixture("demo.run");
+    std::ofstream(dir.file("demo.opx"), std::ios::binary) << opx;
+    SweepRun r;
+    r.status = runInstalled(dir.path(), {"demo.run"}, r.console);
+    r.results = Results(dir);
+    r.grid = std::filesystem::exists(dir.file("demo.grd"));
+    return r;
+}
+
+std::vector<model::DeckEdit> OpxSweep() {
+    const std::vector<std::string> lines = readLines(fixture("demo.opx"));
+    model::DeckSweepDeclaration d;
+    for (const char *k : tessam::TESSAM_OpxKeywords) {
+        d.titles.push_back(k);
+        d.countLabels.push_back(k);
+    }
+    d.lastLine = static_cast<int>(lineStarting(lines, "ENDOPS"));
+    return model::DeckSweep(readText(fixture("demo.opx")), d);
+}
+
+const SweepRun &Undamaged() {
+    static const SweepRun run = RunOpx(readText(fixture("demo.opx")));
+    return run;
+}
+
+class TessamOpxSweep : public ::testing::TestWithParam<model::DeckEdit> {};
+
+TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
+    const model::DeckEdit &e = GetParam();
+    ASSERT_EQ(Undamaged().status, 0) << Undamaged().console;
+    const SweepRun r = RunOpx(e.deck);
+    char line[64];
+    std::snprintf(line, sizeof line, "Problem detected at line number >%5d", e.line);
+    model::DeckEditOutcome o;
+    o.refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
+    o.namesTheLine = r.console.find(line) != std::string::npos;
+    o.same = r.status == 0 && r.results == Undamaged().results;
+    o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
+    EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.console;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, TessamOpxSweep, ::testing::ValuesIn(OpxSweep()),
+                         [](const auto &param) { return model::DeckEditIdentifier(param.param.name); });
 
 } // namespace

@@ -321,13 +321,15 @@ TEST_F(Operations, ProfilesOfOneAircraftSplitIntoRuns) {
 }
 
 TEST_F(Operations, ZeroCountSectionsAndRepeatedSections) {
+    const std::vector<std::string> whole = lines;
     const size_t points = at("POINT");
     lines[points] = put(lines[points], 18, "  0");
+    lines.erase(lines.begin() + static_cast<long>(points) + 1, lines.begin() + static_cast<long>(points) + 3);
     read();
     ASSERT_FALSE(stopped) << prog.text();
     EXPECT_EQ(prog.p->cs.nPoints, 0);
     // A second POINT section refills from index 1.
-    lines[points] = put(lines[points], 18, "  2");
+    lines = whole;
     const size_t end = at("ENDOPS");
     lines.insert(lines.begin() + static_cast<long>(end),
                  {put("POINT", 18, "  1"), put("TOWN", 11, "     100.0     200.0       0.0")});

@@ -24,3 +24,13 @@ TEST(Range, TextAndShownValues) {
     EXPECT_EQ(model::Shown(-9999999), "-9999999");
     EXPECT_EQ(model::Shown(std::nan("")), "nan");
 }
+
+TEST(FirstNotALevel, FindsNaNAndPlusInfinityButTakesNoEnergyAsALevel) {
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(model::FirstNotALevel(std::vector<float>{61.0f, -inf, 0.0f}), 3u);
+    EXPECT_EQ(model::FirstNotALevel(std::vector<float>{61.0f, -inf, inf, std::nanf("")}), 2u);
+    EXPECT_EQ(model::FirstNotALevel(std::vector<float>{std::nanf(""), 1.0f}), 0u);
+    EXPECT_EQ(model::FirstNotALevel(std::vector<float>{}), 0u);
+    EXPECT_EQ(model::FirstNotALevel(std::vector<double>{1e300, -std::numeric_limits<double>::infinity()}),
+              2u);
+}

@@ -4,6 +4,8 @@
 
 #include "GunneryTestSupport.h"
 
+#include <ModelCommon_DeckSweep.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -187,7 +189,18 @@ const FileEdit kPlaceEdits[] = {
      "    1E30       800.0     400.0",
      "The firing point X (m) in line 19 of tempdrvk.prb is 1.000000015e+30; it must lie within"},
     {"NegativeProbability", "tempdrvk.prb", "400.0     1.0 ", "400.0    -1.0 ",
-     "The probability in line 19 of tempdrvk.prb is -1; it must lie within 0 to"},
+     "The probability in line 19 of tempdrvk.prb is -1; it must lie within 0 to 1"},
+    // Once a grid 30 dB too loud, completed.
+    {"ProbabilityAboveCertainty", "tempdrvk.prb", "400.0     1.0 ", "400.0   999.0 ",
+     "The probability in line 19 of tempdrvk.prb is 999; it must lie within 0 to 1"},
+    // Once a grid of -inf at every node, completed.
+    {"NegativeFiringPointCount", "tempdrvk.prb", "Number of probability points:             1",
+     "Number of probability points:            -1",
+     "The number of firing points in line 17 of tempdrvk.prb is -1; it must lie within 0 to 2147483647"},
+    // Once a grid of +inf and NaN nodes, completed.
+    {"FiringPointBelowTheGround", "tempdrvk.prb", "    2000.0     800.0     400.0",
+     "    2000.0     800.0    -400.0",
+     "The firing point Z (m) in line 19 of tempdrvk.prb is -400; it must lie within 0 to 30480"},
     {"TargetBeyondTheEarth", "tempdrvk.prb", "Target:       2000.0", "Target:       1.0E30",
      "The target X (m) in line 8 of tempdrvk.prb is 1.000000015e+30; it must lie within"},
     {"ReceiverBeyondTheEarth", "tempdrvk.rcv", "               2000.", "                1E30",
@@ -233,5 +246,77 @@ TEST_F(DamagedAttackRun, AReferenceNodeAtTheIntLimitIsTakenWithoutOverflow) {
     std::string output;
     EXPECT_EQ(RunModel(dir.path(), "Felmark", output), 0) << output;
 }
+
+// The sweep over the example attack run's deck and probability file, for both models: each count set
+// to -1 and each number to nan, 1e308 and -1. A run that completes either gives the undamaged grids
+// (a line the model does not read) or grids of levels only; nothing else completes.
+struct AttackRunEdit {
+    const char *program;
+    const char *file;
+    model::DeckEdit edit;
+};
+
+void PrintTo(const AttackRunEdit &e, std::ostream *out) {
+    *out << e.program << " " << e.file << " " << e.edit.name;
+}
+
+std::vector<AttackRunEdit> AttackRunSweep() {
+    const fs::path examples = fs::path(SONDREL_SOURCE_DIR) / "examples" / "gunnery";
+    model::DeckSweepDeclaration d;
+    d.countLabels = {"Number of probability points"};
+    std::vector<AttackRunEdit> edits;
+    for (const char *file : {"tempdrvk.dek", "tempdrvk.prb"})
+        for (const model::DeckEdit &e : model::DeckSweep(readBytes((examples / file).string()), d))
+            for (const char *program : {"Brisan", "Felmark"})
+                edits.push_back({program, file, e});
+    return edits;
+}
+
+struct AttackRunResult {
+    int status = -1;
+    std::string output, grid;
+};
+
+AttackRunResult RunAttack(const char *program, const char *file, const std::string &text) {
+    ScratchDir dir;
+    for (const auto &e : fs::directory_iterator(fs::path(SONDREL_SOURCE_DIR) / "examples" / "gunnery"))
+        fs::copy(e.path(), dir.path() / e.path().filename(), fs::copy_options::overwrite_existing);
+    fs::copy(fs::path(SONDREL_SUITE_DIR) / "brisan" / "sources" / "EXCANNA.SRC", dir.path() / "EXCANNA.SRC",
+             fs::copy_options::overwrite_existing);
+    if (file != nullptr)
+        writeText(dir.file(file), text);
+    AttackRunResult r;
+    r.status = RunModel(dir.path(), program, r.output);
+    const std::string grid = std::string(program) == "Brisan" ? "tempdrvk.grd" : "tempdrvk_boom.grd";
+    if (fs::exists(dir.path() / grid))
+        r.grid = readBytes(dir.file(grid));
+    return r;
+}
+
+class AttackRunSweepTest : public ::testing::TestWithParam<AttackRunEdit> {};
+
+TEST_P(AttackRunSweepTest, RefusesNamingTheLineOrGivesTheUndamagedResult) {
+    const AttackRunEdit &e = GetParam();
+    const AttackRunResult undamaged = RunAttack(e.program, nullptr, "");
+    ASSERT_EQ(undamaged.status, 0) << undamaged.output;
+    const AttackRunResult r = RunAttack(e.program, e.file, e.edit.deck);
+    model::DeckEditOutcome o;
+    o.refused = r.status != 0 && r.grid.empty();
+    // The models' own checks say "in line N of"; a field that does not read ends the run through the
+    // run-time's read error, which names the file's record.
+    const std::string n = std::to_string(e.edit.line);
+    o.namesTheLine = r.output.find("line " + n + " of") != std::string::npos ||
+                     r.output.find(std::string(e.file) + ", record " + n + "\n") != std::string::npos;
+    o.same = r.status == 0 && r.grid == undamaged.grid;
+    o.completed = r.status == 0 && !r.grid.empty();
+    EXPECT_TRUE(model::DeckEditAccepted(e.edit.kind, o)) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Example, AttackRunSweepTest, ::testing::ValuesIn(AttackRunSweep()),
+                         [](const auto &param) {
+                             return std::string(param.param.program) + "_" +
+                                    (std::string(param.param.file) == "tempdrvk.dek" ? "deck_" : "prob_") +
+                                    model::DeckEditIdentifier(param.param.edit.name);
+                         });
 
 } // namespace

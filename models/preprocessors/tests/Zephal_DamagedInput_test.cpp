@@ -5,6 +5,8 @@
 #include "ZephalShared_Files.h"
 #include "ZephalTestSupport.h"
 
+#include <ModelCommon_DeckSweep.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -156,6 +158,99 @@ TEST_P(DeckValues, WeatherBeyondTheLimitsIsRefusedNamingTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Zephal, DeckValues, ::testing::ValuesIn(kPrograms),
                          [](const auto &param) { return std::string(param.param.name); });
+
+// A flight power setting that no noise data can give: once Zephal10R wrote the deck at the lowest
+// curve of the data with every level changed, and said so only in a note of its listing.
+class FlightPowerSetting : public ::testing::TestWithParam<Preprocessor> {};
+
+TEST_P(FlightPowerSetting, OutsideTheNoiseDataIsRefusedNamingTheLine) {
+    const Preprocessor &p = GetParam();
+    for (const char *power : {"   -92.00", "      NaN", "    1E308", "     0.00"}) {
+        ScratchDir dir(std::string("power-") + p.name);
+        CopyDatabases(p, dir);
+        std::string deck = ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck));
+        const std::size_t setting = deck.find('\n', deck.find('\n') + 1) + 1; // the first power-setting line
+        deck.replace(setting + 10, 9, power);                                 // columns 11 to 19
+        dir.Write(p.deck, deck);
+        const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+        const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+        EXPECT_NE(status, 0) << power << output;
+        EXPECT_NE(output.find("INPUT DECK: POWER-SETTING LINE"), std::string::npos) << power << output;
+        EXPECT_EQ(output.find("No errors detected"), std::string::npos) << power << output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zephal, FlightPowerSetting, ::testing::Values(kPrograms[0], kPrograms[2]),
+                         [](const auto &param) { return std::string(param.param.name); });
+
+// The sweep over the flight preprocessors' example deck (after its date line): each number set to
+// nan, 1e308 and -1 where it fits its columns. A number that cannot be read, or lies outside what the
+// noise data can give, is refused with an error; a legal value of another size writes another deck.
+struct FlightDeckEdit {
+    Preprocessor program;
+    model::DeckEdit edit;
+};
+
+void PrintTo(const FlightDeckEdit &e, std::ostream *out) {
+    *out << e.program.name << " " << e.edit.name;
+}
+
+std::vector<FlightDeckEdit> FlightDeckSweep() {
+    std::vector<FlightDeckEdit> edits;
+    for (const Preprocessor &p : {kPrograms[0], kPrograms[2]}) {
+        model::DeckSweepDeclaration d;
+        d.firstLine = 2;
+        // Zephal10R reads columns 8-9 of a power-setting line as the operation power code, a text.
+        if (std::string(p.name) == "Zephal10R")
+            d.textColumns = {{8, 9}};
+        for (const model::DeckEdit &e :
+             model::DeckSweep(ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck)), d))
+            edits.push_back({p, e});
+    }
+    return edits;
+}
+
+struct FlightDeckRun {
+    int status = -1;
+    std::string output, deck;
+};
+
+FlightDeckRun RunFlightDeck(const Preprocessor &p, const std::string &deck, const std::string &name) {
+    ScratchDir dir(std::string("sweep-") + p.name + "-" + name);
+    CopyDatabases(p, dir);
+    dir.Write(p.deck, deck);
+    FlightDeckRun r;
+    r.status = RunIn(dir.path(), p.program, p.args(p.deck));
+    r.output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+    if (std::filesystem::exists(dir / p.noiseDeck))
+        r.deck = ReadText(dir / p.noiseDeck);
+    return r;
+}
+
+class FlightDeckSweepTest : public ::testing::TestWithParam<FlightDeckEdit> {};
+
+TEST_P(FlightDeckSweepTest, RefusesOrGivesTheUndamagedDeck) {
+    const FlightDeckEdit &e = GetParam();
+    const FlightDeckRun undamaged = RunFlightDeck(
+        e.program, ReadText(SourcePath(std::string("examples/preprocessors/") + e.program.deck)),
+        "undamaged");
+    ASSERT_EQ(undamaged.status, 0) << undamaged.output;
+    const FlightDeckRun r = RunFlightDeck(e.program, e.edit.deck, model::DeckEditIdentifier(e.edit.name));
+    model::DeckEditOutcome o;
+    o.refused = r.status != 0 && r.output.find("ERROR") != std::string::npos &&
+                r.output.find("No errors detected") == std::string::npos;
+    // The preprocessors name a refused record by its kind and code rather than its line number.
+    o.namesTheLine = o.refused;
+    o.same = r.status == 0 && r.deck == undamaged.deck;
+    o.completed = r.status == 0 && !r.deck.empty();
+    EXPECT_TRUE(model::DeckEditAccepted(e.edit.kind, o)) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Example, FlightDeckSweepTest, ::testing::ValuesIn(FlightDeckSweep()),
+                         [](const auto &param) {
+                             return std::string(param.param.program.name) + "_" +
+                                    model::DeckEditIdentifier(param.param.edit.name);
+                         });
 
 TEST(DamagedDatabase, LevelAtTheIntLimitInTheAngleChart) {
     // The listing's angle chart places each level in a column; a level far off the chart is left

@@ -7,7 +7,11 @@
 
 #include <filesystem>
 
+#include "RIV_InputDeck.h"
+#include "RIV_Io.h"
 #include "RouteTestSupport.h"
+
+#include <ModelCommon_DeckSweep.h>
 
 namespace rivvel {
 namespace {
@@ -81,6 +85,19 @@ const Edit kInputErrors[] = {
      "  \"IR-101\"          100\n\n", "Input format problem detected in TRACK OPS."},
     {"MissionWithoutItsHeightPairCount", "Number of Height Pairs = 2\n\n", "",
      "Input format problem detected in MISSION."},
+    // Once read as none: the route lost its points, the set its levels, the area its boundary.
+    {"NegativeTrackPointCount", "Number of Points = 5", "Number of Points = -1",
+     "The Number of Points in the deck example.inx is -1; it must lie within 0 to 2147483647."},
+    {"NegativeBoundaryPointCount", "Number of Boundary Points = 4", "Number of Boundary Points = -1",
+     "The Number of Boundary Points in the deck example.inx is -1; it must lie within 0 to 2147483647."},
+    {"NegativeMtrSetCount", "Number of MTR Operation Sets = 1", "Number of MTR Operation Sets = -1",
+     "Input format problem detected in TRACK OPS."},
+    {"WithoutItsMtrOperationSetsTitle", "MTR OPERATION SETS\n", "",
+     "The deck holds no \"MTR OPERATION SETS\" section title line."},
+    {"WithoutItsAvoidanceAreasTitle", "AVOIDANCE AREAS\n", "",
+     "The deck holds no \"AVOIDANCE AREAS\" section title line."},
+    {"AirspeedBeyondAnyAircraft", "Airspeed (knots)         = 450", "Airspeed (knots)         = 1e308",
+     "The airspeed (knots) in the deck example.inx is 1e+308; it must lie within 1 to 9999999."},
 };
 
 class RivvelInputError : public ::testing::TestWithParam<Edit> {};
@@ -151,6 +168,89 @@ TEST_P(RivvelExtremeValue, RunsToCompletionWithinASecond) {
 
 INSTANTIATE_TEST_SUITE_P(Deck, RivvelExtremeValue, ::testing::ValuesIn(kExtremeValues),
                          [](const auto &param) { return std::string(param.param.name); });
+
+// The sweep over the example deck from the reader's own declarations: each section title deleted,
+// each count set to -1, each number of the airspace part (the noise data have a sweep of their own)
+// set to nan, 1e308 and -1.
+struct SweepRun {
+    test::ProgramResult result;
+    std::string log, grid;
+};
+
+SweepRun RunDeck(const std::string &name, const std::string &deck) {
+    SweepRun r;
+    const std::string dir = test::ScratchDir("sweep-" + name);
+    test::WriteFile(dir + "/example.inx", deck);
+    r.result = test::RunProgram(dir, {"example.inx"});
+    if (std::filesystem::exists(dir + "/example.txt"))
+        r.log = test::ReadFile(dir + "/example.txt");
+    if (std::filesystem::exists(dir + "/example.grd"))
+        r.grid = test::ReadFile(dir + "/example.grd");
+    return r;
+}
+
+// The results of a run without the clock's lines: the grid, and the log from its results on.
+std::string Results(const SweepRun &r) {
+    std::string kept;
+    for (const std::string *text : {&r.grid, &r.log}) {
+        const std::size_t from = text == &r.log ? std::min(text->find("RESULTS"), text->size()) : 0;
+        std::size_t at = from;
+        while (at < text->size()) {
+            std::size_t end = std::min(text->find('\n', at), text->size());
+            const std::string line = text->substr(at, end - at);
+            if (!Contains(line, "{DATE") && !Contains(line, "{TIME") && !Contains(line, "Date:") &&
+                !Contains(line, "Time:"))
+                kept += line + "\n";
+            at = end + 1;
+        }
+    }
+    return kept;
+}
+
+int FirstLineHolding(const std::string &text, const std::string &part) {
+    int number = 1;
+    for (std::size_t at = 0; at < text.size(); ++number) {
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        if (Contains(text.substr(at, end - at), part))
+            return number;
+        at = end + 1;
+    }
+    return 0;
+}
+
+std::vector<model::DeckEdit> ExampleSweep() {
+    model::DeckSweepDeclaration d;
+    d.titles = SectionTitles();
+    for (const CountDeclaration &c : CountLines)
+        d.countLabels.push_back(c.label);
+    const std::string deck = test::ReadFile(Example);
+    // From the CASE section (the header's lines are free text) to the noise data.
+    d.firstLine = FirstLineHolding(deck, "CASE");
+    d.lastLine = FirstLineHolding(deck, "FLIGHTNOISE") - 1;
+    return model::DeckSweep(deck, d);
+}
+
+const SweepRun &Undamaged() {
+    static const SweepRun run = RunDeck("undamaged", test::ReadFile(Example));
+    return run;
+}
+
+class RivvelDeckSweep : public ::testing::TestWithParam<model::DeckEdit> {};
+
+TEST_P(RivvelDeckSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
+    const model::DeckEdit &e = GetParam();
+    ASSERT_EQ(Undamaged().result.status, 0) << Undamaged().result.output;
+    const SweepRun r = RunDeck(model::DeckEditIdentifier(e.name), e.deck);
+    model::DeckEditOutcome o;
+    o.refused = r.result.status != 0 && r.grid.empty() && !r.log.empty();
+    o.namesTheLine = Contains(r.log, "Problem detected at line number >" + Int(e.line, 5));
+    o.same = r.result.status == 0 && Results(r) == Results(Undamaged());
+    o.completed = r.result.status == 0 && Contains(r.log, "Total Running Time") && !r.grid.empty();
+    EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Example, RivvelDeckSweep, ::testing::ValuesIn(ExampleSweep()),
+                         [](const auto &param) { return model::DeckEditIdentifier(param.param.name); });
 
 } // namespace
 } // namespace rivvel

@@ -32,10 +32,12 @@
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KVLOW_WIN_Core.h"
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_DesktopFolders.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_InitializationService.h"
+#include "KV_Registry.h"
 #include "KV_SystemPath.h"
 
 #include "SondrelProgramText.h"
@@ -825,6 +827,69 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
     ResetForTest();
 }
 
+// Save As starts in the open case's own folder, whichever folder the last Save As chose. Before,
+// the dialog started in the folder of the last Save As.
+TEST_F(CaseCommands, SaveAsProposesTheOpenCasesOwnFolder) {
+    const fs::path elsewhere = Folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::string startedIn;
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, elsewhere / "moved.dravik");
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         },
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, Open);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         [&] {
+             W32SI_ResetCommonDialogs();
+             W32SI_CommonDialogAnswer cancelled;
+             cancelled.kind = W32SI_DIALOG_SAVEFILE;
+             cancelled.confirm = FALSE;
+             W32SI_QueueCommonDialogAnswer(&cancelled);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         },
+         [&] {
+             W32SI_CommonDialogRecord record{};
+             if (W32SI_GetCommonDialogRecordCount() > 0 &&
+                 W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record))
+                 startedIn =
+                     fs::path(sondrel_test::SystemPath(record.initialDir)).lexically_normal().string();
+             KeepGoing();
+         }});
+    EXPECT_EQ(Joined(Notes), "done done cancelled");
+    EXPECT_EQ(startedIn, (Folder / "").lexically_normal().string());
+    EXPECT_EQ(LastProposedFile(), Open);
+}
+
+// What File Open has to tell of the case it opened ("Case Opened Read-Only" here) is shown once
+// the open's After has begun, in which the panes show the new case, so the notice stands over the
+// case it is about. Before, it was shown inside the open, over the page of the case open before.
+TEST_F(CaseCommands, TheNoticesOfAnOpenWaitForThePanesOfTheCaseOpened) {
+    const fs::path frozen = Folder / "frozen.dravik";
+    fs::copy_file(Open, frozen);
+    fs::permissions(frozen, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    bool afterBegun = false;
+    Dravik_SetUserActionTestHook([&](bool before, Dravik_UserActionType action) {
+        if (!before && action == Dravik_UserAction_OpenCase)
+            afterBegun = true;
+    });
+    std::string shownAt;
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, frozen);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         [&] {
+             shownAt = afterBegun ? "after the open" : "inside the open";
+             NoteAndConfirm();
+         }});
+    Dravik_SetUserActionTestHook(nullptr);
+    fs::permissions(frozen, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(Joined(Notes), "dialog: Case Opened Read-Only done");
+    EXPECT_EQ(shownAt, "after the open");
+}
+
 // Where the user's folder of cases cannot be made (a file stands where it would be), New still asks
 // for the file, proposing the name alone. Before, New ended in "Function SHGetFolderPath Failed".
 TEST_F(CaseCommands, NewWithoutTheUsersFolderProposesTheNameAlone) {
@@ -1054,7 +1119,7 @@ protected:
     // The same with another request in place of the close box.
     void RequestAfterAnEdit(std::function<void()> request, std::vector<std::function<void()>> answers) {
         ResetForTest();
-        Dravik_SetCommandLineCaseFileNameForTest(sondrel_test::ProgramPath(Frozen).c_str());
+        Dravik_SetCommandLineCaseFileNameForTest(sondrel_test::ProgramPath(Opened).c_str());
         Dravik_Subsystem_SaveAndLoad_Register();
         std::vector<std::function<void()>> steps = {
             [] {
@@ -1062,7 +1127,7 @@ protected:
                     W32SI_TypeKey(VK_ESCAPE);
                 KeepGoing();
             },
-            NoteAndConfirm,
+            OpeningAnswer,
             [request] {
                 Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
                 for (auto it = Dravik_GetCurrentCase()->GetChunksByTypeId(Dravik_GetRunwayChunkTypeId());
@@ -1085,6 +1150,9 @@ protected:
 
     const fs::path Frozen = Folder / "frozen.dravik";
     std::string FrozenBytes;
+    // The case the command line opens, and the answer to the notice or question of its opening.
+    fs::path Opened = Frozen;
+    std::function<void()> OpeningAnswer = NoteAndConfirm;
 };
 
 // File Open from the changed read-only case asks as the exit does: Discard opens the other case and
@@ -1101,7 +1169,7 @@ protected:
                 CloseMainWindowFromTheCloseBox();
             }};
         if (changesKept)
-            steps.push_back(Answer("&Discard Changes"));
+            steps.push_back(Answer(ExitAnswer));
         RequestAfterAnEdit(
             [this] {
                 AnswerFileDialog(W32SI_DIALOG_OPENFILE, Open);
@@ -1110,6 +1178,8 @@ protected:
             steps);
     }
     std::string Seen;
+    // What the exit at the end is answered.
+    std::string ExitAnswer = "&Discard Changes";
 };
 
 TEST_F(ReadOnlyOpen, DiscardOpensTheOtherCaseAndLeavesTheFileAsItWas) {
@@ -1180,6 +1250,70 @@ TEST_F(ReadOnlyExit, CancelAndAGivenUpSaveAsKeepTheEditorRunning) {
                              "dialog: Unsaved Changes");
     EXPECT_EQ(seen, (std::vector<std::string>{"Edited", "Edited"}));
     EXPECT_EQ(ReadBytes(Frozen), FrozenBytes);
+}
+
+// A case whose runway holds an elevation method outside its list, opened with the method at its
+// default ("Damaged Dravik case" answered OK), then edited: leaving it asks first whether to save
+// the repaired case over its file, save it elsewhere or leave the file as it was, and the file
+// keeps its bytes until one of the first two. Before, File Open and the exit wrote the repaired
+// case over the damaged file without a word.
+class RepairedCase : public ReadOnlyOpen {
+protected:
+    void SetUp() override {
+        ReadOnlyOpen::SetUp();
+        KV_RegistryFolder folder;
+        Dravik_Case original;
+        Dravik_LoadCase(Name(Open), original);
+        Dravik_WriteCaseFolder(original, folder);
+        auto *runways = dynamic_cast<KV_RegistryItemSequence *>(folder.FindItem("Runways"));
+        ASSERT_NE(runways, nullptr);
+        KV_SetInt32(static_cast<KV_RegistryFolder *>(runways->GetItem(0)), "ElevationMethod", 99);
+        KVXREG_SaveFolderToFileInXMLFormat(Name(Damaged), folder, Dravik_CaseDocumentTypeName,
+                                           Dravik_CaseDocumentTypeUID);
+        DamagedBytes = ReadBytes(Damaged);
+        Opened = Damaged;
+        OpeningAnswer = Answer("&OK");
+        ExitAnswer = "&Leave the File as It Was";
+    }
+
+    const fs::path Damaged = Folder / "damaged.dravik";
+    std::string DamagedBytes;
+};
+
+TEST_F(RepairedCase, LeavingTheFileOpensTheOtherCaseAndKeepsItsBytes) {
+    OpenAfterAnEdit(Answer("&Leave the File as It Was"));
+    EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done");
+    EXPECT_EQ(Seen, "open.dravik Open R1");
+    EXPECT_EQ(ReadBytes(Damaged), DamagedBytes);
+}
+
+TEST_F(RepairedCase, SavingItWritesTheRepairsOverTheFileAndOpensTheOtherCase) {
+    OpenAfterAnEdit(Answer("&Save Repaired Case"));
+    EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done");
+    EXPECT_EQ(Seen, "open.dravik Open R1");
+    EXPECT_EQ(RunwaysOnDisk(Damaged), std::vector<std::string>{"Edited"});
+}
+
+TEST_F(RepairedCase, SaveAsWritesTheOtherFileAndKeepsTheDamagedOne) {
+    const fs::path copy = Folder / "repaired.dravik";
+    OpenAfterAnEdit([&] {
+        AnswerFileDialog(W32SI_DIALOG_SAVEFILE, copy);
+        Answer("Save &As...")();
+    });
+    EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done");
+    EXPECT_EQ(Seen, "open.dravik Open R1");
+    EXPECT_EQ(ReadBytes(Damaged), DamagedBytes);
+    EXPECT_EQ(RunwaysOnDisk(copy), std::vector<std::string>{"Edited"});
+}
+
+// Cancel keeps the case open with its repairs; the exit then asks again, and the file is still as
+// it was when the answer is to leave it.
+TEST_F(RepairedCase, CancelKeepsTheCaseOpenAndTheExitAsksAgain) {
+    OpenAfterAnEdit(Answer("&Cancel"), true);
+    EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done "
+                             "dialog: Repaired Case Not Saved");
+    EXPECT_EQ(Seen, "damaged.dravik Edited");
+    EXPECT_EQ(ReadBytes(Damaged), DamagedBytes);
 }
 
 // A read-only case file in a folder that can be written opens read-only as well: no lock is

@@ -448,10 +448,21 @@ TEST_F(CaseFolder, AnUnreadableValueIsOfferedWithItsDefaultAndOpensOnlyWhenTaken
         ASSERT_FALSE(canceled);
         EXPECT_EQ(ChunkNames(Current(), Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"R1"});
         EXPECT_TRUE(HasUnsavedChanges());
-        // An open case only looked at is not written by the timed save, but by the next write.
+        EXPECT_TRUE(RepairsAwaitTheUsersWord());
+        // No save of its own writes over the damaged file, nor does the end without a display,
+        // which writes the recovery copy instead; only the user's word does.
+        SetMaxAutosaveInterval(0);
         SaveCaseIfUndoSaveChecksumHasChanged();
-        EXPECT_EQ(ReadBytes(damaged), bytes);
         SaveCaseIfFullSaveChecksumHasChanged();
+        testing::internal::CaptureStderr();
+        SaveCaseBeforeTheProgramEnds();
+        const std::string told = testing::internal::GetCapturedStderr();
+        const KV_FileName recovery = GetRecoveryFileName(Name(damaged), Name(damaged).GetPath());
+        EXPECT_EQ(told, "The Dravik case was saved to \"" + S(recovery.GetAbsolutePathName()) + "\".\n");
+        fs::remove(S(recovery.GetAbsolutePathName()));
+        EXPECT_EQ(ReadBytes(damaged), bytes);
+        SaveRepairedCase();
+        EXPECT_FALSE(RepairsAwaitTheUsersWord());
         EXPECT_NE(ReadBytes(damaged), bytes);
         Dravik_Case read;
         EXPECT_NO_THROW(Dravik_LoadCase(Name(damaged), read));

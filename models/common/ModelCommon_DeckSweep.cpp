@@ -1,0 +1,214 @@
+#include "ModelCommon_DeckSweep.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace model {
+
+namespace {
+
+struct Line {
+    std::string text; // without its line end
+    std::string end;  // "\n", "\r\n" or "" for a last line without one
+};
+
+std::vector<Line> SplitLines(const std::string &deck) {
+    std::vector<Line> lines;
+    std::size_t at = 0;
+    while (at < deck.size()) {
+        std::size_t nl = deck.find('\n', at);
+        Line l;
+        if (nl == std::string::npos) {
+            l.text = deck.substr(at);
+            at = deck.size();
+        } else {
+            l.text = deck.substr(at, nl - at);
+            l.end = "\n";
+            at = nl + 1;
+        }
+        if (!l.text.empty() && l.text.back() == '\r') {
+            l.text.pop_back();
+            l.end = "\r" + l.end;
+        }
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<Line> &lines, std::size_t skip, std::size_t replaced,
+                   const std::string &replacement) {
+    std::string deck;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (k == skip)
+            continue;
+        deck += k == replaced ? replacement : lines[k].text;
+        deck += lines[k].end;
+    }
+    return deck;
+}
+
+bool BeginsWith(const std::string &line, const std::string &label) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line.size() - at < label.size())
+        return false;
+    for (std::size_t k = 0; k < label.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(line[at + k])) !=
+            std::toupper(static_cast<unsigned char>(label[k])))
+            return false;
+    return true;
+}
+
+bool BeginsWithAny(const std::string &line, const std::vector<std::string> &labels) {
+    for (const std::string &l : labels)
+        if (BeginsWith(line, l))
+            return true;
+    return false;
+}
+
+bool Delimiter(char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == '=' || c == '(' || c == ')';
+}
+
+// The numbers of a line outside quotes: first column and length of each.
+std::vector<std::pair<std::size_t, std::size_t>> Numbers(const std::string &line) {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    bool quoted = false;
+    std::size_t k = 0;
+    while (k < line.size()) {
+        if (line[k] == '"') {
+            quoted = !quoted;
+            ++k;
+            continue;
+        }
+        if (quoted || Delimiter(line[k])) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        while (end < line.size() && !Delimiter(line[end]) && line[end] != '"')
+            ++end;
+        const std::string word = line.substr(k, end - k);
+        char *stop = nullptr;
+        std::strtod(word.c_str(), &stop);
+        const bool digit = word.find_first_of("0123456789") != std::string::npos;
+        const bool plain = word.find_first_not_of("0123456789.+-eE") == std::string::npos;
+        // A number one blank after a word of letters is part of a name ("EXAMPLE JET 1").
+        const bool named =
+            k >= 2 && line[k - 1] == ' ' && std::isalpha(static_cast<unsigned char>(line[k - 2]));
+        if (digit && plain && !named && stop == word.c_str() + word.size())
+            found.emplace_back(k, end - k);
+        k = end;
+    }
+    return found;
+}
+
+// The line with the number at [from, from + length) replaced by `by`: right-aligned over the number
+// and the blanks before it (keeping the blank after a "=", where labelled values begin), else left-
+// aligned over the number and the blanks after it; empty when it fits neither way.
+std::string Replaced(const std::string &line, std::size_t from, std::size_t length, const std::string &by) {
+    const std::size_t end = from + length;
+    std::size_t start = from;
+    while (start > 0 && line[start - 1] == ' ')
+        --start;
+    if (start < from && start > 0 && line[start - 1] == '=')
+        ++start;
+    if (end - start >= by.size()) {
+        const std::size_t begin = end - std::max(by.size(), length);
+        return line.substr(0, begin) + std::string(end - begin - by.size(), ' ') + by + line.substr(end);
+    }
+    std::size_t stop = end;
+    while (stop < line.size() && line[stop] == ' ')
+        ++stop;
+    if (stop == line.size() || stop - from >= by.size() + 1) {
+        const std::size_t after = std::min(line.size(), from + std::max(by.size(), length));
+        return line.substr(0, from) + by +
+               std::string(after - from - std::min(by.size(), after - from), ' ') + line.substr(after);
+    }
+    return std::string();
+}
+
+} // namespace
+
+std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclaration &declaration) {
+    const std::vector<Line> lines = SplitLines(deck);
+    std::vector<DeckEdit> edits;
+    const std::size_t none = lines.size();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const int number = static_cast<int>(k) + 1;
+        const std::string &text = lines[k].text;
+        const std::string at = "line " + std::to_string(number);
+        if (BeginsWithAny(text, declaration.titles))
+            edits.push_back(
+                {at + " title deleted", number, DeckEditKind::TitleDeleted, Joined(lines, k, none, "")});
+        if (number < declaration.firstLine || number > declaration.lastLine)
+            continue;
+        const bool counts = BeginsWithAny(text, declaration.countLabels);
+        const auto numbers = Numbers(text);
+        for (std::size_t n = 0; n < numbers.size(); ++n) {
+            const int first = static_cast<int>(numbers[n].first) + 1;
+            const int last = first + static_cast<int>(numbers[n].second) - 1;
+            bool inText = false;
+            for (const auto &[from, to] : declaration.textColumns)
+                inText = inText || (first >= from && last <= to);
+            if (inText)
+                continue;
+            const std::string which = numbers.size() > 1 ? " number " + std::to_string(n + 1) : "";
+            struct Change {
+                const char *to;
+                DeckEditKind kind;
+            };
+            const std::vector<Change> changes =
+                counts ? std::vector<Change>{{"-1", DeckEditKind::CountNegative}}
+                       : std::vector<Change>{{"nan", DeckEditKind::NumberNaN},
+                                             {"1e308", DeckEditKind::NumberHuge},
+                                             {"-1", DeckEditKind::NumberNegative}};
+            for (const Change &c : changes) {
+                if (text.substr(numbers[n].first, numbers[n].second) == c.to)
+                    continue;
+                const std::string changed = Replaced(text, numbers[n].first, numbers[n].second, c.to);
+                if (changed.empty())
+                    continue;
+                edits.push_back({at + which + (counts ? " count" : "") + " to " + c.to, number, c.kind,
+                                 Joined(lines, none, k, changed)});
+            }
+        }
+    }
+    return edits;
+}
+
+bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
+    switch (kind) {
+    case DeckEditKind::TitleDeleted:
+        return o.refused || o.same;
+    case DeckEditKind::CountNegative:
+        return o.refused && o.namesTheLine;
+    case DeckEditKind::NumberNaN:
+        return (o.refused && o.namesTheLine) || o.same;
+    case DeckEditKind::NumberHuge:
+    case DeckEditKind::NumberNegative:
+        return o.refused || o.completed;
+    }
+    return false;
+}
+
+void PrintTo(const DeckEdit &edit, std::ostream *out) {
+    *out << edit.name;
+}
+
+std::string DeckEditIdentifier(const std::string &name) {
+    std::string id;
+    for (char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            id += c;
+        else if (c == '-')
+            id += "minus";
+        else if (c == '.')
+            id += "point";
+        else if (!id.empty() && id.back() != '_')
+            id += '_';
+    }
+    return id;
+}
+
+} // namespace model

@@ -1,0 +1,70 @@
+#pragma once
+// The damaged decks of a deck sweep: from one good deck and what its reader declares (its section
+// titles and the labels of its count lines), every deck that differs from it in one place: each title
+// line deleted, each count set to -1, each other number set to "nan", "1e308" and "-1". A model's
+// tests run every such deck and expect a refusal naming the changed line, or the good deck's result
+// where the change leaves a legal deck.
+//
+// A number is a blank-, comma-, parenthesis- or "="-delimited word that reads whole as a decimal
+// number, outside double quotes and not one blank after a word of letters (a name's part). Its replacement
+// keeps every other column where it was: it is right- aligned over the number and the blanks before it
+// (fixed-column fields are right-aligned), and a replacement that does not fit there is left out.
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace model {
+
+struct DeckSweepDeclaration {
+    // Title lines: a line whose text, after leading blanks and in any letter case, begins with one.
+    std::vector<std::string> titles;
+    // Count lines: a line beginning as a title does (above) with one of these holds counts only.
+    std::vector<std::string> countLabels;
+    // Columns (1-based, inclusive) of fixed-column texts that may hold digits (a code "01"): a number
+    // lying wholly within one is left alone.
+    std::vector<std::pair<int, int>> textColumns{};
+    // The lines whose numbers are changed (1-based, inclusive); titles are deleted wherever they are.
+    int firstLine = 1;
+    int lastLine = 1 << 30;
+};
+
+enum class DeckEditKind {
+    TitleDeleted,
+    CountNegative, // a count set to -1
+    NumberNaN,
+    NumberHuge, // 1e308
+    NumberNegative,
+};
+
+struct DeckEdit {
+    std::string name; // "line 48 count to -1": unique within a sweep, usable as a test name
+    int line = 0;     // the 1-based line of the good deck that was changed or deleted
+    DeckEditKind kind = DeckEditKind::NumberNaN;
+    std::string deck; // the whole damaged deck
+};
+
+// What the run of a damaged deck came to.
+struct DeckEditOutcome {
+    bool refused = false;      // a failing status, an error reported and no result written
+    bool namesTheLine = false; // the report names the changed line
+    bool same = false;         // a good status and the good deck's results
+    bool completed = false;    // a good status and results written
+};
+
+// Whether a sound reader may give the outcome for the edit: a deleted title refused or without
+// effect; a negative count refused naming its line; nan refused naming its line or without effect
+// (a line the model does not read); 1e308 and -1 refused or completed, since a legal value of
+// another size computes another result or meets a check that involves other values.
+bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &outcome);
+
+// How a test names an edit in its report (GoogleTest finds it by the type's namespace).
+void PrintTo(const DeckEdit &edit, std::ostream *out);
+
+std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclaration &declaration);
+
+// A name made of letters, digits and underscores only (a test name).
+std::string DeckEditIdentifier(const std::string &name);
+
+} // namespace model

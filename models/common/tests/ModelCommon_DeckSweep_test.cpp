@@ -1,0 +1,78 @@
+// The damaged decks of a sweep: one change each, every other column in place.
+#include "ModelCommon_DeckSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const char *const kDeck = "TITLE ONE\n"
+                          "Number of Things = 2\n"
+                          "  \"Name 12\"  1200   -3.5E2\r\n"
+                          "POINT              3\n"
+                          "A1B2      12.5,7\n"
+                          "FEXJ01    EXAMPLE JET 1\n";
+
+const model::DeckSweepDeclaration kDeclaration{{"title one", "POINT"}, {"Number of", "POINT"}};
+
+TEST(DeckSweep, DeletesTitlesSetsCountsAndChangesNumbersInTheirColumns) {
+    std::map<std::string, std::string> byName;
+    for (const model::DeckEdit &e : model::DeckSweep(kDeck, kDeclaration))
+        byName[e.name] = e.deck;
+    const std::map<std::string, std::string> expected = {
+        {"line 1 title deleted",
+         "Number of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\nPOINT              3\n"
+         "A1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
+        // A labelled value begins after the blank that follows its "=".
+        {"line 2 count to -1", "TITLE ONE\nNumber of Things = -1\n  \"Name 12\"  1200   -3.5E2\r\n"
+                               "POINT              3\nA1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
+        // Right-aligned over the blanks before the number; the quoted 12 is a name's part.
+        {"line 3 number 1 to 1e308", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\" 1e308   -3.5E2\r\n"
+                                     "POINT              3\nA1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
+        {"line 3 number 2 to nan", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200      nan\r\n"
+                                   "POINT              3\nA1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
+        {"line 4 title deleted", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n"
+                                 "A1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
+        {"line 4 count to -1", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n"
+                               "POINT             -1\nA1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
+        {"line 5 number 1 to -1", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n"
+                                  "POINT              3\nA1B2        -1,7\nFEXJ01    EXAMPLE JET 1\n"},
+        // At the end of the line a longer text goes after the number's first column.
+        {"line 5 number 2 to 1e308", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n"
+                                     "POINT              3\nA1B2      12.5,1e308\nFEXJ01    EXAMPLE JET 1\n"},
+    };
+    for (const auto &[name, deck] : expected) {
+        ASSERT_TRUE(byName.count(name)) << name;
+        EXPECT_EQ(byName[name], deck) << name;
+    }
+    // Two titles, two counts, and three changes of each of the four other numbers.
+    EXPECT_EQ(byName.size(), 2u + 2u + 4u * 3u);
+}
+
+TEST(DeckSweep, ChangesNumbersOnlyWithinTheDeclaredLines) {
+    model::DeckSweepDeclaration d = kDeclaration;
+    d.firstLine = 5;
+    d.lastLine = 5;
+    for (const model::DeckEdit &e : model::DeckSweep(kDeck, d))
+        EXPECT_TRUE(e.kind == model::DeckEditKind::TitleDeleted || e.line == 5) << e.name;
+}
+
+TEST(DeckSweep, LeavesNumbersWithinTextColumnsAlone) {
+    model::DeckSweepDeclaration d;
+    d.textColumns = {{8, 9}};
+    std::vector<std::string> names;
+    for (const model::DeckEdit &e : model::DeckSweep("F16LL  01     92.00\nM01600  75\n", d))
+        names.push_back(e.name);
+    // "01" in columns 8-9 is a code; "75" in columns 9-10 is a number.
+    EXPECT_EQ(names, (std::vector<std::string>{"line 1 number 2 to nan", "line 1 number 2 to 1e308",
+                                               "line 1 number 2 to -1", "line 2 to nan", "line 2 to 1e308",
+                                               "line 2 to -1"}));
+}
+
+TEST(DeckSweep, EditNamesAsIdentifiers) {
+    EXPECT_EQ(model::DeckEditIdentifier("line 3 number 2 to -1"), "line_3_number_2_to_minus1");
+    EXPECT_EQ(model::DeckEditIdentifier("line 12 to 1e308"), "line_12_to_1e308");
+}
+
+} // namespace

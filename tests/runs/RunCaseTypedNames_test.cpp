@@ -1,0 +1,68 @@
+// The example case run by the built runcase with a case name and a site name holding what a user
+// may type: double and single quotes, braces, an ampersand, a less-than sign, a backslash and
+// letters beyond ASCII. Tessam and Rivvel run, the Rivvel grid (whose description copies the case
+// and site names) reads back with both names as typed, and the combined grid names the case.
+
+#include "DravikRunTestSupport.h"
+#include "RunCaseProgram.h"
+
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace run_test;
+
+// As the program holds the names (Windows-1252), and as the case file's attributes write them.
+const std::string CaseName = "Say \"{Hi}\" & <it's> \\ \xD6lberg";
+const std::string CaseNameXml = "Say &quot;{Hi}&quot; &amp; &lt;it&apos;s&gt; \\ &#214;lberg";
+const std::string SiteName = "Field \"{North}\" \xC9t\xE9";
+const std::string SiteNameXml = "Field &quot;{North}&quot; &#201;t&#233;";
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string LongDescription(const fs::path &grid) {
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(Name(grid), tree);
+    return Str(SRBGF_SectionTreeUtil_GetGridLongDescription(tree));
+}
+
+// One run, whose outputs are all looked at here (each test of a suite would run it again).
+TEST(RunCaseTypedNames, TessamAndRivvelRunAndTheirGridsCarryTheNamesAsTyped) {
+    SuiteTreeScope tree;
+    for (const char *model : {"orvat", "kaldo"})
+        fs::copy(fs::path(SONDREL_SUITE_DIR) / model, tree.Root() / model, fs::copy_options::recursive);
+    const fs::path folder = tree.Root() / "work";
+    fs::create_directories(folder);
+    std::string text = ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik");
+    text = Replaced(text, "<text name='CaseName' value='Example Field day and night'/>",
+                    "<text name='CaseName' value='" + CaseNameXml + "'/>");
+    text = Replaced(text, "<text name='SiteName' value='EXAMPLE FIELD'/>",
+                    "<text name='SiteName' value='" + SiteNameXml + "'/>");
+    WriteFileBytes(folder / "Typed.dravik", text);
+    const Outcome result = StartAndWait(
+        {RUNCASE_PROGRAM, "--suite", tree.Root().string(), (folder / "Typed.dravik").string()}, tree.Root());
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_TRUE(fs::exists(folder / "Typed - Baseline - Tessam.grd"));
+    // Rivvel's description copies the case and site names from its input.
+    const std::string rivvel = LongDescription(folder / "Typed - Baseline - Rivvel.grd");
+    EXPECT_NE(rivvel.find("#  Dravik Case Name =  " + CaseName + " - Baseline"), std::string::npos) << rivvel;
+    EXPECT_NE(rivvel.find("#  Dravik Site Name =  " + SiteName + "\n"), std::string::npos) << rivvel;
+    const std::string combined = LongDescription(folder / "Typed - Baseline.grd");
+    EXPECT_NE(combined.find("Sondrel Case \"" + CaseName + "\""), std::string::npos) << combined;
+    EXPECT_NE(combined.find(SiteName), std::string::npos) << combined;
+}
+
+} // namespace
