@@ -61,6 +61,7 @@ TEST(MutationDriver, AFaultOfTheDriverIsAnErrorOfItsOwnNotAFinding) {
     fs::copy_file("/bin/true", suite / "brisan" / "Brisan");
     std::ofstream(suite / "brisan" / "sources" / "EXCANNA.SRC") << "source\n";
     const char *withAFaultyDrive = "import sys\n"
+                                   "sys.dont_write_bytecode = True  # nothing written beside the driver\n"
                                    "sys.path.insert(0, sys.argv[1])\n"
                                    "import mutate_programs\n"
                                    "def drive(*arguments):\n"
