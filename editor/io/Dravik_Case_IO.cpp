@@ -800,7 +800,6 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
     }
     if (kept->GetNumItems() > 0)
         parts.ObjectItems[chunk.GetInstanceId()] = std::move(kept);
-    const KV_String phrase = object.ObjectPhrase();
     // A part taken out that the walk did not find missing (one its writer writes only when it is
     // not the default) took its default all the same.
     std::vector<std::pair<KV_String, KV_String>> defaulted = object.Defaulted;
@@ -810,6 +809,10 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
             const KV_RegistryItem *item = ItemAt(object.FullyWritten(), repair.Removed);
             defaulted.emplace_back(repair.Removed, item ? DefaultText(*item) : KV_String("its default"));
         }
+    if (defaulted.empty())
+        return;
+    // The object is named only in a notice: most objects have none.
+    const KV_String phrase = object.ObjectPhrase();
     for (const auto &entry : defaulted) {
         const KV_String &path = entry.first, &defaultText = entry.second;
         const auto repair = std::find_if(repaired.begin(), repaired.end(),

@@ -7,6 +7,7 @@
 #include "KV_ProgressReportService.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -28,8 +29,8 @@ bool Close(double a, double b) {
 }
 
 // Positive when P lies to the left of the way from U to V.
-XF SideValue(const KVCG_Point &P, const VorNodeType &U, const VorNodeType &V) {
-    const XF px = P.x, py = P.y, ux = U.Location.x, uy = U.Location.y, vx = V.Location.x, vy = V.Location.y;
+XF SideValue(const KVCG_Point &P, const KVCG_Point &U, const KVCG_Point &V) {
+    const XF px = P.x, py = P.y, ux = U.x, uy = U.y, vx = V.x, vy = V.y;
     return (py - uy) * (vx - ux) - (px - ux) * (vy - uy);
 }
 
@@ -62,15 +63,14 @@ int CertainSign(BoundedValue v) {
 }
 
 // The sign of SideValue, from double precision where that settles it.
-int SideSign(const KVCG_Point &P, const VorNodeType &U, const VorNodeType &V) {
-    const BoundedValue v = BoundedProductDifference(P.y - U.Location.y, V.Location.x - U.Location.x,
-                                                    P.x - U.Location.x, V.Location.y - U.Location.y);
+int SideSign(const KVCG_Point &P, const KVCG_Point &U, const KVCG_Point &V) {
+    const BoundedValue v = BoundedProductDifference(P.y - U.y, V.x - U.x, P.x - U.x, V.y - U.y);
     if (const int sign = CertainSign(v))
         return sign;
     const XF x = SideValue(P, U, V);
     return x > 0 ? 1 : (x < 0 ? -1 : 0);
 }
-bool LeftOf(const KVCG_Point &P, const VorNodeType &U, const VorNodeType &V) {
+bool LeftOf(const KVCG_Point &P, const KVCG_Point &U, const KVCG_Point &V) {
     return SideSign(P, U, V) > 0;
 }
 
@@ -98,7 +98,7 @@ KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist a
 }
 
 KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(
-    KVCG_Dist aMaxUserCoord, std::shared_ptr<const KVCG_APSFLattice> lattice)
+    KVCG_Dist aMaxUserCoord, std::shared_ptr<KVCG_APSFLattice> lattice)
     : KVCG_ArbitraryPointScalarFieldImp(aMaxUserCoord) {
     Lattice = std::move(lattice);
     Nodes.UseLattice(Lattice);
@@ -207,8 +207,8 @@ void KVCG_ArbitraryPointScalarFieldImp::ReplaceAdjacentTriangle(VorTriangleIndex
 }
 
 int32_t KVCG_ArbitraryPointScalarFieldImp::CountBorderNodes(VorTriangleIndex T) const {
-    return int32_t(IsBorderNode(CornerNode(T, 0))) + int32_t(IsBorderNode(CornerNode(T, 1))) +
-           int32_t(IsBorderNode(CornerNode(T, 2)));
+    return int32_t(IsBorderNode(CornerLocation(T, 0))) + int32_t(IsBorderNode(CornerLocation(T, 1))) +
+           int32_t(IsBorderNode(CornerLocation(T, 2)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -223,11 +223,9 @@ constexpr double LocationGridCellsPerPoint = 1.0;
 constexpr int32_t LocationGridGrowth = 2;
 
 // XY lies to the right of U -> V by a margin no rounding of either orientation can cross.
-bool ClearlyRightOf(const KVCG_Point &P, const VorNodeType &U, const VorNodeType &V) {
-    const BoundedValue uv = BoundedProductDifference(P.y - U.Location.y, V.Location.x - U.Location.x,
-                                                     P.x - U.Location.x, V.Location.y - U.Location.y);
-    const BoundedValue vu = BoundedProductDifference(P.y - V.Location.y, U.Location.x - V.Location.x,
-                                                     P.x - V.Location.x, U.Location.y - V.Location.y);
+bool ClearlyRightOf(const KVCG_Point &P, const KVCG_Point &U, const KVCG_Point &V) {
+    const BoundedValue uv = BoundedProductDifference(P.y - U.y, V.x - U.x, P.x - U.x, V.y - U.y);
+    const BoundedValue vu = BoundedProductDifference(P.y - V.y, U.x - V.x, P.x - V.x, U.y - V.y);
     return uv.Value < -4 * uv.Error && vu.Value > 4 * vu.Error;
 }
 
@@ -309,9 +307,8 @@ void KVCG_ArbitraryPointScalarFieldImp::RebuildLocationGrid() const {
     ForEachTriangle([&](VorTriangleIndex t) {
         if (CountBorderNodes(t) > 0)
             return;
-        const VorNodeType &n0 = CornerNode(t, 0), &n1 = CornerNode(t, 1), &n2 = CornerNode(t, 2);
-        const KVCG_Point c((n0.Location.x + n1.Location.x + n2.Location.x) / 3,
-                           (n0.Location.y + n1.Location.y + n2.Location.y) / 3);
+        const KVCG_Point n0 = CornerLocation(t, 0), n1 = CornerLocation(t, 1), n2 = CornerLocation(t, 2);
+        const KVCG_Point c((n0.x + n1.x + n2.x) / 3, (n0.y + n1.y + n2.y) / 3);
         if (VorTriangleIndex *cell = g.CellAt(c))
             *cell = t;
     });
@@ -324,16 +321,19 @@ bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleIndex &T, const KVCG_Poi
     int64_t moves = 0;
     for (;;) {
         const VorTriangleType &r = Triangle(T);
-        const VorNodeType n0 = Node(r.N[0]), n1 = Node(r.N[1]), n2 = Node(r.N[2]);
+        const KVCG_Point n0 = Location(r.N[0]), n1 = Location(r.N[1]);
         VorTriangleIndex next;
-        if (LeftOf(XY, n0, n1))
+        if (LeftOf(XY, n0, n1)) {
             next = r.AdjacentTriangle[0];
-        else if (LeftOf(XY, n1, n2))
-            next = r.AdjacentTriangle[1];
-        else if (LeftOf(XY, n2, n0))
-            next = r.AdjacentTriangle[2];
-        else
-            return true;
+        } else {
+            const KVCG_Point n2 = Location(r.N[2]);
+            if (LeftOf(XY, n1, n2))
+                next = r.AdjacentTriangle[1];
+            else if (LeftOf(XY, n2, n0))
+                next = r.AdjacentTriangle[2];
+            else
+                return true;
+        }
         // Beyond the frame (a query outside the box) there is nothing to walk into.
         if (next == OutsideTriangle || next == NoTriangle)
             return false;
@@ -347,7 +347,7 @@ bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleIndex &T, const KVCG_Poi
 }
 
 bool KVCG_ArbitraryPointScalarFieldImp::StrictlyInside(VorTriangleIndex T, const KVCG_Point &XY) const {
-    const VorNodeType n0 = CornerNode(T, 0), n1 = CornerNode(T, 1), n2 = CornerNode(T, 2);
+    const KVCG_Point n0 = CornerLocation(T, 0), n1 = CornerLocation(T, 1), n2 = CornerLocation(T, 2);
     return ClearlyRightOf(XY, n0, n1) && ClearlyRightOf(XY, n1, n2) && ClearlyRightOf(XY, n2, n0);
 }
 
@@ -394,22 +394,43 @@ constexpr size_t MinPointsForSpatialOrder = 64;
 // The Hilbert curve runs through a square of 2^HilbertOrder cells on a side over the points' extent.
 constexpr int HilbertOrder = 16;
 
-// The distance along the Hilbert curve of the cell (x, y). Each step adds the quadrant's place
-// and turns the rest of the cell into that quadrant's frame: in the lower half (ry 0) the
-// coordinates swap, in its right quadrant (rx 1) mirrored as well (s - 1 - v is v with its low
-// bits flipped). Only the bits below s matter from then on, so the turn needs no branch.
+// The Hilbert curve read four levels at a time. At each level the curve's quadrant of a cell is
+// (rx, ry), the cell's bits at that level in the frame the levels above turned it into, and adds
+// (3 rx) ^ ry; in the lower half (ry 0) the rest of the cell swaps its coordinates, in its right
+// quadrant (rx 1) mirrored as well. Swapping and mirroring commute, so the frame is one of four
+// (bit 0 swapped, bit 1 mirrored), and a step of the table takes a frame and four bits of each
+// coordinate to four levels' digits and the frame after them.
+struct HilbertStep {
+    uint8_t Digits, Frame;
+};
+constexpr std::array<HilbertStep, 4 * 256> MakeHilbertSteps() {
+    std::array<HilbertStep, 4 * 256> steps{};
+    for (uint32_t frame = 0; frame < 4; ++frame)
+        for (uint32_t xs = 0; xs < 16; ++xs)
+            for (uint32_t ys = 0; ys < 16; ++ys) {
+                uint32_t f = frame, digits = 0;
+                for (int k = 3; k >= 0; --k) {
+                    const uint32_t mirror = (f & 2) ? 1 : 0;
+                    const uint32_t bx = ((xs >> k) & 1) ^ mirror, by = ((ys >> k) & 1) ^ mirror;
+                    const uint32_t rx = (f & 1) ? by : bx, ry = (f & 1) ? bx : by;
+                    digits = digits << 2 | ((3 * rx) ^ ry);
+                    if (!ry)
+                        f ^= 1 | (rx ? 2 : 0);
+                }
+                steps[frame << 8 | xs << 4 | ys] = {uint8_t(digits), uint8_t(f)};
+            }
+    return steps;
+}
+constexpr std::array<HilbertStep, 4 * 256> HilbertSteps = MakeHilbertSteps();
+static_assert(HilbertOrder % 4 == 0, "the curve is read four levels at a time");
+
+// The distance along the Hilbert curve of the cell (x, y).
 uint32_t HilbertIndex(uint32_t x, uint32_t y) {
-    uint32_t d = 0;
-    for (uint32_t s = 1u << (HilbertOrder - 1); s > 0; s >>= 1) {
-        const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
-        d += s * s * ((3 * rx) ^ ry);
-        const uint32_t low = s - 1;
-        x &= low;
-        y &= low;
-        const uint32_t lowerHalf = ry ? 0u : ~0u;
-        const uint32_t swapped = (x ^ y) & lowerHalf, mirror = lowerHalf & (rx ? low : 0u);
-        x ^= swapped ^ mirror;
-        y ^= swapped ^ mirror;
+    uint32_t d = 0, frame = 0;
+    for (int shift = HilbertOrder - 4; shift >= 0; shift -= 4) {
+        const HilbertStep step = HilbertSteps[frame << 8 | ((x >> shift) & 15) << 4 | ((y >> shift) & 15)];
+        d = d << 8 | step.Digits;
+        frame = step.Frame;
     }
     return d;
 }
@@ -511,74 +532,97 @@ template <class At> void MoveAlongPermutation(const std::vector<uint32_t> &order
 void KVCG_APSFNodeStore::UseLattice(std::shared_ptr<const KVCG_APSFLattice> lattice) {
     KV_AssertText(GetLength() == NumFrame && !Lattice, "a lattice before the first node", SourceFile);
     Lattice = std::move(lattice);
+    Axes = Lattice && Lattice->AlongAxes();
+    Zs.resize(NumFrame);
 }
 
 void KVCG_APSFNodeStore::MakeWhole() {
     if (!Lattice)
         return;
-    Whole.reserve(Whole.size() + Keys.size());
+    if (Axes) {
+        Locations.reserve(Locations.size() + Keys.size());
+        for (const uint32_t key : Keys)
+            Locations.push_back(Lattice->LocationOf(key));
+    }
+    Zs.reserve(Zs.size() + Keys.size());
     for (const uint32_t key : Keys)
-        Whole.push_back(Lattice->NodeAt(key));
+        Zs.push_back(Lattice->ValueOf(key));
     std::vector<uint32_t>().swap(Keys);
     Lattice.reset();
+    Axes = false;
 }
 
 int32_t KVCG_APSFNodeStore::Append(const VorNodeType &node) {
     MakeWhole();
-    Whole.push_back(node);
+    Locations.push_back(node.Location);
+    Zs.push_back(node.Z);
     return GetLength() - 1;
 }
 
 int32_t KVCG_APSFNodeStore::AppendKey(uint32_t key) {
-    KV_AssertText(Lattice && Whole.size() == size_t(NumFrame), "a node store on a lattice", SourceFile);
+    KV_AssertText(Lattice != nullptr, "a node store on a lattice", SourceFile);
+    if (!Axes)
+        Locations.push_back(Lattice->LocationOf(key));
     Keys.push_back(key);
     return GetLength() - 1;
 }
 
 void KVCG_APSFNodeStore::Set(int32_t Index, const VorNodeType &node) {
-    if (Index >= int32_t(Whole.size()))
+    if (Index >= NumFrame)
         MakeWhole();
-    Whole[size_t(Index)] = node;
+    Locations[size_t(Index)] = node.Location;
+    Zs[size_t(Index)] = node.Z;
 }
 
 void KVCG_APSFNodeStore::Reserve(int32_t Count) {
+    const size_t count = size_t(std::max(Count, NumFrame));
+    if (!Axes)
+        Locations.reserve(count);
     if (Lattice)
-        Keys.reserve(size_t(std::max(0, Count - int32_t(Whole.size()))));
+        Keys.reserve(count - NumFrame);
     else
-        Whole.reserve(size_t(Count));
+        Zs.reserve(count);
 }
 
 void KVCG_APSFNodeStore::Truncate(int32_t Count) {
+    const size_t count = size_t(std::max(Count, NumFrame));
+    if (!Axes)
+        Locations.resize(count);
     if (Lattice)
-        Keys.resize(size_t(std::max(0, Count - int32_t(Whole.size()))));
+        Keys.resize(count - NumFrame);
     else
-        Whole.resize(size_t(Count));
+        Zs.resize(count);
 }
 
 void KVCG_APSFNodeStore::MoveRecord(int32_t To, int32_t From) {
-    const size_t whole = Whole.size();
-    if (size_t(To) >= whole && size_t(From) >= whole)
-        Keys[size_t(To) - whole] = Keys[size_t(From) - whole];
+    KV_Assert(To >= NumFrame && From >= NumFrame, SourceFile);
+    if (!Axes)
+        Locations[size_t(To)] = Locations[size_t(From)];
+    if (Lattice)
+        Keys[size_t(To - NumFrame)] = Keys[size_t(From - NumFrame)];
     else
-        Set(To, (*this)[From]);
+        Zs[size_t(To)] = Zs[size_t(From)];
 }
 
 void KVCG_APSFNodeStore::ReverseFrom(int32_t First) {
-    if (Lattice) {
-        KV_Assert(size_t(First) == Whole.size(), SourceFile);
-        std::reverse(Keys.begin(), Keys.end());
-    } else {
-        std::reverse(Whole.begin() + First, Whole.end());
-    }
+    KV_Assert(First >= NumFrame, SourceFile);
+    if (!Axes)
+        std::reverse(Locations.begin() + First, Locations.end());
+    if (Lattice)
+        std::reverse(Keys.begin() + (First - NumFrame), Keys.end());
+    else
+        std::reverse(Zs.begin() + First, Zs.end());
 }
 
 void KVCG_APSFNodeStore::Permute(int32_t First, const std::vector<uint32_t> &order) {
-    if (Lattice) {
-        const size_t offset = size_t(First) - Whole.size();
-        MoveAlongPermutation(order, [&](size_t k) -> uint32_t & { return Keys[offset + k]; });
-    } else {
-        MoveAlongPermutation(order, [&](size_t k) -> VorNodeType & { return Whole[size_t(First) + k]; });
-    }
+    KV_Assert(First >= NumFrame, SourceFile);
+    if (!Axes)
+        MoveAlongPermutation(order, [&](size_t k) -> KVCG_Point & { return Locations[size_t(First) + k]; });
+    if (Lattice)
+        MoveAlongPermutation(order,
+                             [&](size_t k) -> uint32_t & { return Keys[size_t(First - NumFrame) + k]; });
+    else
+        MoveAlongPermutation(order, [&](size_t k) -> KVCG_Scalar & { return Zs[size_t(First) + k]; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -613,6 +657,11 @@ void KVCG_ArbitraryPointScalarFieldImp::DeferLatticeNode(int32_t i, int32_t j) {
     KV_AssertText(inside, "a node of the lattice", SourceFile);
     if (!inside)
         return;
+    // The lattice's locations are let go once its nodes are all in.
+    const bool located = Lattice->AlongAxes() || !Lattice->Locations.empty();
+    KV_AssertText(located, "a lattice whose nodes are still added", SourceFile);
+    if (!located)
+        return;
     const uint32_t key = Lattice->KeyOf(i, j);
     const VorNodeType node = Lattice->NodeAt(key);
     // Once the nodes are whole, the node is a point like any other.
@@ -620,6 +669,20 @@ void KVCG_ArbitraryPointScalarFieldImp::DeferLatticeNode(int32_t i, int32_t j) {
         DeferPoint(node.Location, node.Z);
     else if (AcceptablePoint(node.Location, node.Z, MaxUserCoord, MinUserZ))
         PendingKeys.push_back(key);
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::EndLatticeNodes() {
+    LatticeEnding = true;
+    InsertPendingPoints();
+    ReleaseLatticeLocations();
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::ReleaseLatticeLocations() {
+    // The nodes hold their locations: the lattice's serve no node of this body from here on. A
+    // copy of the body that shares the lattice may still hold nodes back, and keeps them.
+    const long users = Nodes.OnLattice() ? 2 : 1;
+    if (LatticeEnding && Lattice && Lattice.use_count() == users)
+        std::vector<KVCG_Point>().swap(Lattice->Locations);
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::InsertPendingPoints() {
@@ -656,20 +719,21 @@ void KVCG_ArbitraryPointScalarFieldImp::AddLatticeNodes(std::vector<uint32_t> ke
     if (keys.size() < MinPointsForSpatialOrder) {
         for (const uint32_t key : keys) {
             const VorNodeIndex n = Nodes.AppendKey(key);
-            const VorNodeType node = Node(n);
-            if (!InsertPoint(node.Location, node.Z, n, true))
+            if (!InsertPoint(Location(n), Z(n), n, true))
                 Nodes.Truncate(n);
         }
         return;
     }
-    const KVCG_APSFLattice &lattice = *Nodes.GetLattice();
+    const KVCG_APSFLattice &lattice = *Lattice;
     const std::vector<uint32_t> order =
-        HilbertInsertionOrder(keys.size(), [&](size_t k) { return lattice.NodeAt(keys[k]).Location; });
+        HilbertInsertionOrder(keys.size(), [&](size_t k) { return lattice.LocationOf(keys[k]); });
     const VorNodeIndex First = Nodes.GetLength();
     Nodes.Reserve(First + VorNodeIndex(keys.size()));
     for (const uint32_t k : order)
         Nodes.AppendKey(keys[k]);
     std::vector<uint32_t>().swap(keys);
+    // Before the triangles are made, once every node is in.
+    ReleaseLatticeLocations();
     InsertAppendedNodes(First, order);
 }
 
@@ -682,8 +746,7 @@ void KVCG_ArbitraryPointScalarFieldImp::InsertAppendedNodes(VorNodeIndex First,
     std::vector<VorNodeIndex> dead;
     for (size_t k = 0; k < count; ++k) {
         const VorNodeIndex n = First + VorNodeIndex(k);
-        const VorNodeType node = Node(n);
-        if (!InsertPoint(node.Location, node.Z, n, false))
+        if (!InsertPoint(Location(n), Z(n), n, false))
             dead.push_back(First + VorNodeIndex(order[k]));
     }
     // Then every point moves to the node of its place in the order added, so that the store (and
@@ -731,7 +794,7 @@ bool KVCG_ArbitraryPointScalarFieldImp::InsertPoint(const KVCG_Point &XY, KVCG_S
     const VorTriangleIndex T = GetEnclosingTriangle(XY, useLocationGrid);
     const VorNodeIndex C0 = Triangle(T).N[0], C1 = Triangle(T).N[1], C2 = Triangle(T).N[2];
     for (VorNodeIndex c : {C0, C1, C2})
-        if (Close(XY.x, Node(c).Location.x) && Close(XY.y, Node(c).Location.y))
+        if (const KVCG_Point p = Location(c); Close(XY.x, p.x) && Close(XY.y, p.y))
             return false;
 
     DefinedAreaState = 0;
@@ -786,16 +849,15 @@ namespace {
 constexpr double NearTieBand = 0.0005;
 
 // The value rule that settles a near tie: the diagonal joins the pair with the larger sum.
-bool NearTieExchanges(const VorNodeType &P, const VorNodeType &Q, const VorNodeType &E1,
-                      const VorNodeType &E0) {
-    return (P.Z + Q.Z) > (E1.Z + E0.Z);
+bool NearTieExchanges(KVCG_Scalar P, KVCG_Scalar Q, KVCG_Scalar E1, KVCG_Scalar E0) {
+    return (P + Q) > (E1 + E0);
 }
 
 // The exchange test in double precision; false when its error bound leaves the outcome open.
-bool ExchangeTestInDouble(const VorNodeType &P, const VorNodeType &Q, const VorNodeType &E1,
-                          const VorNodeType &E0, bool &Exchange, bool &NearTie) {
-    const double px = P.Location.x, py = P.Location.y, qx = Q.Location.x, qy = Q.Location.y;
-    const double e0x = E0.Location.x, e0y = E0.Location.y, e1x = E1.Location.x, e1y = E1.Location.y;
+bool ExchangeTestInDouble(const KVCG_Point &P, const KVCG_Point &Q, const KVCG_Point &E1,
+                          const KVCG_Point &E0, bool &Exchange, bool &NearTie) {
+    const double px = P.x, py = P.y, qx = Q.x, qy = Q.y;
+    const double e0x = E0.x, e0y = E0.y, e1x = E1.x, e1y = E1.y;
     const BoundedValue g = BoundedCross(px - e1x, py - e1y, qx - e1x, qy - e1y);
     const BoundedValue m = BoundedCross(qx - e0x, qy - e0y, px - e0x, py - e0y);
     const int gs = CertainSign(g), ms = CertainSign(m);
@@ -849,19 +911,19 @@ bool ExchangeTestInDouble(const VorNodeType &P, const VorNodeType &Q, const VorN
     if (!settled(rel) && !(fixedBoundHolds && settled(fineBound())))
         return false;
     NearTie = std::fabs(R - 1) < NearTieBand;
-    Exchange = NearTie ? NearTieExchanges(P, Q, E1, E0) : R < 1;
+    if (!NearTie)
+        Exchange = R < 1;
     return true;
 }
 
 } // namespace
-void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const VorNodeType &P, const VorNodeType &Q,
-                                                                  const VorNodeType &E1,
-                                                                  const VorNodeType &E0, bool &Exchange,
-                                                                  bool &NearTie) {
+void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const KVCG_Point &P, const KVCG_Point &Q,
+                                                                  const KVCG_Point &E1, const KVCG_Point &E0,
+                                                                  bool &Exchange, bool &NearTie) {
     if (ExchangeTestInDouble(P, Q, E1, E0, Exchange, NearTie))
         return;
-    const XF px = P.Location.x, py = P.Location.y, qx = Q.Location.x, qy = Q.Location.y;
-    const XF e0x = E0.Location.x, e0y = E0.Location.y, e1x = E1.Location.x, e1y = E1.Location.y;
+    const XF px = P.x, py = P.y, qx = Q.x, qy = Q.y;
+    const XF e0x = E0.x, e0y = E0.y, e1x = E1.x, e1y = E1.y;
     auto cross = [](XF ux, XF uy, XF vx, XF vy) { return ux * vy - uy * vx; };
     auto sq = [](XF ax, XF ay, XF bx, XF by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); };
 
@@ -883,9 +945,7 @@ void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const VorNodeT
     const XF s1 = g * g / (pq * std::max(qe1, pe1));
     const XF R = std::min(sQ, sP) / std::max(std::min(s0, s1), XF(1e-40));
     NearTie = std::fabs(R - 1) < XF(NearTieBand);
-    if (NearTie)
-        Exchange = NearTieExchanges(P, Q, E1, E0);
-    else
+    if (!NearTie)
         Exchange = R < 1;
 }
 
@@ -907,7 +967,9 @@ void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(VorTriangle
     const VorNodeIndex Q = u.N[q];
 
     bool Exchange = false, NearTie = false;
-    PerformExchangeNeededTest(Node(P), Node(Q), Node(E1), Node(E0), Exchange, NearTie);
+    PerformExchangeNeededTest(Location(P), Location(Q), Location(E1), Location(E0), Exchange, NearTie);
+    if (NearTie)
+        Exchange = NearTieExchanges(Z(P), Z(Q), Z(E1), Z(E0));
     unsigned char &tFlags = Flags(T), &uFlags = Flags(U);
     if (NearTie) {
         tFlags |= EdgeBitTable1[i];
@@ -1176,7 +1238,7 @@ KVCG_Polygon KVCG_ArbitraryPointScalarFieldImp::ComputeNonclippedContour(KVCG_Sc
     const double L = double(XF(Level) * multiplier + XF(1.1239839307324e-20));
     ResetVisitFlags();
     KVCG_Polygon result;
-    auto above = [&](VorTriangleIndex t, int k) { return CornerNode(t, k).Z > L; };
+    auto above = [&](VorTriangleIndex t, int k) { return Z(Triangle(t).N[k]) > L; };
     auto active = [&](VorTriangleIndex t, int e) { return (Flags(t) & EdgeBitTable1[e]) == 0; };
     auto crossing = [&](VorTriangleIndex t, int e) {
         const VorNodeType &G = CornerNode(t, e), &H = CornerNode(t, (e + 1) % 3);
@@ -1371,8 +1433,8 @@ KVCG_ArbitraryPointScalarField::KVCG_ArbitraryPointScalarField(KVCG_Dist aMaxUse
 
 KVCG_ArbitraryPointScalarField::KVCG_ArbitraryPointScalarField(KVCG_Dist aMaxUserCoord,
                                                                KVCG_APSFLattice lattice)
-    : Imp(new KVCG_ArbitraryPointScalarFieldImp(
-          aMaxUserCoord, std::make_shared<const KVCG_APSFLattice>(std::move(lattice)))) {
+    : Imp(new KVCG_ArbitraryPointScalarFieldImp(aMaxUserCoord,
+                                                std::make_shared<KVCG_APSFLattice>(std::move(lattice)))) {
     Imp->IncrementReferenceCount();
 }
 
@@ -1412,6 +1474,11 @@ void KVCG_ArbitraryPointScalarField::AddPoint(const KVCG_Point &XY, KVCG_Scalar 
 void KVCG_ArbitraryPointScalarField::AddLatticeNode(int32_t i, int32_t j) {
     MakePrivate();
     Imp->DeferLatticeNode(i, j);
+}
+
+void KVCG_ArbitraryPointScalarField::EndLatticeNodes() {
+    MakePrivate();
+    Imp->EndLatticeNodes();
 }
 
 void KVCG_ArbitraryPointScalarField::Apply(ZValueManipulator &manipulator) {

@@ -71,9 +71,10 @@ private:
 
 // The nodes of a lattice: node (i, j) has the value Values(i, j) and lies at the location of the
 // same cell in Locations (both in the order of the values' elements), or, for a lattice along the
-// axes (Locations empty, at most MaxAxisNodes columns and rows), at (X[i], Y[j]). A field over such
-// nodes keeps each by its key, from which its location and value are read, so that a grid's values
-// (shared with the grid) are not held twice.
+// axes (X and Y given, at most MaxAxisNodes columns and rows), at (X[i], Y[j]). A field over such
+// nodes keeps each by its key, from which its value is read, so that a grid's values (shared with
+// the grid) are not held twice. Locations serve the nodes still to be added: once the field is told
+// that every node is in, it lets them go.
 struct KVCG_APSFLattice {
     KV_Array2D<double> Values;
     std::vector<KVCG_Point> Locations;
@@ -81,36 +82,49 @@ struct KVCG_APSFLattice {
 
     static constexpr int32_t MaxAxisNodes = 1 << 16;
 
+    bool AlongAxes() const { return !X.empty(); }
     // Node (i, j)'s key: its cell, or along the axes its indices side by side (read back without a
     // division).
     uint32_t KeyOf(int32_t i, int32_t j) const {
-        if (Locations.empty())
+        if (AlongAxes())
             return uint32_t(i) << 16 | uint32_t(j);
         return uint32_t(i) * uint32_t(Values.GetNJ()) + uint32_t(j);
     }
-    VorNodeType NodeAt(uint32_t key) const {
-        if (!Locations.empty())
-            return {Locations[key], Values.GetElements()[key]};
-        const uint32_t i = key >> 16, j = key & 0xFFFF;
-        return {KVCG_Point(X[i], Y[j]), Values.GetElements()[size_t(i) * size_t(Values.GetNJ()) + j]};
+    KVCG_Point LocationOf(uint32_t key) const {
+        if (!AlongAxes())
+            return Locations[key];
+        return KVCG_Point(X[key >> 16], Y[key & 0xFFFF]);
     }
+    double ValueOf(uint32_t key) const {
+        if (!AlongAxes())
+            return Values.GetElements()[key];
+        return Values.GetElements()[size_t(key >> 16) * size_t(Values.GetNJ()) + (key & 0xFFFF)];
+    }
+    VorNodeType NodeAt(uint32_t key) const { return {LocationOf(key), ValueOf(key)}; }
 };
 
-// The triangulation's nodes, named by index. A node is held whole, or (in a field over a lattice)
-// as its key until a change that the lattice does not describe (a point off it, a
-// value changed) turns every node into a whole one. The first NumFrame nodes are always whole.
+// The triangulation's nodes, named by index: their locations in one array (read on every step of a
+// walk and every exchange test, so in one load), their values beside. A node of a field over a
+// lattice keeps its key, and its value is the lattice's; along the axes its location is read from
+// the key too. A change that the lattice does not describe (a point off it, a value changed) turns
+// every node into a whole one. The first NumFrame nodes are always whole.
 class KVCG_APSFNodeStore {
 public:
     static constexpr int32_t NumFrame = 6;
 
-    int32_t GetLength() const { return int32_t(Whole.size() + Keys.size()); }
-    VorNodeType operator[](int32_t Index) const {
-        if (Index < int32_t(Whole.size()))
-            return Whole[size_t(Index)];
-        return Lattice->NodeAt(Keys[size_t(Index) - Whole.size()]);
+    int32_t GetLength() const { return int32_t(Lattice ? NumFrame + Keys.size() : Zs.size()); }
+    KVCG_Point Location(int32_t Index) const {
+        if (Axes && Index >= NumFrame)
+            return Lattice->LocationOf(Keys[size_t(Index - NumFrame)]);
+        return Locations[size_t(Index)];
     }
+    KVCG_Scalar Z(int32_t Index) const {
+        if (Lattice && Index >= NumFrame)
+            return Lattice->ValueOf(Keys[size_t(Index - NumFrame)]);
+        return Zs[size_t(Index)];
+    }
+    VorNodeType operator[](int32_t Index) const { return {Location(Index), Z(Index)}; }
     bool OnLattice() const { return Lattice != nullptr; }
-    const KVCG_APSFLattice *GetLattice() const { return Lattice.get(); }
     void UseLattice(std::shared_ptr<const KVCG_APSFLattice> lattice);
     // Every node held whole from here on.
     void MakeWhole();
@@ -131,10 +145,14 @@ public:
     void Permute(int32_t First, const std::vector<uint32_t> &order);
 
 private:
-    std::vector<VorNodeType> Whole;
-    // With a lattice, the nodes after the whole ones, by key.
+    // Every node's location, but those of a lattice along the axes (the frame's only).
+    std::vector<KVCG_Point> Locations;
+    // Every node's value, but those of a lattice (the frame's only).
+    std::vector<KVCG_Scalar> Zs;
+    // With a lattice, the key of each node after the frame.
     std::vector<uint32_t> Keys;
     std::shared_ptr<const KVCG_APSFLattice> Lattice;
+    bool Axes = false;
 };
 
 class KVCG_ArbitraryPointScalarFieldImp;
@@ -186,8 +204,7 @@ public:
     static constexpr VorTriangleIndex NumFrameTriangles = 3;
 
     explicit KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist aMaxUserCoord);
-    KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist aMaxUserCoord,
-                                      std::shared_ptr<const KVCG_APSFLattice> lattice);
+    KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist aMaxUserCoord, std::shared_ptr<KVCG_APSFLattice> lattice);
     KVCG_ArbitraryPointScalarFieldImp(const KVCG_ArbitraryPointScalarFieldImp &SF);
     KVCG_ArbitraryPointScalarFieldImp &operator=(const KVCG_ArbitraryPointScalarFieldImp &) = delete;
     ~KVCG_ArbitraryPointScalarFieldImp();
@@ -208,6 +225,9 @@ public:
     // Checks the lattice's node (i, j) as AddPoint checks a point and keeps it for the next
     // InsertPendingPoints (as a point, once the nodes are whole).
     void DeferLatticeNode(int32_t i, int32_t j);
+    // Inserts the lattice's nodes held back and lets the lattice's locations go: no node of the
+    // lattice is added after.
+    void EndLatticeNodes();
     void InsertPendingPoints();
     bool HasPendingPoints() const { return !PendingPoints.empty() || !PendingKeys.empty(); }
     // Inserts the points in the order of a Hilbert curve over their extent; the nodes are stored
@@ -221,8 +241,10 @@ public:
     VorTriangleIndex GetEnclosingTriangle(KVCG_Point XY, bool useLocationGrid = true) const;
     void ExchangeTrianglesIfNecessary(VorTriangleIndex T, VorTriangleIndex U);
     // P and Q are the far corners of the two triangles on the diagonal E0-E1.
-    static void PerformExchangeNeededTest(const VorNodeType &P, const VorNodeType &Q, const VorNodeType &E1,
-                                          const VorNodeType &E0, bool &Exchange, bool &NearTie);
+    // A near tie is settled by the corners' values (NearTieExchanges), which the test leaves to the
+    // caller: Exchange is then not set.
+    static void PerformExchangeNeededTest(const KVCG_Point &P, const KVCG_Point &Q, const KVCG_Point &E1,
+                                          const KVCG_Point &E0, bool &Exchange, bool &NearTie);
 
     void ReplaceAdjacentTriangle(VorTriangleIndex T, VorTriangleIndex OldT, VorTriangleIndex NewT);
     VorTriangleIndex CreateNewTriangle(VorNodeIndex N0, VorNodeIndex N1, VorNodeIndex N2, VorTriangleIndex A0,
@@ -235,10 +257,13 @@ public:
     unsigned char &Flags(VorTriangleIndex t) const { return TriangleFlags[t]; }
     // Node k of triangle t.
     VorNodeType CornerNode(VorTriangleIndex t, int k) const { return Node(Triangle(t).N[k]); }
+    // A node's location and value alone.
+    KVCG_Point Location(VorNodeIndex n) const { return Nodes.Location(n); }
+    KVCG_Scalar Z(VorNodeIndex n) const { return Nodes.Z(n); }
+    KVCG_Point CornerLocation(VorTriangleIndex t, int k) const { return Location(Triangle(t).N[k]); }
 
-    bool IsBorderNode(const VorNodeType &N) const {
-        return N.Location.y > MaxUserCoord || -N.Location.y > MaxUserCoord;
-    }
+    bool IsBorderNode(const VorNodeType &N) const { return IsBorderNode(N.Location); }
+    bool IsBorderNode(const KVCG_Point &XY) const { return XY.y > MaxUserCoord || -XY.y > MaxUserCoord; }
     int32_t CountBorderNodes(VorTriangleIndex T) const;
 
     KVCG_Scalar ComputeFieldValue(const KVCG_Point &XY) const;
@@ -296,7 +321,7 @@ public:
     mutable KVCG_Polygon DefinedArea;
     NodeStore Nodes;
     // The lattice of a field over one, kept for its nodes added after the store's are whole.
-    std::shared_ptr<const KVCG_APSFLattice> Lattice;
+    std::shared_ptr<KVCG_APSFLattice> Lattice;
     TriangleStore Triangles;
     FlagStore TriangleFlags;
     VorTriangleIndex ReleasedTriangle = NoTriangle;
@@ -305,6 +330,11 @@ private:
     std::vector<PendingPointType> PendingPoints;
     // Held-back nodes of the lattice, by key.
     std::vector<uint32_t> PendingKeys;
+    // Every node of the lattice is added (EndLatticeNodes).
+    bool LatticeEnding = false;
+
+    // Lets the lattice's locations go once every node of the lattice is in.
+    void ReleaseLatticeLocations();
 
     // Inserts the nodes appended from First on, which hold the points of the Hilbert order: node
     // First + k the point added order[k]-th. Each then moves to its place in the order added.
@@ -348,6 +378,9 @@ public:
     void AddPoint(const KVCG_Point &XY, KVCG_Scalar Z);
     // Adds the lattice's node (i, j), as AddPoint adds its location and value.
     void AddLatticeNode(int32_t i, int32_t j);
+    // Says that every node of the lattice is added: they are inserted, and the lattice's locations
+    // let go (the nodes hold their own).
+    void EndLatticeNodes();
 
     KVCG_Scalar ComputeFieldValue(const KV_Point<double> &p) const override {
         return Settled()->ComputeFieldValue(p);

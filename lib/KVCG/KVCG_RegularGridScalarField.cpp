@@ -16,8 +16,8 @@ namespace {
 
 const char *const SourceFile = "lib/KVCG/KVCG_RegularGridScalarField";
 
-// How far a crossing stays from a node, in cells: far above rounding in the coordinates of any grid,
-// far below what a drawing or a measure of area can tell.
+// How far a crossing beside a node on the level stays from the node, in cells: far above rounding in
+// the coordinates of any grid, far below what a drawing or a measure of area can tell.
 constexpr double NodeClearance = 1e-3;
 
 // Cell sides as bits: 1 is A-D (at j + 1), 2 is C-D (at i + 1), 4 is B-C (at j), 8 is A-B (at i).
@@ -294,8 +294,13 @@ private:
             return k + 0.5;
         // A node that holds the level exactly is not above it, so every crossing beside it would
         // lie on the node itself, and a ring that passes the node on two of its sides would touch
-        // itself there. Each crossing keeps a sliver of the cell off the node, on its own side.
-        return k + std::clamp((Level - v0) / d, NodeClearance, 1 - NodeClearance);
+        // itself there. Such a crossing keeps a sliver of the cell off the node, on its own side;
+        // every other crossing lies where the values put it.
+        if (v0 == Level)
+            return k + NodeClearance;
+        if (v1 == Level)
+            return k + (1 - NodeClearance);
+        return k + (Level - v0) / d;
     }
 
     void Append(int32_t i, int32_t j, const CellCorners &v, int side) {

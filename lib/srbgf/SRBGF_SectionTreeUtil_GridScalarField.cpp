@@ -209,9 +209,15 @@ KVCG_DiscretePointScalarField *ComputeGridScalarField_Lattice(const SRBGF_Sectio
     }
     auto field = std::make_unique<KVCG_ArbitraryPointScalarField>(10000000.0, std::move(lattice));
     KVCG_ArbitraryPointScalarField &f = *field;
-    return TriangulateGridPoints(std::move(field), static_cast<int32_t>(acc.Nodes.size()), [&](int32_t k) {
-        f.AddLatticeNode(acc.Nodes[size_t(k)].I, acc.Nodes[size_t(k)].J);
-    });
+    KVCG_DiscretePointScalarField *const result =
+        TriangulateGridPoints(std::move(field), static_cast<int32_t>(acc.Nodes.size()), [&](int32_t k) {
+            f.AddLatticeNode(acc.Nodes[size_t(k)].I, acc.Nodes[size_t(k)].J);
+        });
+    // The nodes are inserted with their locations, and the table of them by cell let go, before the
+    // triangles are made.
+    std::vector<ComputeGridScalarField_LatticeAccumulatorStruct::NodeIndices>().swap(acc.Nodes);
+    f.EndLatticeNodes();
+    return result;
 }
 
 KVCG_DiscretePointScalarField *ComputeGridScalarField_Default(const SRBGF_SectionTree &tree) {

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -754,7 +755,11 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
         return FALSE;
     auto in = FileOf(src);
     struct stat st;
-    fstat(in->fd, &st);
+    if (fstat(in->fd, &st) != 0) {
+        const DWORD error = W32SI_ErrorFromErrno(errno);
+        CloseHandle(src);
+        return Fail(error);
+    }
     DWORD attributes = AttributesOf(in->path, st);
     HANDLE dst =
         CreateFileA(lpNewFileName, GENERIC_WRITE, 0, nullptr, bFailIfExists ? CREATE_NEW : CREATE_ALWAYS,
@@ -765,10 +770,15 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
         return Fail(error);
     }
     auto out = FileOf(dst);
-    std::vector<char> buffer(1 << 20);
+    // The buffer is read into before it is written from, so it is left uncleared; a small file
+    // takes a small one.
+    constexpr size_t MaxCopyBuffer = size_t(1) << 20, MinCopyBuffer = size_t(1) << 12;
+    const size_t bufferSize =
+        st.st_size > 0 ? std::clamp(size_t(st.st_size) + 1, MinCopyBuffer, MaxCopyBuffer) : MinCopyBuffer;
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
     DWORD error = ERROR_SUCCESS;
     for (;;) {
-        ssize_t n = read(in->fd, buffer.data(), buffer.size());
+        ssize_t n = read(in->fd, buffer.get(), bufferSize);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -777,7 +787,7 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
             break;
         }
         for (ssize_t off = 0; off < n;) {
-            ssize_t w = write(out->fd, buffer.data() + off, size_t(n - off));
+            ssize_t w = write(out->fd, buffer.get() + off, size_t(n - off));
             if (w < 0 && errno == EINTR)
                 continue;
             if (w < 0) {

@@ -741,6 +741,69 @@ TEST_F(BatchRun, ShapefileRingsOfALargeWavyGridAreSimple) {
     }
 }
 
+// Two cones of 100 dB falling 0.05 dB a metre, 500 m apart on a grid of 161 x 161 nodes 10 m apart,
+// as 32-bit values: no node holds one of the sample plot's levels. A limited grid has five nodes
+// outside its valid limits, so that it is contoured over a triangulation of its other nodes.
+SRBGF_SectionTree MakeTwoConeTree(bool limited) {
+    constexpr int32_t n = 161;
+    constexpr double spacing = 10, middle = (n - 1) * spacing / 2;
+    KV_Array2D<double> values(n, n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            const double x = i * spacing, y = j * spacing;
+            // The tops lie off the nodes, so that no node lies at a level's distance from one.
+            const double d = std::min(std::hypot(x - (middle - 246.3), y - (middle + 0.7)),
+                                      std::hypot(x - (middle + 253.7), y - (middle + 0.7)));
+            const bool outside =
+                limited && ((i == 40 && j == 80) || (i == 80 && j == 40) || (i == 120 && j == 80) ||
+                            (i == 80 && j == 120) || (i == 53 && j == 53));
+            values(i, j) = outside ? -1 : double(float(100 - 0.05 * d));
+        }
+    SRBGF_SectionTree tree;
+    if (limited)
+        tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 200));
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cones", n, n, spacing, spacing,
+                                                     SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(300000, 4300000), 0, values));
+    return tree;
+}
+
+// The shapes of the shapefile export of two-cone grids, whole and with nodes outside the grid's
+// limits, are those kept in data/two-cones (written by the plotter of 42846f72): no crossing of a
+// grid without a node on a level moves. The attributes are left out. To write the files anew from
+// another build of the plotter, run this test with SONDREL_UPDATE_EXPECTED set and
+// SONDREL_TWO_CONES_PLOTTER naming that build's program.
+TEST_F(BatchRun, TwoConeGridsExportTheShapesKeptForThem) {
+    const fs::path expected = fs::path(SONDREL_SOURCE_DIR) / "plotter" / "tests" / "data" / "two-cones";
+    const bool update = std::getenv("SONDREL_UPDATE_EXPECTED") != nullptr;
+    if (const char *other = std::getenv("SONDREL_TWO_CONES_PLOTTER"))
+        fs::copy_file(other, Program, fs::copy_options::overwrite_existing);
+    // The sample plot of contours (65, 75 and 85 dB), as the suite installs it, with its map data.
+    const fs::path data = fs::path(SONDREL_SOURCE_DIR) / "data" / "plotter";
+    fs::copy_file(data / "Sample Plot - Contours.lmr", Folder.Path("contours.lmr"));
+    fs::copy(data / "SampleMapData", Folder.Path("SampleMapData"), fs::copy_options::recursive);
+    for (const bool limited : {false, true}) {
+        const std::string stem = limited ? "cones_limited" : "cones";
+        SCOPED_TRACE(stem);
+        const std::string grid = stem + ".grd";
+        WriteGrid(Folder, grid, MakeTwoConeTree(limited));
+        ASSERT_EQ(Run({"-se", grid, "default", "contours.lmr", stem + ".shp"}), 0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        for (const char *tail : {"_ContourLine_Lines.shp", "_ContourLine_Lines.shx"}) {
+            const std::string name = stem + tail;
+            const std::string written = ReadText(Folder.Path(name));
+            ASSERT_FALSE(written.empty()) << name;
+            if (update) {
+                fs::create_directories(expected);
+                WriteText((expected / name).string(), written);
+            }
+            EXPECT_TRUE(written == ReadText((expected / name).string())) << name;
+        }
+    }
+}
+
 // ---- exports read back by GDAL and PROJ ----
 
 TEST_F(BatchRun, DXFExportsHoldTheContourLayersAndAgreeWithCs2cs) {

@@ -737,8 +737,28 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldTakesPointsOffItAndChangedValu
     ExpectSameField(pointsCopy, cellsCopy, "the copy");
 }
 
-// A field over a lattice holds a node in the 4 bytes of its key, where one of points holds the
-// 24 of its location and value: the lattice's values are shared with the grid they came from.
+// A field told that its lattice's nodes are all in is the field of the same nodes, and a copy taken
+// while the nodes were still held back inserts them all the same.
+TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldEndedIsTheFieldOfItsNodesAndItsCopiesToo) {
+    for (const LatticeCase &c : {LatticeCases[0], LatticeCases[2], LatticeCases[5]}) {
+        const KVCG_APSFLattice lattice = BentLattice(c);
+        KVCG_ArbitraryPointScalarField points(M), cells(M, BentLattice(c));
+        for (const auto &[i, j] : ShuffledNodes(c)) {
+            points.AddPoint(lattice.NodeAt(lattice.KeyOf(i, j)).Location, lattice.Values(i, j));
+            cells.AddLatticeNode(i, j);
+        }
+        // Each shared body is settled and copied on the change, as a copy is.
+        const KVCG_ArbitraryPointScalarField pointsCopy = points, cellsCopy = cells;
+        points.EndLatticeNodes();
+        cells.EndLatticeNodes();
+        ExpectSameField(points, cells, c.Name);
+        ExpectSameField(pointsCopy, cellsCopy, std::string(c.Name) + " copy");
+    }
+}
+
+// A field over a lattice holds a node in the 20 bytes of its location and key, where one of points
+// holds the 24 of its location and value: the lattice's values are shared with the grid they came
+// from, and its table of locations by cell is let go once every node is in.
 TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldHoldsANodeInItsKey) {
     const LatticeCase c{"bent", 300, {{150, 150}}, false};
     const std::vector<std::pair<int32_t, int32_t>> nodes = ShuffledNodes(c);
@@ -751,6 +771,7 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldHoldsANodeInItsKey) {
                    KV_Array2D<double>::SharedCopy(lattice.Values), std::move(lattice.Locations), {}, {}});
         for (const auto &[i, j] : nodes)
             cells.AddLatticeNode(i, j);
+        cells.EndLatticeNodes();
         ASSERT_EQ(cells.GetNumPoints(), int32_t(nodes.size()));
         latticePerNode = double(AllocatedBytes() - before) / double(nodes.size());
     }
@@ -763,6 +784,7 @@ TEST(KVCG_ArbitraryPointScalarField, ALatticeFieldHoldsANodeInItsKey) {
         ASSERT_EQ(points.GetNumPoints(), int32_t(nodes.size()));
         pointsPerNode = double(AllocatedBytes() - beforePoints) / double(nodes.size());
     }
-    // The lattice was made before either count began: each field's own is its nodes and triangles.
+    // The lattice was made before either count began: each field's own is its nodes and triangles,
+    // less the lattice's table of locations.
     EXPECT_LT(latticePerNode + 16, pointsPerNode) << latticePerNode << " " << pointsPerNode;
 }

@@ -7,6 +7,7 @@
 #include "KV_ProgressReportService.h"
 
 #include "SondrelRingCheck.h"
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -132,6 +133,33 @@ TEST(KVCG_RegularGridScalarField, ARingPassingTwiceThroughANodeOnTheLevelIsSimpl
         for (const Ring &ring : RingsOf(contour))
             for (const KV_Point<double> &p : ring)
                 EXPECT_FALSE(p.x == 3 && p.y == 3);
+    }
+}
+
+// A crossing lies where the values put it however close to a node, unless the node holds the level:
+// about a peak of 1 at (2, 2) among nodes of 0, the ring at a level L crosses the sides to the peak
+// at L from each low node, and only a level of 0 or 1 (on the nodes) keeps its crossings a
+// thousandth of a cell off them.
+TEST(KVCG_RegularGridScalarField, OnlyACrossingBesideANodeOnTheLevelKeepsOffTheNode) {
+    const KVCG_RegularGridScalarField field =
+        Grid(5, 5, [](int32_t i, int32_t j) { return i == 2 && j == 2 ? 1.0 : 0.0; });
+    struct Case {
+        double Level, FromLowNode;
+    };
+    for (const Case &c :
+         {Case{1e-4, 1e-4}, Case{1 - 1e-4, 1 - 1e-4}, Case{0.5, 0.5}, Case{1e-9, 1e-9}, Case{0, 1e-3}}) {
+        SCOPED_TRACE(c.Level);
+        const std::vector<Ring> rings = RingsOf(field.ComputeNonclippedContour(c.Level));
+        ASSERT_EQ(rings.size(), 1u);
+        const double d = c.FromLowNode;
+        for (const KV_Point<double> &expected : {KV_Point<double>(1 + d, 2), KV_Point<double>(3 - d, 2),
+                                                 KV_Point<double>(2, 1 + d), KV_Point<double>(2, 3 - d)})
+            EXPECT_TRUE(std::any_of(rings[0].begin(), rings[0].end(),
+                                    [&](const KV_Point<double> &p) {
+                                        return std::fabs(p.x - expected.x) < 1e-12 &&
+                                               std::fabs(p.y - expected.y) < 1e-12;
+                                    }))
+                << expected.x << ", " << expected.y;
     }
 }
 

@@ -358,6 +358,22 @@ TEST_F(Files, MoveCopyAndDeleteFollowTheWindowsRules) {
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
 }
 
+// A copy holds the original's bytes whatever its size beside the copy's buffer: empty, below, at and
+// above a page and a mebibyte, and over several mebibytes.
+TEST_F(Files, ACopyKeepsEveryByteOfFilesOfEverySize) {
+    const size_t MiB = size_t(1) << 20;
+    for (const size_t size : {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), MiB - 1, MiB,
+                              MiB + 1, 3 * MiB + 5}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (size_t k = 0; k < size; ++k)
+            bytes[k] = char((k * 131 + k / 4099) & 0xFF);
+        Write(Path("original.bin"), bytes);
+        ASSERT_TRUE(CopyFileA(Path("original.bin").c_str(), Path("copy.bin").c_str(), FALSE));
+        EXPECT_TRUE(Read(Path("copy.bin")) == bytes);
+    }
+}
+
 TEST_F(Files, FullPathNamesAreAbsoluteWithDotsResolved) {
     char cwd[4096];
     ASSERT_GT(GetCurrentDirectoryA(sizeof cwd, cwd), 0u);
