@@ -1,6 +1,7 @@
 #include "Dravik_ChunkFieldKinds.h"
 
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 
@@ -46,15 +47,33 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
                         : KV_Format("the {$1}", type->GetLowerCaseName());
             }
             found = true;
-            generator.AddError(
-                KV_Format("The field \"{$1}\" of {$2} holds the value {$3}, outside the limits "
-                          "of its page: {$4}.  Correct it on the page before running the case.",
-                          field.Key, object, Dravik_NumberText(field.Value),
-                          Dravik_LimitsText(field.Lowest, field.Highest)),
-                chunk.GetInstanceId());
+            if (field.AboveSeaLevel)
+                generator.AddError(
+                    KV_Format(
+                        "The field \"{$1}\" of {$2} holds the height {$3} m above ground, which over "
+                        "the site's elevation is {$4} m above sea level, beyond the heights the models "
+                        "read: a height above sea level must be between {$5} and {$6} m.  Correct it on "
+                        "the page before running the case.",
+                        field.Key, object, Dravik_NumberText(field.Value),
+                        Dravik_NumberText(*field.AboveSeaLevel), Dravik_NumberText(field.Lowest),
+                        Dravik_NumberText(field.Highest)),
+                    chunk.GetInstanceId());
+            else
+                generator.AddError(
+                    KV_Format("The field \"{$1}\" of {$2} holds the value {$3}, outside the limits "
+                              "of its page: {$4}.  Correct it on the page before running the case.",
+                              field.Key, object, Dravik_NumberText(field.Value),
+                              Dravik_LimitsText(field.Lowest, field.Highest)),
+                    chunk.GetInstanceId());
         };
+    // The models read a height above ground above sea level, over the site's elevation.
+    std::optional<double> siteElevation;
+    if (Dravik_Case *aCase = chunk.GetContainingCase())
+        if (const Dravik_Chunk_Site *site = Dravik_GetSite(*aCase))
+            siteElevation = site->GetReferencePointElevation();
+    const Dravik_PageLimitsFinder finder(report, siteElevation);
     for (size_t i = 0; i < walks.Walks.size(); ++i)
-        walks.Walks[i](chunk, report);
+        walks.Walks[i](chunk, finder);
     return found;
 }
 

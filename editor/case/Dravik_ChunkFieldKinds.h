@@ -15,10 +15,10 @@
 #include <functional>
 #include <optional>
 
-// Calls found for each number field of the chunk that the list holds to limits (a list of another
-// chunk type finds nothing) whose value lies outside them.
-using Dravik_FieldsOutsideLimitsWalk = std::function<void(
-    const Dravik_Chunk &, const std::function<void(const Dravik_FieldOutsideLimits &)> &found)>;
+// Hands the finder each number field of the chunk that the list holds to limits (a list of another
+// chunk type finds nothing).
+using Dravik_FieldsOutsideLimitsWalk =
+    std::function<void(const Dravik_Chunk &, const Dravik_PageLimitsFinder &finder)>;
 // Every chunk field list adds its walk as it is made, which a chunk's constructor sees to.
 void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk);
 
@@ -31,10 +31,11 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
 // Adds a walk of the values a chunk type holds in lists (or in kinds of its own) to limits of their
 // pages: walk(chunk, finder) hands the finder each of them.
 template <class Chunk, class Walk> void Dravik_AddValuesOutsideLimitsWalk(Walk walk) {
-    Dravik_AddFieldsOutsideLimitsWalk([walk](const Dravik_Chunk &chunk, const auto &found) {
-        if (const auto *record = dynamic_cast<const Chunk *>(&chunk))
-            walk(*record, Dravik_PageLimitsFinder(found));
-    });
+    Dravik_AddFieldsOutsideLimitsWalk(
+        [walk](const Dravik_Chunk &chunk, const Dravik_PageLimitsFinder &finder) {
+            if (const auto *record = dynamic_cast<const Chunk *>(&chunk))
+                walk(*record, finder);
+        });
 }
 
 template <class Chunk> class Dravik_ChunkFieldList : public KV_FieldList<Chunk> {
@@ -42,11 +43,11 @@ public:
     template <class Declare>
     explicit Dravik_ChunkFieldList(Declare declare)
         : KV_FieldList<Chunk>([](Chunk &chunk) { chunk.NoteUpdate(); }, Dravik_ThrowDamagedField, declare) {
-        Dravik_AddFieldsOutsideLimitsWalk([this](const Dravik_Chunk &chunk, const auto &found) {
+        Dravik_AddFieldsOutsideLimitsWalk([this](const Dravik_Chunk &chunk,
+                                                 const Dravik_PageLimitsFinder &finder) {
             const auto *record = dynamic_cast<const Chunk *>(&chunk);
             if (!record)
                 return;
-            const Dravik_PageLimitsFinder finder(found);
             // A field a derived list takes from its base's is walked by the base's own list.
             for (int32_t i = 0; i < this->GetNumFields(); ++i) {
                 const KV_Field<Chunk> &field = this->GetField(i);
