@@ -44,7 +44,15 @@ TEST(FlightTrackLine, LongStraightPiecesAreCutIntoEqualPieces) {
     const struct {
         double length;
         int points;
-    } cases[] = {{5000, 2}, {5001, 3}, {7500, 3}, {12000, 4}, {100, 2}};
+    } cases[] = {{5000, 2},
+                 {5001, 3},
+                 {7500, 3},
+                 {12000, 4},
+                 {100, 2},
+                 // The longest leg the track page takes, and a stored one far beyond it that gets
+                 // as many points (it had 200 million).
+                 {3048000, 612},
+                 {1e12, 612}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.length);
         const KVCG_Line prepared = Dravik_PreparePathLineForDrawing(Line({{{0, 0}, {c.length, 0}}}));
@@ -53,7 +61,7 @@ TEST(FlightTrackLine, LongStraightPiecesAreCutIntoEqualPieces) {
         KVCG_LineIterator it(prepared);
         it.IsAnotherSegment();
         for (int k = 0; it.IsAnotherPoint(); it.NextPoint(), ++k)
-            EXPECT_NEAR(it.GetPoint().x, c.length * k / (c.points - 1), 1e-9);
+            EXPECT_NEAR(it.GetPoint().x, c.length * k / (c.points - 1), 1e-9 + 1e-15 * c.length);
     }
     // 12 km gives three pieces of 4 km; a part of one point is dropped, the others kept apart.
     const KVCG_Line two =
