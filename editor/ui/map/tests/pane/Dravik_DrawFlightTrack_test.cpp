@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,31 @@ TEST_F(TrackDrawingTest, EachPassDrawsItsColourAndOnlyTheSingleInstanceItsLength
         EXPECT_EQ(BesideFirstLeg(image, -1, KVR_Magenta), 0);
         EXPECT_EQ(image.CountNear(image.OfPlane({1000, 3000}), 4, KVR_Magenta) > 0, c.labels);
         EXPECT_EQ(Dravik_GetSelectionManager().GetNumObjects(), c.handles);
+    }
+}
+
+// A stored turn of many circles (the page takes ten) draws on the map what one circle and its rest
+// draw; the map drew it chord by chord and the editor ended on running out of memory.
+TEST_F(TrackDrawingTest, ATurnOfManyCirclesDrawsAsOneCircleAndItsRest) {
+    const auto render = [&](double angle) {
+        Dravik_Path path = track->GetPath();
+        path.SetSegment(1, Dravik_PathSegment(1000, angle));
+        track->SetPath(path);
+        auto image = std::make_unique<MapImage>(view, KVPIC_Canvas::Destination_Screen);
+        image->Render(track->GetInstanceId(), Dravik_PlotPriority_MultipleInstance, true);
+        return image;
+    };
+    const std::unique_ptr<MapImage> drawn = render(640);
+    const int green = drawn->Count(0, 0, MapImage::Width, MapImage::Height, KVR_Green);
+    ASSERT_GT(green, 0);
+    for (const double angle : {1e9, 1e8}) {
+        SCOPED_TRACE(angle);
+        const std::unique_ptr<MapImage> image = render(angle);
+        int differ = 0;
+        for (int y = 0; y < MapImage::Height; ++y)
+            for (int x = 0; x < MapImage::Width; ++x)
+                differ += !(image->Pixel(x, y) == drawn->Pixel(x, y));
+        EXPECT_LE(differ, green / 100);
     }
 }
 
