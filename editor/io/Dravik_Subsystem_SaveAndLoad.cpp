@@ -621,7 +621,9 @@ void LoadCase(const KV_FileName &fileName, UnreadableValuesOnOpen unreadable) {
     if (unknown)
         TellAboutTheOpenedCase(Dravik_DescribeUnknownFileParts(*unknown, fileName), "Unknown Parts in Case",
                                Dravik_NoticeType::Warning);
-    if (!State().DefaultedKeysNotice.IsEmpty())
+    // A batch open (which refuses what it cannot read rather than ask) leaves the notice to the
+    // run's messages, where the batch driver writes it among them on standard output.
+    if (!State().DefaultedKeysNotice.IsEmpty() && unreadable == UnreadableValuesOnOpen::OfferDefaults)
         TellAboutTheOpenedCase(State().DefaultedKeysNotice, "Keys Read with Their Defaults",
                                Dravik_NoticeType::Information);
     if (State().ReadOnly != ReadOnlyReason::None && State().ReadOnly != ReadOnlyReason::UnknownParts)

@@ -30,6 +30,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_EarlierFileKeys.h"
 #include "Dravik_ElevationDataSourceList.h"
 #include "Dravik_ElevationDataSource_Manual.h"
 #include "Dravik_ImpedanceDataSourceList.h"
@@ -65,6 +66,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -659,8 +661,8 @@ TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
 }
 
 TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
-    // The file: no scenario, no groups, a runway after an item that is not a folder, and no item
-    // at all for the site.
+    // The file: no scenario, no groups, a runway after an item that is not a folder, and an empty
+    // folder for the site (a file without the site's folder at all is damaged).
     Dravik_Case source;
     Dravik_InsureRequiredChunksPresent(source);
     Dravik_Chunk_Runway *stored = Dravik_AddRunway(source);
@@ -672,7 +674,7 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     KV_RegistryFolder folder = ReadXmlFolder(path);
     folder.GetSequence("Scenarios")->Clear();
     folder.GetSequence("Groups")->Clear();
-    folder.Delete("Case");
+    folder.GetFolder("Case")->DeleteAll();
     KV_RegistryItemSequence *runways = folder.GetSequence("Runways");
     KV_RegistryItem *runway = runways->ReleaseItem(0);
     runways->Clear();
@@ -2857,6 +2859,95 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarn
     EXPECT_GT(refused, 0);
     EXPECT_GT(defaulted, 0);
     EXPECT_GT(runs, refused);
+}
+
+// Each part of the example case's folder deleted, in both forms: a part that files of earlier
+// versions lack, or that no run reads, opens without a word; any other is named in the notice of the
+// keys that took their defaults, with what the case then holds; the case's own settings, which
+// every file holds, make the file damaged, refused naming the part and offered with its defaults.
+// Before, each opened as a file of an earlier version without a word.
+TEST_F(CaseIO, EachPartOfTheExampleCaseDeletedIsNamedOrRefusedAndOffered) {
+    Dravik_Case example;
+    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
+                    example);
+    KV_RegistryFolder written;
+    Dravik_WriteCaseFolder(example, written);
+    std::vector<std::string> parts;
+    for (auto it = written.GetKeyItemPairs(); it.IsValid(); it.Increment())
+        parts.push_back(it.Value().Key.GetCharPtr());
+    ASSERT_GT(parts.size(), 30u);
+    const std::string xml = Path("part.xml"), binary = Path("part.dravik");
+    std::map<std::string, std::string> said;
+    for (const std::string &part : parts) {
+        KV_RegistryFolder damaged = written;
+        damaged.Delete(KV_String(part.c_str()));
+        WriteXmlFolder(xml, damaged);
+        WriteBinaryFolder(binary, damaged);
+        for (const std::string &path : {xml, binary}) {
+            SCOPED_TRACE(part + " deleted in " + path);
+            const std::string named = "the part \"" + part + "\" of the case file";
+            Dravik_Case loaded;
+            Dravik_CaseFileReadReport report;
+            try {
+                Dravik_LoadCase(Name(path), loaded, &report);
+            } catch (const Dravik_DamagedFieldException &e) {
+                EXPECT_EQ(e.Key, KV_String(part.c_str()));
+                Dravik_Case repaired;
+                Dravik_CaseFileReadReport offered;
+                Dravik_LoadCase(Name(path), repaired, &offered, Dravik_UnreadableValues::TakeDefaults);
+                said[part] = "refused; offered: " + PhrasesText(offered.RepairedValues);
+                EXPECT_NE(said[part].find(named), std::string::npos) << said[part];
+                continue;
+            }
+            said[part] = PhrasesText(report.DefaultedKeys);
+            if (Dravik_GetAbsentFilePart(KV_String(part.c_str())) == Dravik_AbsentFilePart::Earlier)
+                EXPECT_EQ(said[part], "");
+            else
+                EXPECT_NE(said[part].find(named), std::string::npos) << said[part];
+        }
+    }
+    EXPECT_EQ(said["Run"], "the part \"Run\" of the case file, so the run takes its defaults\n");
+    EXPECT_EQ(said["FlightProfiles"],
+              "the part \"FlightProfiles\" of the case file, so the case holds no flight profiles\n");
+    EXPECT_EQ(said["ViewState"], "");
+    EXPECT_EQ(said["Case"],
+              "refused; offered: the part \"Case\" of the case file, which is missing: the case "
+              "takes its defaults\n");
+}
+
+// A value of the XML form that does not read as its kind (a runway's width of "wide", empty or
+// "12abc") refused the whole file as XML that cannot be parsed, in the window too. It is a damaged
+// field like the binary form's: refused naming the object and the field, and offered with the
+// field at its default.
+TEST_F(CaseIO, AValueOfTheXMLFormThatDoesNotReadIsADamagedFieldOfferedWithItsDefault) {
+    const std::string example =
+        ReadBytes((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string());
+    const std::string width = "<float name='Width' value='";
+    const size_t at = example.find(width);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = example.find('\'', at + width.size());
+    for (const std::string value : {"wide", "", "12abc"}) {
+        SCOPED_TRACE(value);
+        const std::string path = Path("unreadable.dravik");
+        WriteBytes(path, example.substr(0, at + width.size()) + value + example.substr(end));
+        Dravik_Case loaded;
+        try {
+            Dravik_LoadCase(Name(path), loaded);
+            ADD_FAILURE() << "read";
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_EQ(e.Key, KV_String("Width"));
+            EXPECT_EQ(e.Value, KV_String(("\"" + value + "\"").c_str()));
+            const std::string description = e.GetDescription().GetCharPtr();
+            EXPECT_NE(description.find("the value must be a number"), std::string::npos) << description;
+            EXPECT_NE(description.find("reading the runway \"RW09\""), std::string::npos) << description;
+        }
+        Dravik_Case repaired;
+        Dravik_CaseFileReadReport offered;
+        Dravik_LoadCase(Name(path), repaired, &offered, Dravik_UnreadableValues::TakeDefaults);
+        const std::string said = PhrasesText(offered.RepairedValues);
+        EXPECT_NE(said.find("the field \"Width\" of the runway"), std::string::npos) << said;
+        EXPECT_EQ(offered.RepairedValues.size(), 1u) << said;
+    }
 }
 
 // A geometric symbol that also holds a library symbol's keys: its reader knows them, its writer
