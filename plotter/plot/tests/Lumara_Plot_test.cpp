@@ -224,6 +224,29 @@ TEST(LumaraPlot, LevelsOutsideTheGridsRangeAreSaidOnce) {
     EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
 }
 
+// A grid of one row draws no contour: the plot says why, as the batch export refuses it, where
+// the window once showed a blank plot without a word.
+TEST(LumaraPlot, AOneRowGridIsToldAsTheBatchTellsIt) {
+    TemporaryFolder folder;
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+    KV_Array2D<double> values(11, 1);
+    for (int32_t i = 0; i < 11; ++i)
+        values(i, 0) = 50 + 4 * i;
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Row", 11, 1, 100, 100, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(0, 0), 0, values));
+    const KV_FileName grid = WriteGrid(folder, "row.grd", tree);
+    ReportedErrors errors;
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
+    Levels(plot);
+    ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+    EXPECT_EQ(errors.Errors()[0],
+              "Grid cannot be contoured|" + Str(LumaraPlot::GetUncontourableGridText(grid)));
+    EXPECT_NE(errors.Errors()[0].find("row.grd\" cannot be contoured: its data points lie on one line"),
+              std::string::npos);
+}
+
 TEST(LumaraPlot, ACopySharesTheGridAndKeepsItsOwnCaches) {
     TemporaryFolder folder;
     LumaraPlot plot;
