@@ -2,9 +2,6 @@
 // nodes are missing ones, passed over or filled from the levels around them, never contoured as a
 // level. A block of +inf nodes stopped the export with a polygon error.
 
-#include "KVGIS_CoordinateSystemReference_UTM.h"
-#include "KVGIS_ExportFilter.h"
-#include "KVGIS_ShapefileVectorExportFilter.h"
 #include "LumaraDrawingTestSupport.h"
 #include "SRBGF_Section_GRID.h"
 
@@ -12,7 +9,6 @@
 
 #include <filesystem>
 #include <limits>
-#include <memory>
 #include <string>
 
 namespace {
@@ -38,15 +34,7 @@ protected:
         Set::ContourLevels_ManualExact_LevelsListType levels;
         levels.AddToTail({"60, 65, 80, 90", Set::GetContourStyleID_Primary()});
         o.SetContourLevels_ManualExact_Levels(levels);
-        LumaraPicture picture(plot);
-        KVGIS_ExportFilter::SharedOptionsType options;
-        options.DestinationBaseFile = Folder.File(name + ".shp");
-        options.OutputCoordinateSystem = KVGIS_CreateCoordinateSystem_UTM(
-            KVGIS_CoordinateSystemOptions_UTM(18, 500000, 0),
-            KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
-        std::unique_ptr<KVGIS_ExportFilter> filter(
-            KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
-        filter->PerformExport(picture, options);
+        ExportShapefilesInUtmZone18(plot, Folder.File(name + ".shp"));
     }
 
     TemporaryFolder Folder;
