@@ -1,6 +1,7 @@
 #include "Dravik_ChunkFieldKinds.h"
 
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
@@ -16,6 +17,7 @@ namespace {
 struct OutsideLimitsWalks {
     std::recursive_mutex Lock;
     std::deque<Dravik_FieldsOutsideLimitsWalk> Walks;
+    std::deque<Dravik_FieldInfoFinder> Finders;
 };
 
 OutsideLimitsWalks &Walks() {
@@ -28,6 +30,30 @@ void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk) {
     OutsideLimitsWalks &walks = Walks();
     const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
     walks.Walks.push_back(std::move(walk));
+}
+
+void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder) {
+    OutsideLimitsWalks &walks = Walks();
+    const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
+    walks.Finders.push_back(std::move(finder));
+}
+
+std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
+                                                   double stored) {
+    const KV_FieldInfo *info = nullptr;
+    {
+        OutsideLimitsWalks &walks = Walks();
+        const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
+        for (size_t i = 0; i < walks.Finders.size() && !info; ++i)
+            info = walks.Finders[i](chunk, key);
+    }
+    Dravik_Case *aCase = chunk.GetContainingCase();
+    const Dravik_Chunk_Metrics *metrics =
+        info && !info->Quantity.IsEmpty() && aCase ? Dravik_GetMetrics(*aCase) : nullptr;
+    const KVPU_PhysicalUnitsCategory *units = metrics ? metrics->FindUnits(info->Quantity) : nullptr;
+    if (!units)
+        return std::nullopt;
+    return units->Format(stored, true);
 }
 
 bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator) {

@@ -22,6 +22,17 @@ using Dravik_FieldsOutsideLimitsWalk =
 // Every chunk field list adds its walk as it is made, which a chunk's constructor sees to.
 void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk);
 
+// The declaration of the chunk's field under key, from the list of the chunk's type, or null.
+using Dravik_FieldInfoFinder =
+    std::function<const KV_FieldInfo *(const Dravik_Chunk &, const KV_String &key)>;
+void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder);
+
+// A stored number of the chunk's field under key as its page shows it, for a field shown as a
+// quantity: in the case's units of the quantity, with their name ("200 ft"); nothing for another
+// field or key.
+std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
+                                                   double stored);
+
 // The case check's errors for the chunk's number fields outside their page's limits, each naming
 // the object, the field, the value and the limits; true when it found any. A case file may hold
 // such a value, which is read as stored so that the user can correct it on its page; no run starts
@@ -43,6 +54,12 @@ public:
     template <class Declare>
     explicit Dravik_ChunkFieldList(Declare declare)
         : KV_FieldList<Chunk>([](Chunk &chunk) { chunk.NoteUpdate(); }, Dravik_ThrowDamagedField, declare) {
+        Dravik_AddFieldInfoFinder(
+            [this](const Dravik_Chunk &chunk, const KV_String &key) -> const KV_FieldInfo * {
+                const KV_Field<Chunk> *field =
+                    dynamic_cast<const Chunk *>(&chunk) ? this->FindField(key) : nullptr;
+                return field ? &field->GetInfo() : nullptr;
+            });
         Dravik_AddFieldsOutsideLimitsWalk([this](const Dravik_Chunk &chunk,
                                                  const Dravik_PageLimitsFinder &finder) {
             const auto *record = dynamic_cast<const Chunk *>(&chunk);

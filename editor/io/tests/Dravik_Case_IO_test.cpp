@@ -1891,6 +1891,33 @@ TEST_F(CaseIO, AKeyTheFileLacksTakesTheDefaultOfItsTableAndIsNamed) {
         Folder);
 }
 
+// A number its page shows as a quantity is named with its default in the case's units, as the page
+// shows it: a runway without its width took 60.96 and was told so, in metres without a word, while
+// its page showed 200 ft.
+TEST_F(CaseIO, AMissingNumberIsNamedWithItsDefaultInTheUnitsItsPageShows) {
+    const struct {
+        const char *ShortDistance;
+        const char *Said;
+    } cases[] = {{"ft", "which takes the default 200 ft"}, {"m", "which takes the default 61 m"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ShortDistance);
+        KV_RegistryFolder edited = ExampleCaseFolder();
+        KV_RegistryFolder *runway = ObjectFolder(edited, "Runways", "RW09");
+        ASSERT_NE(runway, nullptr);
+        runway->Delete("Width");
+        KV_SetString(edited.GetFolder(KV_String("Metrics")), "Units_ShortDistance", c.ShortDistance);
+        const std::string path = Path("without width.dravik");
+        WriteBinaryFolder(path, edited);
+        Dravik_Case loaded;
+        Dravik_CaseFileReadReport report;
+        Dravik_LoadCase(Name(path), loaded, &report);
+        const std::string said = PhrasesText(report.DefaultedKeys);
+        EXPECT_NE(said.find(std::string("the key \"Width\" of the runway \"RW09\", ") + c.Said),
+                  std::string::npos)
+            << said;
+    }
+}
+
 // An object of a list without its name keeps the name the case gives a new object, one without
 // its identifier takes a new identifier; either is named with the keys that took their defaults.
 TEST_F(CaseIO, AnObjectWithoutItsNameOrIdentifierTakesTheCasesAndIsNamed) {
