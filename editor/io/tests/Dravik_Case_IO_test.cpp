@@ -1891,6 +1891,16 @@ TEST_F(CaseIO, AKeyTheFileLacksTakesTheDefaultOfItsTableAndIsNamed) {
         Folder);
 }
 
+// The folder written as a binary case file at path and opened into loaded: the keys the opening
+// names with their defaults.
+std::string OpenedDefaultedKeys(const std::string &path, const KV_RegistryFolder &folder,
+                                Dravik_Case &loaded) {
+    WriteBinaryFolder(path, folder);
+    Dravik_CaseFileReadReport report;
+    Dravik_LoadCase(Name(path), loaded, &report);
+    return PhrasesText(report.DefaultedKeys);
+}
+
 // A number its page shows as a quantity is named with its default in the case's units, as the page
 // shows it: a runway without its width took 60.96 and was told so, in metres without a word, while
 // its page showed 200 ft.
@@ -1906,12 +1916,8 @@ TEST_F(CaseIO, AMissingNumberIsNamedWithItsDefaultInTheUnitsItsPageShows) {
         ASSERT_NE(runway, nullptr);
         runway->Delete("Width");
         KV_SetString(edited.GetFolder(KV_String("Metrics")), "Units_ShortDistance", c.ShortDistance);
-        const std::string path = Path("without width.dravik");
-        WriteBinaryFolder(path, edited);
         Dravik_Case loaded;
-        Dravik_CaseFileReadReport report;
-        Dravik_LoadCase(Name(path), loaded, &report);
-        const std::string said = PhrasesText(report.DefaultedKeys);
+        const std::string said = OpenedDefaultedKeys(Path("without width.dravik"), edited, loaded);
         EXPECT_NE(said.find(std::string("the key \"Width\" of the runway \"RW09\", ") + c.Said),
                   std::string::npos)
             << said;
@@ -1928,12 +1934,8 @@ TEST_F(CaseIO, AnObjectWithoutItsNameOrIdentifierTakesTheCasesAndIsNamed) {
         ASSERT_NE(ranch, nullptr);
         const std::string id = KV_GetString(ranch, "Id", KV_String()).GetCharPtr();
         ranch->Delete(key);
-        const std::string path = Path("unnamed.dravik");
-        WriteBinaryFolder(path, edited);
         Dravik_Case loaded;
-        Dravik_CaseFileReadReport report;
-        Dravik_LoadCase(Name(path), loaded, &report);
-        const std::string said = PhrasesText(report.DefaultedKeys);
+        const std::string said = OpenedDefaultedKeys(Path("unnamed.dravik"), edited, loaded);
         int32_t points = 0;
         std::string names;
         for (auto it = loaded.GetChunksByTypeId(Dravik_GetPointOfInterestChunkTypeId()); it.IsValid();
