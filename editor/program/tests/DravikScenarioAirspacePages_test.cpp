@@ -249,20 +249,18 @@ TEST(DravikScenarioAirspacePages, UndoWalksBackToTheNewCaseAndRedoForwardAgain) 
 
 namespace {
 
-// A stored value hand-edited to one its page shows and saves in its own way: a width variation
-// outside its choices, or an aircraft that no library holds; each a piece of the case's XML form as
-// stored and as damaged (the first of its kind in the form).
+// A stored value hand-edited to one its page shows and saves in its own way: an aircraft that no
+// library holds; each a piece of the case's XML form as stored and as damaged (the first of its kind
+// in the form). A width variation outside its choices is no such value: it cannot be read as stored
+// and is offered its default on open (below, among the values no route can have).
 struct Damage {
     const char *What;
     std::string Stored, Damaged;
-    // Whether the scenario corrects it: a name the library lacks is kept, and a variation that is
-    // neither constant nor linear is shown and saved as constant.
+    // Whether the scenario corrects it: a name the library lacks is kept.
     bool Corrected;
 };
 
 const Damage Damages[] = {
-    {"width variation of 2", "<int name='WidthVariation' value='0'/>",
-     "<int name='WidthVariation' value='2'/>", true},
     {"route profile's aircraft", "<text name='Aircraft' value='CX-130'/>",
      "<text name='Aircraft' value='NOSUCH-2'/>", false},
     {"attack run's aircraft", "<text name='Aircraft' value='GX-20 STRAFER'/>",
@@ -286,8 +284,8 @@ std::string Corrected(const std::string &damaged) {
 }
 
 // The next start opens on the case's page. Each damaged page is shown (and shot) as stored, and the
-// next user action, a choice of another type, saves it: the route's variation as constant, the two
-// aircraft no library holds with their notes, kept.
+// next user action, a choice of another type, saves it: the two aircraft no library holds with their
+// notes, kept.
 Script CorrectEveryPage() {
     Script s = Then(LastCase(), ListType('M'));
     s = Then(s, Then(PickType(MilitaryTrainingRoutes), {"shot damaged-route"}));
@@ -312,8 +310,6 @@ TEST(DravikScenarioAirspacePages, DamagedValuesAreShownAndSavedInTheirPagesWay) 
     const walktest::Outcome corrected = suite.Run(CorrectEveryPage());
     ASSERT_EQ(corrected.status, 0) << corrected.errors;
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
-    const std::string log = walktest::ReadText(suite.Desktop().Log().string());
-    EXPECT_NE(log.find("Training route page: a stored variation of 2"), std::string::npos);
     // The corrected values, the names no library holds kept, nothing else changed.
     EXPECT_TRUE(SameLines(WithoutSessionState(suite.ReadCase(suite.CaseFile())),
                           WithoutSessionState(Corrected(damaged))));
@@ -330,7 +326,8 @@ TEST(DravikScenarioAirspacePages, DamagedValuesAreShownAndSavedInTheirPagesWay) 
 // field opens as stored, the file keeping its bytes, and the case check names it with its object,
 // value and limits, so no run starts. A value inside a list (a route's segment, a profile's band)
 // and an altitude beyond every altitude input open and are named so too, a value of a list by its
-// place.
+// place. A route's width variation beyond its choices cannot be read as stored: it is offered its
+// default, and declined, the file keeps its bytes.
 TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedByTheCheck) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
@@ -378,6 +375,10 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedBy
          Open::NamedByTheCheck,
          "The field \"PercentOfOperations_Night\" of the attack run \"STRAFE 1\" holds the value 150, "
          "outside the limits of its page: the value must be between 0 and 100."},
+        {"width variation of 2",
+         {"<int name='WidthVariation' value='0'/>", "<int name='WidthVariation' value='2'/>"},
+         Open::OfferedTheDefault,
+         ""},
         {"sigma of 20",
          {"<float name='Sigma' value='0.5'/>", "<float name='Sigma' value='20'/>"},
          Open::NamedByTheCheck,

@@ -3,12 +3,13 @@
 // and whatever its form: the ordinary binary form, the XML form a user hand-edits, or a
 // hand-damaged one. An edit is saved at the exit whole: a new file written beside the case and
 // renamed over it, so the old file is never written into, in the binary form (an XML-form case
-// comes back binary) and with a damaged value that was not corrected kept as stored.
+// comes back binary) and with a value beyond its page that was not corrected kept as stored.
 #include "DravikScenarioSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,10 @@ Script ToRunways() {
     return ListType('R', 2);
 }
 
-// The training route's first segment with a width variation of 2, which its page shows and saves as
-// constant: a value the reader takes and the pages looked at below never show.
-const std::pair<std::string, std::string> DamagedVariation = {"<int name='WidthVariation' value='0'/>",
-                                                              "<int name='WidthVariation' value='2'/>"};
+// The training route's first segment 100,000 km wide, beyond what its page takes: a value the reader
+// keeps as stored (the case check names it) and the pages looked at below never show.
+const std::regex RouteWidth("<float name='LeftWidth' value='[^']*'/>");
+const std::string DamagedWidth = "<float name='LeftWidth' value='100000000'/>";
 
 // The forms a user's case comes in, each made from the shipped sample.
 enum class Form { Binary, XML, DamagedXML };
@@ -46,8 +47,10 @@ void Prepare(const SuiteCopy &suite, Form form) {
         return;
     std::string xml = suite.ReadCase(SampleCaseFile(suite));
     ASSERT_FALSE(xml.empty());
-    if (form == Form::DamagedXML)
-        xml = Replaced(xml, {DamagedVariation});
+    if (form == Form::DamagedXML) {
+        ASSERT_TRUE(std::regex_search(xml, RouteWidth));
+        xml = std::regex_replace(xml, RouteWidth, DamagedWidth, std::regex_constants::format_first_only);
+    }
     walktest::WriteText(SampleCaseFile(suite).string(), xml);
 }
 
@@ -109,7 +112,6 @@ TEST(DravikScenarioCaseFileBytes, AnEditIsSavedAtTheExitWholeThroughARenamedFile
         const std::string read = suite.ReadCase(file);
         ASSERT_FALSE(read.empty());
         EXPECT_NE(Named(Children(Section(read, "Runways")), "unnamed"), "");
-        EXPECT_NE(read.find(form.Kind == Form::DamagedXML ? DamagedVariation.second : DamagedVariation.first),
-                  std::string::npos);
+        EXPECT_EQ(read.find(DamagedWidth) != std::string::npos, form.Kind == Form::DamagedXML);
     }
 }
