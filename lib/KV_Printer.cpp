@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 #include <w32_commdlg.h>
 #include <w32_gdi_functions.h>
@@ -39,6 +40,8 @@ int32_t TopMargin = 1000;
 int32_t BottomMargin = 1000;
 int32_t LeftMargin = 1000;
 int32_t RightMargin = 1000;
+// The margins of the last page setup that were refused, which the next one shows.
+std::optional<RECT> RefusedMargins;
 uint32_t DistanceUnits = PSD_INTHOUSANDTHSOFINCHES; // or PSD_INHUNDREDTHSOFMILLIMETERS
 // The last file the user chose to print to; empty until one was chosen.
 KV_FileName QueriedOutputFileName;
@@ -622,22 +625,37 @@ void KV_PrinterManager::RunPageSetupDialogBox() {
     psd.hDevMode = hDevMode;
     psd.hDevNames = hDevNames;
     psd.Flags = PSD_MARGINS | DistanceUnits;
-    psd.rtMargin = RECT{LeftMargin, TopMargin, RightMargin, BottomMargin};
+    // Margins refused the last time come back as they were typed, to be corrected.
+    psd.rtMargin = RefusedMargins ? *RefusedMargins : RECT{LeftMargin, TopMargin, RightMargin, BottomMargin};
     KVLOW_COMMDLG::PageSetupDlgA(&psd);
     CheckDevNamesNotNull(psd.hDevNames);
     const RECT m = psd.rtMargin;
-    if (m.left + m.right >= psd.ptPaperSize.x || m.top + m.bottom >= psd.ptPaperSize.y) {
+    const RECT kept{LeftMargin, TopMargin, RightMargin, BottomMargin};
+    // The test printing applies: margins that leave no printing area on the printer's page (4.249 +
+    // 4.249 in on 8.5 in leave less than a pixel between the printer's own margins) are refused here,
+    // not when printing.
+    bool fits = m.left + m.right < psd.ptPaperSize.x && m.top + m.bottom < psd.ptPaperSize.y;
+    KeepPageSetupResult(psd);
+    if (fits) {
+        try {
+            KV_PrinterManager::GetCurrentPrinterInfo();
+        } catch (const KV_Exception &) {
+            fits = false;
+        }
+    }
+    if (!fits) {
         // The paper chosen is kept (the dialog may have moved its handles); the margins are not.
-        const RECT kept{LeftMargin, TopMargin, RightMargin, BottomMargin};
         psd.rtMargin = kept;
         KeepPageSetupResult(psd);
+        RefusedMargins = m;
         throw KV_Exception(
             "Page Setup",
             "The margins leave no room on the page: the left and right margins " +
                 MarginsText(m.left, m.right, psd.ptPaperSize.x, "wide") + ", the top and bottom margins " +
-                MarginsText(m.top, m.bottom, psd.ptPaperSize.y, "high") + ".  The earlier margins are kept.");
+                MarginsText(m.top, m.bottom, psd.ptPaperSize.y, "high") +
+                ".  The earlier margins are kept; Page Setup shows the margins typed, to be corrected.");
     }
-    KeepPageSetupResult(psd);
+    RefusedMargins.reset();
 }
 
 KV_PrinterPrintOptions &KV_PrinterManager::GetDefaultPrintOptions() {

@@ -1,5 +1,6 @@
-# Shared by scripts/demo and scripts/test (sourced, not run): the job count, the one line a stage
-# prints, with the time it took, and the paths it names. Both scripts set root (the checkout).
+# Shared by scripts/build, scripts/demo and scripts/test (sourced, not run): the job count, the one
+# line a stage prints, with the time it took, the paths it names, the refusal of an unusable path
+# and what the tests could write outside their folders. Each script sets root (the checkout).
 
 # Build and test jobs: SONDREL_JOBS when set, otherwise one per core.
 sondrel_jobs() {

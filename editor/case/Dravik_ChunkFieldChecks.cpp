@@ -85,20 +85,25 @@ double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowe
     return value;
 }
 
-void Dravik_PageLimitsFinder::Number(const KV_String &key, double value, double lowest,
-                                     double highest) const {
-    if (!(value >= lowest && value <= highest))
-        Report({key, value, lowest, highest});
-}
-
 void Dravik_PageLimitsFinder::Point(const KV_String &key, const KV_Point<double> &point, double lowest,
                                     double highest) const {
-    Number(key + "/X", point.x, lowest, highest);
-    Number(key + "/Y", point.y, lowest, highest);
+    static const KV_String x("X"), y("Y");
+    const Dravik_PageLimitsFinder coordinates = Below(key);
+    coordinates.Number(x, point.x, lowest, highest);
+    coordinates.Number(y, point.y, lowest, highest);
 }
 
 void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitude &altitude) const {
     Number(key, altitude.GetMagnitude(), Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+}
+
+KV_String Dravik_PageLimitsFinder::KeyOf(const KV_String &key) const {
+    if (!Outer)
+        return key;
+    // A list of bare values names the element itself ("ContourLevels/3").
+    if (Place > 0 && key.IsEmpty())
+        return Outer->KeyOf(Step + "/" + KV_ToString(Place));
+    return Outer->KeyOf(Place > 0 ? Dravik_ElementKey(Step, Place - 1, key) : Step + "/" + key);
 }
 
 KV_String Dravik_ElementKey(const KV_String &listKey, int32_t index, const KV_String &field) {

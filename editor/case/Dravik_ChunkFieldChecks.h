@@ -59,20 +59,43 @@ struct Dravik_FieldOutsideLimits {
 
 // What a walk of a chunk's stored values hands each value its page holds to limits: those outside
 // them are reported. The values of a list are read as stored, so that the user can correct them on
-// the page; the case check names those the finder reports.
+// the page; the case check names those the finder reports. A finder for an element of a list or a
+// folder of the chunk names its values below them ("Segments/3/Distance", "Power/Power"); the key
+// is put together only for a value reported, so a walk of a case whose values all lie within their
+// limits formats nothing.
 class Dravik_PageLimitsFinder {
 public:
     using Found = std::function<void(const Dravik_FieldOutsideLimits &)>;
     explicit Dravik_PageLimitsFinder(const Found &found) : Report(found) {}
-    void Number(const KV_String &key, double value, double lowest, double highest) const;
+    // The values of the list's element at index (counted from zero).
+    Dravik_PageLimitsFinder Element(const KV_String &listKey, int32_t index) const {
+        return Dravik_PageLimitsFinder(*this, listKey, index + 1);
+    }
+    // The values of the folder under key.
+    Dravik_PageLimitsFinder Below(const KV_String &key) const {
+        return Dravik_PageLimitsFinder(*this, key, 0);
+    }
+    void Number(const KV_String &key, double value, double lowest, double highest) const {
+        if (!(value >= lowest && value <= highest))
+            Report({KeyOf(key), value, lowest, highest});
+    }
     // Each coordinate held to the same limits ("Center/X").
     void Point(const KV_String &key, const KV_Point<double> &point, double lowest, double highest) const;
     // Every altitude input holds the model's heights (Dravik_GetMinHeightOrAltitude to
     // Dravik_GetMaxHeightOrAltitude).
     void Altitude(const KV_String &key, const Dravik_Altitude &altitude) const;
+    // The key the value under key is named by, from the chunk's folder; an empty key names the
+    // element of a list of bare values itself.
+    KV_String KeyOf(const KV_String &key) const;
 
 private:
+    Dravik_PageLimitsFinder(const Dravik_PageLimitsFinder &outer, const KV_String &step, int32_t place)
+        : Report(outer.Report), Outer(&outer), Step(step), Place(place) {}
     const Found &Report;
+    const Dravik_PageLimitsFinder *Outer = nullptr;
+    KV_String Step;
+    // The element's place counted from one, or 0 for a folder.
+    int32_t Place = 0;
 };
 
 // The key of a value of a list's element, by the element's place counted from one

@@ -6,13 +6,15 @@
 
 #include "KV_Format.h"
 
+#include <deque>
 #include <mutex>
-#include <vector>
 
 namespace {
+// A walk may make the field list of another type as it runs, which adds that list's walk: the walks
+// already held stay where they are (a deque), and the lock may be taken again by the same thread.
 struct OutsideLimitsWalks {
-    std::mutex Lock;
-    std::vector<Dravik_FieldsOutsideLimitsWalk> Walks;
+    std::recursive_mutex Lock;
+    std::deque<Dravik_FieldsOutsideLimitsWalk> Walks;
 };
 
 OutsideLimitsWalks &Walks() {
@@ -23,31 +25,37 @@ OutsideLimitsWalks &Walks() {
 
 void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk) {
     OutsideLimitsWalks &walks = Walks();
-    const std::lock_guard<std::mutex> hold(walks.Lock);
+    const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
     walks.Walks.push_back(std::move(walk));
 }
 
-void Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator) {
-    std::vector<Dravik_FieldsOutsideLimitsWalk> walks;
-    {
-        const std::lock_guard<std::mutex> hold(Walks().Lock);
-        walks = Walks().Walks;
-    }
-    const Dravik_ChunkType *type = chunk.GetChunkType();
-    const KV_String object =
-        !type ? KV_String("the object")
-        : type->IsMultipleInstance()
-            ? KV_Format("the {$1} \"{$2}\"", type->GetLowerCaseName(), chunk.GetInstanceName())
-            : KV_Format("the {$1}", type->GetLowerCaseName());
-    for (const Dravik_FieldsOutsideLimitsWalk &walk : walks)
-        walk(chunk, [&](const Dravik_FieldOutsideLimits &field) {
+bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator) {
+    OutsideLimitsWalks &walks = Walks();
+    const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
+    bool found = false;
+    // The object's phrase is made for the first value found only.
+    KV_String object;
+    const std::function<void(const Dravik_FieldOutsideLimits &)> report =
+        [&](const Dravik_FieldOutsideLimits &field) {
+            if (!found) {
+                const Dravik_ChunkType *type = chunk.GetChunkType();
+                object =
+                    !type ? KV_String("the object")
+                    : type->IsMultipleInstance()
+                        ? KV_Format("the {$1} \"{$2}\"", type->GetLowerCaseName(), chunk.GetInstanceName())
+                        : KV_Format("the {$1}", type->GetLowerCaseName());
+            }
+            found = true;
             generator.AddError(
                 KV_Format("The field \"{$1}\" of {$2} holds the value {$3}, outside the limits "
                           "of its page: {$4}.  Correct it on the page before running the case.",
                           field.Key, object, Dravik_NumberText(field.Value),
                           Dravik_LimitsText(field.Lowest, field.Highest)),
                 chunk.GetInstanceId());
-        });
+        };
+    for (size_t i = 0; i < walks.Walks.size(); ++i)
+        walks.Walks[i](chunk, report);
+    return found;
 }
 
 const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions{

@@ -23,9 +23,10 @@ using Dravik_FieldsOutsideLimitsWalk = std::function<void(
 void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk);
 
 // The case check's errors for the chunk's number fields outside their page's limits, each naming
-// the object, the field, the value and the limits. A case file may hold such a value, which is
-// read as stored so that the user can correct it on its page; no run starts with it.
-void Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator);
+// the object, the field, the value and the limits; true when it found any. A case file may hold
+// such a value, which is read as stored so that the user can correct it on its page; no run starts
+// with it, and no check that builds the object's geometry looks at it.
+bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator);
 
 // Adds a walk of the values a chunk type holds in lists (or in kinds of its own) to limits of their
 // pages: walk(chunk, finder) hands the finder each of them.
@@ -61,6 +62,10 @@ public:
                     finder.Number(info.Key, static_cast<double>(n->Get(*record)), info.Lowest, info.Highest);
                 else if (const auto *p = dynamic_cast<const KV_TypedField<Chunk, KV_Point<double>> *>(&field))
                     finder.Point(info.Key, p->Get(*record), info.Lowest, info.Highest);
+                else if (const auto *c =
+                             dynamic_cast<const KV_TypedField<Chunk, KV_Point<int32_t>> *>(&field))
+                    finder.Point(info.Key, KV_Point<double>(c->Get(*record).x, c->Get(*record).y),
+                                 info.Lowest, info.Highest);
             }
         });
     }

@@ -137,7 +137,10 @@ Dravik_FilteringOptions Dravik_GetFilteringOptions(const KV_RegistryFolder *fold
         return defaultOptions;
     Dravik_FilteringOptions options(
         KV_GetUID(sub, "ChunkType", KV_UID()),
-        static_cast<Dravik_FilteringOptions::FilterMethodType>(KV_GetInt32(sub, "FilterMethod", 0)));
+        // A method beyond the list would pass what no choice says: a damaged field.
+        Dravik_GetChoice(sub, "FilterMethod", Dravik_FilteringOptions::FilterMethod_PassAll,
+                         Dravik_FilteringOptions::FilterMethod_PassAll,
+                         Dravik_FilteringOptions::FilterMethod_PassNone));
     const PairIOContext context{options.GetChunkTypeId(), aCase};
     KV_Vector<Dravik_FilteringOptions_KeyTestPair> pairs;
     KV_GetSequenceReadInPlace<Dravik_FilteringOptions_KeyTestPair>(

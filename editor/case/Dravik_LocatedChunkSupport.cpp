@@ -69,10 +69,12 @@ const KV_FieldList<Dravik_PadChunk> &Dravik_PadChunk::GetFieldList() {
              [](const Pad &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
              KV_FieldChecksum_UndoAndFull)
             .Label("Location");
-        // The method is kept as stored.
+        // A method beyond its choices is a damaged field.
         l.AddNested("ElevationMethod", &Pad::Place, &Dravik_PadPlace::ElevationMethod, KV_FieldKind_Int32, 0,
                     KV_FieldChecksum_UndoAndFull)
-            .Label("Elevation");
+            .Label("Elevation")
+            .Limits(Pad::ElevationMethod_ReferencePoint, Pad::ElevationMethod_Manual)
+            .RefuseOutOfRange("its choices are 0 to 1");
         // An elevation the page would refuse is read as stored and named by the case check, whichever method
         // is chosen.
         Dravik_HoldToPageLimits(l.AddNested("Elevation_Manual", &Pad::Place,

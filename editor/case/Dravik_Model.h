@@ -95,6 +95,8 @@ class KV_RegistryFolder;
     R(NumGridPoints, int32_t, 3, 10000)                                                                      \
     R(GridExtent, double, 3.048, 160934.4)                                                                   \
     R(Impedance, double, 1, 10000000)                                                                        \
+    R(ContourLevel, double, -100000000, 100000000)                                                           \
+    X(MinNumContourLevels, int32_t, 1)                                                                       \
     X(DefaultStructureNoiseReduction_WindowsOpen, double, 15)                                                \
     X(DefaultStructureNoiseReduction_WindowsClosed, double, 25)
 

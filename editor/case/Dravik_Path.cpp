@@ -255,10 +255,11 @@ void Dravik_FindPathOutsideLimits(const KV_String &key, const Dravik_Path &path,
                                   const Dravik_PageLimitsFinder &finder) {
     for (int32_t i = 0; i < path.GetNumSegments(); ++i) {
         const Dravik_PathSegment &segment = path.GetSegment(i);
-        finder.Number(Dravik_ElementKey(key, i, AngleKey()), segment.GetAngleToRight(),
-                      Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle());
-        finder.Number(Dravik_ElementKey(key, i, DistanceKey()), segment.GetDistance(),
-                      Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance());
+        const Dravik_PageLimitsFinder element = finder.Element(key, i);
+        element.Number(AngleKey(), segment.GetAngleToRight(), Dravik_GetMinTrackSegmentAngle(),
+                       Dravik_GetMaxTrackSegmentAngle());
+        element.Number(DistanceKey(), segment.GetDistance(), Dravik_GetMinTrackSegmentDistance(),
+                       Dravik_GetMaxTrackSegmentDistance());
     }
 }
 

@@ -86,6 +86,7 @@ public:
     Dravik_PathSegment Segment;
     Dravik_PathCursor StartCursor;
     Dravik_PathCursor EndCursor;
+    // The segment as drawn; a turn beyond whole circles is drawn as one circle and its rest.
     KVCG_Line Line;
     KV_Point<double> CenterPoint{0, 0};
     KV_Point<double> Midpoint{0, 0};

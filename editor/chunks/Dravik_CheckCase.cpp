@@ -149,8 +149,11 @@ void Check_Site_NamesMustHoldNoControlCharacter(Dravik_Case &aCase, Dravik_Messa
 }
 
 // Checking changes nothing in the case, so one list of the type's chunks serves all three passes.
+// A chunk holding a value beyond its page has been named for it, and its own rules, which may build
+// its geometry from that value (a turn of a billion degrees), are not looked at.
 void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
-                          Dravik_MessageSetGenerator &generator) {
+                          Dravik_MessageSetGenerator &generator,
+                          const std::vector<const Dravik_Chunk *> &beyondLimits) {
     const std::vector<const Dravik_Chunk *> chunks = ChunksOf(aCase, type.GetId());
     if (type.IsMultipleInstance()) {
         Check_Chunk_MustHaveInstanceName(type, chunks, generator);
@@ -159,7 +162,8 @@ void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
         Check_Chunk_NameMustHoldNoControlCharacter(type, chunks, generator);
     }
     for (const Dravik_Chunk *chunk : chunks)
-        chunk->CheckCase(generator);
+        if (std::find(beyondLimits.begin(), beyondLimits.end(), chunk) == beyondLimits.end())
+            chunk->CheckCase(generator);
 }
 
 void Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(
@@ -365,6 +369,15 @@ void Check_Contours_FixedUTMZoneMustHoldTheGrid(Dravik_Case &aCase, Dravik_Messa
                       zone, centreZone, apart),
             contours->GetInstanceId());
 }
+// The contours' page asks for a level at least; a case without one was refused only when the
+// contours were exported, after every model had run.
+void Check_Contours_MustHaveLevels(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Contours *contours = Dravik_GetContours(aCase);
+    if (contours && contours->GetContourLevels().GetLength() < Dravik_GetMinNumContourLevels())
+        generator.AddError("The contours have no contour levels.  Enter at least one level on the Contours "
+                           "page before running the case.",
+                           contours->GetInstanceId());
+}
 } // namespace
 
 void RegisterCheckCasecallback(const Dravik_CheckCaseCallback &callback) {
@@ -372,25 +385,32 @@ void RegisterCheckCasecallback(const Dravik_CheckCaseCallback &callback) {
 }
 
 void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    // A value beyond its page stops every run, whichever models the case runs. It is named before
+    // anything is built from it: the objects that hold one skip their own rules, and the checks
+    // that build the case's places and outlines wait until every value lies within its page.
+    std::vector<const Dravik_Chunk *> beyondLimits;
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
+        for (const Dravik_Chunk *chunk : ChunksOf(aCase, types.Value()->GetId()))
+            if (Dravik_CheckFieldsWithinPageLimits(*chunk, generator))
+                beyondLimits.push_back(chunk);
     for (int32_t i = 0; i < NumCheckCaseCallbacks; ++i) {
         Dravik_CheckCaseCallback callback = GetCheckCaseCallbackTable()[i];
         callback(aCase, generator);
     }
     for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment())
         if (it.Value()->ApplicableToCurrentlySelectedNoiseModels())
-            Check_ChunkType_User(*it.Value(), aCase, generator);
+            Check_ChunkType_User(*it.Value(), aCase, generator, beyondLimits);
     Check_Site_NamesMustHoldNoControlCharacter(aCase, generator);
     Dravik_CheckNamesTheModelInputsCannotHold(aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
+    Check_Contours_MustHaveLevels(aCase, generator);
+    if (!beyondLimits.empty())
+        return;
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);
     Check_Contours_FixedUTMZoneMustHoldTheGrid(aCase, generator);
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator);
     Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator);
-    // A value beyond its page stops every run, whichever models the case runs.
-    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
-        for (const Dravik_Chunk *chunk : ChunksOf(aCase, types.Value()->GetId()))
-            Dravik_CheckFieldsWithinPageLimits(*chunk, generator);
 }
 
 void Dravik_CheckCurrentCase() {

@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Model.h"
 
 #include "KVGIS_FieldKinds.h"
 #include "KV_Registry.h"
@@ -104,6 +105,14 @@ const KV_FieldList<Dravik_Chunk_Contours> &Dravik_Chunk_Contours::GetFieldList()
               KV_FieldChecksum_UndoAndFull)
             .Label("Contour Levels")
             .Units("dB");
+        // A level the page would refuse is read as stored and named by the case check.
+        Dravik_AddValuesOutsideLimitsWalk<Contours>([](const Contours &c,
+                                                       const Dravik_PageLimitsFinder &finder) {
+            static const KV_String levels("ContourLevels");
+            for (int32_t i = 0; i < c.ContourLevels.GetLength(); ++i)
+                finder.Element(levels, i).Number(KV_String(), c.ContourLevels[i], Dravik_GetMinContourLevel(),
+                                                 Dravik_GetMaxContourLevel());
+        });
         l.Add("ContourCoordinateSystem", &Contours::ContourCoordinateSystem,
               KVGIS_FieldKind_CoordinateSystem_CurrentOptions, KVGIS_CoordinateSystemInputToken(),
               KV_FieldChecksum_UndoAndFull)

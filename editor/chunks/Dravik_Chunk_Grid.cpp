@@ -129,16 +129,21 @@ Dravik_Chunk_Grid *Dravik_GetGrid(Dravik_Case &aCase) {
 const KV_FieldList<Dravik_Chunk_Grid> &Dravik_Chunk_Grid::GetFieldList() {
     using Grid = Dravik_Chunk_Grid;
     static const Dravik_ChunkFieldList<Grid> list([](KV_FieldList<Grid> &l) {
-        l.Add("CenterLocation", &Grid::CenterLocation, Dravik_FieldKind_Point, KV_Point<double>(0.0, 0.0),
-              KV_FieldChecksum_UndoAndFull)
-            .Label("Center");
-        l.Add("Spacing", &Grid::Spacing, Dravik_FieldKind_Point, KV_Point<double>(304.8, 304.8),
-              KV_FieldChecksum_UndoAndFull)
-            .Label("Spacing")
-            .Units("m");
-        l.Add("NumPoints", &Grid::NumPoints, KV_FieldKind_IntegerPoint, KV_Point<int32_t>(101, 101),
-              KV_FieldChecksum_UndoAndFull)
-            .Label("Number of Points");
+        // The centre, spacing and counts the page would refuse are read as stored and named by the
+        // case check before anything is sized by them.
+        Dravik_HoldToPageLimits(l.Add("CenterLocation", &Grid::CenterLocation, Dravik_FieldKind_Point,
+                                      KV_Point<double>(0.0, 0.0), KV_FieldChecksum_UndoAndFull)
+                                    .Label("Center"),
+                                Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation());
+        Dravik_HoldToPageLimits(l.Add("Spacing", &Grid::Spacing, Dravik_FieldKind_Point,
+                                      KV_Point<double>(304.8, 304.8), KV_FieldChecksum_UndoAndFull)
+                                    .Label("Spacing")
+                                    .Units("m"),
+                                Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing());
+        Dravik_HoldToPageLimits(l.Add("NumPoints", &Grid::NumPoints, KV_FieldKind_IntegerPoint,
+                                      KV_Point<int32_t>(101, 101), KV_FieldChecksum_UndoAndFull)
+                                    .Label("Number of Points"),
+                                Dravik_GetMinNumGridPoints(), Dravik_GetMaxNumGridPoints());
         l.Add("Subgrids", &Grid::Subgrids, FieldKind_Subgrids, KV_Array<Dravik_Subgrid>(),
               KV_FieldChecksum_UndoAndFull)
             .Label("Subgrids");

@@ -203,7 +203,7 @@ void Dravik_SetMilitaryTrainingRouteSegment(KV_RegistryFolder *folder, const KV_
     }
 }
 
-// The variations and label settings are kept as stored, known or not.
+// The label settings are kept as stored, known or not.
 Dravik_MilitaryTrainingRouteSegment
 Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV_String &key,
                                        const Dravik_MilitaryTrainingRouteSegment &d) {
@@ -217,10 +217,15 @@ Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV
     s.SetTurnRadius(Dravik_GetFiniteDouble(sub, "TurnRadius", d.GetTurnRadius()));
     s.SetLeftWidth(Dravik_GetFiniteDouble(sub, "LeftWidth", d.GetLeftWidth()));
     s.SetRightWidth(Dravik_GetFiniteDouble(sub, "RightWidth", d.GetRightWidth()));
-    s.SetWidthVariation(Variation(KV_GetInt32(sub, "WidthVariation", d.GetWidthVariation())));
+    // A variation beyond its choices would be drawn as neither: a damaged field.
+    s.SetWidthVariation(Dravik_GetChoice(sub, "WidthVariation", d.GetWidthVariation(),
+                                         Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant,
+                                         Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear));
     s.SetFloor(Dravik_GetAltitude(sub, "Floor", d.GetFloor()));
     s.SetTurnExitFloor(Dravik_GetAltitude(sub, "TurnExitFloor", d.GetTurnExitFloor()));
-    s.SetFloorVariation(Variation(KV_GetInt32(sub, "FloorVariation", d.GetFloorVariation())));
+    s.SetFloorVariation(Dravik_GetChoice(sub, "FloorVariation", d.GetFloorVariation(),
+                                         Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant,
+                                         Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear));
     s.SetNotes(KV_GetString(sub, "Notes", KV_String()));
     s.SetLabelLocation(
         Segment::LabelLocationType(KV_GetInt32(sub, "LabelLocation", Segment::LabelLocation_Default)));
@@ -246,14 +251,14 @@ const KV_FieldList<Dravik_Chunk_MilitaryTrainingRoute> &Dravik_Chunk_MilitaryTra
             const double maxWidth = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();
             for (int32_t i = 0; i < r.Segments.GetLength(); ++i) {
                 const Segment &s = r.Segments[i];
-                const auto key = [i](const char *field) { return Dravik_ElementKey("Segments", i, field); };
-                finder.Number(key("TurnRadius"), s.GetTurnRadius(),
-                              Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
-                              Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius());
-                finder.Number(key("LeftWidth"), s.GetLeftWidth(), minWidth, maxWidth);
-                finder.Number(key("RightWidth"), s.GetRightWidth(), minWidth, maxWidth);
-                finder.Altitude(key("Floor"), s.GetFloor());
-                finder.Altitude(key("TurnExitFloor"), s.GetTurnExitFloor());
+                const Dravik_PageLimitsFinder element = finder.Element("Segments", i);
+                element.Number("TurnRadius", s.GetTurnRadius(),
+                               Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
+                               Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius());
+                element.Number("LeftWidth", s.GetLeftWidth(), minWidth, maxWidth);
+                element.Number("RightWidth", s.GetRightWidth(), minWidth, maxWidth);
+                element.Altitude("Floor", s.GetFloor());
+                element.Altitude("TurnExitFloor", s.GetTurnExitFloor());
             }
         });
     });

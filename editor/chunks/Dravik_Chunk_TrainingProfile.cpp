@@ -129,11 +129,11 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
                 Dravik_FindPowerOutsideLimits("Power", p.NoisefilePowerSetting, finder);
                 for (int32_t i = 0; i < p.AltitudeBands.GetLength(); ++i) {
                     const Dravik_TrainingProfileAltitudeBand &band = p.AltitudeBands[i];
-                    finder.Altitude(Dravik_ElementKey("AltitudeBands", i, "Floor"), band.GetFloor());
-                    finder.Altitude(Dravik_ElementKey("AltitudeBands", i, "Ceiling"), band.GetCeiling());
-                    finder.Number(Dravik_ElementKey("AltitudeBands", i, "RelativeUtilization"),
-                                  band.GetRelativeUtilization(), Dravik_GetMinRelativeUtilization(),
-                                  Dravik_GetMaxRelativeUtilization());
+                    const Dravik_PageLimitsFinder element = finder.Element("AltitudeBands", i);
+                    element.Altitude("Floor", band.GetFloor());
+                    element.Altitude("Ceiling", band.GetCeiling());
+                    element.Number("RelativeUtilization", band.GetRelativeUtilization(),
+                                   Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization());
                 }
             });
     });

@@ -1,5 +1,7 @@
 #include "Dravik_FlightDispersionBoundary.h"
 
+#include "Dravik_Model.h"
+
 #include "KVCG_TurtleCursor.h"
 #include "KV_Angles.h"
 #include "KV_LinearInterpolator.h"
@@ -17,9 +19,11 @@ constexpr double Coincident = 0.01;
 // Turns are cut into steps of at most this many degrees.
 constexpr double DegreesPerTurnStep = 3;
 
-// The number of equal steps a turn is cut into, from its whole angle and radius.
+// The number of equal steps a turn is cut into, from its whole angle and radius. A turn beyond
+// the largest the track page takes (a stored one the case check names) gets that turn's count:
+// the count sizes the loop of AddStretch.
 int32_t TurnSteps(const Dravik_PathSegment &segment) {
-    const double angle = std::fabs(segment.GetAngleToRight());
+    const double angle = std::min(std::fabs(segment.GetAngleToRight()), Dravik_GetMaxTrackSegmentAngle());
     const double m = std::min(std::ceil(angle / DegreesPerTurnStep),
                               std::ceil(segment.GetDistance() * angle * KV_RadiansPerDegree));
     return m <= 0 ? 1 : static_cast<int32_t>(m);
@@ -58,11 +62,12 @@ private:
         const double length = e - s;
         if (length < ShortestStretch)
             return;
-        double step = length - EndMargin;
-        if (!segment.Segment.IsStraight())
-            step /= TurnSteps(segment.Segment);
-        step = std::max(ShortestStretch, step);
-        for (double d = s; d < e; d += step)
+        const int32_t steps = segment.Segment.IsStraight() ? 1 : TurnSteps(segment.Segment);
+        const double step = std::max(ShortestStretch, (length - EndMargin) / steps);
+        // The stretch holds at most steps + 1 points. The count also ends the loop where a step is
+        // too small to move a distance far along the path (a stored length beyond its page).
+        double d = s;
+        for (int32_t i = 0; i <= steps && d < e; ++i, d += step)
             AddOffsetPoint(segment.GetCursorFromPathDistance(d), width.Interpolate(d));
     }
 

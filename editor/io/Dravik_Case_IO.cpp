@@ -370,7 +370,10 @@ void ReadBinaryForm(KV_SeekableStreamSource &source, KV_RegistryFolder &caseFold
     }
 }
 
-Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_RegistryFolder &caseFolder) {
+// A value of the XML form that does not read as its kind is kept as its text and listed, so that
+// the object holding it names it as a damaged field, as the binary form's damaged values are.
+Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_RegistryFolder &caseFolder,
+                                         std::vector<KVXREG_KeptValue> &keptAsText) {
     KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
     if (Dravik_StreamContainsCaseInBinaryFormat(source)) {
         ReadBinaryForm(source, caseFolder, fileName);
@@ -379,7 +382,7 @@ Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_Registr
     if (KVXREG_StreamContainsRegistryDocument(source, Dravik_CaseDocumentTypeUID)) {
         try {
             KVXREG_LoadFolderFromStreamInXMLFormat(source, caseFolder, Dravik_CaseDocumentTypeName,
-                                                   Dravik_CaseDocumentTypeUID);
+                                                   Dravik_CaseDocumentTypeUID, keptAsText);
         } catch (KV_Exception &e) {
             // The XML reader knows only its stream; the user needs the file.
             e.AppendToDescription(KV_String("This error occurred while reading the Dravik case file \"") +
@@ -764,6 +767,8 @@ const KV_RegistryItem *ItemAt(const KV_RegistryFolder &folder, const KV_String &
 struct CaseFileRead {
     const KV_FileName &Name;
     bool HeldNonFiniteNumbers;
+    // The values of the XML form kept as their texts, which did not read as their kinds.
+    const std::vector<KVXREG_KeptValue> &KeptAsText;
     Dravik_UnreadableValues Unreadable;
     Dravik_CaseFileReadReport &Report;
 };
@@ -847,6 +852,61 @@ void KeepUnknownPartsOfCase(const KV_RegistryFolder &caseFolder, Dravik_KeptFile
     });
 }
 
+// What a value of the element's kind must be, as the refusal says it.
+KV_String ExpectedOfElement(const KV_String &element) {
+    if (element == "float")
+        return "the value must be a number";
+    if (element == "int" || element == "int64")
+        return "the value must be a whole number";
+    if (element == "uint" || element == "uint64")
+        return "the value must be a hexadecimal number";
+    if (element == "bool")
+        return "the value must be \"true\" or \"false\"";
+    return "the value must read as a value of the kind \"" + element + "\"";
+}
+
+// The path below the folder of the item ("Segments/3/Distance"), or nothing where the folder does
+// not hold it.
+std::optional<KV_String> PathOfItem(const KV_RegistryItem &below, const KV_RegistryItem *item) {
+    const auto joined = [](const KV_String &step, const std::optional<KV_String> &rest) {
+        return rest->IsEmpty() ? step : step + "/" + *rest;
+    };
+    if (&below == item)
+        return KV_String();
+    if (below.GetKind() == KV_RegistryItemKind::Folder) {
+        std::optional<KV_String> found;
+        static_cast<const KV_RegistryFolder &>(below).FindKeyItemPairWhere(
+            [&](const KV_RegistryFolder::KeyItemPair &pair) {
+                if (const KV_RegistryItem *sub = pair.Value.Get())
+                    if (const std::optional<KV_String> rest = PathOfItem(*sub, item))
+                        found = joined(pair.Key, rest);
+                return found.has_value();
+            });
+        return found;
+    }
+    if (below.GetKind() == KV_RegistryItemKind::Sequence) {
+        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(below);
+        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+            if (const KV_RegistryItem *element = sequence.PeekItem(i))
+                if (const std::optional<KV_String> rest = PathOfItem(*element, item))
+                    return joined(KV_ToString(i + 1), rest);
+    }
+    return std::nullopt;
+}
+
+// The first value of the object's folder that the XML form kept as its text is a damaged field.
+void CheckValuesReadAsTheirKinds(const KV_RegistryFolder &chunkFolder,
+                                 const std::vector<KVXREG_KeptValue> &keptAsText) {
+    for (const KVXREG_KeptValue &kept : keptAsText) {
+        const std::optional<KV_String> path = PathOfItem(chunkFolder, kept.Item);
+        if (!path || path->IsEmpty())
+            continue;
+        const auto *text = dynamic_cast<const KV_RegString *>(kept.Item);
+        Dravik_ThrowDamagedField(*path, "\"" + (text ? text->Value : KV_String()) + "\"",
+                                 ExpectedOfElement(kept.Element));
+    }
+}
+
 // An object's identifier that does not read would be replaced by a new one and the links to the
 // object lost, and none of its numbers is infinite or NaN. The object's name is read only for the
 // message.
@@ -860,6 +920,8 @@ void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &ch
         }
         if (file.HeldNonFiniteNumbers)
             CheckNumbersAreFinite(chunkFolder);
+        if (!file.KeptAsText.empty())
+            CheckValuesReadAsTheirKinds(chunkFolder, file.KeptAsText);
     } catch (KV_Exception &e) {
         const KV_String instanceName =
             type.IsMultipleInstance() ? KV_GetString(&chunkFolder, NameKey(), KV_String()) : KV_String();
@@ -1039,6 +1101,38 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
     }
 }
 
+// A part of the case folder that the file lacks: named with what the case then holds, unless files
+// of earlier versions lack it; a part every case file holds makes the file damaged, which a read
+// that gives unreadable values their defaults gives its defaults too, naming it.
+void NoteAbsentPart(const Dravik_ChunkType &type, const CaseFileRead &file) {
+    const KV_String key = TypeKey(type);
+    switch (Dravik_GetAbsentFilePart(key)) {
+    case Dravik_AbsentFilePart::Earlier:
+        return;
+    case Dravik_AbsentFilePart::Named:
+        file.Report.DefaultedKeys.push_back(
+            type.IsMultipleInstance()
+                ? KV_Format("the part \"{$1}\" of the case file, so the case holds no {$2}", key,
+                            type.GetLowerCasePluralName())
+                : KV_Format("the part \"{$1}\" of the case file, so the {$2} takes its defaults", key,
+                            type.GetLowerCaseName()));
+        return;
+    case Dravik_AbsentFilePart::Damaged:
+        break;
+    }
+    if (file.Unreadable == Dravik_UnreadableValues::TakeDefaults) {
+        file.Report.RepairedValues.push_back(
+            KV_Format("the part \"{$1}\" of the case file, which is missing: the {$2} takes its defaults",
+                      key, type.GetLowerCaseName()));
+        return;
+    }
+    Dravik_DamagedFieldException missing(
+        key, KV_String(), KV_Format("every case file holds the {$1}", type.GetLowerCaseName()));
+    missing.AppendToDescription(KV_Format("This error occurred while reading the Dravik case file \"{$1}\".",
+                                          file.Name.GetPathName()));
+    throw missing;
+}
+
 // The case folder is used up: each object's folder is dropped once read.
 void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const CaseFileRead &file,
               KV_ProgressReportService_Task &task) {
@@ -1048,15 +1142,18 @@ void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const CaseFileR
         const Dravik_ChunkType &type = *types.Value();
         task.Update();
         if (type.IsMultipleInstance()) {
+            if (!caseFolder.FindItem(SequenceKeyToRead(caseFolder, TypeKey(type))))
+                NoteAbsentPart(type, file);
             LoadChunks(aCase, type, StoredSequence(caseFolder, type), file, *parts, task);
             continue;
         }
         Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
         KV_Assert(chunk, SourceFile);
-        // A file older than a settings object holds no folder for it: the object takes its
-        // defaults, from an empty folder, and none of them is named.
+        // A file without a settings object's folder gives the object its defaults, from an empty
+        // folder; the part is named, not each key.
         KV_RegistryFolder *stored = caseFolder.GetFolderIfExists(TypeKey(type));
         if (!stored) {
+            NoteAbsentPart(type, file);
             const KV_RegistryFolder none;
             CheckObjectFolder(type, none, file);
             if (chunk)
@@ -1153,9 +1250,10 @@ Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Ca
     KV_RegistryFolder caseFolder;
     // The file is closed again before the case is touched.
     const KV_NonFiniteNumberWatch numbers;
-    const Dravik_CaseFileFormatType format = ReadCaseFolder(fileName, caseFolder);
+    std::vector<KVXREG_KeptValue> keptAsText;
+    const Dravik_CaseFileFormatType format = ReadCaseFolder(fileName, caseFolder, keptAsText);
     Dravik_CaseFileReadReport told;
-    const CaseFileRead file{fileName, numbers.AnyRead(), unreadable, told};
+    const CaseFileRead file{fileName, numbers.AnyRead(), keptAsText, unreadable, told};
     // A chunk may refuse a damaged value part-way through the file: the case is filled in a copy
     // and takes the result only once every chunk has been read.
     Dravik_Case filled;

@@ -17,6 +17,7 @@
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_ImportFieldTests.h"
 #include "Dravik_Kaldo.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
@@ -858,17 +859,8 @@ void NextPassedOverLine(Parser &p, int32_t count) {
                       end ? "ENDOPS" : section->Keyword, count));
 }
 
-// Whether the text in the columns reads whole as a finite number.
-bool ReadsAsNumber(Parser &p, int32_t first, int32_t last) {
-    const KV_String text = p.GetString(first, last, Parser::StringStripping_Both);
-    if (text.IsEmpty())
-        return false;
-    char *end = nullptr;
-    const double value = std::strtod(text.GetCharPtr(), &end);
-    return end == text.GetCharPtr() + text.GetLength() && std::isfinite(value);
-}
 bool ReadsAsNumber(Parser &p, const Field &f) {
-    return ReadsAsNumber(p, f.ReadFirst(), f.ReadLast());
+    return Dravik_ColumnsHoldNumber(p, f.ReadFirst(), f.ReadLast());
 }
 bool ReadsAsCount(Parser &p, const Field &f) {
     const KV_String text = GetText(p, f, Parser::StringStripping_Both);
@@ -885,8 +877,8 @@ bool ReadsAsLongLat(Parser &p, const Field &f) {
         return KV_ToUpper(p.GetString(column, column, Parser::StringStripping_Both));
     };
     const KV_String ew = letter(first + half - 1), ns = letter(first + 2 * half - 1);
-    return ReadsAsNumber(p, first, first + half - 2) &&
-           ReadsAsNumber(p, first + half, first + 2 * half - 2) && (ew == "E" || ew == "W") &&
+    return Dravik_ColumnsHoldNumber(p, first, first + half - 2) &&
+           Dravik_ColumnsHoldNumber(p, first + half, first + 2 * half - 2) && (ew == "E" || ew == "W") &&
            (ns == "N" || ns == "S");
 }
 

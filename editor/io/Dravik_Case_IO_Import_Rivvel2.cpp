@@ -14,6 +14,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_ImportFieldTests.h"
 #include "Dravik_Model.h"
 #include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_RunConventions.h"
@@ -34,7 +35,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -236,20 +236,11 @@ constexpr RecordLayout OperationRecord{
 constexpr const RecordLayout *SectionLineLayouts[] = {&CountLine, &AvoidanceRecord, &SpecificPointRecord,
                                                       &TrackPointRecord, &OperationRecord};
 
-bool ReadsAsNumber(Parser &p, const Columns &columns) {
-    const KV_String text = p.GetString(columns.First, columns.Last, Parser::StringStripping_Both);
-    if (text.IsEmpty())
-        return false;
-    char *end = nullptr;
-    const double value = std::strtod(text.GetCharPtr(), &end);
-    return end == text.GetCharPtr() + text.GetLength() && std::isfinite(value);
-}
-
 const RecordLayout *SectionLineLayoutOf(Parser &p) {
     for (const RecordLayout *layout : SectionLineLayouts) {
         bool all = true;
         for (int32_t i = 0; i < layout->NumNumbers && all; ++i)
-            all = ReadsAsNumber(p, layout->Numbers[i]);
+            all = Dravik_ColumnsHoldNumber(p, layout->Numbers[i].First, layout->Numbers[i].Last);
         if (all)
             return layout;
     }

@@ -19,6 +19,20 @@ const Dravik_EarlierFileKey EarlierFileKeys[] = {
     // A symbol of the older form holds its type and a name, and none of the keys of today's form;
     // it reads as the symbol of the name's table (type 0) or the default symbol.
     {"*", nullptr, "the symbol that \"SymbolType\" and \"Name\" give", nullptr, "SymbolType"},
+    // The parts of the case folder that files of earlier versions lack, or that change nothing a
+    // run computes (the editor's own settings, its reports and history, the messages of the last
+    // check, the groups, whose standard members come back on reading). Any other part missing is
+    // named, with what the case then holds.
+    {nullptr, "FlightTrackEditingOptions", "its defaults"},
+    {nullptr, "PlotOptions", "its defaults"},
+    {nullptr, "Spreadsheet*", "its defaults"},
+    {nullptr, "ViewState", "its defaults"},
+    {nullptr, "Groups", "the standard groups"},
+    {nullptr, "Reports", "no reports"},
+    {nullptr, "HistoryEvents", "no history"},
+    {nullptr, "Messages", "no messages"},
+    // The case's own settings (its site, reference point and models) are in every case file.
+    {nullptr, "Case", "", nullptr, nullptr, true},
 };
 } // namespace
 
@@ -48,7 +62,7 @@ bool Dravik_EarlierFilesLackKey(const KV_String &objectType, const KV_String &pa
     if (Dravik_IsReadInAnOlderForm(objectType, folder))
         return true;
     for (const Dravik_EarlierFileKey &key : EarlierFileKeys)
-        if (key.Path && Matches(key.Object, objectType.GetCharPtr()) &&
+        if (key.Object && key.Path && Matches(key.Object, objectType.GetCharPtr()) &&
             Matches(key.Path, pattern.GetCharPtr()))
             return !key.HeldWith || !folder.FindItem(key.HeldWith);
     return false;
@@ -56,7 +70,7 @@ bool Dravik_EarlierFilesLackKey(const KV_String &objectType, const KV_String &pa
 
 bool Dravik_IsReadInAnOlderForm(const KV_String &objectType, const KV_RegistryFolder &folder) {
     for (const Dravik_EarlierFileKey &key : EarlierFileKeys) {
-        if (!key.OlderFormKey || !Matches(key.Object, objectType.GetCharPtr()))
+        if (!key.Object || !key.OlderFormKey || !Matches(key.Object, objectType.GetCharPtr()))
             continue;
         // Found without asking the folder, which would mark the item as read: a key of an older
         // form that its reader passed over is no sign of that form.
@@ -67,4 +81,11 @@ bool Dravik_IsReadInAnOlderForm(const KV_String &objectType, const KV_RegistryFo
             return true;
     }
     return false;
+}
+
+Dravik_AbsentFilePart Dravik_GetAbsentFilePart(const KV_String &partKey) {
+    for (const Dravik_EarlierFileKey &key : EarlierFileKeys)
+        if (!key.Object && key.Path && Matches(key.Path, partKey.GetCharPtr()))
+            return key.Required ? Dravik_AbsentFilePart::Damaged : Dravik_AbsentFilePart::Earlier;
+    return Dravik_AbsentFilePart::Named;
 }

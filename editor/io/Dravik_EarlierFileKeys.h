@@ -4,8 +4,9 @@
 // saves each object it has read beside its folder, and a key the save writes that the file does
 // not hold makes the file damaged, with the file, the object and the key named. Where a key is
 // listed here, a file without it is taken as one of an earlier version, and the reader gives the
-// key the default the table says. A file older than a settings object of the case holds no folder
-// for it at all; the object then keeps all its defaults.
+// key the default the table says. The parts of the case folder itself (an object type's folder or
+// list) are listed the same way: a part absent that the table does not list is named beside the
+// keys, with what the case then holds; one the table marks as required makes the file damaged.
 
 #include "KV_Registry.h"
 #include "KV_String.h"
@@ -13,7 +14,8 @@
 #include <span>
 
 struct Dravik_EarlierFileKey {
-    // The name of the object's type ("Site", "Scenario"); "*" for every type.
+    // The name of the object's type ("Site", "Scenario"); "*" for every type; null for a part of
+    // the case folder, whose key Path is.
     const char *Object;
     // The key's path below the object's folder, "*" standing for any element of a list or any
     // characters of a key ("CaseModifier/Actions/*/ScalingFactor_Night", "Previous*Name"); null for
@@ -27,6 +29,9 @@ struct Dravik_EarlierFileKey {
     // Null, or a key that only folders of an older form hold; with it, Path is null and a folder
     // holding the key may lack any key of today's form, which the reader does not read from it.
     const char *OlderFormKey = nullptr;
+    // A part of the case folder that every case file holds: without it the case would run on
+    // nothing that the file says, and the file is damaged.
+    bool Required = false;
 };
 
 std::span<const Dravik_EarlierFileKey> Dravik_GetEarlierFileKeys();
@@ -40,3 +45,14 @@ bool Dravik_EarlierFilesLackKey(const KV_String &objectType, const KV_String &pa
 // folder may then lack any key of today's form, and the keys of the older form that were read are
 // what today's keys are made from, not parts to keep.
 bool Dravik_IsReadInAnOlderForm(const KV_String &objectType, const KV_RegistryFolder &folder);
+
+// What the case folder's part under the key may be when the file lacks it.
+enum class Dravik_AbsentFilePart {
+    // Files of earlier versions lack it, or no run reads it: not named.
+    Earlier,
+    // Named beside the keys that took their defaults, with what the case then holds.
+    Named,
+    // The file is damaged.
+    Damaged,
+};
+Dravik_AbsentFilePart Dravik_GetAbsentFilePart(const KV_String &partKey);

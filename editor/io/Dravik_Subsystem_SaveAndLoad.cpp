@@ -54,6 +54,11 @@ KV_ElapsedTime IntervalOf(double seconds) {
     return KV_ElapsedTime(static_cast<int64_t>(seconds * 1000));
 }
 
+struct PendingNotice {
+    KV_String Text, Title;
+    Dravik_NoticeType Type;
+};
+
 struct ModuleState {
     KV_FileName CurrentCaseFileName;
     KV_FileName LastStartupCaseFileName;
@@ -66,6 +71,10 @@ struct ModuleState {
     // could not be read: the file keeps those bytes until the user says to write over them.
     bool RepairsAwaitTheUsersWord = false;
     KV_String DefaultedKeysNotice;
+    // The notices of a case opened inside an open or start-up action wait for the action's end,
+    // when the window shows the case they are about.
+    bool NoticesWaitForTheWindow = false;
+    std::vector<PendingNotice> PendingNotices;
     double MaxAutosaveInterval_Sec = DefaultMaxAutosaveInterval_Sec;
     KV_TimeIntervalTest AutosaveTimeTest{IntervalOf(DefaultMaxAutosaveInterval_Sec)};
     // Replaced only once a new lock is held, so the open case is never left unlocked; a case open
@@ -76,6 +85,22 @@ struct ModuleState {
 ModuleState &State() {
     static ModuleState state;
     return state;
+}
+
+void ShowPendingNotices() {
+    ModuleState &s = State();
+    s.NoticesWaitForTheWindow = false;
+    std::vector<PendingNotice> notices;
+    notices.swap(s.PendingNotices);
+    for (const PendingNotice &notice : notices)
+        Dravik_GetCaseUserInterface().ShowNotice(notice.Text, notice.Title, notice.Type);
+}
+
+void TellAboutTheOpenedCase(const KV_String &text, const KV_String &title, Dravik_NoticeType type) {
+    if (State().NoticesWaitForTheWindow)
+        State().PendingNotices.push_back({text, title, type});
+    else
+        Dravik_GetCaseUserInterface().ShowNotice(text, title, type);
 }
 
 KV_UID ChecksumWithFileName(const KV_UID &caseChecksum) {
@@ -226,6 +251,10 @@ void Dravik_Subsystem_SaveAndLoad_SetInhibitSaveFlag(bool inhibit) {
 }
 
 void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType action) {
+    // Notices still waiting belong to an open that stopped before its end.
+    ShowPendingNotices();
+    State().NoticesWaitForTheWindow =
+        action == Dravik_UserAction_OpenCase || action == Dravik_UserAction_Startup;
     switch (action) {
     case Dravik_UserAction_NewCase:
     case Dravik_UserAction_OpenCase:
@@ -245,6 +274,8 @@ void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType ac
 }
 
 void Dravik_Subsystem_SaveAndLoad_NoteUserAction_After(Dravik_UserActionType action) {
+    // The panes show the case now: what the open has to tell stands over it.
+    ShowPendingNotices();
     switch (action) {
     case Dravik_UserAction_NewCase:
     case Dravik_UserAction_SaveCaseAs:
@@ -588,14 +619,16 @@ void LoadCase(const KV_FileName &fileName, UnreadableValuesOnOpen unreadable) {
     UpdateTitleBar();
     // Told once the case is in the window, so that the notice stands over the case it is about.
     if (unknown)
-        Dravik_GetCaseUserInterface().ShowNotice(Dravik_DescribeUnknownFileParts(*unknown, fileName),
-                                                 "Unknown Parts in Case", Dravik_NoticeType::Warning);
-    if (!State().DefaultedKeysNotice.IsEmpty())
-        Dravik_GetCaseUserInterface().ShowNotice(State().DefaultedKeysNotice, "Keys Read with Their Defaults",
-                                                 Dravik_NoticeType::Information);
+        TellAboutTheOpenedCase(Dravik_DescribeUnknownFileParts(*unknown, fileName), "Unknown Parts in Case",
+                               Dravik_NoticeType::Warning);
+    // A batch open (which refuses what it cannot read rather than ask) leaves the notice to the
+    // run's messages, where the batch driver writes it among them on standard output.
+    if (!State().DefaultedKeysNotice.IsEmpty() && unreadable == UnreadableValuesOnOpen::OfferDefaults)
+        TellAboutTheOpenedCase(State().DefaultedKeysNotice, "Keys Read with Their Defaults",
+                               Dravik_NoticeType::Information);
     if (State().ReadOnly != ReadOnlyReason::None && State().ReadOnly != ReadOnlyReason::UnknownParts)
-        Dravik_GetCaseUserInterface().ShowNotice(MakeOpenedReadOnlyText(State().ReadOnly, fileName),
-                                                 "Case Opened Read-Only", Dravik_NoticeType::Warning);
+        TellAboutTheOpenedCase(MakeOpenedReadOnlyText(State().ReadOnly, fileName), "Case Opened Read-Only",
+                               Dravik_NoticeType::Warning);
     OfferRecoveryCopy(State().CurrentCaseFileName);
 }
 
@@ -737,6 +770,8 @@ void ResetForTest() {
     s.InhibitSaveFlag = false;
     s.ReadOnly = ReadOnlyReason::None;
     s.RepairsAwaitTheUsersWord = false;
+    s.NoticesWaitForTheWindow = false;
+    s.PendingNotices.clear();
     s.DefaultedKeysNotice = KV_String();
     SetMaxAutosaveInterval(DefaultMaxAutosaveInterval_Sec);
 }

@@ -79,10 +79,12 @@ enum class UnreadableValuesOnOpen { OfferDefaults, Refuse };
 
 // Loads a native case file into the current case and adopts it; a failure to read leaves the
 // current case and file untouched. Keys the file lacks take their defaults and are named in one
-// notice. A case opened with values at their defaults in place of those that could not be read is
-// marked changed, its file left as it was until the user says to write over it (SaveRepairedCase)
-// or saves the case elsewhere: no save of its own writes it, and the end without a display writes
-// its recovery copy instead.
+// notice (shown by the editor's open, inside an open or start-up action once the action ends and
+// the window shows the case; a batch open keeps it for the run's messages). A case opened
+// with values at their defaults in place of those that could not be read is marked changed, its file
+// left as it was until the user says to write over it (SaveRepairedCase) or saves the case
+// elsewhere: no save of its own writes it, and the end without a display writes its recovery copy
+// instead.
 void LoadCase(const KV_FileName &fileName,
               UnreadableValuesOnOpen unreadable = UnreadableValuesOnOpen::OfferDefaults);
 // The notice of the keys that the case file last opened lacked, with the defaults they took;

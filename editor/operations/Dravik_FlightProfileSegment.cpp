@@ -395,17 +395,15 @@ void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
     const SegmentKeys &k = Keys();
     for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
         const Segment &s = segments[i];
-        finder.Number(Dravik_ElementKey(key, i, k.Distance), s.GetDistance(), Dravik_GetMinTrackDistance(),
-                      Dravik_GetMaxTrackDistance());
-        finder.Altitude(Dravik_ElementKey(key, i, k.Altitude), s.GetAltitude());
-        Dravik_FindPowerOutsideLimits(Dravik_ElementKey(key, i, k.Power), s.GetNoisefilePowerSetting(),
-                                      finder);
-        finder.Number(Dravik_ElementKey(key, i, k.OrvatPowerSetting), s.GetOrvatPowerSetting(),
-                      Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel());
-        finder.Number(Dravik_ElementKey(key, i, k.Airspeed), s.GetAirspeed(), Dravik_GetMinAirspeed(),
-                      Dravik_GetMaxAirspeed());
+        const Dravik_PageLimitsFinder element = finder.Element(key, i);
+        element.Number(k.Distance, s.GetDistance(), Dravik_GetMinTrackDistance(),
+                       Dravik_GetMaxTrackDistance());
+        element.Altitude(k.Altitude, s.GetAltitude());
+        Dravik_FindPowerOutsideLimits(k.Power, s.GetNoisefilePowerSetting(), element);
+        element.Number(k.OrvatPowerSetting, s.GetOrvatPowerSetting(), Dravik_GetMinOrvatPowerLevel(),
+                       Dravik_GetMaxOrvatPowerLevel());
+        element.Number(k.Airspeed, s.GetAirspeed(), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed());
         for (const DoubleFieldType &field : k.AttitudeFields)
-            finder.Number(Dravik_ElementKey(key, i, field.Key), (s.*field.Get)(), field.Minimum(),
-                          field.Maximum());
+            element.Number(field.Key, (s.*field.Get)(), field.Minimum(), field.Maximum());
     }
 }

@@ -480,6 +480,6 @@ void Dravik_FindPowerOutsideLimits(const KV_String &key, const Dravik_NoisefileP
                                    const Dravik_PageLimitsFinder &finder) {
     // No level (an operation power code alone) holds nothing to limit.
     if (token.GetPowerLevel() != Dravik_NoisefilePowerSettingToken::PowerLevel_None)
-        finder.Number(key + "/" + Keys().Power, token.GetPowerLevel(), Dravik_GetMinNoisefilePowerLevel(),
-                      Dravik_GetMaxNoisefilePowerLevel());
+        finder.Below(key).Number(Keys().Power, token.GetPowerLevel(), Dravik_GetMinNoisefilePowerLevel(),
+                                 Dravik_GetMaxNoisefilePowerLevel());
 }

@@ -205,9 +205,9 @@ void Dravik_FindStaticProfileSegmentsOutsideLimits(const KV_String &key,
             {"NumEngines", static_cast<double>(s.GetNumEngines()),
              static_cast<double>(Dravik_GetMinNumEngines()), static_cast<double>(Dravik_GetMaxNumEngines())},
         };
+        const Dravik_PageLimitsFinder element = finder.Element(key, i);
         for (const auto &v : values)
-            finder.Number(Dravik_ElementKey(key, i, v.Field), v.Value, v.Lowest, v.Highest);
-        Dravik_FindPowerOutsideLimits(Dravik_ElementKey(key, i, "Power"), s.GetNoisefilePowerSetting(),
-                                      finder);
+            element.Number(v.Field, v.Value, v.Lowest, v.Highest);
+        Dravik_FindPowerOutsideLimits("Power", s.GetNoisefilePowerSetting(), element);
     }
 }

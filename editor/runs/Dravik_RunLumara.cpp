@@ -8,16 +8,21 @@
 #include "Dravik_RunSteps.h"
 #include "Dravik_RunUtils.h"
 
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_Process.h"
 #include "KV_TemporaryDirectoryChange.h"
 #include "TESSAM_NoiseMetric.h"
+#include "TESSAM_PlotDocumentType.h"
 
 #include <w32_kernel.h>
 
 namespace {
+
+// The plot file's key of the grid it shows.
+constexpr const char *PrimaryGridKey = "PrimaryGridFilename";
 
 constexpr char SourceFile[] = "editor/runs/Dravik_RunLumara";
 
@@ -96,7 +101,21 @@ bool Dravik_CopyModelPlotFileIfMissing(const KV_FileName &grid) {
     const KV_FileName plotFile = Dravik_GetLumaraPlotFileName(grid);
     if (KV_FileUtils::FileExists(plotFile))
         return false;
-    KV_FileUtils::Copy(Dravik_GetModelPlotFileName(), plotFile, KV_FileUtils::ActionIfDestExists_Overwrite);
+    const KV_FileName model = Dravik_GetModelPlotFileName();
+    // The copy names its grid (beside it, by name alone), so that it opens on the grid every time
+    // without the plotter writing the file; a template of another form is copied as it is, and the
+    // plotter is pointed at the grid on its command line.
+    if (!KVXREG_FileContainsRegistryDocument(model, TESSAM_GetPlotDocumentTypeUID())) {
+        KV_FileUtils::Copy(model, plotFile, KV_FileUtils::ActionIfDestExists_Overwrite);
+        return true;
+    }
+    KV_RegistryFolder plot;
+    KVXREG_LoadFolderFromFileInXMLFormat(model, plot, TESSAM_PlotDocumentTypeName,
+                                         TESSAM_GetPlotDocumentTypeUID(),
+                                         KVXREG_UnreadableValues::KeepAsText);
+    KV_SetFileName(&plot, PrimaryGridKey, KV_FileName(grid.GetFileName()));
+    KVXREG_SaveFolderToFileInXMLFormat(plotFile, plot, TESSAM_PlotDocumentTypeName,
+                                       TESSAM_GetPlotDocumentTypeUID());
     return true;
 }
 

@@ -113,10 +113,12 @@ void Dravik_ElevationDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
 void Dravik_ElevationDataSourceImp_Manual::FindValuesOutsideLimits(
     const KV_String &key, const Dravik_PageLimitsFinder &finder) const {
     // An elevation the point's dialog would refuse is read as stored.
+    static const KV_String table("PointTable"), elevation("Elevation");
+    const Dravik_PageLimitsFinder source = finder.Below(key);
     for (size_t i = 0; i < PointTable.size(); ++i)
-        finder.Number(Dravik_ElementKey(key + "/PointTable", static_cast<int32_t>(i), "Elevation"),
-                      PointTable[i].Elevation, Dravik_GetMinHeightOrAltitude(),
-                      Dravik_GetMaxHeightOrAltitude());
+        source.Element(table, static_cast<int32_t>(i))
+            .Number(elevation, PointTable[i].Elevation, Dravik_GetMinHeightOrAltitude(),
+                    Dravik_GetMaxHeightOrAltitude());
 }
 
 void Dravik_ElevationDataSourceImp_Manual::DisplayEditDialogBox() {

@@ -14,6 +14,7 @@
 #include "Dravik_ImpedanceGrid.h"
 #include "Dravik_Message.h"
 
+#include "KVCG_TurtleCursor.h"
 #include "KV_FileUtils.h"
 
 #include <cmath>
@@ -68,10 +69,14 @@ bool ProfileLeavesArea(Dravik_Case &aCase, const Dravik_Chunk_FlightProfile &pro
 
 std::vector<double> Dravik_TerrainCheck_TurnSampleDistances(double startDistance, double length,
                                                             double angleDegrees, double profileEnd) {
-    const int32_t n = static_cast<int32_t>(std::ceil(std::fabs(angleDegrees) / DegreesPerSample)) + 2;
+    // Past one whole circle a turn only goes over the places of the first again: it is sampled as
+    // one circle and its rest, over the length they take, which keeps the count within 146.
+    const double turn = std::fabs(angleDegrees), sampled = std::fabs(KVCG_GetDrawnSweep(angleDegrees));
+    const double reach = sampled == turn ? length : length * (sampled / turn);
+    const int32_t n = static_cast<int32_t>(std::ceil(sampled / DegreesPerSample)) + 2;
     std::vector<double> distances;
     for (int32_t k = 0; k < n; ++k) {
-        const double distance = startDistance + k * length / (n - 1);
+        const double distance = startDistance + k * reach / (n - 1);
         if (distance < profileEnd)
             distances.push_back(distance);
     }

@@ -10,7 +10,8 @@ class Dravik_Case;
 class Dravik_MessageSetGenerator;
 
 // The path distances at which a curved path segment is checked: at least one per 5 degrees of turn,
-// both ends included, only those before the profile's end.
+// both ends included, only those before the profile's end. A turn beyond whole circles is sampled
+// over one circle and its rest, which pass every place the turn reaches.
 std::vector<double> Dravik_TerrainCheck_TurnSampleDistances(double startDistance, double length,
                                                             double angleDegrees, double profileEnd);
 

@@ -48,8 +48,10 @@ std::filesystem::path ConvertWithSpreadsheetProgram(const std::filesystem::path 
         "--outdir",
         outFolder.string(),
         workbook.string()};
+    // Its home lies beside its profile: the settings database of the desktop's library is kept there.
     const sondrel_test::ProgramResult result =
-        sondrel_test::RunProgram(arguments, Stream::Capture, Stream::Capture, ConversionTimeLimit);
+        sondrel_test::RunProgram(arguments, Stream::Capture, Stream::Capture, ConversionTimeLimit,
+                                 sondrel_test::HomeEnvironment(outFolder / "home"));
     const std::filesystem::path written =
         outFolder / (workbook.stem().string() + "." + filter.substr(0, filter.find(':')));
     if (result.TimedOut) {

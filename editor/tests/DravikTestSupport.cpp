@@ -65,6 +65,15 @@ void LoadCase(const KV_RegistryFolder &folder, Dravik_Case &aCase) {
     Dravik_InsureRequiredChunksPresent(aCase);
 }
 
+std::vector<KV_Point<double>> LinePoints(const KVCG_Line &line) {
+    std::vector<KV_Point<double>> points;
+    KVCG_LineIterator it(line);
+    for (; it.IsAnotherSegment(); it.NextSegment())
+        for (; it.IsAnotherPoint(); it.NextPoint())
+            points.push_back(it.GetPoint());
+    return points;
+}
+
 std::vector<std::string> ChunkNames(Dravik_Case &aCase, const KV_UID &typeId) {
     std::vector<std::string> names;
     for (auto it = aCase.GetChunksByTypeId(typeId); it.IsValid(); it.Increment())

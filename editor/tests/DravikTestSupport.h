@@ -6,6 +6,7 @@
 
 #include "Dravik_Case.h"
 
+#include "KVCG_Line.h"
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 
@@ -20,6 +21,9 @@ void LoadCase(const KV_RegistryFolder &folder, Dravik_Case &aCase);
 
 // The instance names of the case's chunks of the type, in the case's sorted order.
 std::vector<std::string> ChunkNames(Dravik_Case &aCase, const KV_UID &typeId);
+
+// Every point of every part of the line, in order.
+std::vector<KV_Point<double>> LinePoints(const KVCG_Line &line);
 
 // The number of single-instance types registered, each of which a new case holds once.
 int NumSingleInstanceTypes();

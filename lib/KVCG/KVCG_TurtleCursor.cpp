@@ -18,6 +18,15 @@ KVCG_Point U(double degrees) {
 
 } // namespace
 
+double KVCG_GetDrawnSweep(double sweep) {
+    if (!std::isfinite(sweep))
+        return 0;
+    const double size = std::fabs(sweep);
+    if (size < 720)
+        return sweep;
+    return std::copysign(360 + std::fmod(size, 360), sweep);
+}
+
 KVCG_TurtleCursor::KVCG_TurtleCursor(const KVCG_Point &aLocation, double aHeading, bool aPenDown)
     : Location(aLocation), Heading(KV_Mod360(aHeading)), PenDown(aPenDown) {}
 
@@ -150,14 +159,17 @@ void KVCG_TurtleCursor::Cust_FinishSegment() {
     KV_AssertText(PenDown, "PenDown", SourceFile);
 }
 
-void KVCG_TurtleCursor::Cust_ArcTo(const KVCG_Point &Center, double Radius, double StartAngle,
-                                   double SweepAngle) {
+void KVCG_TurtleCursor::Cust_ArcTo(const KVCG_Point &Center, double Radius, double StartAngle, double Sweep) {
     KV_AssertText(PenDown, "PenDown", SourceFile);
+    // A turn of many circles ends where one circle and its rest end; its chords would only fall on
+    // the first circle again, and its count would grow with the turn.
+    const double SweepAngle = KVCG_GetDrawnSweep(Sweep);
     if (SweepAngle == 0)
         return;
     const double byChord = std::ceil(std::fabs(SweepAngle) * M_PI / 180 * Radius / ArcChordLength);
     const double byAngle = std::ceil(std::fabs(SweepAngle) / ArcStepAngle);
-    // Both counts are bounded by the 32-bit range before they are truncated.
+    // Both counts are bounded by the 32-bit range before they are truncated; with the sweep within
+    // two circles the angle's count is at most 240.
     const int32_t n = static_cast<int32_t>(std::min({byChord, byAngle, 2147483647.0}));
     for (int32_t i = 1; i <= n; ++i) {
         const KVCG_Point u = U(StartAngle + i * SweepAngle / n);

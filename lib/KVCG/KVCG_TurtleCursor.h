@@ -8,6 +8,12 @@
 
 #include "KVCG_Line.h"
 
+// The sweep an arc is drawn with, in degrees, signed as given. Beyond one whole circle the further
+// circles only go over the first again, so a sweep of n whole circles and a rest is drawn as one
+// circle and the rest: what is drawn stays within two circles however large the turn. A sweep that
+// is not finite has no end to draw to and gives 0.
+double KVCG_GetDrawnSweep(double sweep);
+
 class KVCG_TurtleCursor {
 public:
     KVCG_TurtleCursor(const KVCG_Point &aLocation, double aHeading, bool aPenDown);

@@ -73,6 +73,24 @@ KV_String OutOfRangeDescription(const KV_String &number, bool tooSmall, const KV
     return KV_Format(tooSmall ? "The number {$1} is too small." : "The number {$1} is too large.", number) +
            "  " + hint;
 }
+
+// A typed text longer than this is named by its ends and its length: a refusal quoting it whole
+// would be a box as wide as the screen with the text cut off, since a word is never broken.
+constexpr int32_t LongestTextQuotedWhole = 40;
+constexpr int32_t QuotedEndLength = 12;
+
+// The refusal of the typed text, the text named as a person can read it in a message box.
+void Refuse(KVF_ParseResultType &result, const KV_String &name, KV_String description,
+            const KV_String &text) {
+    if (text.GetLength() > LongestTextQuotedWhole) {
+        const KV_String shortened = text.Left(QuotedEndLength) + "..." + text.Right(QuotedEndLength) + " (" +
+                                    KV_ToString(text.GetLength()) + " characters)";
+        for (int32_t at = description.Index(text.GetCharPtr()); at >= 0;
+             at = description.Index(text.GetCharPtr(), at + shortened.GetLength()))
+            description.Replace(at, text.GetLength(), shortened.GetCharPtr());
+    }
+    result.SetError(name, description);
+}
 } // namespace
 
 char KVF_GetWidestDigit(const KVF_TextEditGlyph &edit) {
@@ -133,7 +151,7 @@ void KVF_IntegerInputGlyph::Parse(KVF_ParseResultType &result) {
         number =
             KV_StringSubs::StringToInt64WithoutSaturation(plus ? text.Right(text.GetLength() - 1) : text);
     } catch (const KV_Exception &e) {
-        result.SetError(e.GetName(), e.GetDescription());
+        Refuse(result, e.GetName(), e.GetDescription(), plus ? text.Right(text.GetLength() - 1) : text);
         return;
     }
     if (number < MinimumValue || number > MaximumValue) {
@@ -144,7 +162,8 @@ void KVF_IntegerInputGlyph::Parse(KVF_ParseResultType &result) {
             hint = KV_Format("Please enter an integer between {$1} and {$2}.", MinimumValue, MaximumValue);
         else
             hint = KV_Format("Please enter an integer greater than or equal to {$1}.", MinimumValue);
-        result.SetError("Integer out of range", OutOfRangeDescription(text, number < MinimumValue, hint));
+        Refuse(result, "Integer out of range", OutOfRangeDescription(text, number < MinimumValue, hint),
+               text);
         return;
     }
     Value = static_cast<int32_t>(number);
@@ -321,7 +340,7 @@ void KVF_FloatInputGlyph::Parse(KVF_ParseResultType &result) {
     try {
         number = KV_StringSubs::DecimalStringToDouble(text);
     } catch (const KV_Exception &e) {
-        result.SetError(e.GetName(), e.GetDescription());
+        Refuse(result, e.GetName(), e.GetDescription(), text);
         return;
     }
     // A number the user typed as a limit is shown is taken as the limit itself.
@@ -347,7 +366,7 @@ void KVF_FloatInputGlyph::Parse(KVF_ParseResultType &result) {
         else
             hint = KV_Format("Please enter a value between {$1} and {$2}.", LimitText(MinimumValue),
                              LimitText(MaximumValue));
-        result.SetError("Number out of range", OutOfRangeDescription(text, tooSmall, hint));
+        Refuse(result, "Number out of range", OutOfRangeDescription(text, tooSmall, hint), text);
         return;
     }
     Value = number;

@@ -297,9 +297,10 @@ public:
     KV_String KeyBeingRead() const { return ItemKey(); }
     template <class Input>
     KVXREG_XMLParser(const Input &input, KV_RegistryFolder &target, const KV_String &typeName,
-                     const KV_UID &typeUID, KVXREG_UnreadableValues unreadable)
+                     const KV_UID &typeUID, KVXREG_UnreadableValues unreadable,
+                     std::vector<KVXREG_KeptValue> *kept = nullptr)
         : KVXML_Parser(input, KV_String(), 0), Target(target), TypeName(typeName), TypeUID(typeUID),
-          Unreadable(unreadable) {}
+          Unreadable(kept ? KVXREG_UnreadableValues::KeepAsText : unreadable), Kept(kept) {}
     ~KVXREG_XMLParser() override { KV_Assert(ParentItemStack.empty(), SourceFile); }
 
     void Initialize() {
@@ -361,6 +362,8 @@ public:
             static_cast<KV_RegistryItemSequence *>(parent.Item)->AddItem(item.release());
         } else
             RaiseError("\"" + Element + "\" cannot appear inside a value.", info.Mark);
+        if (KeptLast && Kept)
+            Kept->push_back({raw, Element});
         ParentItemStack.push_back({raw, Kind, ItemKey()});
     }
     void NoteText(const TextInfoStruct &info) override {
@@ -484,6 +487,10 @@ private:
     KV_String TypeName;
     KV_UID TypeUID;
     KVXREG_UnreadableValues Unreadable;
+    // Null, or where the values kept as their texts are listed; KeptLast says the item just made
+    // is one.
+    std::vector<KVXREG_KeptValue> *Kept = nullptr;
+    bool KeptLast = false;
     // Thrown past the conversion when an unreadable value is kept as its text.
     struct KeptAsText {};
     std::vector<StackEntry> ParentItemStack;
@@ -540,9 +547,11 @@ private:
     }
 
     KV_RegistryItem *CreateItem() {
+        KeptLast = false;
         try {
             return CreateItemOfKind();
         } catch (const KeptAsText &) {
+            KeptLast = true;
             return new KV_RegString(ValueText());
         }
     }
@@ -610,9 +619,12 @@ private:
 
 template <class Input>
 void Load(const Input &input, KV_RegistryFolder &target, const KV_String &typeName, const KV_UID &typeUID,
-          KVXREG_UnreadableValues unreadable = KVXREG_UnreadableValues::Refuse) {
+          KVXREG_UnreadableValues unreadable = KVXREG_UnreadableValues::Refuse,
+          std::vector<KVXREG_KeptValue> *kept = nullptr) {
     target.DeleteAll();
-    KVXREG_XMLParser parser(input, target, typeName, typeUID, unreadable);
+    if (kept)
+        kept->clear();
+    KVXREG_XMLParser parser(input, target, typeName, typeUID, unreadable, kept);
     parser.Initialize();
     try {
         parser.Run();
@@ -630,6 +642,12 @@ void Load(const Input &input, KV_RegistryFolder &target, const KV_String &typeNa
 void KVXREG_LoadFolderFromStreamInXMLFormat(KV_SeekableStreamSource source, KV_RegistryFolder &target,
                                             const KV_String &typeName, const KV_UID &typeUID) {
     Load(source, target, typeName, typeUID);
+}
+
+void KVXREG_LoadFolderFromStreamInXMLFormat(KV_SeekableStreamSource source, KV_RegistryFolder &target,
+                                            const KV_String &typeName, const KV_UID &typeUID,
+                                            std::vector<KVXREG_KeptValue> &keptAsText) {
+    Load(source, target, typeName, typeUID, KVXREG_UnreadableValues::KeepAsText, &keptAsText);
 }
 
 void KVXREG_LoadFolderFromStringInXMLFormat(const KV_String &document, KV_RegistryFolder &target,

@@ -13,6 +13,8 @@
 #include "KV_TextStreamFormatter.h"
 #include "KV_UID.h"
 
+#include <vector>
+
 class KVXREG_XMLRegistrySupport_Writer {
 public:
     KVXREG_XMLRegistrySupport_Writer(KV_TextStreamFormatter &formatter, const KV_String &typeName,
@@ -58,6 +60,17 @@ enum class KVXREG_UnreadableValues { Refuse, KeepAsText };
 void KVXREG_LoadFolderFromFileInXMLFormat(
     const KV_FileName &fileName, KV_RegistryFolder &target, const KV_String &typeName, const KV_UID &typeUID,
     KVXREG_UnreadableValues unreadable = KVXREG_UnreadableValues::Refuse);
+// A value kept as its text where it did not read as its element's kind: the text item made, and
+// the element's name ("float", "int").
+struct KVXREG_KeptValue {
+    const KV_RegistryItem *Item = nullptr;
+    KV_String Element;
+};
+// Keeps each value that does not read as its kind as its text, and lists it, for a reader that
+// names the value by its place in the records it reads.
+void KVXREG_LoadFolderFromStreamInXMLFormat(KV_SeekableStreamSource source, KV_RegistryFolder &target,
+                                            const KV_String &typeName, const KV_UID &typeUID,
+                                            std::vector<KVXREG_KeptValue> &keptAsText);
 
 // The registry DTD, parsed from the built-in resource on first use.
 KVXML_DocumentTypeDefinition KVXREG_GetRegistryDTD();

@@ -23,6 +23,8 @@
 #include "SRBGF_SectionTreeDataHandle.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 
+#include <limits>
+
 namespace {
 
 const char *const SourceFile = "lib/SRBGFxKVF/SRBGFxKVF_SectionTreeTransformation";
@@ -154,9 +156,10 @@ void QueryConstant(const ConstantDialogType &kind, SRBGF_SectionTreeTransformati
     KV_RegistryFolder *folder = ParameterFolder(kind.Folder);
     t.SetConstant(KV_GetDouble(folder, ConstantKey, kind.DefaultConstant));
     ParameterDialog dialog(kind.Title, kind.HelpTopic);
-    auto *input =
-        new KVF_FloatInputGlyph(t.GetConstant(), NumSignificantDigits, KVF_FloatInputGlyph::GetMinLimit(),
-                                KVF_FloatInputGlyph::GetMaxLimit(), 0);
+    // A grid's values are 32-bit floats: a constant beyond their range (1e300) would make every
+    // value infinite.
+    constexpr double limit = std::numeric_limits<float>::max();
+    auto *input = new KVF_FloatInputGlyph(t.GetConstant(), NumSignificantDigits, -limit, limit, 0);
     dialog.AddToClientArea(input, kind.Label);
     dialog.Run();
     t.SetConstant(input->GetValue());

@@ -253,7 +253,9 @@ const MarginCase MarginCases[] = {
     {5000, 1000, 5000, 1000,
      "The margins leave no room on the page: the left and right margins 5 + 5 in on a page 8.5 in "
      "wide, the top and bottom margins 1 + 1 in on a page 11 in high.  The earlier margins are "
-     "kept."},
+     "kept; Page Setup shows the margins typed, to be corrected."},
+    // 0.002 in between them, within the printer's own margins: printing would refuse them.
+    {4249, 1000, 4249, 1000, "the left and right margins 4.249 + 4.249 in"},
     {4300, 1000, 4300, 1000, "the left and right margins 4.3 + 4.3 in"},
     {9000, 1000, 0, 1000, "the left and right margins 9 + 0 in"},
     {1000, 6000, 1000, 6000, "the top and bottom margins 6 + 6 in"},
@@ -283,6 +285,15 @@ TEST(KV_PrinterDeathTest, PageSetupRefusesMarginsThatLeaveNoPrintingArea) {
                 checks.Check(message.find(c.message) != std::string::npos, "refused: " + message);
                 checks.Check(message.rfind("Page Setup|", 0) == 0, "the refusal's title: " + message);
                 checks.Check(std::fabs(info.PrintingAreaMM.x - 12.7) < 0.5, "the earlier margins are kept");
+                // The next page setup shows the margins typed, for the user to correct; taken, the
+                // earlier ones come back.
+                QueueMargins(500, 500, 500, 500);
+                KV_PrinterManager::RunPageSetupDialogBox();
+                W32SI_CommonDialogRecord shown{};
+                W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &shown);
+                checks.Check(shown.margins.left == c.left && shown.margins.right == c.right &&
+                                 shown.margins.top == c.top && shown.margins.bottom == c.bottom,
+                             "the refused margins are shown again");
             } else {
                 checks.Check(message.empty(), "margins that fit are taken: " + message);
                 checks.Check(std::fabs(info.PrintingAreaMM.width - 12.7) < 0.5 &&

@@ -312,8 +312,10 @@ private:
             TESSAM_Point &pt = cs_.points[k + 1];
             place(rec, pt);
             pt.descr = rec.text(82, 117);
-            pt.nrOpen = rec.integer(119, 120);
-            pt.nrClosed = rec.integer(122, 123);
+            pt.nrOpen =
+                wholeIn(rec, 119, 120, model::kNoiseReductionDb, "noise reduction, windows open (dB)");
+            pt.nrClosed =
+                wholeIn(rec, 122, 123, model::kNoiseReductionDb, "noise reduction, windows closed (dB)");
         });
     }
 

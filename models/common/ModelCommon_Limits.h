@@ -54,6 +54,8 @@ inline constexpr Range kCount{0.0, 2147483647.0};
 inline constexpr Range kProbability{0.0, 1.0};
 // The duration of an engine run-up in seconds (the editor's run-up times).
 inline constexpr Range kRunupSeconds{0.0, 99999.0};
+// A building's noise reduction at a point of interest, in whole dB.
+inline constexpr Range kNoiseReductionDb{0.0, 99.0};
 // The number of engines an aircraft runs up.
 inline constexpr Range kEngines{1.0, 99.0};
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -330,8 +332,15 @@ int StartDocA(HDC hdc, const DOCINFOA *lpdi) {
     }
     // The name is the program's; the PDF is written under the system's spelling of it.
     job->finalPath = W32SI_SystemPath(job->finalPath.c_str());
-    // The PDF is written under a fresh name in the same folder and renamed when complete.
+    // The PDF is written under a fresh name in the same folder and renamed when complete: a name
+    // the folder cannot hold (longer than the system's limit) is refused now, not by the rename
+    // once the whole document is drawn.
     size_t slash = job->finalPath.rfind('/');
+    const std::string leaf = slash == std::string::npos ? job->finalPath : job->finalPath.substr(slash + 1);
+    if (leaf.size() > NAME_MAX) {
+        failWith(ERROR_FILENAME_EXCED_RANGE);
+        return SP_ERROR;
+    }
     std::string folder = slash == std::string::npos ? "." : job->finalPath.substr(0, slash);
     std::string temp = (folder.empty() ? std::string("") : folder) + "/.print-XXXXXX";
     if (slash == 0)
@@ -424,7 +433,7 @@ int EndDoc(HDC hdc) {
     cairo_surface_destroy(job.pdf);
     job.pdf = nullptr;
     if (!ok || rename(job.tempPath.c_str(), job.finalPath.c_str()) != 0) {
-        failWith(ok ? ERROR_OPEN_FAILED : ERROR_WRITE_FAULT);
+        failWith(ok ? W32SI_ErrorFromErrno(errno) : ERROR_WRITE_FAULT);
         abortPrintJob(*dc);
         return SP_ERROR;
     }

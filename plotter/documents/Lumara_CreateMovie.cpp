@@ -329,8 +329,22 @@ const Lumara_FrameImageGenerator::MovieView &Lumara_FrameImageGenerator::GetMovi
     return *View;
 }
 
+// The file the video writer makes: the MP4 encoder's output takes the extension "mp4"; a movie of
+// the other formats is an AVI file, and a name left with "mp4" by an earlier MP4 movie takes "avi".
+KV_FileName WrittenMovieFileName() {
+    KV_FileName name = MovieOptions.MovieFileName;
+    const KV_String extension = KV_ToLower(name.GetExtension());
+    if (MovieOptions.Format == Format::Format_24Bit_MP4)
+        name.SetExtension("mp4");
+    else if (extension == "mp4" || extension == ".mp4")
+        name.SetExtension("avi");
+    return name;
+}
+
 KVAVI_GeneratorOptions Lumara_GetAVIGeneratorOptions(const Lumara_FrameImageGenerator &generator) {
-    KVAVI_GeneratorOptions options(MovieOptions.MovieFileName, generator.GetImageSizeInPixels());
+    // The file asked about, written and told of is one: an AVI made after an MP4 never lands in the
+    // ".mp4" file the earlier movie left as the name.
+    KVAVI_GeneratorOptions options(WrittenMovieFileName(), generator.GetImageSizeInPixels());
     options.SetFormat(MovieOptions.Format);
     options.SetFramesPerSecond(MovieOptions.FramesPerSecond);
     return options;
@@ -397,15 +411,21 @@ public:
     void AddClientControls(KVF_ColumnGlyph *column) override {
         Input = new KVF_FileNameInputGlyph(KV_FileName());
         Input->SetOptionsFolderName("Lumara_DialogBoxPage_MovieFile");
-        Input->AddFilter("AVI Movie File", ".avi", nullptr, true);
-        Input->AddFilter("MP4 Movie File", ".mp4", nullptr, false);
+        const bool mp4 = MovieOptions.Format == Format::Format_24Bit_MP4;
+        Input->AddFilter("AVI Movie File", ".avi", nullptr, !mp4);
+        Input->AddFilter("MP4 Movie File", ".mp4", nullptr, mp4);
         column->AddToEnd(Labelled(Input, "Name of file to write movie to:"));
         column->AddToEnd(Space(KVF_SizeMetric_Space24));
         column->AddToEnd(new KVF_SimpleBreakingTextDisplayGlyph(
-            KV_String("The movie will be written in AVI format.  Typically, AVI files have the extension ") +
-            Q + ".avi" + Q + ".  The MP4 format of the " + Q + "Size" + Q + " page writes the extension " +
-            Q + ".mp4" + Q + "."));
+            mp4 ? KV_String("The movie will be written in MP4 format, to a file with the extension ") + Q +
+                      ".mp4" + Q + "."
+                : KV_String("The movie will be written in AVI format.  Typically, AVI files have the "
+                            "extension ") +
+                      Q + ".avi" + Q + ".  The MP4 format of the " + Q + "Size" + Q +
+                      " page writes the extension " + Q + ".mp4" + Q + "."));
     }
+    // The text names the format chosen on the other page, as it is when this page is shown.
+    bool Cust_AlwaysRebuildClientUponFocusGain() const override { return true; }
     void LoadControls() const override { Input->SetValue(MovieOptions.MovieFileName); }
     void SaveControls() override { MovieOptions.MovieFileName = Input->GetValue(); }
     void SaveData() override { Saved = MovieOptions.MovieFileName; }
@@ -591,18 +611,6 @@ private:
     int32_t SavedLevel = 0;
     KVGIS_MapScale SavedScale;
 };
-
-// The file the video writer makes: the MP4 encoder's output takes the extension "mp4"; a movie of
-// the other formats is an AVI file, and a name left with "mp4" by an earlier MP4 movie takes "avi".
-KV_FileName WrittenMovieFileName() {
-    KV_FileName name = MovieOptions.MovieFileName;
-    const KV_String extension = KV_ToLower(name.GetExtension());
-    if (MovieOptions.Format == Format::Format_24Bit_MP4)
-        name.SetExtension("mp4");
-    else if (extension == "mp4" || extension == ".mp4")
-        name.SetExtension("avi");
-    return name;
-}
 
 KV_String ByteCount(double bytes) {
     return KV_FormatByteCount((long long)bytes);

@@ -43,10 +43,17 @@ public:
         if (!PlotType || !GridInput ||
             PlotType->GetValue() != LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_Grid)
             return;
-        const KV_FileName named = GridInput->GetFilename();
+        KV_FileName named = GridInput->GetFilename();
         const KV_FileName grid = KV_FileUtils::StandardSearchForAbsolutePath(named, "", "", ';');
+        // The input adds the grid extension to a name without one: a folder's name typed is told as
+        // the folder, not as a grid file of that name that cannot be found.
+        const KV_FileName typed(GridInput->GetTextEditGlyph()->GetText());
+        const KV_FileName typedFolder = KV_FileUtils::StandardSearchForAbsolutePath(typed, "", "", ';');
         KV_String problem;
-        if (KV_FileUtils::DirectoryExists(grid.GetPathName()))
+        if (!typed.IsNull() && KV_FileUtils::DirectoryExists(typedFolder.GetPathName())) {
+            named = typed;
+            problem = "is a folder, not a grid file.";
+        } else if (KV_FileUtils::DirectoryExists(grid.GetPathName()))
             problem = "is a folder, not a grid file.";
         else if (!KV_FileUtils::FileExists(grid))
             problem = "cannot be found.";

@@ -9,6 +9,8 @@
 #include "KVF_TableLayoutGlyph.h"
 #include "KVPICxKVF_DashLinePatternInput.h"
 #include "KVPICxKVF_SymbolInputGlyph.h"
+#include "KV_Format.h"
+#include "KV_ToString.h"
 #include "Lumara_OptionsDialogBoxPageParts.h"
 
 #include <algorithm>
@@ -72,9 +74,8 @@ LumaraOptionsDialogBoxPage_ColorGradient::LumaraOptionsDialogBoxPage_ColorGradie
     auto &highOpacity =
         Rows.Add(KV_String(), NewOpacityRow(), GradientField(&Gradient::AutomaticHighOpacity)).Within();
 
-    ManualPointColumns.Add<KVF_StandardGridColumn_FloatInput>(
-        &Point::Value, "Level", 0, 6, KVF_StandardGridColumn_FloatInput::GetMinLimit(),
-        KVF_StandardGridColumn_FloatInput::GetMaxLimit());
+    ManualPointLevelColumn = &ManualPointColumns.Add<KVF_StandardGridColumn_FloatInput>(
+        &Point::Value, "Level", 0, 6, -Set::MaxLevelMagnitude, Set::MaxLevelMagnitude);
     ManualPointColumns.Add<KVF_StandardGridColumn_Color>(&Point::Color, "Color", KVR_Lime);
     ManualPointColumns.Add<KVF_StandardGridColumn_FloatInput>(&Point::Opacity, "Opacity (%)", 100, 4, 0, 100);
     ManualPoints = &Rows.Add(KV_String(), KVF_CustomRow<ManualPointsGrid>([this] {
@@ -146,6 +147,22 @@ void LumaraOptionsDialogBoxPage_ColorGradient::ValidatePage() {
             "No Manual Color Mapping",
             "At least one row must be added to the table that manually maps grid levels to colors.",
             ManualPoints->Get(), ManualPoints->Get());
+    // The gradient runs from each level's colour to the next one's: levels out of order give no
+    // gradient at all (the whole grid one colour), so each must lie above the one before.
+    KVF_StandardGridGlyph *grid = ManualPoints->Get()->AccessStandardGrid();
+    for (int32_t i = 1; i < grid->GetNumRows(); ++i) {
+        KVF_Glyph *before = grid->GetElementGlyph(i - 1, ManualPointLevelColumn);
+        KVF_Glyph *cell = grid->GetElementGlyph(i, ManualPointLevelColumn);
+        const double previous = ManualPointLevelColumn->GetValue(before),
+                     level = ManualPointLevelColumn->GetValue(cell);
+        if (!(level > previous))
+            ReportPageValidationError(
+                "Color Mapping Levels Out of Order",
+                KV_Format("The levels that map grid levels to colors must rise from each row to the next: "
+                          "row {$1} holds {$2}, which is not above {$3} of the row before.",
+                          KV_ToString(i + 1), KV_ToString(level), KV_ToString(previous)),
+                cell, cell);
+    }
 }
 
 // ---- Geographic annotations ----

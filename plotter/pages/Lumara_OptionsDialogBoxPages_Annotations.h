@@ -2,9 +2,11 @@
 // The plot option pages of what is drawn besides contours: the colour gradient that paints the
 // grid's values, the display rules of point, line and area geographic annotations (matched by the
 // category and name of the grid file's feature sections), and the grid's data points. Each page
-// copies exactly the options its controls edit; the gradient page refuses an empty manual table.
+// copies exactly the options its controls edit; the gradient page refuses an empty manual table
+// and one whose levels do not rise from row to row.
 
 #include "KVF_ListGridGlyph.h"
+#include "KVF_StandardGridColumns.h"
 #include "Lumara_OptionsDialogBox.h"
 #include "Lumara_PlotOptionsDialogBox_CategoryAndNameColumn.h"
 
@@ -18,6 +20,7 @@ private:
     using ManualPointsGrid = KVF_ListGridGlyph<Point>;
     KVF_ListGridColumns<Point> ManualPointColumns;
     Row<KVF_CustomRow<ManualPointsGrid>> *ManualPoints = nullptr;
+    KVF_StandardGridColumn_FloatInput *ManualPointLevelColumn = nullptr;
 };
 
 // A group page over the three rule pages.

@@ -9,6 +9,8 @@
 #include "KVF_TableLayoutGlyph.h"
 #include "KVPICxKVF_DashLinePatternInput.h"
 #include "KV_Exception.h"
+#include "KV_Format.h"
+#include "KV_ToString.h"
 #include "Lumara_StringSymbolReplacers.h"
 
 #include <limits>
@@ -169,11 +171,18 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::ValidatePage() {
     KVF_StandardGridGlyph *grid = ExactLevels->Get()->AccessStandardGrid();
     for (int32_t i = 0; i < grid->GetNumRows(); ++i) {
         KVF_Glyph *cell = grid->GetElementGlyph(i, LevelsColumn);
+        bool empty = false;
         try {
-            Set::ParseNumberList(LevelsColumn->GetValue(cell));
+            empty = Set::ParseNumberList(LevelsColumn->GetValue(cell)).IsEmpty();
         } catch (const KV_Exception &e) {
             ReportPageValidationError(e.GetName(), e.GetDescription(), cell, cell);
         }
+        if (empty)
+            ReportPageValidationError("Empty Level List",
+                                      KV_Format("Row {$1} of the contour levels lists no level: give one "
+                                                "level or more, or delete the row.",
+                                                KV_ToString(i + 1)),
+                                      cell, cell);
     }
 }
 

@@ -31,6 +31,13 @@ constexpr const char *SourceName = "Lumara_Plot";
 constexpr uint32_t GridLoadOptions = 3;
 } // namespace
 
+void Lumara_TellNotice(const KV_String &title, const KV_String &text) {
+    if (KV_AreInBatchErrorMode())
+        KV_WriteStandardOutputLine(KV_ErrorAsOneLine(KV_Exception("Note", title + ": " + text)));
+    else
+        KV_ReportError(title, text, KV_ReportErrorLevel_Warning);
+}
+
 LumaraPlot::LumaraPlot() {
     Initialize();
 }
@@ -161,6 +168,21 @@ KV_String LumaraPlot::GetGridLongDescription() const {
     return SRBGF_SectionTreeUtil_GetGridLongDescription(AccessPrimaryGridSectionTree_ReadOnly());
 }
 
+namespace {
+// The value on the decimal grid of a millionth of the step between levels when it lies within a
+// rounding error of it: a level made as a sum of steps (lowest + 3 x 0.1) carries the binary
+// rounding of each term, which would show in every label and export as 0.30000000000000004 or
+// 3.55271E-15. A level that is no such decimal (a third of a step) keeps its value.
+double RoundNumberOfLevel(double value, double step) {
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(value))
+        return value;
+    const int32_t exponent = static_cast<int32_t>(std::floor(std::log10(step))) - 6;
+    const double unit = std::pow(10.0, std::abs(exponent));
+    const double rounded = exponent < 0 ? std::round(value * unit) / unit : std::round(value / unit) * unit;
+    return std::fabs(rounded - value) <= 1e-9 * step ? rounded : value;
+}
+} // namespace
+
 void LumaraPlot::ComputeLevels(double lowest, double highest, double spacing, int32_t numSecondary,
                                KV_List<ContourLevelInfoType> &levels) {
     // The factor lets the highest level in despite rounding.
@@ -171,11 +193,13 @@ void LumaraPlot::ComputeLevels(double lowest, double highest, double spacing, in
     const double secondarySpacing = spacing / (numSecondary + 1);
     for (int32_t i = 0; i <= count; ++i) {
         const double primary = i * spacing + lowest;
-        levels.AddToTail(ContourLevelInfoType(primary, LumaraPlotOptionsSet::GetContourStyleID_Primary()));
+        levels.AddToTail(ContourLevelInfoType(RoundNumberOfLevel(primary, secondarySpacing),
+                                              LumaraPlotOptionsSet::GetContourStyleID_Primary()));
         if (i < count)
             for (int32_t j = 1; j <= numSecondary; ++j)
-                levels.AddToTail(ContourLevelInfoType(primary + j * secondarySpacing,
-                                                      LumaraPlotOptionsSet::GetContourStyleID_Secondary()));
+                levels.AddToTail(
+                    ContourLevelInfoType(RoundNumberOfLevel(primary + j * secondarySpacing, secondarySpacing),
+                                         LumaraPlotOptionsSet::GetContourStyleID_Secondary()));
     }
 }
 
@@ -238,11 +262,13 @@ void LumaraPlot::ComputeAutomaticLevels(KV_List<ContourLevelInfoType> &levels) c
     if (!(c > 0) || !std::isfinite(c))
         return;
     const double k = std::floor(std::log10(c));
-    const double p = std::exp(k * 2.302585092994046);
-    const double c1 = c / p;
+    // The power of ten exactly (10 to the k, not e to the k ln 10, which is 10.000000000000002 for
+    // k = 1), so that the spacing is the round number it stands for.
+    const double tens = std::pow(10.0, std::fabs(k));
+    const double c1 = k < 0 ? c * tens : c / tens;
     KV_Assert(c1 >= 1.0 && c1 < 10.0, SourceName);
     const double m = c1 < 1.5 ? 1 : c1 < 3 ? 2 : c1 < 7.5 ? 5 : 10;
-    const double s = p * m;
+    const double s = k < 0 ? m / tens : m * tens;
     // The multiple of S nearest to the minimum, exact halves going down.
     const double h = std::ceil(min / s - 0.5);
     const double l = std::ceil(h * s - 0.5);
@@ -289,47 +315,94 @@ void LumaraPlot::ValidateContourLevelsCache() const {
             break;
         }
         KV_Sort(ContourLevelsCache);
+        KeepEachLevelOnce(ContourLevelsCache);
     }
+    // A plot that shows contours and cannot draw some of its levels says so, once for its options:
+    // in the window a notice, in batch a note among the run's messages; one that draws not one line
+    // is told as a warning (in batch the export's failure).
+    const LevelsNotice notice = unusable.IsEmpty() ? LeaveOutLevelsOutsideTheGrid() : LevelsNotice();
     AreAnyContourLevelsDefinedCache = !ContourLevelsCache.IsEmpty();
     if (AreAnyContourLevelsDefinedCache)
         LowestContourLevelCache = ContourLevelsCache.GetHead()->Value.Level;
     KV_Assert(!ContourLevelsCacheValid, SourceName);
     ContourLevelsCacheValid = true;
-    // A plot that shows contours and draws not one line is said, once for its options: in the
-    // window a notice over the blank plot, in batch the export's failure.
-    if (unusable.IsEmpty()) {
-        const KV_String outside = FindLevelsOutsideTheGrid();
-        const KV_UID settings = PlotOptionsSet.GetChecksum();
-        if (!outside.IsEmpty() && settings != ReportedLevelSettingsChecksum) {
-            ReportedLevelSettingsChecksum = settings;
-            KV_ReportError("Contour levels not drawn",
-                           KV_Format("The plot of \"{$1}\" draws no contour line: {$2}",
-                                     PlotOptionsSet.GetPrimaryGridFilename().GetPathName(), outside),
-                           KV_ReportErrorLevel_Warning);
-        }
-    }
+    const KV_UID settings = PlotOptionsSet.GetChecksum();
+    if (notice.Text.IsEmpty() || settings == ReportedLevelSettingsChecksum)
+        return;
+    ReportedLevelSettingsChecksum = settings;
+    if (notice.DrawsSome)
+        Lumara_TellNotice(notice.Title, notice.Text);
+    else
+        KV_ReportError(notice.Title, notice.Text, KV_ReportErrorLevel_Warning);
+}
+
+// A level listed twice (in two rows of the level list, or a secondary on a primary) is drawn and
+// exported once, with the style of its first row.
+void LumaraPlot::KeepEachLevelOnce(KV_List<ContourLevelInfoType> &levels) {
+    KV_List<ContourLevelInfoType> once;
+    for (auto *l = levels.GetHead(); l; l = l->Next)
+        if (once.IsEmpty() || once.GetTail()->Value.Level != l->Value.Level)
+            once.AddToTail(l->Value);
+    levels = once;
+}
+
+KV_String LumaraPlot::GetUncontourableGridText(const KV_FileName &grid) {
+    return KV_Format("The grid file \"{$1}\" cannot be contoured: its data points lie on one line (a single "
+                     "row or column of nodes), which encloses no area.",
+                     grid.GetAbsolutePathName());
 }
 
 // A level's contour is where the grid exceeds it: a level at or above the grid's highest value
-// has none.
-KV_String LumaraPlot::FindLevelsOutsideTheGrid() const {
+// has none, and one below its lowest value would be the outline of the whole grid, which is no
+// contour of the grid's values. Both are left out of the levels drawn, and named.
+LumaraPlot::LevelsNotice LumaraPlot::LeaveOutLevelsOutsideTheGrid() const {
     if (!PlotOptionsSet.GetShowContours() || IsPrimaryGridNull())
-        return KV_String();
+        return {};
     const double lowest = GetMinGridValue(), highest = GetMaxGridValue();
     if (!(lowest <= highest))
-        return KV_String();
+        return {};
+    const KV_String grid = PlotOptionsSet.GetPrimaryGridFilename().GetPathName();
+    const auto noLine = [&](const KV_String &why) {
+        return LevelsNotice{"Contour levels not drawn",
+                            KV_Format("The plot of \"{$1}\" draws no contour line: {$2}", grid, why), false};
+    };
     if (ContourLevelsCache.IsEmpty())
-        return "the plot has no contour levels.";
-    const double lowestLevel = ContourLevelsCache.GetHead()->Value.Level;
-    if (lowestLevel < highest)
-        return KV_String();
-    double highestLevel = lowestLevel;
-    for (auto *l = ContourLevelsCache.GetHead(); l; l = l->Next)
-        highestLevel = l->Value.Level;
-    return KV_Format("no contour level ({$1} to {$2}) lies within the range of the grid's values, {$3} to "
-                     "{$4}.",
-                     KV_ToString(lowestLevel), KV_ToString(highestLevel), KV_ToString(lowest),
-                     KV_ToString(highest));
+        return noLine("the plot has no contour levels.");
+    if (!SRBGF_SectionTreeUtil_CanBeContoured(AccessPrimaryGridSectionTree_ReadOnly()))
+        return {"Grid cannot be contoured", GetUncontourableGridText(PlotOptionsSet.GetPrimaryGridFilename()),
+                false};
+    // A level at the grid's highest value lies within its values but has no contour: it is left out
+    // without a word while another level draws.
+    KV_List<ContourLevelInfoType> inside;
+    std::vector<KV_String> outside;
+    for (auto *l = ContourLevelsCache.GetHead(); l; l = l->Next) {
+        if (l->Value.Level >= lowest && l->Value.Level < highest)
+            inside.AddToTail(l->Value);
+        else if (l->Value.Level != highest)
+            outside.push_back(KV_ToString(l->Value.Level));
+    }
+    const KV_String range = KV_Format("{$1} to {$2}", KV_ToString(lowest), KV_ToString(highest));
+    if (inside.IsEmpty()) {
+        const LevelsNotice none =
+            noLine(KV_Format("no contour level ({$1} to {$2}) lies within the range of the grid's values, "
+                             "{$3}.",
+                             KV_ToString(ContourLevelsCache.GetHead()->Value.Level),
+                             KV_ToString(ContourLevelsCache.GetTail()->Value.Level), range));
+        ContourLevelsCache = inside;
+        return none;
+    }
+    ContourLevelsCache = inside;
+    if (outside.empty())
+        return {};
+    KV_String list;
+    for (size_t i = 0; i < outside.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == outside.size() ? " and " : ", ") + outside[i];
+    return {"Contour levels not drawn",
+            KV_Format("The plot of \"{$1}\" draws no contour line at {$2} {$3}: outside the range of the "
+                      "grid's values, {$4}, no contour lies there.",
+                      grid, outside.size() == 1 ? KV_String("the level") : KV_String("the levels"), list,
+                      range),
+            true};
 }
 
 const KV_List<LumaraPlot::ContourLevelInfoType> &LumaraPlot::GetContourLevelList() const {

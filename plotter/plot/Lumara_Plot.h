@@ -124,6 +124,8 @@ public:
     // highest by spacing, each followed (but the last) by the secondaries between it and the next.
     static void ComputeLevels(double lowest, double highest, double spacing, int32_t numSecondary,
                               KV_List<ContourLevelInfoType> &levels);
+    // Why a grid whose nodes lie on one line draws no contour, as the window and the batch say it.
+    static KV_String GetUncontourableGridText(const KV_FileName &grid);
 
 private:
     void Initialize();
@@ -136,8 +138,14 @@ private:
     void ValidateChecksumCache() const;
     // Why the level settings give no levels, or empty when they are usable.
     KV_String FindUnusableLevelSettings() const;
-    // Why the plot draws no contour line although it shows contours, or empty when it draws one.
-    KV_String FindLevelsOutsideTheGrid() const;
+    // What the plot's notice says of the levels it cannot draw (empty when it draws them all).
+    struct LevelsNotice {
+        KV_String Title, Text;
+        bool DrawsSome = false; // some level is drawn: a notice, not a warning
+    };
+    // Leaves the levels outside the grid's values out of the level cache, and says which.
+    LevelsNotice LeaveOutLevelsOutsideTheGrid() const;
+    static void KeepEachLevelOnce(KV_List<ContourLevelInfoType> &levels);
     void ComputeAutomaticLevels(KV_List<ContourLevelInfoType> &levels) const;
     void ComputeExactLevels(KV_List<ContourLevelInfoType> &levels) const;
 
@@ -167,3 +175,7 @@ private:
     mutable KV_UID ReportedLevelSettingsChecksum;
     mutable int32_t NumFieldGradientImagesBuilt = 0;
 };
+
+// A notice of the plot that lets the work go on: in batch a note on standard output among the run's
+// messages, in the window a notice.
+void Lumara_TellNotice(const KV_String &title, const KV_String &text);

@@ -10,6 +10,7 @@
 #include "KV_ProgressReportService.h"
 #include "KV_StringStream.h"
 #include "KV_TextStreamFormatter.h"
+#include "KV_ToString.h"
 #include "Lumara_ClosestObjectManager.h"
 #include "Lumara_ExportOptions.h"
 #include "Lumara_PhysicalUnits.h"
@@ -60,6 +61,18 @@ KV_String LevelText(double level, int32_t precision) {
     return s;
 }
 
+// The level with as many digits as it has: the fewest that read back as the level itself, so that
+// a layer name, the only place a DXF file holds the level, tells 72.2 from 72.25 and 102.5 from 102.
+KV_String WholeLevelText(double level) {
+    for (int32_t precision = 1; precision < 17; ++precision) {
+        const KV_String text = LevelText(level, precision);
+        bool error = false;
+        if (KV_StringSubs::StringToDouble(text, error) == level && !error)
+            return text;
+    }
+    return LevelText(level, 17);
+}
+
 // Whether any level's style draws lines, fills, or carries a label.
 struct StyleSurvey {
     bool Lines = false;
@@ -101,7 +114,7 @@ void RealizeContourStyle(KVGIS_Canvas &canvas, const LumaraPlot &plot, const Set
         KV_String lineLayer = style.ContourLineLayerName;
         KV_String labelLayer = style.ContourLabelsLayerName;
         if (Lumara_GetEncodeContourLevelsInLayerNames() && !takesRecords) {
-            const KV_String suffix = LevelText(level, 3);
+            const KV_String suffix = WholeLevelText(level);
             lineLayer += suffix;
             labelLayer += suffix;
         }

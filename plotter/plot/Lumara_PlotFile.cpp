@@ -343,15 +343,6 @@ const KV_RegistryItem *ItemAtPath(const KV_RegistryFolder &root, const KV_String
     return item;
 }
 
-// A notice of the plot's reading: in batch a note on standard output among the run's messages,
-// the run going on; in the window a notice.
-void TellOfReading(const KV_String &title, const KV_String &text) {
-    if (KV_AreInBatchErrorMode())
-        KV_WriteStandardOutputLine(KV_ErrorAsOneLine(KV_Exception("Note", title + ": " + text)));
-    else
-        KV_ReportError(title, text, KV_ReportErrorLevel_Warning);
-}
-
 } // namespace
 
 // The options read from the folder, and the walk of the file beside what they write. A value the
@@ -385,6 +376,122 @@ void LumaraPlot::ReadOptionsFromFolder(const KV_RegistryFolder &folder, bool may
     }
 }
 
+namespace {
+
+bool IsPathSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// Whether the key names a file the plot reads: its grid ("PrimaryGridFilename"), a map layer's data
+// ("ShapefileFilename", "TableOfContentsFile"), a symbol's or pattern's picture.
+bool IsFileNameKey(const KV_String &key) {
+    const KV_String lower = KV_ToLower(key);
+    const auto endsWith = [&](const char *end) {
+        const int32_t n = static_cast<int32_t>(std::strlen(end));
+        return lower.GetLength() >= n && lower.Right(n) == end;
+    };
+    return endsWith("filename") || endsWith("file");
+}
+
+// The file a stored name stands for in the plot's own folder or below it, so that a folder copied
+// or moved with its plot opens its own files rather than the original's: a relative name from the
+// plot's folder; then the longest tail of the name's folders found there (".../work/grids/g.grd"
+// as "grids/g.grd" before "g.grd"). Empty when none lies there.
+KV_FileName FindBesideThePlot(const KV_String &stored, const KV_String &plotFolder) {
+    std::vector<KV_String> parts;
+    KV_String part;
+    for (int32_t i = 0; i < stored.GetLength(); ++i) {
+        if (IsPathSeparator(stored[i])) {
+            if (!part.IsEmpty())
+                parts.push_back(part);
+            part = KV_String();
+        } else {
+            part += KV_String(stored[i]);
+        }
+    }
+    if (!part.IsEmpty())
+        parts.push_back(part);
+    const KV_FileName asStored(stored);
+    if (!asStored.IsPathAbsolute()) {
+        const KV_FileName relative(plotFolder + stored);
+        if (KV_FileUtils::FileExists(relative))
+            return KV_FileName(relative.GetAbsolutePathName());
+    }
+    for (size_t first = 0; first < parts.size(); ++first) {
+        KV_String tail;
+        bool climbs = false;
+        for (size_t i = first; i < parts.size(); ++i) {
+            climbs |=
+                parts[i] == ".." || parts[i] == "." || parts[i].FindIndexOfFirstOccurrence(':') != KV_NoMatch;
+            tail += (i == first ? "" : "/") + parts[i];
+        }
+        if (climbs)
+            continue;
+        const KV_FileName candidate(plotFolder + tail);
+        if (KV_FileUtils::FileExists(candidate))
+            return candidate;
+    }
+    return KV_FileName();
+}
+
+// Every file name of the folder read from the plot file at plotFolder, taken as the file beside the
+// plot that it stands for where there is one. The file itself is not changed.
+void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_String &plotFolder);
+
+void TakeFilesBesideThePlot(KV_RegistryItem &item, const KV_String &plotFolder) {
+    if (item.GetKind() == KV_RegistryItemKind::Folder) {
+        TakeFilesBesideThePlot(static_cast<KV_RegistryFolder &>(item), plotFolder);
+    } else if (item.GetKind() == KV_RegistryItemKind::Sequence) {
+        const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+        for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+            if (const KV_RegistryItem *element = sequence.PeekItem(i))
+                TakeFilesBesideThePlot(const_cast<KV_RegistryItem &>(*element), plotFolder);
+    }
+}
+
+void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_String &plotFolder) {
+    std::vector<KV_String> names;
+    for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment()) {
+        KV_RegistryItem *item = it.Value().Value.Get();
+        if (!item)
+            continue;
+        if (item->GetKind() == KV_RegistryItemKind::Folder ||
+            item->GetKind() == KV_RegistryItemKind::Sequence)
+            TakeFilesBesideThePlot(*item, plotFolder);
+        else if (IsFileNameKey(it.Value().Key))
+            names.push_back(it.Value().Key);
+    }
+    for (const KV_String &key : names) {
+        const KV_String stored = KV_GetString(&folder, key, KV_String());
+        if (stored.IsEmpty())
+            continue;
+        const KV_FileName beside = FindBesideThePlot(stored, plotFolder);
+        if (!beside.GetPathName().IsEmpty() && beside.GetPathName() != stored)
+            KV_SetString(&folder, key, beside.GetPathName());
+    }
+}
+
+// A plot's grid stored by its whole path that lies outside the plot's folder is named, so that a
+// copy of a work folder does not show another folder's grid without a word. A name stored relative
+// is found as it always was (beside the plot, in the current folder and the search folders).
+void TellOfGridOutsideThePlotsFolder(const KV_FileName &plotFile, const KV_FileName &grid) {
+    if (!grid.IsPathAbsolute())
+        return;
+    const KV_FileName found = KV_FileUtils::StandardSearchForAbsolutePath(grid, "", "", ';');
+    if (KV_AreInBatchErrorMode() || !KV_FileUtils::FileExists(found))
+        return;
+    const KV_String folder = plotFile.GetAbsolutePath();
+    const KV_String path = found.GetAbsolutePathName();
+    if (path.GetLength() > folder.GetLength() && path.Left(folder.GetLength()) == folder)
+        return;
+    Lumara_TellNotice("Grid from Another Folder",
+                      KV_Format("The plot file \"{$1}\" shows the grid \"{$2}\", which lies outside the "
+                                "plot's folder.",
+                                plotFile.GetPathName(), path));
+}
+
+} // namespace
+
 void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, FileValues values) {
     InvalidateCaches();
     KV_StackTrace_Scope trace;
@@ -400,6 +507,7 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, File
         trace.Note("ReadFromLumara4PlotFormatFile", "binary");
         ReadBinaryPlotFile(fileName, folder);
     }
+    TakeFilesBesideThePlot(folder, fileName.GetAbsolutePath());
     try {
         // Read at their defaults, the values that cannot be read as stored are taken out of the
         // folder read, one at a time as the reading meets them, so that each reads as absent.
@@ -430,11 +538,12 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, File
     }
     if (!TellsOfFileReading)
         return;
+    TellOfGridOutsideThePlotsFolder(fileName, PlotOptionsSet.GetPrimaryGridFilename());
     if (!DefaultedKeyDescriptions.empty())
-        TellOfReading("Defaults in Plot",
-                      KV_Format("The plot file \"{$1}\" lacks keys, which were read with their defaults: "
-                                "{$2}.",
-                                fileName.GetPathName(), ListText(DefaultedKeyDescriptions, "; ")));
+        Lumara_TellNotice("Defaults in Plot",
+                          KV_Format("The plot file \"{$1}\" lacks keys, which were read with their defaults: "
+                                    "{$2}.",
+                                    fileName.GetPathName(), ListText(DefaultedKeyDescriptions, "; ")));
     if (!UnknownFilePartDescriptions.empty()) {
         KV_String parts;
         for (size_t i = 0; i < UnknownFilePartDescriptions.size(); ++i)

@@ -6,9 +6,13 @@
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FieldList.h"
+#include "KV_Format.h"
 #include "KV_Iterator.h"
 #include "KV_MD4.h"
 #include "KV_SequenceNameGenerator.h"
+#include "KV_ToString.h"
+
+#include <cmath>
 
 namespace {
 
@@ -357,6 +361,16 @@ KV_List<double> LumaraPlotOptionsSet::ParseNumberList(const KV_String &text) {
                 "Unrecognized Number List",
                 "A comma-separated list of numbers was expected.\nAn example of a valid list of "
                 "numbers is\n'1, 2.3, 4.5e2, -18'.");
+        // What strtod reads beyond decimal numbers (0x41 as 65, nan, inf) and numbers no grid value
+        // reaches are no levels.
+        const bool hexadecimal = item.FindIndexOfFirstOccurrence('x') != KV_NoMatch ||
+                                 item.FindIndexOfFirstOccurrence('X') != KV_NoMatch;
+        if (hexadecimal || !std::isfinite(value) || std::fabs(value) > MaxLevelMagnitude)
+            throw KV_Exception(
+                "Unrecognized Number List",
+                KV_Format("\"{$1}\" is not a level: a level is a decimal number from {$2} to "
+                          "{$3}.\nAn example of a valid list of numbers is\n'1, 2.3, 4.5e2, -18'.",
+                          item, KV_ToString(-MaxLevelMagnitude), KV_ToString(MaxLevelMagnitude)));
         values.AddToTail(value);
     }
     return values;

@@ -23,6 +23,7 @@
 #include "TESSAM_PlotOptionKeys.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class LumaraPlotOptionsSet {
@@ -164,6 +165,9 @@ public:
     // A comma-separated level list in text order; an empty item counts as 0. Throws
     // "Unrecognized Number List" for any item that is not exactly one number.
     static KV_List<double> ParseNumberList(const KV_String &text);
+    // The largest magnitude of a level: a grid holds 32-bit floats, so a level beyond theirs (1e308)
+    // never meets a grid's value.
+    static constexpr double MaxLevelMagnitude = std::numeric_limits<float>::max();
     // The note printed under contour-area reports for the current topology.
     KV_String GetContourAreaTopologyDescription() const;
     // The checksum of every field, in the field list's order.

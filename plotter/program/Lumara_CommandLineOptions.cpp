@@ -1,16 +1,17 @@
-// The plotter's command-line options for other programs: "loadplotsetgrid" points a plot file at a
-// grid and opens it once the main window is shown (the case editor shows a run's grid this way);
-// "exporttodxf" and "se" export what a plot draws for a grid into a DXF file or shapefiles,
-// "exporttopng" draws a plot of a grid with its layout into a PNG picture, and "pi" interpolates a
-// grid at a list of points. The four batch options run at "Initialize Global", before the main
-// window exists, in batch error mode, and end the program: done, with the cancel exception (exit
-// code 0, no window, the configuration left unsaved); failed, with the error as one line on
-// standard error and in the batch error flag file, and exit code 1. A "loadplotsetgrid" that
-// cannot be done is told as File Open tells a file it cannot open, and the plotter goes on
-// without it. Their stage callbacks are registered before the export options', so the exports
-// draw with that option's starting value.
+// The plotter's command-line options for other programs: "loadplotsetgrid" opens a plot file pointed
+// at a grid once the main window is shown, the file itself unchanged until the user saves it (the case editor
+// shows a run's grid this way); "exporttodxf" and "se" export what a plot draws for a grid into a DXF file or
+// shapefiles, "exporttopng" draws a plot of a grid with its layout into a PNG picture, and "pi" interpolates
+// a grid at a list of points. The four batch options run at "Initialize Global", before the main window
+// exists, in batch error mode, and end the program: done, with the cancel exception (exit code 0, no window,
+// the configuration left unsaved); failed, with the error as one line on standard error and in the batch
+// error flag file, and exit code 1. A "loadplotsetgrid" that cannot be done is told as File Open tells a file
+// it cannot open, and the plotter goes on without it. Their stage callbacks are registered before the export
+// options', so the exports draw with that option's starting value.
 
+#include "KVF_PLUGIN_DocumentInstance.h"
 #include "KVF_PLUGIN_DocumentManager.h"
+#include "KVF_PLUGIN_DocumentViewGlyph.h"
 #include "KVGIS_BufferingVectorExportFilter.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
@@ -147,10 +148,7 @@ void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const 
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     if (plot.AreAnyContourLevelsDefined() &&
         !SRBGF_SectionTreeUtil_CanBeContoured(plot.AccessPrimaryGridSectionTree_ReadOnly()))
-        throw KV_Exception("Grid cannot be contoured",
-                           KV_Format("The grid file \"{$1}\" cannot be contoured: its data points lie on one "
-                                     "line (a single row or column of nodes), which encloses no area.",
-                                     gridName.GetAbsolutePathName()));
+        throw KV_Exception("Grid cannot be contoured", LumaraPlot::GetUncontourableGridText(gridName));
     LumaraPicture picture(plot);
     KVGIS_ExportFilter::SharedOptionsType options;
     options.DestinationBaseFile = output;
@@ -174,12 +172,23 @@ void LoadPlotSetGrid() {
                 gridName.GetPathName() + "\" " +
                 (KV_FileUtils::FileExists(gridName) ? KV_String("holds no grid Lumara can read.")
                                                     : KV_String("does not exist.")));
+    // The plot opened is pointed at the grid, not its file: the view opens on the changed plot
+    // (the handle keeps it open until then) and the file is written only when the user saves it.
     LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
+    const bool changed = handle.AccessData_ReadOnly()
+                             .AccessPlotOptionsSet_ReadOnly()
+                             .GetPrimaryGridFilename()
+                             .GetAbsolutePathName() != gridName.GetAbsolutePathName();
     handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
     handle.Imp_AccessData_ReadWrite_End();
-    handle.Save();
-    if (KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager())
+    KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
+    if (!manager)
+        return;
+    KVF_PLUGIN_DocumentViewGlyph *view =
         manager->GetDocumentView(plotName, nullptr, nullptr, 0, nullptr, KV_FileName(), nullptr);
+    // A plot pointed at another grid than its file's is a change the user has not saved.
+    if (changed && view && view->GetDocumentInstance())
+        view->GetDocumentInstance()->SetNeedsToBeSaved(true);
 }
 
 // The plot opens on the grid once the window is shown; one that cannot is told, and the plotter

@@ -944,7 +944,7 @@ TEST_F(BatchRun, AnUnknownOptionOrAMissingArgumentIsRefusedWithTheUsage) {
     EXPECT_EQ(Listing(), before);
 }
 
-// The case editor's command line points the plot at the grid and saves it before the plot opens.
+// The case editor's command line points the plot at the grid before the plot opens.
 // A grid that is not there (or holds no grid) is told before the plot is touched: one line on
 // standard error and the error box the walk-through answers, the plot file as it was and not
 // opened, and the plotter goes on. It once saved the plot pointing at the missing grid, opened it
@@ -963,17 +963,19 @@ TEST_F(BatchRun, LoadPlotSetGridRefusesAGridThatIsNotThere) {
 
 // With a grid that loads, the plot opens in its view once the main window is shown: no message
 // box interrupts the run (the walk-through would fail on one it does not answer) and the screen
-// shows the black contour lines of the plot inside the main window.
+// shows the black contour lines of the plot inside the main window. The plot file is not written:
+// the plot opened points at the grid, and closing it asks whether to save it (No keeps the file).
 TEST_F(BatchRun, LoadPlotSetGridOpensThePlotAfterTheMainWindowIsShown) {
     WriteGrid(Folder, "b.grd", MakeConeTree(41, 50.0));
-    WriteText(Folder.Path("script.txt"), ExpectMainWindow() + "idle\nshot opened\n");
+    const std::string before = ReadText(Folder.Path("a.lmr"));
+    WriteText(Folder.Path("script.txt"), ExpectMainWindow() + "idle\nshot opened\nkey Alt+F\nkey C\nidle\n"
+                                                              "expect window \"Save?\"\nkey N\nidle\n");
     EXPECT_EQ(Run({"-LoadPlotSetGrid", "a.lmr", "b.grd"},
                   {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt"),
                    "SONDREL_WALKTHROUGH_SHOTS=" + Folder.Path("")}),
               0)
         << ReadText(Folder.Path("stderr.txt"));
-    EXPECT_NE(ReadText(Folder.Path("a.lmr")).find("name='PrimaryGridFilename' value='b.grd'"),
-              std::string::npos);
+    EXPECT_EQ(ReadText(Folder.Path("a.lmr")), before);
     const walktest::Picture shot = walktest::ReadPng(Folder.Path("opened.png"));
     ASSERT_EQ(shot.width, 1920);
     // Below the menu bar and the view's caption.

@@ -5,6 +5,9 @@
 // look at.
 
 #include "KVGIS_Canvas.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_ExportFilter.h"
+#include "KVGIS_ShapefileVectorExportFilter.h"
 #include "KVGIS_StandardGISPictureAdaptor.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMG_Image.h"
@@ -17,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace lumara_test {
 
@@ -32,6 +36,20 @@ protected:
 private:
     ULONG_PTR Token = 0;
 };
+
+// The plot's picture exported to a shapefile set of the base name in UTM zone 18 (the cone's zone),
+// as the batch export writes it.
+inline void ExportShapefilesInUtmZone18(LumaraPlot &plot, const KV_FileName &base) {
+    LumaraPicture picture(plot);
+    KVGIS_ExportFilter::SharedOptionsType options;
+    options.DestinationBaseFile = base;
+    options.OutputCoordinateSystem = KVGIS_CreateCoordinateSystem_UTM(
+        KVGIS_CoordinateSystemOptions_UTM(18, 500000, 0),
+        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+    std::unique_ptr<KVGIS_ExportFilter> filter(
+        KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
+    filter->PerformExport(picture, options);
+}
 
 constexpr double PixelsPerInch = 96;
 constexpr double MillimetersPerInch = 25.4;

@@ -51,6 +51,16 @@ std::string BuildFolderName() {
     return name.empty() || name.rfind("..", 0) == 0 || relative.has_parent_path() ? "build" : name;
 }
 
+// The environment of the copy's configuration and build: the compiler cache this build was
+// configured with, unless the tests were given one, so that a home folder of the tests' own holds
+// no cache and the copy's compiles hit the cache of this build's.
+std::vector<std::string> CompilerCache() {
+    const char *given = std::getenv("CCACHE_DIR");
+    if ((given && *given) || std::string(SONDREL_TEST_CCACHE_DIR).empty())
+        return {};
+    return {"CCACHE_DIR=" SONDREL_TEST_CCACHE_DIR};
+}
+
 std::string Jobs() {
     const char *jobs = std::getenv("SONDREL_JOBS");
     return jobs && *jobs ? jobs : "4";
@@ -72,12 +82,12 @@ TEST(CheckoutPath, TheDataStepsBuildAtAnAwkwardPathAndASecondBuildHasNothingToDo
         {"env", "TMPDIR=/tmp", "cmake", "-S", checkout.string(), "-B", build.string(), "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=" SONDREL_TEST_BUILD_TYPE, "-DSONDREL_SANITIZE=" SONDREL_TEST_SANITIZE,
          "-DSONDREL_BUILD_TESTS=OFF", "-DSONDREL_BUILD_BENCH=OFF"},
-        Stream::Capture, Stream::Capture, limit);
+        Stream::Capture, Stream::Capture, limit, CompilerCache());
     ASSERT_EQ(configured.ExitCode, 0) << configured.Output;
 
     const sondrel_test::ProgramResult built = RunProgram(
         {"cmake", "--build", build.string(), "--target", "sondrel_suite_data", "--parallel", Jobs()},
-        Stream::Capture, Stream::Capture, limit);
+        Stream::Capture, Stream::Capture, limit, CompilerCache());
     ASSERT_EQ(built.ExitCode, 0) << built.Output;
 
     // What the steps wrote is what they write into this build's own suite tree, byte for byte; the
@@ -101,7 +111,7 @@ TEST(CheckoutPath, TheDataStepsBuildAtAnAwkwardPathAndASecondBuildHasNothingToDo
     // one step it always runs, CMake's check of the source folders it globs, finds nothing new.
     const sondrel_test::ProgramResult again =
         RunProgram({"ninja", "-C", build.string(), "-d", "explain", "sondrel_suite_data"}, Stream::Capture,
-                   Stream::Capture, limit);
+                   Stream::Capture, limit, CompilerCache());
     EXPECT_EQ(again.ExitCode, 0) << again.Output;
     EXPECT_NE(again.Output.find("ninja: no work to do."), std::string::npos) << again.Output;
     std::istringstream lines(again.Output);

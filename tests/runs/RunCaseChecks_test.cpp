@@ -389,4 +389,40 @@ TEST(RunCaseChecks, AListValueBeyondItsPageIsNamedByTheCheckAndNothingRuns) {
     }
 }
 
+// A track turn of many circles in the example case (its page takes ten): runcase names it and runs
+// nothing, within seconds and a small memory. Before, the case check drew the turn chord by chord,
+// 333 million chords for 1e9 degrees, and ran out of memory (std::bad_alloc, exit 134, or 7 to 10
+// GB without a limit).
+TEST(RunCaseChecks, ATrackTurnOfManyCirclesIsNamedWithinSecondsAndASmallMemory) {
+    for (const double angle : {1e9, 1e8, -1e9}) {
+        SCOPED_TRACE(angle);
+        const ExampleCaseCopy example;
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(example.CaseFile), aCase);
+        int32_t turn = -1;
+        Dravik_Chunk_FlightTrack *track = nullptr;
+        for (auto it = Dravik_GetFlightTracks(aCase); it.IsValid() && turn < 0; it.Increment())
+            for (int32_t i = 0; i < it.Value()->GetPath().GetNumSegments() && turn < 0; ++i)
+                if (!it.Value()->GetPath().GetSegment(i).IsStraight()) {
+                    track = it.Value();
+                    turn = i;
+                }
+        ASSERT_GE(turn, 0) << "the example case has a turn";
+        Dravik_Path path = track->GetPath();
+        path.SetSegment(turn, Dravik_PathSegment(path.GetSegment(turn).GetDistance(), angle));
+        track->SetPath(path);
+        Dravik_SaveCase(Name(example.CaseFile), aCase, Dravik_CaseFileFormat_XML);
+        const std::string before = ReadFileBytes(example.CaseFile);
+        const Outcome outcome = StartAndWaitWithin(
+            {RUNCASE_PROGRAM, "--suite", example.Tree.Root().string(), example.CaseFile.string()},
+            example.Tree.Root(), example.Tree.Root(), 1500, 120);
+        EXPECT_EQ(outcome.ExitCode, 1) << outcome.Errors;
+        const std::string field =
+            "The field \"Segments/" + std::to_string(turn + 1) + "/Angle\" of the flight track";
+        EXPECT_TRUE(Holds(outcome.Errors + outcome.Output, field)) << outcome.Errors << outcome.Output;
+        EXPECT_FALSE(fs::exists(example.RunFile("Baseline", " - Tessam.ops")));
+        EXPECT_EQ(ReadFileBytes(example.CaseFile), before);
+    }
+}
+
 } // namespace

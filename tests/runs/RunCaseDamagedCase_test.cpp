@@ -92,6 +92,19 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
         {"a unit that does not read", "<text name='Units_LongDistance' value='NM'/>",
          "<text name='Units_LongDistance' value='NMxyz'/>",
          "The field \"Units_LongDistance\" holds the value \"NMxyz\""},
+        // Choices their readers took as they stood, drawn or filtered as no choice says.
+        {"a route floor's variation of 2^31-1", "<int name='FloorVariation' value='0'/>",
+         "<int name='FloorVariation' value='2147483647'/>",
+         "The field \"Segments/1/FloorVariation\" holds the value 2147483647, which it cannot take: its "
+         "choices are 0 to 1."},
+        {"a filter's method of 7", "<int name='FilterMethod' value='0'/>",
+         "<int name='FilterMethod' value='7'/>",
+         "FilterMethod\" holds the value 7, which it cannot take: its choices are 0 to 2."},
+        // The XML form's unreadable number, refused as a damaged field like the binary form's.
+        {"a grid spacing that does not read", "<float name='X' value='304.80000000000001'/>",
+         "<float name='X' value='wide'/>",
+         "The field \"Spacing/X\" holds the value \"wide\", which it cannot take: the value must be a "
+         "number."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -144,6 +157,27 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
          "<text name='Altitude' value='99999 AGL'/>",
          "The field \"Segments/3/Altitude\" of the flight profile \"FX16DEP\" holds the value 99999, outside "
          "the limits of its page: the value must be between -30480 and 30480.",
+         ""},
+        // Drawn point by point by the track's own check, the turn took gigabytes before the run
+        // was refused; it is named before any geometry is built.
+        {"a contour level of 1e9", "<float value='65'/>", "<float value='1000000000'/>",
+         "The field \"ContourLevels/3\" of the contours holds the value 1000000000, outside the limits of "
+         "its "
+         "page: the value must be between -100000000 and 100000000.",
+         ""},
+        {"a grid of 12000 points a row", "<int name='X' value='81'/>", "<int name='X' value='12000'/>",
+         "The field \"NumPoints/X\" of the grid holds the value 12000, outside the limits of its page: the "
+         "value must be between 3 and 10000.",
+         ""},
+        {"a grid centred 200 km out", "<float name='X' value='1524.0000000000002'/>",
+         "<float name='X' value='200000'/>",
+         "The field \"CenterLocation/X\" of the grid holds the value 200000, outside the limits of its page: "
+         "the value must be between -160934.4 and 160934.4.",
+         ""},
+        {"a turn of a billion degrees", "<float name='Angle' value='90'/>",
+         "<float name='Angle' value='1000000000'/>",
+         "The field \"Segments/2/Angle\" of the flight track \"DEP09\" holds the value 1000000000, outside "
+         "the limits of its page: the value must be between -3600 and 3600.",
          ""},
     };
     for (const auto &c : cases) {
@@ -269,6 +303,8 @@ TEST(RunCaseDamagedCase, KeysTheFileLacksTakeTheirDefaultsAndAreNamedInANote) {
     const ExampleRun run(lacking);
     EXPECT_EQ(run.Result.ExitCode, 0) << run.Said();
     EXPECT_EQ(PointTotals(run.Folder), totals);
+    // Standard error holds the batch result alone: the note is among the run's messages.
+    EXPECT_EQ(run.Result.Errors, "");
     const std::string out = OneLine(run.Result.Output);
     EXPECT_NE(out.find("Note"), std::string::npos) << out;
     EXPECT_NE(out.find("the key \"Contact_Fax\" of the case, which takes the default \"\""),

@@ -128,41 +128,47 @@ TEST(RunCaseImport, ACancelledConversionWritesNothingAndEndsWithOne) {
     }
 }
 
+// A fixture with one text changed, which its conversion refuses: the message names the value and
+// the file, no assertion ends the conversion, no case is written beside the file and the run fails.
+struct RefusedChange {
+    const ImportCase &Import;
+    // The text as the fixture writes it, and as changed.
+    std::string From, To;
+    std::string Message;
+};
+
+void ExpectTheChangedFixtureRefused(const RefusedChange &r) {
+    SCOPED_TRACE(r.Import.Name);
+    std::string bytes = ReadFileBytes(r.Import.Fixture);
+    const size_t at = bytes.find(r.From);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, r.From.size(), r.To);
+    const fs::path changed = fs::temp_directory_path() / ("changed-" + std::to_string(::getpid()) +
+                                                          r.Import.Fixture.extension().string());
+    WriteFileBytes(changed, bytes);
+    const ImportFolder folder(changed);
+    fs::remove(changed);
+    const std::vector<fs::path> before = folder.Files();
+    const Outcome outcome = folder.Run();
+    EXPECT_NE(outcome.ExitCode, 0);
+    EXPECT_NE(outcome.Errors.find(r.Message), std::string::npos) << outcome.Errors;
+    EXPECT_NE(outcome.Errors.find("probe" + r.Import.Fixture.extension().string()), std::string::npos)
+        << outcome.Errors;
+    EXPECT_EQ(outcome.Errors.find("Assert"), std::string::npos) << outcome.Errors;
+    EXPECT_EQ(folder.Files(), before);
+}
+
 // A file holding a declination its case would be refused with when next opened is refused as it
-// is converted: the message names the file, the field, the value and the limits, no case is
-// written beside it and the run fails.
+// is converted: the message names the file, the field, the value and the limits.
 TEST(RunCaseImport, ADeclinationBeyondItsPageStopsTheConversionAndWritesNothing) {
-    struct Refusal {
-        const ImportCase &Import;
-        // The declination as the fixture writes it, and as changed.
-        std::string From, To;
-        std::string Message;
-    };
-    const Refusal refusals[] = {
+    const RefusedChange refusals[] = {
         {Imports[0], "\n       2.W", "\n   200.00W",
          "The magnetic declination 200 is out of range: the value must be between -180 and 180."},
         {Imports[1], "\nAF x 2000.0 10.5 1 ", "\nAF x 2000.0 190.5 1 ",
          "The magnetic declination 190.5 is out of range: the value must be between -180 and 180."},
     };
-    for (const Refusal &r : refusals) {
-        SCOPED_TRACE(r.Import.Name);
-        std::string bytes = ReadFileBytes(r.Import.Fixture);
-        const size_t at = bytes.find(r.From);
-        ASSERT_NE(at, std::string::npos);
-        bytes.replace(at, r.From.size(), r.To);
-        const fs::path changed = fs::temp_directory_path() / ("declination-" + std::to_string(::getpid()) +
-                                                              r.Import.Fixture.extension().string());
-        WriteFileBytes(changed, bytes);
-        const ImportFolder folder(changed);
-        fs::remove(changed);
-        const std::vector<fs::path> before = folder.Files();
-        const Outcome outcome = folder.Run();
-        EXPECT_NE(outcome.ExitCode, 0);
-        EXPECT_NE(outcome.Errors.find(r.Message), std::string::npos) << outcome.Errors;
-        EXPECT_NE(outcome.Errors.find("probe" + r.Import.Fixture.extension().string()), std::string::npos)
-            << outcome.Errors;
-        EXPECT_EQ(folder.Files(), before);
-    }
+    for (const RefusedChange &r : refusals)
+        ExpectTheChangedFixtureRefused(r);
 }
 
 // A place no coordinate system of the case holds ended the conversion in an assertion (the old-format
@@ -170,36 +176,13 @@ TEST(RunCaseImport, ADeclinationBeyondItsPageStopsTheConversionAndWritesNothing)
 // route input's point at Y = 1E308 ft): the conversion stops at the line, naming the file and the
 // field, and writes no case.
 TEST(RunCaseImport, APlaceBeyondTheGlobeStopsTheConversionAndWritesNothing) {
-    struct Refusal {
-        const ImportCase &Import;
-        std::string From, To;
-        std::string Message;
-    };
-    const Refusal refusals[] = {
+    const RefusedChange refusals[] = {
         {Imports[1], "\n09L 100.0 200.0 ", "\n09L 1E308 200.0 ", "The X coordinate 1e+308 is out of range"},
         {Imports[2], "\"FARM\"    14940  -3636", "\"FARM\"    14940  1E308",
          "The Y coordinate 1e+308 is out of range"},
     };
-    for (const Refusal &r : refusals) {
-        SCOPED_TRACE(r.Import.Name);
-        std::string bytes = ReadFileBytes(r.Import.Fixture);
-        const size_t at = bytes.find(r.From);
-        ASSERT_NE(at, std::string::npos);
-        bytes.replace(at, r.From.size(), r.To);
-        const fs::path changed = fs::temp_directory_path() / ("place-" + std::to_string(::getpid()) +
-                                                              r.Import.Fixture.extension().string());
-        WriteFileBytes(changed, bytes);
-        const ImportFolder folder(changed);
-        fs::remove(changed);
-        const std::vector<fs::path> before = folder.Files();
-        const Outcome outcome = folder.Run();
-        EXPECT_NE(outcome.ExitCode, 0);
-        EXPECT_NE(outcome.Errors.find(r.Message), std::string::npos) << outcome.Errors;
-        EXPECT_NE(outcome.Errors.find("probe" + r.Import.Fixture.extension().string()), std::string::npos)
-            << outcome.Errors;
-        EXPECT_EQ(outcome.Errors.find("Assert"), std::string::npos) << outcome.Errors;
-        EXPECT_EQ(folder.Files(), before);
-    }
+    for (const RefusedChange &r : refusals)
+        ExpectTheChangedFixtureRefused(r);
 }
 
 TEST(RunCaseImport, AFileConvertedBeforeOpensItsCaseInstead) {

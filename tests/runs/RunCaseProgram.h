@@ -8,7 +8,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +51,57 @@ inline Outcome StartAndWait(const std::vector<std::string> &arguments, const std
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        outcome.ExitCode = WEXITSTATUS(status);
+    outcome.Output = ReadFileBytes(out);
+    outcome.Errors = ReadFileBytes(err);
+    return outcome;
+}
+
+// The same with the program's memory and processor time bounded, for inputs that must end soon in
+// a small memory: past the bound the program ends and the outcome shows it (-1, or the sanitizer's
+// exit code 86). Under the address sanitizer, whose shadow takes terabytes of address space, the
+// memory bound is its resident-size limit; otherwise the address-space limit.
+inline Outcome StartAndWaitWithin(const std::vector<std::string> &arguments,
+                                  const std::filesystem::path &folder,
+                                  const std::filesystem::path &workingFolder, size_t megabytes,
+                                  rlim_t cpuSeconds) {
+    const std::filesystem::path out = folder / "runcase.out", err = folder / "runcase.err";
+    std::vector<std::string> args = arguments, env;
+    for (char **e = environ; *e; ++e)
+        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0)
+            env.push_back(*e);
+#if defined(__SANITIZE_ADDRESS__)
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                  "hard_rss_limit_mb=" + std::to_string(megabytes) + ":exitcode=86");
+    const bool limitAddressSpace = false;
+#else
+    const bool limitAddressSpace = true;
+#endif
+    const rlim_t addressSpace = rlim_t(megabytes) << 20;
+    std::vector<char *> argv, envp;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // Everything the child needs is made before the fork: it only opens, limits and starts.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(workingFolder.c_str()) != 0)
+            _exit(127);
+        const rlimit cpu{cpuSeconds, cpuSeconds}, memory{addressSpace, addressSpace};
+        if (setrlimit(RLIMIT_CPU, &cpu) != 0 || (limitAddressSpace && setrlimit(RLIMIT_AS, &memory) != 0))
+            _exit(127);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         outcome.ExitCode = WEXITSTATUS(status);
     outcome.Output = ReadFileBytes(out);
     outcome.Errors = ReadFileBytes(err);

@@ -20,22 +20,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(MutationDriver, AProgramWhoseFilesAreMissingIsAnErrorOfTheDriverNotAFinding) {
+// A test's folder: the suite tree the driver is given and the folder it writes to.
+class MutationDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = sondrel_test::TempPattern("mutation-driver-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        sondrel_test::RemoveAtExit(pattern);
+        Root = pattern;
+        Suite = Root / "suite";
+        Out = Root / "out";
+    }
+    // The driver run as scripts/fuzz runs it, for a second, on the programs named.
+    static sondrel_test::ProgramResult RunDriver(const fs::path &suite, const fs::path &out,
+                                                 const std::vector<std::string> &programs) {
+        std::vector<std::string> command = {
+            "python3",          std::string(SONDREL_SOURCE_DIR) + "/fuzz/mutate_programs.py",
+            SONDREL_SOURCE_DIR, suite.string(),
+            out.string(),       "1"};
+        command.insert(command.end(), programs.begin(), programs.end());
+        return sondrel_test::RunProgram(command, sondrel_test::Stream::Capture, sondrel_test::Stream::Capture,
+                                        std::chrono::seconds(120));
+    }
+    fs::path Root, Suite, Out;
+};
+
+TEST_F(MutationDriver, AProgramWhoseFilesAreMissingIsAnErrorOfTheDriverNotAFinding) {
     if (!sondrel_test::ProgramOnPath("python3"))
         GTEST_SKIP() << "python3 is not installed";
-    std::string pattern = sondrel_test::TempPattern("mutation-driver-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    sondrel_test::RemoveAtExit(pattern);
     // A suite tree with the gunnery model's programs (stand-ins that do nothing) but without the
     // weapon source files that the suite's data steps copy beside them.
-    const fs::path suite = fs::path(pattern) / "suite", out = fs::path(pattern) / "out";
+    const fs::path &suite = Suite, &out = Out;
     fs::create_directories(suite / "brisan");
     for (const char *program : {"Brisan", "Felmark"})
         fs::copy_file("/bin/true", suite / "brisan" / program);
-    const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
-        {"python3", std::string(SONDREL_SOURCE_DIR) + "/fuzz/mutate_programs.py", SONDREL_SOURCE_DIR,
-         suite.string(), out.string(), "1", "Brisan", "Felmark"},
-        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture, std::chrono::seconds(120));
+    const sondrel_test::ProgramResult result = RunDriver(suite, out, {"Brisan", "Felmark"});
     EXPECT_EQ(result.ExitCode, 2) << result.Output;
     const std::string source = (suite / "brisan" / "sources" / "EXCANNA.SRC").string();
     for (const char *program : {"Brisan", "Felmark"})
@@ -50,17 +69,15 @@ TEST(MutationDriver, AProgramWhoseFilesAreMissingIsAnErrorOfTheDriverNotAFinding
 // The driver's main, run with a drive that fails as a fault of the driver does (neither OSError nor
 // SubprocessError), on a suite tree that holds what Brisan's runs need (a stand-in that does
 // nothing).
-TEST(MutationDriver, AFaultOfTheDriverIsAnErrorOfItsOwnNotAFinding) {
+TEST_F(MutationDriver, AFaultOfTheDriverIsAnErrorOfItsOwnNotAFinding) {
     if (!sondrel_test::ProgramOnPath("python3"))
         GTEST_SKIP() << "python3 is not installed";
-    std::string pattern = sondrel_test::TempPattern("mutation-driver-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    sondrel_test::RemoveAtExit(pattern);
-    const fs::path suite = fs::path(pattern) / "suite", out = fs::path(pattern) / "out";
+    const fs::path &suite = Suite, &out = Out;
     fs::create_directories(suite / "brisan" / "sources");
     fs::copy_file("/bin/true", suite / "brisan" / "Brisan");
     std::ofstream(suite / "brisan" / "sources" / "EXCANNA.SRC") << "source\n";
     const char *withAFaultyDrive = "import sys\n"
+                                   "sys.dont_write_bytecode = True  # nothing written beside the driver\n"
                                    "sys.path.insert(0, sys.argv[1])\n"
                                    "import mutate_programs\n"
                                    "def drive(*arguments):\n"
@@ -112,21 +129,15 @@ DriverCount CountDriverFindings(const fs::path &findings, int status,
 
 // Brisan (a stand-in that ends by a signal at every run) is fuzzed and has findings; Felmark lacks
 // its program and is not fuzzed. The driver ends with its error status, and the findings count.
-TEST(MutationDriver, AProgramThatCannotBeFuzzedHidesNoOtherProgramsFindings) {
+TEST_F(MutationDriver, AProgramThatCannotBeFuzzedHidesNoOtherProgramsFindings) {
     if (!sondrel_test::ProgramOnPath("python3"))
         GTEST_SKIP() << "python3 is not installed";
-    std::string pattern = sondrel_test::TempPattern("mutation-driver-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    sondrel_test::RemoveAtExit(pattern);
-    const fs::path suite = fs::path(pattern) / "suite", out = fs::path(pattern) / "out";
+    const fs::path &suite = Suite, &out = Out;
     fs::create_directories(suite / "brisan" / "sources");
     std::ofstream(suite / "brisan" / "Brisan") << "#!/bin/sh\nkill -SEGV $$\n";
     fs::permissions(suite / "brisan" / "Brisan", fs::perms::owner_all);
     std::ofstream(suite / "brisan" / "sources" / "EXCANNA.SRC") << "source\n";
-    const sondrel_test::ProgramResult result = sondrel_test::RunProgram(
-        {"python3", std::string(SONDREL_SOURCE_DIR) + "/fuzz/mutate_programs.py", SONDREL_SOURCE_DIR,
-         suite.string(), out.string(), "1", "Brisan", "Felmark"},
-        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture, std::chrono::seconds(120));
+    const sondrel_test::ProgramResult result = RunDriver(suite, out, {"Brisan", "Felmark"});
     EXPECT_EQ(result.ExitCode, 2) << result.Output;
     EXPECT_NE(result.Output.find("program Felmark was not fuzzed: "), std::string::npos) << result.Output;
     int kept = 0;
@@ -145,11 +156,8 @@ TEST(MutationDriver, AProgramThatCannotBeFuzzedHidesNoOtherProgramsFindings) {
 
 // The status of findings with no finding kept is the driver's fault (Python ends with 1 on an
 // exception nothing caught), not a finding; the status of no findings is no error.
-TEST(MutationDriver, TheStatusOfFindingsWithNoneKeptIsAFaultOfTheDriver) {
-    std::string pattern = sondrel_test::TempPattern("mutation-driver-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    sondrel_test::RemoveAtExit(pattern);
-    const fs::path findings = fs::path(pattern) / "findings";
+TEST_F(MutationDriver, TheStatusOfFindingsWithNoneKeptIsAFaultOfTheDriver) {
+    const fs::path findings = Root / "findings";
     fs::create_directories(findings / "ops" / "crash-1");
     const DriverCount none = CountDriverFindings(findings, 1, {"ops"});
     EXPECT_EQ(none.Found, 0);

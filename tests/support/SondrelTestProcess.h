@@ -323,6 +323,14 @@ inline std::string FileUri(const std::filesystem::path &Path) {
     return uri;
 }
 
+// The environment entries that make Folder a program's home, with its settings and caches in it
+// (where GLib's settings database, for one, puts a file whatever the program's own options say),
+// for a program a test starts that would write into the home of the person running the tests.
+inline std::vector<std::string> HomeEnvironment(const std::filesystem::path &Folder) {
+    return {"HOME=" + Folder.string(), "XDG_CACHE_HOME=" + (Folder / ".cache").string(),
+            "XDG_CONFIG_HOME=" + (Folder / ".config").string()};
+}
+
 // Where a headless chromium keeps what it makes while it runs: a folder of its own, made under /tmp
 // and removed with all it holds when the run ends. Chromium puts its single-instance socket into
 // its TMPDIR, seven levels of name deep, and a Unix socket's path holds at most 107 bytes: the
@@ -356,10 +364,9 @@ inline ProgramResult RunChromium(const std::vector<std::string> &Arguments, Stre
     std::vector<std::string> args = {"chromium", "--headless", "--no-sandbox", "--disable-gpu",
                                      "--user-data-dir=" + folder.Path + "/profile"};
     args.insert(args.end(), Arguments.begin(), Arguments.end());
-    return RunProgram(args, Out, Err, std::chrono::minutes(3),
-                      {"TMPDIR=" + folder.Path, "HOME=" + folder.Path,
-                       "XDG_CACHE_HOME=" + folder.Path + "/cache",
-                       "XDG_CONFIG_HOME=" + folder.Path + "/config"});
+    std::vector<std::string> environment = HomeEnvironment(folder.Path);
+    environment.push_back("TMPDIR=" + folder.Path);
+    return RunProgram(args, Out, Err, std::chrono::minutes(3), environment);
 }
 
 // Has chromium draw a page file headless, in a window of the size given ("800,600"), into the PNG

@@ -135,6 +135,56 @@ TEST(Path, ANegativeStoredRadiusTurnsOnTheSpotWithoutEndingTheProgram) {
     EXPECT_EQ(p.GetSegmentProperties(0).Segment.GetDistance(), -250);
 }
 
+// The drawn quarter turn: one chord per 3 degrees, so the fifteenth point lies at 45 degrees.
+TEST(Path, ATurnIsDrawnWithAChordPerThreeDegrees) {
+    const Dravik_PathProperties p = MakePath({Dravik_PathSegment(1000, 90)}).CalculateProperties(North);
+    const std::vector<KV_Point<double>> line = LinePoints(p.GetSegmentProperties(0).Line);
+    ASSERT_EQ(line.size(), 31u);
+    EXPECT_NEAR(line[0].x, 0, 1e-9);
+    EXPECT_NEAR(line[15].x, 1000 - 1000 * std::cos(M_PI / 4), 1e-6);
+    EXPECT_NEAR(line[15].y, 1000 * std::sin(M_PI / 4), 1e-6);
+    EXPECT_NEAR(line[30].x, 1000, 1e-6);
+    EXPECT_NEAR(line[30].y, 1000, 1e-6);
+    EXPECT_EQ(LinePoints(p.GetLine()).size(), 31u);
+}
+
+// A stored turn of many circles keeps its length, its end and the path distances after it, and is
+// drawn as one circle and its rest: the points of the further circles would lie on the first. A
+// turn of 1e9 degrees drew its 333 million chords, gigabytes of them, in the map and the case check.
+TEST(Path, ATurnOfManyCirclesIsDrawnAsOneCircleAndItsRest) {
+    const struct {
+        double Angle, Drawn;
+        size_t Points;
+    } cases[] = {{720, 360, 121}, {3690, 450, 151}, {1e9, 640, 215}, {-1e9, -640, 215}, {1e8, 640, 215}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Angle);
+        const Dravik_PathSegment turn(500, c.Angle), drawn(500, c.Drawn);
+        const Dravik_PathProperties p =
+            MakePath({Dravik_PathSegment(1000, 0), turn, Dravik_PathSegment(200, 0)})
+                .CalculateProperties(North);
+        const Dravik_PathProperties q =
+            MakePath({Dravik_PathSegment(1000, 0), drawn, Dravik_PathSegment(200, 0)})
+                .CalculateProperties(North);
+        const std::vector<KV_Point<double>> line = LinePoints(p.GetSegmentProperties(1).Line);
+        const std::vector<KV_Point<double>> expected = LinePoints(q.GetSegmentProperties(1).Line);
+        ASSERT_EQ(line.size(), c.Points);
+        ASSERT_EQ(line.size(), expected.size());
+        for (size_t i = 0; i < line.size(); ++i) {
+            EXPECT_NEAR(line[i].x, expected[i].x, 1e-4) << i;
+            EXPECT_NEAR(line[i].y, expected[i].y, 1e-4) << i;
+        }
+        EXPECT_EQ(LinePoints(p.GetLine()).size(), c.Points + 2);
+        // The geometry along the path is the whole turn's.
+        EXPECT_DOUBLE_EQ(p.GetSegmentProperties(1).Length, 500 * 2 * M_PI * std::fabs(c.Angle) / 360);
+        EXPECT_DOUBLE_EQ(p.GetLength(), 1200 + p.GetSegmentProperties(1).Length);
+        const Dravik_PathCursor end = p.GetSegmentProperties(2).EndCursor;
+        const Dravik_PathCursor drawnEnd = q.GetSegmentProperties(2).EndCursor;
+        EXPECT_NEAR(end.GetLocation().x, drawnEnd.GetLocation().x, 1e-4);
+        EXPECT_NEAR(end.GetLocation().y, drawnEnd.GetLocation().y, 1e-4);
+        EXPECT_NEAR(end.GetHeading(), drawnEnd.GetHeading(), 1e-6);
+    }
+}
+
 // A turn beyond ten full turns either way, or a length or radius outside 0.3048 m to 3048 km, is a
 // damaged field named by the segment's place; before, a turn was brought to ten turns and a length
 // kept as stored.

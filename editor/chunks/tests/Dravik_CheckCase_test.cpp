@@ -403,17 +403,17 @@ TEST(CheckCase, ATrainingRoutePointOutOfReachIsNamed) {
 
 // The receiver grid is a located object too: its centre, kept in the plane about the reference
 // point, was left out of the reach check, so a grid centred 900 km out went to the models with no
-// word. The grid is named once its centre lies beyond the reach, and not while it lies near.
+// word. A centre beyond the grid page's limits is named with them, before any check builds the
+// grid's places; one within them lies within the reach.
 TEST(CheckCase, AGridCentreOutOfReachIsNamed) {
-    const std::string start = "0 The following objects lie farther from the case reference point (";
+    const std::string start = "0 The field \"CenterLocation/";
     const struct {
         const char *What;
         KV_Point<double> Center; // plane metres from the reference point
         size_t Named;
     } rows[] = {
-        {"the grid at the reference point", {0, 0}, 0},
-        {"the grid 20 km east", {20000, 0}, 0},
-        {"the grid 900 km east", {900000, 0}, 1},
+        {"the grid at the reference point", {0, 0}, 0}, {"the grid 20 km east", {20000, 0}, 0},
+        {"the grid 160 km east", {160000, 0}, 0},       {"the grid 900 km east", {900000, 0}, 1},
         {"the grid 900 km south", {0, -900000}, 1},
     };
     for (const auto &row : rows) {
@@ -541,18 +541,18 @@ TEST(CheckCase, AGridTheModelInputsCannotCarryIsAnError) {
          {0, spacing},
          {101, 101},
          Dravik_NoiseModelId_Tessam,
-         "The grid spacing of 0 m cannot be computed: the spacing must be between 3.048 and 15240 m in each "
-         "direction."},
+         "The field \"Spacing/X\" of the grid holds the value 0, outside the limits of its page: the value "
+         "must be between 3.048 and 15240."},
         {"a spacing of 1e-300",
          {spacing, 1e-300},
          {101, 101},
          Dravik_NoiseModelId_Tessam,
-         "The grid spacing of 1e-300 m cannot be computed"},
+         "The field \"Spacing/Y\" of the grid holds the value 1e-300, outside the limits of its page"},
         {"a spacing of -304.8",
          {-304.8, spacing},
          {101, 101},
          Dravik_NoiseModelId_Tessam,
-         "The grid spacing of -304.8 m cannot be computed"},
+         "The field \"Spacing/X\" of the grid holds the value -304.8, outside the limits of its page"},
         {"more points than any model takes",
          {3.048, 3.048},
          {5001, 5000},

@@ -454,7 +454,7 @@ void MakePlaces(Dravik_Case &aCase) {
     Dravik_Chunk_VTOLPad *pad = Dravik_AddVTOLPad(aCase);
     pad->SetInstanceName("H2");
     pad->SetLocation(KV_Point<double>(-117.1, 34.9));
-    pad->SetElevationMethod(static_cast<Dravik_Chunk_VTOLPad::ElevationMethodType>(5));
+    pad->SetElevationMethod(Dravik_Chunk_VTOLPad::ElevationMethod_Manual);
     pad->SetElevation_Manual(12.75);
     Dravik_Chunk_StaticPad *staticPad = Dravik_AddStaticPad(aCase);
     staticPad->SetInstanceName("Hush house");
@@ -516,7 +516,8 @@ TEST(FlightTrackCaseFile, PlacesAndTracksRoundTripByteForByteAsXmlAndBinary) {
         EXPECT_EQ(track->GetSecondaryDestinationRunwayOrPad(),
                   Dravik_GetVTOLPad("H2", loaded)->GetInstanceId());
         EXPECT_EQ(track->GetPath().GetSegment(1).GetAngleToRight(), -135.25);
-        EXPECT_EQ(static_cast<int32_t>(Dravik_GetVTOLPad("H2", loaded)->GetElevationMethod()), 5);
+        EXPECT_EQ(Dravik_GetVTOLPad("H2", loaded)->GetElevationMethod(),
+                  Dravik_Chunk_VTOLPad::ElevationMethod_Manual);
     }
 }
 

@@ -99,6 +99,37 @@ TEST(FlightDispersionBoundary, ATurnIsCutIntoStepsOfAtMostThreeDegrees) {
     ExpectPoint(line.front(), 50, 1000, "start of the turn");
 }
 
+// A stored turn beyond the ten circles the track page takes is cut into the steps of ten circles:
+// the steps' count sizes the line. Along 20 km of a turn of 1e9 degrees the line had 20,000
+// points (a metre apart), and a turn of 1e12 degrees a count beyond 32 bits.
+TEST(FlightDispersionBoundary, ATurnBeyondTheLargestThePageTakesIsCutAsThatOne) {
+    const std::vector<Dravik_FlightDispersionPoint> points{{1000, 0, 50}, {21000, 0, 80}};
+    Field largest(Dravik_FlightTrackType_Departure, {{1000, 0}, {1000, 3600}});
+    const std::vector<KV_Point<double>> expected = Points(Dravik_ComputeFlightDispersionBoundaryLine(
+        largest.Track, 0, 0, points, Dravik_FlightDispersionSide_Right));
+    // min(ceil(3600 / 3), ceil(1000 * 3600 * pi / 180)) = 1200 steps over the 20 km stretch.
+    ASSERT_EQ(expected.size(), 1201u);
+    for (const double angle : {1e9, 1e12, 1e300}) {
+        SCOPED_TRACE(angle);
+        Field field(Dravik_FlightTrackType_Departure, {{1000, 0}, {1000, angle}});
+        const std::vector<KV_Point<double>> line = Points(Dravik_ComputeFlightDispersionBoundaryLine(
+            field.Track, 0, 0, points, Dravik_FlightDispersionSide_Right));
+        ASSERT_EQ(line.size(), expected.size());
+        for (size_t i = 0; i < line.size(); i += 100)
+            ExpectPoint(line[i], expected[i].x, expected[i].y, "along the turn");
+    }
+}
+
+// Far along a path a metre no longer moves a distance: the steps are counted, not only added up,
+// so the line ends. Before, a turn 1e17 m along the path drew forever.
+TEST(FlightDispersionBoundary, AStretchFarAlongThePathEndsAfterItsSteps) {
+    Field field(Dravik_FlightTrackType_Departure, {{1e17, 0}, {1000, 90}});
+    const std::vector<KV_Point<double>> line = Points(Dravik_ComputeFlightDispersionBoundaryLine(
+        field.Track, 0, 0, {{1e17, 0, 50}, {1e17 + 64, 0, 50}}, Dravik_FlightDispersionSide_Right));
+    // Steps of 2.1 m against the 16 m between distances there: every step gives the same point.
+    EXPECT_EQ(line.size(), 1u);
+}
+
 TEST(FlightDispersionBoundary, PointsPastThePathEndAndDisplacementsFollowTheDisplacedPath) {
     Field field(Dravik_FlightTrackType_Departure, {{1000, 0}});
     // A take-off displacement of 200 m starts the path 200 m up the runway, 800 m long.

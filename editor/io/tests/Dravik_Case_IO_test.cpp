@@ -30,6 +30,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_EarlierFileKeys.h"
 #include "Dravik_ElevationDataSourceList.h"
 #include "Dravik_ElevationDataSource_Manual.h"
 #include "Dravik_ImpedanceDataSourceList.h"
@@ -65,6 +66,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -659,8 +661,8 @@ TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
 }
 
 TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
-    // The file: no scenario, no groups, a runway after an item that is not a folder, and no item
-    // at all for the site.
+    // The file: no scenario, no groups, a runway after an item that is not a folder, and an empty
+    // folder for the site (a file without the site's folder at all is damaged).
     Dravik_Case source;
     Dravik_InsureRequiredChunksPresent(source);
     Dravik_Chunk_Runway *stored = Dravik_AddRunway(source);
@@ -672,7 +674,7 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     KV_RegistryFolder folder = ReadXmlFolder(path);
     folder.GetSequence("Scenarios")->Clear();
     folder.GetSequence("Groups")->Clear();
-    folder.Delete("Case");
+    folder.GetFolder("Case")->DeleteAll();
     KV_RegistryItemSequence *runways = folder.GetSequence("Runways");
     KV_RegistryItem *runway = runways->ReleaseItem(0);
     runways->Clear();
@@ -1514,22 +1516,12 @@ std::string CheckText(Dravik_Case &aCase) {
     return texts;
 }
 
-// Each number beyond its page's limits, written in both forms, is read as stored: the case opens,
-// the value is written back as it was, and the case check names it as an error with the object
-// and the limits. c.Field is what a refusal said ("The field \"X\" holds the value 5, which it
-// cannot take: the value must be ..."), of which the check says the same of the object.
-void ExpectEachValueKeptAndNamedByTheCheck(const KV_RegistryFolder &example,
-                                           const std::vector<ExampleDamage> &cases, const fs::path &scratch) {
+// Each damage opens with its value as stored, written back as it was, and the case check says
+// c.Field of it.
+void ExpectEachValueNamedByTheCheck(const KV_RegistryFolder &example, const std::vector<ExampleDamage> &cases,
+                                    const fs::path &scratch) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string field = RefusedField(c.Field);
-        ASSERT_FALSE(field.empty());
-        std::string expected = c.Field;
-        expected.replace(0, field.size() + std::string("The field \"\"").size(),
-                         "The field \"" + field + "\" of " + c.Where);
-        const std::string cannot = ", which it cannot take";
-        if (expected.find(cannot) != std::string::npos)
-            expected.replace(expected.find(cannot), cannot.size(), ", outside the limits of its page");
         for (const std::string &path : WriteDamaged(example, c, scratch)) {
             const std::string before = ReadBytes(path);
             Dravik_Case loaded;
@@ -1540,10 +1532,29 @@ void ExpectEachValueKeptAndNamedByTheCheck(const KV_RegistryFolder &example,
                 continue;
             }
             const std::string check = CheckText(loaded);
-            EXPECT_NE(check.find(expected), std::string::npos) << expected << "\n" << check;
+            EXPECT_NE(check.find(c.Field), std::string::npos) << c.Field << "\n" << check;
             EXPECT_EQ(ReadBytes(path), before);
         }
     }
+}
+
+// Each number beyond its page's limits, written in both forms, is read as stored: the case opens,
+// the value is written back as it was, and the case check names it as an error with the object
+// and the limits. c.Field is what a refusal said ("The field \"X\" holds the value 5, which it
+// cannot take: the value must be ..."), of which the check says the same of the object.
+void ExpectEachValueKeptAndNamedByTheCheck(const KV_RegistryFolder &example,
+                                           const std::vector<ExampleDamage> &cases, const fs::path &scratch) {
+    std::vector<ExampleDamage> checked = cases;
+    for (auto &c : checked) {
+        const std::string field = RefusedField(c.Field);
+        ASSERT_FALSE(field.empty()) << c.Name;
+        c.Field.replace(0, field.size() + std::string("The field \"\"").size(),
+                        "The field \"" + field + "\" of " + c.Where);
+        const std::string cannot = ", which it cannot take";
+        if (c.Field.find(cannot) != std::string::npos)
+            c.Field.replace(c.Field.find(cannot), cannot.size(), ", outside the limits of its page");
+    }
+    ExpectEachValueNamedByTheCheck(example, checked, scratch);
 }
 
 // Each damage of a table that holds values of both kinds: a value that cannot be read as stored is
@@ -1581,47 +1592,13 @@ void ExpectEachDamageRefused(const std::vector<ExampleDamage> &cases, const fs::
 }
 } // namespace
 
-// A key deleted is read with its default and named; a number of an object's own field beyond its page
-// is read as stored and named by the case check.
-TEST_F(CaseIO, ADamagedValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) {
-    const std::vector<ExampleDamage> cases = {
-        {"day operations of -2",
-         "FlightProfiles",
-         "FX16DEP",
-         {},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Day", -2); },
-         "The field \"NumOperations_Day\" holds the value -2, which it cannot take: the value must be "
-         "between 0 and 9999999.",
-         "the flight profile \"FX16DEP\""},
-        {"night operations of an airspace profile",
-         "AirspaceProfiles",
-         "MOA FX16",
-         {},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Night", -2); },
-         "The field \"NumOperations_Night\" holds the value -2",
-         "the airspace profile \"MOA FX16\""},
-        {"a negative run-up duration",
-         "FlightProfiles",
-         "FX16DEP",
-         {},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "RunupDuration", -30); },
-         "The field \"RunupDuration\" holds the value -30",
-         "the flight profile \"FX16DEP\""},
-        {"no engines on a static segment",
-         "StaticProfiles",
-         "RUNUP1",
-         {"Segments", "2"},
-         [](KV_RegistryFolder *f) { KV_SetInt32(f, "NumEngines", 0); },
-         "The field \"Segments/2/NumEngines\" holds the value 0, which it cannot take: the value must be "
-         "between 1 and 99.",
-         "the static profile \"RUNUP1\""},
-        {"static operations of -2",
-         "StaticProfiles",
-         "RUNUP1",
-         {"Segments", "1"},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Evening", -2); },
-         "The field \"Segments/1/NumOperations_Evening\" holds the value -2",
-         "the static profile \"RUNUP1\""},
+// Each damage of the example case, with what becomes of it today: a place beyond the globe is
+// refused, naming the file, the object, the field and the value, and is offered with its default; a
+// number of an object's own field beyond its page is read as stored and named by the case check; a
+// key deleted is read with its default and named.
+TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADeletedKeyDefaulted) {
+    // c.Field: what the refusal says.
+    const std::vector<ExampleDamage> refused = {
         {"a run-up pad at longitude 400",
          "StaticPads",
          "PAD1",
@@ -1637,169 +1614,6 @@ TEST_F(CaseIO, ADamagedValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) 
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "X", -1e300); },
          "The field \"Points/3/X\" holds the value -1e+300",
          "the military operations area \"EAST MOA\""},
-        {"a point of interest without its location",
-         "PointsofInterest",
-         "FARM",
-         {},
-         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
-         "The field \"Location\" is missing, and the object cannot do without it: a place has no default "
-         "location.",
-         "the point of interest \"FARM\""},
-        {"a run-up pad without its location",
-         "StaticPads",
-         "PAD1",
-         {},
-         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
-         "The field \"Location\" is missing",
-         "the static pad \"PAD1\""},
-        {"a runway without its end",
-         "Runways",
-         "RW09",
-         {},
-         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location_End2")); },
-         "The field \"Location_End2\" is missing",
-         "the runway \"RW09\""},
-        {"a training-route point without its location",
-         "MilitaryTrainingRoutes",
-         "SOUTH MTR",
-         {"Segments", "2"},
-         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
-         "The field \"Segments/2/Location\" is missing",
-         "the military training route \"SOUTH MTR\""},
-        {"a flight track without its identifier",
-         "FlightTracks",
-         "DEP09",
-         {},
-         [](KV_RegistryFolder *f) { f->Delete(KV_String("Id")); },
-         "The field \"Id\" is missing, and the object cannot do without it: other objects refer to it by its "
-         "identifier.",
-         "the flight track \"DEP09\""},
-        {"a flight profile without its night operations",
-         "FlightProfiles",
-         "TX38ARR",
-         {},
-         [](KV_RegistryFolder *f) { f->Delete(KV_String("NumOperations_Night")); },
-         "The field \"NumOperations_Night\" is missing, and the object cannot do without it: a number of "
-         "operations has no default.",
-         "the flight profile \"TX38ARR\""},
-        {"an airspace profile without its day operations",
-         "AirspaceProfiles",
-         "MTR CX130",
-         {},
-         [](KV_RegistryFolder *f) { f->Delete(KV_String("NumOperations_Day")); },
-         "The field \"NumOperations_Day\" is missing",
-         "the airspace profile \"MTR CX130\""},
-        {"a runway 1000 m wide",
-         "Runways",
-         "RW09",
-         {},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1000); },
-         "The field \"Width\" holds the value 1000, which it cannot take: the value must be between 0.3048 "
-         "and 304.4952.",
-         "the runway \"RW09\""},
-        // The shared field list printed this one in the short number form, "1E8".
-        {"a runway 100000 km wide",
-         "Runways",
-         "RW09",
-         {},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1e8); },
-         "The field \"Width\" holds the value 100000000, which it cannot take",
-         "the runway \"RW09\""},
-        {"a track turn of 5000 degrees",
-         "FlightTracks",
-         "DEP09",
-         {"Segments", "2"},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Angle", 5000); },
-         "The field \"Segments/2/Angle\" holds the value 5000, which it cannot take: the value must be "
-         "between "
-         "-3600 and 3600.",
-         "the flight track \"DEP09\""},
-        {"a track turn of radius 0",
-         "FlightTracks",
-         "DEP09",
-         {"Segments", "2"},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", 0); },
-         "The field \"Segments/2/Distance\" holds the value 0, which it cannot take: the value must be "
-         "between "
-         "0.3048 and 3048000.",
-         "the flight track \"DEP09\""},
-        {"a straight track segment of -10 m",
-         "FlightTracks",
-         "ARR09",
-         {"Segments", "1"},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -10); },
-         "The field \"Segments/1/Distance\" holds the value -10",
-         "the flight track \"ARR09\""},
-        {"a pad heading of 400 degrees",
-         "FlightTracks",
-         "ARR09",
-         {},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "InitialPadHeading", 400); },
-         "The field \"InitialPadHeading\" holds the value 400, which it cannot take: the value must be "
-         "between "
-         "-360 and 360.",
-         "the flight track \"ARR09\""},
-        {"a profile point at 5000 knots",
-         "FlightProfiles",
-         "FX16DEP",
-         {"Segments", "3"},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 5000); },
-         "The field \"Segments/3/Airspeed\" holds the value 5000, which it cannot take: the value must be "
-         "between 0 and 999.",
-         "the flight profile \"FX16DEP\""},
-        {"a profile point at a distance of -5 m",
-         "FlightProfiles",
-         "TX38ARR",
-         {"Segments", "2"},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -5); },
-         "The field \"Segments/2/Distance\" holds the value -5",
-         "the flight profile \"TX38ARR\""},
-        {"a profile point rolled 200 degrees",
-         "FlightProfiles",
-         "TX38ARR",
-         {"Segments", "1"},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "RollAngle", 200); },
-         "The field \"Segments/1/RollAngle\" holds the value 200, which it cannot take: the value must be "
-         "between -180 and 180.",
-         "the flight profile \"TX38ARR\""},
-        {"an airspace profile at 0 knots",
-         "AirspaceProfiles",
-         "MOA FX16",
-         {},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 0); },
-         "The field \"Airspeed\" holds the value 0, which it cannot take: the value must be between 1 and "
-         "9999999.",
-         "the airspace profile \"MOA FX16\""},
-        {"an airspace profile flown for -90 s",
-         "AirspaceProfiles",
-         "MTR CX130",
-         {},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "AirTime", -90); },
-         "The field \"AirTime\" holds the value -90",
-         "the airspace profile \"MTR CX130\""},
-        {"an airspace profile's negative standoff",
-         "AirspaceProfiles",
-         "MTR CX130",
-         {},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "StandoffDistance", -1); },
-         "The field \"StandoffDistance\" holds the value -1",
-         "the airspace profile \"MTR CX130\""},
-        {"a training-route turn of radius 1e6 m",
-         "MilitaryTrainingRoutes",
-         "SOUTH MTR",
-         {"Segments", "2"},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "TurnRadius", 1e6); },
-         "The field \"Segments/2/TurnRadius\" holds the value 1000000, which it cannot take: the value must "
-         "be "
-         "between 0 and 30480.",
-         "the military training route \"SOUTH MTR\""},
-        {"a training route of negative width",
-         "MilitaryTrainingRoutes",
-         "SOUTH MTR",
-         {"Segments", "3"},
-         [](KV_RegistryFolder *f) { KV_SetDouble(f, "LeftWidth", -914.4); },
-         "The field \"Segments/3/LeftWidth\" holds the value -914.4",
-         "the military training route \"SOUTH MTR\""},
         {"a training-route point at Y = 1e308",
          "MilitaryTrainingRoutes",
          "SOUTH MTR",
@@ -1809,7 +1623,210 @@ TEST_F(CaseIO, ADamagedValueIsRefusedNamingTheFileTheObjectTheFieldAndTheValue) 
          "be between -90 and 90 degrees.",
          "the military training route \"SOUTH MTR\""},
     };
-    ExpectEachDamageRefusedOrSaid(ExampleCaseFolder(), cases, Folder);
+    ExpectEachDamageRefusedIn(ExampleCaseFolder(), refused, Folder);
+    // c.Field: what the case check says of the object.
+    const std::vector<ExampleDamage> kept = {
+        {"day operations of -2",
+         "FlightProfiles",
+         "FX16DEP",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Day", -2); },
+         "The field \"NumOperations_Day\" of the flight profile \"FX16DEP\" holds the value -2, outside the "
+         "limits of its page: the value must be between 0 and 9999999.",
+         "the flight profile \"FX16DEP\""},
+        {"night operations of an airspace profile",
+         "AirspaceProfiles",
+         "MOA FX16",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Night", -2); },
+         "The field \"NumOperations_Night\" of the airspace profile \"MOA FX16\" holds the value -2",
+         "the airspace profile \"MOA FX16\""},
+        {"a negative run-up duration",
+         "FlightProfiles",
+         "FX16DEP",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "RunupDuration", -30); },
+         "The field \"RunupDuration\" of the flight profile \"FX16DEP\" holds the value -30",
+         "the flight profile \"FX16DEP\""},
+        {"no engines on a static segment",
+         "StaticProfiles",
+         "RUNUP1",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetInt32(f, "NumEngines", 0); },
+         "The field \"Segments/2/NumEngines\" of the static profile \"RUNUP1\" holds the value 0, outside "
+         "the limits of its page: the value must be between 1 and 99.",
+         "the static profile \"RUNUP1\""},
+        {"static operations of -2",
+         "StaticProfiles",
+         "RUNUP1",
+         {"Segments", "1"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Evening", -2); },
+         "The field \"Segments/1/NumOperations_Evening\" of the static profile \"RUNUP1\" holds the value -2",
+         "the static profile \"RUNUP1\""},
+        {"a runway 1000 m wide",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1000); },
+         "The field \"Width\" of the runway \"RW09\" holds the value 1000, outside the limits of its page: "
+         "the value must be between 0.3048 and 304.4952.",
+         "the runway \"RW09\""},
+        // The shared field list printed this one in the short number form, "1E8".
+        {"a runway 100000 km wide",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1e8); },
+         "The field \"Width\" of the runway \"RW09\" holds the value 100000000, outside the limits of its "
+         "page",
+         "the runway \"RW09\""},
+        {"a track turn of 5000 degrees",
+         "FlightTracks",
+         "DEP09",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Angle", 5000); },
+         "The field \"Segments/2/Angle\" of the flight track \"DEP09\" holds the value 5000, outside the "
+         "limits of its page: the value must be between -3600 and 3600.",
+         "the flight track \"DEP09\""},
+        {"a track turn of radius 0",
+         "FlightTracks",
+         "DEP09",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", 0); },
+         "The field \"Segments/2/Distance\" of the flight track \"DEP09\" holds the value 0, outside the "
+         "limits of its page: the value must be between 0.3048 and 3048000.",
+         "the flight track \"DEP09\""},
+        {"a straight track segment of -10 m",
+         "FlightTracks",
+         "ARR09",
+         {"Segments", "1"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -10); },
+         "The field \"Segments/1/Distance\" of the flight track \"ARR09\" holds the value -10",
+         "the flight track \"ARR09\""},
+        {"a pad heading of 400 degrees",
+         "FlightTracks",
+         "ARR09",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "InitialPadHeading", 400); },
+         "The field \"InitialPadHeading\" of the flight track \"ARR09\" holds the value 400, outside the "
+         "limits of its page: the value must be between -360 and 360.",
+         "the flight track \"ARR09\""},
+        {"a profile point at 5000 knots",
+         "FlightProfiles",
+         "FX16DEP",
+         {"Segments", "3"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 5000); },
+         "The field \"Segments/3/Airspeed\" of the flight profile \"FX16DEP\" holds the value 5000, outside "
+         "the limits of its page: the value must be between 0 and 999.",
+         "the flight profile \"FX16DEP\""},
+        {"a profile point at a distance of -5 m",
+         "FlightProfiles",
+         "TX38ARR",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -5); },
+         "The field \"Segments/2/Distance\" of the flight profile \"TX38ARR\" holds the value -5",
+         "the flight profile \"TX38ARR\""},
+        {"a profile point rolled 200 degrees",
+         "FlightProfiles",
+         "TX38ARR",
+         {"Segments", "1"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "RollAngle", 200); },
+         "The field \"Segments/1/RollAngle\" of the flight profile \"TX38ARR\" holds the value 200, outside "
+         "the limits of its page: the value must be between -180 and 180.",
+         "the flight profile \"TX38ARR\""},
+        {"an airspace profile at 0 knots",
+         "AirspaceProfiles",
+         "MOA FX16",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 0); },
+         "The field \"Airspeed\" of the airspace profile \"MOA FX16\" holds the value 0, outside the limits "
+         "of its page: the value must be between 1 and 9999999.",
+         "the airspace profile \"MOA FX16\""},
+        {"an airspace profile flown for -90 s",
+         "AirspaceProfiles",
+         "MTR CX130",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "AirTime", -90); },
+         "The field \"AirTime\" of the airspace profile \"MTR CX130\" holds the value -90",
+         "the airspace profile \"MTR CX130\""},
+        {"an airspace profile's negative standoff",
+         "AirspaceProfiles",
+         "MTR CX130",
+         {},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "StandoffDistance", -1); },
+         "The field \"StandoffDistance\" of the airspace profile \"MTR CX130\" holds the value -1",
+         "the airspace profile \"MTR CX130\""},
+        {"a training-route turn of radius 1e6 m",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "TurnRadius", 1e6); },
+         "The field \"Segments/2/TurnRadius\" of the military training route \"SOUTH MTR\" holds the value "
+         "1000000, outside the limits of its page: the value must be between 0 and 30480.",
+         "the military training route \"SOUTH MTR\""},
+        {"a training route of negative width",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "3"},
+         [](KV_RegistryFolder *f) { KV_SetDouble(f, "LeftWidth", -914.4); },
+         "The field \"Segments/3/LeftWidth\" of the military training route \"SOUTH MTR\" holds the value "
+         "-914.4",
+         "the military training route \"SOUTH MTR\""},
+    };
+    ExpectEachValueNamedByTheCheck(ExampleCaseFolder(), kept, Folder);
+    // c.Field: the key deleted, which the notice names.
+    const std::vector<ExampleDamage> defaulted = {
+        {"a point of interest without its location",
+         "PointsofInterest",
+         "FARM",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
+         "Location",
+         "the point of interest \"FARM\""},
+        {"a run-up pad without its location",
+         "StaticPads",
+         "PAD1",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
+         "Location",
+         "the static pad \"PAD1\""},
+        {"a runway without its end",
+         "Runways",
+         "RW09",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location_End2")); },
+         "Location_End2",
+         "the runway \"RW09\""},
+        {"a training-route point without its location",
+         "MilitaryTrainingRoutes",
+         "SOUTH MTR",
+         {"Segments", "2"},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Location")); },
+         "Segments/2/Location",
+         "the military training route \"SOUTH MTR\""},
+        {"a flight track without its identifier",
+         "FlightTracks",
+         "DEP09",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("Id")); },
+         "Id",
+         "the flight track \"DEP09\""},
+        {"a flight profile without its night operations",
+         "FlightProfiles",
+         "TX38ARR",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("NumOperations_Night")); },
+         "NumOperations_Night",
+         "the flight profile \"TX38ARR\""},
+        {"an airspace profile without its day operations",
+         "AirspaceProfiles",
+         "MTR CX130",
+         {},
+         [](KV_RegistryFolder *f) { f->Delete(KV_String("NumOperations_Day")); },
+         "NumOperations_Day",
+         "the airspace profile \"MTR CX130\""},
+    };
+    ExpectEachKeyTakesItsDefault(ExampleCaseFolder(), defaulted, Folder);
 }
 
 namespace {
@@ -2842,6 +2859,95 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarn
     EXPECT_GT(refused, 0);
     EXPECT_GT(defaulted, 0);
     EXPECT_GT(runs, refused);
+}
+
+// Each part of the example case's folder deleted, in both forms: a part that files of earlier
+// versions lack, or that no run reads, opens without a word; any other is named in the notice of the
+// keys that took their defaults, with what the case then holds; the case's own settings, which
+// every file holds, make the file damaged, refused naming the part and offered with its defaults.
+// Before, each opened as a file of an earlier version without a word.
+TEST_F(CaseIO, EachPartOfTheExampleCaseDeletedIsNamedOrRefusedAndOffered) {
+    Dravik_Case example;
+    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
+                    example);
+    KV_RegistryFolder written;
+    Dravik_WriteCaseFolder(example, written);
+    std::vector<std::string> parts;
+    for (auto it = written.GetKeyItemPairs(); it.IsValid(); it.Increment())
+        parts.push_back(it.Value().Key.GetCharPtr());
+    ASSERT_GT(parts.size(), 30u);
+    const std::string xml = Path("part.xml"), binary = Path("part.dravik");
+    std::map<std::string, std::string> said;
+    for (const std::string &part : parts) {
+        KV_RegistryFolder damaged = written;
+        damaged.Delete(KV_String(part.c_str()));
+        WriteXmlFolder(xml, damaged);
+        WriteBinaryFolder(binary, damaged);
+        for (const std::string &path : {xml, binary}) {
+            SCOPED_TRACE(part + " deleted in " + path);
+            const std::string named = "the part \"" + part + "\" of the case file";
+            Dravik_Case loaded;
+            Dravik_CaseFileReadReport report;
+            try {
+                Dravik_LoadCase(Name(path), loaded, &report);
+            } catch (const Dravik_DamagedFieldException &e) {
+                EXPECT_EQ(e.Key, KV_String(part.c_str()));
+                Dravik_Case repaired;
+                Dravik_CaseFileReadReport offered;
+                Dravik_LoadCase(Name(path), repaired, &offered, Dravik_UnreadableValues::TakeDefaults);
+                said[part] = "refused; offered: " + PhrasesText(offered.RepairedValues);
+                EXPECT_NE(said[part].find(named), std::string::npos) << said[part];
+                continue;
+            }
+            said[part] = PhrasesText(report.DefaultedKeys);
+            if (Dravik_GetAbsentFilePart(KV_String(part.c_str())) == Dravik_AbsentFilePart::Earlier)
+                EXPECT_EQ(said[part], "");
+            else
+                EXPECT_NE(said[part].find(named), std::string::npos) << said[part];
+        }
+    }
+    EXPECT_EQ(said["Run"], "the part \"Run\" of the case file, so the run takes its defaults\n");
+    EXPECT_EQ(said["FlightProfiles"],
+              "the part \"FlightProfiles\" of the case file, so the case holds no flight profiles\n");
+    EXPECT_EQ(said["ViewState"], "");
+    EXPECT_EQ(said["Case"],
+              "refused; offered: the part \"Case\" of the case file, which is missing: the case "
+              "takes its defaults\n");
+}
+
+// A value of the XML form that does not read as its kind (a runway's width of "wide", empty or
+// "12abc") refused the whole file as XML that cannot be parsed, in the window too. It is a damaged
+// field like the binary form's: refused naming the object and the field, and offered with the
+// field at its default.
+TEST_F(CaseIO, AValueOfTheXMLFormThatDoesNotReadIsADamagedFieldOfferedWithItsDefault) {
+    const std::string example =
+        ReadBytes((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string());
+    const std::string width = "<float name='Width' value='";
+    const size_t at = example.find(width);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = example.find('\'', at + width.size());
+    for (const std::string value : {"wide", "", "12abc"}) {
+        SCOPED_TRACE(value);
+        const std::string path = Path("unreadable.dravik");
+        WriteBytes(path, example.substr(0, at + width.size()) + value + example.substr(end));
+        Dravik_Case loaded;
+        try {
+            Dravik_LoadCase(Name(path), loaded);
+            ADD_FAILURE() << "read";
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_EQ(e.Key, KV_String("Width"));
+            EXPECT_EQ(e.Value, KV_String(("\"" + value + "\"").c_str()));
+            const std::string description = e.GetDescription().GetCharPtr();
+            EXPECT_NE(description.find("the value must be a number"), std::string::npos) << description;
+            EXPECT_NE(description.find("reading the runway \"RW09\""), std::string::npos) << description;
+        }
+        Dravik_Case repaired;
+        Dravik_CaseFileReadReport offered;
+        Dravik_LoadCase(Name(path), repaired, &offered, Dravik_UnreadableValues::TakeDefaults);
+        const std::string said = PhrasesText(offered.RepairedValues);
+        EXPECT_NE(said.find("the field \"Width\" of the runway"), std::string::npos) << said;
+        EXPECT_EQ(offered.RepairedValues.size(), 1u) << said;
+    }
 }
 
 // A geometric symbol that also holds a library symbol's keys: its reader knows them, its writer

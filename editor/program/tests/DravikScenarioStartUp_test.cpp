@@ -59,25 +59,37 @@ const UnopenableCase UnopenableCases[] = {
      "an earlier copy of the case if you have one."},
 };
 
+// The framework's error picture, a red disc: some hundred strongly red pixels in the box.
+::testing::AssertionResult HoldsTheErrorPicture(const walktest::Picture &shot) {
+    int red = 0;
+    for (uint32_t pixel : shot.pixels) {
+        const uint32_t r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+        red += r > 160 && g < 90 && b < 90;
+    }
+    if (red >= 100)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the box (" << shot.width << "x" << shot.height << ") holds " << red << " red pixels";
+}
+
 TEST(DravikStartUp, ACommandLineCaseThatCannotBeOpenedIsToldAndTheStartGoesOn) {
     for (const UnopenableCase &c : UnopenableCases) {
         SCOPED_TRACE(c.What);
         SuiteCopy suite;
         const fs::path file = c.Make(suite);
         const std::string said = WithFile(c.Said, file);
-        const walktest::Outcome o =
-            suite.Run(Then({"expect window \"Welcome to Dravik\"", "answer message OK", "key Enter"},
-                           OpenTheSampleCase),
-                      {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
+        const std::string box = "\"" + std::string(c.Title) + "\"";
+        const walktest::Outcome o = suite.Run(Then({"expect window \"Welcome to Dravik\"", "key Enter",
+                                                    "expect window " + box, "shot error " + box, "key Enter"},
+                                                   OpenTheSampleCase),
+                                              {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
         ASSERT_EQ(o.status, 0) << o.errors << o.output;
-        // Standard error: the error as one line; then the headless display's account of the box,
-        // which showed the same error as File Open reports it.
+        // Standard error: the error as one line. The box is the framework's error box with its
+        // picture, as File Open reports the error; before, a plain message box without one.
         const std::string line = "dravik: " + std::string(c.Title) + ": " + said;
         EXPECT_EQ(o.errors.substr(0, o.errors.find('\n')), line) << o.errors;
-        EXPECT_NE(
-            o.errors.find("\nMessage box \"" + std::string(c.Title) + "\" (answered OK by script):\n" + said),
-            std::string::npos)
-            << o.errors;
+        EXPECT_EQ(o.errors.find("Message box"), std::string::npos) << o.errors;
+        EXPECT_TRUE(HoldsTheErrorPicture(walktest::ReadPng((suite.Shots() / "error.png").string())));
         const std::string log = walktest::ReadText(suite.Desktop().Log().string());
         EXPECT_EQ(log.find("F A T A L"), std::string::npos) << log;
         EXPECT_EQ(walktest::FatalErrorReports(suite.Folder.Path()), std::vector<std::string>());

@@ -97,6 +97,19 @@ TEST_F(PlotterLaunch, ThePlotFileIsCopiedFromTheTemplateOnlyWhenMissing) {
     EXPECT_EQ(ReadFileBytes(Plot("Winter")), "the user's plot\n");
 }
 
+// The shipped template copied for a grid names that grid, by its name alone (the plot lies beside
+// it): the plot opens on its grid whenever it is opened, and the plotter need not write the file.
+TEST_F(PlotterLaunch, TheCopiedTemplateNamesItsGrid) {
+    fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "data" / "plotter" / "Dravik Model Plot.lmr",
+                  Tree.Root() / "lumara" / "Dravik Model Plot.lmr", fs::copy_options::overwrite_existing);
+    const KV_FileName grid(run_test::Name(Tree.Cases() / "Base - Winter.grd"));
+    EXPECT_TRUE(Dravik_CopyModelPlotFileIfMissing(grid));
+    const std::string copy = ReadFileBytes(Plot("Winter"));
+    EXPECT_NE(copy.find("<text name='PrimaryGridFilename' value='Base - Winter.grd'/>"), std::string::npos);
+    EXPECT_EQ(copy.find("unnamed.grd"), std::string::npos);
+    EXPECT_NE(copy.find("LumaraPlot"), std::string::npos);
+}
+
 TEST_F(PlotterLaunch, OneGridStartsThePlotterAtOnceAndTheSecondTimeReopensThePlotFile) {
     AddScenario("Night", "Night Ops", true, Tree.Cases());
     AddScenario("Day", "Day", false, Tree.Cases());

@@ -198,7 +198,10 @@ TEST(TerrainChecks, TurnsGetOneSampleAtLeastPerFiveDegreesBeforeTheProfilesEnd) 
     };
     for (const Case &c :
          {Case{90, 1e9, 20, 1900}, Case{-90, 1e9, 20, 1900}, Case{3, 1e9, 3, 1900}, Case{10, 1e9, 4, 1900},
-          Case{90, 1900, 19, 1900 - 900.0 / 19}, Case{3, 1001, 1, 1000}, Case{3, 1000, 0, 0}}) {
+          Case{90, 1900, 19, 1900 - 900.0 / 19}, Case{3, 1001, 1, 1000}, Case{3, 1000, 0, 0},
+          // Beyond whole circles: one circle and the rest, over the length they take.
+          Case{720, 1e9, 74, 1450}, Case{-1e9, 1e9, 130, 1000 + 900 * 640 / 1e9},
+          Case{500, 1e9, 102, 1900}}) {
         const std::vector<double> d = Dravik_TerrainCheck_TurnSampleDistances(1000, 900, c.Angle, c.End);
         ASSERT_EQ(d.size(), c.Samples) << c.Angle << " " << c.End;
         if (d.empty())

@@ -93,7 +93,7 @@ def full_deck():
               (51, num(6.0, 10)), (61, num(7.0, 10)), (71, num(80.0, 10)), (81, "IGNORED"),
               (101, num(50.0, 10)), (111, num(60.0, 10))),
           rec((1, "STATICAC"), (18, "  2")),
-          "FLIGHTPROF         9  (an aircraft entry that only looks like a keyword)",
+          "FLIGHTPROFTX-38      (an aircraft entry whose id begins with a keyword)",
           rec((1, "RM01600"), (11, "FX-16")),
           rec((1, "STATICPROF"), (18, "  1")),
           rec((1, "RUNUP1"), (11, "RM01600"), (21, "PAD1"), (35, num(270.0, 6, 2)), (49, " 0"), (59, " 2"),

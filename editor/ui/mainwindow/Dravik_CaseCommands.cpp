@@ -12,6 +12,7 @@
 #include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_ViewControls.h"
 
+#include "KVF_Application.h"
 #include "KVF_FileNameQueryDialogBox.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_MessageDialogBox.h"
@@ -403,7 +404,14 @@ void Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest() {
 
 void Dravik_Subsystem_SaveAndLoad_RespondToStartRequest() {
     // A batch run has no one to answer the first-start question: it would wait for ever.
-    if (!Dravik_IsMakeOPXCommandLineOptionPresent())
+    if (!Dravik_IsMakeOPXCommandLineOptionPresent()) {
+        // The start's errors (a case that cannot be read, chosen in "Starting Dravik" or named on
+        // the command line) are told in the framework's error box with its picture, as File Open
+        // tells them: the framework installs its reporter only as the message loop starts, and the
+        // plain message box before it shows no picture.
+        if (KVF_ApplicationInstance)
+            KV_SetErrorReportFunction(&KVF_StandardErrorReportingFun);
         Dravik_QueryForInitialDefaultContactInfoIfNecessary();
+    }
     Dravik_AsUserAction(Dravik_UserAction_Startup, LoadInitialCase);
 }

@@ -395,7 +395,11 @@ KVCG_Line Dravik_PreparePathLineForDrawing(KVCG_Line lineInPlaneCoords) {
             const KVCG_Point p = it.GetPoint();
             const double d = std::hypot(p.x - previous.x, p.y - previous.y);
             if (d > LongestPreparedPiece) {
-                const int32_t n = int32_t(std::ceil(d / LongestPreparedPiece - 0.5));
+                // A piece longer than the longest leg the track page takes (from a stored length the
+                // case check names) gets that leg's points: the count sizes the line.
+                const double mostPoints =
+                    std::ceil(Dravik_GetMaxTrackSegmentDistance() / LongestPreparedPiece - 0.5);
+                const int32_t n = int32_t(std::min(std::ceil(d / LongestPreparedPiece - 0.5), mostPoints));
                 for (int32_t k = 1; k <= n; ++k) {
                     const double f = double(k) / (n + 1);
                     prepared.AddPoint(

@@ -7,6 +7,7 @@
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_ContourMetadataSet.h"
 #include "Dravik_ContourMetadataSetInputGlyph.h"
+#include "Dravik_Model.h"
 #include "Dravik_RowsView.h"
 
 #include "KVF_ColumnGlyph.h"
@@ -19,9 +20,6 @@
 namespace {
 
 constexpr int32_t LevelDigits = 6;
-constexpr double LowestLevel = -100000000.0;
-constexpr double HighestLevel = 100000000.0;
-constexpr int32_t LeastLevels = 1;
 
 // A paragraph of fixed lines between the rows.
 KVF_Glyph *Explanation(const KV_String &text) {
@@ -40,7 +38,7 @@ struct LevelsRow : KVF_CustomRow<KVF_FloatListInputGlyph> {
         : KVF_CustomRow([] {
               return new KVF_FloatListInputGlyph(
                   KV_ReadOnlyIterator<double>(KV_CreateNullReadOnlyIteratorReference<double>()), LevelDigits,
-                  LowestLevel, HighestLevel, LeastLevels);
+                  Dravik_GetMinContourLevel(), Dravik_GetMaxContourLevel(), Dravik_GetMinNumContourLevels());
           }) {}
     static void Show(KVF_FloatListInputGlyph &input, KV_Array<double> levels) {
         input.LoadStoredValue(levels.GetIterator());

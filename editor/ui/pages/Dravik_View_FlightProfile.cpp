@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -995,21 +996,29 @@ bool IsTessam(Dravik_Chunk_FlightProfileClassType c) {
            c == Dravik_Chunk_FlightProfileClass_TessamHelicopter;
 }
 
+// The examples of the hints, their numbers in the case's units: "$d", "$h", "$g", "$a" and "$s"
+// stand for 1000 ft of track distance, heights of 400 ft and 50 ft and airspeeds of 250 and 300
+// knots, each as the box reads it in the page's unit, so an example means the same whatever the
+// units. The example is padded to the column where its meaning starts.
+constexpr int32_t QuickAddHintMeaningColumn = 33;
+const struct {
+    const char *Example, *Meaning;
+} QuickAddHintExamples[] = {
+    {"     d$d h$hmsl p90'ap' a$a", "Distance = $d $D, Height = $h $H MSL,"},
+    {"", "Power = 90 %RPM Approach, Airspeed = $a $A"},
+    {nullptr, nullptr},
+    {"     d$d h$gagl p'aft' n'Max'", "Distance = $d $D, Height = $g $H AGL,"},
+    {"", "Power = Afterburner,"},
+    {"", "Notes = 'Max'"},
+    {nullptr, nullptr},
+    {"     d$d a$s y5 aa-10", "Distance = $d $D, Airspeed = $s $A,"},
+    {"", "Yaw Angle = 5\xB0, Angle of Attack = -10\xB0"},
+    {nullptr, nullptr},
+};
+
 // "$D", "$H" and "$A" stand for the case's units of distance along the track, of height and of
 // airspeed, in which the box reads the numbers.
 const char *const QuickAddHintLines[] = {
-    "  Note: These examples assume %RPM for power.",
-    "",
-    "     d1000 h400msl p90'ap' a250  Distance = 1000 $D, Height = 400 $H MSL,",
-    "                                 Power = 90 %RPM Approach, Airspeed = 250 $A",
-    "",
-    "     d1000 h50agl p'aft' n'Max'  Distance = 1000 $D, Height = 50 $H AGL,",
-    "                                 Power = Afterburner,",
-    "                                 Notes = 'Max'",
-    "",
-    "     d1000 a300 y5 aa-10         Distance = 1000 $D, Airspeed = 300 $A,",
-    "                                 Yaw Angle = 5\xB0, Angle of Attack = -10\xB0",
-    "",
     "  Any combination of the following properties may be used.  If you don't ",
     "  specify a property, it is copied from the previous flight profile segment.",
     "  In the following, # represents a number, and 'xxx' represents text",
@@ -1057,25 +1066,56 @@ const char *const QuickAddHintLines[] = {
 };
 } // namespace
 
+namespace {
+// An example's number: the value in base units written in the page's unit to two significant
+// digits, which keeps the feet and knots of the examples as they are (1000 ft, 250 kts).
+KV_String ExampleNumber(Dravik_UnitsQuantity quantity, double base) {
+    const double value = ToUserUnits(quantity, base);
+    if (!(value > 0))
+        return KV_String("0");
+    // The power of ten of the second significant digit.
+    const int32_t exponent = static_cast<int32_t>(std::floor(std::log10(value))) - 1;
+    const double step = std::pow(10.0, exponent);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", int(std::max(0, -exponent)), std::round(value / step) * step);
+    return KV_String(text);
+}
+
+KV_String WithTokens(KV_String shown, const std::vector<std::pair<const char *, KV_String>> &tokens) {
+    for (const auto &[token, value] : tokens)
+        for (int32_t at = shown.Index(token); at >= 0; at = shown.Index(token, at + value.GetLength()))
+            shown.Replace(at, 2, value.GetCharPtr());
+    return shown;
+}
+} // namespace
+
 KV_String Dravik_ControlGridGlyph_FlightProfile::GetQuickAddHints() const {
-    const auto unit = [](Dravik_UnitsQuantity quantity) {
+    using Q = Dravik_UnitsQuantity;
+    const auto unit = [](Q quantity) {
         return Dravik_GetCurrentUnitsCategory(quantity).GetDefaultUnitsName();
     };
-    const struct {
-        const char *Token;
-        KV_String Unit;
-    } units[] = {{"$D", unit(Dravik_UnitsQuantity::LongDistance)},
-                 {"$H", unit(Dravik_UnitsQuantity::ShortDistance)},
-                 {"$A", unit(Dravik_UnitsQuantity::Airspeed)}};
-    KV_String text;
-    for (const char *line : QuickAddHintLines) {
-        KV_String shown(line);
-        for (const auto &u : units)
-            for (int32_t at = shown.Index(u.Token); at >= 0;
-                 at = shown.Index(u.Token, at + u.Unit.GetLength()))
-                shown.Replace(at, 2, u.Unit.GetCharPtr());
-        text += shown + "\n";
+    constexpr double Foot = 0.3048;
+    const std::vector<std::pair<const char *, KV_String>> tokens = {
+        {"$D", unit(Q::LongDistance)},
+        {"$H", unit(Q::ShortDistance)},
+        {"$A", unit(Q::Airspeed)},
+        {"$d", ExampleNumber(Q::LongDistance, 1000 * Foot)},
+        {"$h", ExampleNumber(Q::ShortDistance, 400 * Foot)},
+        {"$g", ExampleNumber(Q::ShortDistance, 50 * Foot)},
+        {"$a", ExampleNumber(Q::Airspeed, 250)},
+        {"$s", ExampleNumber(Q::Airspeed, 300)}};
+    KV_String text("  Note: These examples assume %RPM for power.\n\n");
+    for (const auto &example : QuickAddHintExamples) {
+        if (!example.Example) {
+            text += "\n";
+            continue;
+        }
+        KV_String line = WithTokens(example.Example, tokens);
+        line += KV_String(' ', std::max<int32_t>(2, QuickAddHintMeaningColumn - line.GetLength()));
+        text += line + WithTokens(example.Meaning, tokens) + "\n";
     }
+    for (const char *line : QuickAddHintLines)
+        text += WithTokens(line, tokens) + "\n";
     return text;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -80,6 +82,52 @@ TEST(KVCG_TurtleCursor, ArcsAreDrawnAsChords) {
     ASSERT_EQ(one.size(), 2u);
     EXPECT_NEAR(one[1].y, 1, 1e-12);
     EXPECT_NEAR(one[1].x, 0, 1e-12);
+}
+
+// A turn of many circles draws what one circle and its rest draw, however many circles it holds,
+// and still ends where the whole turn ends. Two circles draw one; a turn within two circles, or of
+// a small radius (one straight move), is drawn as before.
+TEST(KVCG_TurtleCursor, ATurnBeyondWholeCirclesIsDrawnAsOneCircleAndItsRest) {
+    const struct {
+        double Sweep, Drawn, Radius;
+        size_t Points;
+    } cases[] = {
+        {720, 360, 1000, 121},   {3690, 450, 1000, 151}, {500, 500, 1000, 168},       {1e9, 640, 1000, 215},
+        {-1e9, -640, 1000, 215}, {1e8, 640, 1000, 215},  {1e9 + 0.5, 640.5, 10, 113}, {1e9, 640, 0.5, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Sweep);
+        EXPECT_EQ(KVCG_GetDrawnSweep(c.Sweep), c.Drawn);
+        KVCG_LineTurtleCursor turn(P(0, 0), 0), drawn(P(0, 0), 0);
+        turn.TogglePenDown();
+        drawn.TogglePenDown();
+        turn.TurnLeft(c.Sweep, c.Radius);
+        drawn.TurnLeft(c.Drawn, c.Radius);
+        const std::vector<P> a = Points(turn.GetLine()), b = Points(drawn.GetLine());
+        ASSERT_EQ(a.size(), c.Points);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i + 1 < a.size(); ++i) {
+            EXPECT_EQ(a[i].x, b[i].x) << i;
+            EXPECT_EQ(a[i].y, b[i].y) << i;
+        }
+        // The last point is the turn's own end, within the rounding of the large angle's sine.
+        EXPECT_NEAR(a.back().x, turn.GetLocation().x, 1e-4);
+        EXPECT_NEAR(a.back().y, turn.GetLocation().y, 1e-4);
+        EXPECT_NEAR(a.back().x, b.back().x, 1e-4);
+        EXPECT_NEAR(a.back().y, b.back().y, 1e-4);
+        EXPECT_NEAR(turn.GetHeading(), drawn.GetHeading(), 1e-6);
+    }
+    // A sweep so large that its angle keeps no rest still draws within two circles.
+    KVCG_LineTurtleCursor huge(P(0, 0), 0);
+    huge.TogglePenDown();
+    huge.TurnLeft(1e300, 1000);
+    EXPECT_LE(Points(huge.GetLine()).size(), 241u);
+    // A sweep that is not finite has no end: the pen draws nothing more than its start.
+    KVCG_LineTurtleCursor endless(P(0, 0), 0);
+    endless.TogglePenDown();
+    endless.TurnRight(std::numeric_limits<double>::infinity(), 1000);
+    EXPECT_EQ(Points(endless.GetLine()).size(), 1u);
+    EXPECT_EQ(KVCG_GetDrawnSweep(std::nan("")), 0);
 }
 
 TEST(KVCG_TurtleCursor, PolygonCursorClosesItsRing) {

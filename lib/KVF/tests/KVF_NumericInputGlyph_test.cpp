@@ -80,6 +80,7 @@ TEST_F(KVF_NumericInputGlyphTest, TypedTextsAgainstParseResults) {
                *range = "Number out of range";
     const double nan = KV_GetNAN();
     const uint32_t undefined = KVF_FloatInput_AllowUndefined;
+    const std::string longText(400, '7');
     // clang-format off
     const std::vector<ParseCase> cases = {
         {Integer, " 42 ", 0, 100, 0, 42, {}},
@@ -118,6 +119,13 @@ TEST_F(KVF_NumericInputGlyphTest, TypedTextsAgainstParseResults) {
         // A limit the shown digits would round is named whole, as the check that enforces it does.
         {Float, "1.00001", 0, 0.99999997, 0, {},
          {range, "The number 1.00001 is too large.  Please enter a value between 0 and 0.99999997."}},
+        // A text too long for a message box line is named by its ends and its length.
+        {Float, longText.c_str(), 0, 9999999, 0, {},
+         {range, "The number 777777777777...777777777777 (400 characters) is too large.  Please enter a value "
+                 "between 0 and 9999999."}},
+        {Integer, longText.c_str(), 0, 100, 0, {},
+         {range, "The number '777777777777...777777777777 (400 characters)' does not fit in a 64-bit integer: "
+                 "the value must be between -9223372036854775808 and 9223372036854775807."}},
         {Float, "10000001", 0, 9999999, 0, {},
          {range, "The number 10000001 is too large.  Please enter a value between 0 and 9999999."}},
         {Float, "2", 2.0000004, 5, 0, 2.0000004, {}},

@@ -208,6 +208,32 @@ TEST(SRBGFxKVF_GridMenu, AddAndMultiplyChangeEveryPointAndKeepTheirValue) {
     EXPECT_EQ(storedMultiply, 0.5);
 }
 
+// A value beyond what a grid's 32-bit values hold (1e300) is refused at the field: the grid keeps
+// its values and no answer is stored.
+TEST(SRBGFxKVF_GridMenu, AddRefusesAValueNoGridValueHolds) {
+    if (!InOwnFolder())
+        return;
+    WriteFlatGrid(Target(), 60);
+    static std::string refusal;
+    RunGridProgram(Target(),
+                   Choose('A') + std::vector<std::function<void()>>{
+                                     [] { ReplaceText(InFrontDialog<KVF_FloatInputGlyph>().at(0), "1e300"); },
+                                     [] { TypeKeyAndGoOn(VK_RETURN); },
+                                     [] {
+                                         refusal = FrontDialog() ? Str(FrontDialog()->GetTitle())
+                                                                 : std::string("none");
+                                         TypeKeyAndGoOn(VK_RETURN);
+                                     },
+                                     [] { TypeKeyAndGoOn(VK_ESCAPE); },
+                                     [] {
+                                         EXPECT_EQ(Values(), std::vector<double>(9, 60));
+                                         EXPECT_EQ(KV_GetDouble(StoredParameters(AddFolder), "C", -1), -1);
+                                         KeepGoing();
+                                     }});
+    EXPECT_NE(refusal, "none");
+    EXPECT_NE(refusal, "Add Value to Grid");
+}
+
 // First use shows the defaults; Cancel after editing leaves the grid and the store as they were.
 TEST(SRBGFxKVF_GridMenu, FirstUseShowsTheDefaultsAndCancelKeepsEverything) {
     if (!InOwnFolder())

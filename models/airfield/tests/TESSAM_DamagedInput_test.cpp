@@ -108,6 +108,15 @@ const Damage kDamages[] = {
      },
      "Input format problem detected in STATICPROF: the number of segments (columns 59-60) must lie within 0 "
      "to"},
+    // Once a point louder indoors than outdoors.
+    {"NegativeNoiseReduction", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "SCHOOL");
+         l[at] = put(l[at], 122, "-5");
+     },
+     "Input format problem detected in POINT: the noise reduction, windows closed (dB) (columns 122-123) "
+     "must "
+     "lie within 0 to 99"},
     // The section's records would be skipped as lines of no section, and the points lost.
     {"PointKeywordLineMissing", "demo.opx", [](std::vector<std::string> &l) { eraseLine(l, "POINT"); },
      "Input format problem detected in AIRFIELD: the line belongs to no section"},

@@ -242,6 +242,13 @@ TEST_F(PrinterTest, AbortedAndFailedJobsLeaveNoFile) {
     DOCINFOA bad{sizeof bad, "x", missing.c_str(), nullptr, 0};
     EXPECT_EQ(StartDocA(dc, &bad), SP_ERROR);
     EXPECT_EQ(GetLastError(), ERROR_OPEN_FAILED);
+    // A name of 300 letters, longer than a folder holds, is refused when the job starts with the
+    // reason, not by the last step of a drawn document as a file that could not be opened.
+    std::string tooLong = sondrel_test::ProgramPath(dir_ / (std::string(296, 'n') + ".pdf"));
+    DOCINFOA longName{sizeof longName, "x", tooLong.c_str(), nullptr, 0};
+    EXPECT_EQ(StartDocA(dc, &longName), SP_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
+    EXPECT_TRUE(fs::is_empty(dir_));
     DeleteDC(dc);
     // Print jobs belong to printer contexts.
     DibCanvas mem(2, 2, 32);

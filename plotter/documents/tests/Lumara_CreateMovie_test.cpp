@@ -570,6 +570,28 @@ TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
     }
 }
 
+// An AVI made while the name is still the ".mp4" of an earlier MP4 movie is written to its own
+// ".avi" file: the MP4 stays as it was.
+TEST(Lumara_CreateMovie, AnAviAfterAnMp4IsWrittenToItsOwnFile) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(3, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    std::ofstream(series.Folder.Path("ser1.mp4"), std::ios::binary) << "the MP4 movie";
+    RunProgramHere([] { return new PlacingRecorder; }, {[&] {
+                       series.SetOptions();
+                       Lumara_AccessMovieOptions().Format = KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE;
+                       Lumara_AccessMovieOptions().MovieFileName = series.Folder.File("ser1.mp4");
+                       Lumara_CreateMovie_CreateMovie(generator);
+                       KeepGoing();
+                   }});
+    std::ifstream in(series.Folder.Path("ser1.mp4"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the MP4 movie");
+    ASSERT_TRUE(fs::exists(series.Folder.Path("ser1.avi")));
+    if (fs::exists("/usr/bin/ffprobe")) {
+        EXPECT_EQ(ProbeVideoStream(series.Folder.Path("ser1.avi")), "msrle,64,48,10/1,3\n");
+    }
+}
+
 // File > Create Movie in the installed plotter, started in its own folder on the first grid of a
 // series in another: the movie of the plot, never saved, goes beside the plot, in the series'
 // folder, not into the folder the plotter runs in. Made a second time, the movie is not replaced

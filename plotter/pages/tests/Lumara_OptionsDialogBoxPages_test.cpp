@@ -576,6 +576,48 @@ TEST(PlotOptionPages, LevelsPageRefusesReversedOrExcessiveManualLevels) {
     EXPECT_EQ(run.Options.GetContourLevels_Manual_PrimaryLevelSpacing(), 1);
 }
 
+// A level list the plot cannot use is refused at its cell by OK, the page staying: a hexadecimal
+// number (once read as 65), a NaN, an infinity, a number beyond the levels' limits and an empty
+// list. A list of decimal levels then goes through.
+TEST(PlotOptionPages, LevelListRefusesWhatIsNoLevel) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const struct {
+        const char *Text, *Title, *Said;
+    } cases[] = {
+        {"0x41", "Unrecognized Number List", "\"0x41\" is not a level"},
+        {"65, nan", "Unrecognized Number List", "\"nan\" is not a level"},
+        {"inf", "Unrecognized Number List", "\"inf\" is not a level"},
+        {"1e308", "Unrecognized Number List", "\"1e308\" is not a level"},
+        {"", "Empty Level List", "Row 1 of the contour levels lists no level"},
+    };
+    DialogRun run;
+    std::vector<Step> steps = {SelectPage("Levels"), ClickLabelled("Manually specify each contour level")};
+    std::vector<std::string> expected;
+    for (const auto &c : cases) {
+        const std::string text = c.Text;
+        steps.insert(steps.end(),
+                     {Do([text] { SetCell<KV_String>(PageGrid(), 0, 0, KV_String(text.c_str())); }),
+                      Click("OK"), Note([] {
+                          // The title and the message up to its first colon.
+                          const std::string m = Message();
+                          const size_t bar = m.find('|');
+                          return bar == std::string::npos ? m : m.substr(0, m.find(':', bar));
+                      }),
+                      Key(VK_RETURN), Note(CurrentPage)});
+        std::string said = c.Said;
+        expected.insert(expected.end(), {"Generic Application: " + std::string(c.Title) + "|" +
+                                             said.substr(0, said.find(':')),
+                                         "Levels"});
+    }
+    steps.insert(steps.end(),
+                 {Do([] { SetCell<KV_String>(PageGrid(), 0, 0, KV_String("72.25, 102.5")); }), Click("OK")});
+    expected.push_back("ok");
+    RunOptionsDialog(run, steps);
+    EXPECT_EQ(run.Notes, expected);
+    ASSERT_FALSE(run.Options.GetContourLevels_ManualExact_Levels().IsEmpty());
+    EXPECT_EQ(Str(run.Options.GetContourLevels_ManualExact_Levels().GetHead()->Value.Levels), "72.25, 102.5");
+}
+
 // The primary and secondary rows can be neither removed nor renamed; a removed further style
 // leaves the level row that used it on the first style, on the levels page and when saved; a new
 // style gets an identifier of its own.
@@ -696,6 +738,30 @@ TEST(PlotOptionPages, GradientStoresTheManualTableAndRefusesAnEmptyOne) {
     ASSERT_GE(run.Applied.size(), 1u);
     EXPECT_EQ(Points(run.Applied[0].GetColorGradient_Options()), "2:(50,ff0000,100)(100,0000ff,50)");
     EXPECT_EQ(Points(run.Options.GetColorGradient_Options()), Points(opening));
+}
+
+// The colour mapping's levels must rise from row to row (levels out of order once painted the
+// whole grid one colour), and a level beyond the levels' limits is not taken.
+TEST(PlotOptionPages, GradientRefusesLevelsOutOfOrder) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    Gradient opening;
+    opening.ManualPoints = KV_List<Gradient::PointType>();
+    opening.ManualPoints.AddToTail(Gradient::PointType(80, KVR_Green, 100));
+    opening.ManualPoints.AddToTail(Gradient::PointType(60, KVR_Red, 100));
+    opening.ColorMappingComputationMethod = Gradient::ColorMappingComputationMethod_Manual;
+    run.Options.SetColorGradient_Options(opening);
+    run.Options.SetColorGradient_Show(true);
+    RunOptionsDialog(run,
+                     {SelectPage("Color Gradient"), Key(VK_RETURN), Note(Message), Key(VK_RETURN),
+                      Note(CurrentPage), Do([] { SetCell<double>(PageGrid(), 1, 0, 90); }), Click("OK")});
+    EXPECT_EQ(run.Notes,
+              (std::vector<std::string>{
+                  "Generic Application: Color Mapping Levels Out of Order|The levels that map grid "
+                  "levels to colors must rise from each row to the next: row 2 holds 60, which is "
+                  "not above 80 of the row before.",
+                  "Color Gradient", "ok"}));
+    EXPECT_EQ(Points(run.Options.GetColorGradient_Options()), "2:(80,008000,100)(90,ff0000,100)");
 }
 
 // A stored step of 1 shows "every"; "every twentieth" stores 20.

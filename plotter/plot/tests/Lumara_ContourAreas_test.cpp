@@ -2,9 +2,6 @@
 // metres: its rows under both topologies, the mark of a contour cut by the grid's edge, a plot
 // without levels, and its areas against GDAL's on the shapefile export of the same plot.
 
-#include "KVGIS_CoordinateSystemReference_UTM.h"
-#include "KVGIS_ExportFilter.h"
-#include "KVGIS_ShapefileVectorExportFilter.h"
 #include "LumaraDrawingTestSupport.h"
 #include "Lumara_ContourAreas.h"
 #include "Lumara_PhysicalUnits.h"
@@ -223,17 +220,7 @@ TEST_F(ContourAreaReport, AreasAgreeWithGdalOnTheShapefileExport) {
         styles.GetHead()->Value.FillContour = true;
         Plot.AccessPlotOptionsSet_ReadWrite().SetContourStyles(styles);
         const std::string base = "areas" + std::to_string(int(topology));
-        {
-            LumaraPicture picture(Plot);
-            KVGIS_ExportFilter::SharedOptionsType o;
-            o.DestinationBaseFile = Folder.File(base + ".shp");
-            o.OutputCoordinateSystem = KVGIS_CreateCoordinateSystem_UTM(
-                KVGIS_CoordinateSystemOptions_UTM(18, 500000, 0),
-                KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
-            std::unique_ptr<KVGIS_ExportFilter> filter(
-                KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
-            filter->PerformExport(picture, o);
-        }
+        ExportShapefilesInUtmZone18(Plot, Folder.File(base + ".shp"));
         std::string shapefile;
         for (const auto &entry : std::filesystem::directory_iterator(Folder.Path("")))
             if (entry.path().extension() == ".shp" && entry.path().stem().string().rfind(base, 0) == 0 &&

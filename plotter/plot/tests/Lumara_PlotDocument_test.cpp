@@ -438,6 +438,7 @@ TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
     SKIP_UNLESS_FRESH_PROCESS();
     Folder folder;
     fs::create_directories(folder.Path / "grids.grd");
+    fs::create_directories(folder.Path / "maps");
     std::ofstream(folder.Path / "text.grd") << "no grid\n";
     WriteCone(folder, "cone.grd");
     std::vector<std::string> notes;
@@ -484,7 +485,13 @@ TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
                 FindAll(dialog->GetClientGlyph(), inputs);
             focusInGridField =
                 dialog && !inputs.empty() && dialog->GetDialogBoxManager()->GetCurrentControl() == inputs[0];
+            // A folder's name typed without an extension, to which the field adds the grid's.
+            W32SI_TypeText((folder.Path / "maps").string().c_str());
         }),
+        // Enter presses OK.
+        answerError,
+        noteDialog,
+        answerError,
         pressOKWithGrid("grids.grd"),
         noteDialog,
         answerError,
@@ -501,11 +508,13 @@ TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
     });
     EXPECT_TRUE(focusInGridField);
     const std::string error = "Generic Application: Grid File";
-    EXPECT_EQ(notes, (std::vector<std::string>{error, "New Plot", error, error, "New Plot", "ok", "closed"}));
-    ASSERT_EQ(said.size(), 3u) << testing::PrintToString(said);
-    EXPECT_NE(said[0].find("grids.grd\" is a folder, not a grid file."), std::string::npos) << said[0];
-    EXPECT_NE(said[1].find("text.grd\" holds no grid that Lumara can read."), std::string::npos) << said[1];
-    EXPECT_NE(said[2].find("nosuch.grd\" cannot be found."), std::string::npos) << said[2];
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{error, error, "New Plot", error, error, "New Plot", "ok", "closed"}));
+    ASSERT_EQ(said.size(), 4u) << testing::PrintToString(said);
+    EXPECT_NE(said[0].find("maps\" is a folder, not a grid file."), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find("grids.grd\" is a folder, not a grid file."), std::string::npos) << said[1];
+    EXPECT_NE(said[2].find("text.grd\" holds no grid that Lumara can read."), std::string::npos) << said[2];
+    EXPECT_NE(said[3].find("nosuch.grd\" cannot be found."), std::string::npos) << said[3];
     auto *made = dynamic_cast<LumaraPlotDocumentInstanceInitializationToken *>(token.get());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Str(made->GetPrimaryGridFileName().GetFileName()), "cone.grd");

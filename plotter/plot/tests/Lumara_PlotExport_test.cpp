@@ -613,3 +613,92 @@ TEST_F(SmoothedConeExport, LongLatExportsAcrossTheAntimeridianHaveNoSegmentRound
 }
 
 } // namespace
+
+namespace {
+
+// A steep cone of 110 dB falling by 0.12 per metre over 2 km square, in UTM zone 18: its values
+// run from -59.7 to 110, so that 0, 72.2, 72.25 and 102.5 are each one whole ring.
+SRBGF_SectionTree MakeSteepConeTree() {
+    constexpr int32_t n = 101;
+    constexpr double spacing = 20, half = (n - 1) * spacing / 2;
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    KV_Array2D<double> values(n, n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            values(i, j) = 110 - 0.12 * std::hypot(i * spacing - half, j * spacing - half);
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
+        "Steep", n, n, spacing, spacing, SRBGF_Section_GRID::Unit_Meters,
+        KV_Point<double>(Cone::CentreEasting - half, Cone::CentreNorthing - half), 0, values));
+    return tree;
+}
+
+// Exported levels as given: the primary row and a secondary row that repeats 72.2, and a level
+// below the grid's values (-80) and one above them (120).
+class LevelExport : public SmoothedConeExport {
+protected:
+    void SetUp() override {
+        SmoothedConeExport::SetUp();
+        Set &o = Plot.AccessPlotOptionsSet_ReadWrite();
+        o.SetPrimaryGridFilename(WriteGrid(Folder, "steep.grd", MakeSteepConeTree()));
+        Set::ContourLevels_ManualExact_LevelsListType levels;
+        levels.AddToTail({"72.2, 72.25, 102.5, 0, -80, 120", Set::GetContourStyleID_Primary()});
+        levels.AddToTail({"72.2, 80", Set::GetContourStyleID_Secondary()});
+        o.SetContourLevels_ManualExact_Levels(levels);
+        Set::ContourStyleListType styles = o.GetContourStyles();
+        for (auto *s = styles.GetHead(); s; s = s->Next)
+            s->Value.FillContour = false;
+        o.SetContourStyles(styles);
+        o.SetClipContoursAtEdgeOfGrid(true);
+        o.SetContourSmoothing_SmoothContours(false);
+    }
+    // Each value of the query's one column as ogrinfo prints it, with the number of its rows.
+    std::map<std::string, int> Column(const std::string &file, const std::string &sql) {
+        std::istringstream report(RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql", sql, file}));
+        std::map<std::string, int> values;
+        for (std::string line; std::getline(report, line);)
+            if (line.find(" (") != std::string::npos && line.find(" = ") != std::string::npos &&
+                line.find("OGRFeature") == std::string::npos)
+                ++values[line.substr(line.rfind(" = ") + 3)];
+        return values;
+    }
+};
+
+TEST_F(LevelExport, ShapefileLevelsAreTheLevelsGivenEachOnce) {
+    if (!HaveOgrinfo())
+        GTEST_SKIP() << "ogrinfo is not installed";
+    ReportedErrors errors;
+    Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), "levels.shp");
+    const std::string lines = ShapefileOf("Lines");
+    ASSERT_FALSE(lines.empty());
+    const std::string layer = std::filesystem::path(lines).stem().string();
+    // One ring a level, each level once, its value whole: a level outside the grid's values draws
+    // nothing.
+    EXPECT_EQ(Column(lines, "SELECT CAST(Level AS TEXT) AS L FROM '" + layer + "'"),
+              (std::map<std::string, int>{{"0.0", 1}, {"72.2", 1}, {"72.25", 1}, {"80.0", 1}, {"102.5", 1}}));
+    // The levels left out are named in the notice, on either side of the grid's values.
+    ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+    EXPECT_NE(errors.Errors()[0].find("Contour levels not drawn|"), std::string::npos);
+    EXPECT_NE(errors.Errors()[0].find("draws no contour line at the levels -80 and 120"), std::string::npos)
+        << errors.Errors()[0];
+}
+
+TEST_F(LevelExport, DXFLayerNamesCarryTheWholeLevelEachOnce) {
+    if (!HaveOgrinfo())
+        GTEST_SKIP() << "ogrinfo is not installed";
+    const bool saved = Lumara_GetEncodeContourLevelsInLayerNames();
+    Lumara_SetEncodeContourLevelsInLayerNames(true);
+    Export(KVGIS_DXFVectorExportFilterType::GetInstance(), "levels.dxf");
+    Lumara_SetEncodeContourLevelsInLayerNames(saved);
+    const std::map<std::string, int> layers = Column(
+        Folder.Path("levels.dxf"),
+        "SELECT Layer FROM entities WHERE Layer LIKE 'ContourLine%' AND Layer NOT LIKE 'ContourLabel%'");
+    EXPECT_EQ(layers, (std::map<std::string, int>{{"ContourLine0", 1},
+                                                  {"ContourLine72.2", 1},
+                                                  {"ContourLine72.25", 1},
+                                                  {"ContourLine80", 1},
+                                                  {"ContourLine102.5", 1}}));
+}
+
+} // namespace

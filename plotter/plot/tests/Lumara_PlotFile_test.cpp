@@ -6,6 +6,7 @@
 #include "KV_RegistryBinaryStream.h"
 #include "KV_SeekableStreamSink.h"
 #include "LumaraTestSupport.h"
+#include "Lumara_SRBGFMapLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,75 @@ TEST(LumaraPlotFile, WrittenPlotReadsBackAndValidatesAgainstTheRegistryDTD) {
     EXPECT_EQ(sondrel_test::XmllintStatus(folder.Path("plot.lmr"), std::string(SONDREL_SOURCE_DIR) +
                                                                        "/lib/KVXREG/KVXREG_RegistryDTD.dtd"),
               0);
+}
+
+// A work folder (a plot, its grid and a grid overlay layer in a folder below it) copied elsewhere:
+// the copy's plot opens the copy's own grid and layer, with the original there and with it moved
+// away, and the copy's file is left as it was. A grid that lies outside the plot's folder is named.
+TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
+    EnsureFrameworkInitialized();
+    TemporaryFolder folder;
+    const std::filesystem::path original = folder.Path("work"), copy = folder.Path("copy of work");
+    std::filesystem::create_directories(original / "grids");
+    const KV_FileName grid = WriteGrid(folder, "work/grids/g.grd", MakeRangeTree(40, 90));
+    const KV_FileName small = WriteGrid(folder, "work/grids/small.grd", MakeRangeTree(50, 60));
+    LumaraPlot plot;
+    Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetPrimaryGridFilename(KV_FileName(grid.GetAbsolutePathName()));
+    KVGIS_MapLayer layer = Lumara_GetSRBGFMapLayer();
+    layer.InsureDistinct();
+    auto &ref = dynamic_cast<Lumara_SRBGFMapLayerRef &>(*layer.GetMutableRef());
+    Set overlay = ref.GetPlot().AccessPlotOptionsSet_ReadOnly();
+    overlay.SetPrimaryGridFilename(KV_FileName(small.GetAbsolutePathName()));
+    ref.ApplyNewPlotOptions(overlay);
+    KVGIS_MapLayerList layers;
+    layers.AddToTail({true, layer});
+    o.SetBackgroundMaps_Layers(layers);
+    plot.WriteToLumara4PlotFormatFile(folder.File("work/p.lmr"));
+    std::filesystem::copy(original, copy, std::filesystem::copy_options::recursive);
+    const std::string stored = FileBytes(folder.Path("copy of work/p.lmr"));
+    const auto gridsOf = [&](const std::string &file) {
+        LumaraPlot read;
+        read.ReadFromLumara4PlotFormatFile(folder.File(file));
+        const Set &r = read.AccessPlotOptionsSet_ReadOnly();
+        std::vector<std::string> names{Str(r.GetPrimaryGridFilename().GetAbsolutePathName())};
+        for (auto *l = r.GetBackgroundMaps_Layers().GetHead(); l; l = l->Next)
+            names.push_back(Str(dynamic_cast<const Lumara_SRBGFMapLayerRef &>(*l->Value.Layer.GetRef())
+                                    .GetPlot()
+                                    .AccessPlotOptionsSet_ReadOnly()
+                                    .GetPrimaryGridFilename()
+                                    .GetAbsolutePathName()));
+        return names;
+    };
+    const std::vector<std::string> own{folder.Program("copy of work/grids/g.grd"),
+                                       folder.Program("copy of work/grids/small.grd")};
+    {
+        ReportedErrors errors;
+        EXPECT_EQ(gridsOf("copy of work/p.lmr"), own);
+        EXPECT_EQ(gridsOf("work/p.lmr"), (std::vector<std::string>{folder.Program("work/grids/g.grd"),
+                                                                   folder.Program("work/grids/small.grd")}));
+        EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
+    }
+    std::filesystem::remove_all(original);
+    {
+        ReportedErrors errors;
+        EXPECT_EQ(gridsOf("copy of work/p.lmr"), own);
+        EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
+    }
+    EXPECT_EQ(FileBytes(folder.Path("copy of work/p.lmr")), stored);
+    // The grid of a plot in another folder is found where it is, and named.
+    std::filesystem::create_directories(folder.Path("elsewhere"));
+    LumaraPlot moved;
+    moved.ReadFromLumara4PlotFormatFile(folder.File("copy of work/p.lmr"));
+    moved.WriteToLumara4PlotFormatFile(folder.File("elsewhere/p.lmr"));
+    ReportedErrors errors;
+    EXPECT_EQ(gridsOf("elsewhere/p.lmr")[0], own[0]);
+    ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+    EXPECT_NE(errors.Errors()[0].find("Grid from Another Folder|The plot file \""), std::string::npos);
+    EXPECT_NE(errors.Errors()[0].find("elsewhere/p.lmr\" shows the grid \"" + own[0] +
+                                      "\", which lies outside the plot's folder."),
+              std::string::npos)
+        << errors.Errors()[0];
 }
 
 TEST(LumaraPlotFile, OlderBinaryForm) {
@@ -445,10 +515,18 @@ TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndOneReport) {
 std::string SamplePlotAsWrittenToday(TemporaryFolder &folder, const char *sampleName) {
     // The map layer types register as the program starts.
     EnsureFrameworkInitialized();
+    // The sample read where it lies beside its grid and map data, as the suite ships them.
+    const std::filesystem::path shipped = std::string(SONDREL_BINARY_DIR) + "/suite/lumara";
+    const auto keep = std::filesystem::copy_options::skip_existing;
+    std::filesystem::copy_file(std::string(SONDREL_SOURCE_DIR) + "/data/plotter/" + sampleName,
+                               folder.Path("shipped.lmr"), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(shipped / "Sample Grid - Airport Noise.grd",
+                               folder.Path("Sample Grid - Airport Noise.grd"), keep);
+    std::filesystem::copy(shipped / "SampleMapData", folder.Path("SampleMapData"),
+                          std::filesystem::copy_options::recursive | keep);
     LumaraPlot sample;
     try {
-        sample.ReadFromLumara4PlotFormatFile(KV_FileName(
-            (sondrel_test::ProgramText(SONDREL_SOURCE_DIR) + "/data/plotter/" + sampleName).c_str()));
+        sample.ReadFromLumara4PlotFormatFile(folder.File("shipped.lmr"));
     } catch (const KV_Exception &e) {
         ADD_FAILURE() << "the sample plot does not read: " << Str(e.GetNameAndDescription());
     }

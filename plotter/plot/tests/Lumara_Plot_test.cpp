@@ -45,9 +45,9 @@ TEST(LumaraPlot, ContourLevelMethods) {
          92.8,
          [](Set &) {},
          {50, 55, 60, 65, 70, 75, 80, 85, 90}},
-        {"manual 65..85 by 10, one secondary", 0, 1, manual(65, 85, 10, 1), {65, 70, 75, 80, 85}},
-        {"manual highest equals lowest", 0, 1, manual(70, 70, 5, 1), {70}},
-        {"manual highest below lowest", 0, 1, manual(80, 70, 5, 1), {}},
+        {"manual 65..85 by 10, one secondary", 0, 100, manual(65, 85, 10, 1), {65, 70, 75, 80, 85}},
+        {"manual highest equals lowest", 0, 100, manual(70, 70, 5, 1), {70}},
+        {"manual highest below lowest", 0, 100, manual(80, 70, 5, 1), {}},
         {"flat grid, automatic", 60, 60, [](Set &) {}, {}},
     };
     TemporaryFolder folder;
@@ -59,6 +59,49 @@ TEST(LumaraPlot, ContourLevelMethods) {
         c.Configure(plot.AccessPlotOptionsSet_ReadWrite());
         EXPECT_EQ(Levels(plot), c.Expected) << c.Name;
         EXPECT_EQ(plot.AreAnyContourLevelsDefined(), !c.Expected.empty()) << c.Name;
+    }
+}
+
+// Computed levels are the round numbers they stand for, with no residue of the sums that make
+// them: 0 is 0 (not 3.55e-15) and 10 is 10 (not 10.00000000000001); a third of a step stays one.
+TEST(LumaraPlot, ComputedLevelsAreRoundNumbers) {
+    const auto manual = [](double lo, double hi, double spacing, int32_t secondaries) {
+        return [=](Set &s) {
+            s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+            s.SetContourLevels_Manual_LowestPrimaryLevel(lo);
+            s.SetContourLevels_Manual_HighestPrimaryLevel(hi);
+            s.SetContourLevels_Manual_PrimaryLevelSpacing(spacing);
+            s.SetContourLevels_Manual_NumSecondaryLevels(secondaries);
+        };
+    };
+    const auto automatic = [](int32_t primaries, int32_t secondaries) {
+        return [=](Set &s) {
+            s.SetContourLevels_Automatic_NumPrimaryLevels(primaries);
+            s.SetContourLevels_Automatic_NumSecondaryLevels(secondaries);
+        };
+    };
+    const LevelCase cases[] = {
+        {"automatic by 10 over -21.7..96.3",
+         -21.7,
+         96.3,
+         automatic(10, 0),
+         {-20, -10, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
+        {"automatic by 0.1 over -0.33..0.52", -0.33, 0.52, automatic(8, 0), {0, 0.1, 0.2, 0.3, 0.4, 0.5}},
+        {"manual -0.3..0.3 by 0.1", -1, 1, manual(-0.3, 0.3, 0.1, 0), {-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3}},
+        {"manual -1..1 by 0.6 with secondaries",
+         -2,
+         2,
+         manual(-1.2, 1.2, 0.6, 2),
+         {-1.2, -1, -0.8, -0.6, -0.4, -0.2, 0, 0.2, 0.4, 0.6, 0.8, 1, 1.2}},
+        {"manual thirds", 0, 100, manual(10, 20, 10, 2), {10, 10 + 10.0 / 3, 10 + 2 * (10.0 / 3), 20}},
+    };
+    TemporaryFolder folder;
+    for (const LevelCase &c : cases) {
+        LumaraPlot plot;
+        plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteGrid(
+            folder, std::string("g") + std::to_string(&c - cases) + ".grd", MakeRangeTree(c.Low, c.High)));
+        c.Configure(plot.AccessPlotOptionsSet_ReadWrite());
+        EXPECT_EQ(Levels(plot), c.Expected) << c.Name;
     }
 }
 
@@ -84,12 +127,12 @@ TEST(LumaraPlot, ExactLevelsAreSortedWithTheirEntriesStyles) {
     levels.AddToTail({"85, 65", Set::GetContourStyleID_Primary()});
     levels.AddToTail({"75, 65", thick});
     s.SetContourLevels_ManualExact_Levels(levels);
-    EXPECT_EQ(Levels(plot), (std::vector<double>{65, 65, 75, 85}));
+    // A level listed twice is drawn once, with the style of its first entry.
+    EXPECT_EQ(Levels(plot), (std::vector<double>{65, 75, 85}));
     auto *l = plot.GetContourLevelList().GetHead();
-    EXPECT_EQ(l->Value.StyleID, Set::GetContourStyleID_Primary()); // the earlier entry keeps its place
+    EXPECT_EQ(l->Value.StyleID, Set::GetContourStyleID_Primary());
     EXPECT_EQ(l->Next->Value.StyleID, thick);
-    EXPECT_EQ(l->Next->Next->Value.StyleID, thick);
-    EXPECT_EQ(l->Next->Next->Next->Value.StyleID, Set::GetContourStyleID_Primary());
+    EXPECT_EQ(l->Next->Next->Value.StyleID, Set::GetContourStyleID_Primary());
 }
 
 // Settings the options dialog would refuse, as a plot file from anywhere may hold them.
@@ -160,7 +203,8 @@ TEST(LumaraPlot, LevelsOutsideTheGridsRangeAreSaidOnce) {
         Set &o = plot.AccessPlotOptionsSet_ReadWrite();
         o.SetPrimaryGridFilename(flat);
         o.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
-        EXPECT_EQ(Levels(plot), (std::vector<double>{65, 70, 75, 80, 85}));
+        // None of the levels is drawn: each lies at or above the grid's values.
+        EXPECT_EQ(Levels(plot), (std::vector<double>{}));
         plot.InvalidateCaches();
         Levels(plot);
         ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
@@ -178,6 +222,29 @@ TEST(LumaraPlot, LevelsOutsideTheGridsRangeAreSaidOnce) {
     plot.AccessPlotOptionsSet_ReadWrite().SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
     Levels(plot);
     EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
+}
+
+// A grid of one row draws no contour: the plot says why, as the batch export refuses it, where
+// the window once showed a blank plot without a word.
+TEST(LumaraPlot, AOneRowGridIsToldAsTheBatchTellsIt) {
+    TemporaryFolder folder;
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+    KV_Array2D<double> values(11, 1);
+    for (int32_t i = 0; i < 11; ++i)
+        values(i, 0) = 50 + 4 * i;
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Row", 11, 1, 100, 100, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(0, 0), 0, values));
+    const KV_FileName grid = WriteGrid(folder, "row.grd", tree);
+    ReportedErrors errors;
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
+    Levels(plot);
+    ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+    EXPECT_EQ(errors.Errors()[0],
+              "Grid cannot be contoured|" + Str(LumaraPlot::GetUncontourableGridText(grid)));
+    EXPECT_NE(errors.Errors()[0].find("row.grd\" cannot be contoured: its data points lie on one line"),
+              std::string::npos);
 }
 
 TEST(LumaraPlot, ACopySharesTheGridAndKeepsItsOwnCaches) {

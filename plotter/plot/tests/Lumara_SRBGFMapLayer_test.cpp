@@ -120,7 +120,13 @@ TEST_F(GridOverlayLayer, DrawsOverTheBackgroundWithoutClearingIt) {
         dark += c.GetRed() < 128 && c.GetGreen() < 128 ? 1 : 0;
     }
     EXPECT_GT(dark, 0);
-    EXPECT_TRUE(Errors.Errors().empty()) << testing::PrintToString(Errors.Errors());
+    // The overlay's levels below its grid's values (85.9 to 100) draw nothing, and are named.
+    ASSERT_EQ(Errors.Errors().size(), 1u) << testing::PrintToString(Errors.Errors());
+    EXPECT_NE(
+        Errors.Errors()[0].find("small.grd\" draws no contour line at the levels 70 and 80: outside the "
+                                "range of the grid's values, 85.8579 to 100"),
+        std::string::npos)
+        << Errors.Errors()[0];
 }
 
 } // namespace

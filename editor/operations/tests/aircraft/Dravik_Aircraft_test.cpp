@@ -243,6 +243,7 @@ namespace {
 std::string ExpectedFromTheGenerator() {
     const std::string script = R"(
 import sys
+sys.dont_write_bytecode = True  # no __pycache__ beside the generator in the checkout
 sys.path.insert(0, sys.argv[1])
 import make_aircraft_data as m
 lines = []

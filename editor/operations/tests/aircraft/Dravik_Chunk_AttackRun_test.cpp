@@ -40,18 +40,17 @@ AttackRun *AimedRun(Dravik_Case &aCase) {
     return run;
 }
 
-std::vector<KV_Point<double>> Points(const KVCG_Line &line) {
-    std::vector<KV_Point<double>> points;
-    KVCG_LineIterator it(line);
-    for (; it.IsAnotherSegment(); it.NextSegment())
-        for (; it.IsAnotherPoint(); it.NextPoint())
-            points.push_back(it.GetPoint());
-    return points;
+// The figure of a run aimed at a target of a current Brisan case, with the firing volume offsets.
+AttackRun::AttackRunGeographicalComponentsType FigureWithOffsets(double left, double right) {
+    AttackRun *run = AimedRun(CurrentOperationsCase(Brisan));
+    run->SetLeftOffset(left);
+    run->SetRightOffset(right);
+    return run->CalculateAttackRunGeographicalComponents();
 }
 
 // The points relative to the target.
 std::vector<KV_Point<double>> Relative(const KVCG_Line &line, const KV_Point<double> &target) {
-    std::vector<KV_Point<double>> points = Points(line);
+    std::vector<KV_Point<double>> points = LinePoints(line);
     for (KV_Point<double> &p : points)
         p = KV_Point<double>(p.x - target.x, p.y - target.y);
     return points;
@@ -366,9 +365,9 @@ TEST_F(AttackRunTest, TheFigureOfTheDefaultRunAboutItsTarget) {
     const AttackRun::AttackRunGeographicalComponentsType figure =
         run->CalculateAttackRunGeographicalComponents();
     ops::WriteLinesPNG("attack-run-default",
-                       {Points(figure.NominalAttackVector), Points(figure.LeftFiringVolumeEdge),
-                        Points(figure.RightFiringVolumeEdge), Points(figure.StartFireRangeArc),
-                        Points(figure.NominalFiringRangeArc), Points(figure.CeaseFireRangeArc)});
+                       {LinePoints(figure.NominalAttackVector), LinePoints(figure.LeftFiringVolumeEdge),
+                        LinePoints(figure.RightFiringVolumeEdge), LinePoints(figure.StartFireRangeArc),
+                        LinePoints(figure.NominalFiringRangeArc), LinePoints(figure.CeaseFireRangeArc)});
     const KV_Point<double> T =
         Dravik_GetStoreageToPlaneTransformation(aCase).Transform(target->GetLocation());
     ExpectNear(figure.TargetLocation, T.x, T.y, "target");
@@ -437,12 +436,7 @@ TEST_F(AttackRunTest, WithoutItsTargetTheRunIsDrawnAboutTheCurrentCasesDefaultLo
 }
 
 TEST_F(AttackRunTest, ZeroOffsetsGiveEdgesAlongTheVectorAndArcsOfOneVertex) {
-    Dravik_Case &aCase = CurrentOperationsCase(Brisan);
-    AttackRun *run = AimedRun(aCase);
-    run->SetLeftOffset(0);
-    run->SetRightOffset(0);
-    const AttackRun::AttackRunGeographicalComponentsType figure =
-        run->CalculateAttackRunGeographicalComponents();
+    const AttackRun::AttackRunGeographicalComponentsType figure = FigureWithOffsets(0, 0);
     const KV_Point<double> T = figure.TargetLocation;
     for (const KVCG_Line *edge : {&figure.LeftFiringVolumeEdge, &figure.RightFiringVolumeEdge}) {
         const std::vector<KV_Point<double>> points = Relative(*edge, T);
@@ -458,16 +452,11 @@ TEST_F(AttackRunTest, ZeroOffsetsGiveEdgesAlongTheVectorAndArcsOfOneVertex) {
 // Offsets summing below zero put the left edge to the right of the right one; the arcs still run
 // about the target, from the right edge to the left one.
 TEST_F(AttackRunTest, OffsetsSummingBelowZeroKeepTheArcsOnTheCircleAboutTheTarget) {
-    Dravik_Case &aCase = CurrentOperationsCase(Brisan);
-    AttackRun *run = AimedRun(aCase);
-    run->SetLeftOffset(-20);
-    run->SetRightOffset(5);
-    const AttackRun::AttackRunGeographicalComponentsType figure =
-        run->CalculateAttackRunGeographicalComponents();
+    const AttackRun::AttackRunGeographicalComponentsType figure = FigureWithOffsets(-20, 5);
     ops::WriteLinesPNG("attack-run-negative-offsets",
-                       {Points(figure.NominalAttackVector), Points(figure.LeftFiringVolumeEdge),
-                        Points(figure.RightFiringVolumeEdge), Points(figure.StartFireRangeArc),
-                        Points(figure.NominalFiringRangeArc), Points(figure.CeaseFireRangeArc)});
+                       {LinePoints(figure.NominalAttackVector), LinePoints(figure.LeftFiringVolumeEdge),
+                        LinePoints(figure.RightFiringVolumeEdge), LinePoints(figure.StartFireRangeArc),
+                        LinePoints(figure.NominalFiringRangeArc), LinePoints(figure.CeaseFireRangeArc)});
     const std::vector<KV_Point<double>> arc = Relative(figure.NominalFiringRangeArc, figure.TargetLocation);
     // 15 degrees in steps of 3 from bearing 275 (right edge) anticlockwise to 290 (left edge).
     ASSERT_EQ(arc.size(), 6u);
@@ -478,6 +467,21 @@ TEST_F(AttackRunTest, OffsetsSummingBelowZeroKeepTheArcsOnTheCircleAboutTheTarge
     const std::vector<KV_Point<double>> left = Relative(figure.LeftFiringVolumeEdge, figure.TargetLocation);
     ASSERT_EQ(left.size(), 2u);
     EXPECT_NEAR(Bearing(left[0]), -70.0, 1e-6);
+}
+
+// Stored offsets of many circles (their page takes 0 to 90 degrees) draw each range arc as one
+// circle and its rest about the target, not chord by chord.
+TEST_F(AttackRunTest, OffsetsOfManyCirclesDrawTheArcsAsTheirCircle) {
+    const AttackRun::AttackRunGeographicalComponentsType figure = FigureWithOffsets(5e8, 5e8);
+    for (const KVCG_Line *line :
+         {&figure.StartFireRangeArc, &figure.NominalFiringRangeArc, &figure.CeaseFireRangeArc}) {
+        const std::vector<KV_Point<double>> arc = Relative(*line, figure.TargetLocation);
+        // 1e9 degrees: one circle and 280 degrees, in steps of at most 3.
+        ASSERT_EQ(arc.size(), 215u);
+        const double range = std::hypot(arc[0].x, arc[0].y);
+        for (size_t i = 0; i < arc.size(); i += 20)
+            EXPECT_NEAR(std::hypot(arc[i].x, arc[i].y), range, 1e-6) << i;
+    }
 }
 
 TEST_F(AttackRunTest, TheGunneryModelHasOperationsWhenARunNamesOneOfItsAircraft) {
@@ -546,5 +550,5 @@ TEST_F(AttackRunTest, ARangeAtOrBelowZeroGivesAnArcOfOneVertexUnderTheFatalAsser
     const std::vector<KV_Point<double>> ceaseFire = Relative(figure.CeaseFireRangeArc, figure.TargetLocation);
     ASSERT_EQ(ceaseFire.size(), 1u);
     ExpectNear(ceaseFire[0], 0, 0, "cease fire");
-    EXPECT_EQ(Points(figure.StartFireRangeArc).size(), 11u);
+    EXPECT_EQ(LinePoints(figure.StartFireRangeArc).size(), 11u);
 }

@@ -862,6 +862,34 @@ TEST_F(CaseCommands, SaveAsProposesTheOpenCasesOwnFolder) {
     EXPECT_EQ(LastProposedFile(), Open);
 }
 
+// What File Open has to tell of the case it opened ("Case Opened Read-Only" here) is shown once
+// the open's After has begun, in which the panes show the new case, so the notice stands over the
+// case it is about. Before, it was shown inside the open, over the page of the case open before.
+TEST_F(CaseCommands, TheNoticesOfAnOpenWaitForThePanesOfTheCaseOpened) {
+    const fs::path frozen = Folder / "frozen.dravik";
+    fs::copy_file(Open, frozen);
+    fs::permissions(frozen, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    bool afterBegun = false;
+    Dravik_SetUserActionTestHook([&](bool before, Dravik_UserActionType action) {
+        if (!before && action == Dravik_UserAction_OpenCase)
+            afterBegun = true;
+    });
+    std::string shownAt;
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, frozen);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         [&] {
+             shownAt = afterBegun ? "after the open" : "inside the open";
+             NoteAndConfirm();
+         }});
+    Dravik_SetUserActionTestHook(nullptr);
+    fs::permissions(frozen, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(Joined(Notes), "dialog: Case Opened Read-Only done");
+    EXPECT_EQ(shownAt, "after the open");
+}
+
 // Where the user's folder of cases cannot be made (a file stands where it would be), New still asks
 // for the file, proposing the name alone. Before, New ended in "Function SHGetFolderPath Failed".
 TEST_F(CaseCommands, NewWithoutTheUsersFolderProposesTheNameAlone) {
@@ -1141,7 +1169,7 @@ protected:
                 CloseMainWindowFromTheCloseBox();
             }};
         if (changesKept)
-            steps.push_back(Answer("&Discard Changes"));
+            steps.push_back(Answer(ExitAnswer));
         RequestAfterAnEdit(
             [this] {
                 AnswerFileDialog(W32SI_DIALOG_OPENFILE, Open);
@@ -1150,6 +1178,8 @@ protected:
             steps);
     }
     std::string Seen;
+    // What the exit at the end is answered.
+    std::string ExitAnswer = "&Discard Changes";
 };
 
 TEST_F(ReadOnlyOpen, DiscardOpensTheOtherCaseAndLeavesTheFileAsItWas) {
@@ -1227,10 +1257,10 @@ TEST_F(ReadOnlyExit, CancelAndAGivenUpSaveAsKeepTheEditorRunning) {
 // the repaired case over its file, save it elsewhere or leave the file as it was, and the file
 // keeps its bytes until one of the first two. Before, File Open and the exit wrote the repaired
 // case over the damaged file without a word.
-class RepairedCase : public ReadOnlyExit {
+class RepairedCase : public ReadOnlyOpen {
 protected:
     void SetUp() override {
-        ReadOnlyExit::SetUp();
+        ReadOnlyOpen::SetUp();
         KV_RegistryFolder folder;
         Dravik_Case original;
         Dravik_LoadCase(Name(Open), original);
@@ -1243,28 +1273,11 @@ protected:
         DamagedBytes = ReadBytes(Damaged);
         Opened = Damaged;
         OpeningAnswer = Answer("&OK");
-    }
-    // The exit at the end asks again only while the repairs are still unsaved.
-    void OpenAfterAnEdit(std::function<void()> answer, bool repairsKept = false) {
-        std::vector<std::function<void()>> answers = {
-            answer, [this] {
-                Seen = fs::path(S(GetCurrentCaseFileName().GetPathName())).filename().string() + " " +
-                       ChunkNames(*Dravik_GetCurrentCase(), Dravik_GetRunwayChunkTypeId())[0];
-                CloseMainWindowFromTheCloseBox();
-            }};
-        if (repairsKept)
-            answers.push_back(Answer("&Leave the File as It Was"));
-        RequestAfterAnEdit(
-            [this] {
-                AnswerFileDialog(W32SI_DIALOG_OPENFILE, Open);
-                Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
-            },
-            answers);
+        ExitAnswer = "&Leave the File as It Was";
     }
 
     const fs::path Damaged = Folder / "damaged.dravik";
     std::string DamagedBytes;
-    std::string Seen;
 };
 
 TEST_F(RepairedCase, LeavingTheFileOpensTheOtherCaseAndKeepsItsBytes) {

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,15 @@ TEST(FlightTrackLine, LongStraightPiecesAreCutIntoEqualPieces) {
     const struct {
         double length;
         int points;
-    } cases[] = {{5000, 2}, {5001, 3}, {7500, 3}, {12000, 4}, {100, 2}};
+    } cases[] = {{5000, 2},
+                 {5001, 3},
+                 {7500, 3},
+                 {12000, 4},
+                 {100, 2},
+                 // The longest leg the track page takes, and a stored one far beyond it that gets
+                 // as many points (it had 200 million).
+                 {3048000, 612},
+                 {1e12, 612}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.length);
         const KVCG_Line prepared = Dravik_PreparePathLineForDrawing(Line({{{0, 0}, {c.length, 0}}}));
@@ -53,7 +62,7 @@ TEST(FlightTrackLine, LongStraightPiecesAreCutIntoEqualPieces) {
         KVCG_LineIterator it(prepared);
         it.IsAnotherSegment();
         for (int k = 0; it.IsAnotherPoint(); it.NextPoint(), ++k)
-            EXPECT_NEAR(it.GetPoint().x, c.length * k / (c.points - 1), 1e-9);
+            EXPECT_NEAR(it.GetPoint().x, c.length * k / (c.points - 1), 1e-9 + 1e-15 * c.length);
     }
     // 12 km gives three pieces of 4 km; a part of one point is dropped, the others kept apart.
     const KVCG_Line two =
@@ -190,6 +199,31 @@ TEST_F(TrackDrawingTest, EachPassDrawsItsColourAndOnlyTheSingleInstanceItsLength
         EXPECT_EQ(BesideFirstLeg(image, -1, KVR_Magenta), 0);
         EXPECT_EQ(image.CountNear(image.OfPlane({1000, 3000}), 4, KVR_Magenta) > 0, c.labels);
         EXPECT_EQ(Dravik_GetSelectionManager().GetNumObjects(), c.handles);
+    }
+}
+
+// A stored turn of many circles (the page takes ten) draws on the map what one circle and its rest
+// draw; the map drew it chord by chord and the editor ended on running out of memory.
+TEST_F(TrackDrawingTest, ATurnOfManyCirclesDrawsAsOneCircleAndItsRest) {
+    const auto render = [&](double angle) {
+        Dravik_Path path = track->GetPath();
+        path.SetSegment(1, Dravik_PathSegment(1000, angle));
+        track->SetPath(path);
+        auto image = std::make_unique<MapImage>(view, KVPIC_Canvas::Destination_Screen);
+        image->Render(track->GetInstanceId(), Dravik_PlotPriority_MultipleInstance, true);
+        return image;
+    };
+    const std::unique_ptr<MapImage> drawn = render(640);
+    const int green = drawn->Count(0, 0, MapImage::Width, MapImage::Height, KVR_Green);
+    ASSERT_GT(green, 0);
+    for (const double angle : {1e9, 1e8}) {
+        SCOPED_TRACE(angle);
+        const std::unique_ptr<MapImage> image = render(angle);
+        int differ = 0;
+        for (int y = 0; y < MapImage::Height; ++y)
+            for (int x = 0; x < MapImage::Width; ++x)
+                differ += !(image->Pixel(x, y) == drawn->Pixel(x, y));
+        EXPECT_LE(differ, green / 100);
     }
 }
 

@@ -242,6 +242,11 @@ TEST_F(PointFamily, HomeViews) {
     arc->SetHeading(0);
     arc->SetAngle(90);
     arc->SetRadius(5000);
+    // A stored angle of many circles (its page takes ten): drawn as its circle, not chord by chord.
+    auto *circles = Dravik_AddArc(aCase);
+    circles->SetNavAid(aid->GetInstanceId());
+    circles->SetAngle(1e9);
+    circles->SetRadius(5000);
     auto *radial = Dravik_AddRadial(aCase);
     radial->SetNavAid(aid->GetInstanceId());
     auto *orphanRadial = Dravik_AddRadial(aCase);
@@ -274,6 +279,8 @@ TEST_F(PointFamily, HomeViews) {
         {"a radial without its aid", orphanRadial->GetDefaultHomeView(), -8000, -8000, 16000, 16000},
         // The quarter circle from north to east around the aid, with the aid: 5 by 5 km, a fifth more.
         {"an arc grown by a fifth", arc->GetDefaultHomeView(), p.x - 500, p.y - 500, 6000, 6000},
+        {"an arc of many circles: its circle grown by a fifth", circles->GetDefaultHomeView(), p.x - 6000,
+         p.y - 6000, 12000, 12000},
         {"an arc without its aid", orphanArc->GetDefaultHomeView(), -8000, -8000, 16000, 16000},
         {"an avoidance area grown by a fifth", area->GetDefaultHomeView(), p.x - 2400, p.y - 2400, 4800,
          4800},

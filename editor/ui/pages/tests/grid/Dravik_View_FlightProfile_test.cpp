@@ -660,7 +660,9 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
 }
 
 // The hints (Ctrl+H in the box) give each number the case's own unit, the one the box reads it in:
-// distances along the track in nautical miles where the case has them so, heights in feet.
+// distances along the track in nautical miles where the case has them so, heights in feet; the
+// examples' numbers are in those units too (the example's 1000 ft of track as 0.16 NM). Before, the
+// example read "d1000 ... Distance = 1000 NM".
 TEST(FlightProfileQuickAdd, HintsNameTheUnitsTheBoxTakes) {
     SKIP_UNLESS_FRESH_PROCESS();
     ProfileSetup setup;
@@ -673,16 +675,20 @@ TEST(FlightProfileQuickAdd, HintsNameTheUnitsTheBoxTakes) {
                  const std::string text = S(InFrontDialog<KVF_TextEditGlyph>().at(0)->GetText());
                  std::string found;
                  for (const char *line :
-                      {"Distance = 1000 NM, Height = 400 ft MSL", "Set cumulative track distance to # NM",
-                       "Set height to # ft MSL", "Set left dispersion width to # NM", "feet"})
+                      {"     d0.16 h400msl p90'ap' a250  Distance = 0.16 NM, Height = 400 ft MSL",
+                       "     d0.16 a300 y5 aa-10         Distance = 0.16 NM, Airspeed = 300 kts",
+                       "Set cumulative track distance to # NM", "Set height to # ft MSL",
+                       "Set left dispersion width to # NM", "feet"})
                      found += std::string(text.find(line) != std::string::npos ? "" : "no ") + line + ";";
                  return found;
              }),
              [] { ClickDialogButton("  &OK  "); }}),
         ::testing::ExitedWithCode(0),
-        Literally("Distance = 1000 NM, Height = 400 ft MSL;Set cumulative track distance to # NM;Set height "
-                  "to # ft "
-                  "MSL;Set left dispersion width to # NM;no feet;"));
+        Literally(
+            "     d0.16 h400msl p90'ap' a250  Distance = 0.16 NM, Height = 400 ft MSL;"
+            "     d0.16 a300 y5 aa-10         Distance = 0.16 NM, Airspeed = 300 kts;"
+            "Set cumulative track distance to # NM;Set height to # ft MSL;Set left dispersion width to # "
+            "NM;no feet;"));
 }
 
 // Texts the language refuses add nothing.

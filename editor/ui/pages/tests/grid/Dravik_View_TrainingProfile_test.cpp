@@ -541,10 +541,10 @@ TEST(TrainingProfilePage, StoredValuesBeyondTheLimitsAreShownAndKept) {
     const Case cases[] = {
         {"operations", [](Dravik_Chunk_TrainingProfile &p) { p.SetNumOperations_Day(2e7); },
          "dialog Generic Application: Number out of range: The number 20000000 is too large.  Please enter a "
-         "value between 0 and 1E7.;() 2e+07/200;"},
+         "value between 0 and 9999999.;() 2e+07/200;"},
         {"airspeed", [](Dravik_Chunk_TrainingProfile &p) { p.SetAirspeed(0); },
          "dialog Generic Application: Number out of range: The number 0 is too small.  Please enter a value "
-         "between 1 and 1E7.;() 0/0;"},
+         "between 1 and 9999999.;() 0/0;"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
