@@ -8,6 +8,10 @@
 
 #include <deque>
 #include <mutex>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 // A walk may make the field list of another type as it runs, which adds that list's walk: the walks
@@ -15,6 +19,12 @@ namespace {
 struct OutsideLimitsWalks {
     std::recursive_mutex Lock;
     std::deque<Dravik_FieldsOutsideLimitsWalk> Walks;
+    // For each type of chunk met, the walks that are for it, in their order, among the first Known.
+    struct ForType {
+        size_t Known = 0;
+        std::vector<size_t> Walks;
+    };
+    std::unordered_map<std::type_index, ForType> Types;
 };
 
 OutsideLimitsWalks &Walks() {
@@ -53,8 +63,14 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
                           Dravik_LimitsText(field.Lowest, field.Highest)),
                 chunk.GetInstanceId());
         };
-    for (size_t i = 0; i < walks.Walks.size(); ++i)
+    // A type met before takes the walks that were for it; the walks added since are tried on it as
+    // every walk was the first time.
+    OutsideLimitsWalks::ForType &forType = walks.Types[std::type_index(typeid(chunk))];
+    for (const size_t i : forType.Walks)
         walks.Walks[i](chunk, report);
+    for (; forType.Known < walks.Walks.size(); ++forType.Known)
+        if (walks.Walks[forType.Known](chunk, report))
+            forType.Walks.push_back(forType.Known);
     return found;
 }
 
