@@ -76,6 +76,9 @@ struct KV_FieldInfo {
     KV_String Key;
     KV_String Label;
     KV_String Units;
+    // The kind of quantity the value is shown as (a name its program's units know), where the
+    // value is shown in units the user chooses rather than in those it is stored in.
+    KV_String Quantity;
     bool Bounded = false;
     double Lowest = 0.0;
     double Highest = 0.0;
@@ -125,6 +128,10 @@ public:
     }
     KV_Field &Units(const KV_String &units) {
         Info.Units = units;
+        return *this;
+    }
+    KV_Field &Quantity(const KV_String &quantity) {
+        Info.Quantity = quantity;
         return *this;
     }
     KV_Field &Limits(double lowest, double highest) {

@@ -1,8 +1,9 @@
-// Check Case and the case's folder round trip on cases of 10,000 and 100,000 named chunks, path
-// properties and closest approach for paths of 50 to 5,000 segments, and the subgrid areas of a
-// grid with 1,000 subgrids.
+// Check Case on the example case and on cases of 10,000 and 100,000 named chunks, the case's folder
+// round trip on the latter, path properties and closest approach for paths of 50 to 5,000
+// segments, and the subgrid areas of a grid with 1,000 subgrids.
 
 #include "DravikTestSupport.h"
+#include "Dravik_Case_IO.h"
 #include "Dravik_CheckCase.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
@@ -35,6 +36,21 @@ std::unique_ptr<Dravik_Case> NamedCase(int64_t n) {
 void BM_CheckCase(benchmark::State &state) {
     auto aCase = NamedCase(state.range(0));
     Dravik_GetCurrentCase()->Copy(*aCase);
+    for (auto _ : state) {
+        Dravik_MessageSetGenerator generator;
+        Dravik_CheckCase(*Dravik_GetCurrentCase(), generator);
+        benchmark::DoNotOptimize(generator.GetMinimumMessageCategory());
+    }
+}
+
+// The example case as shipped: every kind of object with lists of values, whose every value the
+// check holds to its page's limits.
+void BM_CheckExampleCase(benchmark::State &state) {
+    Dravik_Case example;
+    Dravik_LoadCase(
+        KV_FileName((std::string(SONDREL_SOURCE_DIR) + "/examples/case/Example Field.dravik").c_str()),
+        example);
+    Dravik_GetCurrentCase()->Copy(example);
     for (auto _ : state) {
         Dravik_MessageSetGenerator generator;
         Dravik_CheckCase(*Dravik_GetCurrentCase(), generator);
@@ -96,6 +112,7 @@ void BM_SubgridAreas(benchmark::State &state) {
 }
 } // namespace
 
+BENCHMARK(BM_CheckExampleCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CheckCase)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FolderRoundTrip)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathProperties)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);

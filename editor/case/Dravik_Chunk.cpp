@@ -407,15 +407,23 @@ void Dravik_Chunk::LoadFromFolder(const KV_RegistryFolder *folder) {
     MapAnnotations.Clear();
     KV_Vector<MapAnnotationPair> annotations;
     Dravik_Case *aCase = ContainingCase;
-    KV_GetSequenceReadInPlace<MapAnnotationPair>(
-        folder, CommonKeys().MapAnnotations,
-        [aCase](const KV_RegistryFolder *f, const KV_String &k, const MapAnnotationPair &d) {
-            const KV_RegistryFolder *sub = f->GetFolderIfExists(k);
-            if (!sub)
-                return d;
+    // A damaged field of an annotation's filter is named by the annotation's place
+    // ("MapAnnotations/2/Filter/FilterMethod").
+    const auto getAnnotation = [aCase](const KV_RegistryFolder *f, const KV_String &k,
+                                       const MapAnnotationPair &d) {
+        const KV_RegistryFolder *sub = f->GetFolderIfExists(k);
+        if (!sub)
+            return d;
+        try {
             return MapAnnotationPair{KV_GetUID(sub, "ChunkTypeId", KV_UID()),
                                      Dravik_GetFilteringOptions(sub, "Filter", d.Filter, aCase)};
-        },
+        } catch (const Dravik_DamagedFieldException &e) {
+            Dravik_ThrowDamagedField(k + "/" + e.Key, e.Value, e.Expected);
+        }
+    };
+    KV_GetSequenceReadInPlace<MapAnnotationPair>(
+        folder, CommonKeys().MapAnnotations,
+        Dravik_PlaceNamingGetter<decltype(getAnnotation)>(CommonKeys().MapAnnotations, getAnnotation),
         MapAnnotationPair{KV_UID(), Dravik_FilteringOptions()}, annotations);
     for (int32_t i = 0; i < annotations.GetNumElements(); ++i)
         MapAnnotations.AddOrUpdate(annotations[i].ChunkTypeId, annotations[i].Filter);

@@ -94,7 +94,17 @@ void Dravik_PageLimitsFinder::Point(const KV_String &key, const KV_Point<double>
 }
 
 void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitude &altitude) const {
-    Number(key, altitude.GetMagnitude(), Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+    const double lowest = Dravik_GetMinHeightOrAltitude(), highest = Dravik_GetMaxHeightOrAltitude();
+    const double value = altitude.GetMagnitude();
+    if (!(value >= lowest && value <= highest)) {
+        Report({KeyOf(key), value, lowest, highest, std::nullopt});
+        return;
+    }
+    if (!SiteElevation || altitude.GetReference() != Dravik_AltitudeReference_AGL)
+        return;
+    const double aboveSeaLevel = value + *SiteElevation;
+    if (!(aboveSeaLevel >= lowest && aboveSeaLevel <= highest))
+        Report({KeyOf(key), value, lowest, highest, aboveSeaLevel});
 }
 
 KV_String Dravik_PageLimitsFinder::KeyOf(const KV_String &key) const {

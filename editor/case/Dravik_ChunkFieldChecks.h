@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The exception of a damaged field keeps what it names, so that the reader of a list of values
 // can name the field by its place in the list ("Points/3/X").
@@ -55,6 +56,9 @@ struct Dravik_FieldOutsideLimits {
     double Value = 0.0;
     double Lowest = 0.0;
     double Highest = 0.0;
+    // For a height above ground within its page's limits that the models cannot read once it is
+    // made a height above sea level: that height (the value plus the site's elevation).
+    std::optional<double> AboveSeaLevel;
 };
 
 // What a walk of a chunk's stored values hands each value its page holds to limits: those outside
@@ -66,7 +70,10 @@ struct Dravik_FieldOutsideLimits {
 class Dravik_PageLimitsFinder {
 public:
     using Found = std::function<void(const Dravik_FieldOutsideLimits &)>;
-    explicit Dravik_PageLimitsFinder(const Found &found) : Report(found) {}
+    // With the elevation of the case's site, a height above ground is held to the models' heights
+    // as they read it, above sea level, too.
+    explicit Dravik_PageLimitsFinder(const Found &found, std::optional<double> siteElevation = std::nullopt)
+        : Report(found), SiteElevation(siteElevation) {}
     // The values of the list's element at index (counted from zero).
     Dravik_PageLimitsFinder Element(const KV_String &listKey, int32_t index) const {
         return Dravik_PageLimitsFinder(*this, listKey, index + 1);
@@ -77,7 +84,7 @@ public:
     }
     void Number(const KV_String &key, double value, double lowest, double highest) const {
         if (!(value >= lowest && value <= highest))
-            Report({KeyOf(key), value, lowest, highest});
+            Report({KeyOf(key), value, lowest, highest, std::nullopt});
     }
     // Each coordinate held to the same limits ("Center/X").
     void Point(const KV_String &key, const KV_Point<double> &point, double lowest, double highest) const;
@@ -90,8 +97,9 @@ public:
 
 private:
     Dravik_PageLimitsFinder(const Dravik_PageLimitsFinder &outer, const KV_String &step, int32_t place)
-        : Report(outer.Report), Outer(&outer), Step(step), Place(place) {}
+        : Report(outer.Report), SiteElevation(outer.SiteElevation), Outer(&outer), Step(step), Place(place) {}
     const Found &Report;
+    std::optional<double> SiteElevation;
     const Dravik_PageLimitsFinder *Outer = nullptr;
     KV_String Step;
     // The element's place counted from one, or 0 for a folder.

@@ -1,6 +1,8 @@
 #include "Dravik_ChunkFieldKinds.h"
 
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 
@@ -8,10 +10,6 @@
 
 #include <deque>
 #include <mutex>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
-#include <vector>
 
 namespace {
 // A walk may make the field list of another type as it runs, which adds that list's walk: the walks
@@ -19,12 +17,7 @@ namespace {
 struct OutsideLimitsWalks {
     std::recursive_mutex Lock;
     std::deque<Dravik_FieldsOutsideLimitsWalk> Walks;
-    // For each type of chunk met, the walks that are for it, in their order, among the first Known.
-    struct ForType {
-        size_t Known = 0;
-        std::vector<size_t> Walks;
-    };
-    std::unordered_map<std::type_index, ForType> Types;
+    std::deque<Dravik_FieldInfoFinder> Finders;
 };
 
 OutsideLimitsWalks &Walks() {
@@ -37,6 +30,30 @@ void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk) {
     OutsideLimitsWalks &walks = Walks();
     const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
     walks.Walks.push_back(std::move(walk));
+}
+
+void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder) {
+    OutsideLimitsWalks &walks = Walks();
+    const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
+    walks.Finders.push_back(std::move(finder));
+}
+
+std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
+                                                   double stored) {
+    const KV_FieldInfo *info = nullptr;
+    {
+        OutsideLimitsWalks &walks = Walks();
+        const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
+        for (size_t i = 0; i < walks.Finders.size() && !info; ++i)
+            info = walks.Finders[i](chunk, key);
+    }
+    Dravik_Case *aCase = chunk.GetContainingCase();
+    const Dravik_Chunk_Metrics *metrics =
+        info && !info->Quantity.IsEmpty() && aCase ? Dravik_GetMetrics(*aCase) : nullptr;
+    const KVPU_PhysicalUnitsCategory *units = metrics ? metrics->FindUnits(info->Quantity) : nullptr;
+    if (!units)
+        return std::nullopt;
+    return units->Format(stored, true);
 }
 
 bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator) {
@@ -56,21 +73,33 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
                         : KV_Format("the {$1}", type->GetLowerCaseName());
             }
             found = true;
-            generator.AddError(
-                KV_Format("The field \"{$1}\" of {$2} holds the value {$3}, outside the limits "
-                          "of its page: {$4}.  Correct it on the page before running the case.",
-                          field.Key, object, Dravik_NumberText(field.Value),
-                          Dravik_LimitsText(field.Lowest, field.Highest)),
-                chunk.GetInstanceId());
+            if (field.AboveSeaLevel)
+                generator.AddError(
+                    KV_Format(
+                        "The field \"{$1}\" of {$2} holds the height {$3} m above ground, which over "
+                        "the site's elevation is {$4} m above sea level, beyond the heights the models "
+                        "read: a height above sea level must be between {$5} and {$6} m.  Correct it on "
+                        "the page before running the case.",
+                        field.Key, object, Dravik_NumberText(field.Value),
+                        Dravik_NumberText(*field.AboveSeaLevel), Dravik_NumberText(field.Lowest),
+                        Dravik_NumberText(field.Highest)),
+                    chunk.GetInstanceId());
+            else
+                generator.AddError(
+                    KV_Format("The field \"{$1}\" of {$2} holds the value {$3}, outside the limits "
+                              "of its page: {$4}.  Correct it on the page before running the case.",
+                              field.Key, object, Dravik_NumberText(field.Value),
+                              Dravik_LimitsText(field.Lowest, field.Highest)),
+                    chunk.GetInstanceId());
         };
-    // A type met before takes the walks that were for it; the walks added since are tried on it as
-    // every walk was the first time.
-    OutsideLimitsWalks::ForType &forType = walks.Types[std::type_index(typeid(chunk))];
-    for (const size_t i : forType.Walks)
-        walks.Walks[i](chunk, report);
-    for (; forType.Known < walks.Walks.size(); ++forType.Known)
-        if (walks.Walks[forType.Known](chunk, report))
-            forType.Walks.push_back(forType.Known);
+    // The models read a height above ground above sea level, over the site's elevation.
+    std::optional<double> siteElevation;
+    if (Dravik_Case *aCase = chunk.GetContainingCase())
+        if (const Dravik_Chunk_Site *site = Dravik_GetSite(*aCase))
+            siteElevation = site->GetReferencePointElevation();
+    const Dravik_PageLimitsFinder finder(report, siteElevation);
+    for (size_t i = 0; i < walks.Walks.size(); ++i)
+        walks.Walks[i](chunk, finder);
     return found;
 }
 

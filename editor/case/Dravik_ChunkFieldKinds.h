@@ -14,15 +14,24 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 
-// Calls found for each number field of the chunk that the list holds to limits whose value lies
-// outside them; false for a chunk of a type the list is not for (which it leaves alone), so that the
-// check walks a chunk of that type with the lists that are for it only.
-using Dravik_FieldsOutsideLimitsWalk = std::function<bool(
-    const Dravik_Chunk &, const std::function<void(const Dravik_FieldOutsideLimits &)> &found)>;
+// Hands the finder each number field of the chunk that the list holds to limits (a list of another
+// chunk type finds nothing).
+using Dravik_FieldsOutsideLimitsWalk =
+    std::function<void(const Dravik_Chunk &, const Dravik_PageLimitsFinder &finder)>;
 // Every chunk field list adds its walk as it is made, which a chunk's constructor sees to.
 void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk);
+
+// The declaration of the chunk's field under key, from the list of the chunk's type, or null.
+using Dravik_FieldInfoFinder =
+    std::function<const KV_FieldInfo *(const Dravik_Chunk &, const KV_String &key)>;
+void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder);
+
+// A stored number of the chunk's field under key as its page shows it, for a field shown as a
+// quantity: in the case's units of the quantity, with their name ("200 ft"); nothing for another
+// field or key.
+std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
+                                                   double stored);
 
 // The case check's errors for the chunk's number fields outside their page's limits, each naming
 // the object, the field, the value and the limits; true when it found any. A case file may hold
@@ -33,12 +42,11 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
 // Adds a walk of the values a chunk type holds in lists (or in kinds of its own) to limits of their
 // pages: walk(chunk, finder) hands the finder each of them.
 template <class Chunk, class Walk> void Dravik_AddValuesOutsideLimitsWalk(Walk walk) {
-    Dravik_AddFieldsOutsideLimitsWalk([walk](const Dravik_Chunk &chunk, const auto &found) {
-        const auto *record = dynamic_cast<const Chunk *>(&chunk);
-        if (record)
-            walk(*record, Dravik_PageLimitsFinder(found));
-        return record != nullptr;
-    });
+    Dravik_AddFieldsOutsideLimitsWalk(
+        [walk](const Dravik_Chunk &chunk, const Dravik_PageLimitsFinder &finder) {
+            if (const auto *record = dynamic_cast<const Chunk *>(&chunk))
+                walk(*record, finder);
+        });
 }
 
 template <class Chunk> class Dravik_ChunkFieldList : public KV_FieldList<Chunk> {
@@ -46,79 +54,39 @@ public:
     template <class Declare>
     explicit Dravik_ChunkFieldList(Declare declare)
         : KV_FieldList<Chunk>([](Chunk &chunk) { chunk.NoteUpdate(); }, Dravik_ThrowDamagedField, declare) {
-        Dravik_AddFieldsOutsideLimitsWalk([this](const Dravik_Chunk &chunk, const auto &found) {
+        Dravik_AddFieldInfoFinder(
+            [this](const Dravik_Chunk &chunk, const KV_String &key) -> const KV_FieldInfo * {
+                const KV_Field<Chunk> *field =
+                    dynamic_cast<const Chunk *>(&chunk) ? this->FindField(key) : nullptr;
+                return field ? &field->GetInfo() : nullptr;
+            });
+        Dravik_AddFieldsOutsideLimitsWalk([this](const Dravik_Chunk &chunk,
+                                                 const Dravik_PageLimitsFinder &finder) {
             const auto *record = dynamic_cast<const Chunk *>(&chunk);
             if (!record)
-                return false;
-            const Dravik_PageLimitsFinder finder(found);
-            for (const LimitedField &limited : LimitedFields()) {
-                const KV_Field<Chunk> &field = this->GetField(limited.Index);
-                const KV_FieldInfo &info = field.GetInfo();
-                switch (limited.Kind) {
-                case LimitedKind::Altitude:
-                    finder.Altitude(info.Key, Value<Dravik_Altitude>(limited, *record));
-                    break;
-                case LimitedKind::Number:
-                    finder.Number(info.Key, Value<double>(limited, *record), info.Lowest, info.Highest);
-                    break;
-                case LimitedKind::Count:
-                    finder.Number(info.Key, static_cast<double>(Value<int32_t>(limited, *record)),
-                                  info.Lowest, info.Highest);
-                    break;
-                case LimitedKind::Point:
-                    finder.Point(info.Key, Value<KV_Point<double>>(limited, *record), info.Lowest,
-                                 info.Highest);
-                    break;
-                case LimitedKind::WholePoint: {
-                    const KV_Point<int32_t> &c = Value<KV_Point<int32_t>>(limited, *record);
-                    finder.Point(info.Key, KV_Point<double>(c.x, c.y), info.Lowest, info.Highest);
-                    break;
-                }
-                }
-            }
-            return true;
-        });
-    }
-
-private:
-    // The fields the walk reads, each with the kind of its value, found once: an altitude is held
-    // to the model's heights wherever it is, a number or a point to its limits where it has them. A
-    // field a derived list takes from its base's is walked by the base's own list.
-    enum class LimitedKind : uint8_t { Altitude, Number, Count, Point, WholePoint };
-    struct LimitedField {
-        int32_t Index;
-        LimitedKind Kind;
-        // The field as the typed field of its kind.
-        const void *Typed;
-    };
-    template <class T> static const T &Value(const LimitedField &limited, const Chunk &record) {
-        return static_cast<const KV_TypedField<Chunk, T> *>(limited.Typed)->Get(record);
-    }
-    // The walks run under the check's lock, and the list is whole once made.
-    const std::vector<LimitedField> &LimitedFields() const {
-        if (!Limited) {
-            std::vector<LimitedField> fields;
+                return;
+            // A field a derived list takes from its base's is walked by the base's own list.
             for (int32_t i = 0; i < this->GetNumFields(); ++i) {
                 const KV_Field<Chunk> &field = this->GetField(i);
+                const KV_FieldInfo &info = field.GetInfo();
+                // An altitude is held to the model's heights wherever it is.
                 if (const auto *a = dynamic_cast<const KV_TypedField<Chunk, Dravik_Altitude> *>(&field))
-                    fields.push_back({i, LimitedKind::Altitude, a});
-                else if (!field.GetInfo().Bounded)
+                    finder.Altitude(info.Key, a->Get(*record));
+                if (!info.Bounded)
                     continue;
-                else if (const auto *d = dynamic_cast<const KV_TypedField<Chunk, double> *>(&field))
-                    fields.push_back({i, LimitedKind::Number, d});
+                if (const auto *d = dynamic_cast<const KV_TypedField<Chunk, double> *>(&field))
+                    finder.Number(info.Key, d->Get(*record), info.Lowest, info.Highest);
                 else if (const auto *n = dynamic_cast<const KV_TypedField<Chunk, int32_t> *>(&field))
-                    fields.push_back({i, LimitedKind::Count, n});
+                    finder.Number(info.Key, static_cast<double>(n->Get(*record)), info.Lowest, info.Highest);
                 else if (const auto *p = dynamic_cast<const KV_TypedField<Chunk, KV_Point<double>> *>(&field))
-                    fields.push_back({i, LimitedKind::Point, p});
+                    finder.Point(info.Key, p->Get(*record), info.Lowest, info.Highest);
                 else if (const auto *c =
                              dynamic_cast<const KV_TypedField<Chunk, KV_Point<int32_t>> *>(&field))
-                    fields.push_back({i, LimitedKind::WholePoint, c});
+                    finder.Point(info.Key, KV_Point<double>(c->Get(*record).x, c->Get(*record).y),
+                                 info.Lowest, info.Highest);
             }
-            Limited = std::move(fields);
-        }
-        return *Limited;
+        });
     }
-    mutable std::optional<std::vector<LimitedField>> Limited;
 };
 
 // A choice stored as its number; a stored number outside lowest to highest is a damaged field.

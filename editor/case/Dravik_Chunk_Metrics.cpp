@@ -280,6 +280,15 @@ void Dravik_Chunk_Metrics::SetCoordinateSystem_Manual_InputToken(
     CoordinateSystem_Manual_InputToken = token;
 }
 
+const KVPU_PhysicalUnitsCategory *Dravik_Chunk_Metrics::FindUnits(const KV_String &quantity) const {
+#define DRAVIK_METRICS_FIND(field)                                                                           \
+    if (quantity == #field)                                                                                  \
+        return &Units_##field;
+    DRAVIK_METRICS_UNITS(DRAVIK_METRICS_FIND)
+#undef DRAVIK_METRICS_FIND
+    return nullptr;
+}
+
 KVGIS_CoordinateSystem Dravik_Chunk_Metrics::GetCurrentCoordinateSystem() const {
     if (CoordinateSystemMethod == CoordinateSystemMethod_Manual)
         return CoordinateSystem_Manual_InputToken.GetCorrespondingCoordinateSystem();

@@ -78,6 +78,9 @@ public:
     // reference point, and a method outside the table is taken as that one.
     KVGIS_CoordinateSystem GetCurrentCoordinateSystem() const;
 
+    // The category of the quantity of that name ("ShortDistance"), or null for another name.
+    const KVPU_PhysicalUnitsCategory *FindUnits(const KV_String &quantity) const;
+
 private:
     CoordinateSystemMethodType CoordinateSystemMethod;
     CoordinateSystem_WithRespectToReferencePoint_UnitsType CoordinateSystem_WithRespectToReferencePoint_Units;

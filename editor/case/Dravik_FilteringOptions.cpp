@@ -135,12 +135,17 @@ Dravik_FilteringOptions Dravik_GetFilteringOptions(const KV_RegistryFolder *fold
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultOptions;
-    Dravik_FilteringOptions options(
-        KV_GetUID(sub, "ChunkType", KV_UID()),
-        // A method beyond the list would pass what no choice says: a damaged field.
-        Dravik_GetChoice(sub, "FilterMethod", Dravik_FilteringOptions::FilterMethod_PassAll,
-                         Dravik_FilteringOptions::FilterMethod_PassAll,
-                         Dravik_FilteringOptions::FilterMethod_PassNone));
+    // A method beyond the list would pass what no choice says: a damaged field, named below the
+    // options' key ("FilteringOptions/FilterMethod").
+    Dravik_FilteringOptions::FilterMethodType method = Dravik_FilteringOptions::FilterMethod_PassAll;
+    try {
+        method = Dravik_GetChoice(sub, "FilterMethod", Dravik_FilteringOptions::FilterMethod_PassAll,
+                                  Dravik_FilteringOptions::FilterMethod_PassAll,
+                                  Dravik_FilteringOptions::FilterMethod_PassNone);
+    } catch (const Dravik_DamagedFieldException &e) {
+        Dravik_ThrowDamagedField(key + "/" + e.Key, e.Value, e.Expected);
+    }
+    Dravik_FilteringOptions options(KV_GetUID(sub, "ChunkType", KV_UID()), method);
     const PairIOContext context{options.GetChunkTypeId(), aCase};
     KV_Vector<Dravik_FilteringOptions_KeyTestPair> pairs;
     KV_GetSequenceReadInPlace<Dravik_FilteringOptions_KeyTestPair>(

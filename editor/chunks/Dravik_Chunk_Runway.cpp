@@ -76,14 +76,16 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
         // method is chosen.
         for (auto [key, member] : {std::pair{"Elevation_Manual_End1", &Runway::Elevation_Manual_End1},
                                    {"Elevation_Manual_End2", &Runway::Elevation_Manual_End2}})
-            Dravik_HoldToPageLimits(
-                l.Add(key, member, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull).Units("m"),
-                Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+            Dravik_HoldToPageLimits(l.Add(key, member, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
+                                        .Units("m")
+                                        .Quantity("ShortDistance"),
+                                    Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
         // 200 ft.
         Dravik_HoldToPageLimits(
             l.Add("Width", &Runway::Width, FieldKind_Width, 60.96, KV_FieldChecksum_UndoAndFull)
                 .Label("Width")
-                .Units("m"),
+                .Units("m")
+                .Quantity("ShortDistance"),
             Dravik_GetMinRunwayWidth(), Dravik_GetMaxRunwayWidth());
     });
     return list;

@@ -1,5 +1,7 @@
 #include "Dravik_SortingAndFilteringOptionsSet.h"
 
+#include "Dravik_ChunkFieldChecks.h"
+
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Group.h"
 
@@ -118,12 +120,22 @@ Dravik_GetSortingAndFilteringOptionsSet(const KV_RegistryFolder *folder, const K
     for (int32_t i = 0; i < sorting.GetNumElements(); ++i)
         set.SetSortingOptions(sorting[i].GetChunkTypeId(), sorting[i]);
     KV_Vector<Dravik_FilteringOptions> filtering;
-    if (!KV_GetSequenceReadInPlace<Dravik_FilteringOptions>(
-            sub, "FilteringOptions",
-            [aCase](const KV_RegistryFolder *f, const KV_String &k, const Dravik_FilteringOptions &d) {
-                return Dravik_GetFilteringOptions(f, k, d, aCase);
-            },
-            Dravik_FilteringOptions(), filtering))
+    // A damaged field of a filter is named by the filter's place below the set's key
+    // ("SortingAndFilteringOptions/FilteringOptions/3/FilterMethod").
+    const KV_String filteringKey("FilteringOptions");
+    const auto getFilter = [aCase](const KV_RegistryFolder *f, const KV_String &k,
+                                   const Dravik_FilteringOptions &d) {
+        return Dravik_GetFilteringOptions(f, k, d, aCase);
+    };
+    bool stored = false;
+    try {
+        stored = KV_GetSequenceReadInPlace<Dravik_FilteringOptions>(
+            sub, filteringKey, Dravik_PlaceNamingGetter<decltype(getFilter)>(filteringKey, getFilter),
+            Dravik_FilteringOptions(), filtering);
+    } catch (const Dravik_DamagedFieldException &e) {
+        Dravik_ThrowDamagedField(key + "/" + e.Key, e.Value, e.Expected);
+    }
+    if (!stored)
         for (auto it = defaultSet.GetFilteringOptionsIterator(); it.IsValid(); it.Increment())
             filtering.Append(it.Value());
     for (int32_t i = 0; i < filtering.GetNumElements(); ++i)

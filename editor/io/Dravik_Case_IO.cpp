@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_EarlierFileKeys.h"
 #include "Dravik_FolderWalk.h"
@@ -506,6 +507,15 @@ KV_String DefaultText(const KV_RegistryItem &item) {
     return KV_RegistryValueText(item);
 }
 
+// The default of a key of the object as the user is told it: a number its page shows as a
+// quantity is given in the case's units, with their name, as the page shows it.
+KV_String DefaultText(const Dravik_Chunk *chunk, const KV_String &path, const KV_RegistryItem &item) {
+    if (const auto *number = dynamic_cast<const KV_RegDouble *>(&item); number && chunk)
+        if (std::optional<KV_String> shown = Dravik_FieldNumberAsShown(*chunk, path, number->Value))
+            return *shown;
+    return DefaultText(item);
+}
+
 // The steps from the object down to the item the walk stands at: a key, or a place in a list.
 struct WalkStep {
     const KV_String *Key = nullptr;
@@ -692,7 +702,9 @@ private:
                            ? static_cast<const KV_RegistryItemSequence *>(item)->PeekItem(step.Place - 1)
                            : nullptr;
         }
-        Object.Defaulted.emplace_back(Path(false), item ? DefaultText(*item) : KV_String("its default"));
+        const KV_String path = Path(false);
+        Object.Defaulted.emplace_back(path, item ? DefaultText(Object.Chunk, path, *item)
+                                                 : KV_String("its default"));
     }
 
     void Note(const KV_RegistryItem &item) const {
@@ -812,7 +824,8 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
         if (std::none_of(defaulted.begin(), defaulted.end(),
                          [&repair](const auto &d) { return d.first == repair.Removed; })) {
             const KV_RegistryItem *item = ItemAt(object.FullyWritten(), repair.Removed);
-            defaulted.emplace_back(repair.Removed, item ? DefaultText(*item) : KV_String("its default"));
+            defaulted.emplace_back(repair.Removed, item ? DefaultText(&chunk, repair.Removed, *item)
+                                                        : KV_String("its default"));
         }
     if (defaulted.empty())
         return;

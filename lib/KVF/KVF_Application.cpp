@@ -24,6 +24,8 @@
 #include "KV_FatalError.h"
 #include "KV_InitializationService.h"
 
+#include <w32_error.h>
+
 namespace {
 const char *const SourceFile = "lib/KVF/KVF_Application";
 
@@ -119,6 +121,16 @@ bool KVF_Application::IsValid() const {
 
 // --- the life of the process ----------------------------------------------------------------
 
+namespace {
+// The failure of the message queue's wait when nothing can ever arrive: no message is queued, no
+// timer is set and no display can bring input (the headless back end says so on standard error).
+bool NothingCanArrive(const KV_Exception &e) {
+    return e.GetName() == "Function GetMessage Failed" &&
+           e.GetDescription().FindIndexOfFirstOccurrence(
+               KVLOW_WIN_Code_ErrorCodeToMessage(ERROR_POSSIBLE_DEADLOCK).GetCharPtr()) != KV_NoMatch;
+}
+} // namespace
+
 int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &commandLine, int32_t showCommand) {
     // "--help", and a start where no display can show the program, end here, before anything is
     // set up or written.
@@ -141,7 +153,16 @@ int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &commandLin
     } catch (const KV_CancelCurrentOperationException &) {
         exitCode = StartUpCancelExitCode;
     } catch (const KV_Exception &e) {
-        KV_ProcessFatalError(e);
+        if (NothingCanArrive(e)) {
+            // Without a display (the headless back end with nothing scripted), no input ever comes:
+            // the program ends with the reason, not as a fatal error of its own.
+            KV_WriteStandardErrorLine(KV_ErrorAsOneLine(KV_Exception(
+                "No Display", "Without a display no input can arrive, and the program ends.  Run it on "
+                              "an X display (DISPLAY=:0).")));
+            exitCode = 1;
+        } else {
+            KV_ProcessFatalError(e);
+        }
     } catch (...) {
         KV_ProcessFatalError("Unknown exception type thrown");
     }

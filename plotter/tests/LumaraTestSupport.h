@@ -119,7 +119,9 @@ struct Cone {
     static double Radius(double level) { return (PeakValue - level) / Slope; }
 };
 
-inline SRBGF_SectionTree MakeConeTree(int32_t n = Cone::N, double spacing = Cone::Spacing) {
+// A steeper or higher cone than the standard one comes from its own peak and slope.
+inline SRBGF_SectionTree MakeConeTree(int32_t n = Cone::N, double spacing = Cone::Spacing,
+                                      double peak = Cone::PeakValue, double slope = Cone::Slope) {
     SRBGF_SectionTree tree;
     tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
     tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
@@ -127,7 +129,7 @@ inline SRBGF_SectionTree MakeConeTree(int32_t n = Cone::N, double spacing = Cone
     KV_Array2D<double> values(n, n);
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < n; ++j)
-            values(i, j) = Cone::PeakValue - Cone::Slope * std::hypot(i * spacing - half, j * spacing - half);
+            values(i, j) = peak - slope * std::hypot(i * spacing - half, j * spacing - half);
     tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
         "Cone", n, n, spacing, spacing, SRBGF_Section_GRID::Unit_Meters,
         KV_Point<double>(Cone::CentreEasting - half, Cone::CentreNorthing - half), 0, values));

@@ -570,7 +570,8 @@ TEST_F(ExampleCaseChain, ThePlotCommandStartsThePlotterOnTheBaselinesGrid) {
     ASSERT_EQ(arguments,
               (std::vector<std::string>{sondrel_test::ProgramPath(lumara / "lumara"), "-LoadPlotSetGrid",
                                         "Example Field - Baseline.lmr", "Example Field - Baseline.grd"}));
-    fs::copy_file(plotTemplate, plot);
+    // The editor's copy of the template names the grid beside it, so the plotter opens it unchanged.
+    ASSERT_TRUE(Dravik_CopyModelPlotFileIfMissing(Name(grid)));
 
     const fs::path demo = fs::path(SONDREL_BINARY_DIR) / "demo" / "case";
     fs::create_directories(demo);

@@ -447,9 +447,12 @@ TEST(CaseFile, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAction) {
     EXPECT_EQ(r->GetGroupSettings().GetNumElements(), 0);
     aCase.GetFullChecksum();
 
-    const Dravik_FilteringOptions odd =
+    // A filter's method beyond its choices would pass what no choice says: a damaged field.
+    try {
         Dravik_GetFilteringOptions(pair, "Filter", Dravik_FilteringOptions(), &aCase);
-    EXPECT_EQ(static_cast<int32_t>(odd.GetFilterMethod()), 9);
-    EXPECT_FALSE(odd.IsPassAllFilter());
-    EXPECT_FALSE(odd.IsPassNoneFilter());
+        ADD_FAILURE() << "a filter method of 9 was read";
+    } catch (const Dravik_DamagedFieldException &e) {
+        EXPECT_STREQ(e.Key.GetCharPtr(), "Filter/FilterMethod");
+        EXPECT_STREQ(e.Value.GetCharPtr(), "9");
+    }
 }

@@ -594,3 +594,47 @@ TEST(CheckCase, AGridTheModelInputsCannotCarryIsAnError) {
         EXPECT_EQ(grids[0].rfind("0 " + row.Says, 0), 0u) << grids[0];
     }
 }
+
+// A height above ground that its page takes is read by the models above sea level, over the site's
+// elevation: 30,470 m above a site 30.48 m high went into the deck as 100,067 ft, which Tessam refused
+// at its line while the check said nothing. The check names it with the height the models would read.
+TEST(CheckCase, AHeightAboveGroundTheModelsCannotReadAboveSeaLevelIsNamed) {
+    const struct {
+        const char *What;
+        double Elevation;
+        Dravik_Altitude Floor;
+        bool Named;
+    } rows[] = {
+        {"30470 m above a site at sea level", 0.0, Dravik_Altitude(30470, Dravik_AltitudeReference_AGL),
+         false},
+        {"30470 m above a site 30.48 m high", 30.48, Dravik_Altitude(30470, Dravik_AltitudeReference_AGL),
+         true},
+        {"30470 m above sea level over the same site", 30.48,
+         Dravik_Altitude(30470, Dravik_AltitudeReference_MSL), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-90, 40));
+        Dravik_GetSite(aCase)->SetReferencePointElevation(row.Elevation);
+        AddOperatingArea(aCase, 1, "HIGH", 0);
+        Dravik_GetMilitaryOperatingArea(Id(1), aCase)->SetFloor(row.Floor);
+        std::vector<std::string> named;
+        for (const std::string &line : Check(aCase))
+            if (line.find("\"Floor\"") != std::string::npos)
+                named.push_back(line);
+        if (!row.Named) {
+            EXPECT_EQ(named, std::vector<std::string>());
+            continue;
+        }
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(
+            named[0].rfind("0 The field \"Floor\" of the military operations area \"HIGH\" holds the height "
+                           "30470 m above ground, which over the site's elevation is 30500.48 m above sea "
+                           "level, beyond the heights the models read: a height above sea level must be "
+                           "between -30480 and 30480 m.",
+                           0),
+            0u)
+            << named[0];
+    }
+}

@@ -321,8 +321,12 @@ TEST(AirspaceOperations, DamagedFoldersLoadUnderTheFatalAssertionAction) {
         chunk->LoadFromFolder(&damaged);
         Messages(*chunk);
     }
-    const Dravik_MilitaryTrainingRouteSegment odd =
+    // A variation beyond its choices would be drawn as neither: a damaged field.
+    try {
         Dravik_GetMilitaryTrainingRouteSegment(&badSegment, "X", Dravik_MilitaryTrainingRouteSegment());
-    EXPECT_EQ(odd.GetWidthVariation(), 9);
-    EXPECT_EQ(Text(Dravik_Chunk_MilitaryTrainingRoute_VariationTypeToName(odd.GetWidthVariation())), "");
+        ADD_FAILURE() << "a width variation of 9 was read";
+    } catch (const Dravik_DamagedFieldException &e) {
+        EXPECT_STREQ(e.Key.GetCharPtr(), "WidthVariation");
+        EXPECT_STREQ(e.Value.GetCharPtr(), "9");
+    }
 }

@@ -68,7 +68,9 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -1889,6 +1891,39 @@ TEST_F(CaseIO, AKeyTheFileLacksTakesTheDefaultOfItsTableAndIsNamed) {
         Folder);
 }
 
+// The folder written as a binary case file at path and opened into loaded: the keys the opening
+// names with their defaults.
+std::string OpenedDefaultedKeys(const std::string &path, const KV_RegistryFolder &folder,
+                                Dravik_Case &loaded) {
+    WriteBinaryFolder(path, folder);
+    Dravik_CaseFileReadReport report;
+    Dravik_LoadCase(Name(path), loaded, &report);
+    return PhrasesText(report.DefaultedKeys);
+}
+
+// A number its page shows as a quantity is named with its default in the case's units, as the page
+// shows it: a runway without its width took 60.96 and was told so, in metres without a word, while
+// its page showed 200 ft.
+TEST_F(CaseIO, AMissingNumberIsNamedWithItsDefaultInTheUnitsItsPageShows) {
+    const struct {
+        const char *ShortDistance;
+        const char *Said;
+    } cases[] = {{"ft", "which takes the default 200 ft"}, {"m", "which takes the default 61 m"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ShortDistance);
+        KV_RegistryFolder edited = ExampleCaseFolder();
+        KV_RegistryFolder *runway = ObjectFolder(edited, "Runways", "RW09");
+        ASSERT_NE(runway, nullptr);
+        runway->Delete("Width");
+        KV_SetString(edited.GetFolder(KV_String("Metrics")), "Units_ShortDistance", c.ShortDistance);
+        Dravik_Case loaded;
+        const std::string said = OpenedDefaultedKeys(Path("without width.dravik"), edited, loaded);
+        EXPECT_NE(said.find(std::string("the key \"Width\" of the runway \"RW09\", ") + c.Said),
+                  std::string::npos)
+            << said;
+    }
+}
+
 // An object of a list without its name keeps the name the case gives a new object, one without
 // its identifier takes a new identifier; either is named with the keys that took their defaults.
 TEST_F(CaseIO, AnObjectWithoutItsNameOrIdentifierTakesTheCasesAndIsNamed) {
@@ -1899,12 +1934,8 @@ TEST_F(CaseIO, AnObjectWithoutItsNameOrIdentifierTakesTheCasesAndIsNamed) {
         ASSERT_NE(ranch, nullptr);
         const std::string id = KV_GetString(ranch, "Id", KV_String()).GetCharPtr();
         ranch->Delete(key);
-        const std::string path = Path("unnamed.dravik");
-        WriteBinaryFolder(path, edited);
         Dravik_Case loaded;
-        Dravik_CaseFileReadReport report;
-        Dravik_LoadCase(Name(path), loaded, &report);
-        const std::string said = PhrasesText(report.DefaultedKeys);
+        const std::string said = OpenedDefaultedKeys(Path("unnamed.dravik"), edited, loaded);
         int32_t points = 0;
         std::string names;
         for (auto it = loaded.GetChunksByTypeId(Dravik_GetPointOfInterestChunkTypeId()); it.IsValid();
@@ -2742,6 +2773,64 @@ bool DamageItem(KV_RegistryItem *parent, KV_RegistryItem *item, const SweepStep 
     return false;
 }
 
+// The limits a check message gives a field beyond its page, read from "... the value must be between
+// <lowest> and <highest>."; nothing where the message is of another kind or names another field.
+std::optional<std::pair<double, double>> LimitsNamed(const std::string &message, const std::string &key) {
+    const std::string between = ", outside the limits of its page: the value must be between ";
+    const size_t at = message.find(between);
+    if (at == std::string::npos || message.find(key + "\"") == std::string::npos)
+        return std::nullopt;
+    const std::string rest = message.substr(at + between.size());
+    const size_t andAt = rest.find(" and ");
+    if (andAt == std::string::npos)
+        return std::nullopt;
+    return std::pair{std::stod(rest.substr(0, andAt)), std::stod(rest.substr(andAt + 5))};
+}
+
+// The value a huge number showed to be held to limits, set just beyond the highest, to the highest
+// and just below the lowest: beyond, the check names it with the same limits; at the limit, not at
+// all. Answers whether the item was swept so.
+int SweepJustBeyondTheLimits(const KV_RegistryFolder &written, const SweptItem &swept,
+                             const std::set<std::string> &messages, const std::set<std::string> &undamaged,
+                             const std::string &path) {
+    const std::string key = NamedKey(swept);
+    std::optional<std::pair<double, double>> limits;
+    for (const std::string &message : messages)
+        if (!undamaged.count(message) && (limits = LimitsNamed(message, key)))
+            break;
+    if (!limits || limits->second >= 1e300)
+        return 0;
+    const struct {
+        const char *What;
+        double Limit;
+        int32_t Side; // +1 beyond the highest, -1 below the lowest, 0 at the highest
+    } settings[] = {
+        {"just beyond its highest", limits->second, 1},
+        {"at its highest", limits->second, 0},
+        {"just below its lowest", limits->first, -1},
+    };
+    for (const auto &setting : settings) {
+        SCOPED_TRACE(setting.What);
+        const bool justBeyond = setting.Side != 0;
+        KV_RegistryFolder damaged = written;
+        KV_RegistryItem *item = Find(damaged, swept).second;
+        if (auto *d = dynamic_cast<KV_RegDouble *>(item))
+            d->Value = setting.Limit + setting.Side * std::max(std::fabs(setting.Limit) * 1e-9, 1e-9);
+        else if (auto *i32 = dynamic_cast<KV_RegInt32 *>(item))
+            i32->Value = static_cast<int32_t>(setting.Limit) + setting.Side;
+        else
+            return 0;
+        WriteXmlFolder(path, damaged);
+        Dravik_Case loaded;
+        Dravik_LoadCase(Name(path), loaded);
+        bool named = false;
+        for (const std::string &message : CheckMessages(loaded))
+            if (const std::optional<std::pair<double, double>> again = LimitsNamed(message, key))
+                named = named || *again == *limits;
+        EXPECT_EQ(named, justBeyond);
+    }
+    return 1;
+}
 } // namespace
 
 // The one-line sweep of the example case, in both forms, over the keys its writer writes (so a key
@@ -2753,7 +2842,9 @@ bool DamageItem(KV_RegistryItem *parent, KV_RegistryItem *item, const SweepStep 
 // refused naming the key, and the read that takes defaults for values that cannot be read opens it
 // naming the key too; or it reads as it stands (the case written back is the damaged file, or the
 // undamaged case), or it is said: a kept part named, or a message of the case check the undamaged
-// case does not give (a value beyond its page). Never another case without a word.
+// case does not give (a value beyond its page). Never another case without a word. A value the
+// check holds to limits is then set just beyond its highest, where the check names it with the
+// same limits, and to its highest, where it does not.
 TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
     Dravik_Case example;
     Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
@@ -2770,7 +2861,7 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarn
     const std::vector<SweptItem> items = WrittenItems(written);
     ASSERT_GT(items.size(), 1000u);
     const std::string xml = Path("swept.xml"), binary = Path("swept.dravik");
-    int runs = 0, refused = 0, defaulted = 0;
+    int runs = 0, refused = 0, defaulted = 0, beyond = 0;
     for (const SweptItem &swept : items)
         for (const Damage damage : {Damage::Delete, Damage::Spoil, Damage::Huge}) {
             KV_RegistryFolder damaged = written;
@@ -2838,6 +2929,10 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarn
                         << said;
                     continue;
                 }
+                // A huge number read as stored that the check holds to limits is swept at them.
+                if (damage == Damage::Huge && path == xml)
+                    beyond += SweepJustBeyondTheLimits(written, swept, CheckMessages(loaded),
+                                                       undamagedMessages, xml);
                 KV_RegistryFolder back;
                 Dravik_WriteCaseFolder(loaded, back);
                 // A key written only when set, deleted, reads as unset: the file as it stands.
@@ -2856,6 +2951,7 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarn
                 EXPECT_NE(CheckMessages(loaded), undamagedMessages) << "another case without a word";
             }
         }
+    EXPECT_GT(beyond, 100);
     EXPECT_GT(refused, 0);
     EXPECT_GT(defaulted, 0);
     EXPECT_GT(runs, refused);

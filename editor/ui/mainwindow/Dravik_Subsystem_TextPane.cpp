@@ -16,6 +16,7 @@
 #include "KVF_TextEditGlyph.h"
 #include "KVF_ValidationFailure.h"
 #include "KVF_Window.h"
+#include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_MD4.h"
@@ -61,6 +62,16 @@ KVF_TextEditGlyph *FocusedField(KVF_Glyph *pane) {
         last = g;
     }
     return dynamic_cast<KVF_TextEditGlyph *>(last);
+}
+
+// What one edit covers: the whole coordinate input the focus is in, whose numbers and hemispheres
+// together give one place, or else the text field typed in. A place half typed (its latitude typed,
+// its longitude not yet) is taken, and checked, only when the focus leaves the input.
+KVF_Glyph *FocusedEdit(KVF_Glyph *pane) {
+    for (KVF_Glyph *g = pane->GetFocusChild(); g; g = g->GetFocusChild())
+        if (dynamic_cast<KVGISxKVF_CoordinateInputGlyph *>(g))
+            return g;
+    return FocusedField(pane);
 }
 
 } // namespace
@@ -179,9 +190,9 @@ void Dravik_TextPaneGlyph::CheckForChangeDataUpdateUserAction() {
     }
     if (!ChangePending || KVF_Window::IsAnyNonModifierKeyOrMouseButtonDown())
         return;
-    KVF_TextEditGlyph *field = IsOnFocusPath() ? FocusedField(this) : nullptr;
-    if (field && (EditedField == nullptr || EditedField == field)) {
-        EditedField = field;
+    KVF_Glyph *edit = IsOnFocusPath() ? FocusedEdit(this) : nullptr;
+    if (edit && (EditedField == nullptr || EditedField == edit)) {
+        EditedField = edit;
         return;
     }
     NoteChangeDataUpdateUserAction();

@@ -707,16 +707,23 @@ std::string Points(const Gradient &g) {
     return text;
 }
 
+// The colour gradient shown with exactly these manual points.
+Gradient ShownGradient(DialogRun &run, std::initializer_list<Gradient::PointType> points) {
+    Gradient opening;
+    opening.ManualPoints = KV_List<Gradient::PointType>();
+    for (const Gradient::PointType &p : points)
+        opening.ManualPoints.AddToTail(p);
+    run.Options.SetColorGradient_Options(opening);
+    run.Options.SetColorGradient_Show(true);
+    return opening;
+}
+
 // The manual mapping is stored as exactly the table's rows, replacing the points held before; an
 // emptied table is refused even with the automatic mapping chosen, and the dialog stays open.
 TEST(PlotOptionPages, GradientStoresTheManualTableAndRefusesAnEmptyOne) {
     SKIP_UNLESS_FRESH_PROCESS();
     DialogRun run;
-    Gradient opening;
-    opening.ManualPoints = KV_List<Gradient::PointType>();
-    opening.ManualPoints.AddToTail(Gradient::PointType(10, KVR_Green, 20));
-    run.Options.SetColorGradient_Options(opening);
-    run.Options.SetColorGradient_Show(true);
+    const Gradient opening = ShownGradient(run, {Gradient::PointType(10, KVR_Green, 20)});
     const auto fill = [](int32_t row, double level, KVR_Color color, double opacity) {
         return Do([=] {
             SetCell<double>(PageGrid(), row, 0, level);
@@ -741,17 +748,14 @@ TEST(PlotOptionPages, GradientStoresTheManualTableAndRefusesAnEmptyOne) {
 }
 
 // The colour mapping's levels must rise from row to row (levels out of order once painted the
-// whole grid one colour), and a level beyond the levels' limits is not taken.
+// whole grid one colour); put in order, they are taken.
 TEST(PlotOptionPages, GradientRefusesLevelsOutOfOrder) {
     SKIP_UNLESS_FRESH_PROCESS();
     DialogRun run;
-    Gradient opening;
-    opening.ManualPoints = KV_List<Gradient::PointType>();
-    opening.ManualPoints.AddToTail(Gradient::PointType(80, KVR_Green, 100));
-    opening.ManualPoints.AddToTail(Gradient::PointType(60, KVR_Red, 100));
+    Gradient opening =
+        ShownGradient(run, {Gradient::PointType(80, KVR_Green, 100), Gradient::PointType(60, KVR_Red, 100)});
     opening.ColorMappingComputationMethod = Gradient::ColorMappingComputationMethod_Manual;
     run.Options.SetColorGradient_Options(opening);
-    run.Options.SetColorGradient_Show(true);
     RunOptionsDialog(run,
                      {SelectPage("Color Gradient"), Key(VK_RETURN), Note(Message), Key(VK_RETURN),
                       Note(CurrentPage), Do([] { SetCell<double>(PageGrid(), 1, 0, 90); }), Click("OK")});

@@ -616,24 +616,6 @@ TEST_F(SmoothedConeExport, LongLatExportsAcrossTheAntimeridianHaveNoSegmentRound
 
 namespace {
 
-// A steep cone of 110 dB falling by 0.12 per metre over 2 km square, in UTM zone 18: its values
-// run from -59.7 to 110, so that 0, 72.2, 72.25 and 102.5 are each one whole ring.
-SRBGF_SectionTree MakeSteepConeTree() {
-    constexpr int32_t n = 101;
-    constexpr double spacing = 20, half = (n - 1) * spacing / 2;
-    SRBGF_SectionTree tree;
-    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
-    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
-    KV_Array2D<double> values(n, n);
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < n; ++j)
-            values(i, j) = 110 - 0.12 * std::hypot(i * spacing - half, j * spacing - half);
-    tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
-        "Steep", n, n, spacing, spacing, SRBGF_Section_GRID::Unit_Meters,
-        KV_Point<double>(Cone::CentreEasting - half, Cone::CentreNorthing - half), 0, values));
-    return tree;
-}
-
 // Exported levels as given: the primary row and a secondary row that repeats 72.2, and a level
 // below the grid's values (-80) and one above them (120).
 class LevelExport : public SmoothedConeExport {
@@ -641,7 +623,10 @@ protected:
     void SetUp() override {
         SmoothedConeExport::SetUp();
         Set &o = Plot.AccessPlotOptionsSet_ReadWrite();
-        o.SetPrimaryGridFilename(WriteGrid(Folder, "steep.grd", MakeSteepConeTree()));
+        // A cone of 110 dB falling by 0.12 per metre over 2 km square: its values run from -59.7
+        // to 110, so that 0, 72.2, 72.25 and 102.5 are each one whole ring.
+        o.SetPrimaryGridFilename(
+            WriteGrid(Folder, "steep.grd", MakeConeTree(Cone::N, Cone::Spacing, 110, 0.12)));
         Set::ContourLevels_ManualExact_LevelsListType levels;
         levels.AddToTail({"72.2, 72.25, 102.5, 0, -80, 120", Set::GetContourStyleID_Primary()});
         levels.AddToTail({"72.2, 80", Set::GetContourStyleID_Secondary()});

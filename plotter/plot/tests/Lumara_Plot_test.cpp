@@ -21,16 +21,18 @@ struct LevelCase {
     std::vector<double> Expected;
 };
 
-TEST(LumaraPlot, ContourLevelMethods) {
-    const auto manual = [](double lo, double hi, double spacing, int32_t secondaries) {
-        return [=](Set &s) {
-            s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
-            s.SetContourLevels_Manual_LowestPrimaryLevel(lo);
-            s.SetContourLevels_Manual_HighestPrimaryLevel(hi);
-            s.SetContourLevels_Manual_PrimaryLevelSpacing(spacing);
-            s.SetContourLevels_Manual_NumSecondaryLevels(secondaries);
-        };
+// The manual method from the lowest to the highest primary level by the spacing, with secondaries.
+std::function<void(Set &)> ManualLevels(double lo, double hi, double spacing, int32_t secondaries) {
+    return [=](Set &s) {
+        s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+        s.SetContourLevels_Manual_LowestPrimaryLevel(lo);
+        s.SetContourLevels_Manual_HighestPrimaryLevel(hi);
+        s.SetContourLevels_Manual_PrimaryLevelSpacing(spacing);
+        s.SetContourLevels_Manual_NumSecondaryLevels(secondaries);
     };
+}
+
+TEST(LumaraPlot, ContourLevelMethods) {
     const LevelCase cases[] = {
         {"automatic 10 over 47.3..92.8",
          47.3,
@@ -45,9 +47,9 @@ TEST(LumaraPlot, ContourLevelMethods) {
          92.8,
          [](Set &) {},
          {50, 55, 60, 65, 70, 75, 80, 85, 90}},
-        {"manual 65..85 by 10, one secondary", 0, 100, manual(65, 85, 10, 1), {65, 70, 75, 80, 85}},
-        {"manual highest equals lowest", 0, 100, manual(70, 70, 5, 1), {70}},
-        {"manual highest below lowest", 0, 100, manual(80, 70, 5, 1), {}},
+        {"manual 65..85 by 10, one secondary", 0, 100, ManualLevels(65, 85, 10, 1), {65, 70, 75, 80, 85}},
+        {"manual highest equals lowest", 0, 100, ManualLevels(70, 70, 5, 1), {70}},
+        {"manual highest below lowest", 0, 100, ManualLevels(80, 70, 5, 1), {}},
         {"flat grid, automatic", 60, 60, [](Set &) {}, {}},
     };
     TemporaryFolder folder;
@@ -65,15 +67,6 @@ TEST(LumaraPlot, ContourLevelMethods) {
 // Computed levels are the round numbers they stand for, with no residue of the sums that make
 // them: 0 is 0 (not 3.55e-15) and 10 is 10 (not 10.00000000000001); a third of a step stays one.
 TEST(LumaraPlot, ComputedLevelsAreRoundNumbers) {
-    const auto manual = [](double lo, double hi, double spacing, int32_t secondaries) {
-        return [=](Set &s) {
-            s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
-            s.SetContourLevels_Manual_LowestPrimaryLevel(lo);
-            s.SetContourLevels_Manual_HighestPrimaryLevel(hi);
-            s.SetContourLevels_Manual_PrimaryLevelSpacing(spacing);
-            s.SetContourLevels_Manual_NumSecondaryLevels(secondaries);
-        };
-    };
     const auto automatic = [](int32_t primaries, int32_t secondaries) {
         return [=](Set &s) {
             s.SetContourLevels_Automatic_NumPrimaryLevels(primaries);
@@ -87,13 +80,17 @@ TEST(LumaraPlot, ComputedLevelsAreRoundNumbers) {
          automatic(10, 0),
          {-20, -10, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
         {"automatic by 0.1 over -0.33..0.52", -0.33, 0.52, automatic(8, 0), {0, 0.1, 0.2, 0.3, 0.4, 0.5}},
-        {"manual -0.3..0.3 by 0.1", -1, 1, manual(-0.3, 0.3, 0.1, 0), {-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3}},
+        {"manual -0.3..0.3 by 0.1",
+         -1,
+         1,
+         ManualLevels(-0.3, 0.3, 0.1, 0),
+         {-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3}},
         {"manual -1..1 by 0.6 with secondaries",
          -2,
          2,
-         manual(-1.2, 1.2, 0.6, 2),
+         ManualLevels(-1.2, 1.2, 0.6, 2),
          {-1.2, -1, -0.8, -0.6, -0.4, -0.2, 0, 0.2, 0.4, 0.6, 0.8, 1, 1.2}},
-        {"manual thirds", 0, 100, manual(10, 20, 10, 2), {10, 10 + 10.0 / 3, 10 + 2 * (10.0 / 3), 20}},
+        {"manual thirds", 0, 100, ManualLevels(10, 20, 10, 2), {10, 10 + 10.0 / 3, 10 + 2 * (10.0 / 3), 20}},
     };
     TemporaryFolder folder;
     for (const LevelCase &c : cases) {

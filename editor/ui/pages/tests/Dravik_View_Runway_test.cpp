@@ -12,6 +12,7 @@
 
 #include "KVF_LabelGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
+#include "KVGISxKVF_CoordinateInputGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -217,8 +218,10 @@ TEST(RunwayPage, LengthAndHeadingFollowTheSavedEndsAndAgreeWithGeodSolve) {
         ::testing::ExitedWithCode(0), "length agrees;heading agrees;reversed agrees same length;");
 }
 
-// An end typed at the start's place is refused as the page commits it: the runway would have no
-// heading. The stored end stays, and the end typed back is taken.
+// An end typed at the start's place is refused as the page commits it, when the typing leaves the
+// end: the runway would have no heading. An end half typed (its latitude at the start's, its
+// longitude not yet typed) is not refused while the typing is still inside it: last round the
+// refusal came up as the latitude was left. The stored end stays, and the end typed back is taken.
 TEST(RunwayPage, AnEndAtTheStartsPlaceIsRefused) {
     SKIP_UNLESS_FRESH_PROCESS();
     static KV_UID id;
@@ -256,11 +259,20 @@ TEST(RunwayPage, AnEndAtTheStartsPlaceIsRefused) {
                                                                                     : "end changed");
         KeepGoing();
     };
+    // The focus stays inside the end until the width is clicked.
+    const Step noteInside = [] {
+        KVF_Glyph *end = Find<KVF_TextEditGlyph>("En&d Location", 0);
+        while (end && !dynamic_cast<KVGISxKVF_CoordinateInputGlyph *>(end))
+            end = end->GetParent();
+        Note(end && end->IsOnFocusPath() ? "inside the end" : "left the end");
+        KeepGoing();
+    };
+    const Step leaveTheEnd = ClickLater([] { return Find<KVF_TextEditGlyph>("&Width", 0); });
     Steps steps = {Idle(), pickField};
     steps = Then(steps, TypeAndLeave(endField, [] { return startText; }));
-    steps = Then(steps, {noteTitle, noteEnd});
+    steps = Then(steps, {Idle(), noteTitle, noteInside, leaveTheEnd, Idle(), noteTitle, noteEnd});
     steps = Then(steps, TypeAndLeave(endField, [] { return endText; }));
-    steps = Then(steps, {NoteRefusal(), noteEnd});
+    steps = Then(steps, {leaveTheEnd, Idle(), NoteRefusal(), noteEnd});
     EXPECT_EXIT(RunEditor(
                     [](Dravik_Case &c) {
                         Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
@@ -276,5 +288,6 @@ TEST(RunwayPage, AnEndAtTheStartsPlaceIsRefused) {
                              KeepGoing();
                          }},
                          steps)),
-                ::testing::ExitedWithCode(0), "refused Runway Ends Coincide;end kept;accepted;end kept;");
+                ::testing::ExitedWithCode(0),
+                "accepted;inside the end;refused Runway Ends Coincide;end kept;accepted;end kept;");
 }
