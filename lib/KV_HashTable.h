@@ -37,7 +37,7 @@ public:
         KV_Assert(aHashTableSize > 0, SourceFile);
         if (Table != nullptr || aHashTableSize <= 0)
             return;
-        Table = new Entry *[aHashTableSize]();
+        Table = NewTable(aHashTableSize);
         HashTableSize = aHashTableSize;
     }
 
@@ -51,7 +51,7 @@ public:
         KV_Assert(NewHashTableSize > 0, SourceFile);
         if (NewHashTableSize <= 0)
             return;
-        Entry **fresh = new Entry *[NewHashTableSize]();
+        Entry **fresh = NewTable(NewHashTableSize);
         for (int32_t b = 0; b < HashTableSize; ++b) {
             for (Entry *link = Table[b]; link;) {
                 Entry *next = link->Next;
@@ -61,7 +61,7 @@ public:
                 link = next;
             }
         }
-        delete[] Table;
+        DeleteTable(Table, HashTableSize);
         Table = fresh;
         HashTableSize = NewHashTableSize;
     }
@@ -83,6 +83,21 @@ public:
     }
 
 protected:
+    // The buckets, all empty, from where the entry type keeps its tables (Entry::AllocateTable and
+    // Entry::ReleaseTable), else from the heap.
+    static Entry **NewTable(int32_t size) {
+        if constexpr (requires { Entry::AllocateTable(size); })
+            return Entry::AllocateTable(size);
+        else
+            return new Entry *[size]();
+    }
+    static void DeleteTable(Entry **table, int32_t size) noexcept {
+        if constexpr (requires { Entry::ReleaseTable(table, size); })
+            Entry::ReleaseTable(table, size);
+        else
+            delete[] table;
+    }
+
     Entry **Table = nullptr;
     int32_t HashTableSize = 0;
     int32_t NumElements = 0;
@@ -209,7 +224,7 @@ private:
         KV_Assert(other.HashTableSize > 0, SourceFile);
         if (other.HashTableSize <= 0)
             return;
-        Table = new Entry *[other.HashTableSize]();
+        Table = NewTable(other.HashTableSize);
         HashTableSize = other.HashTableSize;
         for (int32_t b = 0; b < HashTableSize; ++b) {
             Entry **tail = &Table[b];
@@ -224,7 +239,8 @@ private:
 
     void DestroyTable() {
         Clear();
-        delete[] Table;
+        if (Table != nullptr)
+            DeleteTable(Table, HashTableSize);
         Table = nullptr;
         HashTableSize = 0;
     }

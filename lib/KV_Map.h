@@ -6,6 +6,7 @@
 #include "KV_HashTable.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -14,13 +15,14 @@ template <class K, class V> struct KV_MapKeyValuePair {
     V Value;
 };
 
-// Where the links of a map of these key and value types live: the heap, unless the unit that owns
-// the value type specializes this (before any such map is used) for a pool of its own. The bucket
-// tables stay on the heap: a pool keeps what is given back to it for its own sizes only, and tables
-// taken from the registry's pool raised a large case's peak by a ninth without a faster load.
+// Where the links and the bucket tables of a map of these key and value types live: the heap,
+// unless the unit that owns the value type specializes this (before any such map is used) for
+// memory of its own.
 template <class K, class V> struct KV_MapLinkMemory {
     static void *Allocate(std::size_t size) { return ::operator new(size); }
     static void Release(void *memory, std::size_t) noexcept { ::operator delete(memory); }
+    static void *AllocateTable(std::size_t size) { return ::operator new(size); }
+    static void ReleaseTable(void *memory, std::size_t) noexcept { ::operator delete(memory); }
 };
 
 namespace KV_MapDetail {
@@ -33,6 +35,14 @@ template <class K, class V> struct Link {
     static void *operator new(std::size_t size) { return KV_MapLinkMemory<K, V>::Allocate(size); }
     static void operator delete(void *memory, std::size_t size) noexcept {
         KV_MapLinkMemory<K, V>::Release(memory, size);
+    }
+    // The map's buckets come from the table memory of its links' kind.
+    static Link **AllocateTable(int32_t size) {
+        const std::size_t bytes = std::size_t(size) * sizeof(Link *);
+        return static_cast<Link **>(std::memset(KV_MapLinkMemory<K, V>::AllocateTable(bytes), 0, bytes));
+    }
+    static void ReleaseTable(Link **table, int32_t size) noexcept {
+        KV_MapLinkMemory<K, V>::ReleaseTable(table, std::size_t(size) * sizeof(Link *));
     }
     Link *Next = nullptr;
     KV_MapKeyValuePair<K, V> Pair;

@@ -1,5 +1,7 @@
 #include "KV_RegistryMemory.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -107,4 +109,72 @@ void KV_RegistryMemory::Release(void *memory, std::size_t size) noexcept {
     auto *element = static_cast<FreeElement *>(memory);
     element->Next = lists.Free[c];
     lists.Free[c] = element;
+}
+
+namespace {
+
+constexpr std::size_t TableBlockBytes = std::size_t(64) << 10;
+constexpr std::size_t LargestBlockTable = std::size_t(4) << 10;
+// A block's tables still held, with RetiredBit once it is no longer its thread's current block.
+constexpr uint32_t RetiredBit = uint32_t(1) << 31;
+struct alignas(Granule) TableBlock {
+    std::atomic<uint32_t> State;
+};
+struct ThreadTables {
+    TableBlock *Current;
+    char *Next;
+    char *End;
+};
+thread_local ThreadTables Tables = {};
+
+TableBlock *TableBlockOf(void *memory) {
+    return reinterpret_cast<TableBlock *>(reinterpret_cast<std::uintptr_t>(memory) & ~(TableBlockBytes - 1));
+}
+
+void FreeTableBlock(TableBlock *block) noexcept {
+    block->~TableBlock();
+    ::operator delete(block, std::align_val_t(TableBlockBytes));
+}
+
+void RetireTableBlock(TableBlock *block) noexcept {
+    if (block->State.fetch_add(RetiredBit, std::memory_order_acq_rel) == 0)
+        FreeTableBlock(block);
+}
+
+} // namespace
+
+void *KV_RegistryMemory::AllocateTable(std::size_t size) {
+    if (!Pooled || size > LargestBlockTable)
+        return ::operator new(size);
+    ThreadTables &tables = Tables;
+    const std::size_t bytes = (size + Granule - 1) / Granule * Granule;
+    if (!tables.Current || std::size_t(tables.End - tables.Next) < bytes) {
+        if (tables.Current)
+            RetireTableBlock(tables.Current);
+        void *memory = ::operator new(TableBlockBytes, std::align_val_t(TableBlockBytes));
+        tables.Current = new (memory) TableBlock{0};
+        tables.Next = static_cast<char *>(memory) + sizeof(TableBlock);
+        tables.End = static_cast<char *>(memory) + TableBlockBytes;
+    }
+    void *memory = tables.Next;
+    tables.Next += bytes;
+    tables.Current->State.fetch_add(1, std::memory_order_relaxed);
+    return memory;
+}
+
+void KV_RegistryMemory::ReleaseTable(void *memory, std::size_t size) noexcept {
+    if (memory == nullptr)
+        return;
+    if (!Pooled || size > LargestBlockTable) {
+        ::operator delete(memory);
+        return;
+    }
+    TableBlock *block = TableBlockOf(memory);
+    const uint32_t before = block->State.fetch_sub(1, std::memory_order_acq_rel);
+    if (before == RetiredBit + 1) {
+        FreeTableBlock(block);
+    } else if (before == 1 && block == Tables.Current) {
+        // The thread's current block, empty again: carved anew from its start.
+        Tables.Next = reinterpret_cast<char *>(block) + sizeof(TableBlock);
+    }
 }

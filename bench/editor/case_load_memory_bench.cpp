@@ -7,6 +7,7 @@
 //
 //   case_load_memory_bench [rounds, default 5] [operations, default 50000]
 //   case_load_memory_bench --load FILE    (one load; prints its seconds)
+//   case_load_memory_bench --write OPERATIONS FILE    (the generated case, binary, for other loads)
 
 #include "EditorBenchCase.h"
 
@@ -112,6 +113,12 @@ int main(int argc, char **argv) {
     KV_InitializationService::PerformStage(KV_InitializationService::Stage_InitializeDefinition);
     if (argc == 3 && std::string(argv[1]) == "--load")
         return LoadOnce(argv[2]);
+    // The generated case alone, in the binary form, for another build's loads.
+    if (argc == 4 && std::string(argv[1]) == "--write") {
+        Dravik_SaveCase(KV_FileName(argv[3]), GenerateOperationsCase(std::max(1, std::atoi(argv[2]))),
+                        Dravik_CaseFileFormat_Binary);
+        return 0;
+    }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int operations = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50000;
     const fs::path folder = fs::temp_directory_path() / Numbered("case_load_memory_bench_", getpid());

@@ -6,7 +6,9 @@
 #include "KVGIS_GeodesicSupport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -50,8 +52,19 @@ double Dravik_GetPlaneCoordinatesScaleError(Dravik_Case &aCase, const KV_Point<d
 }
 
 double Dravik_GetPlaneCoordinatesReach(Dravik_Case &aCase) {
-    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
     const KV_Point<double> reference = Dravik_GetReferencePointLocation(aCase);
+    // The plane is the one about the reference point, so the reach follows from that point alone;
+    // a run checks the case and each scenario's copy of it, all about one point, and the search
+    // takes thousands of geodesics.
+    struct KnownReach {
+        uint64_t X = 0, Y = 0;
+        double Reach = -1;
+    };
+    thread_local KnownReach known;
+    const uint64_t x = std::bit_cast<uint64_t>(reference.x), y = std::bit_cast<uint64_t>(reference.y);
+    if (known.Reach >= 0 && known.X == x && known.Y == y)
+        return known.Reach;
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
     double inside = 0, outside = LongestReach;
     while (outside - inside > ReachTolerance) {
         const double middle = (inside + outside) / 2;
@@ -60,5 +73,6 @@ double Dravik_GetPlaneCoordinatesReach(Dravik_Case &aCase) {
         else
             outside = middle;
     }
+    known = {x, y, inside};
     return inside;
 }

@@ -18,11 +18,21 @@ struct Filled {
     unsigned char Pattern;
 };
 
-std::vector<Filled> AllocateEverySize(int round) {
+// The registry's memory for items and entries, or for bucket tables.
+struct Memory {
+    void *(*Allocate)(std::size_t);
+    void (*Release)(void *, std::size_t) noexcept;
+    std::size_t Largest, Step;
+};
+const Memory Items{&KV_RegistryMemory::Allocate, &KV_RegistryMemory::Release, 300, 1};
+// Tables of 1 to 1100 buckets: within blocks and beyond them.
+const Memory Tables{&KV_RegistryMemory::AllocateTable, &KV_RegistryMemory::ReleaseTable, 8800, 8};
+
+std::vector<Filled> AllocateEverySize(int round, const Memory &kind = Items) {
     std::vector<Filled> blocks;
-    for (std::size_t size = 1; size <= 300; ++size)
+    for (std::size_t size = kind.Step; size <= kind.Largest; size += kind.Step)
         for (int copy = 0; copy < 3; ++copy) {
-            auto *memory = static_cast<unsigned char *>(KV_RegistryMemory::Allocate(size));
+            auto *memory = static_cast<unsigned char *>(kind.Allocate(size));
             const auto pattern =
                 static_cast<unsigned char>(size * 7 + std::size_t(copy) * 31 + std::size_t(round));
             std::memset(memory, pattern, size);
@@ -42,9 +52,9 @@ void ExpectIntact(const std::vector<Filled> &blocks) {
     }
 }
 
-void ReleaseAll(const std::vector<Filled> &blocks) {
+void ReleaseAll(const std::vector<Filled> &blocks, const Memory &kind = Items) {
     for (const Filled &b : blocks)
-        KV_RegistryMemory::Release(b.Memory, b.Size);
+        kind.Release(b.Memory, b.Size);
 }
 
 } // namespace
@@ -85,4 +95,33 @@ TEST(KV_RegistryMemory, MemoryMadeOnOneThreadMayBeReleasedOnAnother) {
     ExpectIntact(fresh);
     ReleaseAll(reused);
     ReleaseAll(fresh);
+}
+
+// Bucket tables never overlap, whether released in the order made or not, on the thread that made
+// them or another, and blocks emptied and given back serve the tables that follow.
+TEST(KV_RegistryMemory, TablesOfEverySizeNeverOverlapWhereverTheyAreReleased) {
+    const std::vector<Filled> first = AllocateEverySize(5, Tables);
+    ExpectIntact(first);
+    std::vector<Filled> half;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        if (i % 2 == 0)
+            Tables.Release(first[i].Memory, first[i].Size);
+        else
+            half.push_back(first[i]);
+    const std::vector<Filled> second = AllocateEverySize(6, Tables);
+    ExpectIntact(half);
+    ExpectIntact(second);
+    std::vector<Filled> made;
+    std::thread maker([&] {
+        made = AllocateEverySize(7, Tables);
+        ReleaseAll(half, Tables);
+    });
+    maker.join();
+    ExpectIntact(made);
+    ExpectIntact(second);
+    ReleaseAll(made, Tables);
+    ReleaseAll(second, Tables);
+    const std::vector<Filled> after = AllocateEverySize(8, Tables);
+    ExpectIntact(after);
+    ReleaseAll(after, Tables);
 }

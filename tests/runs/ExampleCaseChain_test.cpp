@@ -283,6 +283,20 @@ TEST_F(ExampleCaseChain, TheCombinedGridsMetadataIsTheCommittedOne) {
     }
 }
 
+// The shapes of each scenario's contour shapefile are the committed ones, which the batch run of
+// 42846f72 wrote: no crossing of a grid without a node on a level moves. The attributes are left
+// out.
+TEST_F(ExampleCaseChain, TheContourShapesAreTheCommittedOnes) {
+    for (const char *scenario : Scenarios)
+        for (const char *tail : {" - Contours.shp", " - Contours.shx"}) {
+            const std::string name = std::string(scenario) + tail;
+            SCOPED_TRACE(name);
+            const std::string written = ReadFileBytes(RunFile(*Folder, scenario, tail));
+            ASSERT_FALSE(written.empty());
+            EXPECT_TRUE(written == ExpectedFile(ExpectedFolder, name, written));
+        }
+}
+
 TEST_F(ExampleCaseChain, TheCombinedGridIsTheEnergySumOfTheModelGrids) {
     for (const char *scenario : Scenarios) {
         SCOPED_TRACE(scenario);
