@@ -88,8 +88,10 @@ protected:
     fs::path Folder;
     void SetUp() override {
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        Folder =
-            fs::temp_directory_path() / ("dravik_case_io_" + std::to_string(getpid()) + "_" + info->name());
+        // A test of a table of shards is named "Test/N": one folder all the same.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        Folder = fs::temp_directory_path() / ("dravik_case_io_" + std::to_string(getpid()) + "_" + name);
         fs::remove_all(Folder);
         fs::create_directories(Folder);
         // As in the window programs, a failed system call is thrown to its caller.
@@ -2845,7 +2847,12 @@ int SweepJustBeyondTheLimits(const KV_RegistryFolder &written, const SweptItem &
 // case does not give (a value beyond its page). Never another case without a word. A value the
 // check holds to limits is then set just beyond its highest, where the check names it with the
 // same limits, and to its highest, where it does not.
-TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
+// The sweep is shared out over shards, each taking every kSweepShards-th item, so that its
+// thousands of loads run side by side rather than in one long test.
+constexpr int kSweepShards = 4;
+class CaseIOSweep : public CaseIO, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CaseIOSweep, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
     Dravik_Case example;
     Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
                     example);
@@ -2862,7 +2869,8 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarn
     ASSERT_GT(items.size(), 1000u);
     const std::string xml = Path("swept.xml"), binary = Path("swept.dravik");
     int runs = 0, refused = 0, defaulted = 0, beyond = 0;
-    for (const SweptItem &swept : items)
+    for (std::size_t at = std::size_t(GetParam()); at < items.size(); at += kSweepShards) {
+        const SweptItem &swept = items[at];
         for (const Damage damage : {Damage::Delete, Damage::Spoil, Damage::Huge}) {
             KV_RegistryFolder damaged = written;
             const auto [parent, item] = Find(damaged, swept);
@@ -2951,11 +2959,16 @@ TEST_F(CaseIO, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarn
                 EXPECT_NE(CheckMessages(loaded), undamagedMessages) << "another case without a word";
             }
         }
-    EXPECT_GT(beyond, 100);
+    }
+    // Each shard reaches its share of the values held to limits (the whole sweep over a hundred),
+    // and meets refusals and defaults.
+    EXPECT_GE(beyond, 20);
     EXPECT_GT(refused, 0);
     EXPECT_GT(defaulted, 0);
     EXPECT_GT(runs, refused);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, CaseIOSweep, ::testing::Range(0, kSweepShards));
 
 // Each part of the example case's folder deleted, in both forms: a part that files of earlier
 // versions lack, or that no run reads, opens without a word; any other is named in the notice of the
