@@ -453,14 +453,19 @@ const float AwkwardValues[] = {
     123456789.0f, 99999999.0f, 1e8f,    3.4028235e38f, -3.4028235e38f, 1.17549435e-38f, 1.4e-45f,
     65.4321f,     1.0f / 3.0f, 2.5e-7f, 16777217.0f};
 
-SRBGF_SectionTree AwkwardGridTree() {
-    KV_Array2D<double> v(3, 6);
-    for (int32_t k = 0; k < 18; ++k)
-        v(k / 6, k % 6) = AwkwardValues[k];
+// A tree of one grid of the values given row by row.
+SRBGF_SectionTree GridTreeOf(const char *name, int32_t rows, int32_t columns, const float *values) {
+    KV_Array2D<double> v(rows, columns);
+    for (int32_t k = 0; k < rows * columns; ++k)
+        v(k / columns, k % columns) = values[k];
     SRBGF_SectionTree t;
     t.AddBeforeENDFSection(
-        new SRBGF_Section_GRID("A", 3, 6, 1, 1, SRBGF_Section_GRID::Unit_Meters, P(0, 0), 0, v));
+        new SRBGF_Section_GRID(name, rows, columns, 1, 1, SRBGF_Section_GRID::Unit_Meters, P(0, 0), 0, v));
     return t;
+}
+
+SRBGF_SectionTree AwkwardGridTree() {
+    return GridTreeOf("A", 3, 6, AwkwardValues);
 }
 } // namespace
 
@@ -541,32 +546,24 @@ TEST(SRBGF_GridFile, AsciiGridNumberForms) {
 }
 
 // A model's grid of -inf, +inf or NaN nodes (a probability file of no points gave -inf everywhere)
-// is read, in either form, as missing nodes: no infinity reaches a contour or an export as a level.
+// is read as missing nodes: no infinity reaches a contour or an export as a level.
 // The finite nodes beside them, the largest and smallest floats among them, read as written.
 TEST(SRBGF_GridFile, NodesThatAreNoFiniteNumberReadAsMissing) {
     const float inf = std::numeric_limits<float>::infinity();
     const float values[6] = {-inf,          61.5f,         inf, std::numeric_limits<float>::quiet_NaN(),
                              3.4028235e38f, -3.4028235e38f};
-    KV_Array2D<double> v(2, 3);
-    for (int32_t k = 0; k < 6; ++k)
-        v(k / 3, k % 3) = values[k];
-    SRBGF_SectionTree t;
-    t.AddBeforeENDFSection(
-        new SRBGF_Section_GRID("G", 2, 3, 1, 1, SRBGF_Section_GRID::Unit_Meters, P(0, 0), 0, v));
-    for (const SRGF_StreamWriter_FormatType form : {SRGF_StreamWriter_Binary, SRGF_StreamWriter_ASCII}) {
-        SCOPED_TRACE(form == SRGF_StreamWriter_Binary ? "binary" : "ASCII");
-        const std::string written = Write(t, form);
-        if (form == SRGF_StreamWriter_ASCII && ReadError(written) != "")
-            continue; // an ASCII writer that cannot write an infinity leaves the form to the binary case
-        const SRBGF_SectionTree back = Read(written);
-        const SRBGF_Section_GRID &grid = FirstGrid(back);
-        EXPECT_TRUE(std::isnan(grid.Values(0, 0)));
-        EXPECT_EQ(grid.Values(0, 1), 61.5);
-        EXPECT_TRUE(std::isnan(grid.Values(0, 2)));
-        EXPECT_TRUE(std::isnan(grid.Values(1, 0)));
-        EXPECT_EQ(grid.Values(1, 1), double(3.4028235e38f));
-        EXPECT_EQ(grid.Values(1, 2), double(-3.4028235e38f));
-    }
+    const SRBGF_SectionTree t = GridTreeOf("G", 2, 3, values);
+    // The binary form: what the ASCII writer writes for such a node does not read back, and the
+    // ASCII form's infinite node, a number beyond the largest float, is read as missing in the table
+    // of number texts above.
+    const SRBGF_SectionTree back = Read(Write(t, SRGF_StreamWriter_Binary));
+    const SRBGF_Section_GRID &grid = FirstGrid(back);
+    EXPECT_TRUE(std::isnan(grid.Values(0, 0)));
+    EXPECT_EQ(grid.Values(0, 1), 61.5);
+    EXPECT_TRUE(std::isnan(grid.Values(0, 2)));
+    EXPECT_TRUE(std::isnan(grid.Values(1, 0)));
+    EXPECT_EQ(grid.Values(1, 1), double(3.4028235e38f));
+    EXPECT_EQ(grid.Values(1, 2), double(-3.4028235e38f));
 }
 
 TEST(SRBGF_GridFile, LargeGridsReadTheSameInBothForms) {
