@@ -328,6 +328,9 @@ public:
         // Reloads the control when the field holds another value than it last showed or took.
         virtual bool Refresh(const Record &) { return false; }
         virtual std::optional<KVF_FormProblem> FindProblem() const { return std::nullopt; }
+        // The row's control when its field holds different values in the two records; null when
+        // the field's values do not compare, or for a row without a control.
+        virtual KVF_Glyph *ControlIfFieldDiffers(const Record &, const Record &) const { return nullptr; }
 
         KV_String Label;
         std::function<bool(const Record &)> Visible;
@@ -419,6 +422,9 @@ public:
                 PlacedIt(*control);
         }
         bool HasControl() const override { return Bound.Get() != nullptr; }
+        KVF_Glyph *ControlIfFieldDiffers(const Record &a, const Record &b) const override {
+            return Bound.Get() && Differs && Differs(a, b) ? Bound.Get() : nullptr;
+        }
         bool Refresh(const Record &record) override {
             if (!Bound.Get() || !*this->Active || !Changed || !Changed(record))
                 return false;
@@ -440,6 +446,9 @@ public:
         // Whether the field now holds another value than the row last showed or took; set by
         // the form for fields whose values compare.
         std::function<bool(const Record &)> Changed;
+        // Whether the field holds different values in the two records; set by the form for fields
+        // whose values compare.
+        std::function<bool(const Record &, const Record &)> Differs;
 
     private:
         Kind KindOf;
@@ -483,10 +492,14 @@ public:
             });
         auto row = std::make_unique<Row<Kind>>(label, std::move(kind), bound);
         row->Active = active;
-        if constexpr (std::equality_comparable<Value>)
+        if constexpr (std::equality_comparable<Value>) {
             row->Changed = [field, last](const Record &r) { return !*last || !(field.Get(r) == **last); };
-        else
+            row->Differs = [field](const Record &a, const Record &b) {
+                return !(field.Get(a) == field.Get(b));
+            };
+        } else {
             row->Changed = [](const Record &) { return true; };
+        }
         Row<Kind> &result = *row;
         Rows.push_back(std::move(row));
         return result;
@@ -579,6 +592,16 @@ public:
     // follow another record.
     void FollowChanges(KVF_RecordChanges<Record> &changes) {
         Following = changes.Subscribe([this](const Record &record) { Refresh(record); });
+    }
+
+    // The control of the first built row, in order, whose field holds different values in the two
+    // records: the row that edits what changed between them. Null when no row shows the change.
+    KVF_Glyph *FindControlShowingChange(const Record &before, const Record &after) const {
+        for (const auto &row : Rows)
+            if (row->Built)
+                if (KVF_Glyph *control = row->ControlIfFieldDiffers(before, after))
+                    return control;
+        return nullptr;
     }
 
     // The first built row, in order, whose input refuses its text or whose checks fail.

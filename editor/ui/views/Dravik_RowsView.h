@@ -25,6 +25,8 @@
 #include "KVF_RowGlyph.h"
 #include "KV_MD4.h"
 
+#include <memory>
+
 template <class Chunk> using Dravik_ChunkRows = KVF_FormRows<Chunk, Dravik_TableRowLayout>;
 
 // The east-west (x) or north-south (y) part of a point of the record, as a row's field: the
@@ -167,6 +169,24 @@ public:
         Dravik_View::PublicSaveControls();
         if (const Chunk *chunk = this->template GetEditedChunkAs<Chunk>())
             ShownGroups = GroupSettingsChecksum(*chunk);
+    }
+
+    // The row whose field changes when the declared field under the key is changed in a copy of
+    // the chunk: the pages find a field's control from the chunk's field list, not from a table of
+    // their own.
+    KVF_Glyph *FindFieldControl(const KV_String &key) const override {
+        if constexpr (requires { Chunk::GetFieldList(); }) {
+            const Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
+            const auto *field = chunk ? Chunk::GetFieldList().FindField(key) : nullptr;
+            if (!field)
+                return nullptr;
+            const std::unique_ptr<Dravik_Chunk> copy(chunk->Clone());
+            auto *changed = dynamic_cast<Chunk *>(copy.get());
+            if (!changed || !field->ChangeToOther(*changed))
+                return nullptr;
+            return Rows.FindControlShowingChange(*chunk, *changed);
+        }
+        return nullptr;
     }
 
     bool RefreshInPlace() override {
