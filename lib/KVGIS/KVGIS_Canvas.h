@@ -301,6 +301,8 @@ public:
         Canvas.SetLineLabelSpacingInMillimeters(spacing);
     }
     double GetLineLabelSpacingInMillimeters() const { return Canvas.GetLineLabelSpacingInMillimeters(); }
+    void SetLineLabelSkippedInfo(KVCG_Info info) { Canvas.SetLineLabelSkippedInfo(info); }
+    void ClearLineLabelSkippedInfo() { Canvas.ClearLineLabelSkippedInfo(); }
     void SetInhibitRoughClippingOfLines(bool inhibit) { Canvas.SetInhibitRoughClippingOfLines(inhibit); }
     void SetInhibitRoughClippingOfPolygons(bool inhibit) {
         Canvas.SetInhibitRoughClippingOfPolygons(inhibit);

@@ -77,6 +77,8 @@ void KVPIC_CanvasGraphicsStateStruct::InitializeGraphicsStateToDefaultValue() {
     LineLabelingOn = false;
     LineLabelText = KV_String();
     LineLabelSpacingInMillimeters = 150;
+    LineLabelSkipsInfo = false;
+    LineLabelSkippedInfo = nullptr;
     DrawLayer = KV_String();
     TextLayer = KV_String();
     AttributeRecord = KVADT_Record();
@@ -426,6 +428,16 @@ void KVPIC_Canvas::SetLineLabelSpacingInMillimeters(double spacing) {
 
 double KVPIC_Canvas::GetLineLabelSpacingInMillimeters() const {
     return CurrentState->LineLabelSpacingInMillimeters;
+}
+
+void KVPIC_Canvas::SetLineLabelSkippedInfo(KVCG_Info info) {
+    CurrentState->LineLabelSkipsInfo = true;
+    CurrentState->LineLabelSkippedInfo = info;
+}
+
+void KVPIC_Canvas::ClearLineLabelSkippedInfo() {
+    CurrentState->LineLabelSkipsInfo = false;
+    CurrentState->LineLabelSkippedInfo = nullptr;
 }
 
 void KVPIC_Canvas::SetInhibitRoughClippingOfLines(bool inhibit) {

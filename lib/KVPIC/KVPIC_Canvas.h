@@ -95,6 +95,8 @@ struct KVPIC_CanvasGraphicsStateStruct {
     bool LineLabelingOn;
     KV_String LineLabelText;
     double LineLabelSpacingInMillimeters;
+    bool LineLabelSkipsInfo;
+    KVCG_Info LineLabelSkippedInfo;
     KV_String DrawLayer;
     KV_String TextLayer;
     KVADT_Record AttributeRecord;
@@ -263,6 +265,14 @@ public:
     bool IsLineLabelingOn() const;
     void SetLineLabelSpacingInMillimeters(double spacing);
     double GetLineLabelSpacingInMillimeters() const;
+    // The edges of a line that carry this info get no labels, and each stretch of other edges is
+    // labelled as a line of its own: a contour closed along the edge of its grid is labelled where
+    // it is a contour, as the same contour drawn open is, and not along the edge all levels share.
+    // A closed ring is walked from the start of a stretch, so a stretch across its first point is
+    // labelled whole. Lines without info are labelled everywhere.
+    void SetLineLabelSkippedInfo(KVCG_Info info);
+    // Every edge is labelled again (the default).
+    void ClearLineLabelSkippedInfo();
     void SetInhibitRoughClippingOfLines(bool inhibit);
     void SetInhibitRoughClippingOfPolygons(bool inhibit);
     void SetDrawLayer(const KV_String &layer);

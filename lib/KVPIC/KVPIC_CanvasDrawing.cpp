@@ -8,6 +8,7 @@
 #include "KV_Assert.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,61 @@ private:
     KVCG_Polygon Empty;
 };
 
+// The points along which labels are walked, one run from a third of the spacing.
+using LabelledStretch = std::vector<KVPIC_Point>;
+
+// Every segment of the line whole.
+std::vector<LabelledStretch> LabelledStretches(const KVCG_Line &line) {
+    std::vector<LabelledStretch> stretches;
+    for (KVCG_LineIterator it = line.GetIterator(); it.IsAnotherSegment(); it.NextSegment()) {
+        LabelledStretch &stretch = stretches.emplace_back();
+        for (; it.IsAnotherPoint(); it.NextPoint())
+            stretch.push_back(it.GetPoint());
+    }
+    return stretches;
+}
+
+// The runs of edges whose info is not the skipped one; the info of a point tags the edge that
+// starts at it. A closed ring that holds both kinds of edges is walked from the first edge after a
+// skipped one, so that no run is cut in two at the ring's first point.
+std::vector<LabelledStretch> LabelledStretches(const KVCG_Line &line, KVCG_Info skipped) {
+    std::vector<LabelledStretch> stretches;
+    std::vector<KVPIC_Point> points;
+    std::vector<KVCG_Info> infos;
+    for (KVCG_LineIterator it = line.GetIterator(); it.IsAnotherSegment(); it.NextSegment()) {
+        points.clear();
+        infos.clear();
+        for (; it.IsAnotherPoint(); it.NextPoint()) {
+            points.push_back(it.GetPoint());
+            infos.push_back(it.GetInfo());
+        }
+        if (points.size() < 2)
+            continue;
+        const size_t edges = points.size() - 1;
+        size_t start = 0;
+        if (points.front() == points.back())
+            for (size_t i = 0; i < edges; ++i)
+                if (infos[i] != skipped && infos[(i + edges - 1) % edges] == skipped) {
+                    start = i;
+                    break;
+                }
+        LabelledStretch *open = nullptr;
+        for (size_t k = 0; k < edges; ++k) {
+            const size_t i = (start + k) % edges;
+            if (infos[i] == skipped) {
+                open = nullptr;
+                continue;
+            }
+            if (!open) {
+                open = &stretches.emplace_back();
+                open->push_back(points[i]);
+            }
+            open->push_back(points[i + 1]);
+        }
+    }
+    return stretches;
+}
+
 } // namespace
 
 KVPIC_Size KVPIC_Canvas::UserSizeToCanvas(const KVPIC_Size &size) const {
@@ -132,13 +188,17 @@ void KVPIC_Canvas::DrawLineLabels(const KVCG_Line &line) {
     const auto fits = [&](const KVPIC_Point &anchor) {
         return !measured || area.Contains(CanvasGetTextArea(text, anchor, 0).GetBoundingBox());
     };
-    for (KVCG_LineIterator it = line.GetIterator(); it.IsAnotherSegment(); it.NextSegment()) {
-        if (it.GetNumPointsInCurrentSegment() < 2)
+    const bool skips = CurrentState->LineLabelSkipsInfo && line.HasInfo() &&
+                       line.ContainsInfo(CurrentState->LineLabelSkippedInfo);
+    const std::vector<LabelledStretch> stretches =
+        skips ? LabelledStretches(line, CurrentState->LineLabelSkippedInfo) : LabelledStretches(line);
+    for (const LabelledStretch &stretch : stretches) {
+        if (stretch.size() < 2)
             continue;
         double remaining = spacing / 3;
-        KVPIC_Point p = it.GetPoint();
-        for (it.NextPoint(); it.IsAnotherPoint(); it.NextPoint()) {
-            const KVPIC_Point q = it.GetPoint();
+        KVPIC_Point p = stretch.front();
+        for (size_t i = 1; i < stretch.size(); ++i) {
+            const KVPIC_Point q = stretch[i];
             double d = KV_Distance(p, q);
             while (remaining <= d) {
                 const double f = d > 0 ? remaining / d : 1;

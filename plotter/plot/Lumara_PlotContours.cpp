@@ -261,6 +261,9 @@ void Lumara_Plot_DrawContours(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPI
         return;
     canvas.SetToDefaultGraphicsState();
     canvas.SetLineLabelSpacingInMillimeters(options.GetContourLabelAutomaticSpacing());
+    // A contour closed along the grid's edge is labelled only where it is a contour: along the
+    // edge, which every level reaching it shares, the labels of all those levels would pile up.
+    canvas.SetLineLabelSkippedInfo(nullptr);
     if (options.GetContourSmoothing_SmoothContours())
         canvas.TurnSmoothingOn(KVCG_SmoothingParametersType(
             options.GetContourSmoothing_MinimumSegmentLength(), options.GetContourSmoothing_MaximumAngle(),

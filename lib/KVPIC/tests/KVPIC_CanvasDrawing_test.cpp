@@ -154,6 +154,107 @@ TEST_F(CanvasDrawing, LabelsAlongALine) {
     }
 }
 
+double LengthOf(const std::vector<PointList> &segments) {
+    double length = 0;
+    for (const PointList &segment : segments)
+        for (size_t i = 1; i < segment.size(); ++i)
+            length += KV_Distance(segment[i - 1], segment[i]);
+    return length;
+}
+
+// Canvas millimetres of every line the canvas drew.
+double LengthOf(const RecordingCanvas &canvas) {
+    double length = 0;
+    for (const RecordingCanvas::Line &line : canvas.Lines)
+        length += LengthOf(CanvasSegments(canvas, line.Device));
+    return length;
+}
+
+// A line whose edges are tagged: a point's tag marks the edge that starts at it as one of the
+// shared edges (a contour's run along its grid's edge) or not.
+struct TaggedPoint {
+    KVCG_Point Point;
+    bool SharedEdge;
+};
+const char ContourTag = 0;
+
+KVCG_Line TaggedLine(const std::vector<std::vector<TaggedPoint>> &segments) {
+    KVCG_Line line;
+    line.AddUninitializedInfo();
+    for (const std::vector<TaggedPoint> &segment : segments) {
+        line.BeginSegment();
+        for (const TaggedPoint &p : segment)
+            line.AddPoint(p.Point, p.SharedEdge ? nullptr : &ContourTag);
+        line.EndSegment();
+    }
+    return line;
+}
+
+// With the shared edges skipped, each run of other edges is labelled as a line of its own, a ring
+// from the start of the run that crosses its first point; the line itself is drawn whole.
+TEST(CanvasDrawingLabels, EdgesWithTheSkippedInfoCarryNoLabels) {
+    const bool E = true, C = false;
+    // A square ring whose right side is shared and whose first point lies inside a run.
+    const std::vector<std::vector<TaggedPoint>> ring = {
+        {{{20, 20}, C}, {{60, 20}, E}, {{60, 60}, C}, {{20, 60}, C}, {{20, 20}, C}}};
+    const std::vector<std::vector<TaggedPoint>> open = {
+        {{{0, 50}, C}, {{30, 50}, E}, {{60, 50}, C}, {{100, 50}, C}}};
+    struct Case {
+        const char *name;
+        KVCG_Line line;
+        bool skip;
+        double spacing;
+        PointList labels;
+    };
+    const Case cases[] = {
+        {"open line, shared middle edge", TaggedLine(open), true, 30, {{10, 50}, {70, 50}, {100, 50}}},
+        {"open line, nothing skipped",
+         TaggedLine(open),
+         false,
+         30,
+         {{10, 50}, {40, 50}, {70, 50}, {100, 50}}},
+        {"a line without tags is labelled everywhere",
+         LineOf({{{0, 50}, {30, 50}, {60, 50}, {100, 50}}}),
+         true,
+         30,
+         {{10, 50}, {40, 50}, {70, 50}, {100, 50}}},
+        // The run top, left, bottom is walked from (60, 60): 25 mm along it, then 75 mm on.
+        {"ring walked from the end of its shared edge", TaggedLine(ring), true, 75, {{35, 60}, {40, 20}}},
+        {"ring, nothing skipped", TaggedLine(ring), false, 75, {{45, 20}, {40, 60}}},
+        {"every edge shared", TaggedLine({{{{0, 50}, E}, {{100, 50}, E}}}), true, 30, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingCanvas canvas;
+        canvas.Initialize();
+        canvas.SetLineLabelText("L");
+        canvas.SetLineLabelSpacingInMillimeters(c.spacing);
+        if (c.skip)
+            canvas.SetLineLabelSkippedInfo(nullptr);
+        canvas.CanvasDraw(c.line);
+        ASSERT_EQ(canvas.Texts.size(), c.labels.size());
+        for (size_t i = 0; i < c.labels.size(); ++i) {
+            const KVCG_Point at = canvas.ToCanvas(canvas.Texts[i].Anchor);
+            EXPECT_NEAR(at.x, c.labels[i].x, 1e-6) << i;
+            EXPECT_NEAR(at.y, c.labels[i].y, 1e-6) << i;
+        }
+        // The whole line reaches the device, shared edges included, with gaps only where labels
+        // stand ("L" is 1 x 2 mm, grown by 1 mm on every side).
+        const double drawn = LengthOf(canvas), whole = LengthOf(SegmentsOf(c.line));
+        EXPECT_LE(drawn, whole + 1e-6);
+        EXPECT_GE(drawn, whole - 4.0 * double(c.labels.size()) - 1e-6);
+    }
+    // The default state labels every edge again.
+    RecordingCanvas canvas;
+    canvas.Initialize();
+    canvas.SetLineLabelSkippedInfo(nullptr);
+    canvas.SetToDefaultGraphicsState();
+    canvas.SetLineLabelText("L");
+    canvas.SetLineLabelSpacingInMillimeters(30);
+    canvas.CanvasDraw(TaggedLine(open));
+    EXPECT_EQ(canvas.Texts.size(), 4u);
+}
+
 // On a 200 x 100 mm canvas, a label "ABCD" (4 x 2 mm, centred on its place) 50 mm along a line
 // 100 mm long is drawn only where all of it lies inside the canvas; one that would cross an edge
 // is left out, and its line then runs on uninterrupted.
