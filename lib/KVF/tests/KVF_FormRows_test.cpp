@@ -366,3 +366,29 @@ TEST_F(KVF_FormRowsTest, RowsThatGoEndTheirSubscription) {
 }
 
 } // namespace
+
+// The row that edits what changed between two records: the first built row whose field differs,
+// none for a field no row edits, for a row the rule left out, or for records alike.
+TEST_F(KVF_FormRowsTest, TheRowShowingAChangeIsTheOneWhoseFieldDiffers) {
+    Page page;
+    Style built = Sample();
+    built.SetMethod(Method::Reference);
+    page.rows.Build(page.layout, built);
+    const struct {
+        const char *What;
+        std::function<void(Style &)> Change;
+        std::function<KVF_Glyph *()> Expected;
+    } cases[] = {
+        {"width", [](Style &s) { s.SetWidth(3.5); }, [&] { return page.width.Get(); }},
+        {"name", [](Style &s) { s.Name = "Pad 2"; }, [&] { return page.name.Get(); }},
+        {"method", [](Style &s) { s.SetMethod(Method::Manual); }, [&] { return page.method.Get(); }},
+        {"count, not built", [](Style &s) { s.Count = 3; }, [] { return nullptr; }},
+        {"untouched", [](Style &s) { s.Untouched = 1; }, [] { return nullptr; }},
+        {"nothing", [](Style &) {}, [] { return nullptr; }},
+    };
+    for (const auto &c : cases) {
+        Style changed = built;
+        c.Change(changed);
+        EXPECT_EQ(page.rows.FindControlShowingChange(built, changed), c.Expected()) << c.What;
+    }
+}
