@@ -162,11 +162,15 @@ std::vector<StoredSegmentKey> MakeStoredSegmentKeys() {
     return stored;
 }
 
+const std::vector<StoredSegmentKey> &StoredSegmentKeys() {
+    static const std::vector<StoredSegmentKey> stored = MakeStoredSegmentKeys();
+    return stored;
+}
+
 // Null for a key no field of a point has.
 const StoredSegmentKey *FindStoredSegmentKey(const KV_String &key) {
-    static const std::vector<StoredSegmentKey> stored = MakeStoredSegmentKeys();
     const uint64_t signature = SignatureOf(key);
-    for (const StoredSegmentKey &s : stored)
+    for (const StoredSegmentKey &s : StoredSegmentKeys())
         if (s.Signature == signature && *s.Key == key)
             return &s;
     return nullptr;
@@ -176,6 +180,13 @@ const StoredSegmentKey *FindStoredSegmentKey(const KV_String &key) {
 uint32_t Dravik_FlightProfileSegmentFieldOfKey(const KV_String &key) {
     const StoredSegmentKey *stored = FindStoredSegmentKey(key);
     return stored ? stored->Bit : 0;
+}
+
+KV_String Dravik_FlightProfileSegmentKeyOfField(uint32_t field) {
+    for (const StoredSegmentKey &s : StoredSegmentKeys())
+        if (field != 0 && s.Bit == field)
+            return *s.Key;
+    return KV_String();
 }
 
 double Dravik_FlightProfileSegment::GetYawAngleToUse(const KV_String &aircraft) const {

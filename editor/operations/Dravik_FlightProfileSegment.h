@@ -178,3 +178,5 @@ void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
 // The field of a point (Dravik_FlightProfileSegment::FieldType) stored under the key of the point's
 // folder ("Distance", "Power"); 0 for a key of the point's map label or of no field.
 uint32_t Dravik_FlightProfileSegmentFieldOfKey(const KV_String &key);
+// The key a point's field is stored under ("Distance"); empty for no field.
+KV_String Dravik_FlightProfileSegmentKeyOfField(uint32_t field);

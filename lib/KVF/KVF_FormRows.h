@@ -46,6 +46,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -331,6 +332,8 @@ public:
         // The row's control when its field holds different values in the two records; null when
         // the field's values do not compare, or for a row without a control.
         virtual KVF_Glyph *ControlIfFieldDiffers(const Record &, const Record &) const { return nullptr; }
+        // The row's control once built; null for a row without one.
+        virtual KVF_Glyph *GetControl() const { return nullptr; }
 
         KV_String Label;
         std::function<bool(const Record &)> Visible;
@@ -422,6 +425,7 @@ public:
                 PlacedIt(*control);
         }
         bool HasControl() const override { return Bound.Get() != nullptr; }
+        KVF_Glyph *GetControl() const override { return Bound.Get(); }
         KVF_Glyph *ControlIfFieldDiffers(const Record &a, const Record &b) const override {
             return Bound.Get() && Differs && Differs(a, b) ? Bound.Get() : nullptr;
         }
@@ -601,6 +605,24 @@ public:
             if (row->Built)
                 if (KVF_Glyph *control = row->ControlIfFieldDiffers(before, after))
                     return control;
+        return nullptr;
+    }
+
+    // The control of the first built row, in order, whose label reads as the plain text, its access
+    // key mark left aside ("Flight Trac&k" reads "Flight Track", "R&&D" reads "R&D"). Null when no
+    // row is labelled so.
+    KVF_Glyph *FindControlLabelled(const KV_String &text) const {
+        const auto read = [](const KV_String &label) {
+            std::string shown;
+            for (const char *c = label.GetCharPtr(); *c; ++c)
+                if (*c != '&' || c[1] == '&')
+                    shown += *c == '&' ? *++c : *c;
+            return shown;
+        };
+        const std::string wanted = text.GetCharPtr();
+        for (const auto &row : Rows)
+            if (row->Built && row->GetControl() && !wanted.empty() && read(row->Label) == wanted)
+                return row->GetControl();
         return nullptr;
     }
 

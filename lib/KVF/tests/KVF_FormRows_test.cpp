@@ -392,3 +392,26 @@ TEST_F(KVF_FormRowsTest, TheRowShowingAChangeIsTheOneWhoseFieldDiffers) {
         EXPECT_EQ(page.rows.FindControlShowingChange(built, changed), c.Expected()) << c.What;
     }
 }
+
+// The row labelled as a field's declaration labels it in plain text, the row's label read without
+// its access-key mark ("&&" stands for "&"): none for a row the rule left out, a label no row has, or no
+// label at all.
+TEST_F(KVF_FormRowsTest, TheRowLabelledAsAFieldIsFoundWithoutItsAccessKey) {
+    KVF_FormRows<Style> rows;
+    auto &name = rows.Add("Na&me", KVF_TextRow(8), &Style::Name);
+    auto &label = rows.Add("R&&D", KVF_CheckRow(), &Style::Label);
+    rows.Add("Count", KVF_IntegerRow(1, 0, 10, 3), KVF_FieldOf<Style>(CountDescriptor())).ShowWhen(IsManual);
+    RecordingLayout layout;
+    Style built = Sample();
+    built.SetMethod(Method::Reference);
+    rows.Build(layout, built);
+    const struct {
+        const char *Label;
+        KVF_Glyph *Expected;
+    } cases[] = {
+        {"Name", name.Get()}, {"R&D", label.Get()}, {"RD", nullptr},
+        {"Count", nullptr},   {"Width", nullptr},   {"", nullptr},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rows.FindControlLabelled(c.Label), c.Expected) << c.Label;
+}

@@ -230,13 +230,17 @@ KV_UID HighRunway() {
 KV_UID FastProfile() {
     return Id("0000-0000-0000-0000-0000-0000-0000-0f16");
 }
+KV_UID LostProfile() {
+    return Id("0000-0000-0000-0000-0000-0000-0000-0105");
+}
 
 // The point of the profile that flies faster than the page takes, far below the top of its page.
 constexpr int FastPoint = 30;
 
 // A runway as wide as no page takes, another whose start's elevation, given by hand, lies higher
 // than the models reach, and a profile of 40 points of which one flies faster than the page takes:
-// one value beyond its page on each page, so that correcting it lets the page go.
+// one value beyond its page on each page, so that correcting it lets the page go; and a profile
+// within its page that flies no track, which its own check names.
 void MakeCaseWithValuesBeyondTheirPages(Dravik_Case &c) {
     Dravik_Chunk_Runway *wide = Dravik_AddRunway(Runway(), c);
     wide->SetInstanceName("RW27");
@@ -255,6 +259,16 @@ void MakeCaseWithValuesBeyondTheirPages(Dravik_Case &c) {
         points[i].SetAirspeed(i + 1 == FastPoint ? 5000.0 : 200.0);
     }
     profile->SetSegments(points);
+    Dravik_Chunk_FlightProfile *lost = Dravik_AddFlightProfile(LostProfile(), c);
+    lost->SetInstanceName("LOST");
+    lost->SetAircraft("FX-16");
+    Dravik_Chunk_FlightProfile::SegmentArray twoPoints(2);
+    for (int32_t i = 0; i < twoPoints.GetNumElements(); ++i) {
+        twoPoints[i].SetDistance(1000.0 * i);
+        twoPoints[i].SetAltitude(Dravik_Altitude(300.0, Dravik_AltitudeReference_AGL));
+        twoPoints[i].SetAirspeed(200.0);
+    }
+    lost->SetSegments(twoPoints);
 }
 
 // Whether the glyph lies whole within the text pane as the screen shows it.
@@ -281,8 +295,8 @@ std::string FocusedField() {
                            (ShownInTextPane(grid->GetFieldGlyph(0, f)) ? ", point 1 shown"
                                                                        : ", point 1 hidden");
                 }
-    for (const char *label :
-         {"&Name", "Lon&g Name", "N&otes", "&Start Location", "En&d Location", "Elevation", "&Width"}) {
+    for (const char *label : {"&Name", "Lon&g Name", "N&otes", "&Start Location", "En&d Location",
+                              "Elevation", "&Width", "Flight Trac&k", "Eng&ine"}) {
         KVF_Glyph *row = RowControl(label);
         if (!row || !row->IsOnFocusPath())
             continue;
@@ -311,7 +325,8 @@ Step CheckCaseByKey() {
 // Check Case names each value beyond its page; its link opens the object's page with the focus on
 // that value's control, scrolled into view, where typing replaces the value: a profile point's cell
 // far down the grid, the runway's width and the start's elevation, which its page places inside the
-// elevation choice. Before, each link left the focus on the page's first row.
+// elevation choice. A profile's own check that names a field leads to it too: the flight track not
+// set, to the track's choice. Before, each link left the focus on the page's first row.
 TEST(MessagesPage, GoToLinksOfAFieldFocusTheFieldsControl) {
     SKIP_UNLESS_FRESH_PROCESS();
     const struct {
@@ -334,34 +349,31 @@ TEST(MessagesPage, GoToLinksOfAFieldFocusTheFieldsControl) {
         {HighRunway(), "Elevation_Manual_End1", "100",
          [] { return Dravik_GetRunway(HighRunway(), *Dravik_GetCurrentCase())->GetElevation_Manual_End1(); },
          "Elevation #0 shown;stored 30.48;"},
+        // A choice of objects: only where the focus lands is told.
+        {LostProfile(), "FlightTrack", nullptr, nullptr, "Flight Trac&k #0 shown;"},
     };
     const Dravik_ViewId runPage(Dravik_GetRunChunkTypeId(), Dravik_GetRunChunkTypeId());
     for (const auto &link : links) {
         const auto stored = link.Stored;
-        const Steps steps = {CheckCaseByKey(),
-                             Idle(),
-                             Idle(),
-                             ClickLinkTo(link.Target, link.Key),
-                             Idle(),
-                             Idle(),
-                             [] {
-                                 Note(FocusedField());
-                                 KeepGoing();
-                             },
-                             [typed = link.Typed] {
-                                 W32SI_TypeText(typed);
-                                 KeepGoing();
-                             },
-                             [] {
-                                 W32SI_TypeKey(VK_TAB);
-                                 KeepGoing();
-                             },
-                             Idle(),
-                             Idle(),
-                             [stored] {
-                                 Note("stored " + Num(stored()));
-                                 KeepGoing();
-                             }};
+        Steps steps = {
+            CheckCaseByKey(), Idle(), Idle(), ClickLinkTo(link.Target, link.Key), Idle(), Idle(), [] {
+                Note(FocusedField());
+                KeepGoing();
+            }};
+        if (link.Typed)
+            steps = Then(steps, {[typed = link.Typed] {
+                                     W32SI_TypeText(typed);
+                                     KeepGoing();
+                                 },
+                                 [] {
+                                     W32SI_TypeKey(VK_TAB);
+                                     KeepGoing();
+                                 },
+                                 Idle(), Idle(),
+                                 [stored] {
+                                     Note("stored " + Num(stored()));
+                                     KeepGoing();
+                                 }});
         EXPECT_EXIT(RunEditor(MakeCaseWithValuesBeyondTheirPages, runPage, steps),
                     ::testing::ExitedWithCode(0), link.Expected)
             << link.Key;
