@@ -10,6 +10,10 @@
 
 #include <deque>
 #include <mutex>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 // A walk may make the field list of another type as it runs, which adds that list's walk: the walks
@@ -17,6 +21,12 @@ namespace {
 struct OutsideLimitsWalks {
     std::recursive_mutex Lock;
     std::deque<Dravik_FieldsOutsideLimitsWalk> Walks;
+    // For each type of chunk met, the walks that are for it, in their order, among the first Known.
+    struct ForType {
+        size_t Known = 0;
+        std::vector<size_t> Walks;
+    };
+    std::unordered_map<std::type_index, ForType> Types;
     std::deque<Dravik_FieldInfoFinder> Finders;
 };
 
@@ -103,8 +113,15 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
         if (const Dravik_Chunk_Site *site = Dravik_GetSite(*aCase))
             siteElevation = site->GetReferencePointElevation();
     const Dravik_PageLimitsFinder finder(report, siteElevation);
-    for (size_t i = 0; i < walks.Walks.size(); ++i)
+    // A type met before takes the walks that were for it; the walks added since are tried on it as
+    // every walk was the first time. A walk that makes another list adds that list's walk, which
+    // the loop then tries too.
+    OutsideLimitsWalks::ForType &forType = walks.Types[std::type_index(typeid(chunk))];
+    for (const size_t i : forType.Walks)
         walks.Walks[i](chunk, finder);
+    for (; forType.Known < walks.Walks.size(); ++forType.Known)
+        if (walks.Walks[forType.Known](chunk, finder))
+            forType.Walks.push_back(forType.Known);
     return found;
 }
 

@@ -14,11 +14,13 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
-// Hands the finder each number field of the chunk that the list holds to limits (a list of another
-// chunk type finds nothing).
+// Hands the finder each number field of the chunk that the list holds to limits; false for a chunk
+// of a type the list is not for (which it leaves alone), so that the check walks a chunk of a type
+// met before with the lists that are for it only.
 using Dravik_FieldsOutsideLimitsWalk =
-    std::function<void(const Dravik_Chunk &, const Dravik_PageLimitsFinder &finder)>;
+    std::function<bool(const Dravik_Chunk &, const Dravik_PageLimitsFinder &finder)>;
 // Every chunk field list adds its walk as it is made, which a chunk's constructor sees to.
 void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk);
 
@@ -47,8 +49,10 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
 template <class Chunk, class Walk> void Dravik_AddValuesOutsideLimitsWalk(Walk walk) {
     Dravik_AddFieldsOutsideLimitsWalk(
         [walk](const Dravik_Chunk &chunk, const Dravik_PageLimitsFinder &finder) {
-            if (const auto *record = dynamic_cast<const Chunk *>(&chunk))
+            const auto *record = dynamic_cast<const Chunk *>(&chunk);
+            if (record)
                 walk(*record, finder);
+            return record != nullptr;
         });
 }
 
@@ -63,33 +67,87 @@ public:
                     dynamic_cast<const Chunk *>(&chunk) ? this->FindField(key) : nullptr;
                 return field ? &field->GetInfo() : nullptr;
             });
-        Dravik_AddFieldsOutsideLimitsWalk([this](const Dravik_Chunk &chunk,
-                                                 const Dravik_PageLimitsFinder &finder) {
-            const auto *record = dynamic_cast<const Chunk *>(&chunk);
-            if (!record)
-                return;
-            // A field a derived list takes from its base's is walked by the base's own list.
+        Dravik_AddFieldsOutsideLimitsWalk(
+            [this](const Dravik_Chunk &chunk, const Dravik_PageLimitsFinder &finder) {
+                const auto *record = dynamic_cast<const Chunk *>(&chunk);
+                if (!record)
+                    return false;
+                for (const LimitedField &limited : LimitedFields()) {
+                    const KV_FieldInfo &info = this->GetField(limited.Index).GetInfo();
+                    switch (limited.Kind) {
+                    case LimitedKind::Altitude:
+                        finder.Altitude(info.Key, Value<Dravik_Altitude>(limited, *record));
+                        break;
+                    case LimitedKind::Number:
+                        finder.Number(info.Key, Value<double>(limited, *record), info.Lowest, info.Highest);
+                        break;
+                    case LimitedKind::Count:
+                        finder.Number(info.Key, static_cast<double>(Value<int32_t>(limited, *record)),
+                                      info.Lowest, info.Highest);
+                        break;
+                    case LimitedKind::UnsignedCount:
+                        finder.Number(info.Key, static_cast<double>(Value<uint32_t>(limited, *record)),
+                                      info.Lowest, info.Highest);
+                        break;
+                    case LimitedKind::Point:
+                        finder.Point(info.Key, Value<KV_Point<double>>(limited, *record), info.Lowest,
+                                     info.Highest);
+                        break;
+                    case LimitedKind::WholePoint: {
+                        const KV_Point<int32_t> &c = Value<KV_Point<int32_t>>(limited, *record);
+                        finder.Point(info.Key, KV_Point<double>(c.x, c.y), info.Lowest, info.Highest);
+                        break;
+                    }
+                    }
+                }
+                return true;
+            });
+    }
+
+private:
+    // The fields the walk reads, each with the kind of its value, found once: an altitude is held
+    // to the model's heights wherever it is, a number or a point to its limits where it has them. A
+    // field a derived list takes from its base's is walked by the base's own list.
+    enum class LimitedKind : uint8_t { Altitude, Number, Count, UnsignedCount, Point, WholePoint };
+    struct LimitedField {
+        int32_t Index;
+        LimitedKind Kind;
+        // The field as the typed field of its kind.
+        const void *Typed;
+    };
+    template <class T> static const T &Value(const LimitedField &limited, const Chunk &record) {
+        return static_cast<const KV_TypedField<Chunk, T> *>(limited.Typed)->Get(record);
+    }
+    // The walks run under the check's lock. A list is whole once made; should a field be added
+    // later, the fields are found again.
+    const std::vector<LimitedField> &LimitedFields() const {
+        if (LimitedOf != this->GetNumFields()) {
+            Limited.clear();
             for (int32_t i = 0; i < this->GetNumFields(); ++i) {
                 const KV_Field<Chunk> &field = this->GetField(i);
-                const KV_FieldInfo &info = field.GetInfo();
-                // An altitude is held to the model's heights wherever it is.
                 if (const auto *a = dynamic_cast<const KV_TypedField<Chunk, Dravik_Altitude> *>(&field))
-                    finder.Altitude(info.Key, a->Get(*record));
-                if (!info.Bounded)
+                    Limited.push_back({i, LimitedKind::Altitude, a});
+                else if (!field.GetInfo().Bounded)
                     continue;
-                if (const auto *d = dynamic_cast<const KV_TypedField<Chunk, double> *>(&field))
-                    finder.Number(info.Key, d->Get(*record), info.Lowest, info.Highest);
+                else if (const auto *d = dynamic_cast<const KV_TypedField<Chunk, double> *>(&field))
+                    Limited.push_back({i, LimitedKind::Number, d});
                 else if (const auto *n = dynamic_cast<const KV_TypedField<Chunk, int32_t> *>(&field))
-                    finder.Number(info.Key, static_cast<double>(n->Get(*record)), info.Lowest, info.Highest);
+                    Limited.push_back({i, LimitedKind::Count, n});
+                else if (const auto *u = dynamic_cast<const KV_TypedField<Chunk, uint32_t> *>(&field))
+                    Limited.push_back({i, LimitedKind::UnsignedCount, u});
                 else if (const auto *p = dynamic_cast<const KV_TypedField<Chunk, KV_Point<double>> *>(&field))
-                    finder.Point(info.Key, p->Get(*record), info.Lowest, info.Highest);
+                    Limited.push_back({i, LimitedKind::Point, p});
                 else if (const auto *c =
                              dynamic_cast<const KV_TypedField<Chunk, KV_Point<int32_t>> *>(&field))
-                    finder.Point(info.Key, KV_Point<double>(c->Get(*record).x, c->Get(*record).y),
-                                 info.Lowest, info.Highest);
+                    Limited.push_back({i, LimitedKind::WholePoint, c});
             }
-        });
+            LimitedOf = this->GetNumFields();
+        }
+        return Limited;
     }
+    mutable std::vector<LimitedField> Limited;
+    // The number of the list's fields Limited was found among; none yet.
+    mutable int32_t LimitedOf = -1;
 };
 
 // A choice stored as its number; a stored number outside lowest to highest is a damaged field.

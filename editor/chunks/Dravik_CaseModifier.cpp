@@ -281,11 +281,13 @@ void Dravik_CaseModifierActionImp_ScaleItemOperations::LoadState(const KV_Regist
 
 void Dravik_CaseModifierActionImp_ScaleItemOperations::FindValuesOutsideLimits(
     const KV_String &key, const Dravik_PageLimitsFinder &finder) const {
-    for (const auto &[field, value] : {std::pair<const char *, double>{"ScalingFactor_Day", DayFactor},
-                                       {"ScalingFactor_Evening", EveningFactor},
-                                       {"ScalingFactor_Night", NightFactor}})
-        finder.Number(key + "/" + field, value, Dravik_MinOperationsScalingFactor,
-                      Dravik_MaxOperationsScalingFactor);
+    static const KV_String day("ScalingFactor_Day"), evening("ScalingFactor_Evening"),
+        night("ScalingFactor_Night");
+    const Dravik_PageLimitsFinder action = finder.Below(key);
+    for (const auto &[field, value] : {std::pair<const KV_String &, double>{day, DayFactor},
+                                       {evening, EveningFactor},
+                                       {night, NightFactor}})
+        action.Number(field, value, Dravik_MinOperationsScalingFactor, Dravik_MaxOperationsScalingFactor);
 }
 
 void Dravik_CaseModifierActionImp_ScaleItemOperations::Modify(Dravik_Case &aCase) const {
@@ -407,12 +409,12 @@ void Dravik_CaseModifierActionImp_ChangeWeather::LoadState(const KV_RegistryFold
 
 void Dravik_CaseModifierActionImp_ChangeWeather::FindValuesOutsideLimits(
     const KV_String &key, const Dravik_PageLimitsFinder &finder) const {
-    finder.Number(key + "/Temperature", Temperature, Dravik_GetMinAtmosphericTemperature(),
+    static const KV_String temperature("Temperature"), humidity("Humidity"), pressure("Pressure");
+    const Dravik_PageLimitsFinder action = finder.Below(key);
+    action.Number(temperature, Temperature, Dravik_GetMinAtmosphericTemperature(),
                   Dravik_GetMaxAtmosphericTemperature());
-    finder.Number(key + "/Humidity", Humidity, Dravik_GetMinAtmosphericHumidity(),
-                  Dravik_GetMaxAtmosphericHumidity());
-    finder.Number(key + "/Pressure", Pressure, Dravik_GetMinAtmosphericPressure(),
-                  Dravik_GetMaxAtmosphericPressure());
+    action.Number(humidity, Humidity, Dravik_GetMinAtmosphericHumidity(), Dravik_GetMaxAtmosphericHumidity());
+    action.Number(pressure, Pressure, Dravik_GetMinAtmosphericPressure(), Dravik_GetMaxAtmosphericPressure());
 }
 
 void Dravik_CaseModifierActionImp_ChangeWeather::Modify(Dravik_Case &aCase) const {

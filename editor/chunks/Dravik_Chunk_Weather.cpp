@@ -55,6 +55,8 @@ struct Quantity {
     const char *ManualKey;
     const char *MonthlyKey;
     double Lowest, Highest;
+    // The monthly key as the case check's finder names a month by it, made once.
+    KV_String MonthlyList = MonthlyKey;
 };
 const Quantity &Temperature() {
     static const Quantity q{"ManualTemperature", "MonthlyTemperatures", Dravik_GetMinAtmosphericTemperature(),
@@ -88,8 +90,10 @@ void GetMonths(const KV_RegistryFolder *folder, const Quantity &q, double defaul
 // A month outside the quantity's limits is named by its place ("MonthlyTemperatures/1" for January).
 void FindMonthsOutsideLimits(const Quantity &q, const KV_Array<double> &months,
                              const Dravik_PageLimitsFinder &finder) {
+    // A month is named by its place ("MonthlyTemperatures/3") only when it is reported.
+    static const KV_String month;
     for (int32_t m = 0; m < months.GetLength(); ++m)
-        finder.Number(KV_String(q.MonthlyKey) + "/" + KV_ToString(m + 1), months[m], q.Lowest, q.Highest);
+        finder.Element(q.MonthlyList, m).Number(month, months[m], q.Lowest, q.Highest);
 }
 } // namespace
 

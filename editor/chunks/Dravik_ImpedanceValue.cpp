@@ -41,8 +41,9 @@ Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, 
 
 void Dravik_FindImpedanceOutsideLimits(const KV_String &key, const Dravik_ImpedanceValue &value,
                                        const Dravik_PageLimitsFinder &finder) {
-    finder.Number(key + "/" + MagnitudeKey, value.GetMagnitude(), Dravik_GetMinImpedance(),
-                  Dravik_GetMaxImpedance());
+    static const KV_String magnitude(MagnitudeKey);
+    finder.Below(key).Number(magnitude, value.GetMagnitude(), Dravik_GetMinImpedance(),
+                             Dravik_GetMaxImpedance());
 }
 
 KV_String Dravik_ImpedanceValue::GetSynthesizedOneLineDescription() const {
