@@ -2022,6 +2022,18 @@ TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsR
         "the value must be between 1e-05 and 999999.",
         "the flight profile \"FX16DEP\""));
     cases.push_back(Stored(
+        "a segment table at no location", "PlotOptions", nullptr, {"TableOptions_TrackSegments"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "Location", 2147483647); },
+        "The field \"TableOptions_TrackSegments/Location\" holds the value 2147483647, which it cannot "
+        "take: its choices are 0 to 5.",
+        "the plot options"));
+    cases.push_back(Stored(
+        "a symbol the symbol table lacks", "PlotOptions", nullptr, {"Elevation_Points_Symbol"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "GeometricId", 99); },
+        "The field \"Elevation_Points_Symbol/GeometricId\" holds the value 99, which it cannot take: "
+        "the geometric symbols' ids are 0 to 26.",
+        "the plot options"));
+    cases.push_back(Stored(
         "a million flying days a month", "Case", nullptr, {},
         [](KV_RegistryFolder *f) { KV_SetDouble(f, "AverageFlyingDaysPerMonth", 1e6); },
         "The field \"AverageFlyingDaysPerMonth\" holds the value 1000000, which it cannot "
@@ -2089,6 +2101,18 @@ TEST_F(CaseIO, AListValueBeyondItsPageOpensAsStoredAndTheCheckNamesIt) {
                 "The field \"AltitudeBands/1/RelativeUtilization\" holds the value -5" +
                     limits(Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()),
                 band),
+            Stored(
+                "an impedance contour level of 1e9", "PlotOptions", nullptr, {"Impedance_Contours", "3"},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "Impedance", 1e9); },
+                "The field \"Impedance_Contours/3/Impedance\" holds the value 1000000000" +
+                    limits(Dravik_GetMinImpedance(), Dravik_GetMaxImpedance()),
+                "the plot options"),
+            Stored(
+                "an impedance contour filled 150 % opaque", "PlotOptions", nullptr,
+                {"Impedance_Contours", "9"},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "FillOpacity", 150); },
+                "The field \"Impedance_Contours/9/FillOpacity\" holds the value 150" + limits(0, 100),
+                "the plot options"),
             Stored(
                 "an operating area's ceiling at 50000 m", "MilitaryOperationsAreas", "EAST MOA", {},
                 [](KV_RegistryFolder *f) { KV_SetString(f, "Ceiling", "50000 MSL"); },
