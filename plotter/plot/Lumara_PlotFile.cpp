@@ -501,12 +501,11 @@ void PutBackRelativeFileNames(KV_RegistryFolder &folder, const KV_String &plotFo
     });
 }
 
-// A plot's grid stored by its whole path that lies outside the plot's folder is named, so that a
-// copy of a work folder does not show another folder's grid without a word. A name stored relative
-// is found as it always was (beside the plot, in the current folder and the search folders).
+// A plot's grid found outside the plot's folder is named, so that a copy of a work folder does not
+// show another folder's grid without a word: one stored by its whole path, and one stored relative
+// that does not lie beside the plot and is found as it always was, in the current folder, the home
+// folder or the search folders.
 void TellOfGridOutsideThePlotsFolder(const KV_FileName &plotFile, const KV_FileName &grid) {
-    if (!grid.IsPathAbsolute())
-        return;
     const KV_FileName found = KV_FileUtils::StandardSearchForAbsolutePath(grid, "", "", ';');
     if (KV_AreInBatchErrorMode() || !KV_FileUtils::FileExists(found))
         return;

@@ -3,6 +3,7 @@
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_BinaryStreamFormatter.h"
+#include "KV_FileUtils.h"
 #include "KV_RegistryBinaryStream.h"
 #include "KV_SeekableStreamSink.h"
 #include "LumaraTestSupport.h"
@@ -154,6 +155,47 @@ TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
                                       "\", which lies outside the plot's folder."),
               std::string::npos)
         << errors.Errors()[0];
+}
+
+// A grid named relative that does not lie beside the plot, found in the search folders, is named
+// as a grid of another folder; beside the plot, the plot's own grid is read without a word.
+TEST(LumaraPlotFile, ARelativeGridFoundOutsideThePlotsFolderIsNamed) {
+    EnsureFrameworkInitialized();
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path("work"));
+    std::filesystem::create_directories(folder.Path("shared"));
+    WriteGrid(folder, "shared/g.grd", MakeRangeTree(40, 90));
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName("g.grd"));
+    plot.WriteToLumara4PlotFormatFile(folder.File("work/p.lmr"));
+    struct SearchFolder {
+        explicit SearchFolder(const std::string &path) {
+            KV_FileUtils::SetStandardSearchDirectories(KV_String(path.c_str()), ';');
+        }
+        ~SearchFolder() { KV_FileUtils::SetStandardSearchDirectories(KV_String(), ';'); }
+    } search(folder.Program("shared"));
+    const auto read = [&] {
+        LumaraPlot r;
+        r.ReadFromLumara4PlotFormatFile(folder.File("work/p.lmr"));
+        return Str(
+            KV_FileUtils::StandardSearchForAbsolutePath(
+                r.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename(), KV_String(), KV_String(), ';')
+                .GetAbsolutePathName());
+    };
+    {
+        ReportedErrors errors;
+        EXPECT_EQ(read(), folder.Program("shared/g.grd"));
+        ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+        EXPECT_NE(errors.Errors()[0].find("Grid from Another Folder|The plot file \""), std::string::npos);
+        EXPECT_NE(errors.Errors()[0].find("shows the grid \"" + folder.Program("shared/g.grd") +
+                                          "\", which lies outside the plot's folder."),
+                  std::string::npos)
+            << errors.Errors()[0];
+    }
+    WriteGrid(folder, "work/g.grd", MakeRangeTree(40, 90));
+    ReportedErrors errors;
+    EXPECT_EQ(read(), folder.Program("work/g.grd"));
+    EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
 }
 
 TEST(LumaraPlotFile, OlderBinaryForm) {
