@@ -42,6 +42,7 @@
 #include "Dravik_RequiredChunks.h"
 
 #include "KVLOW_WIN_Core.h"
+#include "KVPIC_DashLinePattern.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KVZIP_ZLib.h"
 #include "KV_Array.h"
@@ -2145,6 +2146,25 @@ TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsR
         "The field \"Elevation_Points_Symbol/GeometricId\" holds the value 99, which it cannot take: "
         "the geometric symbols' ids are 0 to 26.",
         "the plot options"));
+    // A point's label at no place or of no text, on a profile and on a training route.
+    cases.push_back(Stored(
+        "a profile point's label at no place", "FlightProfiles", "FX16DEP", {"Segments", "2"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "LabelLocation", 2); },
+        "The field \"Segments/2/LabelLocation\" holds the value 2, which it cannot take: its choices are 0 "
+        "to 1.",
+        "the flight profile \"FX16DEP\""));
+    cases.push_back(Stored(
+        "a profile point's label of no text", "FlightProfiles", "FX16DEP", {"Segments", "3"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "LabelTextMethod", 2147483647); },
+        "The field \"Segments/3/LabelTextMethod\" holds the value 2147483647, which it cannot take: its "
+        "choices are 0 to 3.",
+        "the flight profile \"FX16DEP\""));
+    cases.push_back(Stored(
+        "a route point's label of no text", "MilitaryTrainingRoutes", "SOUTH MTR", {"Segments", "1"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "LabelTextMethod", 3); },
+        "The field \"Segments/1/LabelTextMethod\" holds the value 3, which it cannot take: its choices "
+        "are 0 to 2.",
+        "the military training route \"SOUTH MTR\""));
     cases.push_back(Stored(
         "a million flying days a month", "Case", nullptr, {},
         [](KV_RegistryFolder *f) { KV_SetDouble(f, "AverageFlyingDaysPerMonth", 1e6); },
@@ -2224,6 +2244,40 @@ TEST_F(CaseIO, AListValueBeyondItsPageOpensAsStoredAndTheCheckNamesIt) {
                 {"Impedance_Contours", "9"},
                 [](KV_RegistryFolder *f) { KV_SetDouble(f, "FillOpacity", 150); },
                 "The field \"Impedance_Contours/9/FillOpacity\" holds the value 150" + limits(0, 100),
+                "the plot options"),
+            Stored(
+                "a profile point's label 10 m from it", "FlightProfiles", "FX16DEP", {"Segments", "2"},
+                [](KV_RegistryFolder *f) {
+                    KV_SetInt32(f, "LabelLocation", 1);
+                    KV_SetDouble(f, "ManualLabelLocation_Distance", 10000.5);
+                    KV_SetDouble(f, "ManualLabelLocation_Direction", 90);
+                },
+                "The field \"Segments/2/ManualLabelLocation_Distance\" holds the value 10000.5" +
+                    limits(Dravik_GetMinManualLabelDistance(), Dravik_GetMaxManualLabelDistance()),
+                departure),
+            Stored(
+                "a route point's label at -361 degrees", "MilitaryTrainingRoutes", "SOUTH MTR",
+                {"Segments", "2"},
+                [](KV_RegistryFolder *f) {
+                    KV_SetInt32(f, "LabelLocation", 1);
+                    KV_SetDouble(f, "ManualLabelLocation_Distance", 5);
+                    KV_SetDouble(f, "ManualLabelLocation_Direction", -361);
+                },
+                "The field \"Segments/2/ManualLabelLocation_Direction\" holds the value -361" +
+                    limits(Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection()),
+                route),
+            Stored(
+                "a railroad's segment of 1e308 mm", "PlotOptions", nullptr,
+                {"NoiseSignificanceBoundary_LinePattern"},
+                [](KV_RegistryFolder *f) {
+                    KV_SetInt32(f, "FamilyCode", KVPIC_DashLinePattern::Family_Railroad);
+                    auto *lengths = dynamic_cast<KV_RegistryItemSequence *>(f->FindItem("SegmentLengths"));
+                    static_cast<KV_RegDouble *>(lengths->GetItem(1))->Value = 1e308;
+                },
+                "The field \"NoiseSignificanceBoundary_LinePattern/SegmentLengths/2\" holds the value "
+                "1e+308" +
+                    limits(KVPIC_DashLinePattern::MinimumSegmentLength,
+                           KVPIC_DashLinePattern::MaximumSegmentLength),
                 "the plot options"),
             Stored(
                 "an operating area's ceiling at 50000 m", "MilitaryOperationsAreas", "EAST MOA", {},
