@@ -221,8 +221,8 @@ void Declare(KV_FieldList<Options> &l, const char *key, T Options::*member, cons
 
 // The values the settings hold in lists, each held to the limits of its page: an impedance contour
 // level to the impedances and its opacity to percent, each segment length of a line pattern to
-// those of the pattern's dialog (a railroad's too: they are stored with it, and the dialog's
-// railroad holds lengths within them).
+// those of the pattern's dialog. A railroad's stored lengths are none of its value (it is drawn,
+// compared and hashed without them) and are passed over.
 void FindListValuesOutsideLimits(const Options &options, const Dravik_PageLimitsFinder &finder) {
     static const KV_String contours("Impedance_Contours"), impedance("Impedance"), opacity("FillOpacity"),
         lengths("SegmentLengths");
@@ -237,7 +237,7 @@ void FindListValuesOutsideLimits(const Options &options, const Dravik_PageLimits
     for (int32_t f = 0; f < list.GetNumFields(); ++f) {
         const auto *field =
             dynamic_cast<const KV_TypedField<Options, KVPIC_DashLinePattern> *>(&list.GetField(f));
-        if (!field)
+        if (!field || field->Get(options).IsRailroad())
             continue;
         const Dravik_PageLimitsFinder pattern = finder.Below(field->GetKey());
         int32_t i = 0;

@@ -42,7 +42,6 @@
 #include "Dravik_RequiredChunks.h"
 
 #include "KVLOW_WIN_Core.h"
-#include "KVPIC_DashLinePattern.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KVZIP_ZLib.h"
 #include "KV_Array.h"
@@ -2266,19 +2265,6 @@ TEST_F(CaseIO, AListValueBeyondItsPageOpensAsStoredAndTheCheckNamesIt) {
                 "The field \"Segments/2/ManualLabelLocation_Direction\" holds the value -361" +
                     limits(Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection()),
                 route),
-            Stored(
-                "a railroad's segment of 1e308 mm", "PlotOptions", nullptr,
-                {"NoiseSignificanceBoundary_LinePattern"},
-                [](KV_RegistryFolder *f) {
-                    KV_SetInt32(f, "FamilyCode", KVPIC_DashLinePattern::Family_Railroad);
-                    auto *lengths = dynamic_cast<KV_RegistryItemSequence *>(f->FindItem("SegmentLengths"));
-                    static_cast<KV_RegDouble *>(lengths->GetItem(1))->Value = 1e308;
-                },
-                "The field \"NoiseSignificanceBoundary_LinePattern/SegmentLengths/2\" holds the value "
-                "1e+308" +
-                    limits(KVPIC_DashLinePattern::MinimumSegmentLength,
-                           KVPIC_DashLinePattern::MaximumSegmentLength),
-                "the plot options"),
             Stored(
                 "an operating area's ceiling at 50000 m", "MilitaryOperationsAreas", "EAST MOA", {},
                 [](KV_RegistryFolder *f) { KV_SetString(f, "Ceiling", "50000 MSL"); },
