@@ -16,7 +16,8 @@ class KV_RegistryFolder;
 // Dravik_GetMin<name>() and Dravik_GetMax<name>(). Lengths in metres, speeds in knots,
 // durations in seconds (a metric's period in hours), angles in degrees, shares in percent, noise
 // reductions and a metric's level in whole decibels, an altitude band's relative utilization as a
-// weight without unit, bounded above only by the largest number;
+// weight without unit, bounded above only by the largest number, a point's label placed on the map
+// in millimetres from its point and degrees clockwise from the top of the map;
 // feet-based bounds are kept as their exact metre values. A page's input and the case reader both
 // read a range from here, so a value the page refuses is refused on load too.
 #define DRAVIK_MODEL_LIMITS(X, R)                                                                            \
@@ -69,6 +70,8 @@ class KV_RegistryFolder;
     R(RollAngle, double, -180, 180)                                                                          \
     R(NacelleAngle, double, 0, 95)                                                                           \
     R(ThrustVectorAngle, double, -180, 180)                                                                  \
+    R(ManualLabelDistance, double, 0, 10000)                                                                 \
+    R(ManualLabelDirection, double, -360, 360)                                                               \
     R(OrvatPowerLevel, double, 0.00001, 9999999)                                                             \
     R(NoisefilePowerLevel, double, 0.00001, 999999)                                                          \
     R(RunupTime, double, 0, 99999)                                                                           \
