@@ -3322,22 +3322,23 @@ INSTANTIATE_TEST_SUITE_P(Shards, CaseIOSweep, ::testing::ValuesIn(SweepShards())
                              return std::string(shard.param.Case) + "_" + std::to_string(shard.param.Shard);
                          });
 
-// Each part of the example case's folder deleted, in both forms: a part that files of earlier
-// versions lack, or that no run reads, opens without a word; any other is named in the notice of the
-// keys that took their defaults, with what the case then holds; the case's own settings, which
-// every file holds, make the file damaged, refused naming the part and offered with its defaults.
-// Before, each opened as a file of an earlier version without a word.
-TEST_F(CaseIO, EachPartOfTheExampleCaseDeletedIsNamedOrRefusedAndOffered) {
-    Dravik_Case example;
-    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
-                    example);
+namespace {
+// Each part of the folder of the example case, and of a case of every module, deleted, in both
+// forms: a part that files of earlier versions lack, or that no run reads, opens without a word; any
+// other is named in the notice of the keys that took their defaults, with what the case then holds;
+// the case's own settings, which every file holds, make the file damaged, refused naming the part
+// and offered with its defaults. Before, each opened as a file of an earlier version without a word.
+// Answers what each deletion said, by part.
+std::map<std::string, std::string> SweepThePartsDeleted(void (*make)(Dravik_Case &), const std::string &xml,
+                                                        const std::string &binary) {
+    Dravik_Case aCase;
+    make(aCase);
     KV_RegistryFolder written;
-    Dravik_WriteCaseFolder(example, written);
+    Dravik_WriteCaseFolder(aCase, written);
     std::vector<std::string> parts;
     for (auto it = written.GetKeyItemPairs(); it.IsValid(); it.Increment())
         parts.push_back(it.Value().Key.GetCharPtr());
-    ASSERT_GT(parts.size(), 30u);
-    const std::string xml = Path("part.xml"), binary = Path("part.dravik");
+    EXPECT_GT(parts.size(), 30u);
     std::map<std::string, std::string> said;
     for (const std::string &part : parts) {
         KV_RegistryFolder damaged = written;
@@ -3367,6 +3368,18 @@ TEST_F(CaseIO, EachPartOfTheExampleCaseDeletedIsNamedOrRefusedAndOffered) {
                 EXPECT_NE(said[part].find(named), std::string::npos) << said[part];
         }
     }
+    return said;
+}
+} // namespace
+
+TEST_F(CaseIO, EachPartDeletedIsNamedOrRefusedAndOffered) {
+    const std::string xml = Path("part.xml"), binary = Path("part.dravik");
+    {
+        SCOPED_TRACE("a case of every module");
+        SweepThePartsDeleted(MakeEveryModuleCase, xml, binary);
+    }
+    SCOPED_TRACE("the example case");
+    std::map<std::string, std::string> said = SweepThePartsDeleted(LoadExampleCase, xml, binary);
     EXPECT_EQ(said["Run"], "the part \"Run\" of the case file, so the run takes its defaults\n");
     EXPECT_EQ(said["FlightProfiles"],
               "the part \"FlightProfiles\" of the case file, so the case holds no flight profiles\n");
