@@ -397,7 +397,7 @@ void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_St
         KV_SetDouble(sub, Keys().Power, token.GetPowerLevel());
     if (code)
         KV_SetInt32(sub, Keys().OPC, token.GetOperationPowerCode());
-    if (interpolation || (keysOnly && form == Dravik_PowerFolderForm::InterpolationStored))
+    if (interpolation || form == Dravik_PowerFolderForm::InterpolationStored)
         KV_SetInt32(sub, Keys().Interpolation, token.GetInterpolationCode());
 }
 

@@ -142,7 +142,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSetting &setting)
 // power, and the run flies the power of the record nearest the lowest. The untouched token (no
 // level, no code, variable interpolation) is what a new object holds, and is written so. Where the
 // folder's owner always stores the interpolation (a static segment, whose page sets it with the
-// record), a folder without it lets the records decide in its place.
+// record), it is written even when unspecified, so that a folder without it is one that lost it:
+// the records then decide in its place, and the reader names it.
 enum class Dravik_PowerFolderForm {
     InterpolationOptional,
     InterpolationStored,
@@ -151,8 +152,8 @@ enum class Dravik_PowerFolderForm {
 // A sub-folder of the name holding only the keys that stand for something given. The save of the
 // case reader that sets an object's keys beside its file's (Dravik_KeysOnlySave) writes also the
 // keys a folder lacked that the run then fills from the noise data: the level of a token that
-// chooses no power (unless untouched), and the interpolation of the stored form; the reader then
-// names them with the power the run uses (Dravik_PowerTheRunUsesText).
+// chooses no power (unless untouched); the reader then names them with the power the run uses
+// (Dravik_PowerTheRunUsesText).
 void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_String &name,
                                           const Dravik_NoisefilePowerSettingToken &token,
                                           Dravik_PowerFolderForm form);

@@ -29,6 +29,7 @@
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_EarlierFileKeys.h"
@@ -2052,8 +2053,34 @@ TEST_F(CaseIO, APowerValueTheFileLacksIsNamedWithThePowerTheRunUses) {
         Dravik_WriteCaseFolder(loaded, back);
         const KV_RegistryFolder *written = Below(ObjectFolder(back, c.TypeKey, c.Object), c.Steps);
         ASSERT_NE(written, nullptr);
+        // A static segment's interpolation is always written: the one its folder lacked is written
+        // back as unspecified, which lets the records decide as the run did.
+        if (std::string(c.TypeKey) == "StaticProfiles" && std::string(c.Key) == "Interpolation")
+            KV_SetInt32(folder, "Interpolation",
+                        Dravik_NoisefilePowerSettingToken::InterpolationCode_Unspecified);
         EXPECT_EQ(CanonicalHash(*written), CanonicalHash(*folder));
     }
+}
+
+// A static segment whose power leaves the interpolation to the records, as one made outside its
+// page holds it, is saved with its interpolation, so that the case opens again without a notice
+// (batch runs on the headless display ended waiting for one).
+TEST_F(CaseIO, AStaticSegmentOfUnspecifiedInterpolationSavedOpensWithoutANotice) {
+    Dravik_Case made;
+    ASSERT_EQ(OpenedDefaultedKeys(Path("example.dravik"), ExampleCaseFolder(), made), "");
+    Dravik_Chunk_StaticProfile *runup = Dravik_GetStaticProfile(KV_String("RUNUP1"), made);
+    ASSERT_NE(runup, nullptr);
+    KV_Array<Dravik_StaticProfileSegment> segments = runup->GetSegments();
+    ASSERT_GT(segments.GetLength(), 0);
+    for (int32_t i = 0; i < segments.GetLength(); ++i)
+        segments[i].SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+            80, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+            Dravik_NoisefilePowerSettingToken::InterpolationCode_Unspecified));
+    runup->SetSegments(segments);
+    KV_RegistryFolder saved;
+    Dravik_WriteCaseFolder(made, saved);
+    Dravik_Case reopened;
+    EXPECT_EQ(OpenedDefaultedKeys(Path("saved.dravik"), saved, reopened), "");
 }
 
 // An object of a list without its name keeps the name the case gives a new object, one without
