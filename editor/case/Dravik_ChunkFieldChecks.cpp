@@ -31,12 +31,15 @@ void Dravik_ThrowDamagedField(const KV_String &key, const KV_String &value, cons
     throw Dravik_DamagedFieldException(key, value, expected);
 }
 
-int32_t Dravik_GetChoiceNumber(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
-                               int32_t lowest, int32_t highest) {
-    const int32_t value = KV_GetInt32(folder, key, defaultValue);
+int32_t Dravik_CheckChoiceNumber(const KV_String &key, int32_t value, int32_t lowest, int32_t highest) {
     if (value < lowest || value > highest)
         Dravik_ThrowDamagedField(key, KV_ToString(value), Dravik_ChoicesText(lowest, highest));
     return value;
+}
+
+int32_t Dravik_GetChoiceNumber(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
+                               int32_t lowest, int32_t highest) {
+    return Dravik_CheckChoiceNumber(key, KV_GetInt32(folder, key, defaultValue), lowest, highest);
 }
 
 int32_t Dravik_GetInnerChoiceNumber(const KV_RegistryFolder *folder, const KV_String &key,

@@ -137,6 +137,10 @@ template <class R> KV_Field<R> &Dravik_HoldToChoices(KV_Field<R> &field, int32_t
 [[noreturn]] void Dravik_ThrowDamagedField(const KV_String &key, const KV_String &value,
                                            const KV_String &expected);
 
+// The choice read under the key (a folder's below its key: "Table/Location"); a number outside lowest
+// to highest is a damaged field.
+int32_t Dravik_CheckChoiceNumber(const KV_String &key, int32_t value, int32_t lowest, int32_t highest);
+
 // The choice stored under the key (the default when the key is missing); a stored number outside
 // lowest to highest is a damaged field.
 int32_t Dravik_GetChoiceNumber(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,

@@ -1,5 +1,7 @@
 #include "Dravik_TableDisplayOptions.h"
 
+#include "Dravik_ChunkFieldChecks.h"
+
 #include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
 #include "KV_Registry.h"
@@ -82,9 +84,11 @@ Dravik_TableDisplayOptions Dravik_GetTableDisplayOptions(const KV_RegistryFolder
     options.Show = KV_GetBool(sub, "Show", fallback.Show);
     options.ShowOnlyWhenPrinting = KV_GetBool(sub, "ShowOnlyWhenPrinting", fallback.ShowOnlyWhenPrinting);
     options.Title = KV_GetString(sub, "Title", fallback.Title);
-    // Any stored number is kept, so the file round-trips.
+    // A number of no location would be drawn nowhere: a damaged field, as any choice beyond its list.
     options.Location = static_cast<Dravik_TableDisplayOptions::TableLocationType>(
-        KV_GetInt32(sub, "Location", fallback.Location));
+        Dravik_CheckChoiceNumber(key + "/Location", KV_GetInt32(sub, "Location", fallback.Location),
+                                 Dravik_TableDisplayOptions::TableLocation_LowerLeftCorner,
+                                 Dravik_TableDisplayOptions::TableLocation_DefaultLocation));
     options.Font = KVR_GetAbstractFont(sub, "Font", fallback.Font);
     options.TextColor = KVR_GetColor(sub, "TextColor", fallback.TextColor);
     options.BackgroundColor = KVR_GetColor(sub, "BackgroundColor", fallback.BackgroundColor);

@@ -57,7 +57,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TableDisplayOptions &options);
 // A sub-folder named by the key with one item per member.
 void Dravik_SetTableDisplayOptions(KV_RegistryFolder *folder, const KV_String &key,
                                    const Dravik_TableDisplayOptions &options);
-// The fallback when the sub-folder is absent; otherwise each member with the fallback's as default.
+// The fallback when the sub-folder is absent; otherwise each member with the fallback's as default. A
+// stored location beyond the locations is a damaged field ("<key>/Location").
 Dravik_TableDisplayOptions Dravik_GetTableDisplayOptions(const KV_RegistryFolder *folder,
                                                          const KV_String &key,
                                                          const Dravik_TableDisplayOptions &fallback);

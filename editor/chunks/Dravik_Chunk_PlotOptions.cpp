@@ -6,15 +6,22 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_FilteringOptions.h"
+#include "Dravik_Model.h"
 
 #include "KVGIS_FieldKinds.h"
 #include "KVPIC_FieldKinds.h"
+#include "KVPIC_GeometricSymbol.h"
 #include "KVPIC_SymbolStorage.h"
 #include "KVR_FieldKinds.h"
+#include "KV_Format.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
+#include "KV_ToString.h"
 #include "KV_Vector.h"
 #include "TESSAM_Checksum.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 using ImpedanceContourList = Dravik_Chunk_PlotOptions::ImpedanceContourList;
@@ -147,10 +154,10 @@ bool ContoursEqual(const ImpedanceContourList &a, const ImpedanceContourList &b)
             return false;
     return true;
 }
-const KV_FieldKind<ImpedanceContourList> Kind_Contours{SaveContours, LoadContours, HashContours,
-                                                       ContoursEqual, OtherContours};
+const KV_FieldKind<ImpedanceContourList> ContoursKind{SaveContours, LoadContours, HashContours, ContoursEqual,
+                                                      OtherContours};
 
-const KV_FieldKind<Dravik_TableDisplayOptions> Kind_Table{
+const KV_FieldKind<Dravik_TableDisplayOptions> TableKind{
     Dravik_SetTableDisplayOptions, Dravik_GetTableDisplayOptions,
     KV_HashWithOperator<Dravik_TableDisplayOptions>, nullptr, [](const Dravik_TableDisplayOptions &v) {
         Dravik_TableDisplayOptions other(v);
@@ -158,16 +165,88 @@ const KV_FieldKind<Dravik_TableDisplayOptions> Kind_Table{
         return other;
     }};
 
-const KV_FieldKind<KVR_Color> &Kind_Color = KVR_FieldKind_Color;
-const KV_FieldKind<KVR_AbstractFont> &Kind_Font = KVR_FieldKind_Font;
-const KV_FieldKind<KVPIC_Symbol> &Kind_Symbol = KVPIC_FieldKind_Symbol;
-const KV_FieldKind<KVPIC_DashLinePattern> &Kind_Pattern = KVPIC_FieldKind_DashLinePattern;
-const KV_FieldKind<KVGIS_MapLayerList> &Kind_Layers = KVGIS_FieldKind_MapLayerList;
-const KV_FieldKind<bool> &Kind_Bool = KV_FieldKind_Bool;
-const KV_FieldKind<double> &Kind_Double = KV_FieldKind_Double;
-const KV_FieldKind<int32_t> &Kind_Int32 = KV_FieldKind_Int32;
+// A geometric symbol whose id the symbol table lacks would be drawn as the error image: like a choice
+// beyond its list, a damaged field.
+KVPIC_Symbol LoadSymbol(const KV_RegistryFolder *f, const KV_String &k, const KVPIC_Symbol &d) {
+    const KVPIC_Symbol symbol = KVPIC_GetSymbol(f, k, d);
+    if (symbol.GetSymbolCategoryId() != KVPIC_SymbolCategoryId_Geometric ||
+        KVPIC_GetGeometricSymbolIndexById(symbol.GetGeometricSymbolId()) >= 0)
+        return symbol;
+    int32_t lowest = 0, highest = 0;
+    for (int32_t i = 0; i < KVPIC_GetNumGeometricSymbols(); ++i) {
+        const int32_t id = KVPIC_GetGeometricSymbolByIndex(i).Id;
+        lowest = i == 0 ? id : std::min(lowest, id);
+        highest = i == 0 ? id : std::max(highest, id);
+    }
+    Dravik_ThrowDamagedField(k + "/GeometricId", KV_ToString(symbol.GetGeometricSymbolId()),
+                             KV_Format("the geometric symbols' ids are {$1} to {$2}", lowest, highest));
+}
+// The library's symbol kind, its reader checking the geometric id.
+const KV_FieldKind<KVPIC_Symbol> SymbolKind{
+    [](KV_RegistryFolder *f, const KV_String &k, const KVPIC_Symbol &v) {
+        KVPIC_FieldKind_Symbol.Save(f, k, v);
+    },
+    LoadSymbol, KV_HashWithOperator<KVPIC_Symbol>, nullptr,
+    [](const KVPIC_Symbol &v) { return KVPIC_FieldKind_Symbol.Other(v); }};
+
+// How a kind of setting is stored, read and hashed, and the limits its page holds a number of the
+// kind to.
+template <class T> struct SettingKind {
+    const KV_FieldKind<T> &Kind;
+    std::optional<Dravik_Chunk_PlotOptions::PageLimits> Limits;
+};
+using Options = Dravik_Chunk_PlotOptions;
+const SettingKind<KVR_Color> Kind_Color{KVR_FieldKind_Color, std::nullopt};
+const SettingKind<KVR_AbstractFont> Kind_Font{KVR_FieldKind_Font, std::nullopt};
+const SettingKind<KVPIC_Symbol> Kind_Symbol{SymbolKind, std::nullopt};
+const SettingKind<KVPIC_DashLinePattern> Kind_Pattern{KVPIC_FieldKind_DashLinePattern, std::nullopt};
+const SettingKind<KVGIS_MapLayerList> Kind_Layers{KVGIS_FieldKind_MapLayerList, std::nullopt};
+const SettingKind<bool> Kind_Bool{KV_FieldKind_Bool, std::nullopt};
+const SettingKind<double> Kind_Millimeters{KV_FieldKind_Double, Options::MillimetersLimits};
+const SettingKind<double> Kind_Percent{KV_FieldKind_Double, Options::PercentLimits};
+const SettingKind<int32_t> Kind_PrimaryCount{KV_FieldKind_Int32, Options::PrimaryCountLimits};
+const SettingKind<int32_t> Kind_SecondaryCount{KV_FieldKind_Int32, Options::SecondaryCountLimits};
 // With its length: the seven flight-profile templates stand side by side.
-const KV_FieldKind<KV_String> &Kind_String = KV_FieldKind_Text;
+const SettingKind<KV_String> Kind_String{KV_FieldKind_Text, std::nullopt};
+const SettingKind<ImpedanceContourList> Kind_Contours{ContoursKind, std::nullopt};
+const SettingKind<Dravik_TableDisplayOptions> Kind_Table{TableKind, std::nullopt};
+
+template <class T>
+void Declare(KV_FieldList<Options> &l, const char *key, T Options::*member, const SettingKind<T> &kind,
+             const T &defaultValue) {
+    KV_Field<Options> &field = l.Add(key, member, kind.Kind, defaultValue, KV_FieldChecksum_UndoAndFull);
+    if (kind.Limits)
+        Dravik_HoldToPageLimits(field, kind.Limits->Lowest, kind.Limits->Highest);
+}
+
+// The values the settings hold in lists, each held to the limits of its page: an impedance contour
+// level to the impedances and its opacity to percent, each segment length of a line pattern to
+// those of the pattern's dialog.
+void FindListValuesOutsideLimits(const Options &options, const Dravik_PageLimitsFinder &finder) {
+    static const KV_String contours("Impedance_Contours"), impedance("Impedance"), opacity("FillOpacity"),
+        lengths("SegmentLengths");
+    const ImpedanceContourList &levels = options.GetImpedance_Contours();
+    for (int32_t i = 0; i < levels.GetLength(); ++i) {
+        const Dravik_PageLimitsFinder level = finder.Element(contours, i);
+        level.Number(impedance, levels[i].Impedance, Dravik_GetMinImpedance(), Dravik_GetMaxImpedance());
+        level.Number(opacity, levels[i].FillOpacity, Options::PercentLimits.Lowest,
+                     Options::PercentLimits.Highest);
+    }
+    const KV_FieldList<Options> &list = Options::GetFieldList();
+    for (int32_t f = 0; f < list.GetNumFields(); ++f) {
+        const auto *field =
+            dynamic_cast<const KV_TypedField<Options, KVPIC_DashLinePattern> *>(&list.GetField(f));
+        if (!field || field->Get(options).IsRailroad())
+            continue;
+        const Dravik_PageLimitsFinder pattern = finder.Below(field->GetKey());
+        int32_t i = 0;
+        for (KV_ReadOnlyIterator<double> it = field->Get(options).GetSegmentLengths(); it.IsValid();
+             it.Increment(), ++i)
+            pattern.Element(lengths, i)
+                .Number(KV_String(), it.Value(), KVPIC_DashLinePattern::MinimumSegmentLength,
+                        KVPIC_DashLinePattern::MaximumSegmentLength);
+    }
+}
 } // namespace
 
 const KV_String Dravik_Chunk_PlotOptions::DefaultValue_MilitaryTrainingRoute_LabelText = LabelTextG;
@@ -242,12 +321,12 @@ Dravik_Chunk_PlotOptions::Dravik_Chunk_PlotOptions()
 #undef DRAVIK_PLOTOPTIONS_INIT
 
 const KV_FieldList<Dravik_Chunk_PlotOptions> &Dravik_Chunk_PlotOptions::GetFieldList() {
-    using Options = Dravik_Chunk_PlotOptions;
     static const Dravik_ChunkFieldList<Options> list([](KV_FieldList<Options> &l) {
 #define DRAVIK_PLOTOPTIONS_FIELD(type, key, value, kind)                                                     \
-    l.Add(#key, &Options::key, Kind_##kind, Default_##key(), KV_FieldChecksum_UndoAndFull);
+    Declare(l, #key, &Options::key, Kind_##kind, Default_##key());
         DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_FIELD)
 #undef DRAVIK_PLOTOPTIONS_FIELD
+        Dravik_AddValuesOutsideLimitsWalk<Options>(FindListValuesOutsideLimits);
     });
     return list;
 }

@@ -24,9 +24,10 @@
 
 // X(type, key, default, kind): every setting in its one order, which is the order of the members,
 // of the stored keys, of loading and of the checksums. The key is the registry key and names the
-// member and its accessors; the kind names how the value is stored and hashed. The default is what
-// a new chunk holds and what loading gives for an absent key; the names it uses are defined where
-// the table is expanded with its defaults. Widths are in millimetres, opacities in percent.
+// member and its accessors; the kind names how the value is stored and hashed, and for a number the
+// limits its style page holds it to (Millimeters, Percent, PrimaryCount, SecondaryCount: the limits
+// below). The default is what a new chunk holds and what loading gives for an absent key; the names
+// it uses are defined where the table is expanded with its defaults.
 #define DRAVIK_PLOTOPTIONS_SETTINGS(X)                                                                       \
     X(KVR_Color, PointsOfInterest_Color_Editing, KVR_Blue, Color)                                            \
     X(KVR_Color, PointsOfInterest_Color_Normal, KVR_Black, Color)                                            \
@@ -55,19 +56,19 @@
     X(KVR_Color, Radials_Color_Editing, KVR_Blue, Color)                                                     \
     X(KVR_Color, Radials_Color_Normal, KVR_Black, Color)                                                     \
     X(KVR_Color, Radials_Color_Background, KVR_Black, Color)                                                 \
-    X(double, Radials_LineWidth, 0.2, Double)                                                                \
+    X(double, Radials_LineWidth, 0.2, Millimeters)                                                           \
     X(bool, Radials_Label, true, Bool)                                                                       \
     X(KVR_AbstractFont, Radials_LabelFont, Arial(8, 700), Font)                                              \
     X(KVR_Color, Arcs_Color_Editing, KVR_Blue, Color)                                                        \
     X(KVR_Color, Arcs_Color_Normal, KVR_Black, Color)                                                        \
     X(KVR_Color, Arcs_Color_Background, KVR_Black, Color)                                                    \
-    X(double, Arcs_LineWidth, 0.2, Double)                                                                   \
+    X(double, Arcs_LineWidth, 0.2, Millimeters)                                                              \
     X(bool, Arcs_Label, true, Bool)                                                                          \
     X(KVR_AbstractFont, Arcs_LabelFont, Arial(8, 700), Font)                                                 \
     X(KVR_Color, AvoidanceAreas_Color_Editing, KVR_Blue, Color)                                              \
     X(KVR_Color, AvoidanceAreas_Color_Normal, KVR_Maroon, Color)                                             \
     X(KVR_Color, AvoidanceAreas_Color_Background, KVR_Maroon, Color)                                         \
-    X(double, AvoidanceAreas_LineWidth, 0.2, Double)                                                         \
+    X(double, AvoidanceAreas_LineWidth, 0.2, Millimeters)                                                    \
     X(bool, AvoidanceAreas_Label, true, Bool)                                                                \
     X(KVR_AbstractFont, AvoidanceAreas_LabelFont, Arial(8, 700), Font)                                       \
     X(KVR_Color, VTOLPads_Color_Editing, KVR_Blue, Color)                                                    \
@@ -87,17 +88,17 @@
     X(KVR_Color, Runways_OutlineColor_Normal, KVR_Black, Color)                                              \
     X(KVR_Color, Runways_OutlineColor_Background, KVR_Black, Color)                                          \
     X(KVR_Color, Runways_FillColor, KVR_LightGray, Color)                                                    \
-    X(double, Runways_OutlineWidth, 0.5, Double)                                                             \
+    X(double, Runways_OutlineWidth, 0.5, Millimeters)                                                        \
     X(bool, Runways_Label, true, Bool)                                                                       \
     X(KVR_AbstractFont, Runways_LabelFont, Arial(10, 700), Font)                                             \
     X(KVR_Color, FlightTracks_Color_Editing, KVR_Blue, Color)                                                \
     X(KVR_Color, FlightTracks_Color_Normal, KVR_Black, Color)                                                \
     X(KVR_Color, FlightTracks_Color_Background, KVR_DarkGray, Color)                                         \
-    X(double, FlightTracks_LineWidth, 1.0, Double)                                                           \
+    X(double, FlightTracks_LineWidth, 1.0, Millimeters)                                                      \
     X(KVR_AbstractFont, FlightTracks_LabelFont, Arial(8, 700), Font)                                         \
     X(KVR_Color, FlightTracks_LabelTextColor, KVR_Black, Color)                                              \
     X(KVR_Color, FlightTracks_LabelLineColor, KVR_Black, Color)                                              \
-    X(double, FlightTracks_LabelLineWidth, 0.1, Double)                                                      \
+    X(double, FlightTracks_LabelLineWidth, 0.1, Millimeters)                                                 \
     X(bool, FlightProfiles_ShowLabels, true, Bool)                                                           \
     X(KV_String, FlightProfiles_LabelText_TessamFixedWing, LabelTextA, String)                               \
     X(KV_String, FlightProfiles_LabelText_TessamHelicopter, LabelTextB, String)                              \
@@ -109,22 +110,22 @@
     X(KVR_Color, FlightProfiles_LabelTextColor, KVR_Black, Color)                                            \
     X(KVR_AbstractFont, FlightProfiles_LabelFont, Arial(8, 700), Font)                                       \
     X(KVR_Color, FlightProfiles_CalloutColor, KVR_Black, Color)                                              \
-    X(double, FlightProfiles_CalloutWidth, 0.1, Double)                                                      \
+    X(double, FlightProfiles_CalloutWidth, 0.1, Millimeters)                                                 \
     X(bool, FlightProfiles_ShowArrows, true, Bool)                                                           \
     X(KVR_Color, FlightProfiles_ArrowColor_Editing, KVR_Blue, Color)                                         \
     X(KVR_Color, FlightProfiles_ArrowColor_Normal, KVR_Black, Color)                                         \
     X(KVR_Color, FlightProfiles_ArrowColor_Background, KVR_DarkGray, Color)                                  \
-    X(double, FlightProfiles_ArrowSize, 5.0, Double)                                                         \
-    X(double, FlightProfiles_ArrowLineWidth, 1.0, Double)                                                    \
+    X(double, FlightProfiles_ArrowSize, 5.0, Millimeters)                                                    \
+    X(double, FlightProfiles_ArrowLineWidth, 1.0, Millimeters)                                               \
     X(bool, FlightProfiles_ShowDispersionBoundaries, true, Bool)                                             \
     X(KVR_Color, FlightProfiles_DispersionBoundaries_Color_Editing, KVR_Blue, Color)                         \
     X(KVR_Color, FlightProfiles_DispersionBoundaries_Color_Normal, KVR_Black, Color)                         \
     X(KVR_Color, FlightProfiles_DispersionBoundaries_Color_Background, KVR_DarkGray, Color)                  \
-    X(double, FlightProfiles_DispersionBoundaries_LineWidth, 0.25, Double)                                   \
+    X(double, FlightProfiles_DispersionBoundaries_LineWidth, 0.25, Millimeters)                              \
     X(KVR_Color, MilitaryOperatingAreas_Color_Editing, KVR_Blue, Color)                                      \
     X(KVR_Color, MilitaryOperatingAreas_Color_Normal, KVR_Black, Color)                                      \
     X(KVR_Color, MilitaryOperatingAreas_Color_Background, KVR_DarkGray, Color)                               \
-    X(double, MilitaryOperatingAreas_LineWidth, 1.0, Double)                                                 \
+    X(double, MilitaryOperatingAreas_LineWidth, 1.0, Millimeters)                                            \
     X(bool, MilitaryOperatingAreas_Label, false, Bool)                                                       \
     X(KVR_AbstractFont, MilitaryOperatingAreas_LabelFont, Arial(8, 700), Font)                               \
     X(KVR_Color, MilitaryTrainingRoutes_CenterlineColor_Editing, KVR_Blue, Color)                            \
@@ -133,14 +134,14 @@
     X(KVR_Color, MilitaryTrainingRoutes_EdgeColor_Editing, KVR_Black, Color)                                 \
     X(KVR_Color, MilitaryTrainingRoutes_EdgeColor_Normal, KVR_DarkGray, Color)                               \
     X(KVR_Color, MilitaryTrainingRoutes_EdgeColor_Background, KVR_Gray, Color)                               \
-    X(double, MilitaryTrainingRoutes_CenterlineLineWidth, 1.0, Double)                                       \
-    X(double, MilitaryTrainingRoutes_EdgeLineWidth, 0.5, Double)                                             \
+    X(double, MilitaryTrainingRoutes_CenterlineLineWidth, 1.0, Millimeters)                                  \
+    X(double, MilitaryTrainingRoutes_EdgeLineWidth, 0.5, Millimeters)                                        \
     X(KVPIC_DashLinePattern, MilitaryTrainingRoutes_EdgeLinePattern, StockPattern(Solid), Pattern)           \
     X(bool, MilitaryTrainingRoutes_ShowLabels, true, Bool)                                                   \
     X(KVR_Color, MilitaryTrainingRoutes_LabelTextColor, KVR_Black, Color)                                    \
     X(KVR_AbstractFont, MilitaryTrainingRoutes_LabelFont, Arial(8, 700), Font)                               \
     X(KVR_Color, MilitaryTrainingRoutes_CalloutColor, KVR_Black, Color)                                      \
-    X(double, MilitaryTrainingRoutes_CalloutWidth, 0.1, Double)                                              \
+    X(double, MilitaryTrainingRoutes_CalloutWidth, 0.1, Millimeters)                                         \
     X(KV_String, MilitaryTrainingRoutes_LabelText, LabelTextG, String)                                       \
     X(KVR_Color, AttackRuns_FiringVolumeCenterColor_Editing, KVR_Blue, Color)                                \
     X(KVR_Color, AttackRuns_FiringVolumeCenterColor_Normal, KVR_Black, Color)                                \
@@ -149,29 +150,29 @@
     X(KVR_Color, AttackRuns_NominalAttackVectorColor_Editing, KVR_Blue, Color)                               \
     X(KVR_Color, AttackRuns_NominalAttackVectorColor_Normal, KVR_Black, Color)                               \
     X(KVR_Color, AttackRuns_NominalAttackVectorColor_Background, KVR_DarkGray, Color)                        \
-    X(double, AttackRuns_NominalAttackVectorLineWidth, 1.0, Double)                                          \
+    X(double, AttackRuns_NominalAttackVectorLineWidth, 1.0, Millimeters)                                     \
     X(KVR_Color, AttackRuns_NominalFiringRangeColor_Editing, KVR_Blue, Color)                                \
     X(KVR_Color, AttackRuns_NominalFiringRangeColor_Normal, KVR_Black, Color)                                \
     X(KVR_Color, AttackRuns_NominalFiringRangeColor_Background, KVR_DarkGray, Color)                         \
-    X(double, AttackRuns_NominalFiringRangeLineWidth, 0.5, Double)                                           \
+    X(double, AttackRuns_NominalFiringRangeLineWidth, 0.5, Millimeters)                                      \
     X(KVR_Color, AttackRuns_FiringVolumeEdgesColor_Editing, (KVR_Color(64, 64, 255)), Color)                 \
     X(KVR_Color, AttackRuns_FiringVolumeEdgesColor_Normal, KVR_DarkGray, Color)                              \
     X(KVR_Color, AttackRuns_FiringVolumeEdgesColor_Background, KVR_Gray, Color)                              \
-    X(double, AttackRuns_FiringVolumeEdgesLineWidth, 0.5, Double)                                            \
+    X(double, AttackRuns_FiringVolumeEdgesLineWidth, 0.5, Millimeters)                                       \
     X(KVR_Color, Elevation_Points_Color_Editing, KVR_Blue, Color)                                            \
     X(KVPIC_Symbol, Elevation_Points_Symbol, KVPIC_GetSmallCrossSymbol(), Symbol)                            \
     X(bool, Elevation_Points_Label, true, Bool)                                                              \
     X(KVR_AbstractFont, Elevation_Points_LabelFont, Arial(8, 700), Font)                                     \
     X(KVR_Color, Elevation_GridArea_FillColor, KVR_Yellow, Color)                                            \
-    X(double, Elevation_GridArea_FillOpacity, 20.0, Double)                                                  \
+    X(double, Elevation_GridArea_FillOpacity, 20.0, Percent)                                                 \
     X(KVR_Color, Elevation_DataSourceArea_FillColor, KVR_Cyan, Color)                                        \
-    X(double, Elevation_DataSourceArea_FillOpacity, 20.0, Double)                                            \
-    X(int32_t, Elevation_NumPrimaryContourLevels, 5, Int32)                                                  \
-    X(int32_t, Elevation_NumSecondaryContourLevels, 3, Int32)                                                \
+    X(double, Elevation_DataSourceArea_FillOpacity, 20.0, Percent)                                           \
+    X(int32_t, Elevation_NumPrimaryContourLevels, 5, PrimaryCount)                                           \
+    X(int32_t, Elevation_NumSecondaryContourLevels, 3, SecondaryCount)                                       \
     X(KVR_Color, Elevation_PrimaryContourColor, KVR_Brown, Color)                                            \
     X(KVR_Color, Elevation_SecondaryContourColor, KVR_LightBrown, Color)                                     \
-    X(double, Elevation_PrimaryContourThicknessInMillimeters, 0.5, Double)                                   \
-    X(double, Elevation_SecondaryContourThicknessInMillimeters, 0.1, Double)                                 \
+    X(double, Elevation_PrimaryContourThicknessInMillimeters, 0.5, Millimeters)                              \
+    X(double, Elevation_SecondaryContourThicknessInMillimeters, 0.1, Millimeters)                            \
     X(bool, Elevation_LabelContours, false, Bool)                                                            \
     X(KVR_AbstractFont, Elevation_ContourLabelFont, Arial(8, 700), Font)                                     \
     X(bool, Elevation_SmoothContours, true, Bool)                                                            \
@@ -181,21 +182,21 @@
     X(bool, Impedance_ShowArrows, true, Bool)                                                                \
     X(KVR_Color, Impedance_ArrowColor, KVR_SkyBlue, Color)                                                   \
     X(KVR_Color, Impedance_GridArea_FillColor, KVR_Yellow, Color)                                            \
-    X(double, Impedance_GridArea_FillOpacity, 20.0, Double)                                                  \
+    X(double, Impedance_GridArea_FillOpacity, 20.0, Percent)                                                 \
     X(KVR_Color, Impedance_DataSourceArea_FillColor, KVR_Cyan, Color)                                        \
-    X(double, Impedance_DataSourceArea_FillOpacity, 20.0, Double)                                            \
+    X(double, Impedance_DataSourceArea_FillOpacity, 20.0, Percent)                                           \
     X(ImpedanceContourList, Impedance_Contours, GetDefaultValue_Impedance_Contours(), Contours)              \
     X(KVR_Color, Grid_GridArea_FillColor, KVR_Cyan, Color)                                                   \
-    X(double, Grid_GridArea_FillOpacity, 20.0, Double)                                                       \
+    X(double, Grid_GridArea_FillOpacity, 20.0, Percent)                                                      \
     X(KVR_Color, Grid_Subgrid_BorderColor, KVR_Blue, Color)                                                  \
-    X(double, Grid_Subgrid_BorderWidth, 0.3, Double)                                                         \
+    X(double, Grid_Subgrid_BorderWidth, 0.3, Millimeters)                                                    \
     X(Dravik_TableDisplayOptions, TableOptions_ProfileSegments,                                              \
       GetDefaultValue_TableOptions_ProfileSegments(), Table)                                                 \
     X(Dravik_TableDisplayOptions, TableOptions_TrackSegments, GetDefaultValue_TableOptions_TrackSegments(),  \
       Table)                                                                                                 \
     X(bool, NoiseSignificanceBoundary_Show, false, Bool)                                                     \
     X(KVR_Color, NoiseSignificanceBoundary_Color, (KVR_Color(226, 157, 178)), Color)                         \
-    X(double, NoiseSignificanceBoundary_LineWidth, 0.75, Double)                                             \
+    X(double, NoiseSignificanceBoundary_LineWidth, 0.75, Millimeters)                                        \
     X(KVPIC_DashLinePattern, NoiseSignificanceBoundary_LinePattern, StockPattern(Dot), Pattern)              \
     X(KVR_Color, BackgroundColor, KVR_White, Color)                                                          \
     X(bool, BackgroundMaps_Show, true, Bool)                                                                 \
@@ -203,6 +204,21 @@
 
 class Dravik_Chunk_PlotOptions : public Dravik_Chunk {
 public:
+    // The limits the style pages hold the numbers to, which the settings' declarations read too: a
+    // stored value beyond them is read as stored, shown on its page and named by the case check.
+    struct PageLimits {
+        double Lowest;
+        double Highest;
+    };
+    // Every width, thickness and size, in millimetres.
+    static constexpr PageLimits MillimetersLimits{0.0, 100.0};
+    // Every opacity, in percent: 0 is transparent, 100 opaque.
+    static constexpr PageLimits PercentLimits{0.0, 100.0};
+    // The approximate number of primary elevation contours, and of secondary ones between two
+    // primary contours.
+    static constexpr PageLimits PrimaryCountLimits{2, 100};
+    static constexpr PageLimits SecondaryCountLimits{0, 10};
+
     // One level of the impedance contours.
     struct Impedance_ContourInfoStruct {
         double Impedance = 0;

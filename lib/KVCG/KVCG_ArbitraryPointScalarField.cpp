@@ -81,6 +81,15 @@ int IndexOf(const VorTriangleType &T, VorNodeIndex N) {
     return -1;
 }
 
+// The triangle's neighbour OldT becomes NewT.
+void ReplaceAdjacent(VorTriangleType &r, VorTriangleIndex OldT, VorTriangleIndex NewT) {
+    for (int k = 0; k < 3; ++k)
+        if (r.AdjacentTriangle[k] == OldT) {
+            r.AdjacentTriangle[k] = NewT;
+            return;
+        }
+}
+
 // A triangle's flags with its edge bits replaced and its visit mark kept.
 unsigned char WithEdgeBits(unsigned char flags, unsigned char edges) {
     return (unsigned char)((flags & VisitedBit) | edges);
@@ -198,12 +207,7 @@ VorTriangleIndex KVCG_ArbitraryPointScalarFieldImp::CreateNewTriangle(VorNodeInd
 
 void KVCG_ArbitraryPointScalarFieldImp::ReplaceAdjacentTriangle(VorTriangleIndex T, VorTriangleIndex OldT,
                                                                 VorTriangleIndex NewT) {
-    VorTriangleType &r = Triangle(T);
-    for (int k = 0; k < 3; ++k)
-        if (r.AdjacentTriangle[k] == OldT) {
-            r.AdjacentTriangle[k] = NewT;
-            return;
-        }
+    ReplaceAdjacent(Triangle(T), OldT, NewT);
 }
 
 int32_t KVCG_ArbitraryPointScalarFieldImp::CountBorderNodes(VorTriangleIndex T) const {
@@ -315,18 +319,20 @@ void KVCG_ArbitraryPointScalarFieldImp::RebuildLocationGrid() const {
     FillEmptyCells(g);
 }
 
-bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleIndex &T, const KVCG_Point &XY,
+template <class Reader>
+bool KVCG_ArbitraryPointScalarFieldImp::Walk(const Reader &at, VorTriangleIndex &T, const KVCG_Point &XY,
                                              bool reportExcess) const {
     const int64_t maxMoves = 10 * int64_t(NumPoints);
     int64_t moves = 0;
+    const VorTriangleType *const triangles = Triangles.Data();
     for (;;) {
-        const VorTriangleType &r = Triangle(T);
-        const KVCG_Point n0 = Location(r.N[0]), n1 = Location(r.N[1]);
+        const VorTriangleType &r = triangles[T];
+        const KVCG_Point n0 = at.Location(r.N[0]), n1 = at.Location(r.N[1]);
         VorTriangleIndex next;
         if (LeftOf(XY, n0, n1)) {
             next = r.AdjacentTriangle[0];
         } else {
-            const KVCG_Point n2 = Location(r.N[2]);
+            const KVCG_Point n2 = at.Location(r.N[2]);
             if (LeftOf(XY, n1, n2))
                 next = r.AdjacentTriangle[1];
             else if (LeftOf(XY, n2, n0))
@@ -346,8 +352,11 @@ bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleIndex &T, const KVCG_Poi
     }
 }
 
-bool KVCG_ArbitraryPointScalarFieldImp::StrictlyInside(VorTriangleIndex T, const KVCG_Point &XY) const {
-    const KVCG_Point n0 = CornerLocation(T, 0), n1 = CornerLocation(T, 1), n2 = CornerLocation(T, 2);
+template <class Reader>
+bool KVCG_ArbitraryPointScalarFieldImp::StrictlyInside(const Reader &at, VorTriangleIndex T,
+                                                       const KVCG_Point &XY) const {
+    const VorTriangleType &r = Triangle(T);
+    const KVCG_Point n0 = at.Location(r.N[0]), n1 = at.Location(r.N[1]), n2 = at.Location(r.N[2]);
     return ClearlyRightOf(XY, n0, n1) && ClearlyRightOf(XY, n1, n2) && ClearlyRightOf(XY, n2, n0);
 }
 
@@ -357,6 +366,12 @@ bool KVCG_ArbitraryPointScalarFieldImp::StrictlyInside(VorTriangleIndex T, const
 // could end in either of the triangles that share it, and takes the walk from the last triangle.
 VorTriangleIndex KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Point XY,
                                                                          bool useLocationGrid) const {
+    return Nodes.WithReader([&](const auto &at) { return Locate(at, XY, useLocationGrid); });
+}
+
+template <class Reader>
+VorTriangleIndex KVCG_ArbitraryPointScalarFieldImp::Locate(const Reader &at, KVCG_Point XY,
+                                                           bool useLocationGrid) const {
     KV_ProgressReportService_Update();
     KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
                   "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
@@ -365,13 +380,13 @@ VorTriangleIndex KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Po
     VorTriangleIndex *cell = useLocationGrid ? LocationGrid.CellAt(XY) : nullptr;
     if (cell && *cell != NoTriangle && *cell != LastTriangle) {
         VorTriangleIndex T = *cell;
-        if (Walk(T, XY, false) && StrictlyInside(T, XY)) {
+        if (Walk(at, T, XY, false) && StrictlyInside(at, T, XY)) {
             LastTriangle = T;
             return T;
         }
     }
     VorTriangleIndex T = LastTriangle;
-    Walk(T, XY, true);
+    Walk(at, T, XY, true);
     LastTriangle = T;
     return T;
 }
@@ -634,7 +649,7 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
     // The lattice's nodes held back go in first: the point makes every node whole.
     if (Nodes.OnLattice())
         InsertPendingPoints();
-    InsertPoint(XY, Z, NoNode, true);
+    InsertPoint(XY, Z, true);
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::DeferPoint(KVCG_Point XY, KVCG_Scalar Z) {
@@ -699,7 +714,7 @@ void KVCG_ArbitraryPointScalarFieldImp::InsertPendingPoints() {
 void KVCG_ArbitraryPointScalarFieldImp::AddPoints(std::vector<PendingPointType> points) {
     if (points.size() < MinPointsForSpatialOrder) {
         for (const PendingPointType &p : points)
-            InsertPoint(p.XY, p.Z, NoNode, true);
+            InsertPoint(p.XY, p.Z, true);
         return;
     }
     // Node First + k takes the k-th point of the curve, so that the nodes a walk or an exchange test
@@ -719,7 +734,7 @@ void KVCG_ArbitraryPointScalarFieldImp::AddLatticeNodes(std::vector<uint32_t> ke
     if (keys.size() < MinPointsForSpatialOrder) {
         for (const uint32_t key : keys) {
             const VorNodeIndex n = Nodes.AppendKey(key);
-            if (!InsertPoint(Location(n), Z(n), n, true))
+            if (!Nodes.WithReader([&](const auto &at) { return InsertNode(at, n, true); }))
                 Nodes.Truncate(n);
         }
         return;
@@ -744,11 +759,11 @@ void KVCG_ArbitraryPointScalarFieldImp::InsertAppendedNodes(VorNodeIndex First,
     Triangles.Reserve(Triangles.GetLength() + 2 * VorTriangleIndex(count));
     TriangleFlags.Reserve(Triangles.GetLength() + 2 * VorTriangleIndex(count));
     std::vector<VorNodeIndex> dead;
-    for (size_t k = 0; k < count; ++k) {
-        const VorNodeIndex n = First + VorNodeIndex(k);
-        if (!InsertPoint(Location(n), Z(n), n, false))
-            dead.push_back(First + VorNodeIndex(order[k]));
-    }
+    Nodes.WithReader([&](const auto &at) {
+        for (size_t k = 0; k < count; ++k)
+            if (!InsertNode(at, First + VorNodeIndex(k), false))
+                dead.push_back(First + VorNodeIndex(order[k]));
+    });
     // Then every point moves to the node of its place in the order added, so that the store (and
     // everything that reads the nodes in its order: points, extremes, checksum) does not depend on
     // the insertion: the triangles are repointed, and the nodes permuted in place.
@@ -789,24 +804,47 @@ void KVCG_ArbitraryPointScalarFieldImp::RemoveNodes(const std::vector<VorNodeInd
     });
 }
 
-bool KVCG_ArbitraryPointScalarFieldImp::InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z, VorNodeIndex X,
+bool KVCG_ArbitraryPointScalarFieldImp::InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z,
                                                     bool useLocationGrid) {
     const VorTriangleIndex T = GetEnclosingTriangle(XY, useLocationGrid);
-    const VorNodeIndex C0 = Triangle(T).N[0], C1 = Triangle(T).N[1], C2 = Triangle(T).N[2];
-    for (VorNodeIndex c : {C0, C1, C2})
-        if (const KVCG_Point p = Location(c); Close(XY.x, p.x) && Close(XY.y, p.y))
-            return false;
+    if (Nodes.WithReader([&](const auto &at) { return OnCorner(at, T, XY); }))
+        return false;
+    const VorNodeIndex X = Nodes.Append({XY, Z});
+    Nodes.WithReader([&](const auto &at) { SplitTriangle(at, T, X, XY); });
+    return true;
+}
 
+template <class Reader>
+bool KVCG_ArbitraryPointScalarFieldImp::InsertNode(const Reader &at, VorNodeIndex X, bool useLocationGrid) {
+    const KVCG_Point XY = at.Location(X);
+    const VorTriangleIndex T = Locate(at, XY, useLocationGrid);
+    if (OnCorner(at, T, XY))
+        return false;
+    SplitTriangle(at, T, X, XY);
+    return true;
+}
+
+template <class Reader>
+bool KVCG_ArbitraryPointScalarFieldImp::OnCorner(const Reader &at, VorTriangleIndex T,
+                                                 const KVCG_Point &XY) const {
+    for (const VorNodeIndex c : Triangle(T).N)
+        if (const KVCG_Point p = at.Location(c); Close(XY.x, p.x) && Close(XY.y, p.y))
+            return true;
+    return false;
+}
+
+template <class Reader>
+void KVCG_ArbitraryPointScalarFieldImp::SplitTriangle(const Reader &at, VorTriangleIndex T, VorNodeIndex X,
+                                                      const KVCG_Point &XY) {
     DefinedAreaState = 0;
     ExtremePointsCalculated = false;
     ChecksumCalculated = false;
     ContourCellTableCalculated = false;
     ++NumPoints;
 
+    const VorNodeIndex C0 = Triangle(T).N[0], C1 = Triangle(T).N[1], C2 = Triangle(T).N[2];
     const VorTriangleIndex A0 = Triangle(T).AdjacentTriangle[0], A1 = Triangle(T).AdjacentTriangle[1],
                            A2 = Triangle(T).AdjacentTriangle[2];
-    if (X == NoNode)
-        X = Nodes.Append({XY, Z});
     ReplaceAdjacentTriangle(A0, T, SplitMarkerTriangle1);
     ReplaceAdjacentTriangle(A1, T, SplitMarkerTriangle1);
     ReplaceAdjacentTriangle(A2, T, SplitMarkerTriangle1);
@@ -833,13 +871,14 @@ bool KVCG_ArbitraryPointScalarFieldImp::InsertPoint(const KVCG_Point &XY, KVCG_S
     else if (!LocationGrid.Cells.empty())
         ++LocationGrid.PointsOutside;
 
+    VorTriangleType *const triangles = Triangles.Data();
+    unsigned char *const flags = TriangleFlags.Data();
     if (A0 != OutsideTriangle)
-        ExchangeTrianglesIfNecessary(T1, A0);
+        ExchangeTrianglesIfNecessary(at, triangles, flags, T1, A0);
     if (A1 != OutsideTriangle)
-        ExchangeTrianglesIfNecessary(T2, A1);
+        ExchangeTrianglesIfNecessary(at, triangles, flags, T2, A1);
     if (A2 != OutsideTriangle)
-        ExchangeTrianglesIfNecessary(T3, A2);
-    return true;
+        ExchangeTrianglesIfNecessary(at, triangles, flags, T3, A2);
 }
 
 namespace {
@@ -853,25 +892,24 @@ bool NearTieExchanges(KVCG_Scalar P, KVCG_Scalar Q, KVCG_Scalar E1, KVCG_Scalar 
     return (P + Q) > (E1 + E0);
 }
 
-// The exchange test in double precision; false when its error bound leaves the outcome open.
-bool ExchangeTestInDouble(const KVCG_Point &P, const KVCG_Point &Q, const KVCG_Point &E1,
-                          const KVCG_Point &E0, bool &Exchange, bool &NearTie) {
-    const double px = P.x, py = P.y, qx = Q.x, qy = Q.y;
-    const double e0x = E0.x, e0y = E0.y, e1x = E1.x, e1y = E1.y;
+// What the exchange test says of a diagonal: keep it, exchange it, a near tie (which the corners'
+// values settle), or, for the test in double precision, left open by its error bound.
+enum class ExchangeOutcome { Keep, Exchange, NearTie, Open };
+
+// The exchange test in double precision, the coordinates in registers.
+ExchangeOutcome ExchangeTestInDouble(double px, double py, double qx, double qy, double e1x, double e1y,
+                                     double e0x, double e0y) {
     const BoundedValue g = BoundedCross(px - e1x, py - e1y, qx - e1x, qy - e1y);
     const BoundedValue m = BoundedCross(qx - e0x, qy - e0y, px - e0x, py - e0y);
     const int gs = CertainSign(g), ms = CertainSign(m);
     if (gs == 0 || ms == 0)
-        return false;
-    if (gs != ms) {
-        Exchange = false;
-        NearTie = false;
-        return true;
-    }
+        return ExchangeOutcome::Open;
+    if (gs != ms)
+        return ExchangeOutcome::Keep;
     const BoundedValue a = BoundedCross(e1x - qx, e1y - qy, e0x - qx, e0y - qy);
     const BoundedValue b = BoundedCross(e0x - px, e0y - py, e1x - px, e1y - py);
     if (CertainSign(a) == 0 || CertainSign(b) == 0)
-        return false;
+        return ExchangeOutcome::Open;
     // First-order relative error of R: twice that of each squared cross product, plus a few units
     // for the squared distances (4 each), the products, maxima and divisions. Most cross products
     // lie far above their bounds, and then a fixed relative error for each, which the true one is
@@ -889,7 +927,7 @@ bool ExchangeTestInDouble(const KVCG_Point &P, const KVCG_Point &Q, const KVCG_P
     if (!fixedBoundHolds) {
         rel = fineBound();
         if (!(rel < 1e-6))
-            return false;
+            return ExchangeOutcome::Open;
     }
     auto sq = [](double ax, double ay, double bx, double by) {
         return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
@@ -904,24 +942,20 @@ bool ExchangeTestInDouble(const KVCG_Point &P, const KVCG_Point &Q, const KVCG_P
     const double denominator = std::min(s0, s1);
     // Far from the floor the 80-bit evaluation puts under the denominator.
     if (!(denominator > 1e-30))
-        return false;
+        return ExchangeOutcome::Open;
     const double R = std::min(sQ, sP) / denominator;
     const double distance = std::fabs(std::fabs(R - 1) - NearTieBand);
     auto settled = [&](double bound) { return distance > 2 * bound * R + 8 * UnitRoundoff; };
     if (!settled(rel) && !(fixedBoundHolds && settled(fineBound())))
-        return false;
-    NearTie = std::fabs(R - 1) < NearTieBand;
-    if (!NearTie)
-        Exchange = R < 1;
-    return true;
+        return ExchangeOutcome::Open;
+    if (std::fabs(R - 1) < NearTieBand)
+        return ExchangeOutcome::NearTie;
+    return R < 1 ? ExchangeOutcome::Exchange : ExchangeOutcome::Keep;
 }
 
-} // namespace
-void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const KVCG_Point &P, const KVCG_Point &Q,
-                                                                  const KVCG_Point &E1, const KVCG_Point &E0,
-                                                                  bool &Exchange, bool &NearTie) {
-    if (ExchangeTestInDouble(P, Q, E1, E0, Exchange, NearTie))
-        return;
+// The exchange test in 80-bit extended precision, for the tests the double one leaves open.
+ExchangeOutcome ExchangeTestInExtended(const KVCG_Point &P, const KVCG_Point &Q, const KVCG_Point &E1,
+                                       const KVCG_Point &E0) {
     const XF px = P.x, py = P.y, qx = Q.x, qy = Q.y;
     const XF e0x = E0.x, e0y = E0.y, e1x = E1.x, e1y = E1.y;
     auto cross = [](XF ux, XF uy, XF vx, XF vy) { return ux * vy - uy * vx; };
@@ -929,11 +963,8 @@ void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const KVCG_Poi
 
     const XF g = cross(px - e1x, py - e1y, qx - e1x, qy - e1y);
     const XF m = cross(qx - e0x, qy - e0y, px - e0x, py - e0y);
-    if (g * m <= 0) {
-        Exchange = false;
-        NearTie = false;
-        return;
-    }
+    if (g * m <= 0)
+        return ExchangeOutcome::Keep;
     const XF a = cross(e1x - qx, e1y - qy, e0x - qx, e0y - qy);
     const XF b = cross(e0x - px, e0y - py, e1x - px, e1y - py);
     const XF e0e1 = sq(e0x, e0y, e1x, e1y), pq = sq(px, py, qx, qy);
@@ -944,16 +975,41 @@ void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const KVCG_Poi
     const XF s0 = m * m / (pq * std::max(pe0, qe0));
     const XF s1 = g * g / (pq * std::max(qe1, pe1));
     const XF R = std::min(sQ, sP) / std::max(std::min(s0, s1), XF(1e-40));
-    NearTie = std::fabs(R - 1) < XF(NearTieBand);
-    if (!NearTie)
-        Exchange = R < 1;
+    if (std::fabs(R - 1) < XF(NearTieBand))
+        return ExchangeOutcome::NearTie;
+    return R < 1 ? ExchangeOutcome::Exchange : ExchangeOutcome::Keep;
 }
 
-void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(VorTriangleIndex T, VorTriangleIndex U) {
+// The test in double precision where that settles it, else in extended precision.
+ExchangeOutcome ExchangeTest(const KVCG_Point &P, const KVCG_Point &Q, const KVCG_Point &E1,
+                             const KVCG_Point &E0) {
+    const ExchangeOutcome outcome = ExchangeTestInDouble(P.x, P.y, Q.x, Q.y, E1.x, E1.y, E0.x, E0.y);
+    return outcome != ExchangeOutcome::Open ? outcome : ExchangeTestInExtended(P, Q, E1, E0);
+}
+
+} // namespace
+
+void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const KVCG_Point &P, const KVCG_Point &Q,
+                                                                  const KVCG_Point &E1, const KVCG_Point &E0,
+                                                                  bool &Exchange, bool &NearTie) {
+    const ExchangeOutcome outcome = ExchangeTest(P, Q, E1, E0);
+    NearTie = outcome == ExchangeOutcome::NearTie;
+    if (!NearTie)
+        Exchange = outcome == ExchangeOutcome::Exchange;
+}
+
+// The triangles and their flags are read through the pointers given: the flags are bytes, and a
+// byte store may change anything as far as the compiler knows, so that reads through the stores
+// would load their arrays again after every one. No exchange grows a store.
+template <class Reader>
+void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(const Reader &at,
+                                                                     VorTriangleType *triangles,
+                                                                     unsigned char *flags, VorTriangleIndex T,
+                                                                     VorTriangleIndex U) {
     if (T == OutsideTriangle || U == OutsideTriangle)
         return;
     KV_ProgressReportService_Update();
-    VorTriangleType &t = Triangle(T), &u = Triangle(U);
+    VorTriangleType &t = triangles[T], &u = triangles[U];
     int i = 0;
     while (i < 3 && t.AdjacentTriangle[i] != U)
         ++i;
@@ -966,12 +1022,12 @@ void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(VorTriangle
     const int q = 3 - p - o;
     const VorNodeIndex Q = u.N[q];
 
-    bool Exchange = false, NearTie = false;
-    PerformExchangeNeededTest(Location(P), Location(Q), Location(E1), Location(E0), Exchange, NearTie);
-    if (NearTie)
-        Exchange = NearTieExchanges(Z(P), Z(Q), Z(E1), Z(E0));
-    unsigned char &tFlags = Flags(T), &uFlags = Flags(U);
-    if (NearTie) {
+    const ExchangeOutcome outcome =
+        ExchangeTest(at.Location(P), at.Location(Q), at.Location(E1), at.Location(E0));
+    unsigned char &tFlags = flags[T], &uFlags = flags[U];
+    bool Exchange = outcome == ExchangeOutcome::Exchange;
+    if (outcome == ExchangeOutcome::NearTie) {
+        Exchange = NearTieExchanges(at.Z(P), at.Z(Q), at.Z(E1), at.Z(E0));
         tFlags |= EdgeBitTable1[i];
         uFlags |= EdgeBitTable1[p];
     } else {
@@ -985,8 +1041,8 @@ void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(VorTriangle
     const VorTriangleIndex r = t.AdjacentTriangle[(i + 1) % 3], f = t.AdjacentTriangle[(i + 2) % 3];
     const unsigned char tb = tFlags, ub = uFlags;
     auto bit = [](unsigned char byte, int k) { return (byte & EdgeBitTable1[k]) != 0; };
-    ReplaceAdjacentTriangle(e, U, T);
-    ReplaceAdjacentTriangle(r, T, U);
+    ReplaceAdjacent(triangles[e], U, T);
+    ReplaceAdjacent(triangles[r], T, U);
     t.N[0] = E0;
     t.N[1] = Q;
     t.N[2] = P;
@@ -1004,9 +1060,9 @@ void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(VorTriangle
     uFlags = WithEdgeBits(
         ub, (unsigned char)((bit(tb, (i + 1) % 3) ? 1 : 0) | (bit(ub, p) ? 2 : 0) | (bit(ub, q) ? 4 : 0)));
     if (e != OutsideTriangle)
-        ExchangeTrianglesIfNecessary(T, e);
+        ExchangeTrianglesIfNecessary(at, triangles, flags, T, e);
     if (l != OutsideTriangle)
-        ExchangeTrianglesIfNecessary(U, l);
+        ExchangeTrianglesIfNecessary(at, triangles, flags, U, l);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1238,10 +1294,21 @@ KVCG_Polygon KVCG_ArbitraryPointScalarFieldImp::ComputeNonclippedContour(KVCG_Sc
     const double L = double(XF(Level) * multiplier + XF(1.1239839307324e-20));
     ResetVisitFlags();
     KVCG_Polygon result;
-    auto above = [&](VorTriangleIndex t, int k) { return Z(Triangle(t).N[k]) > L; };
-    auto active = [&](VorTriangleIndex t, int e) { return (Flags(t) & EdgeBitTable1[e]) == 0; };
+    Nodes.WithReader([&](const auto &at) { TraceContour(at, L, result); });
+    return result;
+}
+
+template <class Reader>
+void KVCG_ArbitraryPointScalarFieldImp::TraceContour(const Reader &at, double L, KVCG_Polygon &result) const {
+    const VorTriangleType *const triangles = Triangles.Data();
+    unsigned char *const flags = TriangleFlags.Data();
+    auto triangle = [triangles](VorTriangleIndex t) -> const VorTriangleType & { return triangles[t]; };
+    auto flagsOf = [flags](VorTriangleIndex t) -> unsigned char & { return flags[t]; };
+    auto above = [&](VorTriangleIndex t, int k) { return at.Z(triangle(t).N[k]) > L; };
+    auto active = [&](VorTriangleIndex t, int e) { return (flagsOf(t) & EdgeBitTable1[e]) == 0; };
     auto crossing = [&](VorTriangleIndex t, int e) {
-        const VorNodeType &G = CornerNode(t, e), &H = CornerNode(t, (e + 1) % 3);
+        const VorNodeIndex g = triangle(t).N[e], h = triangle(t).N[(e + 1) % 3];
+        const VorNodeType G{at.Location(g), at.Z(g)}, H{at.Location(h), at.Z(h)};
         if (Close(G.Z, H.Z))
             return KVCG_Point(0.5 * (G.Location.x + H.Location.x), 0.5 * (G.Location.y + H.Location.y));
         const double w = (L - G.Z) / (H.Z - G.Z);
@@ -1252,9 +1319,9 @@ KVCG_Polygon KVCG_ArbitraryPointScalarFieldImp::ComputeNonclippedContour(KVCG_Sc
     // triangles; the bound keeps a damaged triangulation from hanging the walk.
     const int64_t maxSteps = 2 * int64_t(NumPoints) + 2;
     ForEachTriangle([&](VorTriangleIndex T) {
-        if (Flags(T) & VisitedBit)
+        if (flagsOf(T) & VisitedBit)
             return;
-        Flags(T) |= VisitedBit;
+        flagsOf(T) |= VisitedBit;
         const bool a0 = above(T, 0), a1 = above(T, 1), a2 = above(T, 2);
         if (a0 == a1 && a1 == a2)
             return;
@@ -1265,18 +1332,18 @@ KVCG_Polygon KVCG_ArbitraryPointScalarFieldImp::ComputeNonclippedContour(KVCG_Sc
         VorTriangleIndex C = T;
         for (int64_t step = 0; step < maxSteps; ++step) {
             const int x = above(C, (e + 1) % 3) != above(C, (e + 2) % 3) ? (e + 1) % 3 : (e + 2) % 3;
-            const VorNodeIndex KeyNP = Triangle(C).N[(x + 1) % 3];
-            const VorTriangleIndex TP = Triangle(C).AdjacentTriangle[x];
+            const VorNodeIndex KeyNP = triangle(C).N[(x + 1) % 3];
+            const VorTriangleIndex TP = triangle(C).AdjacentTriangle[x];
             if (TP == NoTriangle || TP == OutsideTriangle)
                 break;
-            e = IndexOf(Triangle(TP), KeyNP);
+            e = IndexOf(triangle(TP), KeyNP);
             if (e < 0) {
-                KV_AssertText(Triangle(TP).N[2] == KeyNP, "TP->N [2] == KeyNP", SourceFile);
+                KV_AssertText(triangle(TP).N[2] == KeyNP, "TP->N [2] == KeyNP", SourceFile);
                 break;
             }
             if (active(TP, e))
                 result.AddPoint(crossing(TP, e));
-            Flags(TP) |= VisitedBit;
+            flagsOf(TP) |= VisitedBit;
             C = TP;
             if (C == T)
                 break;
@@ -1284,7 +1351,6 @@ KVCG_Polygon KVCG_ArbitraryPointScalarFieldImp::ComputeNonclippedContour(KVCG_Sc
         result.InsureLastPointEqualsFirst();
         result.EndSegment();
     });
-    return result;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -63,6 +63,8 @@ public:
     // Drops the records from Count on.
     void Truncate(int32_t Count) { Records.resize(size_t(Count)); }
     Record &operator[](int32_t Index) const { return Records[size_t(Index)]; }
+    // The first record, the others after it; valid until the store grows.
+    Record *Data() const { return Records.data(); }
 
 private:
     // The records are the body's state, which its const queries mark (visits) as they go.
@@ -90,17 +92,60 @@ struct KVCG_APSFLattice {
             return uint32_t(i) << 16 | uint32_t(j);
         return uint32_t(i) * uint32_t(Values.GetNJ()) + uint32_t(j);
     }
+    // The column and row of a key along the axes, and its cell among NJ rows.
+    static uint32_t AxisColumn(uint32_t key) { return key >> 16; }
+    static uint32_t AxisRow(uint32_t key) { return key & 0xFFFF; }
+    static size_t AxisCell(uint32_t key, size_t NJ) { return size_t(AxisColumn(key)) * NJ + AxisRow(key); }
     KVCG_Point LocationOf(uint32_t key) const {
         if (!AlongAxes())
             return Locations[key];
-        return KVCG_Point(X[key >> 16], Y[key & 0xFFFF]);
+        return KVCG_Point(X[AxisColumn(key)], Y[AxisRow(key)]);
     }
     double ValueOf(uint32_t key) const {
         if (!AlongAxes())
             return Values.GetElements()[key];
-        return Values.GetElements()[size_t(key >> 16) * size_t(Values.GetNJ()) + (key & 0xFFFF)];
+        return Values.GetElements()[AxisCell(key, size_t(Values.GetNJ()))];
     }
     VorNodeType NodeAt(uint32_t key) const { return {LocationOf(key), ValueOf(key)}; }
+};
+
+// How a node store holds the nodes after the frame's: whole (location and value each), by key into
+// a lattice with their locations beside, or by key into a lattice along the axes alone.
+enum class KVCG_APSFNodeLayout { Whole, Lattice, AxisLattice };
+
+// The nodes of a store of one layout, read with the store's arrays taken once: work that adds and
+// changes no node (the walk and the exchanges of an insertion, a contour's trace) reads a location
+// in one load and a value in one, or two by its key, without testing the layout on every read.
+template <KVCG_APSFNodeLayout Layout> struct KVCG_APSFNodeReader {
+    static constexpr int32_t NumFrame = 6;
+    // Every node's location, but those of a lattice along the axes (the frame's only).
+    const KVCG_Point *Locations = nullptr;
+    // Every node's value when whole, else the frame's.
+    const KVCG_Scalar *Zs = nullptr;
+    // With a lattice, the key of node NumFrame + k at k, the lattice's values and, along the axes,
+    // its columns' x, its rows' y and the number of its rows.
+    const uint32_t *Keys = nullptr;
+    const double *Values = nullptr;
+    const double *X = nullptr, *Y = nullptr;
+    size_t NJ = 0;
+
+    KVCG_Point Location(int32_t n) const {
+        if constexpr (Layout == KVCG_APSFNodeLayout::AxisLattice)
+            if (n >= NumFrame) {
+                const uint32_t key = Keys[n - NumFrame];
+                return KVCG_Point(X[KVCG_APSFLattice::AxisColumn(key)], Y[KVCG_APSFLattice::AxisRow(key)]);
+            }
+        return Locations[n];
+    }
+    KVCG_Scalar Z(int32_t n) const {
+        if constexpr (Layout == KVCG_APSFNodeLayout::Lattice)
+            if (n >= NumFrame)
+                return Values[Keys[n - NumFrame]];
+        if constexpr (Layout == KVCG_APSFNodeLayout::AxisLattice)
+            if (n >= NumFrame)
+                return Values[KVCG_APSFLattice::AxisCell(Keys[n - NumFrame], NJ)];
+        return Zs[n];
+    }
 };
 
 // The triangulation's nodes, named by index: their locations in one array (read on every step of a
@@ -125,6 +170,36 @@ public:
     }
     VorNodeType operator[](int32_t Index) const { return {Location(Index), Z(Index)}; }
     bool OnLattice() const { return Lattice != nullptr; }
+    KVCG_APSFNodeLayout Layout() const {
+        return !Lattice ? KVCG_APSFNodeLayout::Whole
+                        : (Axes ? KVCG_APSFNodeLayout::AxisLattice : KVCG_APSFNodeLayout::Lattice);
+    }
+    // Calls f with the reader of the store's layout, and returns what it returns. The reader holds
+    // until a node is added, dropped or changed.
+    template <class F> decltype(auto) WithReader(F &&f) const {
+        switch (Layout()) {
+        case KVCG_APSFNodeLayout::Lattice:
+            return f(Reader<KVCG_APSFNodeLayout::Lattice>());
+        case KVCG_APSFNodeLayout::AxisLattice:
+            return f(Reader<KVCG_APSFNodeLayout::AxisLattice>());
+        case KVCG_APSFNodeLayout::Whole:
+            break;
+        }
+        return f(Reader<KVCG_APSFNodeLayout::Whole>());
+    }
+    template <KVCG_APSFNodeLayout L> KVCG_APSFNodeReader<L> Reader() const {
+        KVCG_APSFNodeReader<L> r;
+        r.Locations = Locations.data();
+        r.Zs = Zs.data();
+        if constexpr (L != KVCG_APSFNodeLayout::Whole) {
+            r.Keys = Keys.data();
+            r.Values = Lattice->Values.GetElements();
+            r.NJ = size_t(Lattice->Values.GetNJ());
+            r.X = Lattice->X.data();
+            r.Y = Lattice->Y.data();
+        }
+        return r;
+    }
     void UseLattice(std::shared_ptr<const KVCG_APSFLattice> lattice);
     // Every node held whole from here on.
     void MakeWhole();
@@ -239,7 +314,6 @@ public:
     // The location walk starts from the location grid's cell for XY unless told to start from the
     // last triangle (for points that arrive in spatial order).
     VorTriangleIndex GetEnclosingTriangle(KVCG_Point XY, bool useLocationGrid = true) const;
-    void ExchangeTrianglesIfNecessary(VorTriangleIndex T, VorTriangleIndex U);
     // P and Q are the far corners of the two triangles on the diagonal E0-E1.
     // A near tie is settled by the corners' values (NearTieExchanges), which the test leaves to the
     // caller: Exchange is then not set.
@@ -340,21 +414,40 @@ private:
     // First + k the point added order[k]-th. Each then moves to its place in the order added.
     void InsertAppendedNodes(VorNodeIndex First, const std::vector<uint32_t> &order);
 
-    // Inserts a point that AddPoint's checks have passed into node X (appended here when NoNode;
-    // otherwise it holds the point already); false when the point duplicates a node.
-    bool InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z, VorNodeIndex X, bool useLocationGrid);
+    // Inserts a point that AddPoint's checks have passed as a new node; false when the point
+    // duplicates a node.
+    bool InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z, bool useLocationGrid);
+    // Inserts node X, which the store holds already; false when it duplicates another node.
+    template <class Reader> bool InsertNode(const Reader &at, VorNodeIndex X, bool useLocationGrid);
+    // Whether XY is the location of a corner of triangle T.
+    template <class Reader> bool OnCorner(const Reader &at, VorTriangleIndex T, const KVCG_Point &XY) const;
+    // Splits triangle T, which holds XY, at node X, and exchanges diagonals until the triangulation
+    // is settled again.
+    template <class Reader>
+    void SplitTriangle(const Reader &at, VorTriangleIndex T, VorNodeIndex X, const KVCG_Point &XY);
+    // Exchanges the diagonal of triangles T and U, adjacent, where the test asks for it, and then
+    // settles the two pairs the exchange makes.
+    template <class Reader>
+    void ExchangeTrianglesIfNecessary(const Reader &at, VorTriangleType *triangles, unsigned char *flags,
+                                      VorTriangleIndex T, VorTriangleIndex U);
+    template <class Reader>
+    VorTriangleIndex Locate(const Reader &at, KVCG_Point XY, bool useLocationGrid) const;
     // Drops the given nodes from the store, keeping the others in their order, and repoints the
     // triangles at the moved nodes.
     void RemoveNodes(const std::vector<VorNodeIndex> &dead);
     void InitializeFrame();
     // The walk from T towards XY; false when it stopped without reaching a triangle holding XY.
-    bool Walk(VorTriangleIndex &T, const KVCG_Point &XY, bool reportExcess) const;
-    bool StrictlyInside(VorTriangleIndex T, const KVCG_Point &XY) const;
+    template <class Reader>
+    bool Walk(const Reader &at, VorTriangleIndex &T, const KVCG_Point &XY, bool reportExcess) const;
+    template <class Reader>
+    bool StrictlyInside(const Reader &at, VorTriangleIndex T, const KVCG_Point &XY) const;
     void UpdateLocationGrid() const;
     void RebuildLocationGrid() const;
 
     mutable KVCG_APSFLocationGrid LocationGrid;
     void TraceConvexHull() const;
+    // The rings at level L (the level as the trace compares it) added to result.
+    template <class Reader> void TraceContour(const Reader &at, double L, KVCG_Polygon &result) const;
 };
 
 class KVCG_ArbitraryPointScalarField : public KVCG_DiscretePointScalarField {

@@ -15,7 +15,7 @@ const char *const SourceFile = "lib/KVPIC/KVPIC_DashLinePattern";
 
 constexpr int32_t RailroadStreamCount = -1;
 constexpr int32_t RailroadHashTag = 312145092;
-constexpr double SolidSegmentLength = 9.9e99;
+constexpr double SolidSegmentLength = KVPIC_DashLinePattern::MaximumSegmentLength;
 // Pairs of points closer than this on both axes carry no railroad tie.
 constexpr double RailroadNegligibleDifference = 1e-5;
 

@@ -55,6 +55,10 @@ public:
     // A micrometre: far below anything a device shows, far above what would cut a line into
     // endlessly many pieces.
     static constexpr double MinimumCycleLength = 0.001;
+    // The segment lengths the pattern dialog takes: the shortest a person sets, and the solid
+    // line's one segment, longer than any line drawn.
+    static constexpr double MinimumSegmentLength = 0.1;
+    static constexpr double MaximumSegmentLength = 9.9e99;
 
     // The solid pattern.
     KVPIC_DashLinePattern();

@@ -164,8 +164,9 @@ KVPICxKVF_DashLinePatternQueryDialogBox_ControlManager::
     SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
     FirstSegmentVisible = new KVF_CheckBoxGlyph("First segment is visible");
     const KV_List<double> noLengths;
-    SegmentLengths = new KVF_FloatListInputGlyph(noLengths.GetIterator(), 6, 0.1,
-                                                 KVF_FloatListInputGlyph::GetMaxLimit(), 1);
+    SegmentLengths =
+        new KVF_FloatListInputGlyph(noLengths.GetIterator(), 6, KVPIC_DashLinePattern::MinimumSegmentLength,
+                                    KVPIC_DashLinePattern::MaximumSegmentLength, 1);
     // Room for a handful of lengths; left to itself the edit would ask for the whole screen.
     SegmentLengths->SetFixedSize(SegmentLengthsWidthInCharacters, 1,
                                  KVF_TextEditGlyph::HorizontallyStretchable,

@@ -44,6 +44,7 @@ LumaraPlot::LumaraPlot() {
 
 LumaraPlot::LumaraPlot(const LumaraPlot &other)
     : PlotOptionsSet(other.PlotOptionsSet), KeptFileParts(other.KeptFileParts),
+      RelativeFileNames(other.RelativeFileNames),
       UnknownFilePartDescriptions(other.UnknownFilePartDescriptions),
       DefaultedKeyDescriptions(other.DefaultedKeyDescriptions),
       ValuesReadAtDefaultsDescriptions(other.ValuesReadAtDefaultsDescriptions),
@@ -68,6 +69,7 @@ LumaraPlot &LumaraPlot::operator=(const LumaraPlot &other) {
         return *this;
     PlotOptionsSet = other.PlotOptionsSet;
     KeptFileParts = other.KeptFileParts;
+    RelativeFileNames = other.RelativeFileNames;
     UnknownFilePartDescriptions = other.UnknownFilePartDescriptions;
     DefaultedKeyDescriptions = other.DefaultedKeyDescriptions;
     ValuesReadAtDefaultsDescriptions = other.ValuesReadAtDefaultsDescriptions;

@@ -22,6 +22,13 @@ class KVGIS_Canvas;
 class KV_RegistryItem;
 class KV_RegistryFolder;
 
+// A file name the plot file stored relative to the plot's folder, and the file it was found as
+// there; a save into that folder writes the name back as it was stored.
+struct LumaraPlotRelativeFileName {
+    KV_String Stored;
+    KV_String Found;
+};
+
 // A part of a plot file that this version does not read, kept to be written back at every save:
 // its place (folder keys, or 1-based places in sequences) and a copy of it.
 struct LumaraPlotKeptFilePart {
@@ -151,6 +158,7 @@ private:
 
     LumaraPlotOptionsSet PlotOptionsSet;
     std::vector<LumaraPlotKeptFilePart> KeptFileParts;
+    std::vector<LumaraPlotRelativeFileName> RelativeFileNames;
     std::vector<KV_String> UnknownFilePartDescriptions;
     std::vector<KV_String> DefaultedKeyDescriptions;
     std::vector<KV_String> ValuesReadAtDefaultsDescriptions;

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -307,16 +308,6 @@ const KV_String &Lumara_GetBinaryPlotFileMarker() {
     return marker;
 }
 
-void LumaraPlot::WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const {
-    KV_RegistryFolder folder;
-    PlotOptionsSet.SaveTo(&folder);
-    for (const LumaraPlotKeptFilePart &part : KeptFileParts)
-        PutBack(folder, part);
-    // Written under a temporary name and renamed over the file only when complete.
-    KVXREG_SaveFolderToFileInXMLFormat(fileName, folder, TESSAM_PlotDocumentTypeName,
-                                       TESSAM_GetPlotDocumentTypeUID());
-}
-
 namespace {
 
 // The item at the path below the folder, null when there is none.
@@ -393,6 +384,11 @@ bool IsFileNameKey(const KV_String &key) {
     return endsWith("filename") || endsWith("file");
 }
 
+// The whole name of a name relative to the plot's folder.
+KV_String PlotRelativeName(const KV_String &relative, const KV_String &plotFolder) {
+    return KV_FileName(plotFolder + relative).GetAbsolutePathName();
+}
+
 // The file a stored name stands for in the plot's own folder or below it, so that a folder copied
 // or moved with its plot opens its own files rather than the original's: a relative name from the
 // plot's folder; then the longest tail of the name's folders found there (".../work/grids/g.grd"
@@ -413,9 +409,9 @@ KV_FileName FindBesideThePlot(const KV_String &stored, const KV_String &plotFold
         parts.push_back(part);
     const KV_FileName asStored(stored);
     if (!asStored.IsPathAbsolute()) {
-        const KV_FileName relative(plotFolder + stored);
+        const KV_FileName relative(PlotRelativeName(stored, plotFolder));
         if (KV_FileUtils::FileExists(relative))
-            return KV_FileName(relative.GetAbsolutePathName());
+            return relative;
     }
     for (size_t first = 0; first < parts.size(); ++first) {
         KV_String tail;
@@ -434,22 +430,24 @@ KV_FileName FindBesideThePlot(const KV_String &stored, const KV_String &plotFold
     return KV_FileName();
 }
 
-// Every file name of the folder read from the plot file at plotFolder, taken as the file beside the
-// plot that it stands for where there is one. The file itself is not changed.
-void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_String &plotFolder);
+// Every file name of the folder and the folders and sequences below it, replaced by what the
+// function gives for it (the name itself to keep it).
+using FileNameRewrite = std::function<KV_String(const KV_String &)>;
 
-void TakeFilesBesideThePlot(KV_RegistryItem &item, const KV_String &plotFolder) {
+void RewriteFileNames(KV_RegistryFolder &folder, const FileNameRewrite &rewrite);
+
+void RewriteFileNames(KV_RegistryItem &item, const FileNameRewrite &rewrite) {
     if (item.GetKind() == KV_RegistryItemKind::Folder) {
-        TakeFilesBesideThePlot(static_cast<KV_RegistryFolder &>(item), plotFolder);
+        RewriteFileNames(static_cast<KV_RegistryFolder &>(item), rewrite);
     } else if (item.GetKind() == KV_RegistryItemKind::Sequence) {
         const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
         for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
             if (const KV_RegistryItem *element = sequence.PeekItem(i))
-                TakeFilesBesideThePlot(const_cast<KV_RegistryItem &>(*element), plotFolder);
+                RewriteFileNames(const_cast<KV_RegistryItem &>(*element), rewrite);
     }
 }
 
-void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_String &plotFolder) {
+void RewriteFileNames(KV_RegistryFolder &folder, const FileNameRewrite &rewrite) {
     std::vector<KV_String> names;
     for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment()) {
         KV_RegistryItem *item = it.Value().Value.Get();
@@ -457,7 +455,7 @@ void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_String &plotFold
             continue;
         if (item->GetKind() == KV_RegistryItemKind::Folder ||
             item->GetKind() == KV_RegistryItemKind::Sequence)
-            TakeFilesBesideThePlot(*item, plotFolder);
+            RewriteFileNames(*item, rewrite);
         else if (IsFileNameKey(it.Value().Key))
             names.push_back(it.Value().Key);
     }
@@ -465,18 +463,49 @@ void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_String &plotFold
         const KV_String stored = KV_GetString(&folder, key, KV_String());
         if (stored.IsEmpty())
             continue;
-        const KV_FileName beside = FindBesideThePlot(stored, plotFolder);
-        if (!beside.GetPathName().IsEmpty() && beside.GetPathName() != stored)
-            KV_SetString(&folder, key, beside.GetPathName());
+        const KV_String rewritten = rewrite(stored);
+        if (rewritten != stored)
+            KV_SetString(&folder, key, rewritten);
     }
 }
 
-// A plot's grid stored by its whole path that lies outside the plot's folder is named, so that a
-// copy of a work folder does not show another folder's grid without a word. A name stored relative
-// is found as it always was (beside the plot, in the current folder and the search folders).
-void TellOfGridOutsideThePlotsFolder(const KV_FileName &plotFile, const KV_FileName &grid) {
-    if (!grid.IsPathAbsolute())
+// Every file name of the folder read from the plot file at plotFolder, taken as the file beside the
+// plot that it stands for where there is one; the names stored relative and found so are noted.
+// The file itself is not changed.
+void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_String &plotFolder,
+                            std::vector<LumaraPlotRelativeFileName> &relative) {
+    RewriteFileNames(folder, [&](const KV_String &stored) {
+        const KV_FileName beside = FindBesideThePlot(stored, plotFolder);
+        if (beside.GetPathName().IsEmpty())
+            return stored;
+        if (!KV_FileName(stored).IsPathAbsolute() &&
+            beside.GetPathName() == PlotRelativeName(stored, plotFolder))
+            relative.push_back({stored, beside.GetPathName()});
+        return beside.GetPathName();
+    });
+}
+
+// The names the file held relative to its folder written back as they were stored, where the plot
+// is saved into the folder they were found from: a work folder copied after the save still names
+// its own files rather than the original folder's. A name the plot took otherwise (chosen by the
+// user, read by its whole path) and a save into another folder write the whole path.
+void PutBackRelativeFileNames(KV_RegistryFolder &folder, const KV_String &plotFolder,
+                              const std::vector<LumaraPlotRelativeFileName> &relative) {
+    if (relative.empty())
         return;
+    RewriteFileNames(folder, [&](const KV_String &name) {
+        for (const LumaraPlotRelativeFileName &r : relative)
+            if (r.Found == name && PlotRelativeName(r.Stored, plotFolder) == name)
+                return r.Stored;
+        return name;
+    });
+}
+
+// A plot's grid found outside the plot's folder is named, so that a copy of a work folder does not
+// show another folder's grid without a word: one stored by its whole path, and one stored relative
+// that does not lie beside the plot and is found as it always was, in the current folder, the home
+// folder or the search folders.
+void TellOfGridOutsideThePlotsFolder(const KV_FileName &plotFile, const KV_FileName &grid) {
     const KV_FileName found = KV_FileUtils::StandardSearchForAbsolutePath(grid, "", "", ';');
     if (KV_AreInBatchErrorMode() || !KV_FileUtils::FileExists(found))
         return;
@@ -491,6 +520,17 @@ void TellOfGridOutsideThePlotsFolder(const KV_FileName &plotFile, const KV_FileN
 }
 
 } // namespace
+
+void LumaraPlot::WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const {
+    KV_RegistryFolder folder;
+    PlotOptionsSet.SaveTo(&folder);
+    for (const LumaraPlotKeptFilePart &part : KeptFileParts)
+        PutBack(folder, part);
+    PutBackRelativeFileNames(folder, fileName.GetAbsolutePath(), RelativeFileNames);
+    // Written under a temporary name and renamed over the file only when complete.
+    KVXREG_SaveFolderToFileInXMLFormat(fileName, folder, TESSAM_PlotDocumentTypeName,
+                                       TESSAM_GetPlotDocumentTypeUID());
+}
 
 void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, FileValues values) {
     InvalidateCaches();
@@ -507,7 +547,8 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, File
         trace.Note("ReadFromLumara4PlotFormatFile", "binary");
         ReadBinaryPlotFile(fileName, folder);
     }
-    TakeFilesBesideThePlot(folder, fileName.GetAbsolutePath());
+    RelativeFileNames.clear();
+    TakeFilesBesideThePlot(folder, fileName.GetAbsolutePath(), RelativeFileNames);
     try {
         // Read at their defaults, the values that cannot be read as stored are taken out of the
         // folder read, one at a time as the reading meets them, so that each reads as absent.
@@ -529,6 +570,7 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, File
         }
     } catch (KV_Exception &e) {
         KeptFileParts.clear();
+        RelativeFileNames.clear();
         UnknownFilePartDescriptions.clear();
         DefaultedKeyDescriptions.clear();
         ValuesReadAtDefaultsDescriptions.clear();

@@ -1,9 +1,10 @@
 // The plot options chunk: its defaults as a new case holds them, every setting stored, read back
 // and hashed under its own key, absent keys reading the defaults, the contour sequence, texts
-// hashed with their lengths, and stored numbers outside a table kept as stored.
+// hashed with their lengths, and stored choices that name nothing refused as damaged fields.
 
 #include "DravikPlotOptionsTestSupport.h"
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_Runway.h"
@@ -264,25 +265,45 @@ TEST(PlotOptions, TheContourSequenceIsReadExactly) {
     EXPECT_TRUE(levels[1] == PO::Impedance_ContourInfoStruct());
 }
 
-TEST(PlotOptions, AStoredTableLocationOutsideTheTableIsKeptAsStored) {
-    AssertActionScope fatal(KV_BadAssertAction_FatalError);
-    Dravik_Case aCase;
-    PO *po = Dravik_GetPlotOptions(aCase);
-    KV_RegistryFolder folder;
-    po->SaveToFolder(&folder);
-    KV_SetInt32(folder.GetFolder("TableOptions_ProfileSegments"), "Location", 9);
-    po->LoadFromFolder(&folder);
-    EXPECT_EQ(static_cast<int32_t>(po->GetTableOptions_ProfileSegments().Location), 9);
-    {
-        // A stored number outside the table has no name; asking for one is a caller's fault.
-        AssertActionScope ignore(KV_BadAssertAction_Ignore);
-        EXPECT_TRUE(Dravik_TableDisplayOptions::TableLocationIndexToName(
-                        po->GetTableOptions_ProfileSegments().Location) == "");
+// A stored table location or geometric symbol id that names nothing was kept as stored and drawn
+// nowhere or as the error image. Each is a damaged field named by its path below the setting; the
+// last of each list still reads.
+TEST(PlotOptions, ATableLocationOrASymbolIdThatNamesNothingIsADamagedField) {
+    const struct {
+        const char *Setting;
+        const char *Key;
+        int32_t Value;
+        const char *Refusal; // empty where the value reads
+    } cases[] = {
+        {"TableOptions_ProfileSegments", "Location", 9, "its choices are 0 to 5"},
+        {"TableOptions_TrackSegments", "Location", -1, "its choices are 0 to 5"},
+        {"TableOptions_TrackSegments", "Location", 5, ""},
+        {"Waypoints_Symbol", "GeometricId", 27, "the geometric symbols' ids are 0 to 26"},
+        {"Elevation_Points_Symbol", "GeometricId", 2147483647, "the geometric symbols' ids are 0 to 26"},
+        {"Elevation_Points_Symbol", "GeometricId", 26, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Setting) + "/" + c.Key + " " + std::to_string(c.Value));
+        PO po;
+        KV_RegistryFolder folder;
+        po.SaveToFolder(&folder);
+        KV_SetInt32(folder.GetFolder(c.Setting), c.Key, c.Value);
+        if (*c.Refusal == 0) {
+            po.LoadFromFolder(&folder);
+            KV_RegistryFolder again;
+            po.SaveToFolder(&again);
+            EXPECT_TRUE(again.WriteToString() == folder.WriteToString());
+            continue;
+        }
+        try {
+            po.LoadFromFolder(&folder);
+            ADD_FAILURE() << "read without a word";
+        } catch (const Dravik_DamagedFieldException &e) {
+            EXPECT_EQ(std::string(e.Key.GetCharPtr()), std::string(c.Setting) + "/" + c.Key);
+            EXPECT_EQ(std::string(e.Value.GetCharPtr()), std::to_string(c.Value));
+            EXPECT_EQ(std::string(e.Expected.GetCharPtr()), c.Refusal);
+        }
     }
-    KV_RegistryFolder again;
-    po->SaveToFolder(&again);
-    EXPECT_TRUE(again.WriteToString() == folder.WriteToString());
-    aCase.GetFullChecksum();
 }
 
 // Every key, item type and default of the stored form, as a new chunk writes them.

@@ -1,11 +1,13 @@
 // Radials and arcs: the link to their navigational aid by UID and by name, the lost aid in sorting
 // values and symbols, the merged check, the arc's defaults, the heading's text, the checksums each
-// field reaches and the round trip of the case file.
+// field reaches, the round trip of the case file and the check of values beyond their pages.
 
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_Radial.h"
+#include "Dravik_Message.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "OperationsTestSupport.h"
 
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace OperationsTest;
 
@@ -210,4 +214,48 @@ TEST(RadialsAndArcs, TheSymbolRecordsAndTheirOrder) {
         names.push_back(Text(it.Value().Symbol));
     EXPECT_EQ(names, (std::vector<std::string>{"Name", "Notes", "NavAidName", "NavAidNames", "Heading",
                                                "Angle", "Radius"}));
+}
+
+// An arc's heading lies in the list of the figure it shares with radials, its radius in its own: a
+// check names the values beyond their pages that a case file held, from both lists, for each type,
+// and again on every check after the first.
+TEST(RadialsAndArcs, TheLimitsCheckNamesTheSharedAndTheOwnFieldsOfEachTypeOnEveryCheck) {
+    Dravik_Case aCase;
+    Dravik_Chunk_Arc *arc = Dravik_AddArc(aCase);
+    arc->SetInstanceName("A");
+    Dravik_Chunk_Radial *radial = Dravik_AddRadial(aCase);
+    radial->SetInstanceName("R");
+    KV_RegistryFolder arcFolder, radialFolder;
+    arc->SaveToFolder(&arcFolder);
+    radial->SaveToFolder(&radialFolder);
+    KV_SetDouble(&arcFolder, "Heading", 400);
+    KV_SetDouble(&arcFolder, "Radius", 10);
+    KV_SetDouble(&radialFolder, "Heading", -400);
+    arc->LoadFromFolder(&arcFolder);
+    radial->LoadFromFolder(&radialFolder);
+    const auto named = [](const Dravik_Chunk &chunk) {
+        Dravik_MessageSetGenerator check;
+        EXPECT_TRUE(Dravik_CheckFieldsWithinPageLimits(chunk, check));
+        std::vector<std::string> texts;
+        const Dravik_MessageSet messages = check.GetMessageSet();
+        for (auto it = messages.GetMessages(); it.IsValid(); it.Increment()) {
+            const std::string text = it.Value().Description.GetCharPtr();
+            texts.push_back(text.substr(0, text.find(", outside")));
+        }
+        return texts;
+    };
+    for (int check = 1; check <= 2; ++check) {
+        SCOPED_TRACE(check);
+        EXPECT_EQ(named(*arc), (std::vector<std::string>{
+                                   "The field \"Heading\" of the arc \"A\" holds the value 400",
+                                   "The field \"Radius\" of the arc \"A\" holds the value 10",
+                               }));
+        EXPECT_EQ(named(*radial), (std::vector<std::string>{
+                                      "The field \"Heading\" of the radial \"R\" holds the value -400"}));
+    }
+    arc->SetHeading(10);
+    arc->SetRadius(3048);
+    Dravik_MessageSetGenerator within;
+    EXPECT_FALSE(Dravik_CheckFieldsWithinPageLimits(*arc, within));
+    EXPECT_FALSE(within.ContainsErrors());
 }

@@ -19,6 +19,7 @@
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
@@ -162,8 +163,11 @@ void ChangeEveryValue(KV_RegistryItem *item, int depth) {
 // Two chunks of every multiple-instance type (named so that their order by name is not the
 // order of adding them), and every chunk, single-instance ones included, loaded back from its
 // own stored folder with every value changed. Whatever a type's reader makes of the changed
-// values is the fixture: the round trip must keep it exactly.
-void MakeEveryTypeCase(Dravik_Case &aCase) {
+// values is the fixture: the round trip must keep it exactly. With a seed case, a chunk of a type
+// the seed holds starts from the folder of one of the seed's chunks of that type instead (the
+// first chunk of a type from the seed's first, the second from its last), so that its lists
+// hold elements.
+void MakeEveryTypeCase(Dravik_Case &aCase, Dravik_Case *seed = nullptr) {
     uint32_t n = 100;
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
         const Dravik_ChunkType *type = it.Value();
@@ -178,16 +182,30 @@ void MakeEveryTypeCase(Dravik_Case &aCase) {
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment())
         for (auto c = aCase.GetChunksByTypeId(it.Value()->GetId()); c.IsValid(); c.Increment())
             chunks.push_back(c.Value().Chunk);
+    std::map<KV_UID, int32_t> seeded;
     for (Dravik_Chunk *chunk : chunks) {
         chunk->SetLongName(KV_String("Long name of ") + chunk->GetInstanceName());
         chunk->SetNotes("first line\nsecond & <third>");
         KV_RegistryFolder folder;
         chunk->SaveToFolder(&folder);
+        std::vector<const Dravik_Chunk *> like;
+        if (seed)
+            for (auto c = seed->GetChunksByTypeId(chunk->GetChunkType()->GetId()); c.IsValid(); c.Increment())
+                like.push_back(c.Value().Chunk);
+        if (!like.empty()) {
+            const int32_t k = seeded[chunk->GetChunkType()->GetId()]++;
+            folder = KV_RegistryFolder();
+            (k == 0 ? like.front() : like.back())->SaveToFolder(&folder);
+        }
+        const KV_RegistryFolder unchanged = folder;
         ChangeEveryValue(&folder, 0);
         try {
             chunk->LoadFromFolder(&folder);
         } catch (const KV_Exception &) {
-            // A reader that refuses a changed value keeps what it had read up to there.
+            // A reader that refuses a changed value keeps what it had read up to there; a chunk
+            // seeded from the seed case keeps the seed's values instead.
+            if (!like.empty())
+                chunk->LoadFromFolder(&unchanged);
         }
     }
     // Every link field points at a chunk of its type.
@@ -2004,6 +2022,18 @@ TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsR
         "the value must be between 1e-05 and 999999.",
         "the flight profile \"FX16DEP\""));
     cases.push_back(Stored(
+        "a segment table at no location", "PlotOptions", nullptr, {"TableOptions_TrackSegments"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "Location", 2147483647); },
+        "The field \"TableOptions_TrackSegments/Location\" holds the value 2147483647, which it cannot "
+        "take: its choices are 0 to 5.",
+        "the plot options"));
+    cases.push_back(Stored(
+        "a symbol the symbol table lacks", "PlotOptions", nullptr, {"Elevation_Points_Symbol"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "GeometricId", 99); },
+        "The field \"Elevation_Points_Symbol/GeometricId\" holds the value 99, which it cannot take: "
+        "the geometric symbols' ids are 0 to 26.",
+        "the plot options"));
+    cases.push_back(Stored(
         "a million flying days a month", "Case", nullptr, {},
         [](KV_RegistryFolder *f) { KV_SetDouble(f, "AverageFlyingDaysPerMonth", 1e6); },
         "The field \"AverageFlyingDaysPerMonth\" holds the value 1000000, which it cannot "
@@ -2072,6 +2102,18 @@ TEST_F(CaseIO, AListValueBeyondItsPageOpensAsStoredAndTheCheckNamesIt) {
                     limits(Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()),
                 band),
             Stored(
+                "an impedance contour level of 1e9", "PlotOptions", nullptr, {"Impedance_Contours", "3"},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "Impedance", 1e9); },
+                "The field \"Impedance_Contours/3/Impedance\" holds the value 1000000000" +
+                    limits(Dravik_GetMinImpedance(), Dravik_GetMaxImpedance()),
+                "the plot options"),
+            Stored(
+                "an impedance contour filled 150 % opaque", "PlotOptions", nullptr,
+                {"Impedance_Contours", "9"},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "FillOpacity", 150); },
+                "The field \"Impedance_Contours/9/FillOpacity\" holds the value 150" + limits(0, 100),
+                "the plot options"),
+            Stored(
                 "an operating area's ceiling at 50000 m", "MilitaryOperationsAreas", "EAST MOA", {},
                 [](KV_RegistryFolder *f) { KV_SetString(f, "Ceiling", "50000 MSL"); },
                 "The field \"Ceiling\" holds the value 50000" + heights,
@@ -2137,13 +2179,10 @@ TEST_F(CaseIO, AFontOutOfItsRangeIsRefusedInBatchAndOfferedWithItsDefault) {
 }
 
 namespace {
-// The example case with the objects it lacks, one of each, as the case writer writes them: an aid
-// with a radial and an arc, a target with an attack run, an avoidance area, and a set of manual
-// elevation points and one of manual ground impedance points about the reference point.
-KV_RegistryFolder ExampleCaseWithFiguresFolder(const fs::path &scratch) {
-    Dravik_Case aCase;
-    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
-                    aCase);
+// The objects the example case lacks, one of each: an aid with a radial and an arc, a target with
+// an attack run, an avoidance area, and a set of manual elevation points and one of manual ground
+// impedance points about the reference point.
+void AddTheFiguresTheExampleLacks(Dravik_Case &aCase) {
     Dravik_Chunk_NavAid *aid = Dravik_AddNavAid(aCase);
     aid->SetInstanceName("VOR");
     Dravik_Chunk_Radial *radial = Dravik_AddRadial(aCase);
@@ -2172,6 +2211,14 @@ KV_RegistryFolder ExampleCaseWithFiguresFolder(const fs::path &scratch) {
     Dravik_ImpedanceDataSourceList impedanceSources;
     impedanceSources.AddSource(Dravik_ImpedanceDataSource(impedances));
     Dravik_GetImpedance(aCase)->SetImpedanceDataSourceList(impedanceSources);
+}
+
+// The example case with the objects it lacks, as the case writer writes them.
+KV_RegistryFolder ExampleCaseWithFiguresFolder(const fs::path &scratch) {
+    Dravik_Case aCase;
+    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
+                    aCase);
+    AddTheFiguresTheExampleLacks(aCase);
     const std::string path = (scratch / "figures.xml").string();
     Dravik_SaveCase(Name(path), aCase, Dravik_CaseFileFormat_XML);
     return ReadXmlFolder(path);
@@ -2839,6 +2886,25 @@ std::pair<KV_RegistryItem *, KV_RegistryItem *> Find(KV_RegistryFolder &caseFold
     return {parent, item};
 }
 
+// The swept item of an object of a list as it stands in another folder of the case, the object
+// found by its identifier: a changed value may move its object to another place in the list.
+SweptItem SameObjectIn(const KV_RegistryFolder &other, const KV_RegistryFolder &from,
+                       const SweptItem &swept) {
+    SweptItem same = swept;
+    const auto *objects =
+        dynamic_cast<const KV_RegistryItemSequence *>(from.FindItem(KV_String(swept.TypeKey.c_str())));
+    const auto *others =
+        dynamic_cast<const KV_RegistryItemSequence *>(other.FindItem(KV_String(swept.TypeKey.c_str())));
+    if (swept.ObjectPlace == 0 || !objects || !others || swept.ObjectPlace > objects->GetNumItems())
+        return same;
+    const auto *object = dynamic_cast<const KV_RegistryFolder *>(objects->PeekItem(swept.ObjectPlace - 1));
+    for (int32_t i = 0; object && i < others->GetNumItems(); ++i)
+        if (const auto *candidate = dynamic_cast<const KV_RegistryFolder *>(others->PeekItem(i)))
+            if (KV_GetString(candidate, "Id", KV_String()) == KV_GetString(object, "Id", KV_String()))
+                same.ObjectPlace = i + 1;
+    return same;
+}
+
 // The key a refusal must name: the item's own, or the list's that holds it.
 std::string NamedKey(const SweptItem &swept) {
     for (auto step = swept.Steps.rbegin(); step != swept.Steps.rend(); ++step)
@@ -2962,7 +3028,8 @@ int SweepJustBeyondTheLimits(const KV_RegistryFolder &written, const SweptItem &
         Dravik_LoadCase(Name(path), loaded);
         bool named = false;
         for (const std::string &message : CheckMessages(loaded))
-            if (const std::optional<std::pair<double, double>> again = LimitsNamed(message, key))
+            if (const std::optional<std::pair<double, double>> again =
+                    undamaged.count(message) ? std::nullopt : LimitsNamed(message, key))
                 named = named || *again == *limits;
         EXPECT_EQ(named, justBeyond);
     }
@@ -2970,10 +3037,64 @@ int SweepJustBeyondTheLimits(const KV_RegistryFolder &written, const SweptItem &
 }
 } // namespace
 
-// The one-line sweep of the example case, in both forms, over the keys its writer writes (so a key
-// added to a writer later is swept without being listed here): each key deleted, each text spoilt,
-// each number made huge. A key deleted opens with the default of its table, named with its object
-// (or, a key that files of earlier versions lack, without a word); a choice deleted whose default
+namespace {
+// The example case shipped with the suite.
+void LoadExampleCase(Dravik_Case &aCase) {
+    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
+                    aCase);
+}
+
+// A case of every chunk type computed by every noise model: the fixture of every type with its
+// lists seeded from the example case and the objects it lacks, a report and a message.
+void MakeEveryModuleCase(Dravik_Case &aCase) {
+    Dravik_Case example;
+    LoadExampleCase(example);
+    AddTheFiguresTheExampleLacks(example);
+    Dravik_AddBaselineReport(example);
+    {
+        Dravik_Subgrid subgrid;
+        subgrid.SetNestLevel(2);
+        subgrid.SetOriginInParent(KV_Point<int32_t>(2, 3));
+        subgrid.SetNumPoints(KV_Point<int32_t>(5, 7));
+        KV_Array<Dravik_Subgrid> subgrids(1);
+        subgrids[0] = subgrid;
+        Dravik_GetGrid(example)->SetSubgrids(subgrids);
+    }
+    {
+        Dravik_MessageSetGenerator generator;
+        generator.AddError("Runway RW09 has no width");
+        Dravik_GetMessages(example)->SetMessageSet(generator.GetMessageSet());
+    }
+    MakeEveryTypeCase(aCase, &example);
+    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_AllNoiseModelBits));
+}
+
+// One shard of the sweep of one case: the case, the shard and the number of shards it is shared out over.
+struct SweepShard {
+    const char *Case;
+    void (*Make)(Dravik_Case &);
+    int32_t Shard;
+    int32_t Shards;
+};
+
+void PrintTo(const SweepShard &shard, std::ostream *out) {
+    *out << shard.Case << " " << shard.Shard << " of " << shard.Shards;
+}
+
+std::vector<SweepShard> SweepShards() {
+    std::vector<SweepShard> shards;
+    for (const SweepShard &c : {SweepShard{"TheExampleCase", LoadExampleCase, 0, 8},
+                                SweepShard{"ACaseOfEveryModule", MakeEveryModuleCase, 0, 12}})
+        for (int32_t shard = 0; shard < c.Shards; ++shard)
+            shards.push_back({c.Case, c.Make, shard, c.Shards});
+    return shards;
+}
+} // namespace
+
+// The one-line sweep of a case (the example case, and a case of every module), in both forms, over the keys
+// its writer writes (so a key added to a writer later is swept without being listed here): each key deleted,
+// each text spoilt, each number made huge. A key deleted opens with the default of its table, named with its
+// object (or, a key that files of earlier versions lack, without a word); a choice deleted whose default
 // cannot read the values stored beside it is refused, and opened in the window with those values at
 // their defaults and the choice named. A value spoilt or made huge is
 // refused naming the key, and the read that takes defaults for values that cannot be read opens it
@@ -2982,21 +3103,25 @@ int SweepJustBeyondTheLimits(const KV_RegistryFolder &written, const SweptItem &
 // case does not give (a value beyond its page). Never another case without a word. A value the
 // check holds to limits is then set just beyond its highest, where the check names it with the
 // same limits, and to its highest, where it does not.
-// The sweep is shared out over shards, each taking every kSweepShards-th item, so that its
-// thousands of loads run side by side rather than in one long test.
-constexpr int kSweepShards = 4;
-class CaseIOSweep : public CaseIO, public ::testing::WithParamInterface<int> {};
+// The sweep is shared out over shards, each taking every n-th item, so that its thousands of
+// loads run side by side rather than in one long test.
+class CaseIOSweep : public CaseIO, public ::testing::WithParamInterface<SweepShard> {};
 
-TEST_P(CaseIOSweep, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
-    Dravik_Case example;
-    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
-                    example);
+TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
+    // The case as the editor saves it and opens it again.
+    Dravik_Case saved;
+    {
+        Dravik_Case made;
+        GetParam().Make(made);
+        Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
+    }
+    Dravik_LoadCase(Name(Path("saved.xml")), saved);
     KV_RegistryFolder written;
-    Dravik_WriteCaseFolder(example, written);
+    Dravik_WriteCaseFolder(saved, written);
     const KV_UID undamaged = CanonicalHash(written);
     std::set<std::string> undamagedMessages;
     try {
-        undamagedMessages = CheckMessages(example);
+        undamagedMessages = CheckMessages(saved);
     } catch (const KV_Exception &e) {
         FAIL() << e.GetDescription().GetCharPtr();
     }
@@ -3004,7 +3129,8 @@ TEST_P(CaseIOSweep, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedO
     ASSERT_GT(items.size(), 1000u);
     const std::string xml = Path("swept.xml"), binary = Path("swept.dravik");
     int runs = 0, refused = 0, defaulted = 0, beyond = 0;
-    for (std::size_t at = std::size_t(GetParam()); at < items.size(); at += kSweepShards) {
+    for (std::size_t at = std::size_t(GetParam().Shard); at < items.size();
+         at += std::size_t(GetParam().Shards)) {
         const SweptItem &swept = items[at];
         for (const Damage damage : {Damage::Delete, Damage::Spoil, Damage::Huge}) {
             KV_RegistryFolder damaged = written;
@@ -3085,7 +3211,7 @@ TEST_P(CaseIOSweep, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedO
                 // A changed text or number read as it stands is written back as it was stored
                 // (what follows from it, a link's name, may change with it).
                 if (damage != Damage::Delete) {
-                    const KV_RegistryItem *itemBack = Find(back, swept).second;
+                    const KV_RegistryItem *itemBack = Find(back, SameObjectIn(back, damaged, swept)).second;
                     if (itemBack && CanonicalHash(*itemBack) == CanonicalHash(*item))
                         continue;
                 }
@@ -3097,13 +3223,16 @@ TEST_P(CaseIOSweep, TheExampleCaseSweptKeyByKeyTakesDefaultsIsRefusedAndOfferedO
     }
     // Each shard reaches its share of the values held to limits (the whole sweep over a hundred),
     // and meets refusals and defaults.
-    EXPECT_GE(beyond, 20);
+    EXPECT_GE(beyond * GetParam().Shards, 80);
     EXPECT_GT(refused, 0);
     EXPECT_GT(defaulted, 0);
     EXPECT_GT(runs, refused);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, CaseIOSweep, ::testing::Range(0, kSweepShards));
+INSTANTIATE_TEST_SUITE_P(Shards, CaseIOSweep, ::testing::ValuesIn(SweepShards()),
+                         [](const ::testing::TestParamInfo<SweepShard> &shard) {
+                             return std::string(shard.param.Case) + "_" + std::to_string(shard.param.Shard);
+                         });
 
 // Each part of the example case's folder deleted, in both forms: a part that files of earlier
 // versions lack, or that no run reads, opens without a word; any other is named in the notice of the

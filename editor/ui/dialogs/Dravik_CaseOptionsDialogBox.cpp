@@ -485,23 +485,23 @@ public:
     auto &Font(const char *label, OptionField<KVR_AbstractFont> field) {
         return Rows.Add(label, KVF_FontRow(), std::move(field));
     }
-    // Millimetres, 0 to 100.
+    // The numbers held to the limits the settings are declared with.
     auto &Width(const char *label, OptionField<double> field) {
-        return Rows.Add(label, KVF_FloatRow(0.2, 6, 0.0, 100.0), std::move(field)).Unit("  mm");
+        return Rows.Add(label, FloatRow(0.2, 6, PlotOptions::MillimetersLimits), std::move(field))
+            .Unit("  mm");
     }
-    // Percent, 0 to 100.
     auto &Opacity(const char *label, OptionField<double> field) {
-        return Rows.Add(label, KVF_FloatRow(100.0, 4, 0.0, 100.0), std::move(field)).Unit("  %");
+        return Rows.Add(label, FloatRow(100.0, 4, PlotOptions::PercentLimits), std::move(field)).Unit("  %");
     }
     auto &ContourWidth(const char *label, OptionField<double> field) {
-        return Rows.Add(label, KVF_FloatRow(0.2, 4, 0.0, 100.0), std::move(field))
+        return Rows.Add(label, FloatRow(0.2, 4, PlotOptions::MillimetersLimits), std::move(field))
             .Unit(" mm", KVF_FormRowLayout::UnitPlacement::Trailing);
     }
     auto &PrimaryCount(const char *label, OptionField<int32_t> field) {
-        return Rows.Add(label, KVF_IntegerRow(4, 2, 100, 5), std::move(field));
+        return Rows.Add(label, IntegerRow(4, PlotOptions::PrimaryCountLimits), std::move(field));
     }
     auto &SecondaryCount(const char *label, OptionField<int32_t> field) {
-        return Rows.Add(label, KVF_IntegerRow(1, 0, 10, 5), std::move(field))
+        return Rows.Add(label, IntegerRow(1, PlotOptions::SecondaryCountLimits), std::move(field))
             .Unit(" secondary contours between each pair of primary contours",
                   KVF_FormRowLayout::UnitPlacement::Trailing);
     }
@@ -567,6 +567,14 @@ public:
     }
 
 private:
+    static KVF_FloatRow FloatRow(double initial, int32_t digits, PlotOptions::PageLimits limits) {
+        return KVF_FloatRow(initial, digits, limits.Lowest, limits.Highest);
+    }
+    static KVF_IntegerRow IntegerRow(int32_t initial, PlotOptions::PageLimits limits) {
+        return KVF_IntegerRow(initial, static_cast<int32_t>(limits.Lowest),
+                              static_cast<int32_t>(limits.Highest), 5);
+    }
+
     PageRows Rows;
     SymbolsFunction Symbols = nullptr;
     // Without a label, no switch.
@@ -927,7 +935,8 @@ public:
                                                                                   ImpedanceColumnTitle());
         Columns.Add<KVF_StandardGridColumn_Color>(&Contour::FillColor, "Fill Color", KVR_Gray);
         Columns.Add<KVF_StandardGridColumn_FloatInput>(&Contour::FillOpacity, "Fill Opacity (%)", 100.0, 4,
-                                                       0.0, 100.0);
+                                                       PlotOptions::PercentLimits.Lowest,
+                                                       PlotOptions::PercentLimits.Highest);
     }
 
     ~CaseDialogBoxPage_Style_Impedance_Contours() override {

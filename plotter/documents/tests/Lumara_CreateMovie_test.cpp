@@ -8,6 +8,7 @@
 
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KV_Math.h"
 #include "KV_Registry.h"
@@ -448,6 +449,35 @@ TEST(Lumara_CreateMovieDialog, TheSizePageSaysMp4FramesAreEven) {
     EXPECT_TRUE(Has(size, "MP4 frames are an even number of pixels wide and high:") &&
                 Has(size, "an odd width or height gets one blank column or row."))
         << ::testing::PrintToString(size);
+}
+
+// The name page says which format the movie is written in, as chosen on the Size page: it said
+// AVI with MP4 chosen.
+TEST(Lumara_CreateMovieDialog, TheNamePageSaysTheFormatChosen) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(3, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    DialogRun run;
+    using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    const auto format = [] {
+        std::string all;
+        for (auto *text : InDialog<KVF_SimpleBreakingTextDisplayGlyph>())
+            all += Str(text->GetText()) + " ";
+        const bool avi = all.find("will be written in AVI format") != std::string::npos;
+        const bool mp4 = all.find("will be written in MP4 format") != std::string::npos;
+        return avi == mp4 ? "unsaid: " + all : avi ? "AVI" : "MP4";
+    };
+    RunMovieDialog(generator, run,
+                   [&] {
+                       series.SetOptions();
+                       Lumara_AccessMovieOptions().Format = KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE;
+                   },
+                   {SelectPage("Movie File"), Note(format), SelectPage("Size"), Do([] {
+                        InDialog<Dropdown>()[0]->SetValue(
+                            KVAVI_GeneratorOptions::GetFormatName(KVAVI_GeneratorOptions::Format_24Bit_MP4));
+                    }),
+                    SelectPage("Movie File"), Note(format), Click("Cancel")});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"AVI", "MP4", "cancel"}));
 }
 
 // After an MP4 movie, a movie of an AVI format is written under the ".avi" name, not into the MP4

@@ -855,6 +855,42 @@ TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
     EXPECT_EQ(savedLevels, "rings");
     EXPECT_EQ(Bytes(folder.Path / "cone.lmr"), oldBytes);
 }
+// A plot whose grid lies beside it, named by its name alone, keeps that name when the document is
+// saved: a copy of the work folder made after the save names and opens its own grid, where the
+// save once wrote the original grid's whole path into the file.
+TEST(PlotDocument, SaveKeepsAGridBesideThePlotNamedByItsName) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    fs::create_directories(folder.Path / "work");
+    WriteCone(folder, "work/cone.grd");
+    const KV_FileName plotFile = WritePlot(folder, "work/cone.lmr", KV_FileName("cone.grd"));
+    std::string openedGrid;
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([&] {
+            LumaraPlotDocumentInstance *instance = FocusPlotView()->GetPlotDocumentInstance();
+            LumaraPlot &plot = instance->AccessPlot_ReadWrite_Begin();
+            openedGrid = Str(plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetPathName());
+            plot.AccessPlotOptionsSet_ReadWrite().SetContourTopology(
+                Set::ContourTopology_AdjacentNestedRings);
+            instance->AccessPlot_ReadWrite_End();
+            Manager()->HandleSaveRequest(instance);
+        }),
+    });
+    EXPECT_EQ(openedGrid, sondrel_test::ProgramPath(folder.Path / "work/cone.grd"));
+    const std::string saved = Bytes(folder.Path / "work/cone.lmr");
+    EXPECT_NE(saved.find("name='PrimaryGridFilename' value='cone.grd'"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(sondrel_test::ProgramPath(folder.Path / "work")), std::string::npos) << saved;
+
+    fs::copy(folder.Path / "work", folder.Path / "copy", fs::copy_options::recursive);
+    LumaraPlot copy;
+    copy.ReadFromLumara4PlotFormatFile(folder.File("copy/cone.lmr"));
+    EXPECT_EQ(Str(copy.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetAbsolutePathName()),
+              sondrel_test::ProgramPath(folder.Path / "copy/cone.grd"));
+    EXPECT_EQ(copy.AccessPlotOptionsSet_ReadOnly().GetContourTopology(),
+              Set::ContourTopology_AdjacentNestedRings)
+        << "the edit is saved";
+}
 
 } // namespace
 

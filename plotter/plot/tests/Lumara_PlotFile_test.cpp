@@ -3,6 +3,7 @@
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_BinaryStreamFormatter.h"
+#include "KV_FileUtils.h"
 #include "KV_RegistryBinaryStream.h"
 #include "KV_SeekableStreamSink.h"
 #include "LumaraTestSupport.h"
@@ -78,6 +79,38 @@ TEST(LumaraPlotFile, WrittenPlotReadsBackAndValidatesAgainstTheRegistryDTD) {
               0);
 }
 
+// A plot of the grid with a grid overlay layer of the layer's grid.
+LumaraPlot PlotWithOverlay(const KV_FileName &grid, const KV_FileName &layerGrid) {
+    LumaraPlot plot;
+    Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetPrimaryGridFilename(grid);
+    KVGIS_MapLayer layer = Lumara_GetSRBGFMapLayer();
+    layer.InsureDistinct();
+    auto &ref = dynamic_cast<Lumara_SRBGFMapLayerRef &>(*layer.GetMutableRef());
+    Set overlay = ref.GetPlot().AccessPlotOptionsSet_ReadOnly();
+    overlay.SetPrimaryGridFilename(layerGrid);
+    ref.ApplyNewPlotOptions(overlay);
+    KVGIS_MapLayerList layers;
+    layers.AddToTail({true, layer});
+    o.SetBackgroundMaps_Layers(layers);
+    return plot;
+}
+
+// The whole names of the grid and the overlay layers' grids that the plot file opens.
+std::vector<std::string> GridsOf(const TemporaryFolder &folder, const std::string &file) {
+    LumaraPlot read;
+    read.ReadFromLumara4PlotFormatFile(folder.File(file));
+    const Set &r = read.AccessPlotOptionsSet_ReadOnly();
+    std::vector<std::string> names{Str(r.GetPrimaryGridFilename().GetAbsolutePathName())};
+    for (auto *l = r.GetBackgroundMaps_Layers().GetHead(); l; l = l->Next)
+        names.push_back(Str(dynamic_cast<const Lumara_SRBGFMapLayerRef &>(*l->Value.Layer.GetRef())
+                                .GetPlot()
+                                .AccessPlotOptionsSet_ReadOnly()
+                                .GetPrimaryGridFilename()
+                                .GetAbsolutePathName()));
+    return names;
+}
+
 // A work folder (a plot, its grid and a grid overlay layer in a folder below it) copied elsewhere:
 // the copy's plot opens the copy's own grid and layer, with the original there and with it moved
 // away, and the copy's file is left as it was. A grid that lies outside the plot's folder is named.
@@ -88,34 +121,11 @@ TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
     std::filesystem::create_directories(original / "grids");
     const KV_FileName grid = WriteGrid(folder, "work/grids/g.grd", MakeRangeTree(40, 90));
     const KV_FileName small = WriteGrid(folder, "work/grids/small.grd", MakeRangeTree(50, 60));
-    LumaraPlot plot;
-    Set &o = plot.AccessPlotOptionsSet_ReadWrite();
-    o.SetPrimaryGridFilename(KV_FileName(grid.GetAbsolutePathName()));
-    KVGIS_MapLayer layer = Lumara_GetSRBGFMapLayer();
-    layer.InsureDistinct();
-    auto &ref = dynamic_cast<Lumara_SRBGFMapLayerRef &>(*layer.GetMutableRef());
-    Set overlay = ref.GetPlot().AccessPlotOptionsSet_ReadOnly();
-    overlay.SetPrimaryGridFilename(KV_FileName(small.GetAbsolutePathName()));
-    ref.ApplyNewPlotOptions(overlay);
-    KVGIS_MapLayerList layers;
-    layers.AddToTail({true, layer});
-    o.SetBackgroundMaps_Layers(layers);
-    plot.WriteToLumara4PlotFormatFile(folder.File("work/p.lmr"));
+    PlotWithOverlay(KV_FileName(grid.GetAbsolutePathName()), KV_FileName(small.GetAbsolutePathName()))
+        .WriteToLumara4PlotFormatFile(folder.File("work/p.lmr"));
     std::filesystem::copy(original, copy, std::filesystem::copy_options::recursive);
     const std::string stored = FileBytes(folder.Path("copy of work/p.lmr"));
-    const auto gridsOf = [&](const std::string &file) {
-        LumaraPlot read;
-        read.ReadFromLumara4PlotFormatFile(folder.File(file));
-        const Set &r = read.AccessPlotOptionsSet_ReadOnly();
-        std::vector<std::string> names{Str(r.GetPrimaryGridFilename().GetAbsolutePathName())};
-        for (auto *l = r.GetBackgroundMaps_Layers().GetHead(); l; l = l->Next)
-            names.push_back(Str(dynamic_cast<const Lumara_SRBGFMapLayerRef &>(*l->Value.Layer.GetRef())
-                                    .GetPlot()
-                                    .AccessPlotOptionsSet_ReadOnly()
-                                    .GetPrimaryGridFilename()
-                                    .GetAbsolutePathName()));
-        return names;
-    };
+    const auto gridsOf = [&](const std::string &file) { return GridsOf(folder, file); };
     const std::vector<std::string> own{folder.Program("copy of work/grids/g.grd"),
                                        folder.Program("copy of work/grids/small.grd")};
     {
@@ -145,6 +155,47 @@ TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
                                       "\", which lies outside the plot's folder."),
               std::string::npos)
         << errors.Errors()[0];
+}
+
+// A grid named relative that does not lie beside the plot, found in the search folders, is named
+// as a grid of another folder; beside the plot, the plot's own grid is read without a word.
+TEST(LumaraPlotFile, ARelativeGridFoundOutsideThePlotsFolderIsNamed) {
+    EnsureFrameworkInitialized();
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path("work"));
+    std::filesystem::create_directories(folder.Path("shared"));
+    WriteGrid(folder, "shared/g.grd", MakeRangeTree(40, 90));
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName("g.grd"));
+    plot.WriteToLumara4PlotFormatFile(folder.File("work/p.lmr"));
+    struct SearchFolder {
+        explicit SearchFolder(const std::string &path) {
+            KV_FileUtils::SetStandardSearchDirectories(KV_String(path.c_str()), ';');
+        }
+        ~SearchFolder() { KV_FileUtils::SetStandardSearchDirectories(KV_String(), ';'); }
+    } search(folder.Program("shared"));
+    const auto read = [&] {
+        LumaraPlot r;
+        r.ReadFromLumara4PlotFormatFile(folder.File("work/p.lmr"));
+        return Str(
+            KV_FileUtils::StandardSearchForAbsolutePath(
+                r.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename(), KV_String(), KV_String(), ';')
+                .GetAbsolutePathName());
+    };
+    {
+        ReportedErrors errors;
+        EXPECT_EQ(read(), folder.Program("shared/g.grd"));
+        ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+        EXPECT_NE(errors.Errors()[0].find("Grid from Another Folder|The plot file \""), std::string::npos);
+        EXPECT_NE(errors.Errors()[0].find("shows the grid \"" + folder.Program("shared/g.grd") +
+                                          "\", which lies outside the plot's folder."),
+                  std::string::npos)
+            << errors.Errors()[0];
+    }
+    WriteGrid(folder, "work/g.grd", MakeRangeTree(40, 90));
+    ReportedErrors errors;
+    EXPECT_EQ(read(), folder.Program("work/g.grd"));
+    EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
 }
 
 TEST(LumaraPlotFile, OlderBinaryForm) {
@@ -711,10 +762,9 @@ TEST_P(LumaraPlotFileSweep, EachKeyDeletedTakesItsDefaultAndEachUnreadableValueI
             ++warned;
             continue;
         }
-        // With nothing unknown kept, what a save writes is the options' own folder.
-        KV_RegistryFolder back;
-        plot.AccessPlotOptionsSet_ReadOnly().SaveTo(&back);
-        if (XmlText(back) == RegistryText(folder.File("run.lmr")))
+        // With nothing unknown kept, a save writes back what it read.
+        plot.WriteToLumara4PlotFormatFile(folder.File("run-back.lmr"));
+        if (RegistryText(folder.File("run-back.lmr")) == RegistryText(folder.File("run.lmr")))
             ++asItStands;
         else
             wrong.push_back(run.What);
@@ -963,6 +1013,52 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AnExportWithoutAContourLineFails) {
             << result.Output;
         EXPECT_FALSE(std::filesystem::exists(Folder.Path(e.Output)));
     }
+}
+
+// Names the plot file holds relative to its folder are saved so, the overlay layers' too: a work
+// folder copied after the save names its own files, not the original's by their whole paths, and
+// the copy opens them. Saved into another folder, the plot names the grids by their whole paths.
+TEST(LumaraPlotFile, NamesStoredRelativeAreSavedRelative) {
+    EnsureFrameworkInitialized();
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path("work/grids"));
+    WriteGrid(folder, "work/grids/g.grd", MakeRangeTree(40, 90));
+    WriteGrid(folder, "work/grids/small.grd", MakeRangeTree(50, 60));
+    PlotWithOverlay(KV_FileName("grids/g.grd"), KV_FileName("grids/small.grd"))
+        .WriteToLumara4PlotFormatFile(folder.File("work/p.lmr"));
+    {
+        LumaraPlot plot;
+        plot.ReadFromLumara4PlotFormatFile(folder.File("work/p.lmr"));
+        EXPECT_EQ(Str(plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetPathName()),
+                  folder.Program("work/grids/g.grd"));
+        plot.AccessPlotOptionsSet_ReadWrite().SetGridPoints_Show(true);
+        plot.WriteToLumara4PlotFormatFile(folder.File("work/p.lmr"));
+    }
+    const std::string saved = FileBytes(folder.Path("work/p.lmr"));
+    EXPECT_NE(saved.find("name='PrimaryGridFilename' value='grids/g.grd'"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("name='PrimaryGridFilename' value='grids/small.grd'"), std::string::npos);
+    EXPECT_EQ(saved.find(folder.Program("work")), std::string::npos) << "no whole path";
+
+    std::filesystem::copy(folder.Path("work"), folder.Path("copy"), std::filesystem::copy_options::recursive);
+    {
+        ReportedErrors errors;
+        EXPECT_EQ(GridsOf(folder, "copy/p.lmr"),
+                  (std::vector<std::string>{folder.Program("copy/grids/g.grd"),
+                                            folder.Program("copy/grids/small.grd")}));
+        EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
+    }
+
+    std::filesystem::create_directories(folder.Path("elsewhere"));
+    {
+        ReportedErrors errors;
+        LumaraPlot plot;
+        plot.ReadFromLumara4PlotFormatFile(folder.File("copy/p.lmr"));
+        plot.WriteToLumara4PlotFormatFile(folder.File("elsewhere/p.lmr"));
+    }
+    const std::string elsewhere = FileBytes(folder.Path("elsewhere/p.lmr"));
+    EXPECT_NE(elsewhere.find("value='" + folder.Program("copy/grids/g.grd") + "'"), std::string::npos)
+        << elsewhere;
+    EXPECT_NE(elsewhere.find("value='" + folder.Program("copy/grids/small.grd") + "'"), std::string::npos);
 }
 
 } // namespace

@@ -253,7 +253,10 @@ TEST(PlotPrinting, APlainPrintAsksForThePdfProposingThePlotsNameBesideIt) {
     fs::create_directories(folder / "plots");
     const fs::path shipped = std::string(SONDREL_BINARY_DIR) + "/suite/lumara";
     fs::copy_file(shipped / "Sample Plot - Contours.lmr", folder / "plots" / "Example Field - Baseline.lmr");
-    fs::copy_file(shipped / "Sample Grid - Airport Noise.grd", folder / "Sample Grid - Airport Noise.grd");
+    // The grid lies beside the plot (one found elsewhere is told in a notice); the map data is
+    // found in the folder the plotter runs in.
+    fs::copy_file(shipped / "Sample Grid - Airport Noise.grd",
+                  folder / "plots" / "Sample Grid - Airport Noise.grd");
     fs::copy(shipped / "SampleMapData", folder / "SampleMapData");
     fs::current_path(folder);
     const KV_FileName plotFile(
