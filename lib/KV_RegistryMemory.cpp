@@ -30,6 +30,7 @@ constexpr std::size_t BlockBytes = std::size_t(64) << 10;
 // The system's huge page: blocks of this size or more are aligned to it and asked of the system as
 // huge pages (only a hint: where it gives none, they stay in small ones).
 constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
+constexpr std::uintptr_t PageBytes = 4096;
 
 struct FreeElement {
     FreeElement *Next;
@@ -52,6 +53,22 @@ struct alignas(Granule) BlockHeader {
 std::mutex BlocksMutex;
 BlockHeader *Blocks = nullptr;
 
+// The whole pages of a block just taken get their memory in one call rather than by a fault each
+// when first written: a block is carved to its end, and a fault costs more than the page it maps.
+void Prefault(void *memory, std::size_t bytes) noexcept {
+    const auto begin = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (begin + PageBytes - 1) & ~(PageBytes - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(PageBytes - 1);
+    // Only a hint: a system without it leaves the pages to their faults.
+#ifdef MADV_POPULATE_WRITE
+    if (first < last)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)first;
+    (void)last;
+#endif
+}
+
 void TakeNewBlock(ThreadLists &lists) {
     void *memory = nullptr;
     if constexpr (BlockBytes >= HugePageBytes) {
@@ -59,6 +76,7 @@ void TakeNewBlock(ThreadLists &lists) {
         madvise(memory, BlockBytes, MADV_HUGEPAGE);
     } else {
         memory = ::operator new(BlockBytes);
+        Prefault(memory, BlockBytes);
     }
     auto *block = static_cast<BlockHeader *>(memory);
     {
@@ -115,7 +133,11 @@ namespace {
 
 constexpr std::size_t TableBlockBytes = std::size_t(64) << 10;
 constexpr std::size_t LargestBlockTable = std::size_t(4) << 10;
-// A block's tables still held, with RetiredBit once it is no longer its thread's current block.
+// What a block's tables still held comes to: its thread counts the tables it carves from its
+// current block and releases into it in Held, without an atomic operation; State counts down the
+// tables of the block released on other threads, and, once the block is no longer current, every
+// release. Retiring the block adds to State what the thread held and RetiredBit, so that State
+// then holds the tables still out, with RetiredBit.
 constexpr uint32_t RetiredBit = uint32_t(1) << 31;
 struct alignas(Granule) TableBlock {
     std::atomic<uint32_t> State;
@@ -124,6 +146,7 @@ struct ThreadTables {
     TableBlock *Current;
     char *Next;
     char *End;
+    uint32_t Held;
 };
 thread_local ThreadTables Tables = {};
 
@@ -136,8 +159,8 @@ void FreeTableBlock(TableBlock *block) noexcept {
     ::operator delete(block, std::align_val_t(TableBlockBytes));
 }
 
-void RetireTableBlock(TableBlock *block) noexcept {
-    if (block->State.fetch_add(RetiredBit, std::memory_order_acq_rel) == 0)
+void RetireTableBlock(TableBlock *block, uint32_t held) noexcept {
+    if (block->State.fetch_add(held + RetiredBit, std::memory_order_acq_rel) + held == 0)
         FreeTableBlock(block);
 }
 
@@ -150,15 +173,17 @@ void *KV_RegistryMemory::AllocateTable(std::size_t size) {
     const std::size_t bytes = (size + Granule - 1) / Granule * Granule;
     if (!tables.Current || std::size_t(tables.End - tables.Next) < bytes) {
         if (tables.Current)
-            RetireTableBlock(tables.Current);
+            RetireTableBlock(tables.Current, tables.Held);
         void *memory = ::operator new(TableBlockBytes, std::align_val_t(TableBlockBytes));
+        Prefault(memory, TableBlockBytes);
         tables.Current = new (memory) TableBlock{0};
         tables.Next = static_cast<char *>(memory) + sizeof(TableBlock);
         tables.End = static_cast<char *>(memory) + TableBlockBytes;
+        tables.Held = 0;
     }
     void *memory = tables.Next;
     tables.Next += bytes;
-    tables.Current->State.fetch_add(1, std::memory_order_relaxed);
+    ++tables.Held;
     return memory;
 }
 
@@ -170,11 +195,19 @@ void KV_RegistryMemory::ReleaseTable(void *memory, std::size_t size) noexcept {
         return;
     }
     TableBlock *block = TableBlockOf(memory);
-    const uint32_t before = block->State.fetch_sub(1, std::memory_order_acq_rel);
-    if (before == RetiredBit + 1) {
-        FreeTableBlock(block);
-    } else if (before == 1 && block == Tables.Current) {
-        // The thread's current block, empty again: carved anew from its start.
-        Tables.Next = reinterpret_cast<char *>(block) + sizeof(TableBlock);
+    ThreadTables &tables = Tables;
+    if (block == tables.Current) {
+        // A block is current on the one thread that carves it.
+        --tables.Held;
+        // Empty again, the releases on other threads counted in: carved anew from its start. No
+        // other thread holds one of its tables to release meanwhile.
+        if (tables.Held + block->State.load(std::memory_order_acquire) == 0) {
+            block->State.store(0, std::memory_order_relaxed);
+            tables.Held = 0;
+            tables.Next = reinterpret_cast<char *>(block) + sizeof(TableBlock);
+        }
+        return;
     }
+    if (block->State.fetch_sub(1, std::memory_order_acq_rel) == RetiredBit + 1)
+        FreeTableBlock(block);
 }

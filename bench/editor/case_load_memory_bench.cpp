@@ -3,9 +3,11 @@
 // registry memory takes 64 KB blocks, beside its peer, the same program built with the registry
 // memory's blocks of one 2 MB huge page. The two run alternately, round after round, so that both
 // see the same machine load; the medians of each form's peaks and load times are printed with their
-// ratios (64 KB over 2 MB).
+// ratios (64 KB over 2 MB). A third argument names another peer: another build's program of this
+// bench (an earlier commit's, say), which then loads this build's files, and the figures compare
+// this build with that one.
 //
-//   case_load_memory_bench [rounds, default 5] [operations, default 50000]
+//   case_load_memory_bench [rounds, default 5] [operations, default 50000] [peer program]
 //   case_load_memory_bench --load FILE    (one load; prints its seconds)
 //   case_load_memory_bench --write OPERATIONS FILE    (the generated case, binary, for other loads)
 
@@ -90,8 +92,8 @@ LoadFigures LoadInProcess(const std::string &program, const fs::path &file, cons
     return figures;
 }
 
-void PrintComparison(const char *form, const std::vector<LoadFigures> &ours,
-                     const std::vector<LoadFigures> &peer) {
+void PrintComparison(const char *form, const char *ourName, const char *peerName,
+                     const std::vector<LoadFigures> &ours, const std::vector<LoadFigures> &peer) {
     const auto median = [](const std::vector<LoadFigures> &runs, double LoadFigures::*field) {
         std::vector<double> values;
         for (const LoadFigures &f : runs)
@@ -100,10 +102,15 @@ void PrintComparison(const char *form, const std::vector<LoadFigures> &ours,
     };
     const double peak = median(ours, &LoadFigures::PeakMiB), peerPeak = median(peer, &LoadFigures::PeakMiB);
     const double time = median(ours, &LoadFigures::Seconds), peerTime = median(peer, &LoadFigures::Seconds);
-    std::printf("%-6s 64 KB blocks: peak %7.1f MiB  load %7.3f s\n", form, peak, time);
-    std::printf("%-6s  2 MB blocks: peak %7.1f MiB  load %7.3f s\n", form, peerPeak, peerTime);
-    std::printf("%-6s 64 KB against 2 MB: peak x%.3f  load time x%.3f\n", form, peak / peerPeak,
-                time / peerTime);
+    // A round's pair saw the same machine: the median of the pairs' ratios holds when the machine's
+    // speed drifts over the rounds.
+    std::vector<double> ratios;
+    for (size_t r = 0; r < ours.size() && r < peer.size(); ++r)
+        ratios.push_back(ours[r].Seconds / peer[r].Seconds);
+    std::printf("%-6s %s: peak %7.1f MiB  load %7.3f s\n", form, ourName, peak, time);
+    std::printf("%-6s %s: peak %7.1f MiB  load %7.3f s\n", form, peerName, peerPeak, peerTime);
+    std::printf("%-6s %s against %s: peak x%.3f  load time x%.3f (pairs' median x%.3f)\n", form, ourName,
+                peerName, peak / peerPeak, time / peerTime, BenchMedian(ratios));
 }
 
 } // namespace
@@ -121,6 +128,9 @@ int main(int argc, char **argv) {
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int operations = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50000;
+    const std::string peerProgram = argc > 3 ? argv[3] : CASE_LOAD_MEMORY_PEER;
+    const char *const ourName = argc > 3 ? "this build" : "64 KB blocks";
+    const char *const peerName = argc > 3 ? "peer build" : " 2 MB blocks";
     const fs::path folder = fs::temp_directory_path() / Numbered("case_load_memory_bench_", getpid());
     fs::create_directories(folder);
     const fs::path binary = folder / "case.dravik", xml = folder / "case.xml";
@@ -139,14 +149,16 @@ int main(int argc, char **argv) {
             // Each round's first load alternates, so that neither always meets the other's page cache.
             if (r % 2 == 0) {
                 ours[form].push_back(LoadInProcess(self, file, folder));
-                peer[form].push_back(LoadInProcess(CASE_LOAD_MEMORY_PEER, file, folder));
+                peer[form].push_back(LoadInProcess(peerProgram, file, folder));
             } else {
-                peer[form].push_back(LoadInProcess(CASE_LOAD_MEMORY_PEER, file, folder));
+                peer[form].push_back(LoadInProcess(peerProgram, file, folder));
                 ours[form].push_back(LoadInProcess(self, file, folder));
             }
         }
-    PrintComparison("binary", ours[0], peer[0]);
-    PrintComparison("XML", ours[1], peer[1]);
+    if (argc > 3)
+        std::printf("peer: %s\n", peerProgram.c_str());
+    PrintComparison("binary", ourName, peerName, ours[0], peer[0]);
+    PrintComparison("XML", ourName, peerName, ours[1], peer[1]);
     BenchPrintMachineLoad("after");
     std::error_code ec;
     fs::remove_all(folder, ec);

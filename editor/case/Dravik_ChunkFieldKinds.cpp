@@ -48,15 +48,18 @@ void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder) {
     walks.Finders.push_back(std::move(finder));
 }
 
+const KV_FieldInfo *Dravik_FindFieldInfo(const Dravik_Chunk &chunk, const KV_String &key) {
+    OutsideLimitsWalks &walks = Walks();
+    const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
+    const KV_FieldInfo *info = nullptr;
+    for (size_t i = 0; i < walks.Finders.size() && !info; ++i)
+        info = walks.Finders[i](chunk, key);
+    return info;
+}
+
 std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
                                                    double stored) {
-    const KV_FieldInfo *info = nullptr;
-    {
-        OutsideLimitsWalks &walks = Walks();
-        const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
-        for (size_t i = 0; i < walks.Finders.size() && !info; ++i)
-            info = walks.Finders[i](chunk, key);
-    }
+    const KV_FieldInfo *info = Dravik_FindFieldInfo(chunk, key);
     Dravik_Case *aCase = chunk.GetContainingCase();
     const Dravik_Chunk_Metrics *metrics =
         info && !info->Quantity.IsEmpty() && aCase ? Dravik_GetMetrics(*aCase) : nullptr;
@@ -101,6 +104,8 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
                               field.Key, object, Dravik_NumberText(field.Value),
                               Dravik_LimitsText(field.Lowest, field.Highest)),
                     chunk.GetInstanceId());
+            // Its go-to link opens the page at the field.
+            generator.SetFieldKeyOfLastMessage(field.Key);
         };
     // The models read a height above ground above sea level, over the site's elevation.
     std::optional<double> siteElevation;

@@ -28,6 +28,9 @@ void Dravik_AddFieldsOutsideLimitsWalk(Dravik_FieldsOutsideLimitsWalk walk);
 using Dravik_FieldInfoFinder =
     std::function<const KV_FieldInfo *(const Dravik_Chunk &, const KV_String &key)>;
 void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder);
+// The declaration of the chunk's field under key, from the list of the chunk's type; null for a key
+// no list of the chunk declares.
+const KV_FieldInfo *Dravik_FindFieldInfo(const Dravik_Chunk &chunk, const KV_String &key);
 
 // A stored number of the chunk's field under key as its page shows it, for a field shown as a
 // quantity: in the case's units of the quantity, with their name ("200 ft"); nothing for another

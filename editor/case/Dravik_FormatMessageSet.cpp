@@ -124,6 +124,10 @@ void WriteChunkReferences(KV_TextStreamFormatter &f, const Dravik_Message &messa
               << "<kvfo_linebreak/>";
         KV_String target(prefix);
         target.Append(id.GetTextRepresentation());
+        if (!message.FieldKey.IsEmpty()) {
+            target.Append(Dravik_MessageLinkFieldMarker());
+            target.Append(message.FieldKey);
+        }
         f << "<kvfo_flowgroup  link_target = '" << Encode(target)
           << "' hyperlink_text_color='standard color - hyperlink text'>" << Encode(text) << "\n"
           << "</kvfo_flowgroup>";
@@ -165,6 +169,11 @@ void WriteMessage(KV_TextStreamFormatter &f, const Dravik_Message &message, cons
     f << "\n</kvfo_blockgroup>\n";
 }
 } // namespace
+
+const KV_String &Dravik_MessageLinkFieldMarker() {
+    static const KV_String marker("~~Field~~");
+    return marker;
+}
 
 void Dravik_WriteMessageSetMarkup(KV_TextStreamFormatter &f, const Dravik_MessageSet &set,
                                   const KV_String &linkTargetPrefix, bool checkOutOfDate) {

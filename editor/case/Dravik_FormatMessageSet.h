@@ -12,9 +12,13 @@
 
 class KV_TextStreamFormatter;
 
+// Parts a link target's id from the key of the field the link leads to.
+const KV_String &Dravik_MessageLinkFieldMarker();
+
 // The document named "Dravik Messages". Links lead to the prefix followed by the chunk's or type's
-// id. With the out-of-date check, a set not yet stamped is stamped with the current case's undo
-// checksum; a stamped set whose stamp differs from it gets the warning.
+// id and, for a message about one field, the field marker and the field's key. With the out-of-date check, a
+// set not yet stamped is stamped with the current case's undo checksum; a stamped set whose stamp differs
+// from it gets the warning.
 KVFO_Document Dravik_FormatMessageSet(const Dravik_MessageSet &set, const KV_String &linkTargetPrefix,
                                       bool checkOutOfDate);
 

@@ -48,6 +48,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Message &message) {
     TESSAM_HashText(h, message.Description);
     h << static_cast<uint8_t>(message.Formatted ? 1 : 0);
     HashIdList(h, message.ChunkIds);
+    if (!message.FieldKey.IsEmpty())
+        TESSAM_HashText(h, message.FieldKey);
     return h;
 }
 
@@ -69,6 +71,8 @@ void Dravik_SetMessage(KV_RegistryFolder *folder, const KV_String &key, const Dr
     KV_SetString(sub, "Description", message.Description);
     KV_SetBool(sub, "Formatted", message.Formatted);
     KV_SetSequence<KV_UID>(sub, "ChunkIds", KV_SetUID, IterateList(message.ChunkIds));
+    if (!message.FieldKey.IsEmpty())
+        KV_SetString(sub, "FieldKey", message.FieldKey);
 }
 
 Dravik_Message Dravik_GetMessage(const KV_RegistryFolder *folder, const KV_String &key,
@@ -87,6 +91,7 @@ Dravik_Message Dravik_GetMessage(const KV_RegistryFolder *folder, const KV_Strin
     KV_GetSequence<KV_UID>(sub, "ChunkIds", KV_GetUID, KV_UID(), ids);
     for (int32_t i = 0; i < ids.GetNumElements(); ++i)
         message.ChunkIds.AddToTail(ids[i]);
+    message.FieldKey = KV_GetString(sub, "FieldKey", KV_String());
     return message;
 }
 
@@ -144,6 +149,12 @@ void Dravik_MessageSetGenerator::AddChunkIdToLastMessage(const KV_UID &id) {
     LastMessageInfo->ChunkIdSet.Add(id);
 }
 
+void Dravik_MessageSetGenerator::SetFieldKeyOfLastMessage(const KV_String &key) {
+    KV_AssertText(LastMessageInfo, "LastMessageInfo", SourceFile);
+    if (LastMessageInfo)
+        LastMessageInfo->FieldKey = key;
+}
+
 void Dravik_MessageSetGenerator::AddChunkIdsToLastMessage(KV_ReadOnlyIterator<KV_UID> ids) {
     for (; ids.IsValid(); ids.Increment())
         AddChunkIdToLastMessage(ids.Value());
@@ -171,6 +182,7 @@ Dravik_MessageSet Dravik_MessageSetGenerator::GetMessageSet() const {
         message.Description = it.Value().Info->Text;
         message.Formatted = it.Value().Info->Formatted;
         message.ChunkIds = it.Value().Info->ChunkIds;
+        message.FieldKey = it.Value().Info->FieldKey;
         set.AddMessage(message);
     }
     return set;

@@ -32,6 +32,12 @@ struct Dravik_Message {
     KV_String Description;
     bool Formatted = false;
     KV_List<KV_UID> ChunkIds;
+    // The field of the named chunk that the message is about, by its key in the chunk's field list
+    // and, for a field of a list's element, the element's place counted from one
+    // ("Segments/3/Distance"); empty for a message about no one field. Stored only when set, so a
+    // file of an earlier version reads with none, and hashed only when set, so the digests of such
+    // messages stay as they were.
+    KV_String FieldKey;
 };
 
 class Dravik_MessageSet {
@@ -70,6 +76,7 @@ struct Dravik_MessageSetGenerator_MessageInfo {
     bool Formatted = false;
     KV_List<KV_UID> ChunkIds;
     KV_Set<KV_UID> ChunkIdSet;
+    KV_String FieldKey;
     // The order in which distinct messages were first added; -1 in a record just made.
     int32_t SequenceNumber = -1;
 };
@@ -104,6 +111,8 @@ public:
     }
     void AddChunkIdToLastMessage(const KV_UID &id);
     void AddChunkIdsToLastMessage(KV_ReadOnlyIterator<KV_UID> ids);
+    // The field the last message is about (Dravik_Message::FieldKey), for its go-to link.
+    void SetFieldKeyOfLastMessage(const KV_String &key);
 
     // The lowest category present, or 6 for no message.
     int32_t GetMinimumMessageCategory() const;

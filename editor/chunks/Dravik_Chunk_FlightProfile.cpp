@@ -119,6 +119,11 @@ const Dravik_Chunk_FlightTrack *LinkedTrack(const Dravik_Chunk_FlightProfile &pr
 }
 } // namespace
 
+const KV_String &Dravik_Chunk_FlightProfile::GetSegmentsKey() {
+    static const KV_String key("Segments");
+    return key;
+}
+
 const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetFieldList() {
     using Profile = Dravik_Chunk_FlightProfile;
     static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
@@ -156,7 +161,7 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
                                 Dravik_GetMaxFlightProfileRunupDuration());
         // Stored with the fields the aircraft's profile class keeps, so after the aircraft.
         l.AddRecordField(
-             "Segments",
+             GetSegmentsKey().GetCharPtr(),
              {[](const Profile &p, KV_RegistryFolder *folder, const KV_String &key) {
                   const Dravik_Chunk_FlightProfileClassType profileClass =
                       GetDravik_Chunk_FlightProfileClass(p.Aircraft);
@@ -194,7 +199,7 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
             .SavedInStage(2);
         Dravik_AddValuesOutsideLimitsWalk<Profile>(
             [](const Profile &p, const Dravik_PageLimitsFinder &finder) {
-                Dravik_FindFlightProfileSegmentsOutsideLimits("Segments", p.Segments, finder);
+                Dravik_FindFlightProfileSegmentsOutsideLimits(GetSegmentsKey(), p.Segments, finder);
             });
         l.Add("LocalTrackTableOptions", &Profile::LocalTrackTableOptions, Dravik_FieldKind_ObjectTableOptions,
               Dravik_ObjectSpecificTableDisplayOptions(), KV_FieldChecksum_UndoAndFull)
@@ -224,7 +229,7 @@ void Dravik_Chunk_FlightProfile::LoadFromFolder(const KV_RegistryFolder *folder)
     Dravik_LinkingOperationChunk::LoadFromFolder(folder);
     GetFieldList().Load(*this, folder);
     if (GetDravik_Chunk_FlightProfileClass(Aircraft) == Dravik_Chunk_FlightProfileClass_Unrecognized)
-        Dravik_CheckPointsStoredForUnknownAircraft(*this, *folder, "Segments", "Aircraft", Aircraft);
+        Dravik_CheckPointsStoredForUnknownAircraft(*this, *folder, GetSegmentsKey(), "Aircraft", Aircraft);
     ConvertTessamFixedWingOrvatPowerSettings();
 }
 

@@ -25,6 +25,8 @@ public:
     Dravik_Chunk_FlightProfile();
     // Every stored field in hashing order: its key, default, limits and checksums.
     static const KV_FieldList<Dravik_Chunk_FlightProfile> &GetFieldList();
+    // The key the profile's points are stored under, which names a point's field ("Segments/3/Distance").
+    static const KV_String &GetSegmentsKey();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_FlightProfile(*this); }
     const char *GetLinkKey() const override { return "FlightTrack"; }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;

@@ -45,11 +45,32 @@ struct CheckContext {
     bool IsTessam = false, IsKaldo = false, IsOrvat = false;
     const Dravik_Chunk_FlightTrack *Track = nullptr;
 
-    void Error(const KV_String &text) const { Generator.AddError(text, Profile.GetInstanceId()); }
-    void Warning(const KV_String &text) const { Generator.AddWarning(text, Profile.GetInstanceId()); }
+    // A message about the profile; with a field's key, the message's link leads to that field
+    // ("Engine", or a point's field by the point's place, "Segments/3/Power"). A text that names
+    // no profile is merged for every profile that raises it, so its key must name the same field
+    // of each.
+    void Error(const KV_String &text, const KV_String &fieldKey = KV_String()) const {
+        Generator.AddError(text, Profile.GetInstanceId());
+        About(fieldKey);
+    }
+    void Warning(const KV_String &text, const KV_String &fieldKey = KV_String()) const {
+        Generator.AddWarning(text, Profile.GetInstanceId());
+        About(fieldKey);
+    }
+    void About(const KV_String &fieldKey) const {
+        if (!fieldKey.IsEmpty())
+            Generator.SetFieldKeyOfLastMessage(fieldKey);
+    }
     int32_t NumSegments() const { return Profile.GetSegments().GetNumElements(); }
     double Distance(int32_t i) const { return Profile.GetSegments()[i].GetDistance(); }
 };
+
+// The key of a field (Dravik_FlightProfileSegment::FieldType) of the point at the index, counted
+// from zero.
+KV_String PointFieldKey(int32_t index, uint32_t field) {
+    return Dravik_Chunk_FlightProfile::GetSegmentsKey() + "/" + KV_ToString(index + 1) + "/" +
+           Dravik_FlightProfileSegmentKeyOfField(field);
+}
 
 // A distance in the case's long-distance units, as the track-length message shows it.
 KV_String LongDistanceText(double metres, Dravik_Case &aCase) {
@@ -83,17 +104,19 @@ void CheckSelectedModels(const CheckContext &c) {
 void CheckEngineAndPowerUnits(const CheckContext &c) {
     const KV_String &engine = c.Profile.GetEngine();
     if (engine.IsEmpty()) {
-        c.Error("The following flight profiles have no engine.");
+        c.Error("The following flight profiles have no engine.", "Engine");
         return;
     }
     if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine)) {
-        c.Error(engine + " is not in the library of recognized engines for aircraft " + c.AircraftText + ".");
+        c.Error(engine + " is not in the library of recognized engines for aircraft " + c.AircraftText + ".",
+                "Engine");
         return;
     }
     if (!Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine,
                                      c.Profile.GetPowerUnits()))
         c.Error(c.Profile.GetPowerUnits() + " is not in the library of recognized power units for aircraft " +
-                c.AircraftText + " and engine " + engine + ".");
+                    c.AircraftText + " and engine " + engine + ".",
+                "PowerUnits");
 }
 
 void CheckOrderAndSpacing(const CheckContext &c) {
@@ -117,13 +140,15 @@ void CheckFirstSegment(const CheckContext &c) {
     if (type != Dravik_FlightTrackType_Arrival && std::fabs(c.Distance(0)) > DistanceTolerance)
         c.Error(
             "The first segment of each of the following flight profiles has a non-zero track distance. All "
-            "non-arrival flight profiles must begin with a segment that has a track distance of zero.");
+            "non-arrival flight profiles must begin with a segment that has a track distance of zero.",
+            PointFieldKey(0, Dravik_FlightProfileSegment::Field_Distance));
     if (type == Dravik_FlightTrackType_Departure && c.IsTessam &&
         std::fabs(c.Profile.GetSegments()[0].GetAirspeed()) > AirspeedTolerance &&
         !Dravik_IsTessamHelicopter_Flyover(c.Resolved))
         c.Error(
             "The first segment of each of the following flight profiles has a non-zero airspeed. All Tessam "
-            "departure flight profiles must begin with a segment that has an airspeed of zero.");
+            "departure flight profiles must begin with a segment that has an airspeed of zero.",
+            PointFieldKey(0, Dravik_FlightProfileSegment::Field_Airspeed));
 }
 
 Dravik_PathProperties DisplacedPath(const CheckContext &c) {
@@ -138,10 +163,11 @@ void CheckTrackLength(const CheckContext &c) {
     const double last = c.Distance(c.NumSegments() - 1);
     if (last - length > TrackEndTolerance)
         c.Error("The last segment of flight profile " + c.Profile.GetInstanceName() +
-                " has a track distance of " + LongDistanceText(last, *c.Case) +
-                ", which extends beyond the end of flight track " + c.Track->GetInstanceName() +
-                ".  The maximum allowable flight track distance is " + LongDistanceText(length, *c.Case) +
-                ".");
+                    " has a track distance of " + LongDistanceText(last, *c.Case) +
+                    ", which extends beyond the end of flight track " + c.Track->GetInstanceName() +
+                    ".  The maximum allowable flight track distance is " + LongDistanceText(length, *c.Case) +
+                    ".",
+                PointFieldKey(c.NumSegments() - 1, Dravik_FlightProfileSegment::Field_Distance));
 }
 
 // The end of the run-up's data messages: which data is missing and why it is needed.
@@ -167,14 +193,16 @@ void CheckStaticRunup(const CheckContext &c) {
             c.Error(Dravik_GetNoStaticRecordsText(c.AircraftText, engine, suppressor) + noTime);
         if (!noisefile.IsPowerUnits_Static(c.Resolved, engine, suppressor, c.Profile.GetPowerUnits()))
             c.Error("\"" + c.Profile.GetPowerUnits() +
-                    "\" are not recognized static power units for aircraft " + c.AircraftText +
-                    StaticDataNeededText(engine, suppressor) + noTime);
+                        "\" are not recognized static power units for aircraft " + c.AircraftText +
+                        StaticDataNeededText(engine, suppressor) + noTime,
+                    "PowerUnits");
         return;
     }
     KV_AssertText(c.IsOrvat, "IsOrvat", SourceFile);
     if (c.Profile.GetRunupDuration() < MinOrvatRunupDuration)
         c.Error("Orvat does not allow a value of zero for the runup duration.  The runup duration must be at "
-                "least 1 second.");
+                "least 1 second.",
+                "RunupDuration");
 }
 
 } // namespace
@@ -277,11 +305,13 @@ void CheckPowersWithinTheData(const CheckContext &c) {
             lowest = data.Lowest;
             highest = data.Highest;
         }
-        c.Warning(KV_Format(
-            "The power {$1} {$2} of segment {$3} of the flight profile \"{$4}\" lies outside "
-            "the {$5} to {$6} {$2} that the noise data of {$7} cover: the model uses {$8} {$2}.",
-            Dravik_NumberText(asked), units, KV_ToString(i + 1), c.Profile.GetInstanceName(),
-            Dravik_NumberText(lowest), Dravik_NumberText(highest), c.AircraftText, Dravik_NumberText(used)));
+        c.Warning(
+            KV_Format("The power {$1} {$2} of segment {$3} of the flight profile \"{$4}\" lies outside "
+                      "the {$5} to {$6} {$2} that the noise data of {$7} cover: the model uses {$8} {$2}.",
+                      Dravik_NumberText(asked), units, KV_ToString(i + 1), c.Profile.GetInstanceName(),
+                      Dravik_NumberText(lowest), Dravik_NumberText(highest), c.AircraftText,
+                      Dravik_NumberText(used)),
+            PointFieldKey(i, Dravik_FlightProfileSegment::Field_NoisefilePowerSetting));
     }
 }
 
@@ -346,7 +376,7 @@ void Dravik_Chunk_FlightProfile::CheckCase(Dravik_MessageSetGenerator &generator
     c.IsKaldo = Dravik_IsKaldoAircraft_Flyover(c.Resolved);
     c.IsOrvat = Dravik_IsOrvatAircraft_Flyover(c.Resolved);
     if (!c.IsTessam && !c.IsKaldo && !c.IsOrvat) {
-        c.Error(c.AircraftText + " is not in the library of recognized flyover aircraft.");
+        c.Error(c.AircraftText + " is not in the library of recognized flyover aircraft.", "Aircraft");
     } else {
         CheckSelectedModels(c);
         if (c.IsTessam)
@@ -354,7 +384,7 @@ void Dravik_Chunk_FlightProfile::CheckCase(Dravik_MessageSetGenerator &generator
     }
     c.Track = Dravik_GetFlightTrack(GetFlightTrack(), *aCase);
     if (!c.Track)
-        c.Error("The flight track hasn't been set for the following flight profiles.");
+        c.Error("The flight track hasn't been set for the following flight profiles.", "FlightTrack");
     KV_AssertText(Dravik_GetSite(*aCase) != nullptr, "Dravik_GetSite (*GetContainingCase())", SourceFile);
     const int32_t n = c.NumSegments();
     const int32_t limit = Dravik_GetTessamLimit_MaxNumFlightProfileSegments();

@@ -121,6 +121,8 @@ enum class StoredSegmentField : uint8_t {
 struct StoredSegmentKey {
     const KV_String *Key;
     StoredSegmentField Field;
+    // The point's field (Segment::FieldType) the key holds; 0 for the map label's keys.
+    uint32_t Bit = 0;
     // The accessors of an attitude field; null for the others.
     const DoubleFieldType *Attitude = nullptr;
     // The key's length with its first and last characters, which tell nearly every two keys apart
@@ -139,13 +141,14 @@ uint64_t SignatureOf(const KV_String &key) {
 std::vector<StoredSegmentKey> MakeStoredSegmentKeys() {
     const SegmentKeys &k = Keys();
     std::vector<StoredSegmentKey> stored{
-        {&k.Distance, StoredSegmentField::Distance},
-        {&k.Altitude, StoredSegmentField::Altitude},
-        {&k.Power, StoredSegmentField::Power},
-        {&k.OrvatPowerSetting, StoredSegmentField::OrvatPowerSetting},
-        {&k.Notes, StoredSegmentField::Notes},
-        {&k.OrvatAircraftConfiguration, StoredSegmentField::OrvatAircraftConfiguration},
-        {&k.Airspeed, StoredSegmentField::Airspeed},
+        {&k.Distance, StoredSegmentField::Distance, Segment::Field_Distance},
+        {&k.Altitude, StoredSegmentField::Altitude, Segment::Field_Altitude},
+        {&k.Power, StoredSegmentField::Power, Segment::Field_NoisefilePowerSetting},
+        {&k.OrvatPowerSetting, StoredSegmentField::OrvatPowerSetting, Segment::Field_OrvatPowerSetting},
+        {&k.Notes, StoredSegmentField::Notes, Segment::Field_Notes},
+        {&k.OrvatAircraftConfiguration, StoredSegmentField::OrvatAircraftConfiguration,
+         Segment::Field_OrvatAircraftConfiguration},
+        {&k.Airspeed, StoredSegmentField::Airspeed, Segment::Field_Airspeed},
         {&k.LabelLocation, StoredSegmentField::LabelLocation},
         {&k.ManualLabelLocation_Distance, StoredSegmentField::ManualLabelLocation_Distance},
         {&k.ManualLabelLocation_Direction, StoredSegmentField::ManualLabelLocation_Direction},
@@ -153,22 +156,38 @@ std::vector<StoredSegmentKey> MakeStoredSegmentKeys() {
         {&k.ManualLabelText, StoredSegmentField::ManualLabelText},
     };
     for (const DoubleFieldType &field : k.AttitudeFields)
-        stored.push_back({&field.Key, StoredSegmentField::Attitude, &field});
+        stored.push_back({&field.Key, StoredSegmentField::Attitude, field.Bit, &field});
     for (StoredSegmentKey &s : stored)
         s.Signature = SignatureOf(*s.Key);
     return stored;
 }
 
+const std::vector<StoredSegmentKey> &StoredSegmentKeys() {
+    static const std::vector<StoredSegmentKey> stored = MakeStoredSegmentKeys();
+    return stored;
+}
+
 // Null for a key no field of a point has.
 const StoredSegmentKey *FindStoredSegmentKey(const KV_String &key) {
-    static const std::vector<StoredSegmentKey> stored = MakeStoredSegmentKeys();
     const uint64_t signature = SignatureOf(key);
-    for (const StoredSegmentKey &s : stored)
+    for (const StoredSegmentKey &s : StoredSegmentKeys())
         if (s.Signature == signature && *s.Key == key)
             return &s;
     return nullptr;
 }
 } // namespace
+
+uint32_t Dravik_FlightProfileSegmentFieldOfKey(const KV_String &key) {
+    const StoredSegmentKey *stored = FindStoredSegmentKey(key);
+    return stored ? stored->Bit : 0;
+}
+
+KV_String Dravik_FlightProfileSegmentKeyOfField(uint32_t field) {
+    for (const StoredSegmentKey &s : StoredSegmentKeys())
+        if (field != 0 && s.Bit == field)
+            return *s.Key;
+    return KV_String();
+}
 
 double Dravik_FlightProfileSegment::GetYawAngleToUse(const KV_String &aircraft) const {
     return AngleToUse(YawAngle, aircraft);

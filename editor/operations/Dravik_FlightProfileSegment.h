@@ -175,3 +175,8 @@ bool Dravik_GetFlightProfileSegments(const KV_RegistryFolder *folder, const KV_S
 void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
                                                    const KV_Vector<Dravik_FlightProfileSegment> &segments,
                                                    const Dravik_PageLimitsFinder &finder);
+// The field of a point (Dravik_FlightProfileSegment::FieldType) stored under the key of the point's
+// folder ("Distance", "Power"); 0 for a key of the point's map label or of no field.
+uint32_t Dravik_FlightProfileSegmentFieldOfKey(const KV_String &key);
+// The key a point's field is stored under ("Distance"); empty for no field.
+KV_String Dravik_FlightProfileSegmentKeyOfField(uint32_t field);

@@ -74,6 +74,13 @@ bool LeftOf(const KVCG_Point &P, const KVCG_Point &U, const KVCG_Point &V) {
     return SideSign(P, U, V) > 0;
 }
 
+// The corner after corner k, and the edge after edge k.
+constexpr int NextCorner[3] = {1, 2, 0};
+
+// The pairs of triangles an insertion's exchanges hold on the stack (4 KiB): a few hundred at
+// most on a grid whose every cell is a near tie.
+constexpr size_t LocalExchangePairs = 512;
+
 int IndexOf(const VorTriangleType &T, VorNodeIndex N) {
     for (int k = 0; k < 3; ++k)
         if (T.N[k] == N)
@@ -871,14 +878,16 @@ void KVCG_ArbitraryPointScalarFieldImp::SplitTriangle(const Reader &at, VorTrian
     else if (!LocationGrid.Cells.empty())
         ++LocationGrid.PointsOutside;
 
-    VorTriangleType *const triangles = Triangles.Data();
-    unsigned char *const flags = TriangleFlags.Data();
-    if (A0 != OutsideTriangle)
-        ExchangeTrianglesIfNecessary(at, triangles, flags, T1, A0);
-    if (A1 != OutsideTriangle)
-        ExchangeTrianglesIfNecessary(at, triangles, flags, T2, A1);
+    // The three new triangles' outer edges, the first settled first.
+    ExchangePair outer[3];
+    int count = 0;
     if (A2 != OutsideTriangle)
-        ExchangeTrianglesIfNecessary(at, triangles, flags, T3, A2);
+        outer[count++] = {T3, A2};
+    if (A1 != OutsideTriangle)
+        outer[count++] = {T2, A1};
+    if (A0 != OutsideTriangle)
+        outer[count++] = {T1, A0};
+    SettleExchanges(at, outer, count);
 }
 
 namespace {
@@ -896,19 +905,28 @@ bool NearTieExchanges(KVCG_Scalar P, KVCG_Scalar Q, KVCG_Scalar E1, KVCG_Scalar 
 // values settle), or, for the test in double precision, left open by its error bound.
 enum class ExchangeOutcome { Keep, Exchange, NearTie, Open };
 
-// The exchange test in double precision, the coordinates in registers.
-ExchangeOutcome ExchangeTestInDouble(double px, double py, double qx, double qy, double e1x, double e1y,
-                                     double e0x, double e0y) {
-    const BoundedValue g = BoundedCross(px - e1x, py - e1y, qx - e1x, qy - e1y);
-    const BoundedValue m = BoundedCross(qx - e0x, qy - e0y, px - e0x, py - e0y);
-    const int gs = CertainSign(g), ms = CertainSign(m);
-    if (gs == 0 || ms == 0)
+// The exchange test in double precision, the coordinates in registers. It is made part of the
+// exchanges' loop, which then calls nothing for most of its tests.
+[[gnu::always_inline]] inline ExchangeOutcome ExchangeTestInDouble(double px, double py, double qx, double qy,
+                                                                   double e1x, double e1y, double e0x,
+                                                                   double e0y) {
+    // P and Q less each end of the diagonal, each worked out once. A difference taken the other way
+    // round is the same number negated, and a product of two negated factors the same product, so
+    // that the cross products of (E1 - Q, E0 - Q) and (E0 - P, E1 - P) are those of these.
+    const double p1x = px - e1x, p1y = py - e1y, q1x = qx - e1x, q1y = qy - e1y;
+    const double q0x = qx - e0x, q0y = qy - e0y, p0x = px - e0x, p0y = py - e0y;
+    const BoundedValue g = BoundedCross(p1x, p1y, q1x, q1y);
+    const BoundedValue m = BoundedCross(q0x, q0y, p0x, p0y);
+    // A value is far enough from 0 for its sign to hold when its size is more than twice its bound
+    // (never for a value not a number); the sign is then that of the value.
+    auto certain = [](BoundedValue v) { return std::fabs(v.Value) > 2 * v.Error; };
+    if (!certain(g) || !certain(m))
         return ExchangeOutcome::Open;
-    if (gs != ms)
+    if ((g.Value > 0) != (m.Value > 0))
         return ExchangeOutcome::Keep;
-    const BoundedValue a = BoundedCross(e1x - qx, e1y - qy, e0x - qx, e0y - qy);
-    const BoundedValue b = BoundedCross(e0x - px, e0y - py, e1x - px, e1y - py);
-    if (CertainSign(a) == 0 || CertainSign(b) == 0)
+    const BoundedValue a = BoundedCross(q1x, q1y, q0x, q0y);
+    const BoundedValue b = BoundedCross(p0x, p0y, p1x, p1y);
+    if (!certain(a) || !certain(b))
         return ExchangeOutcome::Open;
     // First-order relative error of R: twice that of each squared cross product, plus a few units
     // for the squared distances (4 each), the products, maxima and divisions. Most cross products
@@ -929,12 +947,10 @@ ExchangeOutcome ExchangeTestInDouble(double px, double py, double qx, double qy,
         if (!(rel < 1e-6))
             return ExchangeOutcome::Open;
     }
-    auto sq = [](double ax, double ay, double bx, double by) {
-        return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
-    };
-    const double e0e1 = sq(e0x, e0y, e1x, e1y), pq = sq(px, py, qx, qy);
-    const double qe0 = sq(qx, qy, e0x, e0y), qe1 = sq(qx, qy, e1x, e1y);
-    const double pe0 = sq(px, py, e0x, e0y), pe1 = sq(px, py, e1x, e1y);
+    auto norm = [](double dx, double dy) { return dx * dx + dy * dy; };
+    const double e0e1 = norm(e0x - e1x, e0y - e1y), pq = norm(px - qx, py - qy);
+    const double qe0 = norm(q0x, q0y), qe1 = norm(q1x, q1y);
+    const double pe0 = norm(p0x, p0y), pe1 = norm(p1x, p1y);
     const double sQ = a.Value * a.Value / (e0e1 * std::max(qe0, qe1));
     const double sP = b.Value * b.Value / (e0e1 * std::max(pe1, pe0));
     const double s0 = m.Value * m.Value / (pq * std::max(pe0, qe0));
@@ -954,8 +970,8 @@ ExchangeOutcome ExchangeTestInDouble(double px, double py, double qx, double qy,
 }
 
 // The exchange test in 80-bit extended precision, for the tests the double one leaves open.
-ExchangeOutcome ExchangeTestInExtended(const KVCG_Point &P, const KVCG_Point &Q, const KVCG_Point &E1,
-                                       const KVCG_Point &E0) {
+[[gnu::noinline]] ExchangeOutcome ExchangeTestInExtended(const KVCG_Point &P, const KVCG_Point &Q,
+                                                         const KVCG_Point &E1, const KVCG_Point &E0) {
     const XF px = P.x, py = P.y, qx = Q.x, qy = Q.y;
     const XF e0x = E0.x, e0y = E0.y, e1x = E1.x, e1y = E1.y;
     auto cross = [](XF ux, XF uy, XF vx, XF vy) { return ux * vy - uy * vx; };
@@ -981,8 +997,8 @@ ExchangeOutcome ExchangeTestInExtended(const KVCG_Point &P, const KVCG_Point &Q,
 }
 
 // The test in double precision where that settles it, else in extended precision.
-ExchangeOutcome ExchangeTest(const KVCG_Point &P, const KVCG_Point &Q, const KVCG_Point &E1,
-                             const KVCG_Point &E0) {
+[[gnu::always_inline]] inline ExchangeOutcome ExchangeTest(const KVCG_Point &P, const KVCG_Point &Q,
+                                                           const KVCG_Point &E1, const KVCG_Point &E0) {
     const ExchangeOutcome outcome = ExchangeTestInDouble(P.x, P.y, Q.x, Q.y, E1.x, E1.y, E0.x, E0.y);
     return outcome != ExchangeOutcome::Open ? outcome : ExchangeTestInExtended(P, Q, E1, E0);
 }
@@ -998,71 +1014,102 @@ void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(const KVCG_Poi
         Exchange = outcome == ExchangeOutcome::Exchange;
 }
 
-// The triangles and their flags are read through the pointers given: the flags are bytes, and a
+// The triangles and their flags are read through pointers taken once: the flags are bytes, and a
 // byte store may change anything as far as the compiler knows, so that reads through the stores
 // would load their arrays again after every one. No exchange grows a store.
+//
+// The pairs are taken from the stack of pending pairs, the last pushed first: an exchange pushes
+// the second of the two pairs it makes and then the first, so that the first and every pair its
+// exchanges make are settled before the second, the order of a depth-first settling. Each pair
+// is read when it is taken, and left alone when its triangles are no longer adjacent.
 template <class Reader>
-void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(const Reader &at,
-                                                                     VorTriangleType *triangles,
-                                                                     unsigned char *flags, VorTriangleIndex T,
-                                                                     VorTriangleIndex U) {
-    if (T == OutsideTriangle || U == OutsideTriangle)
-        return;
-    KV_ProgressReportService_Update();
-    VorTriangleType &t = triangles[T], &u = triangles[U];
-    int i = 0;
-    while (i < 3 && t.AdjacentTriangle[i] != U)
-        ++i;
-    if (i == 3)
-        return;
-    const VorNodeIndex E0 = t.N[i], E1 = t.N[(i + 1) % 3], P = t.N[(i + 2) % 3];
-    const int p = IndexOf(u, E1), o = IndexOf(u, E0);
-    if (p < 0 || o < 0)
-        return;
-    const int q = 3 - p - o;
-    const VorNodeIndex Q = u.N[q];
+void KVCG_ArbitraryPointScalarFieldImp::SettleExchanges(const Reader &reader, const ExchangePair *first,
+                                                        int count) {
+    // The reader, triangles and flags in locals of this loop, which no store through a flag reaches.
+    const Reader at = reader;
+    VorTriangleType *const triangles = Triangles.Data();
+    unsigned char *const flags = TriangleFlags.Data();
+    // The stack of pairs, top of them held.
+    ExchangePair stack[LocalExchangePairs];
+    size_t top = 0;
+    for (int k = 0; k < count; ++k)
+        stack[top++] = first[k];
+    while (top > 0) {
+        const ExchangePair pair = stack[--top];
+        const VorTriangleIndex T = pair.T, U = pair.U;
+        VorTriangleType &t = triangles[T], &u = triangles[U];
+        int i = 0;
+        while (i < 3 && t.AdjacentTriangle[i] != U)
+            ++i;
+        if (i == 3)
+            continue;
+        const int i1 = NextCorner[i], i2 = NextCorner[i1];
+        int p = -1, o = -1;
+        ExchangeOutcome outcome = ExchangeOutcome::Keep;
+        {
+            const VorNodeIndex E0 = t.N[i], E1 = t.N[i1], P = t.N[i2];
+            p = IndexOf(u, E1);
+            o = IndexOf(u, E0);
+            if (p < 0 || o < 0)
+                continue;
+            outcome =
+                ExchangeTest(at.Location(P), at.Location(u.N[3 - p - o]), at.Location(E1), at.Location(E0));
+        }
+        const int q = 3 - p - o;
+        const bool nearTie = outcome == ExchangeOutcome::NearTie;
+        unsigned char &tFlags = flags[T], &uFlags = flags[U];
+        if (nearTie) {
+            tFlags |= EdgeBitTable1[i];
+            uFlags |= EdgeBitTable1[p];
+        } else {
+            tFlags &= EdgeBitTable0[i];
+            uFlags &= EdgeBitTable0[p];
+        }
+        // The nodes are read again after the flags' stores rather than held through the test: the
+        // test takes every register there is.
+        bool Exchange = outcome == ExchangeOutcome::Exchange;
+        if (nearTie)
+            Exchange = NearTieExchanges(at.Z(t.N[i2]), at.Z(u.N[q]), at.Z(t.N[i1]), at.Z(t.N[i]));
+        if (!Exchange)
+            continue;
 
-    const ExchangeOutcome outcome =
-        ExchangeTest(at.Location(P), at.Location(Q), at.Location(E1), at.Location(E0));
-    unsigned char &tFlags = flags[T], &uFlags = flags[U];
-    bool Exchange = outcome == ExchangeOutcome::Exchange;
-    if (outcome == ExchangeOutcome::NearTie) {
-        Exchange = NearTieExchanges(at.Z(P), at.Z(Q), at.Z(E1), at.Z(E0));
-        tFlags |= EdgeBitTable1[i];
-        uFlags |= EdgeBitTable1[p];
-    } else {
-        tFlags &= EdgeBitTable0[i];
-        uFlags &= EdgeBitTable0[p];
+        const VorNodeIndex E0 = t.N[i], E1 = t.N[i1], P = t.N[i2], Q = u.N[q];
+        const VorTriangleIndex e = u.AdjacentTriangle[o], l = u.AdjacentTriangle[q];
+        const VorTriangleIndex r = t.AdjacentTriangle[i1], f = t.AdjacentTriangle[i2];
+        // Edge i of T and edge p of U, the diagonal, are inactive exactly for a near tie.
+        const unsigned char tb = tFlags, ub = uFlags, diagonal = nearTie ? 2 : 0;
+        auto bit = [](unsigned char byte, int k) { return (byte & EdgeBitTable1[k]) != 0; };
+        ReplaceAdjacent(triangles[e], U, T);
+        ReplaceAdjacent(triangles[r], T, U);
+        t.N[0] = E0;
+        t.N[1] = Q;
+        t.N[2] = P;
+        t.AdjacentTriangle[0] = e;
+        t.AdjacentTriangle[1] = U;
+        t.AdjacentTriangle[2] = f;
+        u.N[0] = E1;
+        u.N[1] = P;
+        u.N[2] = Q;
+        u.AdjacentTriangle[0] = r;
+        u.AdjacentTriangle[1] = T;
+        u.AdjacentTriangle[2] = l;
+        tFlags = WithEdgeBits(tb, (unsigned char)((bit(ub, o) ? 1 : 0) | diagonal | (bit(tb, i2) ? 4 : 0)));
+        uFlags = WithEdgeBits(ub, (unsigned char)((bit(tb, i1) ? 1 : 0) | diagonal | (bit(ub, q) ? 4 : 0)));
+        ExchangePair made[2];
+        int numMade = 0;
+        if (l != OutsideTriangle)
+            made[numMade++] = {U, l};
+        if (e != OutsideTriangle)
+            made[numMade++] = {T, e};
+        // A run of exchanges longer than the stack holds goes on in a call of its own, which
+        // settles the pairs made, and every pair they make, before the rest, as the stack would.
+        if (top + size_t(numMade) > LocalExchangePairs) {
+            SettleExchanges(at, made, numMade);
+            continue;
+        }
+        for (int k = 0; k < numMade; ++k)
+            stack[top++] = made[k];
     }
-    if (!Exchange)
-        return;
-
-    const VorTriangleIndex e = u.AdjacentTriangle[o], l = u.AdjacentTriangle[q];
-    const VorTriangleIndex r = t.AdjacentTriangle[(i + 1) % 3], f = t.AdjacentTriangle[(i + 2) % 3];
-    const unsigned char tb = tFlags, ub = uFlags;
-    auto bit = [](unsigned char byte, int k) { return (byte & EdgeBitTable1[k]) != 0; };
-    ReplaceAdjacent(triangles[e], U, T);
-    ReplaceAdjacent(triangles[r], T, U);
-    t.N[0] = E0;
-    t.N[1] = Q;
-    t.N[2] = P;
-    t.AdjacentTriangle[0] = e;
-    t.AdjacentTriangle[1] = U;
-    t.AdjacentTriangle[2] = f;
-    u.N[0] = E1;
-    u.N[1] = P;
-    u.N[2] = Q;
-    u.AdjacentTriangle[0] = r;
-    u.AdjacentTriangle[1] = T;
-    u.AdjacentTriangle[2] = l;
-    tFlags = WithEdgeBits(
-        tb, (unsigned char)((bit(ub, o) ? 1 : 0) | (bit(tb, i) ? 2 : 0) | (bit(tb, (i + 2) % 3) ? 4 : 0)));
-    uFlags = WithEdgeBits(
-        ub, (unsigned char)((bit(tb, (i + 1) % 3) ? 1 : 0) | (bit(ub, p) ? 2 : 0) | (bit(ub, q) ? 4 : 0)));
-    if (e != OutsideTriangle)
-        ExchangeTrianglesIfNecessary(at, triangles, flags, T, e);
-    if (l != OutsideTriangle)
-        ExchangeTrianglesIfNecessary(at, triangles, flags, U, l);
 }
 
 // ---------------------------------------------------------------------------------------------

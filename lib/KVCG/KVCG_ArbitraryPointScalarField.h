@@ -406,6 +406,10 @@ private:
     std::vector<uint32_t> PendingKeys;
     // Every node of the lattice is added (EndLatticeNodes).
     bool LatticeEnding = false;
+    // Two adjacent triangles whose common diagonal is still to be tested.
+    struct ExchangePair {
+        VorTriangleIndex T, U;
+    };
 
     // Lets the lattice's locations go once every node of the lattice is in.
     void ReleaseLatticeLocations();
@@ -425,11 +429,9 @@ private:
     // is settled again.
     template <class Reader>
     void SplitTriangle(const Reader &at, VorTriangleIndex T, VorNodeIndex X, const KVCG_Point &XY);
-    // Exchanges the diagonal of triangles T and U, adjacent, where the test asks for it, and then
-    // settles the two pairs the exchange makes.
-    template <class Reader>
-    void ExchangeTrianglesIfNecessary(const Reader &at, VorTriangleType *triangles, unsigned char *flags,
-                                      VorTriangleIndex T, VorTriangleIndex U);
+    // Tests the count pairs from first on (the last of them first), exchanging the diagonal where
+    // the test asks for it and then settling the two pairs each exchange makes, until none is left.
+    template <class Reader> void SettleExchanges(const Reader &reader, const ExchangePair *first, int count);
     template <class Reader>
     VorTriangleIndex Locate(const Reader &at, KVCG_Point XY, bool useLocationGrid) const;
     // Drops the given nodes from the store, keeping the others in their order, and repoints the

@@ -46,6 +46,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -328,6 +329,11 @@ public:
         // Reloads the control when the field holds another value than it last showed or took.
         virtual bool Refresh(const Record &) { return false; }
         virtual std::optional<KVF_FormProblem> FindProblem() const { return std::nullopt; }
+        // The row's control when its field holds different values in the two records; null when
+        // the field's values do not compare, or for a row without a control.
+        virtual KVF_Glyph *ControlIfFieldDiffers(const Record &, const Record &) const { return nullptr; }
+        // The row's control once built; null for a row without one.
+        virtual KVF_Glyph *GetControl() const { return nullptr; }
 
         KV_String Label;
         std::function<bool(const Record &)> Visible;
@@ -419,6 +425,10 @@ public:
                 PlacedIt(*control);
         }
         bool HasControl() const override { return Bound.Get() != nullptr; }
+        KVF_Glyph *GetControl() const override { return Bound.Get(); }
+        KVF_Glyph *ControlIfFieldDiffers(const Record &a, const Record &b) const override {
+            return Bound.Get() && Differs && Differs(a, b) ? Bound.Get() : nullptr;
+        }
         bool Refresh(const Record &record) override {
             if (!Bound.Get() || !*this->Active || !Changed || !Changed(record))
                 return false;
@@ -440,6 +450,9 @@ public:
         // Whether the field now holds another value than the row last showed or took; set by
         // the form for fields whose values compare.
         std::function<bool(const Record &)> Changed;
+        // Whether the field holds different values in the two records; set by the form for fields
+        // whose values compare.
+        std::function<bool(const Record &, const Record &)> Differs;
 
     private:
         Kind KindOf;
@@ -483,10 +496,14 @@ public:
             });
         auto row = std::make_unique<Row<Kind>>(label, std::move(kind), bound);
         row->Active = active;
-        if constexpr (std::equality_comparable<Value>)
+        if constexpr (std::equality_comparable<Value>) {
             row->Changed = [field, last](const Record &r) { return !*last || !(field.Get(r) == **last); };
-        else
+            row->Differs = [field](const Record &a, const Record &b) {
+                return !(field.Get(a) == field.Get(b));
+            };
+        } else {
             row->Changed = [](const Record &) { return true; };
+        }
         Row<Kind> &result = *row;
         Rows.push_back(std::move(row));
         return result;
@@ -579,6 +596,34 @@ public:
     // follow another record.
     void FollowChanges(KVF_RecordChanges<Record> &changes) {
         Following = changes.Subscribe([this](const Record &record) { Refresh(record); });
+    }
+
+    // The control of the first built row, in order, whose field holds different values in the two
+    // records: the row that edits what changed between them. Null when no row shows the change.
+    KVF_Glyph *FindControlShowingChange(const Record &before, const Record &after) const {
+        for (const auto &row : Rows)
+            if (row->Built)
+                if (KVF_Glyph *control = row->ControlIfFieldDiffers(before, after))
+                    return control;
+        return nullptr;
+    }
+
+    // The control of the first built row, in order, whose label reads as the plain text, its access
+    // key mark left aside ("Flight Trac&k" reads "Flight Track", "R&&D" reads "R&D"). Null when no
+    // row is labelled so.
+    KVF_Glyph *FindControlLabelled(const KV_String &text) const {
+        const auto read = [](const KV_String &label) {
+            std::string shown;
+            for (const char *c = label.GetCharPtr(); *c; ++c)
+                if (*c != '&' || c[1] == '&')
+                    shown += *c == '&' ? *++c : *c;
+            return shown;
+        };
+        const std::string wanted = text.GetCharPtr();
+        for (const auto &row : Rows)
+            if (row->Built && row->GetControl() && !wanted.empty() && read(row->Label) == wanted)
+                return row->GetControl();
+        return nullptr;
     }
 
     // The first built row, in order, whose input refuses its text or whose checks fail.

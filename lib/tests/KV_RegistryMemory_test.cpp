@@ -125,3 +125,42 @@ TEST(KV_RegistryMemory, TablesOfEverySizeNeverOverlapWhereverTheyAreReleased) {
     ExpectIntact(after);
     ReleaseAll(after, Tables);
 }
+
+// A thread's current block of tables, with tables of it released on another thread while it goes
+// on carving: emptied, it is carved again from its start only once every table is back, and once
+// no longer current it stays while any table of it is held, whichever thread releases them.
+TEST(KV_RegistryMemory, ABlockOfTablesReleasedOnTwoThreadsServesNoTableTwice) {
+    constexpr std::size_t size = 256;
+    constexpr int perBlock = (64 << 10) / size;
+    const auto make = [](int count, int round) {
+        std::vector<Filled> tables;
+        for (int i = 0; i < count; ++i) {
+            auto *memory = static_cast<unsigned char *>(KV_RegistryMemory::AllocateTable(size));
+            const auto pattern = static_cast<unsigned char>(round * 16 + i);
+            std::memset(memory, pattern, size);
+            tables.push_back({memory, size, pattern});
+        }
+        return tables;
+    };
+    // Two released elsewhere, the last here: the block is empty again.
+    const std::vector<Filled> first = make(3, 2);
+    std::thread([&] { ReleaseAll({first[0], first[1]}, Tables); }).join();
+    ReleaseAll({first[2]}, Tables);
+    // Two released elsewhere, one here: three are still held.
+    const std::vector<Filled> tables = make(6, 3);
+    std::thread([&] { ReleaseAll({tables[0], tables[1]}, Tables); }).join();
+    ReleaseAll({tables[2]}, Tables);
+    const std::vector<Filled> held(tables.begin() + 3, tables.end());
+    // More than a block's worth: the block the held ones lie in is carved on and then retired.
+    const std::vector<Filled> more = make(2 * perBlock, 8);
+    ExpectIntact(held);
+    // Released on both threads, the retired block's tables leave it to serve what comes next.
+    std::thread([&] { ReleaseAll({held[0]}, Tables); }).join();
+    ReleaseAll(more, Tables);
+    const std::vector<Filled> kept(held.begin() + 1, held.end());
+    const std::vector<Filled> after = AllocateEverySize(9, Tables);
+    ExpectIntact(kept);
+    ExpectIntact(after);
+    ReleaseAll(after, Tables);
+    ReleaseAll(kept, Tables);
+}

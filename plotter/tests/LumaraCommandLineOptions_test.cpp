@@ -32,6 +32,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -851,6 +852,40 @@ TEST_F(BatchRun, ShapefileExportCarriesTheContourFields) {
     const std::string info = RunCommand({"ogrinfo", "-so", "-al", areas});
     for (const char *field : {"Level: ", "LevelUnits: ", "Area: ", "Topology: "})
         EXPECT_NE(info.find(field), std::string::npos) << field << " in\n" << info;
+}
+
+// The batch exports carry each level once and whole: 72.25 listed in the primary and the
+// secondary row is one ring, written 72.25 (not 72) in the shapefile and on its own DXF layer; a
+// level below the grid's values (20) draws nothing.
+TEST_F(BatchRun, ExportsCarryEachLevelOnceAndWhole) {
+    LumaraPlot plot;
+    Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetPrimaryGridFilename(Folder.File("a.grd"));
+    o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+    Set::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({"72.25, 80.5, 20", Set::GetContourStyleID_Primary()});
+    levels.AddToTail({"72.25", Set::GetContourStyleID_Secondary()});
+    o.SetContourLevels_ManualExact_Levels(levels);
+    plot.WriteToLumara4PlotFormatFile(Folder.File("a.lmr"));
+    ASSERT_EQ(Run({"-se", "a.grd", "default"}), 0) << FlagFile();
+    ASSERT_EQ(Run({"-exporttodxf", "a.grd", "a.lmr", "a.dxf", "default"}), 0) << FlagFile();
+    if (!Have("ogrinfo"))
+        GTEST_SKIP() << "ogrinfo is not installed";
+    // Each value of the query's one column, with the number of its rows.
+    const auto column = [&](const std::string &file, const std::string &sql) {
+        std::istringstream report(
+            RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql", sql, Folder.Path(file)}));
+        std::map<std::string, int> values;
+        for (std::string line; std::getline(report, line);)
+            if (line.find(" (") != std::string::npos && line.find(" = ") != std::string::npos &&
+                line.find("OGRFeature") == std::string::npos)
+                ++values[line.substr(line.rfind(" = ") + 3)];
+        return values;
+    };
+    EXPECT_EQ(column("a_ContourLine_Lines.shp", "SELECT CAST(Level AS TEXT) AS L FROM a_ContourLine_Lines"),
+              (std::map<std::string, int>{{"72.25", 1}, {"80.5", 1}}));
+    EXPECT_EQ(column("a.dxf", "SELECT Layer FROM entities WHERE Layer LIKE 'ContourLine%'"),
+              (std::map<std::string, int>{{"ContourLine72.25", 1}, {"ContourLine80.5", 1}}));
 }
 
 // The shapefiles of a grid in UTM have their projection files beside them; those of a grid in a

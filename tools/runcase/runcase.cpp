@@ -163,7 +163,7 @@ std::string Text(const KV_String &s) {
 std::string MessagesAsText(const Dravik_MessageSet &set, const KV_String &defaultedKeys) {
     Dravik_MessageSet untitled;
     if (!defaultedKeys.IsEmpty())
-        untitled.AddMessage({Dravik_MessageCategory_Note, defaultedKeys, false, {}});
+        untitled.AddMessage({Dravik_MessageCategory_Note, defaultedKeys, false, {}, {}});
     for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
         untitled.AddMessage(it.Value());
     untitled.SetRegenerationInstructions(set.GetRegenerationInstructions());

@@ -135,3 +135,21 @@ TEST(FormatMessageSet, TheWarningFollowsTheUndoChecksumOfTheCurrentCase) {
     EXPECT_LT(markup.find("Report Out Of Date"), markup.find("KVRPT_NoteIcon_Error"))
         << "before the messages";
 }
+
+// A message about one field leads each of its links to the field: after the id, the field marker
+// and the key.
+TEST(FormatMessageSet, TheLinksOfAMessageAboutAFieldNameTheField) {
+    MakeCurrentCase();
+    Dravik_MessageSet set;
+    Dravik_Message message =
+        Message(Dravik_MessageCategory_Error, "Too fast", {Tower, Dravik_GetSiteChunkTypeId()});
+    message.FieldKey = "Points/2/Speed";
+    set.AddMessage(message);
+    const std::string markup = Markup(set, "~~ChunkId~~", false);
+    for (const KV_UID &id : {Tower, Dravik_GetSiteChunkTypeId()})
+        EXPECT_NE(markup.find("link_target = '~~ChunkId~~" +
+                              std::string(id.GetTextRepresentation().GetCharPtr()) +
+                              "~~Field~~Points/2/Speed'"),
+                  std::string::npos)
+            << markup;
+}

@@ -123,3 +123,34 @@ TEST(MessageSet, RoundTripsThroughRegistryFolders) {
     EXPECT_EQ(Dravik_GetMessage(&partial, "M", fallback).Category, Dravik_MessageCategory_Error);
     EXPECT_EQ(Dravik_GetMessage(&partial, "Absent", fallback).Category, Dravik_MessageCategory_Tip);
 }
+
+// The field a message is about goes with it through the generator and the registry; a message
+// stored by an earlier version, without the item, reads with none, and a message without one
+// writes no item, so what earlier versions wrote and read stays as it was.
+TEST(MessageSet, TheFieldOfAMessageIsKeptWhereItIsSet) {
+    Dravik_MessageSetGenerator generator;
+    generator.AddError("Beyond its page", A);
+    generator.SetFieldKeyOfLastMessage("Segments/3/Distance");
+    generator.AddError("About the whole object", B);
+    KV_RegistryFolder folder;
+    Dravik_SetMessageSet(&folder, "Messages", generator.GetMessageSet());
+    std::vector<std::string> keys;
+    const Dravik_MessageSet back = Dravik_GetMessageSet(&folder, "Messages", Dravik_MessageSet());
+    for (auto it = back.GetMessages(); it.IsValid(); it.Increment())
+        keys.push_back(it.Value().FieldKey.GetCharPtr());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Segments/3/Distance", ""}));
+
+    Dravik_Message keyless;
+    keyless.Description = "About the whole object";
+    KV_RegistryFolder written;
+    Dravik_SetMessage(&written, "M", keyless);
+    EXPECT_FALSE(written.GetFolder(KV_String("M"))->DoesExist("FieldKey"));
+    Dravik_Message keyed = keyless;
+    keyed.FieldKey = "Width";
+    const auto hash = [](const Dravik_Message &m) {
+        KV_Hasher h;
+        h << m;
+        return h.GetHash();
+    };
+    EXPECT_NE(hash(keyed), hash(keyless));
+}

@@ -554,3 +554,74 @@ TEST(FlightProfileCheck, APowerGivenAloneBeyondEveryRecordIsNamedWithThePowerUse
         EXPECT_EQ(Check(profile), c.Expected);
     }
 }
+
+// A message that names one field of the profile carries the field's key, so that its link leads to
+// that field: a point's field by the point's place. A merged text names the same field of every
+// profile listed; a message about no one field carries none.
+TEST(FlightProfileCheck, AMessageAboutOneFieldNamesItsKey) {
+    CheckField field;
+    Dravik_Chunk_FlightTrack *shortTrack = field.Track(Dravik_FlightTrackType_Departure, {{2000, 0}});
+    Dravik_Chunk_FlightTrack *arrival = field.Track(Dravik_FlightTrackType_Arrival, {{20000, 0}});
+    const auto variable = Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable;
+    const struct {
+        const char *What;
+        std::function<Dravik_Chunk_FlightProfile *()> Make;
+        std::vector<std::string> Keys;
+    } cases[] = {
+        {"no track", [&] { return AddProfile(field.Case, example::Kaldo, Points(2)); }, {"FlightTrack"}},
+        {"unknown aircraft",
+         [&] { return AddProfile(field.Case, example::Unknown, Points(2), field.Departure); },
+         {"Aircraft"}},
+        {"no engine",
+         [&] {
+             Dravik_Chunk_FlightProfile *p =
+                 AddProfile(field.Case, example::TessamFixedWing, Points(2), field.Departure);
+             p->SetEngine(KV_String());
+             return p;
+         },
+         {"Engine"}},
+        {"first point off zero",
+         [&] {
+             std::vector<Segment> points = Points(3);
+             points[0].SetDistance(5);
+             return AddProfile(field.Case, example::Kaldo, points, field.Departure);
+         },
+         {"Segments/1/Distance"}},
+        {"last point past the track",
+         [&] { return AddProfile(field.Case, example::Kaldo, Points(4), shortTrack); },
+         {"Segments/4/Distance"}},
+        {"Orvat run-up too short",
+         [&] {
+             Dravik_Chunk_FlightProfile *p =
+                 AddProfile(field.Case, example::OrvatFixedWing, Points(2), field.Departure);
+             p->SetRunupDuration(0.5);
+             return p;
+         },
+         {"RunupDuration"}},
+        {"power beyond the data",
+         [&] {
+             std::vector<Segment> points = Points(3);
+             for (Segment &s : points)
+                 s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(85, -1, variable));
+             points[2].SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(100000, -1, variable));
+             return AddProfile(field.Case, example::TessamFixedWing, points, arrival);
+         },
+         {"Segments/3/Power"}},
+        {"out of order, about no one field",
+         [&] {
+             std::vector<Segment> points = Points(3);
+             points[2].SetDistance(500);
+             return AddProfile(field.Case, example::Kaldo, points, field.Departure);
+         },
+         {""}},
+    };
+    for (const auto &c : cases) {
+        Dravik_MessageSetGenerator generator;
+        c.Make()->CheckCase(generator);
+        std::vector<std::string> keys;
+        const Dravik_MessageSet set = generator.GetMessageSet();
+        for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+            keys.push_back(it.Value().FieldKey.GetCharPtr());
+        EXPECT_EQ(keys, c.Keys) << c.What << ": " << ::testing::PrintToString(Messages(generator));
+    }
+}

@@ -182,6 +182,21 @@ int32_t TrackTypeOf(const KV_UID &trackId) {
 }
 } // namespace
 
+// The column of a point's field stored under the key.
+int32_t Dravik_ControlGridGlyph_FlightProfile::FindFieldOfKey(const KV_String &listKey,
+                                                              const KV_String &itemKey) const {
+    if (!(listKey == Dravik_Chunk_FlightProfile::GetSegmentsKey()))
+        return -1;
+    // A part of a field ("Power/Power") is edited in the field's column.
+    const int32_t slash = itemKey.FindIndexOfFirstOccurrence('/');
+    const uint32_t segmentField =
+        Dravik_FlightProfileSegmentFieldOfKey(slash < 0 ? itemKey : itemKey.Left(slash));
+    for (const ColumnInfoType &column : ColumnInfo)
+        if (segmentField != 0 && column.SegmentField == segmentField)
+            return column.Field;
+    return -1;
+}
+
 // ---- the height graph action ----
 
 void ShowProfileHeightGraphQueuedActionReference::Perform() {

@@ -91,6 +91,7 @@ public:
     KV_String GetQuickAddHints() const override;
     void UpdateDynamicViewState() override;
     KV_String GetSelectedItemMapName() const override;
+    int32_t FindFieldOfKey(const KV_String &listKey, const KV_String &itemKey) const override;
 
     Dravik_Chunk_FlightProfileClassType GetFlightProfileClass() const;
     // New values re-apply the columns and the power cells' parameters; unchanged ones do nothing.

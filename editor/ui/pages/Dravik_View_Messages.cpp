@@ -1,13 +1,15 @@
 // The messages page: the message set of the latest case check or run as a formatted document
 // that scrolls by itself, with "Go to" links that open the page of the object or object type a
-// message is about. The reading position is kept in the messages object, so the document comes
-// back where the analyst left it each time the page is built again.
+// message is about, focusing the field the message names where it names one. The reading position
+// is kept in the messages object, so the document comes back where the analyst left it each time
+// the page is built again.
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_FormatMessageSet.h"
+#include "Dravik_GoToField.h"
 #include "Dravik_Model.h"
 #include "Dravik_View.h"
 #include "Dravik_ViewId.h"
@@ -45,9 +47,16 @@ void Dravik_View_Messages_DocumentDisplayGlyph::FollowLink(const KV_String &targ
         KVFOxKVF_DocumentDisplayGlyph::FollowLink(target);
         return;
     }
+    // The id, and after the field marker the key of the field the message is about.
+    KV_String idText = target.Right(target.GetLength() - ChunkIdPrefix.GetLength());
+    KV_String fieldKey;
+    const int32_t marker = idText.FindIndexOfFirstOccurrence(Dravik_MessageLinkFieldMarker());
+    if (marker >= 0) {
+        fieldKey = idText.Right(idText.GetLength() - marker - Dravik_MessageLinkFieldMarker().GetLength());
+        idText = idText.Left(marker);
+    }
     // Text that is no UID raises the parser's error, which the window reports.
-    const KV_UID id = KV_UID::ParseTextRepresentation(
-        target.Right(target.GetLength() - ChunkIdPrefix.GetLength()), nullptr);
+    const KV_UID id = KV_UID::ParseTextRepresentation(idText, nullptr);
     if (id.IsNull())
         return;
     Dravik_Case &currentCase = *Dravik_GetCurrentCase();
@@ -70,7 +79,10 @@ void Dravik_View_Messages_DocumentDisplayGlyph::FollowLink(const KV_String &targ
         instanceId = type->GetInstanceNumber() != Dravik_ChunkType::InstanceNumber_Single
                          ? chunk->GetInstanceId()
                          : typeId;
-    Dravik_GoToView(Dravik_ViewId(typeId, instanceId));
+    if (fieldKey.IsEmpty())
+        Dravik_GoToView(Dravik_ViewId(typeId, instanceId));
+    else
+        Dravik_GoToViewField(Dravik_ViewId(typeId, instanceId), fieldKey);
 }
 
 class Dravik_View_Messages : public Dravik_View {

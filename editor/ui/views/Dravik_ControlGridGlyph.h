@@ -149,6 +149,9 @@ public:
                                  const KV_Set<int32_t> &fields);
     // With multicell copy and paste: the number of items of a chunk of the grid's chunk type.
     virtual int32_t GetNumItemsInCopiedChunk(const Dravik_Chunk &chunk) const;
+    // The field (column) that edits the value stored under the item key in the elements of the
+    // chunk's list under the list key, or -1 when the grid shows no such list or field.
+    virtual int32_t FindFieldOfKey(const KV_String &, const KV_String &) const { return -1; }
 
     // ---- fields and cells ----
     KVF_Glyph *GetFieldGlyph(int32_t item, int32_t field) const;

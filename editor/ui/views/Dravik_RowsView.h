@@ -25,6 +25,8 @@
 #include "KVF_RowGlyph.h"
 #include "KV_MD4.h"
 
+#include <memory>
+
 template <class Chunk> using Dravik_ChunkRows = KVF_FormRows<Chunk, Dravik_TableRowLayout>;
 
 // The east-west (x) or north-south (y) part of a point of the record, as a row's field: the
@@ -167,6 +169,28 @@ public:
         Dravik_View::PublicSaveControls();
         if (const Chunk *chunk = this->template GetEditedChunkAs<Chunk>())
             ShownGroups = GroupSettingsChecksum(*chunk);
+    }
+
+    // The row whose field changes when the declared field under the key is changed in a copy of
+    // the chunk: the pages find a field's control from the chunk's field list, not from a table of
+    // their own. A field that cannot change by itself (a link needs another object) is found by
+    // the label its declaration gives it.
+    KVF_Glyph *FindFieldControl(const KV_String &key) const override {
+        if constexpr (requires { Chunk::GetFieldList(); }) {
+            const Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
+            const auto *field = chunk ? Chunk::GetFieldList().FindField(key) : nullptr;
+            if (!field)
+                return nullptr;
+            // The copy keeps its case, so that rows reading the case read it as for the chunk; its
+            // change only has the case recompute its checksums, which come out as they were.
+            const std::unique_ptr<Dravik_Chunk> copy(chunk->Clone());
+            auto *changed = dynamic_cast<Chunk *>(copy.get());
+            if (changed && field->ChangeToOther(*changed))
+                if (KVF_Glyph *control = Rows.FindControlShowingChange(*chunk, *changed))
+                    return control;
+            return Rows.FindControlLabelled(field->GetInfo().Label);
+        }
+        return nullptr;
     }
 
     bool RefreshInPlace() override {

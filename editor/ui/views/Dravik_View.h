@@ -105,6 +105,9 @@ public:
     // Shows the changes of the page's chunk in the page's controls without building the page
     // again; false when the page must be built again (the default).
     virtual bool RefreshInPlace() { return false; }
+    // The control that edits the field of the page's chunk declared under the key (the key of the
+    // chunk's field list), for a page whose rows know the fields they edit; null otherwise.
+    virtual KVF_Glyph *FindFieldControl(const KV_String &) const { return nullptr; }
     virtual void HandleCommand(KVF_CommandMessage &, bool) {}
     virtual void HandleUpdate(KVF_UpdateMessage &, bool) {}
     virtual void SaveControls() = 0;

@@ -583,6 +583,32 @@ TEST(KVCG_ArbitraryPointScalarField, PointsAddedInARowKeepTheRecordedTriangleOrd
     EXPECT_EQ(nodes, 0xbf5806b471a01734ULL);
 }
 
+// A lattice's cells each have their four corners on a circle, so that every diagonal is a near tie
+// that the corners' values settle, and one insertion's exchanges run on through many pairs. The
+// triangles, their inactive edges and a contour's rings keep the values recorded for the lattice.
+TEST(KVCG_ArbitraryPointScalarField, ALatticeOfNearTiesKeepsItsRecordedTrianglesAndInactiveEdges) {
+    std::vector<Sample> nodes;
+    for (int i = 0; i < 90; ++i)
+        for (int j = 0; j < 70; ++j)
+            nodes.push_back({10.0 * i, 10.0 * j, std::hypot(10.0 * i - 443, 10.0 * j - 312) / 7});
+    std::shuffle(nodes.begin(), nodes.end(), std::mt19937_64(61));
+    const KVCG_ArbitraryPointScalarField f = Build(nodes);
+    ASSERT_EQ(f.GetNumPoints(), 90 * 70);
+    uint64_t inactive = 0;
+    int numInactive = 0;
+    for (auto it = f.GetContourCellInfo(); it.IsValid(); it.Increment())
+        for (int e = 0; e < 3; ++e) {
+            const bool active = it.Value()->IsEdgeActive(e);
+            inactive = inactive * 3 + (active ? 1 : 2);
+            numInactive += active ? 0 : 1;
+        }
+    EXPECT_GT(numInactive, 2 * 80 * 60) << "most cells' diagonals are near ties";
+    EXPECT_EQ(TriangleSequenceFingerprint(f), 0x86a5d65c88a774dcULL);
+    EXPECT_EQ(inactive, 0x9571bead746f5a65ULL);
+    EXPECT_EQ(TestShapes::Fingerprint(sondrel_test::ExpectSimpleRings(f.ComputeNonclippedContour(30.5))),
+              0xc6e4b7714d33f92fULL);
+}
+
 // A triangulation holds about two triangles a node. A field of a large lattice (as a grid with a
 // missing node becomes) keeps its nodes and triangles in little more than the 24 bytes of a node
 // and twice the 25 of a triangle, and nothing of the points it was given once they are inserted.

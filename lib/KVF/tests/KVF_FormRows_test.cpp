@@ -366,3 +366,52 @@ TEST_F(KVF_FormRowsTest, RowsThatGoEndTheirSubscription) {
 }
 
 } // namespace
+
+// The row that edits what changed between two records: the first built row whose field differs,
+// none for a field no row edits, for a row the rule left out, or for records alike.
+TEST_F(KVF_FormRowsTest, TheRowShowingAChangeIsTheOneWhoseFieldDiffers) {
+    Page page;
+    Style built = Sample();
+    built.SetMethod(Method::Reference);
+    page.rows.Build(page.layout, built);
+    const struct {
+        const char *What;
+        std::function<void(Style &)> Change;
+        std::function<KVF_Glyph *()> Expected;
+    } cases[] = {
+        {"width", [](Style &s) { s.SetWidth(3.5); }, [&] { return page.width.Get(); }},
+        {"name", [](Style &s) { s.Name = "Pad 2"; }, [&] { return page.name.Get(); }},
+        {"method", [](Style &s) { s.SetMethod(Method::Manual); }, [&] { return page.method.Get(); }},
+        {"count, not built", [](Style &s) { s.Count = 3; }, [] { return nullptr; }},
+        {"untouched", [](Style &s) { s.Untouched = 1; }, [] { return nullptr; }},
+        {"nothing", [](Style &) {}, [] { return nullptr; }},
+    };
+    for (const auto &c : cases) {
+        Style changed = built;
+        c.Change(changed);
+        EXPECT_EQ(page.rows.FindControlShowingChange(built, changed), c.Expected()) << c.What;
+    }
+}
+
+// The row labelled as a field's declaration labels it in plain text, the row's label read without
+// its access-key mark ("&&" stands for "&"): none for a row the rule left out, a label no row has, or no
+// label at all.
+TEST_F(KVF_FormRowsTest, TheRowLabelledAsAFieldIsFoundWithoutItsAccessKey) {
+    KVF_FormRows<Style> rows;
+    auto &name = rows.Add("Na&me", KVF_TextRow(8), &Style::Name);
+    auto &label = rows.Add("R&&D", KVF_CheckRow(), &Style::Label);
+    rows.Add("Count", KVF_IntegerRow(1, 0, 10, 3), KVF_FieldOf<Style>(CountDescriptor())).ShowWhen(IsManual);
+    RecordingLayout layout;
+    Style built = Sample();
+    built.SetMethod(Method::Reference);
+    rows.Build(layout, built);
+    const struct {
+        const char *Label;
+        KVF_Glyph *Expected;
+    } cases[] = {
+        {"Name", name.Get()}, {"R&D", label.Get()}, {"RD", nullptr},
+        {"Count", nullptr},   {"Width", nullptr},   {"", nullptr},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rows.FindControlLabelled(c.Label), c.Expected) << c.Label;
+}

@@ -5,6 +5,7 @@
 #include "DravikPageTestSupport.h"
 
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
@@ -12,12 +13,16 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Message.h"
 #include "Dravik_SubsystemManager.h"
+#include "Dravik_Subsystem_TextPane.h"
+#include "Dravik_View_FlightProfile.h"
 
 #include "KVFO_ExportDocumentToText.h"
 #include "KVFOxKVF_DocumentDisplayGlyph.h"
+#include "KVF_TextEditGlyph.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace pagetest;
@@ -67,11 +72,12 @@ void MakeCase(Dravik_Case &c, int plainMessages) {
     Dravik_GetMessages(c)->SetMessageSet(generator.GetMessageSet());
 }
 
-// A click on the shown document where the link to the id lies, paging down to it first as a user
-// scrolls to a link below the page.
-Step ClickLinkTo(const KV_UID &id) {
-    return [id] {
-        const std::string target = "~~ChunkId~~" + Str(id.GetTextRepresentation());
+// A click on the shown document where the link to the id (and the field under the key, when given)
+// lies, paging down to it first as a user scrolls to a link below the page.
+Step ClickLinkTo(const KV_UID &id, const std::string &fieldKey = std::string()) {
+    return [id, fieldKey] {
+        const std::string target = "~~ChunkId~~" + Str(id.GetTextRepresentation()) +
+                                   (fieldKey.empty() ? "" : "~~Field~~" + fieldKey);
         KVFOxKVF_DocumentDisplayGlyph *d = Display();
         const KVF_Rectangle r = d ? d->GetBorderRect() : KVF_Rectangle(0, 0, 0, 0);
         for (int page = 0; d && page < 5; ++page, d->ScrollPageDown())
@@ -214,4 +220,162 @@ TEST(MessagesPage, TheReadingPositionComesBackWhenThePageIsShownAgain) {
                                KeepGoing();
                            }}),
                 ::testing::ExitedWithCode(0), "scrolled yes;stored as left;shown as left;");
+}
+
+namespace {
+
+KV_UID HighRunway() {
+    return Id("0000-0000-0000-0000-0000-0000-0000-0009");
+}
+KV_UID FastProfile() {
+    return Id("0000-0000-0000-0000-0000-0000-0000-0f16");
+}
+KV_UID LostProfile() {
+    return Id("0000-0000-0000-0000-0000-0000-0000-0105");
+}
+
+// The point of the profile that flies faster than the page takes, far below the top of its page.
+constexpr int FastPoint = 30;
+
+// A runway as wide as no page takes, another whose start's elevation, given by hand, lies higher
+// than the models reach, and a profile of 40 points of which one flies faster than the page takes:
+// one value beyond its page on each page, so that correcting it lets the page go; and a profile
+// within its page that flies no track, which its own check names.
+void MakeCaseWithValuesBeyondTheirPages(Dravik_Case &c) {
+    Dravik_Chunk_Runway *wide = Dravik_AddRunway(Runway(), c);
+    wide->SetInstanceName("RW27");
+    wide->SetWidth(2000.0);
+    Dravik_Chunk_Runway *high = Dravik_AddRunway(HighRunway(), c);
+    high->SetInstanceName("RW09");
+    high->SetElevationMethod(Dravik_Chunk_Runway::ElevationMethod_Manual);
+    high->SetElevation_Manual_End1(1e7);
+    Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(FastProfile(), c);
+    profile->SetInstanceName("FAST");
+    profile->SetAircraft("FX-16");
+    Dravik_Chunk_FlightProfile::SegmentArray points(40);
+    for (int32_t i = 0; i < points.GetNumElements(); ++i) {
+        points[i].SetDistance(1000.0 * i);
+        points[i].SetAltitude(Dravik_Altitude(300.0, Dravik_AltitudeReference_AGL));
+        points[i].SetAirspeed(i + 1 == FastPoint ? 5000.0 : 200.0);
+    }
+    profile->SetSegments(points);
+    Dravik_Chunk_FlightProfile *lost = Dravik_AddFlightProfile(LostProfile(), c);
+    lost->SetInstanceName("LOST");
+    lost->SetAircraft("FX-16");
+    Dravik_Chunk_FlightProfile::SegmentArray twoPoints(2);
+    for (int32_t i = 0; i < twoPoints.GetNumElements(); ++i) {
+        twoPoints[i].SetDistance(1000.0 * i);
+        twoPoints[i].SetAltitude(Dravik_Altitude(300.0, Dravik_AltitudeReference_AGL));
+        twoPoints[i].SetAirspeed(200.0);
+    }
+    lost->SetSegments(twoPoints);
+}
+
+// Whether the glyph lies whole within the text pane as the screen shows it.
+bool ShownInTextPane(KVF_Glyph *glyph) {
+    KVF_Glyph *pane = Dravik_Subsystem_TextPane_GetTextPaneGlyph();
+    const KVF_Rectangle p = pane->GlyphToScreen(pane->GetBorderRect());
+    const KVF_Rectangle g = glyph->GlyphToScreen(glyph->GetBorderRect());
+    return g.y >= p.y && g.y + g.height <= p.y + p.height && g.x >= p.x && g.x + g.width <= p.x + p.width;
+}
+
+// What has the focus: a point's cell of the profile's grid by the point's place and the column's
+// header, or a page row by its label and the place of the focused text box among the row's; with
+// whether it shows in the pane.
+std::string FocusedField() {
+    for (auto *grid : AllOnPage<Dravik_ControlGridGlyph_FlightProfile>())
+        for (int32_t i = 0; i < grid->GetNumItemsInControlGrid(); ++i)
+            for (int32_t f = 0; f < grid->GetNumFields(); ++f)
+                if (KVF_Glyph *cell = grid->GetFieldGlyph(i, f); cell && cell->IsOnFocusPath()) {
+                    std::string header = Str(grid->GetFieldHeaderText(f));
+                    std::replace(header.begin(), header.end(), '\n', ' ');
+                    // The first point out of sight tells that the page scrolled down to the cell.
+                    return "point " + std::to_string(i + 1) + " " + header +
+                           (ShownInTextPane(cell) ? " shown" : " hidden") +
+                           (ShownInTextPane(grid->GetFieldGlyph(0, f)) ? ", point 1 shown"
+                                                                       : ", point 1 hidden");
+                }
+    for (const char *label : {"&Name", "Lon&g Name", "N&otes", "&Start Location", "En&d Location",
+                              "Elevation", "&Width", "Flight Trac&k", "Eng&ine"}) {
+        KVF_Glyph *row = RowControl(label);
+        if (!row || !row->IsOnFocusPath())
+            continue;
+        std::vector<KVF_TextEditGlyph *> edits;
+        FindAll(row, edits);
+        for (size_t e = 0; e < edits.size(); ++e)
+            if (edits[e]->IsOnFocusPath())
+                return std::string(label) + " #" + std::to_string(e) +
+                       (ShownInTextPane(edits[e]) ? " shown" : " hidden");
+        return std::string(label) + " (no text box)";
+    }
+    return "elsewhere";
+}
+
+Step CheckCaseByKey() {
+    return [] {
+        W32SI_PressKey(VK_CONTROL, TRUE);
+        W32SI_TypeKey('K');
+        W32SI_PressKey(VK_CONTROL, FALSE);
+        KeepGoing();
+    };
+}
+
+} // namespace
+
+// Check Case names each value beyond its page; its link opens the object's page with the focus on
+// that value's control, scrolled into view, where typing replaces the value: a profile point's cell
+// far down the grid, the runway's width and the start's elevation, which its page places inside the
+// elevation choice. A profile's own check that names a field leads to it too: the flight track not
+// set, to the track's choice. Before, each link left the focus on the page's first row.
+TEST(MessagesPage, GoToLinksOfAFieldFocusTheFieldsControl) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const struct {
+        KV_UID Target;
+        std::string Key;
+        const char *Typed;
+        std::function<double()> Stored;
+        std::string Expected;
+    } links[] = {
+        {FastProfile(), "Segments/" + std::to_string(FastPoint) + "/Airspeed", "300",
+         [] {
+             return Dravik_GetFlightProfile(FastProfile(), *Dravik_GetCurrentCase())
+                 ->GetSegments()[FastPoint - 1]
+                 .GetAirspeed();
+         },
+         "point 30 Airspeed kts shown, point 1 hidden;stored 300;"},
+        {Runway(), "Width", "100",
+         [] { return Dravik_GetRunway(Runway(), *Dravik_GetCurrentCase())->GetWidth(); },
+         "&Width #0 shown;stored 30.48;"},
+        {HighRunway(), "Elevation_Manual_End1", "100",
+         [] { return Dravik_GetRunway(HighRunway(), *Dravik_GetCurrentCase())->GetElevation_Manual_End1(); },
+         "Elevation #0 shown;stored 30.48;"},
+        // A choice of objects: only where the focus lands is told.
+        {LostProfile(), "FlightTrack", nullptr, nullptr, "Flight Trac&k #0 shown;"},
+    };
+    const Dravik_ViewId runPage(Dravik_GetRunChunkTypeId(), Dravik_GetRunChunkTypeId());
+    for (const auto &link : links) {
+        const auto stored = link.Stored;
+        Steps steps = {
+            CheckCaseByKey(), Idle(), Idle(), ClickLinkTo(link.Target, link.Key), Idle(), Idle(), [] {
+                Note(FocusedField());
+                KeepGoing();
+            }};
+        if (link.Typed)
+            steps = Then(steps, {[typed = link.Typed] {
+                                     W32SI_TypeText(typed);
+                                     KeepGoing();
+                                 },
+                                 [] {
+                                     W32SI_TypeKey(VK_TAB);
+                                     KeepGoing();
+                                 },
+                                 Idle(), Idle(),
+                                 [stored] {
+                                     Note("stored " + Num(stored()));
+                                     KeepGoing();
+                                 }});
+        EXPECT_EXIT(RunEditor(MakeCaseWithValuesBeyondTheirPages, runPage, steps),
+                    ::testing::ExitedWithCode(0), link.Expected)
+            << link.Key;
+    }
 }
