@@ -346,6 +346,10 @@ void Dravik_Chunk::Util_CheckCase_CheckDistanceFromReferencePoint(Dravik_Message
                              InstanceId);
 }
 
+std::optional<KV_String> Dravik_Chunk::GetPowerTheRunUses(const KV_String &) const {
+    return std::nullopt;
+}
+
 void Dravik_Chunk::SaveToFolder(KV_RegistryFolder *folder) const {
     if (LongName.GetLength() > 0)
         KV_SetString(folder, CommonKeys().LongName, LongName);

@@ -15,6 +15,7 @@
 #include "KV_String.h"
 #include "KV_UID.h"
 
+#include <optional>
 #include <vector>
 
 class Dravik_Case;
@@ -55,6 +56,10 @@ public:
     // place of its own (flight tracks and profiles lie where their runway or pad is). The case
     // check holds each of them to the reach of the case's plane coordinates.
     virtual std::vector<KV_Point<double>> GetStoredLocations() const { return {}; }
+    // The power a run uses for the power setting at the path below the chunk's folder (its power
+    // folder, or a key of it), as the notice of a key taken with its default says it; nothing for
+    // another path or a chunk without power settings.
+    virtual std::optional<KV_String> GetPowerTheRunUses(const KV_String &path) const;
     virtual void SaveToFolder(KV_RegistryFolder *folder) const;
     virtual void LoadFromFolder(const KV_RegistryFolder *folder);
     virtual Dravik_Chunk *Clone() const = 0;

@@ -16,10 +16,11 @@ class KV_RegistryFolder;
 // Dravik_GetMin<name>() and Dravik_GetMax<name>(). Lengths in metres, speeds in knots,
 // durations in seconds (a metric's period in hours), angles in degrees, shares in percent, noise
 // reductions and a metric's level in whole decibels, a model's noise calculation cutoff in decibels,
-// the run steps to skip as a mask of the steps' bits, a document's scroll amount in millimetres, an altitude
-// band's relative utilization as a weight without unit, bounded above only by the largest number; feet-based
-// bounds are kept as their exact metre values. A page's input and the case reader both read a range from
-// here, so a value the page refuses is refused on load too.
+// the run steps to skip as a mask of the steps' bits, a document's scroll amount in millimetres, an
+// altitude band's relative utilization as a weight without unit, bounded above only by the largest
+// number, a point's label placed on the map in millimetres from its point and degrees clockwise from
+// the top of the map; feet-based bounds are kept as their exact metre values. A page's input and the
+// case reader both read a range from here, so a value the page refuses is refused on load too.
 #define DRAVIK_MODEL_LIMITS(X, R)                                                                            \
     X(DefaultMapContextRadius, double, 8000)                                                                 \
     X(TessamMaxIdNameLength, int32_t, 10)                                                                    \
@@ -70,6 +71,8 @@ class KV_RegistryFolder;
     R(RollAngle, double, -180, 180)                                                                          \
     R(NacelleAngle, double, 0, 95)                                                                           \
     R(ThrustVectorAngle, double, -180, 180)                                                                  \
+    R(ManualLabelDistance, double, 0, 10000)                                                                 \
+    R(ManualLabelDirection, double, -360, 360)                                                               \
     R(OrvatPowerLevel, double, 0.00001, 9999999)                                                             \
     R(NoisefilePowerLevel, double, 0.00001, 999999)                                                          \
     R(RunupTime, double, 0, 99999)                                                                           \

@@ -233,6 +233,29 @@ void Dravik_Chunk_FlightProfile::LoadFromFolder(const KV_RegistryFolder *folder)
     ConvertTessamFixedWingOrvatPowerSettings();
 }
 
+std::optional<KV_String> Dravik_Chunk_FlightProfile::GetPowerTheRunUses(const KV_String &path) const {
+    for (int32_t i = 0; i < Segments.GetNumElements(); ++i) {
+        if (!Dravik_IsPowerFolderPath(path, "Segments/" + KV_ToString(i + 1) + "/Power"))
+            continue;
+        const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+        const Dravik_NoisefilePowerSettingToken &token = Segments[i].GetNoisefilePowerSetting();
+        try {
+            return Dravik_PowerTheRunUsesText(
+                i == 0 && Dravik_FirstSegmentIsStaticRunup(this)
+                    ? token.GetStaticPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, resolved, Engine,
+                                                       Dravik_Noisefile_GetNoiseSuppressorName_None(),
+                                                       PowerUnits)
+                    : token.GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, resolved, Engine,
+                                                        PowerUnits),
+                PowerUnits);
+        } catch (const KV_Exception &) {
+            // No record of the noise data fits: the run refuses the profile, and its check says so.
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 // A Tessam fixed-wing profile carries, in each point's Orvat power, the number its noise-database
 // power shows, so that changing the aircraft to an Orvat one starts from the same power.
 void Dravik_Chunk_FlightProfile::ConvertTessamFixedWingOrvatPowerSettings() {

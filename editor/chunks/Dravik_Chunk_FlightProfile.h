@@ -35,6 +35,7 @@ public:
     KV_String GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,
                                              bool showPrevious) const override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+    std::optional<KV_String> GetPowerTheRunUses(const KV_String &path) const override;
     bool ProcessPlainTextSymbol(KV_String &text, const KV_String &argument, bool includeUnits) const override;
     bool ProcessFlowObjectSymbol(const KV_String &text, const KV_String &argument,
                                  KVFO_DocumentStream &stream) const override;

@@ -203,7 +203,6 @@ void Dravik_SetMilitaryTrainingRouteSegment(KV_RegistryFolder *folder, const KV_
     }
 }
 
-// The label settings are kept as stored, known or not.
 Dravik_MilitaryTrainingRouteSegment
 Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV_String &key,
                                        const Dravik_MilitaryTrainingRouteSegment &d) {
@@ -227,13 +226,15 @@ Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV
                                          Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant,
                                          Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear));
     s.SetNotes(KV_GetString(sub, "Notes", KV_String()));
-    s.SetLabelLocation(
-        Segment::LabelLocationType(KV_GetInt32(sub, "LabelLocation", Segment::LabelLocation_Default)));
+    // A label choice beyond its alternatives would be drawn as none of them: a damaged field. The
+    // label's place is read as stored and named by the case check beyond the dialog's limits.
+    s.SetLabelLocation(Dravik_GetChoice(sub, "LabelLocation", Segment::LabelLocation_Default,
+                                        Segment::LabelLocation_Default, Segment::LabelLocation_Manual));
     s.SetManualLabelLocation_Distance(
-        KV_GetDouble(sub, "ManualLabelLocation_Distance", DefaultManualLabelDistance));
-    s.SetManualLabelLocation_Direction(KV_GetDouble(sub, "ManualLabelLocation_Direction", 0.0));
-    s.SetLabelTextMethod(
-        Segment::LabelTextMethodType(KV_GetInt32(sub, "LabelTextMethod", Segment::LabelText_Default)));
+        Dravik_GetFiniteDouble(sub, "ManualLabelLocation_Distance", DefaultManualLabelDistance));
+    s.SetManualLabelLocation_Direction(Dravik_GetFiniteDouble(sub, "ManualLabelLocation_Direction", 0.0));
+    s.SetLabelTextMethod(Dravik_GetChoice(sub, "LabelTextMethod", Segment::LabelText_Default,
+                                          Segment::LabelText_Default, Segment::LabelText_Manual));
     s.SetManualLabelText(KV_GetString(sub, "ManualLabelText", KV_String()));
     return s;
 }
@@ -259,6 +260,10 @@ const KV_FieldList<Dravik_Chunk_MilitaryTrainingRoute> &Dravik_Chunk_MilitaryTra
                 element.Number("RightWidth", s.GetRightWidth(), minWidth, maxWidth);
                 element.Altitude("Floor", s.GetFloor());
                 element.Altitude("TurnExitFloor", s.GetTurnExitFloor());
+                element.Number("ManualLabelLocation_Distance", s.GetManualLabelLocation_Distance(),
+                               Dravik_GetMinManualLabelDistance(), Dravik_GetMaxManualLabelDistance());
+                element.Number("ManualLabelLocation_Direction", s.GetManualLabelLocation_Direction(),
+                               Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection());
             }
         });
     });

@@ -221,7 +221,8 @@ void Declare(KV_FieldList<Options> &l, const char *key, T Options::*member, cons
 
 // The values the settings hold in lists, each held to the limits of its page: an impedance contour
 // level to the impedances and its opacity to percent, each segment length of a line pattern to
-// those of the pattern's dialog.
+// those of the pattern's dialog. A railroad's stored lengths are none of its value (it is drawn,
+// compared and hashed without them) and are passed over.
 void FindListValuesOutsideLimits(const Options &options, const Dravik_PageLimitsFinder &finder) {
     static const KV_String contours("Impedance_Contours"), impedance("Impedance"), opacity("FillOpacity"),
         lengths("SegmentLengths");

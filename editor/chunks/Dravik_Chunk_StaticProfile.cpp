@@ -220,6 +220,24 @@ void Dravik_Chunk_StaticProfile::CheckCase(Dravik_MessageSetGenerator &generator
     CheckSegments(generator);
 }
 
+std::optional<KV_String> Dravik_Chunk_StaticProfile::GetPowerTheRunUses(const KV_String &path) const {
+    for (int32_t i = 0; i < Segments.GetLength(); ++i) {
+        if (!Dravik_IsPowerFolderPath(path, "Segments/" + KV_ToString(i + 1) + "/Power"))
+            continue;
+        try {
+            return Dravik_PowerTheRunUsesText(
+                Segments[i].GetNoisefilePowerSetting().GetStaticPowerSettingToUse(
+                    Dravik_NoisefileFlavor_Tessam, Dravik_Aircraft_ResolveSubstitutions(Aircraft), Engine,
+                    NoiseSuppressor, PowerUnits),
+                PowerUnits);
+        } catch (const KV_Exception &) {
+            // No record of the noise data fits: the run refuses the profile, and its check says so.
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 void Dravik_Chunk_StaticProfile::CheckAircraft(Dravik_MessageSetGenerator &generator) const {
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
     const KV_String named = AircraftForMessages(Aircraft, resolved);

@@ -22,6 +22,7 @@ public:
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+    std::optional<KV_String> GetPowerTheRunUses(const KV_String &path) const override;
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool flag) const override;
     bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
                                  KVFO_DocumentStream &stream) const override;

@@ -276,6 +276,21 @@ Dravik_GetTrainingProfileAltitudeBand(const KV_RegistryFolder *folder, const KV_
     return band;
 }
 
+std::optional<KV_String> Dravik_Chunk_TrainingProfile::GetPowerTheRunUses(const KV_String &path) const {
+    if (!Dravik_IsPowerFolderPath(path, "Power"))
+        return std::nullopt;
+    try {
+        return Dravik_PowerTheRunUsesText(
+            NoisefilePowerSetting.GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavor_Rivvel,
+                                                              Dravik_Aircraft_ResolveSubstitutions(Aircraft),
+                                                              Engine, PowerUnits),
+            PowerUnits);
+    } catch (const KV_Exception &) {
+        // No record of the noise data fits: the run refuses the profile, and its check says so.
+        return std::nullopt;
+    }
+}
+
 void Dravik_Chunk_TrainingProfile::CheckCase(Dravik_MessageSetGenerator &generator) const {
     Dravik_Chunk::CheckCase(generator);
     CheckAircraft(generator);

@@ -55,6 +55,7 @@ public:
                                  KVFO_DocumentStream &stream) const override;
     KV_String GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase, bool flag) const override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+    std::optional<KV_String> GetPowerTheRunUses(const KV_String &path) const override;
     // The common keys, the profile's own keys, then the link.
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -507,13 +507,20 @@ KV_String DefaultText(const KV_RegistryItem &item) {
     return KV_RegistryValueText(item);
 }
 
-// The default of a key of the object as the user is told it: a number its page shows as a
-// quantity is given in the case's units, with their name, as the page shows it.
-KV_String DefaultText(const Dravik_Chunk *chunk, const KV_String &path, const KV_RegistryItem &item) {
-    if (const auto *number = dynamic_cast<const KV_RegDouble *>(&item); number && chunk)
+// The default of a key of the object as the user is told it, from the item the object written in
+// full holds there (null where it writes none): a power setting as the power the run uses (a power
+// folder's writer leaves out what the run fills from the noise data); a number its page shows as a
+// quantity in the case's units, with their name, as the page shows it.
+KV_String DefaultText(const Dravik_Chunk *chunk, const KV_String &path, const KV_RegistryItem *item) {
+    if (chunk)
+        if (std::optional<KV_String> power = chunk->GetPowerTheRunUses(path))
+            return *power;
+    if (!item)
+        return "its default";
+    if (const auto *number = dynamic_cast<const KV_RegDouble *>(item); number && chunk)
         if (std::optional<KV_String> shown = Dravik_FieldNumberAsShown(*chunk, path, number->Value))
             return *shown;
-    return DefaultText(item);
+    return DefaultText(*item);
 }
 
 // The steps from the object down to the item the walk stands at: a key, or a place in a list.
@@ -703,8 +710,7 @@ private:
                            : nullptr;
         }
         const KV_String path = Path(false);
-        Object.Defaulted.emplace_back(path, item ? DefaultText(Object.Chunk, path, *item)
-                                                 : KV_String("its default"));
+        Object.Defaulted.emplace_back(path, DefaultText(Object.Chunk, path, item));
     }
 
     void Note(const KV_RegistryItem &item) const {
@@ -824,8 +830,7 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
         if (std::none_of(defaulted.begin(), defaulted.end(),
                          [&repair](const auto &d) { return d.first == repair.Removed; })) {
             const KV_RegistryItem *item = ItemAt(object.FullyWritten(), repair.Removed);
-            defaulted.emplace_back(repair.Removed, item ? DefaultText(&chunk, repair.Removed, *item)
-                                                        : KV_String("its default"));
+            defaulted.emplace_back(repair.Removed, DefaultText(&chunk, repair.Removed, item));
         }
     if (defaulted.empty())
         return;

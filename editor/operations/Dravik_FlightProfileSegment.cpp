@@ -365,9 +365,11 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
         case StoredSegmentField::Airspeed:
             airspeed = Dravik_GetWalkedDouble(point, pair, def.GetAirspeed());
             break;
+        // A label choice beyond its alternatives would be drawn as none of them: a damaged field.
         case StoredSegmentField::LabelLocation:
-            s.SetLabelLocation(static_cast<Segment::LabelLocationType>(
-                Dravik_GetWalkedInt32(point, pair, Segment::LabelLocation_Default)));
+            s.SetLabelLocation(static_cast<Segment::LabelLocationType>(Dravik_CheckChoiceNumber(
+                pair.Key, Dravik_GetWalkedInt32(point, pair, Segment::LabelLocation_Default),
+                Segment::LabelLocation_Default, Segment::LabelLocation_Manual)));
             break;
         case StoredSegmentField::ManualLabelLocation_Distance:
             s.SetManualLabelLocation_Distance(Dravik_GetWalkedDouble(point, pair, 10.0));
@@ -376,8 +378,9 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
             s.SetManualLabelLocation_Direction(Dravik_GetWalkedDouble(point, pair, 0.0));
             break;
         case StoredSegmentField::LabelTextMethod:
-            s.SetLabelTextMethod(static_cast<Segment::LabelTextMethodType>(
-                Dravik_GetWalkedInt32(point, pair, Segment::LabelTextMethod_Default)));
+            s.SetLabelTextMethod(static_cast<Segment::LabelTextMethodType>(Dravik_CheckChoiceNumber(
+                pair.Key, Dravik_GetWalkedInt32(point, pair, Segment::LabelTextMethod_Default),
+                Segment::LabelTextMethod_Default, Segment::LabelTextMethod_Manual)));
             break;
         case StoredSegmentField::ManualLabelText:
             s.SetManualLabelText(Dravik_GetWalkedString(point, pair, KV_String()));
@@ -424,5 +427,9 @@ void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
         element.Number(k.Airspeed, s.GetAirspeed(), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed());
         for (const DoubleFieldType &field : k.AttitudeFields)
             element.Number(field.Key, (s.*field.Get)(), field.Minimum(), field.Maximum());
+        element.Number(k.ManualLabelLocation_Distance, s.GetManualLabelLocation_Distance(),
+                       Dravik_GetMinManualLabelDistance(), Dravik_GetMaxManualLabelDistance());
+        element.Number(k.ManualLabelLocation_Direction, s.GetManualLabelLocation_Direction(),
+                       Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection());
     }
 }

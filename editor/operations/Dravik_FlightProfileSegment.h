@@ -170,8 +170,8 @@ Dravik_ReadFlightProfileSegment(const KV_RegistryFolder &point,
 // is false.
 bool Dravik_GetFlightProfileSegments(const KV_RegistryFolder *folder, const KV_String &key,
                                      KV_Vector<Dravik_FlightProfileSegment> &segments);
-// Hands the finder each point's numbers and altitude with the limits of the profile page
-// ("Segments/2/Airspeed" under the key "Segments").
+// Hands the finder each point's numbers and altitude with the limits of the profile page, and its
+// label's place with those of the label dialog ("Segments/2/Airspeed" under the key "Segments").
 void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
                                                    const KV_Vector<Dravik_FlightProfileSegment> &segments,
                                                    const Dravik_PageLimitsFinder &finder);

@@ -4,6 +4,7 @@
 #include "Dravik_Aircraft.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_FolderWalk.h"
+#include "Dravik_KeysOnlySave.h"
 #include "Dravik_Model.h"
 
 #include "KV_Exception.h"
@@ -384,14 +385,39 @@ const TokenKeys &Keys() {
 } // namespace
 
 void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_String &name,
-                                          const Dravik_NoisefilePowerSettingToken &token) {
+                                          const Dravik_NoisefilePowerSettingToken &token,
+                                          Dravik_PowerFolderForm form) {
     KV_RegistryFolder *sub = folder->GetFolder(name);
-    if (token.GetPowerLevel() != Token::PowerLevel_None)
+    const bool level = token.GetPowerLevel() != Token::PowerLevel_None;
+    const bool code = token.GetOperationPowerCode() != Token::OperationPowerCode_Unknown;
+    const bool interpolation = token.GetInterpolationCode() != Token::InterpolationCode_Unspecified;
+    // The keys a folder lacked that the run fills from the noise data, for the reader to name.
+    const bool keysOnly = Dravik_KeysOnlySave::IsUnderWay();
+    if (level || (keysOnly && !code && !(token == Token())))
         KV_SetDouble(sub, Keys().Power, token.GetPowerLevel());
-    if (token.GetOperationPowerCode() != Token::OperationPowerCode_Unknown)
+    if (code)
         KV_SetInt32(sub, Keys().OPC, token.GetOperationPowerCode());
-    if (token.GetInterpolationCode() != Token::InterpolationCode_Unspecified)
+    if (interpolation || (keysOnly && form == Dravik_PowerFolderForm::InterpolationStored))
         KV_SetInt32(sub, Keys().Interpolation, token.GetInterpolationCode());
+}
+
+void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_String &name,
+                                          const Dravik_NoisefilePowerSettingToken &token) {
+    Dravik_SetNoisefilePowerSettingToken(folder, name, token, Dravik_PowerFolderForm::InterpolationOptional);
+}
+
+bool Dravik_IsPowerFolderPath(const KV_String &path, const KV_String &folderPath) {
+    if (path == folderPath)
+        return true;
+    const TokenKeys &k = Keys();
+    for (const KV_String *key : {&k.Power, &k.OPC, &k.Interpolation})
+        if (path == folderPath + "/" + *key)
+            return true;
+    return false;
+}
+
+KV_String Dravik_PowerTheRunUsesText(const Dravik_NoisefilePowerSetting &setting, const KV_String &units) {
+    return KV_Format("{$1} {$2}, the power the run uses", KV_ToString(setting.Value), units);
 }
 
 Dravik_NoisefilePowerSettingToken

@@ -135,9 +135,34 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSettingToken &tok
 // The 8 bytes of the value, then the 4 of the interpolation code.
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSetting &setting);
 
-// A sub-folder of the name holding only the keys that stand for something given.
+// What a power folder holds. Its writer stores only the keys that stand for something given:
+// "Power" the level (absent: none), "OPC" the operation power code (absent: unknown) and
+// "Interpolation" the interpolation code (absent: unspecified, the records decide). The run
+// resolves the token against the noise data: a folder with neither a level nor a code chooses no
+// power, and the run flies the power of the record nearest the lowest. The untouched token (no
+// level, no code, variable interpolation) is what a new object holds, and is written so. Where the
+// folder's owner always stores the interpolation (a static segment, whose page sets it with the
+// record), a folder without it lets the records decide in its place.
+enum class Dravik_PowerFolderForm {
+    InterpolationOptional,
+    InterpolationStored,
+};
+
+// A sub-folder of the name holding only the keys that stand for something given. The save of the
+// case reader that sets an object's keys beside its file's (Dravik_KeysOnlySave) writes also the
+// keys a folder lacked that the run then fills from the noise data: the level of a token that
+// chooses no power (unless untouched), and the interpolation of the stored form; the reader then
+// names them with the power the run uses (Dravik_PowerTheRunUsesText).
+void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_String &name,
+                                          const Dravik_NoisefilePowerSettingToken &token,
+                                          Dravik_PowerFolderForm form);
 void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_String &name,
                                           const Dravik_NoisefilePowerSettingToken &token);
+// Whether the path below an object names the power folder at folderPath or one of its keys.
+bool Dravik_IsPowerFolderPath(const KV_String &path, const KV_String &folderPath);
+// The power a run uses, as the notice of a key taken with its default says it: "80 %NC, the power
+// the run uses".
+KV_String Dravik_PowerTheRunUsesText(const Dravik_NoisefilePowerSetting &setting, const KV_String &units);
 // Reads the older keys too; an unknown older interpolation text raises "Unknown Power
 // Interpolation Code".
 Dravik_NoisefilePowerSettingToken

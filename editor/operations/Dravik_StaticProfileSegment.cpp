@@ -90,7 +90,8 @@ void Dravik_SetStaticProfileSegment(KV_RegistryFolder *folder, const KV_String &
                                 : Dravik_StaticProfileSegment::GetFields(profileClass);
     KV_RegistryFolder *sub = folder->GetFolder(key);
     if (Uses(fields, Segment::Field_PowerSetting))
-        Dravik_SetNoisefilePowerSettingToken(sub, "Power", segment.GetNoisefilePowerSetting());
+        Dravik_SetNoisefilePowerSettingToken(sub, "Power", segment.GetNoisefilePowerSetting(),
+                                             Dravik_PowerFolderForm::InterpolationStored);
     if (Uses(fields, Segment::Field_OrvatPowerSetting))
         KV_SetDouble(sub, "OrvatPowerSetting", segment.GetOrvatPowerSetting());
     if (Uses(fields, Segment::Field_OrvatAircraftConfiguration))

@@ -191,8 +191,6 @@ TEST(FlightProfile, DamagedFoldersLoadWithoutEndingAProgramThatStopsOnFailedAsse
              auto *sequence = f.GetSequence("Segments");
              auto *first = dynamic_cast<KV_RegistryFolder *>(sequence->GetItem(0));
              KV_SetInt32(first, "OrvatAircraftConfiguration", 4711);
-             KV_SetInt32(first, "LabelLocation", -3);
-             KV_SetInt32(first, "LabelTextMethod", 99);
              KV_SetString(&f, "Aircraft", example::OrvatFixedWing);
          }},
         {"a Tessam aircraft with unknown engine and units",
@@ -209,10 +207,18 @@ TEST(FlightProfile, DamagedFoldersLoadWithoutEndingAProgramThatStopsOnFailedAsse
         c.Damage(folder);
         p->LoadFromFolder(&folder);
         if (std::string(c.What) == "numbers outside their tables") {
-            // An altitude that does not read is a damaged field, named by its point.
-            KV_SetString(dynamic_cast<KV_RegistryFolder *>(folder.GetSequence("Segments")->GetItem(0)),
-                         "Altitude", "not a height");
-            EXPECT_THROW(p->LoadFromFolder(&folder), Dravik_DamagedFieldException);
+            // An altitude that does not read and a label choice beyond its alternatives are damaged
+            // fields, named by their point.
+            const std::function<void(KV_RegistryFolder *)> damages[] = {
+                [](KV_RegistryFolder *point) { KV_SetString(point, "Altitude", "not a height"); },
+                [](KV_RegistryFolder *point) { KV_SetInt32(point, "LabelLocation", -3); },
+                [](KV_RegistryFolder *point) { KV_SetInt32(point, "LabelTextMethod", 99); },
+            };
+            for (const auto &damage : damages) {
+                KV_RegistryFolder damaged = folder;
+                damage(dynamic_cast<KV_RegistryFolder *>(damaged.GetSequence("Segments")->GetItem(0)));
+                EXPECT_THROW(p->LoadFromFolder(&damaged), Dravik_DamagedFieldException);
+            }
         }
         KV_RegistryFolder again;
         p->SaveToFolder(&again);

@@ -1944,6 +1944,118 @@ TEST_F(CaseIO, AMissingNumberIsNamedWithItsDefaultInTheUnitsItsPageShows) {
     }
 }
 
+namespace {
+// A hash of the folder that does not depend on the order its keys are listed in.
+KV_UID CanonicalHash(const KV_RegistryItem &item) {
+    KV_Hasher h;
+    if (const auto *folder = dynamic_cast<const KV_RegistryFolder *>(&item)) {
+        std::vector<std::pair<std::string, KV_UID>> entries;
+        for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
+            entries.emplace_back(it.Value().Key.GetCharPtr(), CanonicalHash(*it.Value().Value.Get()));
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        h << int32_t(1);
+        for (const auto &entry : entries)
+            h << KV_String(entry.first.c_str()) << entry.second;
+    } else if (const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(&item)) {
+        h << int32_t(2);
+        for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
+            h << CanonicalHash(*sequence->PeekItem(i));
+    } else
+        item.Hash(h);
+    return h.GetHash();
+}
+} // namespace
+
+// A power folder without one of its values ran at another power than the file's without a word: a
+// flight segment's level, a profile point's whole folder, a static segment's interpolation or
+// level, an airspace profile's level or folder. Each is named with the power the run then flies,
+// never with the folder's stored form ("(Interpolation 0)"); the case opened is saved as the file
+// held it, so it runs as before. A variable segment without its level reads as a new segment's
+// untouched power, which its writer writes so, and is not named.
+TEST_F(CaseIO, APowerValueTheFileLacksIsNamedWithThePowerTheRunUses) {
+    const std::string departure = "the flight profile \"FX16DEP\"",
+                      arrival = "the flight profile \"TX38ARR\"", runup = "the static profile \"RUNUP1\"",
+                      moa = "the airspace profile \"MOA FX16\"";
+    const struct {
+        const char *What;
+        const char *TypeKey;
+        const char *Object;
+        std::vector<std::string> Steps;
+        const char *Key;
+        std::string Said;
+    } cases[] = {
+        {"a flight segment without its level",
+         "FlightProfiles",
+         "FX16DEP",
+         {"Segments", "3", "Power"},
+         "Power",
+         "Segments/3/Power/Power\" of " + departure + ", which takes the default 80 %NC"},
+        {"a profile point without its power",
+         "FlightProfiles",
+         "TX38ARR",
+         {"Segments", "2"},
+         "Power",
+         "Segments/2/Power\" of " + arrival + ", which takes the default 75 %RPM"},
+        {"a static segment without its interpolation",
+         "StaticProfiles",
+         "RUNUP1",
+         {"Segments", "1", "Power"},
+         "Interpolation",
+         "Segments/1/Power/Interpolation\" of " + runup + ", which takes the default 95 %NC"},
+        {"a static segment without its level",
+         "StaticProfiles",
+         "RUNUP1",
+         {"Segments", "2", "Power"},
+         "Power",
+         "Segments/2/Power/Power\" of " + runup + ", which takes the default 104 %NC"},
+        {"a static segment without its power",
+         "StaticProfiles",
+         "RUNUP1",
+         {"Segments", "2"},
+         "Power",
+         "Segments/2/Power\" of " + runup + ", which takes the default 70 %NC"},
+        {"an airspace profile without its level",
+         "AirspaceProfiles",
+         "MOA FX16",
+         {"Power"},
+         "Power",
+         "Power/Power\" of " + moa + ", which takes the default 80 %NC"},
+        {"an airspace profile without its power",
+         "AirspaceProfiles",
+         "MOA FX16",
+         {},
+         "Power",
+         "Power\" of " + moa + ", which takes the default 80 %NC"},
+        {"a variable flight segment without its level",
+         "FlightProfiles",
+         "TX38ARR",
+         {"Segments", "1", "Power"},
+         "Power",
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        KV_RegistryFolder edited = ExampleCaseFolder();
+        KV_RegistryFolder *folder = Below(ObjectFolder(edited, c.TypeKey, c.Object), c.Steps);
+        ASSERT_NE(folder, nullptr);
+        const KV_RegistryItem *deleted = folder->FindItem(KV_String(c.Key));
+        ASSERT_NE(deleted, nullptr);
+        const bool wholeFolder = deleted->GetKind() == KV_RegistryItemKind::Folder;
+        folder->Delete(KV_String(c.Key));
+        Dravik_Case loaded;
+        const std::string said = OpenedDefaultedKeys(Path("without power.dravik"), edited, loaded);
+        EXPECT_EQ(said, c.Said.empty() ? "" : "the key \"" + c.Said + ", the power the run uses\n");
+        if (wholeFolder)
+            continue;
+        KV_RegistryFolder back;
+        Dravik_WriteCaseFolder(loaded, back);
+        const KV_RegistryFolder *written = Below(ObjectFolder(back, c.TypeKey, c.Object), c.Steps);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(CanonicalHash(*written), CanonicalHash(*folder));
+    }
+}
+
 // An object of a list without its name keeps the name the case gives a new object, one without
 // its identifier takes a new identifier; either is named with the keys that took their defaults.
 TEST_F(CaseIO, AnObjectWithoutItsNameOrIdentifierTakesTheCasesAndIsNamed) {
@@ -2033,6 +2145,25 @@ TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsR
         "The field \"Elevation_Points_Symbol/GeometricId\" holds the value 99, which it cannot take: "
         "the geometric symbols' ids are 0 to 26.",
         "the plot options"));
+    // A point's label at no place or of no text, on a profile and on a training route.
+    cases.push_back(Stored(
+        "a profile point's label at no place", "FlightProfiles", "FX16DEP", {"Segments", "2"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "LabelLocation", 2); },
+        "The field \"Segments/2/LabelLocation\" holds the value 2, which it cannot take: its choices are 0 "
+        "to 1.",
+        "the flight profile \"FX16DEP\""));
+    cases.push_back(Stored(
+        "a profile point's label of no text", "FlightProfiles", "FX16DEP", {"Segments", "3"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "LabelTextMethod", 2147483647); },
+        "The field \"Segments/3/LabelTextMethod\" holds the value 2147483647, which it cannot take: its "
+        "choices are 0 to 3.",
+        "the flight profile \"FX16DEP\""));
+    cases.push_back(Stored(
+        "a route point's label of no text", "MilitaryTrainingRoutes", "SOUTH MTR", {"Segments", "1"},
+        [](KV_RegistryFolder *f) { KV_SetInt32(f, "LabelTextMethod", 3); },
+        "The field \"Segments/1/LabelTextMethod\" holds the value 3, which it cannot take: its choices "
+        "are 0 to 2.",
+        "the military training route \"SOUTH MTR\""));
     cases.push_back(Stored(
         "a million flying days a month", "Case", nullptr, {},
         [](KV_RegistryFolder *f) { KV_SetDouble(f, "AverageFlyingDaysPerMonth", 1e6); },
@@ -2113,6 +2244,27 @@ TEST_F(CaseIO, AListValueBeyondItsPageOpensAsStoredAndTheCheckNamesIt) {
                 [](KV_RegistryFolder *f) { KV_SetDouble(f, "FillOpacity", 150); },
                 "The field \"Impedance_Contours/9/FillOpacity\" holds the value 150" + limits(0, 100),
                 "the plot options"),
+            Stored(
+                "a profile point's label 10 m from it", "FlightProfiles", "FX16DEP", {"Segments", "2"},
+                [](KV_RegistryFolder *f) {
+                    KV_SetInt32(f, "LabelLocation", 1);
+                    KV_SetDouble(f, "ManualLabelLocation_Distance", 10000.5);
+                    KV_SetDouble(f, "ManualLabelLocation_Direction", 90);
+                },
+                "The field \"Segments/2/ManualLabelLocation_Distance\" holds the value 10000.5" +
+                    limits(Dravik_GetMinManualLabelDistance(), Dravik_GetMaxManualLabelDistance()),
+                departure),
+            Stored(
+                "a route point's label at -361 degrees", "MilitaryTrainingRoutes", "SOUTH MTR",
+                {"Segments", "2"},
+                [](KV_RegistryFolder *f) {
+                    KV_SetInt32(f, "LabelLocation", 1);
+                    KV_SetDouble(f, "ManualLabelLocation_Distance", 5);
+                    KV_SetDouble(f, "ManualLabelLocation_Direction", -361);
+                },
+                "The field \"Segments/2/ManualLabelLocation_Direction\" holds the value -361" +
+                    limits(Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection()),
+                route),
             Stored(
                 "an operating area's ceiling at 50000 m", "MilitaryOperationsAreas", "EAST MOA", {},
                 [](KV_RegistryFolder *f) { KV_SetString(f, "Ceiling", "50000 MSL"); },
@@ -2911,27 +3063,6 @@ std::string NamedKey(const SweptItem &swept) {
         if (!step->Key.empty())
             return step->Key;
     return swept.TypeKey;
-}
-
-// A hash of the folder that does not depend on the order its keys are listed in.
-KV_UID CanonicalHash(const KV_RegistryItem &item) {
-    KV_Hasher h;
-    if (const auto *folder = dynamic_cast<const KV_RegistryFolder *>(&item)) {
-        std::vector<std::pair<std::string, KV_UID>> entries;
-        for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
-            entries.emplace_back(it.Value().Key.GetCharPtr(), CanonicalHash(*it.Value().Value.Get()));
-        std::sort(entries.begin(), entries.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
-        h << int32_t(1);
-        for (const auto &entry : entries)
-            h << KV_String(entry.first.c_str()) << entry.second;
-    } else if (const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(&item)) {
-        h << int32_t(2);
-        for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
-            h << CanonicalHash(*sequence->PeekItem(i));
-    } else
-        item.Hash(h);
-    return h.GetHash();
 }
 
 std::set<std::string> CheckMessages(Dravik_Case &aCase) {

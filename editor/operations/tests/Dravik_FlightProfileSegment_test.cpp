@@ -252,9 +252,10 @@ TEST(FlightProfileSegment, AKaldoFolderReadsBackTheFieldsItLacksWithTheirDefault
     EXPECT_EQ(HashOf(Dravik_GetFlightProfileSegment(&folder, "Y", FullSegment())), HashOf(FullSegment()));
 }
 
-// A stored airspeed, distance or angle outside what the profile page takes is read as stored, and
-// the finder is handed it by the point's place with the page's limits (an airspeed was brought
-// inside the limits before, the others refused); one within them is not handed on.
+// A stored airspeed, distance, angle or label place outside what the profile page and the label
+// dialog take is read as stored, and the finder is handed it by the point's place with the page's
+// limits (an airspeed was brought inside the limits before, the others refused, a label's place
+// never looked at); one within them is not handed on.
 TEST(FlightProfileSegment, StoredNumbersBeyondThePageLimitsAreKeptAndFoundAndOutOfTableNumbersKept) {
     struct Case {
         const char *Key;
@@ -265,7 +266,11 @@ TEST(FlightProfileSegment, StoredNumbersBeyondThePageLimitsAreKeptAndFoundAndOut
          {Case{"Airspeed", 1200, true}, Case{"Airspeed", -5, true}, Case{"Airspeed", 999, false},
           Case{"Airspeed", 0, false}, Case{"Airspeed", 123.25, false}, Case{"Distance", -0.5, true},
           Case{"Distance", 3048000, false}, Case{"YawAngle", 180.5, true}, Case{"NacelleAngle", 95, false},
-          Case{"NacelleAngle", -1, true}, Case{"RightDispersionWidth", 4e6, true}}) {
+          Case{"NacelleAngle", -1, true}, Case{"RightDispersionWidth", 4e6, true},
+          Case{"ManualLabelLocation_Distance", 10000, false},
+          Case{"ManualLabelLocation_Distance", 10000.5, true},
+          Case{"ManualLabelLocation_Direction", -360, false},
+          Case{"ManualLabelLocation_Direction", 1e308, true}}) {
         SCOPED_TRACE(std::string(c.Key) + " " + std::to_string(c.Stored));
         KV_RegistryFolder folder;
         KV_SetDouble(folder.GetFolder("X"), c.Key, c.Stored);
@@ -288,11 +293,18 @@ TEST(FlightProfileSegment, StoredNumbersBeyondThePageLimitsAreKeptAndFoundAndOut
     }
     KV_RegistryFolder folder;
     KV_SetInt32(folder.GetFolder("X"), "OrvatAircraftConfiguration", 77);
-    KV_SetInt32(folder.GetFolder("X"), "LabelTextMethod", 9);
     const Segment s = Dravik_GetFlightProfileSegment(&folder, "X", Segment());
     EXPECT_EQ(static_cast<int32_t>(s.GetOrvatAircraftConfiguration()), 77);
-    EXPECT_EQ(static_cast<int32_t>(s.GetLabelTextMethod()), 9);
     EXPECT_EQ(Dravik_Orvat_AircraftConfigurationTypeToName(s.GetOrvatAircraftConfiguration()), KV_String());
+    // A label choice beyond its alternatives was kept and drawn as none of them: a damaged field.
+    KV_SetInt32(folder.GetFolder("X"), "LabelTextMethod", 9);
+    try {
+        Dravik_GetFlightProfileSegment(&folder, "X", Segment());
+        ADD_FAILURE() << "read without a word";
+    } catch (const Dravik_DamagedFieldException &e) {
+        EXPECT_EQ(e.Key, KV_String("LabelTextMethod"));
+        EXPECT_EQ(e.Expected, KV_String("its choices are 0 to 3"));
+    }
 }
 
 // The reader walks the point's folder once: every key it knows reaches its own field, a key no

@@ -9,6 +9,8 @@
 // PointName and the owner pointer read by GetOwner), the texts and help topics of the dialogs,
 // the text alternatives and how a row names its point.
 
+#include "Dravik_Model.h"
+
 #include "KV_StringSymbolReplacer.h"
 
 #include "KVF_ActionQueue.h"
@@ -117,8 +119,12 @@ public:
         table->AccessColumnFormatInfo(0).HorizontalJustification =
             KVF_Rectangle::HorizontalJustification_Right;
         const KVF_Color undefined(KVF_ColorMetric_Undefined);
-        auto *distance = new KVF_FloatInputGlyph(10.0, 4, 0.0, 10000.0, KVF_FloatInput_NoExponent);
-        auto *direction = new KVF_FloatInputGlyph(0.0, 4, -360.0, 360.0, KVF_FloatInput_NoExponent);
+        auto *distance =
+            new KVF_FloatInputGlyph(10.0, 4, Dravik_GetMinManualLabelDistance(),
+                                    Dravik_GetMaxManualLabelDistance(), KVF_FloatInput_NoExponent);
+        auto *direction =
+            new KVF_FloatInputGlyph(0.0, 4, Dravik_GetMinManualLabelDirection(),
+                                    Dravik_GetMaxManualLabelDirection(), KVF_FloatInput_NoExponent);
         table->SetClient(0, 0, Traits::DistanceLabel, undefined, undefined);
         table->SetClient(0, 1, distance);
         table->SetClient(0, 2, "  mm", undefined, undefined);
