@@ -142,6 +142,9 @@ public:
     // Text on one line with the canvas's font, text colour and draw mode.
     void Draw(const KV_String &text, KVF_Coordinate x, KVF_Coordinate y);
     void Draw(const char *text, int32_t count, KVF_Coordinate x, KVF_Coordinate y);
+    // One character outside the code page, by its code point, in the current font at x, y as
+    // Draw places text; false, drawing nothing, when the font has no glyph of its own for it.
+    bool DrawCharacter(uint32_t codePoint, KVF_Coordinate x, KVF_Coordinate y);
     void Draw(const KV_String &text, KVF_Rectangle r, HorizontalJustificationType h,
               VerticalJustificationType v);
     void DrawDisabled(const KV_String &text, KVF_Coordinate x, KVF_Coordinate y);

@@ -10,6 +10,8 @@
 #include "KVLOW_WINUSER.h"
 #include "KV_Assert.h"
 
+#include <w32_gdi_functions.h>
+
 #include <algorithm>
 
 namespace {
@@ -103,6 +105,10 @@ void KVF_Canvas::Draw(const char *text, int32_t count, KVF_Coordinate x, KVF_Coo
     if (count <= 0)
         return;
     KVLOW_WINGDI::TextOutA(Imp->DC, x + Imp->Origin.x, y + Imp->Origin.y, text, count);
+}
+
+bool KVF_Canvas::DrawCharacter(uint32_t codePoint, KVF_Coordinate x, KVF_Coordinate y) {
+    return W32SI_DrawCharacter(Imp->DC, x + Imp->Origin.x, y + Imp->Origin.y, codePoint) != FALSE;
 }
 
 void KVF_Canvas::Draw(const KV_String &text, KVF_Rectangle r, HorizontalJustificationType h,

@@ -4,6 +4,7 @@
 #include "KVF_ColumnGlyph.h"
 #include "KVF_FileDialog.h"
 #include "KVF_FontDialog.h"
+#include "KVF_NumericInputGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVF_ValidationFailure.h"
@@ -13,6 +14,7 @@
 
 #include <w32_user_api.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -46,10 +48,13 @@ public:
 
     TextFieldGlyph *AddTextField(const KV_String &label, const KV_String &text) {
         TextFieldGlyph *field = NewTextField(text);
+        AddField(field, label);
+        return field;
+    }
+    void AddField(KVF_TextEditGlyph *field, const KV_String &label) {
         AddToClientArea(field, label);
         if (!FirstField)
             FirstField = field;
-        return field;
     }
     KVF_CheckBoxGlyph *AddCheckBox(const KV_String &label, bool checked) {
         auto *box = new KVF_CheckBoxGlyph(label, false,
@@ -76,7 +81,7 @@ public:
     }
 
 private:
-    TextFieldGlyph *FirstField = nullptr;
+    KVF_TextEditGlyph *FirstField = nullptr;
 };
 
 // Whether the dialog was confirmed; a cancel leaves the answer unconfirmed.
@@ -133,22 +138,36 @@ BOOL AskPrint(const PRINTDLGA &pd, W32SI_CommonDialogAnswer *answer) {
     return TRUE;
 }
 
+// The unit a person types margins in, and how many of the record's units make one: the record
+// holds thousandths of an inch or hundredths of a millimetre, as its flag says, and keeps them.
+struct MarginUnit {
+    const char *Name;
+    int32_t RecordUnitsPerUnit;
+    double Largest;
+};
+
 BOOL AskPageSetup(const PAGESETUPDLGA &psd, W32SI_CommonDialogAnswer *answer) {
-    const bool millimetres = (psd.Flags & PSD_INHUNDREDTHSOFMILLIMETERS) != 0;
-    const KV_String unit = millimetres ? " (0.01 mm):" : " (0.001 in):";
-    const LONG inch = millimetres ? 2540 : 1000;
+    const MarginUnit unit = (psd.Flags & PSD_INHUNDREDTHSOFMILLIMETERS) ? MarginUnit{"mm", 100, 2540}
+                                                                        : MarginUnit{"in", 1000, 100};
+    const LONG inch = (psd.Flags & PSD_INHUNDREDTHSOFMILLIMETERS) ? 2540 : 1000;
     const RECT m = (psd.Flags & PSD_MARGINS) ? psd.rtMargin : RECT{inch, inch, inch, inch};
     CommonDialogBox dialog("Page Setup");
-    TextFieldGlyph *left = dialog.AddTextField("&Left" + unit, KV_ToString(int32_t(m.left)));
-    TextFieldGlyph *top = dialog.AddTextField("&Top" + unit, KV_ToString(int32_t(m.top)));
-    TextFieldGlyph *right = dialog.AddTextField("&Right" + unit, KV_ToString(int32_t(m.right)));
-    TextFieldGlyph *bottom = dialog.AddTextField("&Bottom" + unit, KV_ToString(int32_t(m.bottom)));
+    const auto margin = [&](const char *side, LONG stored) {
+        auto *field = new KVF_FloatInputGlyph(0, 6, 0, unit.Largest, 0);
+        field->LoadStoredValue(double(stored) / unit.RecordUnitsPerUnit);
+        dialog.AddField(field, KV_String(side) + " (" + unit.Name + "):");
+        return field;
+    };
+    KVF_FloatInputGlyph *left = margin("&Left", m.left);
+    KVF_FloatInputGlyph *top = margin("&Top", m.top);
+    KVF_FloatInputGlyph *right = margin("&Right", m.right);
+    KVF_FloatInputGlyph *bottom = margin("&Bottom", m.bottom);
     RECT chosen = m;
     dialog.Check = [&] {
-        const int32_t limit = 100 * inch;
-        chosen = RECT{
-            IntegerIn(left, 0, limit, "The left margin"), IntegerIn(top, 0, limit, "The top margin"),
-            IntegerIn(right, 0, limit, "The right margin"), IntegerIn(bottom, 0, limit, "The bottom margin")};
+        const auto stored = [&](const KVF_FloatInputGlyph *field) {
+            return LONG(std::lround(field->GetValue() * unit.RecordUnitsPerUnit));
+        };
+        chosen = RECT{stored(left), stored(top), stored(right), stored(bottom)};
     };
     answer->confirm = Confirmed(dialog) ? TRUE : FALSE;
     answer->setMargins = TRUE;

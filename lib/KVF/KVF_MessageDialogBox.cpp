@@ -57,6 +57,7 @@ public:
     KVF_SimpleBreakingTextDisplayGlyph::LineBreakModeType LineBreakMode =
         KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_Automatic;
     KV_String HelpTopics;
+    std::function<KVF_Glyph *()> MakeGlyphBelowText;
 };
 
 namespace {
@@ -73,7 +74,15 @@ public:
         auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
         auto *text = new KVF_SimpleBreakingTextDisplayGlyph(Imp.Text);
         text->SetLineBreakMode(Imp.LineBreakMode);
-        row->AddToRightEdge(text);
+        if (Imp.MakeGlyphBelowText) {
+            auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Center);
+            column->AddToBottom(text);
+            column->AddToBottom(new KVF_MarginGlyph(Imp.MakeGlyphBelowText(),
+                                                    KVF_GetSizeMetric(KVF_SizeMetric_Space8).y, 0, 0, 0, 0));
+            row->AddToRightEdge(column);
+        } else {
+            row->AddToRightEdge(text);
+        }
         if (Imp.HasBitmap) {
             row->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).x);
             row->AddToLeftEdge(new KVF_BitmapGlyph(Imp.Bitmap, false));
@@ -121,6 +130,10 @@ private:
 KVF_SimpleMessageDialogBox::KVF_SimpleMessageDialogBox() : Imp(new KVF_SimpleMessageDialogBoxImp) {}
 
 KVF_SimpleMessageDialogBox::~KVF_SimpleMessageDialogBox() = default;
+
+void KVF_SimpleMessageDialogBox::SetGlyphBelowText(std::function<KVF_Glyph *()> make) {
+    Imp->MakeGlyphBelowText = std::move(make);
+}
 
 void KVF_SimpleMessageDialogBox::SetText(const KV_String &text) {
     Imp->Text = text;

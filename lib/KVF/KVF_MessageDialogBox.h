@@ -13,6 +13,7 @@
 #include "KV_Rectangle.h"
 #include "KV_String.h"
 
+#include <functional>
 #include <memory>
 
 class KVF_ButtonGlyph;
@@ -47,6 +48,9 @@ public:
     void ResetPreciousAreas();
     void SetLineBreakMode(KVF_SimpleBreakingTextDisplayGlyph::LineBreakModeType mode);
     void AddHelpTopics(const KV_String &topics);
+    // A glyph below the text, made afresh for each run of the dialog: a sample of what the text
+    // speaks of.
+    void SetGlyphBelowText(std::function<KVF_Glyph *()> make);
 
     // Modal; a cancel throws the user's cancel.
     virtual void Run();

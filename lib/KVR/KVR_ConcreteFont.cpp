@@ -149,6 +149,17 @@ KV_Point<int32_t> KVR_ConcreteFont::GetSize(const KV_String &text, HDC hDc) cons
     return {size.cx, size.cy};
 }
 
+bool KVR_ConcreteFont::GetCharacterSize(uint32_t codePoint, HDC hDc, KV_Point<int32_t> *size) const {
+    KV_Assert(hDc, SourceFile);
+    HGDIOBJ previous = KVLOW_WINGDI::SelectObject(hDc, Ref->Font);
+    SIZE extent{};
+    const bool has = W32SI_GetCharacterExtent(hDc, codePoint, &extent) != FALSE;
+    KVLOW_WINGDI::SelectObject(hDc, previous);
+    if (has)
+        *size = {extent.cx, extent.cy};
+    return has;
+}
+
 KV_Point<int32_t> KVR_ConcreteFont::ComputeSizeWithLineBreaks(const KV_String &text, int32_t width,
                                                               HDC hDc) const {
     const bool empty = text.GetLength() == 0;

@@ -94,6 +94,9 @@ public:
     int32_t GetWidth(char c, HDC hDc) const;
 
     KV_Point<int32_t> GetSize(const KV_String &text, HDC hDc) const;
+    // The size of one character outside the code page, by its code point; false when the font has
+    // no glyph of its own for it.
+    bool GetCharacterSize(uint32_t codePoint, HDC hDc, KV_Point<int32_t> *size) const;
     KV_Point<int32_t> ComputeSizeWithLineBreaks(const KV_String &text, int32_t width, HDC hDc) const;
 
 private:

@@ -50,7 +50,7 @@ TEST_F(KV_SystemPathTest, ASystemNameTheCodePageCannotHoldIsRefusedNotRenamed) {
     const fs::path chinese = Root / "\xE4\xB8\xAD.dravik"; // U+4E2D
     EXPECT_EQ(DescribeFailure([&] { KV_ProgramPathName(chinese); }),
               "Unusable File Name|The file name \"" + Str(KV_ProgramPathName(Root)) +
-                  "/<U+4E2D>.dravik\" holds the character <U+4E2D>, which Windows-1252 cannot hold, so it "
+                  "/<U+4E2D>.dravik\" holds the character U+4E2D, which Windows-1252 cannot hold, so it "
                   "cannot be used here.");
     EXPECT_EQ(Str(KV_PathForMessage(chinese)), Str(KV_ProgramPathName(Root)) + "/<U+4E2D>.dravik");
 }

@@ -33,7 +33,7 @@ std::vector<std::string> program_arguments(const std::vector<std::string> &given
     std::vector<std::string> refused;
     std::vector<std::string> a = W32SI_ProgramArguments(given, &refused);
     for (const std::string &message : refused)
-        write_fd(2, W32SI_CodePageToUtf8(message) + "\n");
+        write_fd(2, message + "\n");
     return a;
 }
 

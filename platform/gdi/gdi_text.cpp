@@ -762,6 +762,66 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCSTR
 
 namespace {
 
+// The glyph of a code point in the context's font and its advance; 0 when the font has none.
+FT_UInt characterGlyph(const FontData &fd, uint32_t codePoint, int *advance) {
+    const FT_UInt g = FT_Get_Char_Index(fd.face, codePoint);
+    if (g == 0 || FT_Load_Glyph(fd.face, g, kLoadFlags) != 0)
+        return 0;
+    *advance = (int)((fd.face->glyph->linearHoriAdvance + 0x8000) >> 16);
+    return g;
+}
+
+} // namespace
+
+BOOL W32SI_GetCharacterExtent(HDC hdc, uint32_t codePoint, LPSIZE psizl) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (!psizl) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    FontData *fd = selectedFont(*dc);
+    int advance = 0;
+    if (!fd || characterGlyph(*fd, codePoint, &advance) == 0)
+        return FALSE;
+    psizl->cx = advance;
+    psizl->cy = fd->tm.tmHeight;
+    return TRUE;
+}
+
+BOOL W32SI_DrawCharacter(HDC hdc, int x, int y, uint32_t codePoint) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    FontData *fd = selectedFont(*dc);
+    int advance = 0;
+    const FT_UInt g = fd ? characterGlyph(*fd, codePoint, &advance) : 0;
+    if (g == 0 || dc->pathOpen || !dc->bitmap || dc->dcKind == DCKind::Printer)
+        return FALSE;
+    pixman_region32_t allowed;
+    if (!visibleRegion(*dc, &allowed)) {
+        pixman_region32_fini(&allowed);
+        return TRUE;
+    }
+    const Placement p = place(*dc, *fd, x, y, advance);
+    if (dc->bkMode == OPAQUE)
+        fillBand(*dc, band(p, 0, advance, -fd->tm.tmAscent, fd->tm.tmDescent), dc->bkColor, nullptr);
+    const bool mono = fd->mono || dc->bitmap->bpp <= 8;
+    const double ix = std::floor(p.x), iy = std::floor(p.y);
+    setTransform(*fd, p.x - ix, p.y - iy);
+    if (FT_Load_Glyph(fd->face, g, kLoadFlags | (mono ? FT_LOAD_TARGET_MONO : 0)) == 0 &&
+        FT_Render_Glyph(fd->face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
+        const FT_GlyphSlot slot = fd->face->glyph;
+        paintGlyph(*dc, slot->bitmap, (int)ix + slot->bitmap_left, (int)iy - slot->bitmap_top, allowed);
+    }
+    FT_Set_Transform(fd->face, nullptr, nullptr);
+    pixman_region32_fini(&allowed);
+    return TRUE;
+}
+
+namespace {
+
 struct TextLine {
     std::string text;
     std::vector<int> adv;

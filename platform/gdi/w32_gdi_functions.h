@@ -128,6 +128,14 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCSTR
                  const INT *lpDx);
 // Without DT_NOPREFIX an "&" is hidden and the character after it underlined; "&&" shows "&".
 int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+// One character outside the code page, by its code point, in the selected font: the letter a
+// person typed or pasted that the programs could not take, shown to them as they gave it. On
+// screen and memory bitmaps only (not a printer, not into a path). Both answer FALSE, and draw
+// nothing, when the font has no glyph of its own for the character, so it is never shown as a
+// placeholder box. The extent is the advance and the font's height; x and y place it as TextOutA
+// places text.
+BOOL W32SI_GetCharacterExtent(HDC hdc, uint32_t codePoint, LPSIZE psizl);
+BOOL W32SI_DrawCharacter(HDC hdc, int x, int y, uint32_t codePoint);
 
 // Printing.
 int StartDocA(HDC hdc, const DOCINFOA *lpdi);

@@ -205,8 +205,9 @@ bool W32SI_MatchFileName(const char *pattern, const char *name);
 std::vector<std::string> W32SI_SplitCommandLine(const char *commandLine);
 // A program's arguments as the system gave them (UTF-8, argv) in the program's code page, as
 // GetCommandLineA holds them: an argument holding a character the code page cannot hold is left
-// out, and a sentence naming it is added to *refused (GetCommandLineA writes each such sentence
-// to standard error).
+// out, and a sentence naming it, in the system's text (UTF-8, the argument and the character
+// shown as given), is added to *refused (GetCommandLineA writes each such sentence to standard
+// error).
 std::vector<std::string> W32SI_ProgramArguments(const std::vector<std::string> &systemArguments,
                                                 std::vector<std::string> *refused);
 std::string W32SI_QuoteArgument(const std::string &argument);

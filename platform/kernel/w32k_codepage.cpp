@@ -129,9 +129,125 @@ std::string W32SI_Utf8ForMessage(std::string_view utf8) {
 std::string W32SI_DescribeTextProblem(const W32SI_TextProblem &problem) {
     char text[96];
     if (problem.codePoint)
-        std::snprintf(text, sizeof text, "the character <U+%04X>, which Windows-1252 cannot hold",
+        std::snprintf(text, sizeof text, "the character U+%04X, which Windows-1252 cannot hold",
                       unsigned(problem.codePoint));
     else
         std::snprintf(text, sizeof text, "the byte 0x%02X, which is not UTF-8", unsigned(problem.byte));
     return text;
+}
+
+namespace {
+
+using Showing = W32SI_CharacterShowing;
+
+struct CodeRange {
+    uint32_t First, Last;
+    Showing How;
+};
+
+// The characters that are not shown as themselves; every other one is. Combining marks of the
+// blocks that hold nothing else go on a dotted circle; a mark of another block shows on the
+// character before it, which its code beside it explains.
+constexpr CodeRange NotShownAsThemselves[] = {
+    {0x0000, 0x001F, Showing::CodeOnly},       // C0 controls
+    {0x007F, 0x00A0, Showing::CodeOnly},       // DEL, C1 controls, no-break space
+    {0x00AD, 0x00AD, Showing::CodeOnly},       // soft hyphen
+    {0x0300, 0x036F, Showing::OnDottedCircle}, // combining diacritical marks
+    {0x034F, 0x034F, Showing::CodeOnly},       // combining grapheme joiner
+    {0x061C, 0x061C, Showing::CodeOnly},       // Arabic letter mark
+    {0x115F, 0x1160, Showing::CodeOnly},       // Hangul fillers
+    {0x1680, 0x1680, Showing::CodeOnly},       // Ogham space mark
+    {0x180B, 0x180F, Showing::CodeOnly},       // Mongolian variation selectors, vowel separator
+    {0x1AB0, 0x1AFF, Showing::OnDottedCircle}, // combining diacritical marks extended
+    {0x1DC0, 0x1DFF, Showing::OnDottedCircle}, // combining diacritical marks supplement
+    {0x2000, 0x200F, Showing::CodeOnly},       // spaces, zero-width and direction marks
+    {0x2028, 0x202F, Showing::CodeOnly},       // separators, embeddings, narrow no-break space
+    {0x205F, 0x206F, Showing::CodeOnly},       // spaces, invisible operators, isolates
+    {0x20D0, 0x20FF, Showing::OnDottedCircle}, // combining marks for symbols
+    {0x3000, 0x3000, Showing::CodeOnly},       // ideographic space
+    {0x3164, 0x3164, Showing::CodeOnly},       // Hangul filler
+    {0xD800, 0xF8FF, Showing::CodeOnly},       // surrogates, private use
+    {0xFDD0, 0xFDEF, Showing::CodeOnly},       // non-characters
+    {0xFE00, 0xFE0F, Showing::CodeOnly},       // variation selectors
+    {0xFE20, 0xFE2F, Showing::OnDottedCircle}, // combining half marks
+    {0xFEFF, 0xFEFF, Showing::CodeOnly},       // zero-width no-break space
+    {0xFFA0, 0xFFA0, Showing::CodeOnly},       // half-width Hangul filler
+    {0xFFF0, 0xFFFB, Showing::CodeOnly},       // unassigned, interlinear annotation
+    {0x1D173, 0x1D17A, Showing::CodeOnly},     // musical formatting
+    {0xE0000, 0xE0FFF, Showing::CodeOnly},     // tags, variation selectors supplement
+    {0xF0000, 0x10FFFF, Showing::CodeOnly},    // supplementary private use
+};
+
+Showing HowShown(uint32_t cp) {
+    // The two non-characters at the end of every plane.
+    if ((cp & 0xFFFE) == 0xFFFE)
+        return Showing::CodeOnly;
+    // Later entries are inside earlier ones or after them: the last range that holds it decides.
+    Showing how = Showing::Itself;
+    for (const CodeRange &range : NotShownAsThemselves)
+        if (cp >= range.First && cp <= range.Last)
+            how = range.How;
+    return how;
+}
+
+std::string CodeOf(uint32_t cp) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(cp));
+    return code;
+}
+
+} // namespace
+
+W32SI_CharacterShowing W32SI_HowCharacterShows(uint32_t codePoint) {
+    return HowShown(codePoint);
+}
+
+std::string W32SI_CharacterForMessage(uint32_t codePoint) {
+    std::string out;
+    switch (HowShown(codePoint)) {
+    case Showing::OnDottedCircle:
+        W32SI_AppendUtf8(out, W32SI_DottedCircle);
+        [[fallthrough]];
+    case Showing::Itself:
+        W32SI_AppendUtf8(out, codePoint);
+        return out + " (" + CodeOf(codePoint) + ")";
+    case Showing::CodeOnly:
+        break;
+    }
+    return CodeOf(codePoint);
+}
+
+std::string W32SI_Utf8ForSystemMessage(std::string_view utf8) {
+    std::string out;
+    size_t i = 0;
+    // A combining mark shows on the character of the text before it ("Zoe" and U+0308 read
+    // "Zoë"), never on a mark of the message around the text.
+    bool afterShownCharacter = false;
+    while (i < utf8.size()) {
+        uint32_t cp = 0;
+        if (!W32SI_DecodeUtf8(utf8, &i, &cp)) {
+            char mark[8];
+            std::snprintf(mark, sizeof mark, "<0x%02X>", unsigned(static_cast<unsigned char>(utf8[i])));
+            out += mark;
+            ++i;
+            afterShownCharacter = false;
+            continue;
+        }
+        const Showing how = HowShown(cp);
+        if (how == Showing::Itself || (how == Showing::OnDottedCircle && afterShownCharacter)) {
+            W32SI_AppendUtf8(out, cp);
+            afterShownCharacter = true;
+        } else {
+            out += "<" + CodeOf(cp) + ">";
+            afterShownCharacter = false;
+        }
+    }
+    return out;
+}
+
+std::string W32SI_DescribeTextProblemForSystem(const W32SI_TextProblem &problem) {
+    if (!problem.codePoint)
+        return W32SI_DescribeTextProblem(problem);
+    return "the character " + W32SI_CharacterForMessage(problem.codePoint) +
+           ", which Windows-1252 cannot hold";
 }

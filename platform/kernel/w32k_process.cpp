@@ -364,8 +364,9 @@ std::vector<std::string> W32SI_ProgramArguments(const std::vector<std::string> &
             // The program's own name is only a name: it stays, in the form messages show.
             args.push_back(W32SI_Utf8ForMessage(systemArguments[i]));
         } else if (refused) {
-            refused->push_back("The argument \"" + W32SI_Utf8ForMessage(systemArguments[i]) + "\" holds " +
-                               W32SI_DescribeTextProblem(problem) + ", and is left out.");
+            refused->push_back("The argument \"" + W32SI_Utf8ForSystemMessage(systemArguments[i]) +
+                               "\" holds " + W32SI_DescribeTextProblemForSystem(problem) +
+                               ", and is left out.");
         }
     }
     return args;
@@ -390,7 +391,7 @@ LPSTR GetCommandLineA() {
         std::vector<std::string> refused;
         const std::vector<std::string> program = W32SI_ProgramArguments(args, &refused);
         for (const std::string &message : refused)
-            fprintf(stderr, "%s\n", W32SI_CodePageToUtf8(message).c_str());
+            fprintf(stderr, "%s\n", message.c_str());
         return new std::string(W32SI_BuildCommandLine(program));
     }();
     return line->data();

@@ -39,9 +39,30 @@ std::string W32SI_CodePageToUtf8(std::string_view text);
 // (when given) saying what stands in the way.
 bool W32SI_Utf8ToCodePage(std::string_view utf8, std::string *text, W32SI_TextProblem *problem = nullptr);
 
-// A UTF-8 text for a message only, never for use as a name: each character that the code page
-// lacks as "<U+4E2D>", each byte that is not UTF-8 as "<0xD6>".
+// A UTF-8 text for a message in the code page only, never for use as a name: each character that
+// the code page lacks as "<U+4E2D>", each byte that is not UTF-8 as "<0xD6>".
 std::string W32SI_Utf8ForMessage(std::string_view utf8);
-// What stands in the way of a text, for a message: `the character <U+4E2D>, which Windows-1252
-// cannot hold` or `the byte 0xD6, which is not UTF-8`.
+// What stands in the way of a text, for a message in the code page: `the character U+4E2D, which
+// Windows-1252 cannot hold` or `the byte 0xD6, which is not UTF-8`.
 std::string W32SI_DescribeTextProblem(const W32SI_TextProblem &problem);
+
+// The same for a message in the system's text (standard error, a console), where the character
+// itself can be shown as the user typed or gave it.
+//
+// How one character is shown to a person, as UTF-8: itself beside its code, "Ä (U+0101)"; a
+// combining mark on a dotted circle, so that it marks nothing around it; and a character that
+// shows nothing or would change how the text around it reads (a control, a space or separator, a
+// format, joining or direction mark, a variation selector, a private or non-character code) by
+// its code alone, "U+200E".
+std::string W32SI_CharacterForMessage(uint32_t codePoint);
+// Which of the three a character is, for whatever else shows one (a notice's sample of it).
+enum class W32SI_CharacterShowing { Itself, OnDottedCircle, CodeOnly };
+W32SI_CharacterShowing W32SI_HowCharacterShows(uint32_t codePoint);
+// The dotted circle a combining mark is shown on.
+inline constexpr uint32_t W32SI_DottedCircle = 0x25CC;
+// A UTF-8 text for a message in the system's text: the characters that show as themselves are
+// kept, every other one is "<U+200E>", every byte that is not UTF-8 "<0xD6>".
+std::string W32SI_Utf8ForSystemMessage(std::string_view utf8);
+// `the character Ä (U+0101), which Windows-1252 cannot hold` or `the byte 0xD6, which is not
+// UTF-8`, in UTF-8.
+std::string W32SI_DescribeTextProblemForSystem(const W32SI_TextProblem &problem);

@@ -12,10 +12,10 @@ W32SI_RefusedTextProc W32SI_SetRefusedTextHandler(W32SI_RefusedTextProc proc) {
     return Handler.exchange(proc);
 }
 
-void W32SI_NoteRefusedText(const char *message) {
+void W32SI_NoteRefusedText(const char *message, uint32_t codePoint) {
     if (W32SI_RefusedTextProc proc = Handler.load()) {
         try {
-            proc(message ? message : "");
+            proc(message ? message : "", codePoint);
         } catch (...) {
         }
     }

@@ -1,5 +1,6 @@
 // The batch driver's own errors: each argument it cannot use is named with what is wrong with it,
-// before anything is opened, and --help is an answer, not an error.
+// before anything is opened (a name the programs cannot hold as it was given), and --help is an
+// answer, not an error.
 
 #include "RunCaseProgram.h"
 
@@ -40,6 +41,16 @@ TEST(RunCaseArguments, EachUnusableArgumentIsNamedWithWhatIsWrong) {
         {{"--suite", caseFile, caseFile}, "runcase: the suite folder \"" + caseFile + "\" is not a folder\n"},
         {{"--suite", tree.Root().string(), folder.string()},
          "runcase: the case \"" + folder.string() + "\" is a folder, not a case file\n"},
+        // A name the programs' code page cannot hold is named as given, its letter beside its
+        // code; a control or direction mark in it cannot reach the terminal.
+        {{caseFile + "/../Kr\xC4\x81ter.dravik"},
+         "runcase: The argument \"" + caseFile +
+             "/../Kr\xC4\x81ter.dravik\" holds the character \xC4\x81 (U+0101), "
+             "which Windows-1252 cannot hold, and is left out.\n"},
+        {{"\x1B[2J\xE2\x80\xAE"
+          "kivard.dravik"},
+         "runcase: The argument \"<U+001B>[2J<U+202E>kivard.dravik\" holds the character U+202E, which "
+         "Windows-1252 cannot hold, and is left out.\n"},
     };
     for (const auto &c : cases) {
         std::vector<std::string> arguments{RUNCASE_PROGRAM};

@@ -247,8 +247,11 @@ const Dravik_BatchApplicationMetrics ApplicationMetrics;
 int main(int argc, char **argv) {
     std::vector<std::string> refused;
     Options o = ParseArguments(W32SI_ProgramArguments(std::vector<std::string>(argv, argv + argc), &refused));
-    if (!refused.empty())
-        o.Problem = refused.front();
+    // An argument left out is named in the system's text, as it was given.
+    if (!refused.empty()) {
+        std::cerr << "runcase: " << refused.front() << "\n" << Usage;
+        return 2;
+    }
     if (o.Help && o.Problem.empty()) {
         std::cout << Usage;
         return 0;

@@ -3107,6 +3107,82 @@ bool DamageItem(KV_RegistryItem *parent, KV_RegistryItem *item, const SweepStep 
     return false;
 }
 
+// Whether the message names the key as a field: the whole key, or a step of the path it gives
+// ("Points/3/X" names "Points" and "X").
+bool NamesKey(const std::string &message, const std::string &key) {
+    for (size_t at = message.find(key); at != std::string::npos; at = message.find(key, at + 1)) {
+        const char before = at > 0 ? message[at - 1] : ' ';
+        const char after = at + key.size() < message.size() ? message[at + key.size()] : ' ';
+        if ((before == '"' || before == '/') && (after == '"' || after == '/'))
+            return true;
+    }
+    return false;
+}
+
+// The place of the item in the case folder, each place in a list as "*" ("Grid/Subgrids/*/NestLevel").
+std::string PatternOf(const SweptItem &swept) {
+    std::string pattern = swept.TypeKey;
+    for (const SweepStep &step : swept.Steps)
+        pattern += "/" + (step.Key.empty() ? std::string("*") : step.Key);
+    return pattern;
+}
+
+// The values a huge number of which is still read as stored without a word, as the check holds
+// them to no limits yet: each is a fault still open, listed by name in this one place until its
+// declaration gives it its limits (a name ending in "/" stands for every value below the folder).
+// No value of a case is truly unbounded (each sizes, places, draws or chooses something), so none
+// is left out of the rule for good.
+bool IsNotYetHeldToLimits(const SweptItem &swept) {
+    static const std::vector<std::string> values = {
+        "Contours/ContourCoordinateSystem/",
+        "Metrics/CoordinateSystem_Manual_InputToken/",
+        "AvoidanceAreas/Location/X",
+        "AvoidanceAreas/Location/Y",
+        "Case/NoiseModels",
+        "Elevation/ElevationDataSourceList/ElevationDataSources/*/TypeId",
+        "FlightTrackEditingOptions/Radius",
+        "FlightTrackEditingOptions/Straight_Distance",
+        "FlightTrackEditingOptions/TurnTo_Heading",
+        "FlightTrackEditingOptions/Turn_Angle",
+        "Grid/Subgrids/*/NestLevel",
+        "Grid/Subgrids/*/NumPoints/X",
+        "Grid/Subgrids/*/NumPoints/Y",
+        "Grid/Subgrids/*/OriginInParent/X",
+        "Grid/Subgrids/*/OriginInParent/Y",
+        "GroundImpedance/ImpedanceDataSourceList/ImpedanceDataSources/*/TypeId",
+        "HistoryEvents/EventType",
+        "Messages/MessageSet/Messages/*/Category",
+        "Messages/ScrollAmountInMillimeters/X",
+        "Messages/ScrollAmountInMillimeters/Y",
+        "PlotOptions/MilitaryTrainingRoutes_EdgeLinePattern/SegmentLengths/*",
+        "PlotOptions/NoiseSignificanceBoundary_LinePattern/SegmentLengths/*",
+        "Run/BrisanNoiseCalculationCutoff",
+        "Run/ManualStepsToSkip",
+        "Run/NoiseCalculationCutoff",
+        "Scenarios/CaseModifier/Actions/*/ScalingPercent_Day",
+        "Scenarios/CaseModifier/Actions/*/ScalingPercent_Evening",
+        "Scenarios/CaseModifier/Actions/*/ScalingPercent_Night",
+        "SpreadsheetAirspaceOpExportOptions/ExportFilenameMethod",
+        "SpreadsheetAirspaceOpImportOptions/AreaOrRouteMissingFromCaseAction",
+        "SpreadsheetAirspaceOpImportOptions/ImportFilenameMethod",
+        "SpreadsheetAirspaceOpImportOptions/ProfileMissingFromCaseAction",
+        "SpreadsheetAirspaceOpImportOptions/ProfileMissingFromSpreadsheetAction",
+        "SpreadsheetExportOptions/ExportFilenameMethod",
+        "SpreadsheetImportOptions/ImportFilenameMethod",
+        "SpreadsheetImportOptions/ProfileMissingFromCaseAction",
+        "SpreadsheetImportOptions/ProfileMissingFromSpreadsheetAction",
+        "SpreadsheetImportOptions/TrackMissingFromCaseAction",
+        "SpreadsheetStaticOpExportOptions/ExportFilenameMethod",
+        "SpreadsheetStaticOpImportOptions/ImportFilenameMethod",
+        "SpreadsheetStaticOpImportOptions/ProfileMissingFromCaseAction",
+        "SpreadsheetStaticOpImportOptions/ProfileMissingFromSpreadsheetAction",
+    };
+    const std::string pattern = PatternOf(swept);
+    return std::any_of(values.begin(), values.end(), [&pattern](const std::string &value) {
+        return value.back() == '/' ? pattern.rfind(value, 0) == 0 : pattern == value;
+    });
+}
+
 // The limits a check message gives a field beyond its page, read from "... the value must be between
 // <lowest> and <highest>."; nothing where the message is of another kind or names another field.
 std::optional<std::pair<double, double>> LimitsNamed(const std::string &message, const std::string &key) {
@@ -3329,10 +3405,26 @@ TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
                         << said;
                     continue;
                 }
-                // A huge number read as stored that the check holds to limits is swept at them.
-                if (damage == Damage::Huge && path == xml)
-                    beyond += SweepJustBeyondTheLimits(written, swept, CheckMessages(loaded),
-                                                       undamagedMessages, xml);
+                // A huge number read as stored is named by the case check, which no run passes;
+                // one the check holds to limits is swept at them.
+                if (damage == Damage::Huge) {
+                    std::set<std::string> messages;
+                    try {
+                        messages = CheckMessages(loaded);
+                    } catch (const KV_Exception &e) {
+                        ADD_FAILURE() << "the check ends on " << e.GetDescription().GetCharPtr();
+                        continue;
+                    }
+                    if (path == xml)
+                        beyond += SweepJustBeyondTheLimits(written, swept, messages, undamagedMessages, xml);
+                    EXPECT_TRUE(IsNotYetHeldToLimits(swept) ||
+                                std::any_of(messages.begin(), messages.end(),
+                                            [&](const std::string &m) {
+                                                return !undamagedMessages.count(m) && NamesKey(m, key);
+                                            }))
+                        << PatternOf(swept) << ": neither refused nor named by the case check";
+                    continue;
+                }
                 KV_RegistryFolder back;
                 Dravik_WriteCaseFolder(loaded, back);
                 // A key written only when set, deleted, reads as unset: the file as it stands.
@@ -3365,22 +3457,23 @@ INSTANTIATE_TEST_SUITE_P(Shards, CaseIOSweep, ::testing::ValuesIn(SweepShards())
                              return std::string(shard.param.Case) + "_" + std::to_string(shard.param.Shard);
                          });
 
-// Each part of the example case's folder deleted, in both forms: a part that files of earlier
-// versions lack, or that no run reads, opens without a word; any other is named in the notice of the
-// keys that took their defaults, with what the case then holds; the case's own settings, which
-// every file holds, make the file damaged, refused naming the part and offered with its defaults.
-// Before, each opened as a file of an earlier version without a word.
-TEST_F(CaseIO, EachPartOfTheExampleCaseDeletedIsNamedOrRefusedAndOffered) {
-    Dravik_Case example;
-    Dravik_LoadCase(Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()),
-                    example);
+namespace {
+// Each part of the folder of the example case, and of a case of every module, deleted, in both
+// forms: a part that files of earlier versions lack, or that no run reads, opens without a word; any
+// other is named in the notice of the keys that took their defaults, with what the case then holds;
+// the case's own settings, which every file holds, make the file damaged, refused naming the part
+// and offered with its defaults. Before, each opened as a file of an earlier version without a word.
+// Answers what each deletion said, by part.
+std::map<std::string, std::string> SweepThePartsDeleted(void (*make)(Dravik_Case &), const std::string &xml,
+                                                        const std::string &binary) {
+    Dravik_Case aCase;
+    make(aCase);
     KV_RegistryFolder written;
-    Dravik_WriteCaseFolder(example, written);
+    Dravik_WriteCaseFolder(aCase, written);
     std::vector<std::string> parts;
     for (auto it = written.GetKeyItemPairs(); it.IsValid(); it.Increment())
         parts.push_back(it.Value().Key.GetCharPtr());
-    ASSERT_GT(parts.size(), 30u);
-    const std::string xml = Path("part.xml"), binary = Path("part.dravik");
+    EXPECT_GT(parts.size(), 30u);
     std::map<std::string, std::string> said;
     for (const std::string &part : parts) {
         KV_RegistryFolder damaged = written;
@@ -3410,6 +3503,18 @@ TEST_F(CaseIO, EachPartOfTheExampleCaseDeletedIsNamedOrRefusedAndOffered) {
                 EXPECT_NE(said[part].find(named), std::string::npos) << said[part];
         }
     }
+    return said;
+}
+} // namespace
+
+TEST_F(CaseIO, EachPartDeletedIsNamedOrRefusedAndOffered) {
+    const std::string xml = Path("part.xml"), binary = Path("part.dravik");
+    {
+        SCOPED_TRACE("a case of every module");
+        SweepThePartsDeleted(MakeEveryModuleCase, xml, binary);
+    }
+    SCOPED_TRACE("the example case");
+    std::map<std::string, std::string> said = SweepThePartsDeleted(LoadExampleCase, xml, binary);
     EXPECT_EQ(said["Run"], "the part \"Run\" of the case file, so the run takes its defaults\n");
     EXPECT_EQ(said["FlightProfiles"],
               "the part \"FlightProfiles\" of the case file, so the case holds no flight profiles\n");

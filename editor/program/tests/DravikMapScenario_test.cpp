@@ -244,12 +244,11 @@ TEST(DravikMapScenario, DragsUndoRedoAndTheNextStartKeepEveryMovedObject) {
     EXPECT_EQ(back.TrackTable, original.TrackTable);
 }
 
-// The sample case with damaged values, in its XML form: the flight profile TX38DEP names a track
-// that does not exist, both segment tables name a corner beyond the table of corners, and the
-// training route's second segment has a label place and a label text method outside their tables.
-// Opened and closed, the case keeps its file's bytes; the broken objects' views draw without a
-// failed assertion (which would end the editor) and their handles change nothing, so the file
-// still keeps its bytes.
+// The sample case with a hand-damaged link, in its XML form: the flight profile TX38DEP names a
+// track that does not exist, which opens as stored (a table corner or a label choice beyond its
+// list is a damaged field offered at its default, not opened as stored). Opened and closed, the
+// case keeps its file's bytes; the profile's view draws without a failed assertion (which would
+// end the editor) and its handles change nothing, so the file still keeps its bytes.
 TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
     SuiteCopy suite;
     const std::string file = suite.SampleCaseFile().string();
@@ -257,7 +256,7 @@ TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
     const std::string bytes = walktest::ReadText(file);
     ASSERT_NE(bytes.find("0012-1a48-0000-cd6f-03fa-1a08-d1eb-0969"), std::string::npos) << "not in XML form";
     const std::string damaged = suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}});
-    EXPECT_EQ(damaged, "track missing\ntables 17 -3\nroute label 9 7\n");
+    EXPECT_EQ(damaged, "track missing\n");
 
     const FileBytes handEdited(file);
     const walktest::Outcome opened = suite.Run(Then(FirstStart, {"idle", "shot damaged-opened"}));
@@ -274,15 +273,12 @@ TEST(DravikMapScenario, HandDamagedValuesOpenAndDrawAndAreKept) {
     script.insert(script.end(), {"click \"Dravik*\" 60 127", "idle", "shot damaged-profile",
                                  "drag \"Dravik*\" 783 206 900 348", "idle",
                                  "drag \"Dravik*\" 1615 151 1400 153", "idle", "key Escape", "idle"});
-    // The training route with its damaged label (M twice: the operating area, the route).
-    script = Then(script, ListType('M', 2));
-    script.insert(script.end(), {"shot damaged-route"});
     const walktest::Outcome viewed = suite.Run(Then(LaterStart, script));
     EXPECT_EQ(viewed.status, 0) << viewed.errors;
     EXPECT_TRUE(handEdited.Kept());
     EXPECT_EQ(suite.Read("MapScenarioDamageReader.*", {{"DRAVIK_SESSION_CASE", file}}), damaged);
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const std::string shot : {"damaged-profile", "damaged-route"})
+    for (const std::string shot : {"damaged-profile"})
         if (fs::exists(suite.Shots() / (shot + ".png")))
             fs::copy_file(suite.Shots() / (shot + ".png"),
                           fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
@@ -298,16 +294,10 @@ TEST(MapScenarioDamageReader, PrintsTheDamagedValues) {
     Dravik_Case aCase;
     Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     const Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(KV_String("TX38DEP"), aCase);
-    const Dravik_Chunk_MilitaryTrainingRoute *route =
-        Dravik_GetMilitaryTrainingRoute(KV_String("VR-101"), aCase);
-    ASSERT_TRUE(profile && route && route->GetSegments().GetLength() >= 2);
-    const Dravik_Chunk_PlotOptions &options = *Dravik_GetPlotOptions(aCase);
-    std::string text = std::string("track ") +
-                       (Dravik_GetFlightTrack(profile->GetFlightTrack(), aCase) ? "found" : "missing") + "\n";
-    text += "tables " + std::to_string(int(options.GetTableOptions_ProfileSegments().Location)) + " " +
-            std::to_string(int(options.GetTableOptions_TrackSegments().Location)) + "\n";
-    text += "route label " + std::to_string(int(route->GetSegments()[1].GetLabelLocation())) + " " +
-            std::to_string(int(route->GetSegments()[1].GetLabelTextMethod())) + "\n";
+    ASSERT_TRUE(profile);
+    const std::string text = std::string("track ") +
+                             (Dravik_GetFlightTrack(profile->GetFlightTrack(), aCase) ? "found" : "missing") +
+                             "\n";
     walktest::WriteText(output, text);
 }
 
@@ -584,21 +574,8 @@ TEST(MapScenarioDamager, DamagesTheCaseNamedInItsEnvironment) {
     Dravik_Case aCase;
     Dravik_LoadCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase);
     Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(KV_String("TX38DEP"), aCase);
-    Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_GetMilitaryTrainingRoute(KV_String("VR-101"), aCase);
-    ASSERT_TRUE(profile && route);
-    ASSERT_GE(route->GetSegments().GetLength(), 2);
+    ASSERT_TRUE(profile);
     profile->SetFlightTrack(KV_UID::GenerateUnique());
-    Dravik_Chunk_PlotOptions &options = *Dravik_GetPlotOptions(aCase);
-    Dravik_TableDisplayOptions table = options.GetTableOptions_ProfileSegments();
-    table.Location = static_cast<Dravik_TableDisplayOptions::TableLocationType>(17);
-    options.SetTableOptions_ProfileSegments(table);
-    table = options.GetTableOptions_TrackSegments();
-    table.Location = static_cast<Dravik_TableDisplayOptions::TableLocationType>(-3);
-    options.SetTableOptions_TrackSegments(table);
-    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments = route->GetSegments();
-    segments[1].SetLabelLocation(static_cast<Dravik_MilitaryTrainingRouteSegment::LabelLocationType>(9));
-    segments[1].SetLabelTextMethod(static_cast<Dravik_MilitaryTrainingRouteSegment::LabelTextMethodType>(7));
-    route->SetSegments(segments);
     Dravik_SaveCase(KV_FileName(sondrel_test::ProgramText(file).c_str()), aCase, Dravik_CaseFileFormat_XML);
     walktest::WriteText(output, "damaged\n");
 }

@@ -66,17 +66,7 @@ Dravik_ChunkInstanceSelectionGlyph::Dravik_ChunkInstanceSelectionGlyph(const KV_
                                                                        uint32_t options)
     : KVF_RowGlyph(RowJustify_Center), FirstTypeId(firstTypeId), SecondTypeId(secondTypeId),
       ShowTypeNames((options & Options_ShowTypeNames) != 0), Dropdown(new Dravik_IdSelectionGlyph) {
-    Dravik_Case &current = *Dravik_GetCurrentCase();
-    for (const KV_UID &typeId : {FirstTypeId, SecondTypeId}) {
-        if (typeId.IsNull())
-            continue;
-        const KV_String prefix = ShowTypeNames ? KV_ToLower(NameOf(typeId)) + " " : KV_String();
-        for (auto it = current.GetChunksByTypeId(typeId); it.IsValid(); it.Increment()) {
-            const Dravik_Chunk *chunk = it.Value().Chunk;
-            Dropdown->AddElement(chunk->GetInstanceId(), prefix + chunk->GetInstanceName());
-        }
-    }
-    Dropdown->SetAllowUndefined();
+    LoadChoices(KV_UID());
     AddToEnd(Dropdown);
     AddToEnd(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space8));
     GoToButton = new KVF_StandardBitmapButtonGlyph("Dravik_GotoToolbarButtonBitmap");
@@ -119,12 +109,30 @@ KV_UID Dravik_ChunkInstanceSelectionGlyph::GetValue() const {
     return Dropdown->GetValue();
 }
 
-void Dravik_ChunkInstanceSelectionGlyph::SetValue(const KV_UID &id) {
+void Dravik_ChunkInstanceSelectionGlyph::LoadChoices(const KV_UID &id) {
+    Dropdown->ClearChoices();
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    for (const KV_UID &typeId : {FirstTypeId, SecondTypeId}) {
+        if (typeId.IsNull())
+            continue;
+        const KV_String prefix = ShowTypeNames ? KV_ToLower(NameOf(typeId)) + " " : KV_String();
+        for (auto it = current.GetChunksByTypeId(typeId); it.IsValid(); it.Increment()) {
+            const Dravik_Chunk *chunk = it.Value().Chunk;
+            Dropdown->AddElement(chunk->GetInstanceId(), prefix + chunk->GetInstanceName());
+        }
+    }
+    Dropdown->SetAllowUndefined();
     // A link to an object the case no longer holds (deleted, or a pasted object's link to one of
     // another case) stays as it is until the user picks another: saved back unchanged, an undo of
     // the delete finds it again. It shows as a choice of its own that says so.
     if (!id.IsNull() && !Dropdown->IsMember(id))
         Dropdown->AddElement(id, LostLinkChoiceText);
+}
+
+void Dravik_ChunkInstanceSelectionGlyph::SetValue(const KV_UID &id) {
+    // The page shows a link of the case as it is now (a page that follows its chunk in place sets
+    // the value again after an undo), so the choices are the case's again rather than added to.
+    LoadChoices(id);
     Dropdown->SetValue(id);
 }
 

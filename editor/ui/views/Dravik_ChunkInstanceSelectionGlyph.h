@@ -24,7 +24,8 @@ public:
         Options_ShowTypeNames = 1,
     };
 
-    // The choices are the chunks of the types in the current case now, then the empty choice.
+    // The choices are the chunks of the types in the current case, then the empty choice; built
+    // again from the case each time a value is set.
     Dravik_ChunkInstanceSelectionGlyph(const KV_UID &firstTypeId, const KV_UID &secondTypeId,
                                        uint32_t options);
     ~Dravik_ChunkInstanceSelectionGlyph() override;
@@ -37,7 +38,8 @@ public:
     // The selected chunk's instance id; null for the empty choice.
     KV_UID GetValue() const;
     // An id among no choice (a link to an object the case no longer holds) becomes a choice of its
-    // own, "(not in the case)", so that the link is kept until the user picks another.
+    // own, "(not in the case)", so that the link is kept until the user picks another; the list
+    // holds that choice once, for the id set last.
     void SetValue(const KV_UID &id);
     // While hidden the control asks for no space.
     void SetHidden(bool hidden);
@@ -54,6 +56,10 @@ public:
     KVF_StandardBitmapButtonGlyph *GetAddButton() const { return AddButton; }
 
 private:
+    // The case's chunks of the types, the empty choice, and the lost-link choice for the id when
+    // the case lacks it.
+    void LoadChoices(const KV_UID &id);
+
     KV_UID FirstTypeId;
     KV_UID SecondTypeId;
     bool ShowTypeNames;

@@ -28,6 +28,14 @@ void Dravik_IdSelectionGlyph::SetAllowUndefined() {
     AddElement(KV_UID(), KV_String());
 }
 
+void Dravik_IdSelectionGlyph::ClearChoices() {
+    Elements = KV_List<Dravik_IdSelectionGlyph_ItemType>();
+    SizeRecalculationNeeded = true;
+    FallbackId = KV_UID();
+    AllowUndefined = false;
+    HasChoices = false;
+}
+
 KV_UID Dravik_IdSelectionGlyph::GetValue() const {
     return Base::GetValue().Id;
 }

@@ -3,8 +3,8 @@
 // list pane's chunk type. An id that is not among the choices selects the fallback choice: the
 // first choice, or, once one has been added, the choice with the null id (normally the undefined
 // choice, the empty name, added by SetAllowUndefined). The dropdown can stretch to any width its
-// container gives, answers a mnemonic hot key, and shows a tooltip. Choices are only appended; an
-// owner with a new set of choices builds a new dropdown.
+// container gives, answers a mnemonic hot key, and shows a tooltip. Choices are appended; an owner
+// whose set of choices changes clears them and appends the new set.
 
 #include "KVF_StringListDropdownGlyph.h"
 #include "KV_String.h"
@@ -29,8 +29,10 @@ public:
 
     // The first choice ever added becomes the value.
     void AddElement(const KV_UID &id, const KV_String &name);
-    // Appends the undefined choice where it is called; allowed once.
+    // Appends the undefined choice where it is called; allowed once after each ClearChoices.
     void SetAllowUndefined();
+    // No choices, as at construction; the value stays until the next SetValue.
+    void ClearChoices();
     void SetHorizontallyStretchable() { HorizontallyStretchable = true; }
     void SetHotKey(char key) { HotKey = key; }
     void SetTooltipMessageText(const KV_String &text) { TooltipText = text; }

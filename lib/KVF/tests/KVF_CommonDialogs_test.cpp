@@ -1,14 +1,19 @@
 // The framework's own common dialogs, installed as the stand-in's provider and driven by typed
 // keys: a typed file name and Enter come back as the dialog's answer, Escape is the common
-// dialogs' cancel (FALSE with no extended error), and the colour dialog returns what was typed
-// into its fields. A scripted answer still wins over the provider.
+// dialogs' cancel (FALSE with no extended error), and the colour, print and page-setup dialogs
+// return what was typed into their fields. A scripted answer still wins over the provider.
 
 #include "KVF_CommonDialogs.h"
 
-#include "KVFTestSupport.h"
+#include "KVFDialogTestSupport.h"
 #include "KVF_ActionQueue.h"
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVF_TextEditGlyph.h"
 
 #include <gtest/gtest.h>
+
+#include "SondrelLiterally.h"
 
 #include <cstring>
 #include <string>
@@ -165,5 +170,86 @@ TEST(KVF_CommonDialogs, TheCopiesFieldSelectsAndMovesItsCaretAsAnEditDoes) {
         EXPECT_EXIT(RunWithProvider(AskCopies,
                                     {c.Keys, [text] { TypeText(text); }, [] { W32SI_TypeKey(VK_RETURN); }}),
                     ::testing::ExitedWithCode(0), std::string("stage7;") + c.Expected + ";stage8;");
+    }
+}
+
+namespace {
+
+struct PageSetupCase {
+    const char *Name;
+    DWORD UnitFlag;
+    RECT Margins;
+    const char *Typed; // over the left margin
+    bool Refused;      // the range message, then back in the dialog, where Escape cancels
+    const char *Expected;
+};
+
+void AskMargins(const PageSetupCase &c) {
+    PAGESETUPDLGA psd{};
+    psd.lStructSize = sizeof psd;
+    psd.Flags = PSD_MARGINS | c.UnitFlag;
+    psd.rtMargin = c.Margins;
+    const BOOL ok = PageSetupDlgA(&psd);
+    GlobalFree(psd.hDevMode);
+    GlobalFree(psd.hDevNames);
+    Note(ok ? "stored " + std::to_string(psd.rtMargin.left) + "," + std::to_string(psd.rtMargin.top) + "," +
+                  std::to_string(psd.rtMargin.right) + "," + std::to_string(psd.rtMargin.bottom)
+            : "cancelled");
+}
+
+// The front dialog's title, then each label and its field's text.
+void NoteFields() {
+    KVF_DialogBox *d = FrontDialog();
+    std::string text = d ? Str(d->GetTitle()) : "no dialog";
+    std::vector<KVF_StoredTextClientLabelGlyph *> labels;
+    if (d)
+        FindAll(d->GetClientGlyph(), labels);
+    for (auto *label : labels) {
+        auto *field = dynamic_cast<KVF_TextEditGlyph *>(label->GetClient());
+        text += "|" + Str(label->GetLabelText()) + " " + (field ? Str(field->GetText()) : "?");
+    }
+    Note(text);
+    KeepGoing();
+}
+
+} // namespace
+
+// The margins are asked for in the unit a person types (inches or millimetres, as the record's
+// flag says) and come back in the record's own unit; a margin beyond 100 inches is refused with the
+// framework's range message and the dialog stays open.
+TEST(KVF_CommonDialogs, PageSetupMarginsAreTypedInInchesOrMillimetres) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const PageSetupCase cases[] = {
+        {"inches", PSD_INTHOUSANDTHSOFINCHES, RECT{1000, 500, 1250, 0}, "0.75", false,
+         "Page Setup|&Left (in): 1|&Top (in): 0.5|&Right (in): 1.25|&Bottom (in): 0;stored 750,500,1250,0;"},
+        {"millimetres", PSD_INHUNDREDTHSOFMILLIMETERS, RECT{2540, 1000, 5, 0}, "12.34", false,
+         "Page Setup|&Left (mm): 25.4|&Top (mm): 10|&Right (mm): 0.05|&Bottom (mm): 0;stored 1234,1000,5,0;"},
+        {"beyond 100 in", PSD_INTHOUSANDTHSOFINCHES, RECT{1000, 1000, 1000, 1000}, "101", true,
+         "Page Setup|&Left (in): 1|&Top (in): 1|&Right (in): 1|&Bottom (in): 1;The number 101 is too large.  "
+         "Please enter a value between 0 and 100.;Page Setup|&Left "
+         "(in): 101|&Top (in): 1|&Right (in): 1|&Bottom (in): 1;cancelled;"},
+    };
+    for (const PageSetupCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::function<void()>> user = {NoteFields,
+                                                   [&c] {
+                                                       WithControl('A');
+                                                       TypeText(c.Typed);
+                                                   },
+                                                   [] { W32SI_TypeKey(VK_RETURN); }};
+        if (c.Refused) {
+            user.push_back([] {
+                KVF_DialogBox *d = FrontDialog();
+                std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+                if (d)
+                    FindAll(d->GetClientGlyph(), texts);
+                Note(texts.empty() ? "no message" : Str(texts[0]->GetText()));
+                W32SI_TypeKey(VK_RETURN);
+            });
+            user.push_back(NoteFields);
+            user.push_back([] { W32SI_TypeKey(VK_ESCAPE); });
+        }
+        EXPECT_EXIT(RunWithProvider([c] { AskMargins(c); }, user), ::testing::ExitedWithCode(0),
+                    sondrel_test::Literally(std::string("stage7;") + c.Expected + "stage8;"));
     }
 }

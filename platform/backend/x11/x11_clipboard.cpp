@@ -338,10 +338,11 @@ bool X11Backend::FetchClipboardText(std::string *text) {
         const bool taken = type == atoms_.utf8String ? Utf8ToCp1252(bytes, &converted, &problem)
                                                      : Latin1ToCp1252(bytes, &converted, &problem);
         if (!taken) {
+            std::fprintf(stderr, "The clipboard text of another program holds %s, and is not taken.\n",
+                         W32SI_DescribeTextProblemForSystem(problem).c_str());
             const std::string message = "The clipboard text of another program holds " +
                                         W32SI_DescribeTextProblem(problem) + ", and is not taken.";
-            std::fprintf(stderr, "%s\n", W32SI_CodePageToUtf8(message).c_str());
-            W32SI_NoteRefusedText(message.c_str());
+            W32SI_NoteRefusedText(message.c_str(), problem.codePoint);
             return false;
         }
         *text = ToWindowsLineEnds(converted);

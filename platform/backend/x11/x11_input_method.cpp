@@ -108,10 +108,11 @@ std::string X11Backend::LookUpKeyText(XWindow &w, XKeyEvent &event, KeySym *actu
     std::string text;
     W32SI_TextProblem problem;
     if (!Utf8ToCp1252(utf8, &text, &problem)) {
+        std::fprintf(stderr, "The key typed %s, and is not taken.\n",
+                     W32SI_DescribeTextProblemForSystem(problem).c_str());
         const std::string message =
             "The key typed " + W32SI_DescribeTextProblem(problem) + ", and is not taken.";
-        std::fprintf(stderr, "%s\n", W32SI_CodePageToUtf8(message).c_str());
-        W32SI_NoteRefusedText(message.c_str());
+        W32SI_NoteRefusedText(message.c_str(), problem.codePoint);
         return {};
     }
     return text;

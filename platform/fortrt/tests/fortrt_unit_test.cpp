@@ -551,7 +551,7 @@ TEST(FortrtCommandLine, ArgumentsComeInTheCodePage) {
     EXPECT_EQ(fortrt::getarg(1), "\xD6lberg S\xFC"
                                  "d.run");
     EXPECT_EQ(fortrt::getarg(2), "L");
-    EXPECT_NE(said.find("<U+4E2D>"), std::string::npos) << said;
+    EXPECT_NE(said.find("holds the character \xE4\xB8\xAD (U+4E2D)"), std::string::npos) << said;
 }
 
 // ---- command line and clock --------------------------------------------------------------------

@@ -380,6 +380,50 @@ TEST(Text, SymbolTypefaceBytesAreTheSymbolFontsCharacters) {
     }
 }
 
+// A character outside the code page is drawn by its code point exactly as the code page's text
+// draws the characters it holds; one the font has no glyph for draws nothing and says so, never
+// a placeholder box.
+TEST(Text, ACharacterByItsCodePointIsItsGlyphOrNothing) {
+    auto draw = [](uint32_t codePoint, SIZE *extent, BOOL *drawn) {
+        TextCanvas c(80, 60, makeFont("Arial", -40));
+        SetBkMode(c.dc, TRANSPARENT);
+        *extent = SIZE{};
+        const BOOL measured = W32SI_GetCharacterExtent(c.dc, codePoint, extent);
+        *drawn = W32SI_DrawCharacter(c.dc, 10, 5, codePoint);
+        EXPECT_EQ(measured, *drawn) << codePoint;
+        return std::make_pair(c.bytes(), ink(c));
+    };
+    auto text = [](const char *bytes, SIZE *extent) {
+        TextCanvas c(80, 60, makeFont("Arial", -40));
+        SetBkMode(c.dc, TRANSPARENT);
+        TextOutA(c.dc, 10, 5, bytes, (int)std::strlen(bytes));
+        GetTextExtentPoint32A(c.dc, bytes, (int)std::strlen(bytes), extent);
+        return std::make_pair(c.bytes(), ink(c));
+    };
+    SIZE extent{}, textExtent{};
+    BOOL drawn = FALSE;
+    // A letter the code page holds: the same pixels and extent as its byte.
+    const auto eAcute = draw(0xE9, &extent, &drawn);
+    const auto eAcuteText = text("\xE9", &textExtent);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(eAcute.first, eAcuteText.first);
+    EXPECT_EQ(extent.cx, textExtent.cx);
+    EXPECT_EQ(extent.cy, textExtent.cy);
+    // a with macron: the a's ink with the macron above it.
+    const auto aMacron = draw(0x101, &extent, &drawn);
+    const auto a = text("a", &textExtent);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(extent.cx, textExtent.cx);
+    EXPECT_LT(aMacron.second.top, a.second.top - 4);
+    EXPECT_EQ(aMacron.second.bottom, a.second.bottom);
+    // A CJK letter and a private-use code that Arial's face lacks draw nothing.
+    const std::string blank = TextCanvas(80, 60, makeFont("Arial", -40)).bytes();
+    for (uint32_t lacking : {0x4E2Du, 0xE000u}) {
+        EXPECT_EQ(draw(lacking, &extent, &drawn).first, blank) << lacking;
+        EXPECT_FALSE(drawn) << lacking;
+    }
+}
+
 TEST(Text, FailuresAreReported) {
     DibCanvas c(4, 4, 32);
     EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);

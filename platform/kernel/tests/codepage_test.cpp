@@ -74,7 +74,55 @@ TEST(CodePage, TextTheCodePageCannotHoldIsRefusedAndNamed) {
         EXPECT_EQ(W32SI_Utf8ForMessage(c.utf8), c.forMessage) << c.name;
     }
     W32SI_TextProblem cjk{0, 0x4E2D, 0};
-    EXPECT_EQ(W32SI_DescribeTextProblem(cjk), "the character <U+4E2D>, which Windows-1252 cannot hold");
+    EXPECT_EQ(W32SI_DescribeTextProblem(cjk), "the character U+4E2D, which Windows-1252 cannot hold");
+}
+
+// Where the message is the system's text (standard error, a console) the character is named as it
+// was given, beside its code; a lone combining mark stands on a dotted circle; a character that
+// shows nothing or changes how the text around it reads is named by its code alone, as are bytes
+// that are not UTF-8; an argument's own controls cannot reach the terminal.
+TEST(CodePage, TheSystemsMessageNamesTheCharacterAsGiven) {
+    struct Case {
+        const char *name;
+        std::string argument;
+        const char *described;
+        const char *argumentShown;
+    };
+    const Case cases[] = {
+        {"Latin letter", "Kr\xC4\x81ter", "the character \xC4\x81 (U+0101)", "Kr\xC4\x81ter"},
+        {"CJK letter", kCjkUtf8 + ".dravik", "the character \xE4\xB8\xAD (U+4E2D)", "\xE4\xB8\xAD.dravik"},
+        {"emoji", "\xF0\x9F\x98\x80", "the character \xF0\x9F\x98\x80 (U+1F600)", "\xF0\x9F\x98\x80"},
+        {"combining macron on a letter", "x\xCC\x84", "the character \xE2\x97\x8C\xCC\x84 (U+0304)",
+         "x\xCC\x84"},
+        {"combining macron first", "\xCC\x84x", "the character \xE2\x97\x8C\xCC\x84 (U+0304)", "<U+0304>x"},
+        {"right-to-left override",
+         "ab\xE2\x80\xAE"
+         "cd",
+         "the character U+202E", "ab<U+202E>cd"},
+        {"zero-width space", "\xE2\x80\x8B", "the character U+200B", "<U+200B>"},
+        {"C1 control", "a\xC2\x85", "the character U+0085", "a<U+0085>"},
+        {"private use", "\xEE\x80\x80", "the character U+E000", "<U+E000>"},
+        {"non-character", "\xEF\xBF\xBF", "the character U+FFFF", "<U+FFFF>"},
+        {"escape sequence beside", "\x1B[2J\xC4\x81", "the character \xC4\x81 (U+0101)",
+         "<U+001B>[2J\xC4\x81"},
+        {"byte not UTF-8", "\xD6lberg", "the byte 0xD6", "<0xD6>lberg"},
+        {"overlong form", "a\xC0\xAF", "the byte 0xC0", "a<0xC0><0xAF>"},
+    };
+    for (const Case &c : cases) {
+        std::string text;
+        W32SI_TextProblem problem;
+        ASSERT_FALSE(W32SI_Utf8ToCodePage(c.argument, &text, &problem)) << c.name;
+        const std::string cannot =
+            problem.codePoint ? ", which Windows-1252 cannot hold" : ", which is not UTF-8";
+        EXPECT_EQ(W32SI_DescribeTextProblemForSystem(problem), c.described + cannot) << c.name;
+        std::vector<std::string> refused;
+        EXPECT_EQ(W32SI_ProgramArguments({"prog", c.argument}, &refused), std::vector<std::string>{"prog"})
+            << c.name;
+        EXPECT_EQ(refused,
+                  std::vector<std::string>{"The argument \"" + std::string(c.argumentShown) + "\" holds " +
+                                           c.described + cannot + ", and is left out."})
+            << c.name;
+    }
 }
 
 class CodePageFiles : public KernelTest {
@@ -241,8 +289,9 @@ TEST_F(CodePageFiles, ArgumentsReachAChildAsUtf8AndComeBackInTheCodePage) {
     EXPECT_EQ(W32SI_ProgramArguments({"prog", kSampleUtf8, kCjkUtf8 + ".dravik", "-x"}, &refused),
               (std::vector<std::string>{"prog", kSample, "-x"}));
     EXPECT_EQ(refused,
-              std::vector<std::string>{"The argument \"<U+4E2D>.dravik\" holds the character "
-                                       "<U+4E2D>, which Windows-1252 cannot hold, and is left out."});
+              std::vector<std::string>{"The argument \"\xE4\xB8\xAD.dravik\" holds the character "
+                                       "\xE4\xB8\xAD (U+4E2D), which Windows-1252 cannot hold, and is "
+                                       "left out."});
 }
 
 } // namespace

@@ -1086,21 +1086,31 @@ TEST_F(X11InputTest, ALetterTheCodePageLacksIsToldToTheProgram) {
     static std::string told;
     told.clear();
     const W32SI_RefusedTextProc before =
-        W32SI_SetRefusedTextHandler([](const char *message) { told = message; });
+        W32SI_SetRefusedTextHandler([](const char *message, uint32_t codePoint) {
+            told = message;
+            told += codePoint == 0x101 ? " [U+0101]" : " [another character]";
+        });
     KeySym mapped[2] = {0x1000101 /* U+0101 */, 0x1000101};
     XChangeKeyboardMapping(peer_, spare, 2, mapped, 1);
     XSync(peer_, False);
     Drain();
+    testing::internal::CaptureStderr();
     XTestFakeKeyEvent(peer_, unsigned(spare), True, 0);
     XTestFakeKeyEvent(peer_, unsigned(spare), False, 0);
     XSync(peer_, False);
     // The key gives the window manager nothing to wait for: the events are drained as they come.
     for (int round = 0; round < 10 && told.empty(); ++round)
         Drain();
+    // Standard error is the system's text: it shows the letter as typed beside its code.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "The key typed the character \xC4\x81 (U+0101), which Windows-1252 cannot hold, and is "
+                  "not taken.\n"),
+              std::string::npos);
     EXPECT_EQ(TypedCharacters(sink_.calls), "");
     sink_.calls.clear();
-    EXPECT_EQ(told,
-              "The key typed the character <U+0101>, which Windows-1252 cannot hold, and is not taken.");
+    EXPECT_EQ(
+        told,
+        "The key typed the character U+0101, which Windows-1252 cannot hold, and is not taken. [U+0101]");
     W32SI_SetRefusedTextHandler(before);
     KeySym none[2] = {NoSymbol, NoSymbol};
     XChangeKeyboardMapping(peer_, spare, 2, none, 1);
@@ -1318,7 +1328,8 @@ TEST_F(X11ClipboardTest, AnotherProgramsTextIsFetchedAsWindows1252) {
     testing::internal::CaptureStderr();
     SetWithXclip("Stadt \xE4\xB8\xAD");
     EXPECT_FALSE(Backend().FetchClipboardText(&text));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("<U+4E2D>"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("holds the character \xE4\xB8\xAD (U+4E2D)"),
+              std::string::npos);
     EXPECT_EQ(text, "\x84S\xFC"
                     "d\x93 \x80");
     // While this process holds the clipboard, its own text is not fetched from the server.

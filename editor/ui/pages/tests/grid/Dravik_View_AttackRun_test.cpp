@@ -11,7 +11,9 @@
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
+#include "Dravik_IdSelectionGlyph.h"
 #include "Dravik_Subsystem_TextPane.h"
+#include "Dravik_Subsystem_Undo.h"
 #include "Dravik_View_AttackRun.h"
 
 #include "KVF_LabelGlyph.h"
@@ -247,6 +249,50 @@ TEST(AttackRunPage, FollowsItsRunInPlace) {
                                      Note(Page()->RefreshInPlace() ? "in place" : "rebuilt");
                                  })}),
                 ::testing::ExitedWithCode(0), Literally("in place;30 GX-20 STRAFER no evening;rebuilt;"));
+}
+
+// The target row offers the case's targets, the empty choice and, for a link to a target the case
+// does not hold, one "(not in the case)". A page that follows its run in place shows another link
+// with the choices built from the case again: a second lost target is not listed beside the first,
+// an undo back to the first lists it once, and a target added since the page was built is named.
+TEST(AttackRunPage, TheTargetChoicesAreTheCasesEachTimeALinkShows) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const auto choices = [] {
+        std::string out;
+        const Dravik_IdSelectionGlyph *dropdown =
+            InWorkspace<Dravik_ChunkInstanceSelectionGlyph>()[0]->GetDropdown();
+        for (auto it = dropdown->GetElementIterator(); it.IsValid(); it.Increment())
+            out += (out.empty() ? "" : "|") + S(it.Value().Name);
+        return out + " = [" + S(dropdown->GetTextEditGlyph()->GetText()) + "]";
+    };
+    const auto change = [](std::function<void(Dravik_Case &)> edit) {
+        return Do([edit] {
+            Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
+            edit(*Dravik_GetCurrentCase());
+            Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
+        });
+    };
+    EXPECT_EXIT(RunEditorProgram(
+                    [] {
+                        const Dravik_ViewId view = ShowRun(RunSetup());
+                        StoredRun()->SetTarget(
+                            KV_UID::GenerateUnique()); // as a case opened without its target
+                        return view;
+                    },
+                    {NoteThat(choices),
+                     change([](Dravik_Case &) { StoredRun()->SetTarget(KV_UID::GenerateUnique()); }),
+                     NoteThat(choices), Do([] { Dravik_Subsystem_Undo_Undo(); }), NoteThat(choices),
+                     change([](Dravik_Case &current) {
+                         Dravik_Chunk_Target *added = Dravik_AddTarget(current);
+                         added->SetInstanceName("Target 2");
+                         StoredRun()->SetTarget(added->GetInstanceId());
+                     }),
+                     NoteThat(choices)}),
+                ::testing::ExitedWithCode(0),
+                Literally("Target 1||(not in the case) = [(not in the case)];"
+                          "Target 1||(not in the case) = [(not in the case)];"
+                          "Target 1||(not in the case) = [(not in the case)];"
+                          "Target 1|Target 2| = [Target 2];"));
 }
 
 // A new attack run loads within every input's limits and shows a day share of 100.

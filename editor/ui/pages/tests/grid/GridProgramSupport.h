@@ -20,6 +20,8 @@
 #include "KVF_Window.h"
 #include "KV_String.h"
 
+#include "SondrelLiterally.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -132,15 +134,7 @@ inline void ClickPlus() {
 }
 
 // The expected trace as a regular expression that matches it literally.
-inline std::string Literally(const std::string &text) {
-    std::string out;
-    for (char c : text) {
-        if (std::string(".^$|()[]{}*+?\\").find(c) != std::string::npos)
-            out += '\\';
-        out += c;
-    }
-    return out;
-}
+using sondrel_test::Literally;
 
 // User actions that began, by type: a count of the add actions, for one.
 inline int &ActionsBegun(Dravik_UserActionType type) {
