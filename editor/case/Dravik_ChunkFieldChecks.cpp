@@ -2,9 +2,12 @@
 
 #include "Dravik_Model.h"
 
+#include "KVGIS_CoordinateSystemInputToken.h"
+
 #include "KV_Exception.h"
 #include "KV_FieldList.h"
 #include "KV_Format.h"
+#include "KV_RegistryReadBack.h"
 #include "KV_ToString.h"
 
 #include <cmath>
@@ -30,14 +33,29 @@ void Dravik_ThrowDamagedField(const KV_String &key, const KV_String &value, cons
 
 int32_t Dravik_CheckChoiceNumber(const KV_String &key, int32_t value, int32_t lowest, int32_t highest) {
     if (value < lowest || value > highest)
-        Dravik_ThrowDamagedField(key, KV_ToString(value),
-                                 KV_Format("its choices are {$1} to {$2}", lowest, highest));
+        Dravik_ThrowDamagedField(key, KV_ToString(value), Dravik_ChoicesText(lowest, highest));
     return value;
 }
 
 int32_t Dravik_GetChoiceNumber(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
                                int32_t lowest, int32_t highest) {
     return Dravik_CheckChoiceNumber(key, KV_GetInt32(folder, key, defaultValue), lowest, highest);
+}
+
+int32_t Dravik_GetInnerChoiceNumber(const KV_RegistryFolder *folder, const KV_String &key,
+                                    int32_t defaultValue, int32_t lowest, int32_t highest) {
+    const int32_t value = KV_GetInt32(folder, key, defaultValue);
+    if (value < lowest || value > highest) {
+        KV_NoteUnreadableRegistryValue(folder, key);
+        throw KV_Exception("Damaged Dravik case",
+                           "The field \"" + key + "\" holds the value " + KV_ToString(value) +
+                               ", which it cannot take: " + Dravik_ChoicesText(lowest, highest) + ".");
+    }
+    return value;
+}
+
+KV_String Dravik_ChoicesText(int32_t lowest, int32_t highest) {
+    return KV_Format("its choices are {$1} to {$2}", lowest, highest);
 }
 
 double Dravik_GetFiniteDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue) {
@@ -94,6 +112,27 @@ void Dravik_PageLimitsFinder::Point(const KV_String &key, const KV_Point<double>
     const Dravik_PageLimitsFinder coordinates = Below(key);
     coordinates.Number(x, point.x, lowest, highest);
     coordinates.Number(y, point.y, lowest, highest);
+}
+
+void Dravik_PageLimitsFinder::CoordinateSystem(const KV_String &key,
+                                               const KVGIS_CoordinateSystemInputToken &token,
+                                               bool allOptions) const {
+    const auto level = allOptions ? KVGIS_CoordinateSystemInputToken_SaveAllOptions
+                                  : KVGIS_CoordinateSystemInputToken_SaveCurrentOptions;
+    KVGIS_ForEachBoundedTokenNumber(token, level, [&](const KVGIS_CoordinateSystemTokenNumber &n) {
+        // The keys are put together for a value beyond its limits only. Each finder names its
+        // folder through the one outside it, which must outlive it.
+        if (n.Value >= n.Lowest && n.Value <= n.Highest)
+            return;
+        const Dravik_PageLimitsFinder system = Below(key);
+        const Dravik_PageLimitsFinder options = system.Below(n.Options);
+        if (!n.Part) {
+            options.Number(n.Field, n.Value, n.Lowest, n.Highest);
+            return;
+        }
+        const Dravik_PageLimitsFinder field = options.Below(n.Field);
+        field.Number(n.Part, n.Value, n.Lowest, n.Highest);
+    });
 }
 
 void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitude &altitude) const {

@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+class KVGIS_CoordinateSystemInputToken;
+
 // The exception of a damaged field keeps what it names, so that the reader of a list of values
 // can name the field by its place in the list ("Points/3/X").
 class Dravik_DamagedFieldException : public KV_Exception {
@@ -88,6 +90,10 @@ public:
     }
     // Each coordinate held to the same limits ("Center/X").
     void Point(const KV_String &key, const KV_Point<double> &point, double lowest, double highest) const;
+    // Each number of a coordinate system's options that its input holds to limits, below key: of
+    // every system's options, or of the token's own system only, as the token is stored.
+    void CoordinateSystem(const KV_String &key, const KVGIS_CoordinateSystemInputToken &token,
+                          bool allOptions) const;
     // Every altitude input holds the model's heights (Dravik_GetMinHeightOrAltitude to
     // Dravik_GetMaxHeightOrAltitude).
     void Altitude(const KV_String &key, const Dravik_Altitude &altitude) const;
@@ -117,6 +123,15 @@ template <class R> KV_Field<R> &Dravik_HoldToPageLimits(KV_Field<R> &field, doub
     return field.Limits(lowest, highest);
 }
 
+// "its choices are <lowest> to <highest>": what a damaged choice must be.
+KV_String Dravik_ChoicesText(int32_t lowest, int32_t highest);
+
+// The field a choice of lowest to highest (its page's list): a stored number beyond them is a
+// damaged field, as a choice of the chunk's own kind is.
+template <class R> KV_Field<R> &Dravik_HoldToChoices(KV_Field<R> &field, int32_t lowest, int32_t highest) {
+    return field.Limits(lowest, highest).RefuseOutOfRange(Dravik_ChoicesText(lowest, highest));
+}
+
 // A value the field cannot take; an empty value text is a part of a value that is missing, which
 // the value cannot do without (expected then says why).
 [[noreturn]] void Dravik_ThrowDamagedField(const KV_String &key, const KV_String &value,
@@ -130,6 +145,13 @@ int32_t Dravik_CheckChoiceNumber(const KV_String &key, int32_t value, int32_t lo
 // lowest to highest is a damaged field.
 int32_t Dravik_GetChoiceNumber(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
                                int32_t lowest, int32_t highest);
+
+// The same for a choice read below a field of a chunk by a reader that knows nothing of the field's
+// place (a message of a stored message set, an element of a list): the stored number beyond its
+// choices is noted where it lies before the refusal, so that the case reader names it by its path in
+// the object and offers it with its default.
+int32_t Dravik_GetInnerChoiceNumber(const KV_RegistryFolder *folder, const KV_String &key,
+                                    int32_t defaultValue, int32_t lowest, int32_t highest);
 
 template <class Choice>
 Choice Dravik_GetChoice(const KV_RegistryFolder *folder, const KV_String &key, Choice defaultValue,

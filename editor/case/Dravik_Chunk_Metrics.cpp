@@ -251,6 +251,13 @@ const KV_FieldList<Dravik_Chunk_Metrics> &Dravik_Chunk_Metrics::GetFieldList() {
              [](const Metrics &) { return GetDefaultValue_CoordinateSystem_Manual_InputToken(); },
              KV_FieldChecksum_UndoAndFull)
             .Label("Coordinate System");
+        // A number of any system's options that the input would refuse is read as stored and named by the
+        // case check: every system's options are stored.
+        Dravik_AddValuesOutsideLimitsWalk<Metrics>(
+            [](const Metrics &m, const Dravik_PageLimitsFinder &finder) {
+                static const KV_String key("CoordinateSystem_Manual_InputToken");
+                finder.CoordinateSystem(key, m.CoordinateSystem_Manual_InputToken, true);
+            });
     });
     return list;
 }

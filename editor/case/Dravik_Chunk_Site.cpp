@@ -115,6 +115,13 @@ const KV_FieldList<Dravik_Chunk_Site> &Dravik_Chunk_Site::GetFieldList() {
           #field);
         DRAVIK_SITE_FIELDS(DRAVIK_SITE_FIELD)
 #undef DRAVIK_SITE_FIELD
+        // The page's boxes are one a model. A bit that names none is read as stored, so that a set of
+        // every bit keeps what it held, and named by the case check: the models' bits make at most
+        // Dravik_AllNoiseModelBits.
+        Dravik_AddValuesOutsideLimitsWalk<Site>([](const Site &site, const Dravik_PageLimitsFinder &finder) {
+            static const KV_String key("NoiseModels");
+            finder.Number(key, site.NoiseModels.GetBits(), 0, Dravik_AllNoiseModelBits);
+        });
     });
     return list;
 }

@@ -70,11 +70,10 @@ const KV_FieldList<Dravik_PadChunk> &Dravik_PadChunk::GetFieldList() {
              KV_FieldChecksum_UndoAndFull)
             .Label("Location");
         // A method beyond its choices is a damaged field.
-        l.AddNested("ElevationMethod", &Pad::Place, &Dravik_PadPlace::ElevationMethod, KV_FieldKind_Int32, 0,
-                    KV_FieldChecksum_UndoAndFull)
-            .Label("Elevation")
-            .Limits(Pad::ElevationMethod_ReferencePoint, Pad::ElevationMethod_Manual)
-            .RefuseOutOfRange("its choices are 0 to 1");
+        Dravik_HoldToChoices(l.AddNested("ElevationMethod", &Pad::Place, &Dravik_PadPlace::ElevationMethod,
+                                         KV_FieldKind_Int32, 0, KV_FieldChecksum_UndoAndFull)
+                                 .Label("Elevation"),
+                             Pad::ElevationMethod_ReferencePoint, Pad::ElevationMethod_Manual);
         // An elevation the page would refuse is read as stored and named by the case check, whichever method
         // is chosen.
         Dravik_HoldToPageLimits(l.AddNested("Elevation_Manual", &Pad::Place,

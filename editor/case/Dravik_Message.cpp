@@ -1,5 +1,7 @@
 #include "Dravik_Message.h"
 
+#include "Dravik_ChunkFieldChecks.h"
+
 #include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
 #include "KV_Registry.h"
@@ -79,7 +81,10 @@ Dravik_Message Dravik_GetMessage(const KV_RegistryFolder *folder, const KV_Strin
     if (!sub)
         return defaultMessage;
     Dravik_Message message;
-    message.Category = static_cast<Dravik_MessageCategoryType>(KV_GetInt32(sub, "Category", 0));
+    // A category beyond the list would be shown and counted as none of them.
+    message.Category = static_cast<Dravik_MessageCategoryType>(
+        Dravik_GetInnerChoiceNumber(sub, "Category", Dravik_MessageCategory_Error,
+                                    Dravik_MessageCategory_Error, Dravik_MessageCategory_Tip));
     message.Description = KV_GetString(sub, "Description", KV_String());
     message.Formatted = KV_GetBool(sub, "Formatted", false);
     KV_Vector<KV_UID> ids;

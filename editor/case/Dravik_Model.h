@@ -15,11 +15,12 @@ class KV_RegistryFolder;
 // X(name, type, value) makes Dravik_Get<name>(); R(name, type, min, max) makes
 // Dravik_GetMin<name>() and Dravik_GetMax<name>(). Lengths in metres, speeds in knots,
 // durations in seconds (a metric's period in hours), angles in degrees, shares in percent, noise
-// reductions and a metric's level in whole decibels, an altitude band's relative utilization as a
-// weight without unit, bounded above only by the largest number, a point's label placed on the map
-// in millimetres from its point and degrees clockwise from the top of the map;
-// feet-based bounds are kept as their exact metre values. A page's input and the case reader both
-// read a range from here, so a value the page refuses is refused on load too.
+// reductions and a metric's level in whole decibels, a model's noise calculation cutoff in decibels,
+// the run steps to skip as a mask of the steps' bits, a document's scroll amount in millimetres, an
+// altitude band's relative utilization as a weight without unit, bounded above only by the largest
+// number, a point's label placed on the map in millimetres from its point and degrees clockwise from
+// the top of the map; feet-based bounds are kept as their exact metre values. A page's input and the
+// case reader both read a range from here, so a value the page refuses is refused on load too.
 #define DRAVIK_MODEL_LIMITS(X, R)                                                                            \
     X(DefaultMapContextRadius, double, 8000)                                                                 \
     X(TessamMaxIdNameLength, int32_t, 10)                                                                    \
@@ -96,9 +97,15 @@ class KV_RegistryFolder;
     R(GridCenterLocation, double, -160934.4, 160934.4)                                                       \
     R(GridSpacing, double, 3.048, 15240)                                                                     \
     R(NumGridPoints, int32_t, 3, 10000)                                                                      \
+    R(SubgridNestLevel, int32_t, 1, 99)                                                                      \
     R(GridExtent, double, 3.048, 160934.4)                                                                   \
     R(Impedance, double, 1, 10000000)                                                                        \
     R(ContourLevel, double, -100000000, 100000000)                                                           \
+    R(NoiseCalculationCutoff, double, -999, 999)                                                             \
+    R(RunStepsToSkip, uint32_t, 0, 0x1FFFF)                                                                  \
+    R(TrackExtensionDistance, double, 0.3048, 304800)                                                        \
+    R(TrackExtensionTurnAngle, double, 0.001, 360000)                                                        \
+    R(DocumentScrollAmount, double, 0, 1000000)                                                              \
     X(MinNumContourLevels, int32_t, 1)                                                                       \
     X(DefaultStructureNoiseReduction_WindowsOpen, double, 15)                                                \
     X(DefaultStructureNoiseReduction_WindowsClosed, double, 25)

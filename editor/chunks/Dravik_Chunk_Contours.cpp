@@ -117,6 +117,12 @@ const KV_FieldList<Dravik_Chunk_Contours> &Dravik_Chunk_Contours::GetFieldList()
               KVGIS_FieldKind_CoordinateSystem_CurrentOptions, KVGIS_CoordinateSystemInputToken(),
               KV_FieldChecksum_UndoAndFull)
             .Label("Coordinate System");
+        // Only the chosen system's options are stored, and held to the input's limits.
+        Dravik_AddValuesOutsideLimitsWalk<Contours>(
+            [](const Contours &c, const Dravik_PageLimitsFinder &finder) {
+                static const KV_String key("ContourCoordinateSystem");
+                finder.CoordinateSystem(key, c.ContourCoordinateSystem, false);
+            });
         l.Add("ContourMetadataSet", &Contours::ContourMetadataSet, FieldKind_MetadataSet,
               Dravik_ContourMetadataSet(), KV_FieldChecksum_UndoAndFull)
             .Label("Metadata");

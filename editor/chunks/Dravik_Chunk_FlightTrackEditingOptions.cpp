@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Model.h"
 
 #include "KV_Registry.h"
 
@@ -63,11 +64,25 @@ Dravik_Chunk_FlightTrackEditingOptions::GetFieldList() {
               Dravik_FieldKind_Choice<ExtensionMethodType, ExtensionMethod_Straight,
                                       ExtensionMethod_TurnToHeading>(),
               ExtensionMethod_Straight, KV_FieldChecksum_Full);
-        l.Add("Radius", &Options::Radius, KV_FieldKind_Double, 1524.0, KV_FieldChecksum_Full);
-        l.Add("Straight_Distance", &Options::Straight_Distance, KV_FieldKind_Double, 3048.0,
-              KV_FieldChecksum_Full);
-        l.Add("Turn_Angle", &Options::Turn_Angle, KV_FieldKind_Double, 90.0, KV_FieldChecksum_Full);
-        l.Add("TurnTo_Heading", &Options::TurnTo_Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_Full);
+        // A length or angle the request's dialog would refuse is read as stored and named by the case
+        // check; a turn is stored signed, negative to the left.
+        const double shortest = Dravik_GetMinTrackExtensionDistance();
+        const double longest = Dravik_GetMaxTrackExtensionDistance();
+        Dravik_HoldToPageLimits(
+            l.Add("Radius", &Options::Radius, KV_FieldKind_Double, 1524.0, KV_FieldChecksum_Full).Units("m"),
+            shortest, longest);
+        Dravik_HoldToPageLimits(l.Add("Straight_Distance", &Options::Straight_Distance, KV_FieldKind_Double,
+                                      3048.0, KV_FieldChecksum_Full)
+                                    .Units("m"),
+                                shortest, longest);
+        Dravik_HoldToPageLimits(
+            l.Add("Turn_Angle", &Options::Turn_Angle, KV_FieldKind_Double, 90.0, KV_FieldChecksum_Full)
+                .Units("deg"),
+            -Dravik_GetMaxTrackExtensionTurnAngle(), Dravik_GetMaxTrackExtensionTurnAngle());
+        Dravik_HoldToPageLimits(
+            l.Add("TurnTo_Heading", &Options::TurnTo_Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_Full)
+                .Units("deg"),
+            Dravik_GetMinHeading(), Dravik_GetMaxHeading());
     });
     return list;
 }

@@ -147,6 +147,24 @@ const KV_FieldList<Dravik_Chunk_Grid> &Dravik_Chunk_Grid::GetFieldList() {
         l.Add("Subgrids", &Grid::Subgrids, FieldKind_Subgrids, KV_Array<Dravik_Subgrid>(),
               KV_FieldChecksum_UndoAndFull)
             .Label("Subgrids");
+        // A subgrid's level, place in its parent and size the page would refuse are read as stored
+        // and named by the case check: a subgrid of a grid's points lies on and holds as many points as
+        // a grid may.
+        Dravik_AddValuesOutsideLimitsWalk<Grid>([](const Grid &g, const Dravik_PageLimitsFinder &finder) {
+            static const KV_String subgrids("Subgrids"), level("NestLevel"), origin("OriginInParent"),
+                numPoints("NumPoints");
+            const auto asNumbers = [](const KV_Point<int32_t> &p) { return KV_Point<double>(p.x, p.y); };
+            for (int32_t i = 0; i < g.Subgrids.GetLength(); ++i) {
+                const Dravik_Subgrid &subgrid = g.Subgrids[i];
+                const Dravik_PageLimitsFinder element = finder.Element(subgrids, i);
+                element.Number(level, subgrid.GetNestLevel(), Dravik_GetMinSubgridNestLevel(),
+                               Dravik_GetMaxSubgridNestLevel());
+                element.Point(origin, asNumbers(subgrid.GetOriginInParent()), 1,
+                              Dravik_GetMaxNumGridPoints());
+                element.Point(numPoints, asNumbers(subgrid.GetNumPoints()), Dravik_GetMinNumGridPoints(),
+                              Dravik_GetMaxNumGridPoints());
+            }
+        });
     });
     return list;
 }

@@ -4,6 +4,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Model.h"
 
 #include "KV_Registry.h"
 
@@ -57,9 +58,13 @@ const KV_FieldList<Dravik_Chunk_Messages> &Dravik_Chunk_Messages::GetFieldList()
         // What the last check or run reported about the case: saved with it, but no edit of it, so
         // Check Case and Run Case leave nothing on the undo list.
         l.Add("MessageSet", &Messages::MessageSet, messageSet, Dravik_MessageSet(), KV_FieldChecksum_Full);
-        // How far the list is scrolled: view state, kept with the case but not an edit to undo.
-        l.Add("ScrollAmountInMillimeters", &Messages::ScrollAmountInMillimeters, KV_FieldKind_Point,
-              KV_Point<double>(0, 0), KV_FieldChecksum_Full);
+        // How far the list is scrolled: view state, kept with the case but not an edit to undo. The
+        // page scrolls only as far as a document reaches; a stored amount beyond that is named by the
+        // case check.
+        Dravik_HoldToPageLimits(l.Add("ScrollAmountInMillimeters", &Messages::ScrollAmountInMillimeters,
+                                      KV_FieldKind_Point, KV_Point<double>(0, 0), KV_FieldChecksum_Full)
+                                    .Units("mm"),
+                                Dravik_GetMinDocumentScrollAmount(), Dravik_GetMaxDocumentScrollAmount());
     });
     return list;
 }

@@ -194,12 +194,15 @@ const KV_FieldList<Dravik_Chunk_Run> &Dravik_Chunk_Run::GetFieldList() {
               Dravik_FieldKind_Choice<Dravik_PointOfInterestRankingType, PointOfInterestRanking_Daily,
                                       PointOfInterestRanking_Event>(),
               PointOfInterestRanking_Daily, UndoAndFull);
-        l.Add("NoiseCalculationCutoff", &Run::RivvelNoiseCalculationCutoff, KV_FieldKind_Double, 65.0,
-              UndoAndFull)
-            .Units("dB");
-        l.Add("BrisanNoiseCalculationCutoff", &Run::BrisanNoiseCalculationCutoff, KV_FieldKind_Double, -20.0,
-              UndoAndFull)
-            .Units("dB");
+        // A cutoff the page would refuse is read as stored and named by the case check.
+        Dravik_HoldToPageLimits(l.Add("NoiseCalculationCutoff", &Run::RivvelNoiseCalculationCutoff,
+                                      KV_FieldKind_Double, 65.0, UndoAndFull)
+                                    .Units("dB"),
+                                Dravik_GetMinNoiseCalculationCutoff(), Dravik_GetMaxNoiseCalculationCutoff());
+        Dravik_HoldToPageLimits(l.Add("BrisanNoiseCalculationCutoff", &Run::BrisanNoiseCalculationCutoff,
+                                      KV_FieldKind_Double, -20.0, UndoAndFull)
+                                    .Units("dB"),
+                                Dravik_GetMinNoiseCalculationCutoff(), Dravik_GetMaxNoiseCalculationCutoff());
         l.Add("TopographyAndGroundImpedance_Use", &Run::ElevationAndImpedance_Use, KV_FieldKind_Bool, false,
               UndoAndFull);
         l.Add("InsertNoTerrCheckKeyword", &Run::InsertNoTerrCheckKeyword, KV_FieldKind_Bool, false,
@@ -290,7 +293,10 @@ const KV_FieldList<Dravik_Chunk_Run> &Dravik_Chunk_Run::GetFieldList() {
               Dravik_FieldKind_Choice<StepsToRunSelectionMethodType, StepsToRunSelectionMethod_All,
                                       StepsToRunSelectionMethod_Manual>(),
               StepsToRunSelectionMethod_All, UndoAndFull);
-        l.Add("ManualStepsToSkip", &Run::ManualStepsToSkip, KV_FieldKind_UInt32, 0u, UndoAndFull);
+        // A bit that is no step's is named by the case check: the page keeps what it does not show.
+        Dravik_HoldToPageLimits(
+            l.Add("ManualStepsToSkip", &Run::ManualStepsToSkip, KV_FieldKind_UInt32, 0u, UndoAndFull),
+            Dravik_GetMinRunStepsToSkip(), Dravik_GetMaxRunStepsToSkip());
         l.Add("ErrorResponse", &Run::ErrorResponse,
               Dravik_FieldKind_Choice<ErrorResponseType, ErrorResponse_HaltRun,
                                       ErrorResponse_RunOtherScenarios>(),

@@ -4,6 +4,7 @@
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Model.h"
 #include "Dravik_RunConventions.h"
 #include "Dravik_RunCurrentCase.h"
 #include "Dravik_RunSteps.h"
@@ -27,7 +28,9 @@ void SetRunOptions() {
     Dravik_Chunk_Run &run = *Dravik_GetRun(*Dravik_GetCurrentCase());
     run.SetScenariosToRunSelectionMethod(Dravik_Chunk_Run::ScenariosToRunSelectionMethod_All);
     run.SetStepsToRunSelectionMethod(Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual);
-    run.SetManualStepsToSkip(~Dravik_GetIdsOfRunStepsToRunForMakeOPXCommandLineParameter());
+    // Only the steps' own bits: the case check refuses a mask that holds any other.
+    run.SetManualStepsToSkip(Dravik_GetMaxRunStepsToSkip() &
+                             ~Dravik_GetIdsOfRunStepsToRunForMakeOPXCommandLineParameter());
 }
 
 void WriteGridParameters() {

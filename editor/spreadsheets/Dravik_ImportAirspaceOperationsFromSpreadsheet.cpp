@@ -44,7 +44,7 @@ const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
         Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix, "ImportFilenameMethod",
         Dravik_OperationsImportFields<Options>({"ColumnNumber_TrainingProfileName",
                                                 "ColumnNumber_AreaOrRouteName", "ImportAreasOrRoutes",
-                                                "AreaOrRouteMissingFromCaseAction"})};
+                                                "AreaOrRouteMissingFromCaseAction", 1})};
     return layout;
 }
 

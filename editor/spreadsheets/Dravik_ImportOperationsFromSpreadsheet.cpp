@@ -42,7 +42,7 @@ const Dravik_SpreadsheetOptionsLayout<Options> &Layout() {
         Dravik_GetDefaultFlightOperationsSpreadsheetSuffix, "ImportFilenameMethod",
         Dravik_OperationsImportFields<Options>({"ColumnNumber_FlightProfileName",
                                                 "ColumnNumber_FlightTrackName", "ImportFlightTracks",
-                                                "TrackMissingFromCaseAction"})};
+                                                "TrackMissingFromCaseAction", 2})};
     return layout;
 }
 

@@ -31,6 +31,9 @@
 
 // The last column an import's options can name: ZZ.
 constexpr int32_t Dravik_SpreadsheetMaxColumn = 702;
+// A column below the first names none (the evening's, in a case without evenings); no column is
+// stored below this one.
+constexpr int32_t Dravik_SpreadsheetNoColumn = -1;
 
 // The default workbook of a command: in the folder of the current case file, named after the
 // case file's base name followed by the suffix.
@@ -62,14 +65,20 @@ extern const KV_FieldKind<KV_Set<KV_UID>> Dravik_FieldKind_SpreadsheetColumnKeys
 extern const KV_FieldKind<Dravik_FilteringOptions> Dravik_FieldKind_SpreadsheetFilter;
 
 // One stored option after a command's file (and an export's filter): a 32-bit integer or a flag
-// under its key. A column is held within the selectable columns when it is loaded. The chunk's
-// field list takes the table's rows in their order.
+// under its key. A column is held within the selectable columns when it is loaded, and one below
+// Dravik_SpreadsheetNoColumn is named by the case check; an action is a choice of 0 to HighestChoice,
+// the answers its dialog offers, and beyond them a damaged field. The chunk's field list takes the
+// table's rows in their order.
 template <class Options> struct Dravik_SpreadsheetOptionsField {
     const char *Key;
     int32_t Options::*Int = nullptr;
     bool Options::*Flag = nullptr;
     bool IsColumn = false;
+    int32_t HighestChoice = 1;
 };
+
+// A file method: the default workbook (0) or the file the user named (1).
+inline constexpr int32_t Dravik_SpreadsheetHighestFilenameMethod = 1;
 
 // How a command keeps its options in the case: the suffix of its default workbook, the key of its
 // file method, its further options in their stored and hashed order, and for an export the
@@ -102,8 +111,10 @@ public:
         using Chunk = Dravik_SpreadsheetOptionsChunk;
         static const Dravik_ChunkFieldList<Chunk> list([](KV_FieldList<Chunk> &l) {
             const Options defaults;
-            l.Add(Layout().FilenameMethodKey, static_cast<int32_t Chunk::*>(&Options::FilenameMethod),
-                  KV_FieldKind_Int32, 0, KV_FieldChecksum_Full);
+            Dravik_HoldToChoices(l.Add(Layout().FilenameMethodKey,
+                                       static_cast<int32_t Chunk::*>(&Options::FilenameMethod),
+                                       KV_FieldKind_Int32, 0, KV_FieldChecksum_Full),
+                                 0, Dravik_SpreadsheetHighestFilenameMethod);
             l.Add("ManualFilename", static_cast<KV_FileName Chunk::*>(&Options::ManualFilename),
                   Dravik_FieldKind_SpreadsheetFileName, KV_FileName(), KV_FieldChecksum_Full);
             if constexpr (HasFilter)
@@ -111,10 +122,15 @@ public:
                       static_cast<Dravik_FilteringOptions Chunk::*>(&Options::FilteringOptions),
                       Dravik_FieldKind_SpreadsheetFilter, DefaultFiltering(), KV_FieldChecksum_Full);
             for (const Dravik_SpreadsheetOptionsField<Options> &f : Layout().Fields) {
-                if (f.Int)
-                    l.Add(f.Key, static_cast<int32_t Chunk::*>(f.Int),
-                          f.IsColumn ? Dravik_FieldKind_SpreadsheetColumn : KV_FieldKind_Int32,
-                          defaults.*f.Int, KV_FieldChecksum_Full);
+                if (f.Int && f.IsColumn)
+                    Dravik_HoldToPageLimits(l.Add(f.Key, static_cast<int32_t Chunk::*>(f.Int),
+                                                  Dravik_FieldKind_SpreadsheetColumn, defaults.*f.Int,
+                                                  KV_FieldChecksum_Full),
+                                            Dravik_SpreadsheetNoColumn, Dravik_SpreadsheetMaxColumn);
+                else if (f.Int)
+                    Dravik_HoldToChoices(l.Add(f.Key, static_cast<int32_t Chunk::*>(f.Int),
+                                               KV_FieldKind_Int32, defaults.*f.Int, KV_FieldChecksum_Full),
+                                         0, f.HighestChoice);
                 else
                     l.Add(f.Key, static_cast<bool Chunk::*>(f.Flag), KV_FieldKind_Bool, defaults.*f.Flag,
                           KV_FieldChecksum_Full);

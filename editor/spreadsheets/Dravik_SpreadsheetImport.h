@@ -43,6 +43,8 @@ struct Dravik_OperationsImportKeys {
     const char *LinkedNameColumn;
     const char *ImportLinkedObjects;
     const char *LinkedMissingFromCaseAction;
+    // The last of the linked-object actions: a flight import may also add the track (2).
+    int32_t HighestLinkedMissingFromCaseAction;
 };
 
 // The stored options of a flight or airspace import after its file, in stored and hashed order:
@@ -59,7 +61,8 @@ Dravik_OperationsImportFields(const Dravik_OperationsImportKeys &keys) {
             {keys.ImportLinkedObjects, nullptr, &O::ImportLinkedObjects},
             {"ProfileMissingFromCaseAction", &O::ProfileMissingFromCaseAction},
             {"ProfileMissingFromSpreadsheetAction", &O::ProfileMissingFromSpreadsheetAction},
-            {keys.LinkedMissingFromCaseAction, &O::LinkedMissingFromCaseAction}};
+            {keys.LinkedMissingFromCaseAction, &O::LinkedMissingFromCaseAction, nullptr, false,
+             keys.HighestLinkedMissingFromCaseAction}};
 }
 
 // The import's columns adapted to the case's daily periods, as every command run does first.

@@ -1,5 +1,7 @@
 #include "Dravik_TerrainDataSource.h"
 
+#include "Dravik_ChunkFieldChecks.h"
+
 #include "Dravik_ElevationDataSource_File_NED.h"
 #include "Dravik_ElevationDataSource_File_SRTM.h"
 #include "Dravik_ElevationDataSource_File_SondrelELV.h"
@@ -19,13 +21,28 @@
 #include "KV_ToString.h"
 
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
 constexpr const char *SourceFile = "editor/terrain/Dravik_TerrainDataSource";
 
+template <Dravik_TerrainFamily F> Dravik_TerrainDataSourceImp<F> *MakeKind(int32_t typeId);
+
+// The kinds this editor builds are numbered from the null source's on without a gap: the highest.
+template <Dravik_TerrainFamily F> int32_t HighestKind() {
+    static const int32_t highest = [] {
+        int32_t id = Dravik_TerrainDataSourceTypeId_Null;
+        while (const std::unique_ptr<Dravik_TerrainDataSourceImp<F>> kind{MakeKind<F>(id + 1)})
+            ++id;
+        return id;
+    }();
+    return highest;
+}
+
 // A source of a kind this editor does not build, kept as the folder it was read from so that the
-// case file writes it back unchanged. It covers nothing.
+// case file writes it back unchanged. It covers nothing, so the case check names it: no run goes
+// without the terrain the source was meant to give.
 template <Dravik_TerrainFamily F> class KeptSourceImp : public Dravik_TerrainDataSourceImp<F> {
 public:
     KeptSourceImp(int32_t typeId, KV_String folderText)
@@ -38,6 +55,11 @@ public:
         KV_String text;
         KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), scratch, "Source", KV_UID());
         TESSAM_HashText(h, text);
+    }
+    void FindValuesOutsideLimits(const KV_String &key, const Dravik_PageLimitsFinder &finder) const override {
+        static const KV_String typeIdKey("TypeId");
+        finder.Below(key).Number(typeIdKey, this->GetTypeId(), Dravik_TerrainDataSourceTypeId_Null,
+                                 HighestKind<F>());
     }
     void SaveState(KV_RegistryFolder *folder, Dravik_Case *) const override {
         KV_RegistryFolder scratch;

@@ -1,5 +1,7 @@
 #include "KVGIS_CoordinateSystem.h"
 
+#include "KVGIS_StoredChoice.h"
+
 #include "KVPU_StandardCategories.h"
 
 #include "KVLOW_Char.h"
@@ -271,7 +273,13 @@ KVGIS_GetCoordinateSystemOptions_Global(const KV_RegistryFolder *folder, const K
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultOptions;
-    return KVGIS_CoordinateSystemOptions_Global(KVGIS_GetDatum(sub, "Datum", defaultOptions.Datum));
+    const KV_RegistryFolder *datum = sub->GetFolderIfExists("Datum");
+    if (!datum)
+        return defaultOptions;
+    // A datum beyond the table is a damaged file, not the default datum.
+    return KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_StandardType(
+        KVGIS_GetStoredChoice(datum, "Datum_Standard", KVGIS_Datum_Default, KVGIS_Datum_Default,
+                              KVGIS_Datum_Num - 1, key + "/Datum/Datum_Standard"))));
 }
 
 KV_TextStreamFormatter &operator<<(KV_TextStreamFormatter &f, const KVGIS_CoordinateSystemOptions_Global &o) {

@@ -10,6 +10,7 @@
 #include "KV_RegistryBinaryStream.h"
 #include "KV_StringStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 static const char *const SourceFile = "KVGIS_CoordinateSystemInputToken.cpp";
@@ -202,4 +203,22 @@ KVGIS_CoordinateSystem KVGIS_GetDefaultProjectionCoordinateSystem(const KVGIS_Po
         KVGIS_CoordinateSystemOptions_LambertAzimuthalEqualArea(
             ll, KV_Point<double>(0, 0), KVGIS_CoordinateSystem::GetBaseDistanceUnits()),
         g);
+}
+
+const KVGIS_TokenNumbersDetail::UnitsLimits &KVGIS_TokenNumbersDetail::DistanceUnitsLimits() {
+    static const UnitsLimits limits = [] {
+        const KVPU_PhysicalUnitsCategory &category = KVGIS_CoordinateSystem::GetDistanceUnitsCategory();
+        UnitsLimits l{0, 0, 0, 0};
+        bool first = true;
+        for (auto u = category.GetStandardUnitsList(); u.IsValid(); u.Increment()) {
+            const KVPU_PhysicalUnits &units = u.Value();
+            l.LowestC0 = first ? units.GetC0() : std::min(l.LowestC0, units.GetC0());
+            l.HighestC0 = first ? units.GetC0() : std::max(l.HighestC0, units.GetC0());
+            l.LowestC1 = first ? units.GetC1() : std::min(l.LowestC1, units.GetC1());
+            l.HighestC1 = first ? units.GetC1() : std::max(l.HighestC1, units.GetC1());
+            first = false;
+        }
+        return l;
+    }();
+    return limits;
 }

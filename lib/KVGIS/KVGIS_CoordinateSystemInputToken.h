@@ -129,6 +129,36 @@ private:
     KVGIS_CoordinateSystemOptions_WebMercator Options_WebMercator;
 };
 
+// The limits the coordinate-system input holds a token's numbers to, which a stored token is checked
+// against too: a plane coordinate (a false easting or northing, an X-Y reference point, in the
+// system's own units), a longitude and latitude (a centre, a reference point) or a standard parallel,
+// and the rotation of an X-Y system, in degrees. A unit's coefficients are those of the distance units
+// the input offers.
+inline constexpr double KVGIS_MaxInputPlaneCoordinate = 20000000;
+inline constexpr double KVGIS_MaxInputLongitude = 180;
+inline constexpr double KVGIS_MaxInputLatitude = 90;
+inline constexpr double KVGIS_MaxInputRotation = 360;
+
+// One number of a token's options as it is stored: below the options' folder (Options, as
+// "Options_UTM"), the key of the value or of its point or units folder (Field), and that folder's
+// key of the value (Part, as "X" or "C1"; null for a value of its own), with the limits the input
+// holds it to.
+struct KVGIS_CoordinateSystemTokenNumber {
+    const char *Options;
+    const char *Field;
+    const char *Part;
+    double Value;
+    double Lowest;
+    double Highest;
+};
+
+// Hands visit each number of the token that its input holds to limits: of every system's options,
+// or of the token's own system only, as the token is stored at that level. Nothing is formatted.
+template <class Visit>
+void KVGIS_ForEachBoundedTokenNumber(const KVGIS_CoordinateSystemInputToken &token,
+                                     KVGIS_CoordinateSystemInputToken_OptionsSaveLevelType level,
+                                     Visit visit);
+
 void KVGIS_SetCoordinateSystemInputToken(KV_RegistryFolder *folder, const KV_String &key,
                                          const KVGIS_CoordinateSystemInputToken &token,
                                          KVGIS_CoordinateSystemInputToken_OptionsSaveLevelType level);
@@ -141,3 +171,93 @@ KV_Hasher &operator<<(KV_Hasher &h, const KVGIS_CoordinateSystemInputToken &t);
 // A Lambert azimuthal equal-area system centred on the point, on the given system's datum.
 KVGIS_CoordinateSystem KVGIS_GetDefaultProjectionCoordinateSystem(const KVGIS_Point &p,
                                                                   const KVGIS_CoordinateSystem &system);
+
+namespace KVGIS_TokenNumbersDetail {
+// The smallest and largest scale of the distance units the input offers, and the offset they share.
+struct UnitsLimits {
+    double LowestC0, HighestC0, LowestC1, HighestC1;
+};
+const UnitsLimits &DistanceUnitsLimits();
+
+template <class Visit>
+void Point(Visit &visit, const char *options, const char *field, const KV_Point<double> &p, double limitX,
+           double limitY) {
+    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "X", p.x, -limitX, limitX});
+    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "Y", p.y, -limitY, limitY});
+}
+
+template <class Visit>
+void Units(Visit &visit, const char *options, const char *field, const KVPU_PhysicalUnits &units) {
+    const UnitsLimits &l = DistanceUnitsLimits();
+    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "C0", units.GetC0(), l.LowestC0, l.HighestC0});
+    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "C1", units.GetC1(), l.LowestC1, l.HighestC1});
+}
+
+template <class Options, class Visit> void Projection(Visit &visit, const char *key, const Options &o) {
+    if constexpr (requires { o.GetCenterLongAndLat(); })
+        Point(visit, key, "CenterLongAndLat", o.GetCenterLongAndLat(), KVGIS_MaxInputLongitude,
+              KVGIS_MaxInputLatitude);
+    if constexpr (requires { o.GetFirstStandardParallel(); }) {
+        visit(KVGIS_CoordinateSystemTokenNumber{key, "FirstStandardParallel", nullptr,
+                                                o.GetFirstStandardParallel(), -KVGIS_MaxInputLatitude,
+                                                KVGIS_MaxInputLatitude});
+        visit(KVGIS_CoordinateSystemTokenNumber{key, "SecondStandardParallel", nullptr,
+                                                o.GetSecondStandardParallel(), -KVGIS_MaxInputLatitude,
+                                                KVGIS_MaxInputLatitude});
+    }
+    Point(visit, key, "FalseEastingAndNorthing", o.GetFalseEastingAndNorthing(),
+          KVGIS_MaxInputPlaneCoordinate, KVGIS_MaxInputPlaneCoordinate);
+    Units(visit, key, "Units", o.GetUnits());
+}
+
+// A local X-Y system's options, as the token stores them under key.
+template <class Visit> void XY(Visit &visit, const char *key, const KVGIS_CoordinateSystemOptions_XY &o) {
+    Point(visit, key, "UserReferencePoint", o.GetUserReferencePoint(), KVGIS_MaxInputPlaneCoordinate,
+          KVGIS_MaxInputPlaneCoordinate);
+    Point(visit, key, "LongLatReferencePoint", o.GetLongLatReferencePoint(), KVGIS_MaxInputLongitude,
+          KVGIS_MaxInputLatitude);
+    visit(KVGIS_CoordinateSystemTokenNumber{key, "RotationInDegrees", nullptr, o.GetRotationInDegrees(),
+                                            -KVGIS_MaxInputRotation, KVGIS_MaxInputRotation});
+    Units(visit, key, "XUnits", o.GetXUnits());
+    Units(visit, key, "YUnits", o.GetYUnits());
+}
+} // namespace KVGIS_TokenNumbersDetail
+
+template <class Visit>
+void KVGIS_ForEachBoundedTokenNumber(const KVGIS_CoordinateSystemInputToken &t,
+                                     KVGIS_CoordinateSystemInputToken_OptionsSaveLevelType level,
+                                     Visit visit) {
+    namespace D = KVGIS_TokenNumbersDetail;
+    const bool all = level == KVGIS_CoordinateSystemInputToken_SaveAllOptions;
+    const int32_t code = t.GetCoordinateSystemCode();
+    if (all || code == KVGIS_CoordinateSystemCode_UTM) {
+        const KVGIS_CoordinateSystemOptions_UTM &utm = t.GetOptions_UTM();
+        visit(KVGIS_CoordinateSystemTokenNumber{
+            "Options_UTM", "UserSpecifiedFalseEasting", nullptr, utm.GetUserSpecifiedFalseEasting(),
+            -KVGIS_MaxInputPlaneCoordinate, KVGIS_MaxInputPlaneCoordinate});
+        visit(KVGIS_CoordinateSystemTokenNumber{
+            "Options_UTM", "UserSpecifiedFalseNorthing", nullptr, utm.GetUserSpecifiedFalseNorthing(),
+            -KVGIS_MaxInputPlaneCoordinate, KVGIS_MaxInputPlaneCoordinate});
+    }
+    // The keys as the token's writer stores each system's options.
+#define KVGIS_TOKEN_BOUNDED(Name, Key, Code)                                                                 \
+    if (all || code == Code)                                                                                 \
+        D::Projection(visit, Key, t.GetOptions_##Name());
+    KVGIS_TOKEN_BOUNDED(Orthographic, "Options_Ortho", KVGIS_CoordinateSystemCode_Orthographic)
+    KVGIS_TOKEN_BOUNDED(Stereographic, "Options_Stereographic", KVGIS_CoordinateSystemCode_Stereographic)
+    KVGIS_TOKEN_BOUNDED(AzimuthalEquidistant, "Options_AzimuthalEquidistant",
+                        KVGIS_CoordinateSystemCode_AzimuthalEquidistant)
+    KVGIS_TOKEN_BOUNDED(LambertAzimuthalEqualArea, "Options_LambertAzimuthalEqualArea",
+                        KVGIS_CoordinateSystemCode_LambertAzimuthalEqualArea)
+    KVGIS_TOKEN_BOUNDED(Equirectangular, "Options_Equirectangular",
+                        KVGIS_CoordinateSystemCode_Equirectangular)
+    KVGIS_TOKEN_BOUNDED(LambertConformalConic, "Options_LambertConformalConic",
+                        KVGIS_CoordinateSystemCode_LambertConformalConic)
+    KVGIS_TOKEN_BOUNDED(AlbersConicalEqualArea, "Options_AlbersConicalEqualArea",
+                        KVGIS_CoordinateSystemCode_AlbersConicalEqualArea)
+    KVGIS_TOKEN_BOUNDED(WebMercator, "Options_WebMercator", KVGIS_CoordinateSystemCode_WebMercator)
+#undef KVGIS_TOKEN_BOUNDED
+    // The copy of the X-Y options written for older versions is not read back, so not checked.
+    if (all || code == KVGIS_CoordinateSystemCode_XY)
+        D::XY(visit, "Options_XY", t.GetOptions_XY());
+}

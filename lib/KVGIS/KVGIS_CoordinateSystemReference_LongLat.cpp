@@ -133,7 +133,8 @@ Options KVGIS_GetCoordinateSystemOptions_LongLat(const KV_RegistryFolder *folder
     o.DegreesPresentation = Options::DegreesPresentationType(KVGIS_GetStoredChoice(
         sub, "DegreesPresentation", defaultOptions.DegreesPresentation, Options::DecimalDegrees,
         Options::DegreesDecimalMinutes, key + "/DegreesPresentation"));
-    o.Order = KV_GetInt32(sub, "Order", defaultOptions.Order);
+    // Longitude first (0) or latitude first (1).
+    o.Order = KVGIS_GetStoredChoice(sub, "Order", defaultOptions.Order, 0, 1, key + "/Order");
     return o;
 }
 

@@ -1,5 +1,7 @@
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_StoredChoice.h"
 
 #include "KV_Assert.h"
 #include "KV_DeveloperTest.h"
@@ -268,7 +270,7 @@ KV_String KVGIS_CoordinateSystemReference_UTM::GetWellKnownTextRepresentationPar
 // ---- free functions ----
 
 bool KVGIS_IsLegalUTMZone(int32_t zone) {
-    return zone >= 1 && zone <= 60;
+    return zone >= KVGIS_MinUTMZone && zone <= KVGIS_MaxUTMZone;
 }
 
 int32_t KVGIS_LongitudeToUTMZone(double longitude) {
@@ -329,16 +331,21 @@ Options KVGIS_GetCoordinateSystemOptions_UTM(const KV_RegistryFolder *folder, co
     if (!sub)
         return fallback;
     Options d, o;
-    o.SetZone(KV_GetInt32(sub, "Zone", d.GetZone()));
+    // The zone and the two methods are choices of the input's lists: any other is a damaged file.
+    o.SetZone(
+        KVGIS_GetStoredChoice(sub, "Zone", d.GetZone(), KVGIS_MinUTMZone, KVGIS_MaxUTMZone, key + "/Zone"));
     o.SetZoneFixed(KV_GetBool(sub, "ZoneFixed", d.GetZoneFixed()));
     o.SetUserSpecifiedFalseEasting(
         KV_GetDouble(sub, "UserSpecifiedFalseEasting", d.GetUserSpecifiedFalseEasting()));
     o.SetUserSpecifiedFalseNorthing(
         KV_GetDouble(sub, "UserSpecifiedFalseNorthing", d.GetUserSpecifiedFalseNorthing()));
-    o.SetFalseEastingMethod(
-        Options::FalseEastingMethodType(KV_GetInt32(sub, "FalseEastingMethod", d.GetFalseEastingMethod())));
+    o.SetFalseEastingMethod(Options::FalseEastingMethodType(KVGIS_GetStoredChoice(
+        sub, "FalseEastingMethod", d.GetFalseEastingMethod(), Options::FalseEasting_Default,
+        Options::FalseEasting_UserSpecified, key + "/FalseEastingMethod")));
     o.SetFalseNorthingMethod(Options::FalseNorthingMethodType(
-        KV_GetInt32(sub, "FalseNorthingMethod", d.GetFalseNorthingMethod())));
+        KVGIS_GetStoredChoice(sub, "FalseNorthingMethod", d.GetFalseNorthingMethod(),
+                              Options::FalseNorthing_NorthernHemisphereDefault,
+                              Options::FalseNorthing_UserSpecified, key + "/FalseNorthingMethod")));
     return o;
 }
 

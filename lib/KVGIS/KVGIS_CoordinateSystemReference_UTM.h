@@ -123,6 +123,8 @@ private:
     KVGIS_CoordinateSystemOptions_UTM Options_Local;
 };
 
+inline constexpr int32_t KVGIS_MinUTMZone = 1;
+inline constexpr int32_t KVGIS_MaxUTMZone = 60;
 bool KVGIS_IsLegalUTMZone(int32_t zone);
 int32_t KVGIS_LongitudeToUTMZone(double longitude);
 double KVGIS_UTMZoneToCentralLongitude(int32_t zone);

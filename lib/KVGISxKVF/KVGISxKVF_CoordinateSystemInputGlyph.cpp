@@ -81,11 +81,6 @@ KVF_ColumnGlyph *Pane() {
     return pane;
 }
 
-KVF_FloatInputGlyph *Number(int32_t digits) {
-    return new KVF_FloatInputGlyph(0, digits, KVF_FloatInputGlyph::GetMinLimit(),
-                                   KVF_FloatInputGlyph::GetMaxLimit(), 0);
-}
-
 Dropdown *Choices(std::initializer_list<const char *> entries) {
     auto *d = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
     for (const char *e : entries)
@@ -348,8 +343,9 @@ KVF_Glyph *KVGISxKVF_LargeCoordinateSystemInputGlyph::MakeProjectionPane(Project
         column->AddChild(Captioned(row, "Standard parallels:"));
     }
     constexpr int32_t falseOriginDigits = 9;
-    pane.FalseEasting = Number(falseOriginDigits);
-    pane.FalseNorthing = Number(falseOriginDigits);
+    constexpr double limit = KVGIS_MaxInputPlaneCoordinate;
+    pane.FalseEasting = new KVF_FloatInputGlyph(0, falseOriginDigits, -limit, limit, 0);
+    pane.FalseNorthing = new KVF_FloatInputGlyph(0, falseOriginDigits, -limit, limit, 0);
     pane.Units = new KVPUxKVF_UnitsInputGlyph(KVGIS_CoordinateSystem::GetDistanceUnitsCategory());
     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
     row->AddChild(pane.FalseEasting);
@@ -380,7 +376,7 @@ KVF_Glyph *KVGISxKVF_LargeCoordinateSystemInputGlyph::MakeLongLatPane() {
 KVF_Glyph *KVGISxKVF_LargeCoordinateSystemInputGlyph::MakeUTMPane() {
     KVF_ColumnGlyph *column = Pane();
     C.Zone = new Dropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-    for (int32_t zone = 1; zone <= 60; ++zone)
+    for (int32_t zone = KVGIS_MinUTMZone; zone <= KVGIS_MaxUTMZone; ++zone)
         C.Zone->AddElement(GetZoneEntryText(zone));
     if (HasUsage(Usage_ZoneAlwaysFixed)) {
         auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
@@ -392,7 +388,7 @@ KVF_Glyph *KVGISxKVF_LargeCoordinateSystemInputGlyph::MakeUTMPane() {
         column->AddChild(C.ZoneFixed);
     }
     constexpr int32_t digits = 8;
-    constexpr double limit = 20000000;
+    constexpr double limit = KVGIS_MaxInputPlaneCoordinate;
     C.UserFalseEasting = new KVF_FloatInputGlyph(0, digits, -limit, limit, 0);
     C.FalseEastingMethod = new KVF_ExclusiveAlternativeControlGroupGlyph;
     C.FalseEastingMethod->AddToBottom(
@@ -420,8 +416,9 @@ KVF_Glyph *KVGISxKVF_LargeCoordinateSystemInputGlyph::MakeUTMPane() {
 KVF_Glyph *KVGISxKVF_LargeCoordinateSystemInputGlyph::MakeXYPane() {
     KVF_ColumnGlyph *column = Pane();
     constexpr int32_t digits = 9;
-    C.ReferenceX = Number(digits);
-    C.ReferenceY = Number(digits);
+    constexpr double limit = KVGIS_MaxInputPlaneCoordinate;
+    C.ReferenceX = new KVF_FloatInputGlyph(0, digits, -limit, limit, 0);
+    C.ReferenceY = new KVF_FloatInputGlyph(0, digits, -limit, limit, 0);
     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
     row->AddChild(C.ReferenceX);
     row->AddChild(Label("  ,  "));
@@ -432,7 +429,7 @@ KVF_Glyph *KVGISxKVF_LargeCoordinateSystemInputGlyph::MakeXYPane() {
     C.XYUnits = new KVPUxKVF_UnitsInputGlyph(KVGIS_CoordinateSystem::GetDistanceUnitsCategory());
     column->AddChild(Captioned(C.XYUnits, "Units of X-Y coordinate system axes:"));
     if (!HasUsage(KVGISxKVF_CoordinateSystemInput_Options_Usage_Projection)) {
-        C.Rotation = new KVF_FloatInputGlyph(0, 6, -360, 360, 0);
+        C.Rotation = new KVF_FloatInputGlyph(0, 6, -KVGIS_MaxInputRotation, KVGIS_MaxInputRotation, 0);
         column->AddChild(Captioned(C.Rotation, "Rotation of X axis in degrees counterclockwise from east:"));
     }
     return column;

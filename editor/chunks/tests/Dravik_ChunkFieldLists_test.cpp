@@ -675,7 +675,7 @@ TEST(ChunkFieldLists, AvoidanceArea) {
     RecordFixture<Dravik_Chunk_AvoidanceArea> f;
     f.Make = [](Dravik_Case &aCase) {
         Dravik_Chunk_AvoidanceArea *a = Dravik_AddAvoidanceArea(aCase);
-        a->SetLocation(KV_Point<double>(-420, 915.5));
+        a->SetLocation(KV_Point<double>(-117.42, 34.9155));
         a->SetRadius(1200);
         a->SetCeiling(Dravik_Altitude(450, Dravik_AltitudeReference_MSL));
         return a;

@@ -2818,6 +2818,141 @@ TEST_F(CaseIO, ACoordinateSystemChoiceOutOfRangeIsRefusedOnLoad) {
                 "9, "
                 "which it cannot take: its choices are 0 to 2.",
                 "the contours"),
+            Stored(
+                "the order of longitude and latitude", "Contours", nullptr,
+                {"ContourCoordinateSystem", "Options_LongLat"},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "Order", 2); },
+                "The field \"ContourCoordinateSystem/Options_LongLat/Order\" holds the value 2, which it "
+                "cannot take: its choices are 0 to 1.",
+                "the contours"),
+            Stored(
+                "a UTM zone beyond the sixty", "Metrics", nullptr,
+                {"CoordinateSystem_Manual_InputToken", "Options_UTM"},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "Zone", 61); },
+                "The field \"CoordinateSystem_Manual_InputToken/Options_UTM/Zone\" holds the value 61, which "
+                "it cannot take: its choices are 1 to 60.",
+                "the metrics"),
+            Stored(
+                "a UTM false northing method beyond its three", "Metrics", nullptr,
+                {"CoordinateSystem_Manual_InputToken", "Options_UTM"},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "FalseNorthingMethod", 3); },
+                "The field \"CoordinateSystem_Manual_InputToken/Options_UTM/FalseNorthingMethod\" holds the "
+                "value 3, which it cannot take: its choices are 0 to 2.",
+                "the metrics"),
+            Stored(
+                "a datum beyond the table", "Contours", nullptr,
+                {"ContourCoordinateSystem", "Options_Global", "Datum"},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "Datum_Standard", 2147483647); },
+                "The field \"ContourCoordinateSystem/Options_Global/Datum/Datum_Standard\" holds the value "
+                "2147483647, which it cannot take: its choices are 0 to 222.",
+                "the contours"),
+        },
+        Folder);
+}
+
+// A number of a coordinate system's options beyond what its input takes (a false easting of 30,000
+// km, a standard parallel beyond the pole, a unit no distance unit is, a local system turned beyond a
+// whole turn) or a spreadsheet import's column before the first was read and used without a word.
+// Each opens as stored and is named by the case check, in the metrics' system, which stores every
+// system's options, and in the contours', which stores its own system's only.
+TEST_F(CaseIO, AnOptionsNumberBeyondItsInputOpensAsStoredAndIsNamedByTheCheck) {
+    ExpectEachValueKeptAndNamedByTheCheck(
+        ExampleCaseFolder(),
+        {
+            Stored(
+                "a conic's parallel beyond the pole", "Metrics", nullptr,
+                {"CoordinateSystem_Manual_InputToken", "Options_LambertConformalConic"},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "SecondStandardParallel", 91); },
+                "The field \"CoordinateSystem_Manual_InputToken/Options_LambertConformalConic/"
+                "SecondStandardParallel\" holds the value 91, which it cannot take: the value must be "
+                "between "
+                "-90 and 90.",
+                "the metrics"),
+            Stored(
+                "a projection's false northing", "Metrics", nullptr,
+                {"CoordinateSystem_Manual_InputToken", "Options_Stereographic", "FalseEastingAndNorthing"},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "Y", -3e7); },
+                "The field "
+                "\"CoordinateSystem_Manual_InputToken/Options_Stereographic/FalseEastingAndNorthing/"
+                "Y\" holds the value -30000000, which it cannot take: the value must be between -20000000 "
+                "and "
+                "20000000.",
+                "the metrics"),
+            Stored(
+                "a unit of 1E308 metres", "Metrics", nullptr,
+                {"CoordinateSystem_Manual_InputToken", "Options_WebMercator", "Units"},
+                [](KV_RegistryFolder *f) { KV_SetDouble(f, "C1", 1e308); },
+                "The field \"CoordinateSystem_Manual_InputToken/Options_WebMercator/Units/C1\" holds the "
+                "value "
+                "1e+308, which it cannot take: the value must be between ",
+                "the metrics"),
+            Stored(
+                "the contours' UTM false easting", "Contours", nullptr, {"ContourCoordinateSystem"},
+                [](KV_RegistryFolder *f) {
+                    KV_SetInt32(f, "CoordinateSystemCode", 2); // UTM
+                    KV_RegistryFolder *utm = f->GetFolder("Options_UTM");
+                    KV_SetInt32(utm, "FalseEastingMethod", 1);
+                    KV_SetDouble(utm, "UserSpecifiedFalseEasting", 3e7);
+                },
+                "The field \"ContourCoordinateSystem/Options_UTM/UserSpecifiedFalseEasting\" holds the value "
+                "30000000, which it cannot take: the value must be between -20000000 and 20000000.",
+                "the contours"),
+            Stored(
+                "a local system's rotation beyond a whole turn", "Metrics", nullptr,
+                {"CoordinateSystem_Manual_InputToken"},
+                [](KV_RegistryFolder *f) {
+                    // The X-Y options and the copy of them written for older versions.
+                    for (const char *options : {"Options_XY", "Options_Orthographic"})
+                        KV_SetDouble(f->GetFolder(options), "RotationInDegrees", 1e308);
+                },
+                "The field \"CoordinateSystem_Manual_InputToken/Options_XY/RotationInDegrees\" holds the "
+                "value 1e+308, which it cannot take: the value must be between -360 and 360.",
+                "the metrics"),
+            Stored(
+                "a local system's reference point far off", "Metrics", nullptr,
+                {"CoordinateSystem_Manual_InputToken"},
+                [](KV_RegistryFolder *f) {
+                    for (const char *options : {"Options_XY", "Options_Orthographic"})
+                        KV_SetDouble(f->GetFolder(options)->GetFolder("UserReferencePoint"), "X", -2.5e7);
+                },
+                "The field \"CoordinateSystem_Manual_InputToken/Options_XY/UserReferencePoint/X\" holds the "
+                "value -25000000, which it cannot take: the value must be between -20000000 and 20000000.",
+                "the metrics"),
+            Stored(
+                "a column before the first", "SpreadsheetImportOptions", nullptr, {},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "ColumnNumber_NumDayOps", -2147483647); },
+                "The field \"ColumnNumber_NumDayOps\" holds the value -2147483647, which it cannot take: the "
+                "value must be between -1 and 702.",
+                "the spreadsheet import options"),
+        },
+        Folder);
+}
+
+// An option of a spreadsheet command beyond the answers its dialog offers was read and used as
+// another answer. Each is a damaged field, refused naming it and offered with its default.
+TEST_F(CaseIO, ASpreadsheetOptionBeyondItsAnswersIsRefusedAndOfferedWithItsDefault) {
+    ExpectEachDamageRefused(
+        {
+            Stored(
+                "a flight import's track action", "SpreadsheetImportOptions", nullptr, {},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "TrackMissingFromCaseAction", 3); },
+                "The field \"TrackMissingFromCaseAction\" holds the value 3, which it cannot take: its "
+                "choices "
+                "are 0 to 2.",
+                "the spreadsheet import options"),
+            Stored(
+                "an airspace import's area action", "SpreadsheetAirspaceOpImportOptions", nullptr, {},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "AreaOrRouteMissingFromCaseAction", 2); },
+                "The field \"AreaOrRouteMissingFromCaseAction\" holds the value 2, which it cannot take: its "
+                "choices are 0 to 1.",
+                "the spreadsheet airspace op import options"),
+            Stored(
+                "a static export's file method", "SpreadsheetStaticOpExportOptions", nullptr, {},
+                [](KV_RegistryFolder *f) { KV_SetInt32(f, "ExportFilenameMethod", -1); },
+                "The field \"ExportFilenameMethod\" holds the value -1, which it cannot take: its choices "
+                "are 0 "
+                "to 1.",
+                "the spreadsheet static op export options"),
         },
         Folder);
 }

@@ -5,6 +5,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Model.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,8 @@ TEST(RunSteps, IdentifiersNamesAndModelsAreThePersistentTable) {
         seen |= row.Id;
     }
     EXPECT_EQ(seen, 0x1FFFFu);
+    // The run's stored mask is held to the steps' bits.
+    EXPECT_EQ(Dravik_GetMaxRunStepsToSkip(), seen);
 }
 
 TEST(RunSteps, ValueOutsideTheStepsIsAnAssertionAndGivesNothing) {

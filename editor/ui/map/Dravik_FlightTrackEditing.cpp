@@ -26,11 +26,12 @@
 
 namespace {
 
-// The limits of what one request may add, in metres and degrees.
-constexpr double MinDistance = 0.3048;
-constexpr double MaxDistance = 304800;
-constexpr double MinTurnAngle = 0.001;
-constexpr double MaxTurnAngle = 360000;
+// The limits of what one request may add, in metres and degrees: those the stored options are
+// held to.
+const double MinDistance = Dravik_GetMinTrackExtensionDistance();
+const double MaxDistance = Dravik_GetMaxTrackExtensionDistance();
+const double MinTurnAngle = Dravik_GetMinTrackExtensionTurnAngle();
+const double MaxTurnAngle = Dravik_GetMaxTrackExtensionTurnAngle();
 
 enum QuickAddParameterId : int32_t {
     Parameter_Straight = 0,

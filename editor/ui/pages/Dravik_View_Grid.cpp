@@ -56,8 +56,10 @@ KV_String ShortDistanceText(double metres) {
     return metrics ? metrics->GetUnits_ShortDistance().Format(metres, false) : KV_ToString(metres);
 }
 
-KVF_IntegerRow IntegerInput(int32_t initial, int32_t minimum) {
-    return KVF_IntegerRow(initial, minimum, KVF_IntegerInputGlyph::GetMaxLimit(), InputWidthInCharacters);
+// A subgrid lies on and holds as many points as a grid may.
+KVF_IntegerRow IntegerInput(int32_t initial, int32_t minimum,
+                            int32_t maximum = Dravik_GetMaxNumGridPoints()) {
+    return KVF_IntegerRow(initial, minimum, maximum, InputWidthInCharacters);
 }
 
 } // namespace
@@ -84,10 +86,12 @@ Dravik_ControlGridGlyph_Subgrids::Dravik_ControlGridGlyph_Subgrids(Dravik_View *
     Inputs[Field_OriginY] =
         &Columns.Add("jParent", IntegerInput(1, 1),
                      Dravik_PartOf(&Subgrid::GetOriginInParent, &Subgrid::SetOriginInParent, &Count::y));
-    Inputs[Field_NumPointsX] = &Columns.Add(
-        "NI", IntegerInput(3, 3), Dravik_PartOf(&Subgrid::GetNumPoints, &Subgrid::SetNumPoints, &Count::x));
-    Inputs[Field_NumPointsY] = &Columns.Add(
-        "NJ", IntegerInput(3, 3), Dravik_PartOf(&Subgrid::GetNumPoints, &Subgrid::SetNumPoints, &Count::y));
+    Inputs[Field_NumPointsX] =
+        &Columns.Add("NI", IntegerInput(3, Dravik_GetMinNumGridPoints()),
+                     Dravik_PartOf(&Subgrid::GetNumPoints, &Subgrid::SetNumPoints, &Count::x));
+    Inputs[Field_NumPointsY] =
+        &Columns.Add("NJ", IntegerInput(3, Dravik_GetMinNumGridPoints()),
+                     Dravik_PartOf(&Subgrid::GetNumPoints, &Subgrid::SetNumPoints, &Count::y));
     Spacing = &Columns.Label("Grid Point Spacing", SpacingFieldWidthInCharacters, KVF_Canvas::HJustify_Center)
                    .Unit([] {
                        Dravik_Case *aCase = Dravik_GetCurrentCase();
@@ -98,7 +102,7 @@ Dravik_ControlGridGlyph_Subgrids::Dravik_ControlGridGlyph_Subgrids(Dravik_View *
     // and goes back as it came.
     Inputs[Field_NumericNestingLevel] =
         &Columns
-             .Add("Numeric Nesting Level", IntegerInput(0, 0),
+             .Add("Numeric Nesting Level", IntegerInput(0, 0, Dravik_GetMaxSubgridNestLevel()),
                   KVF_RowField<Subgrid, int32_t>{[](const Subgrid &s) { return s.GetNestLevel(); },
                                                  [](Subgrid &s, const int32_t &level) {
                                                      if (level >= 1)

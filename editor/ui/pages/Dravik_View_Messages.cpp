@@ -10,6 +10,7 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_FormatMessageSet.h"
 #include "Dravik_GoToField.h"
+#include "Dravik_Model.h"
 #include "Dravik_View.h"
 #include "Dravik_ViewId.h"
 
@@ -112,8 +113,12 @@ KVF_Glyph *Dravik_View_Messages::CreateViewLoadControls() {
         return Dravik_View::CreateViewLoadControls();
     }
     DisplayGlyph->SetLayoutMethod(KVFOxKVF_DocumentDisplayGlyph::FillAvailableSpace);
+    // A stored amount beyond what a document reaches (named by the case check) scrolls nowhere.
     const KV_Point<double> &scroll = messages->GetScrollAmountInMillimeters();
-    if (scroll.x != 0 || scroll.y != 0)
+    const auto reaches = [](double amount) {
+        return amount >= Dravik_GetMinDocumentScrollAmount() && amount <= Dravik_GetMaxDocumentScrollAmount();
+    };
+    if ((scroll.x != 0 || scroll.y != 0) && reaches(scroll.x) && reaches(scroll.y))
         DisplayGlyph->SetInitialScrollAmountInMillimeters(scroll);
     return DisplayGlyph;
 }

@@ -318,8 +318,8 @@ private:
 Dravik_View_Run::Dravik_View_Run(const Dravik_ViewId &viewId) : Dravik_View(viewId) {
     AddMetricRows();
     AddComputeRows();
-    const double lowest = KVF_FloatInputGlyph::GetMinLimit();
-    const double highest = KVF_FloatInputGlyph::GetMaxLimit();
+    const double lowest = Dravik_GetMinNoiseCalculationCutoff();
+    const double highest = Dravik_GetMaxNoiseCalculationCutoff();
     Rows.Add("Rivvel noise c&alculation cutoff:", KVF_FloatRow(0, 6, lowest, highest),
              &Run::GetRivvelNoiseCalculationCutoff, &Run::SetRivvelNoiseCalculationCutoff)
         .Unit("  dB SEL")
