@@ -3154,55 +3154,20 @@ std::string PatternOf(const SweptItem &swept) {
     return pattern;
 }
 
-// The values a huge number of which is still read as stored without a word, as the check holds
-// them to no limits yet: each is a fault still open, listed by name in this one place until its
-// declaration gives it its limits (a name ending in "/" stands for every value below the folder).
-// No value of a case is truly unbounded (each sizes, places, draws or chooses something), so none
-// is left out of the rule for good.
-bool IsNotYetHeldToLimits(const SweptItem &swept) {
+// The values a huge number of which is read as stored without a word because nothing of this
+// version reads them to draw, place or run anything: the copies written only for earlier versions
+// (a scenario action's scaling percentages, the contours' orthographic options; this version reads
+// their own keys), the lengths of a railroad pattern (drawn, compared and hashed without them) and
+// a history event's type (kept and written back as stored). Every other value is held to limits.
+bool IsReadByNothingOfThisVersion(const SweptItem &swept) {
     static const std::vector<std::string> values = {
-        "Contours/ContourCoordinateSystem/",
-        "Metrics/CoordinateSystem_Manual_InputToken/",
-        "AvoidanceAreas/Location/X",
-        "AvoidanceAreas/Location/Y",
-        "Case/NoiseModels",
-        "Elevation/ElevationDataSourceList/ElevationDataSources/*/TypeId",
-        "FlightTrackEditingOptions/Radius",
-        "FlightTrackEditingOptions/Straight_Distance",
-        "FlightTrackEditingOptions/TurnTo_Heading",
-        "FlightTrackEditingOptions/Turn_Angle",
-        "Grid/Subgrids/*/NestLevel",
-        "Grid/Subgrids/*/NumPoints/X",
-        "Grid/Subgrids/*/NumPoints/Y",
-        "Grid/Subgrids/*/OriginInParent/X",
-        "Grid/Subgrids/*/OriginInParent/Y",
-        "GroundImpedance/ImpedanceDataSourceList/ImpedanceDataSources/*/TypeId",
+        "Contours/ContourCoordinateSystem/Options_Orthographic/",
         "HistoryEvents/EventType",
-        "Messages/MessageSet/Messages/*/Category",
-        "Messages/ScrollAmountInMillimeters/X",
-        "Messages/ScrollAmountInMillimeters/Y",
         "PlotOptions/MilitaryTrainingRoutes_EdgeLinePattern/SegmentLengths/*",
         "PlotOptions/NoiseSignificanceBoundary_LinePattern/SegmentLengths/*",
-        "Run/BrisanNoiseCalculationCutoff",
-        "Run/ManualStepsToSkip",
-        "Run/NoiseCalculationCutoff",
         "Scenarios/CaseModifier/Actions/*/ScalingPercent_Day",
         "Scenarios/CaseModifier/Actions/*/ScalingPercent_Evening",
         "Scenarios/CaseModifier/Actions/*/ScalingPercent_Night",
-        "SpreadsheetAirspaceOpExportOptions/ExportFilenameMethod",
-        "SpreadsheetAirspaceOpImportOptions/AreaOrRouteMissingFromCaseAction",
-        "SpreadsheetAirspaceOpImportOptions/ImportFilenameMethod",
-        "SpreadsheetAirspaceOpImportOptions/ProfileMissingFromCaseAction",
-        "SpreadsheetAirspaceOpImportOptions/ProfileMissingFromSpreadsheetAction",
-        "SpreadsheetExportOptions/ExportFilenameMethod",
-        "SpreadsheetImportOptions/ImportFilenameMethod",
-        "SpreadsheetImportOptions/ProfileMissingFromCaseAction",
-        "SpreadsheetImportOptions/ProfileMissingFromSpreadsheetAction",
-        "SpreadsheetImportOptions/TrackMissingFromCaseAction",
-        "SpreadsheetStaticOpExportOptions/ExportFilenameMethod",
-        "SpreadsheetStaticOpImportOptions/ImportFilenameMethod",
-        "SpreadsheetStaticOpImportOptions/ProfileMissingFromCaseAction",
-        "SpreadsheetStaticOpImportOptions/ProfileMissingFromSpreadsheetAction",
     };
     const std::string pattern = PatternOf(swept);
     return std::any_of(values.begin(), values.end(), [&pattern](const std::string &value) {
@@ -3444,7 +3409,7 @@ TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
                     }
                     if (path == xml)
                         beyond += SweepJustBeyondTheLimits(written, swept, messages, undamagedMessages, xml);
-                    EXPECT_TRUE(IsNotYetHeldToLimits(swept) ||
+                    EXPECT_TRUE(IsReadByNothingOfThisVersion(swept) ||
                                 std::any_of(messages.begin(), messages.end(),
                                             [&](const std::string &m) {
                                                 return !undamagedMessages.count(m) && NamesKey(m, key);
