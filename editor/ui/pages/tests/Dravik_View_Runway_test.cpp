@@ -13,6 +13,7 @@
 #include "KVF_LabelGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
+#include "SondrelLiterally.h"
 
 #include <gtest/gtest.h>
 
@@ -109,16 +110,6 @@ std::string Expected(const std::vector<ReverseCase> &cases) {
     return expected;
 }
 
-std::string Quoted(const std::string &text) {
-    std::string quoted;
-    for (char ch : text) {
-        if (std::string("()[]{}.*+?^$|\\").find(ch) != std::string::npos)
-            quoted += '\\';
-        quoted += ch;
-    }
-    return quoted;
-}
-
 } // namespace
 
 TEST(RunwayPage, ReverseTurnsTheNameAndExchangesTheEndsAndASecondPressRestores) {
@@ -132,7 +123,8 @@ TEST(RunwayPage, ReverseTurnsTheNameAndExchangesTheEndsAndASecondPressRestores) 
     std::vector<std::string> names;
     for (const ReverseCase &c : cases)
         names.push_back(c.Name);
-    EXPECT_EXIT(ReverseEach(names, {}), ::testing::ExitedWithCode(0), Quoted(Expected(cases)));
+    EXPECT_EXIT(ReverseEach(names, {}), ::testing::ExitedWithCode(0),
+                sondrel_test::Literally(Expected(cases)));
 }
 
 // A duplicate-name suffix is dropped only when the case has no runway of the base name; with one,
@@ -140,11 +132,11 @@ TEST(RunwayPage, ReverseTurnsTheNameAndExchangesTheEndsAndASecondPressRestores) 
 TEST(RunwayPage, ReverseKeepsTheSuffixWhenTheBaseNameIsTaken) {
     SKIP_UNLESS_FRESH_PROCESS();
     EXPECT_EXIT(ReverseEach({"18L_2"}, {}), ::testing::ExitedWithCode(0),
-                Quoted(Expected({{"18L_2", "36R", "18L"}})));
+                sondrel_test::Literally(Expected({{"18L_2", "36R", "18L"}})));
     // With 36L taken the suffix stays; the second press then finds no runway 18L, drops the
     // suffix and exchanges the side letter.
     EXPECT_EXIT(ReverseEach({"18L_2"}, {"36L"}), ::testing::ExitedWithCode(0),
-                Quoted(Expected({{"18L_2", "36L_2", "18R"}})));
+                sondrel_test::Literally(Expected({{"18L_2", "36L_2", "18R"}})));
 }
 
 // The labels show the saved ends' length and magnetic heading; a reversal changes the heading only

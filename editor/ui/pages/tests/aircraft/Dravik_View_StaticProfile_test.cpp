@@ -16,6 +16,7 @@
 #include "Dravik_ViewHelpDisplayGlyph.h"
 #include "Dravik_View_StaticProfile.h"
 #include "Dravik_Workspace.h"
+#include "SondrelLiterally.h"
 
 #include "KVF_LabelGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
@@ -281,15 +282,7 @@ void GoTo(const KV_UID &id) {
 }
 
 // The expected trace as a regular expression that matches it literally.
-std::string Literally(const std::string &text) {
-    std::string out;
-    for (char c : text) {
-        if (std::string(".^$|()[]{}*+?\\").find(c) != std::string::npos)
-            out += '\\';
-        out += c;
-    }
-    return out;
-}
+using sondrel_test::Literally;
 
 } // namespace
 
