@@ -3104,7 +3104,12 @@ std::set<std::string> CheckMessages(Dravik_Case &aCase) {
 }
 
 // How the damage was made: a deleted key, a spoilt text or a huge number.
-enum class Damage { Delete, Spoil, Huge };
+enum class Damage { Delete, Spoil, Huge, Unreadable };
+
+// The number an unreadable number is first set to, then found by in the XML form's text and replaced
+// there by a text that is no number ("wide"), as a hand edit leaves it; exact in either kind.
+constexpr double UnreadableMark = 987654.3125;
+constexpr int32_t UnreadableIntegerMark = 987654321;
 
 // The damage done to a copy of the item, or false when the damage does not apply to its kind.
 bool DamageItem(KV_RegistryItem *parent, KV_RegistryItem *item, const SweepStep &step, Damage damage) {
@@ -3120,6 +3125,16 @@ bool DamageItem(KV_RegistryItem *parent, KV_RegistryItem *item, const SweepStep 
             return true;
         }
         return false;
+    case Damage::Unreadable:
+        if (auto *d = dynamic_cast<KV_RegDouble *>(item))
+            d->Value = UnreadableMark;
+        else if (auto *i32 = dynamic_cast<KV_RegInt32 *>(item))
+            i32->Value = UnreadableIntegerMark;
+        else if (auto *u32 = dynamic_cast<KV_RegUInt32 *>(item))
+            u32->Value = uint32_t(UnreadableIntegerMark);
+        else
+            return false;
+        return true;
     case Damage::Huge:
         if (auto *d = dynamic_cast<KV_RegDouble *>(item))
             d->Value = 1e308;
@@ -3331,14 +3346,29 @@ TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
     for (std::size_t at = std::size_t(GetParam().Shard); at < items.size();
          at += std::size_t(GetParam().Shards)) {
         const SweptItem &swept = items[at];
-        for (const Damage damage : {Damage::Delete, Damage::Spoil, Damage::Huge}) {
+        for (const Damage damage : {Damage::Delete, Damage::Spoil, Damage::Huge, Damage::Unreadable}) {
             KV_RegistryFolder damaged = written;
             const auto [parent, item] = Find(damaged, swept);
             if (!item || !DamageItem(parent, item, swept.Steps.back(), damage))
                 continue;
             WriteXmlFolder(xml, damaged);
             WriteBinaryFolder(binary, damaged);
-            for (const std::string &path : {xml, binary}) {
+            std::vector<std::string> paths = {xml, binary};
+            if (damage == Damage::Unreadable) {
+                // The XML form's text of the number is made no number; the binary form holds only
+                // numbers, whose unreadable ones are swept by the awkward-values tests.
+                std::string text = ReadBytes(xml);
+                const bool isDouble = dynamic_cast<KV_RegDouble *>(item) != nullptr;
+                const std::string mark =
+                    "value='" +
+                    (isDouble ? std::string("987654.3125") : std::to_string(UnreadableIntegerMark)) + "'";
+                const size_t markAt = text.find(mark);
+                if (markAt == std::string::npos || text.find(mark, markAt + 1) != std::string::npos)
+                    continue;
+                WriteBytes(xml, text.replace(markAt, mark.size(), "value='wide'"));
+                paths = {xml};
+            }
+            for (const std::string &path : paths) {
                 ++runs;
                 std::string where = swept.TypeKey + "#" + std::to_string(swept.ObjectPlace);
                 for (const SweepStep &step : swept.Steps)
@@ -3346,7 +3376,8 @@ TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
                 SCOPED_TRACE(where +
                              (damage == Damage::Delete  ? " deleted"
                               : damage == Damage::Spoil ? " spoilt"
-                                                        : " huge") +
+                              : damage == Damage::Huge  ? " huge"
+                                                        : " unreadable") +
                              " in " + path);
                 const std::string key = NamedKey(swept);
                 Dravik_Case loaded;
@@ -3415,6 +3446,12 @@ TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
                                                 return !undamagedMessages.count(m) && NamesKey(m, key);
                                             }))
                         << PatternOf(swept) << ": neither refused nor named by the case check";
+                    continue;
+                }
+                // A number whose text does not read is refused in batch and offered in the window,
+                // never read as something else without a word.
+                if (damage == Damage::Unreadable) {
+                    ADD_FAILURE() << PatternOf(swept) << ": an unreadable number read without a word";
                     continue;
                 }
                 KV_RegistryFolder back;
