@@ -66,12 +66,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include <sys/resource.h>
@@ -3355,18 +3357,27 @@ TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
             WriteBinaryFolder(binary, damaged);
             std::vector<std::string> paths = {xml, binary};
             if (damage == Damage::Unreadable) {
-                // The XML form's text of the number is made no number; the binary form holds only
-                // numbers, whose unreadable ones are swept by the awkward-values tests.
+                // The XML form's text of the number is made no number; the binary form, which holds
+                // numbers only, holds a number that is no number (NaN) where the kind allows one.
                 std::string text = ReadBytes(xml);
-                const bool isDouble = dynamic_cast<KV_RegDouble *>(item) != nullptr;
-                const std::string mark =
-                    "value='" +
-                    (isDouble ? std::string("987654.3125") : std::to_string(UnreadableIntegerMark)) + "'";
+                auto *number = dynamic_cast<KV_RegDouble *>(item);
+                std::ostringstream shown;
+                shown << std::setprecision(17);
+                if (number)
+                    shown << UnreadableMark;
+                else
+                    shown << UnreadableIntegerMark;
+                const std::string mark = "value='" + shown.str() + "'";
                 const size_t markAt = text.find(mark);
                 if (markAt == std::string::npos || text.find(mark, markAt + 1) != std::string::npos)
                     continue;
                 WriteBytes(xml, text.replace(markAt, mark.size(), "value='wide'"));
                 paths = {xml};
+                if (number) {
+                    number->Value = std::numeric_limits<double>::quiet_NaN();
+                    WriteBinaryFolder(binary, damaged);
+                    paths.push_back(binary);
+                }
             }
             for (const std::string &path : paths) {
                 ++runs;
