@@ -32,17 +32,6 @@ constexpr int kPatienceMs = 20000;
 // The pace of the typist, in milliseconds a key event.
 constexpr unsigned long kTypingMs = 5;
 
-// Waits until the active window's title starts with the text; answers the window (0 on time-out).
-Window WaitForActiveTitleStart(x11test::ActiveWindowWatch &watch, const std::string &start) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-    do {
-        const Window active = watch.Active();
-        if (active && watch.TitleOf(active).rfind(start, 0) == 0)
-            return active;
-    } while (std::chrono::steady_clock::now() < limit);
-    return 0;
-}
-
 // Waits until a window other than those given is active; answers it (0 on time-out).
 Window WaitForAnotherActive(x11test::ActiveWindowWatch &watch, Window before, Window alsoNot = 0) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
@@ -113,7 +102,7 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
 
     // The welcome dialog: its Name field has the focus, its text selected; Zoë Straße@€ 7 typed as
     // on a German keyboard: the ë as AltGr+ü (a dead diaeresis) and e, the @ and the € with AltGr.
-    ASSERT_NE(WaitForActiveTitleStart(watch, "Welcome to Dravik"), Window(0)) << running->Errors();
+    ASSERT_NE(watch.WaitForActiveTitleStart("Welcome to Dravik"), Window(0)) << running->Errors();
     watch.TakeChanges();
     for (KeySym k : {XK_Z, XK_o, XK_dead_diaeresis, XK_e, XK_space, XK_S, XK_t, XK_r, XK_a, XK_ssharp, XK_e,
                      XK_at, XK_EuroSign, XK_space, XK_7})
@@ -125,7 +114,7 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
 
     // "Starting Dravik": keys at a typist's pace change nothing of the focus; Return opens the
     // sample case.
-    ASSERT_NE(WaitForActiveTitleStart(watch, "Starting Dravik"), Window(0)) << running->Errors();
+    ASSERT_NE(watch.WaitForActiveTitleStart("Starting Dravik"), Window(0)) << running->Errors();
     watch.TakeChanges();
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(x11test::TypeKeysym(typist, XK_Shift_L, kTypingMs));
@@ -133,7 +122,7 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
     EXPECT_LE(watch.TakeChanges(), 1) << "while the start dialog was open";
     x11test::FakeTap(typist, XK_Return);
     XSync(typist, False);
-    const Window main = WaitForActiveTitleStart(watch, "Dravik");
+    const Window main = watch.WaitForActiveTitleStart("Dravik");
     ASSERT_NE(main, Window(0)) << running->Errors();
 
     // File > Open... a damaged file: the error box follows as soon as the file dialog has closed.
@@ -198,7 +187,7 @@ TEST(DravikScenarioDesktop, FocusedDialogsDrawTheirCaptionsActive) {
     Display *peer = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(peer, nullptr);
 
-    const Window welcome = WaitForActiveTitleStart(watch, "Welcome to Dravik");
+    const Window welcome = watch.WaitForActiveTitleStart("Welcome to Dravik");
     ASSERT_NE(welcome, Window(0)) << running->Errors();
     x11test::PictureRect band;
     EXPECT_EQ(x11test::WaitForActiveCaption(peer, welcome, &band), "") << "the welcome dialog, focused";
@@ -214,21 +203,21 @@ TEST(DravikScenarioDesktop, FocusedDialogsDrawTheirCaptionsActive) {
     ASSERT_NE(other, Window(0));
     EXPECT_EQ(x11test::WaitForInactiveCaption(peer, welcome, band), "") << "another program focused";
     x11test::RequestActivation(peer, welcome);
-    ASSERT_EQ(WaitForActiveTitleStart(watch, "Welcome to Dravik"), welcome);
+    ASSERT_EQ(watch.WaitForActiveTitleStart("Welcome to Dravik"), welcome);
     EXPECT_EQ(x11test::WaitForActiveCaption(peer, welcome, &band), "")
         << "the welcome dialog, activated again";
     XDestroyWindow(peer, other);
     XSync(peer, False);
 
-    ASSERT_EQ(WaitForActiveTitleStart(watch, "Welcome to Dravik"), welcome);
+    ASSERT_EQ(watch.WaitForActiveTitleStart("Welcome to Dravik"), welcome);
     x11test::FakeTap(peer, XK_Return);
     XSync(peer, False);
-    const Window start = WaitForActiveTitleStart(watch, "Starting Dravik");
+    const Window start = watch.WaitForActiveTitleStart("Starting Dravik");
     ASSERT_NE(start, Window(0)) << running->Errors();
     EXPECT_EQ(x11test::WaitForActiveCaption(peer, start, &band), "") << "the start dialog, focused";
     x11test::FakeTap(peer, XK_Return);
     XSync(peer, False);
-    const Window main = WaitForActiveTitleStart(watch, "Dravik");
+    const Window main = watch.WaitForActiveTitleStart("Dravik");
     ASSERT_NE(main, Window(0)) << running->Errors();
     x11test::SendCloseRequest(peer, main);
     XSync(peer, False);

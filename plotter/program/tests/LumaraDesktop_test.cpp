@@ -39,16 +39,6 @@ void TapWith(Display *d, KeySym modifier, KeySym key) {
     XSync(d, False);
 }
 
-// Waits until the active window's title starts with the given text.
-bool WaitForActiveTitleStart(x11test::ActiveWindowWatch &watch, const std::string &start) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-    do {
-        if (watch.TitleOf(watch.Active()).rfind(start, 0) == 0)
-            return true;
-    } while (std::chrono::steady_clock::now() < limit);
-    return false;
-}
-
 // The window manager's clients, bottom first (_NET_CLIENT_LIST_STACKING).
 std::vector<Window> ClientsBottomFirst(Display *d) {
     const Atom stacking = XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False);
@@ -116,14 +106,14 @@ TEST(LumaraDesktop, QuickTypingIntoAnOptionsFieldLosesNoKey) {
                                                          {"XDG_CONFIG_HOME", folder / "config"},
                                                          {"XDG_STATE_HOME", folder / "state"}});
     ASSERT_NE(running, nullptr);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
+    ASSERT_NE(watch.WaitForActiveTitleStart(kMainTitle), Window(0)) << running->Errors();
 
     Display *typist = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(typist, nullptr);
     TapWith(typist, XK_Alt_L, XK_p);
     x11test::FakeTap(typist, XK_o);
     XSync(typist, False);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Options for plot")) << running->Errors();
+    ASSERT_NE(watch.WaitForActiveTitleStart("Options for plot"), Window(0)) << running->Errors();
     x11test::FakeTap(typist, XK_Tab);
     std::string text;
     // Doubled letters and digits too: a release and the next press of the same key come together.
@@ -149,10 +139,10 @@ TEST(LumaraDesktop, QuickTypingIntoAnOptionsFieldLosesNoKey) {
     // Cancel, and the window manager's close button on the main window: nothing was changed.
     x11test::FakeTap(typist, XK_Escape);
     XSync(typist, False);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
+    const Window mainWindow = watch.WaitForActiveTitleStart(kMainTitle);
+    ASSERT_NE(mainWindow, Window(0)) << running->Errors();
     // On a loaded machine a close request that comes while the dialog's end is still being
     // handled can go unanswered; as a user would, the test presses the close button again.
-    const Window mainWindow = watch.Active();
     for (int press = 0; press < 4; ++press) {
         x11test::SendCloseRequest(typist, mainWindow);
         XSync(typist, False);
@@ -184,7 +174,7 @@ TEST(LumaraDesktop, CopyOfAPlotIsAnImageOtherProgramsPaste) {
                                                          {"XDG_CONFIG_HOME", folder / "config"},
                                                          {"XDG_STATE_HOME", folder / "state"}});
     ASSERT_NE(running, nullptr);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
+    ASSERT_NE(watch.WaitForActiveTitleStart(kMainTitle), Window(0)) << running->Errors();
 
     Display *user = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(user, nullptr);
@@ -213,8 +203,9 @@ TEST(LumaraDesktop, CopyOfAPlotIsAnImageOtherProgramsPaste) {
     EXPECT_GT(pasted.width, 100);
     EXPECT_GT(pasted.height, 100);
 
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
-    x11test::SendCloseRequest(user, watch.Active());
+    const Window mainWindow = watch.WaitForActiveTitleStart(kMainTitle);
+    ASSERT_NE(mainWindow, Window(0)) << running->Errors();
+    x11test::SendCloseRequest(user, mainWindow);
     XSync(user, False);
     XCloseDisplay(user);
     std::string rest;
@@ -253,23 +244,23 @@ TEST(LumaraDesktop, TheMoviePreviewStaysAboveItsDialog) {
                                                          {"XDG_CONFIG_HOME", folder / "config"},
                                                          {"XDG_STATE_HOME", folder / "state"}});
     ASSERT_NE(running, nullptr);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
+    ASSERT_NE(watch.WaitForActiveTitleStart(kMainTitle), Window(0)) << running->Errors();
 
     Display *user = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(user, nullptr);
     TapWith(user, XK_Alt_L, XK_f);
     x11test::FakeTap(user, XK_m);
     XSync(user, False);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Create Movie")) << running->Errors();
-    const Window movie = watch.Active();
+    const Window movie = watch.WaitForActiveTitleStart("Create Movie");
+    ASSERT_NE(movie, Window(0)) << running->Errors();
     // The "Preview" row of the page list, in the dialog's window, then its "Preview Frame" button.
     const ScreenRect page = RectOf(user, movie);
     x11test::FakeClick(user, page.X + 59, page.Y + 136);
     XSync(user, False);
     x11test::FakeClick(user, page.X + 277, page.Y + 241);
     XSync(user, False);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Preview of Movie Frame")) << running->Errors();
-    const Window preview = watch.Active();
+    const Window preview = watch.WaitForActiveTitleStart("Preview of Movie Frame");
+    ASSERT_NE(preview, Window(0)) << running->Errors();
     EXPECT_TRUE(StackedAbove(user, preview, movie));
 
     // A click on the movie dialog where the preview does not cover it.
@@ -295,11 +286,12 @@ TEST(LumaraDesktop, TheMoviePreviewStaysAboveItsDialog) {
     // Return closes the preview, Escape the movie dialog; the plot closes unasked.
     x11test::FakeTap(user, XK_Return);
     XSync(user, False);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, "Create Movie")) << running->Errors();
+    ASSERT_NE(watch.WaitForActiveTitleStart("Create Movie"), Window(0)) << running->Errors();
     x11test::FakeTap(user, XK_Escape);
     XSync(user, False);
-    ASSERT_TRUE(WaitForActiveTitleStart(watch, kMainTitle)) << running->Errors();
-    x11test::SendCloseRequest(user, watch.Active());
+    const Window mainWindow = watch.WaitForActiveTitleStart(kMainTitle);
+    ASSERT_NE(mainWindow, Window(0)) << running->Errors();
+    x11test::SendCloseRequest(user, mainWindow);
     XSync(user, False);
     XCloseDisplay(user);
     std::string rest;

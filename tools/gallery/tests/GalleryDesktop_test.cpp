@@ -180,8 +180,8 @@ TEST_F(GalleryDesktop, MainWindowDestroyedByAnotherProgramEndsTheProgram) {
     ASSERT_NE(program, nullptr);
     std::string line;
     ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
-    ASSERT_TRUE(watch.WaitForActiveTitle("Generic Application 1.0")) << program->Errors();
-    const Window main = watch.Active();
+    const Window main = watch.WaitForActiveTitleStart("Generic Application 1.0");
+    ASSERT_NE(main, Window(0)) << program->Errors();
     XDestroyWindow(peer_, main);
     XSync(peer_, False);
     std::string rest;
@@ -198,8 +198,8 @@ TEST_F(GalleryDesktop, AFocusedDialogDrawsItsCaptionActive) {
     ASSERT_NE(program, nullptr);
     std::string line;
     ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
-    ASSERT_TRUE(watch.WaitForActiveTitle("Plot Options")) << program->Errors();
-    const Window dialog = watch.Active();
+    const Window dialog = watch.WaitForActiveTitleStart("Plot Options");
+    ASSERT_NE(dialog, Window(0)) << program->Errors();
     x11test::PictureRect band;
     ASSERT_EQ(x11test::WaitForActiveCaption(peer_, dialog, &band), "") << "while the dialog has the focus";
     const x11test::PictureRect focusedBand = band;

@@ -874,17 +874,28 @@ std::string ActiveWindowWatch::TitleOf(Window window) {
     return {};
 }
 
-bool ActiveWindowWatch::WaitForActiveTitle(const std::string &title, int timeLimitMs) {
+Window ActiveWindowWatch::WaitForTitle(const std::string &text, TitleMatch match, int timeLimitMs) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
-    while (TitleOf(Active()) != title) {
+    for (;;) {
+        const Window active = Active();
+        const std::string title = active ? TitleOf(active) : std::string();
+        if (active && (match == TitleMatch::Whole ? title == text : title.rfind(text, 0) == 0))
+            return active;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
         if (left.count() <= 0)
-            return false;
+            return 0;
         // The next change of any root property, or a look again soon: the title may come late.
         Collect(int(std::min<long long>(left.count(), 100)));
     }
-    return true;
+}
+
+bool ActiveWindowWatch::WaitForActiveTitle(const std::string &title, int timeLimitMs) {
+    return WaitForTitle(title, TitleMatch::Whole, timeLimitMs) != 0;
+}
+
+Window ActiveWindowWatch::WaitForActiveTitleStart(const std::string &start, int timeLimitMs) {
+    return WaitForTitle(start, TitleMatch::Start, timeLimitMs);
 }
 
 int ActiveWindowWatch::TakeChanges() {

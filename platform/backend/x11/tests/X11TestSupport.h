@@ -65,12 +65,20 @@ public:
     std::string TitleOf(Window window);
     // Waits until the active window has the given title; false after the time limit.
     bool WaitForActiveTitle(const std::string &title, int timeLimitMs = 20000);
+    // Waits until the active window's title starts with the given text; answers that window, the
+    // one whose title was read (0 after the time limit). A test that goes on to address the window
+    // takes this answer, not a later Active(): the window manager may make no window active for a
+    // moment (as a dialog goes and its owner takes the focus back).
+    Window WaitForActiveTitleStart(const std::string &start, int timeLimitMs = 20000);
     // The changes reported since the watch began or the last call, counted and forgotten.
     int TakeChanges();
 
 private:
     // Counts the changes waiting on the connection, waiting up to timeoutMs for the first.
     void Collect(int timeoutMs);
+    enum class TitleMatch { Whole, Start };
+    // The active window once its title matches the text, 0 after the time limit.
+    Window WaitForTitle(const std::string &text, TitleMatch match, int timeLimitMs);
     ::Display *display_ = nullptr;
     Atom activeAtom_ = 0;
     int changes_ = 0;
