@@ -180,7 +180,7 @@ TEST_F(GalleryDesktop, MainWindowDestroyedByAnotherProgramEndsTheProgram) {
     ASSERT_NE(program, nullptr);
     std::string line;
     ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
-    const Window main = watch.WaitForActiveTitleStart("Generic Application 1.0");
+    const Window main = watch.WaitForActiveTitle("Generic Application 1.0");
     ASSERT_NE(main, Window(0)) << program->Errors();
     XDestroyWindow(peer_, main);
     XSync(peer_, False);
@@ -198,7 +198,7 @@ TEST_F(GalleryDesktop, AFocusedDialogDrawsItsCaptionActive) {
     ASSERT_NE(program, nullptr);
     std::string line;
     ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
-    const Window dialog = watch.WaitForActiveTitleStart("Plot Options");
+    const Window dialog = watch.WaitForActiveTitle("Plot Options");
     ASSERT_NE(dialog, Window(0)) << program->Errors();
     x11test::PictureRect band;
     ASSERT_EQ(x11test::WaitForActiveCaption(peer_, dialog, &band), "") << "while the dialog has the focus";

@@ -687,8 +687,8 @@ private:
     // without a Cancel, Abort where it offers Abort, Retry and Ignore.
     void AnswerMessage(const Event &e) {
         const int type = std::stoi(e.fields[0]), focused = std::stoi(e.fields[1]);
-        if (watch_.WaitForActiveTitle(e.fields[2], kActivationMs))
-            WaitForFocus(watch_.Active());
+        if (const Window box = watch_.WaitForActiveTitle(e.fields[2], kActivationMs))
+            WaitForFocus(box);
         int target = -1;
         if (type == 4) // MB_YESNO: No is the second button
             target = 1;

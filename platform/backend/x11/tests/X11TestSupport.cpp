@@ -890,8 +890,8 @@ Window ActiveWindowWatch::WaitForTitle(const std::string &text, TitleMatch match
     }
 }
 
-bool ActiveWindowWatch::WaitForActiveTitle(const std::string &title, int timeLimitMs) {
-    return WaitForTitle(title, TitleMatch::Whole, timeLimitMs) != 0;
+Window ActiveWindowWatch::WaitForActiveTitle(const std::string &title, int timeLimitMs) {
+    return WaitForTitle(title, TitleMatch::Whole, timeLimitMs);
 }
 
 Window ActiveWindowWatch::WaitForActiveTitleStart(const std::string &start, int timeLimitMs) {

@@ -63,12 +63,11 @@ public:
     Window Active();
     // The title (_NET_WM_NAME, else WM_NAME) of a window, empty when it has none or is gone.
     std::string TitleOf(Window window);
-    // Waits until the active window has the given title; false after the time limit.
-    bool WaitForActiveTitle(const std::string &title, int timeLimitMs = 20000);
-    // Waits until the active window's title starts with the given text; answers that window, the
-    // one whose title was read (0 after the time limit). A test that goes on to address the window
-    // takes this answer, not a later Active(): the window manager may make no window active for a
-    // moment (as a dialog goes and its owner takes the focus back).
+    // Waits until the active window has the given title, or one that starts with the given text;
+    // answers that window, the one whose title was read (0 after the time limit). A test that goes
+    // on to address the window takes this answer, not a later Active(): the window manager may
+    // make no window active for a moment (as a dialog goes and its owner takes the focus back).
+    Window WaitForActiveTitle(const std::string &title, int timeLimitMs = 20000);
     Window WaitForActiveTitleStart(const std::string &start, int timeLimitMs = 20000);
     // The changes reported since the watch began or the last call, counted and forgotten.
     int TakeChanges();
