@@ -72,6 +72,7 @@ class KV_RegistryFolder;
     R(NacelleAngle, double, 0, 95)                                                                           \
     R(ThrustVectorAngle, double, -180, 180)                                                                  \
     R(ManualLabelDistance, double, 0, 10000)                                                                 \
+    X(DefaultManualLabelDistance, double, 10)                                                                \
     R(ManualLabelDirection, double, -360, 360)                                                               \
     R(OrvatPowerLevel, double, 0.00001, 9999999)                                                             \
     R(NoisefilePowerLevel, double, 0.00001, 999999)                                                          \

@@ -45,7 +45,6 @@ constexpr double LoopReachWidths = 1.33;
 // One thousand and five thousand feet.
 const Dravik_Altitude DefaultFloor(304.8, Dravik_AltitudeReference_AGL);
 constexpr double DefaultWidth = 1524.0;
-constexpr double DefaultManualLabelDistance = 10.0;
 
 class Dravik_ChunkType_MilitaryTrainingRoute : public Dravik_OperationChunkType {
 public:
@@ -149,12 +148,13 @@ Dravik_MilitaryTrainingRouteSegment::Dravik_MilitaryTrainingRouteSegment()
       RightWidth(DefaultWidth), WidthVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant),
       Floor(DefaultFloor), TurnExitFloor(DefaultFloor),
       FloorVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant),
-      LabelLocation(LabelLocation_Default), ManualLabelLocation_Distance(DefaultManualLabelDistance),
+      LabelLocation(LabelLocation_Default),
+      ManualLabelLocation_Distance(Dravik_GetDefaultManualLabelDistance()),
       ManualLabelLocation_Direction(0.0), LabelTextMethod(LabelText_Default) {}
 
 void Dravik_MilitaryTrainingRouteSegment::SetMapOptionsToDefault() {
     LabelLocation = LabelLocation_Default;
-    ManualLabelLocation_Distance = DefaultManualLabelDistance;
+    ManualLabelLocation_Distance = Dravik_GetDefaultManualLabelDistance();
     ManualLabelLocation_Direction = 0.0;
     LabelTextMethod = LabelText_Default;
     ManualLabelText = KV_String();
@@ -231,7 +231,7 @@ Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV
     s.SetLabelLocation(Dravik_GetChoice(sub, "LabelLocation", Segment::LabelLocation_Default,
                                         Segment::LabelLocation_Default, Segment::LabelLocation_Manual));
     s.SetManualLabelLocation_Distance(
-        Dravik_GetFiniteDouble(sub, "ManualLabelLocation_Distance", DefaultManualLabelDistance));
+        Dravik_GetFiniteDouble(sub, "ManualLabelLocation_Distance", Dravik_GetDefaultManualLabelDistance()));
     s.SetManualLabelLocation_Direction(Dravik_GetFiniteDouble(sub, "ManualLabelLocation_Direction", 0.0));
     s.SetLabelTextMethod(Dravik_GetChoice(sub, "LabelTextMethod", Segment::LabelText_Default,
                                           Segment::LabelText_Default, Segment::LabelText_Manual));

@@ -6,6 +6,7 @@
 // key for an aircraft no model knows), while reading accepts every key whatever the class.
 
 #include "Dravik_Altitude.h"
+#include "Dravik_Model.h"
 #include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_Orvat.h"
 
@@ -123,7 +124,7 @@ private:
     double RightDispersionWidth = 0.0;
     KV_String Notes;
     LabelLocationType LabelLocation = LabelLocation_Default;
-    double ManualLabelLocation_Distance = 10.0;
+    double ManualLabelLocation_Distance = Dravik_GetDefaultManualLabelDistance();
     double ManualLabelLocation_Direction = 0.0;
     LabelTextMethodType LabelTextMethod = LabelTextMethod_Default;
     KV_String ManualLabelText;

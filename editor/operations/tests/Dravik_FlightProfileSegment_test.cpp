@@ -113,6 +113,12 @@ TEST(FlightProfileClass, AValueOutsideTheClassesHasNoFields) {
     EXPECT_EQ(Segment::GetFields(static_cast<Dravik_Chunk_FlightProfileClassType>(-1)), 0u);
 }
 
+// A new point's label, once placed by hand, starts 10 mm from its point.
+TEST(FlightProfileSegment, ANewPointsLabelStartsAtTheDefaultDistance) {
+    FreshCurrentCase();
+    EXPECT_EQ(Segment().GetManualLabelLocation_Distance(), 10.0);
+}
+
 TEST(FlightProfileSegment, OrvatAttackAndYawAnglesAreZeroForNonHelicoptersUnlessTheSiteAllowsThem) {
     FreshCurrentCase();
     Segment s;

@@ -119,9 +119,9 @@ public:
         table->AccessColumnFormatInfo(0).HorizontalJustification =
             KVF_Rectangle::HorizontalJustification_Right;
         const KVF_Color undefined(KVF_ColorMetric_Undefined);
-        auto *distance =
-            new KVF_FloatInputGlyph(10.0, 4, Dravik_GetMinManualLabelDistance(),
-                                    Dravik_GetMaxManualLabelDistance(), KVF_FloatInput_NoExponent);
+        auto *distance = new KVF_FloatInputGlyph(
+            Dravik_GetDefaultManualLabelDistance(), 4, Dravik_GetMinManualLabelDistance(),
+            Dravik_GetMaxManualLabelDistance(), KVF_FloatInput_NoExponent);
         auto *direction =
             new KVF_FloatInputGlyph(0.0, 4, Dravik_GetMinManualLabelDirection(),
                                     Dravik_GetMaxManualLabelDirection(), KVF_FloatInput_NoExponent);
