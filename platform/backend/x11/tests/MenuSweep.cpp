@@ -518,6 +518,10 @@ private:
     // arrows), each further item with its mnemonic or the arrows and Enter. For a submenu the
     // items it shows are answered; for a command it is chosen.
     Reached Reach(const std::vector<size_t> &path, std::vector<Item> *opened) {
+        // Keys reach the window with the input focus, and the window manager gives it back to
+        // the main window in its own time once a box or dialog has gone: a user types when the
+        // main window has it.
+        WaitForFocus(main_);
         const size_t b = path[0];
         const KeySym barKey = MnemonicKey(bar_, b);
         Event e;
