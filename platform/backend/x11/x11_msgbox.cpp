@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "w32_gdi_functions.h"
@@ -351,6 +352,11 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
     Window focusBefore = None;
     int revertBefore = 0;
     XGetInputFocus(display_, &focusBefore, &revertBefore);
+    // Keys pressed while the box is up (their presses are the box's or go nowhere); a key let go
+    // that is not among them was held as the box opened, and the program, which saw it pressed,
+    // is told of its release once the box has gone, or it would take it as held still.
+    std::set<unsigned> pressedInBox;
+    std::vector<XKeyEvent> letGo;
     while (!answer) {
         if (XPending(display_) == 0) {
             pollfd p{ConnectionNumber(display_), POLLIN, 0};
@@ -362,6 +368,10 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
         // The clipboard keeps serving other programs.
         if (ServeClipboard(event))
             continue;
+        if (event.type == KeyPress)
+            pressedInBox.insert(event.xkey.keycode);
+        else if (event.type == KeyRelease && !pressedInBox.erase(event.xkey.keycode))
+            letGo.push_back(event.xkey);
         if (event.xany.window != xid) {
             if (!IsInput(event.type))
                 // Exposures and moves of the other windows, for later; their focus changes are
@@ -447,8 +457,18 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
         }
     }
     DestroyNativeWindow(handle);
-    if (FindByX(focusBefore))
+    XWindow *keyboardOwner = FindByX(focusBefore);
+    if (keyboardOwner)
         XSetInputFocus(display_, focusBefore, RevertToParent, CurrentTime);
+    else if (owner)
+        keyboardOwner = FindByHandle(owner);
+    if (keyboardOwner)
+        for (XKeyEvent release : letGo) {
+            release.window = keyboardOwner->xid;
+            XEvent e{};
+            e.xkey = release;
+            kept.push_back(e);
+        }
     deferred_.insert(deferred_.end(), kept.begin(), kept.end());
     return answer;
 }

@@ -1557,6 +1557,32 @@ TEST_F(X11MessageBoxTest, KeyboardGoesBackToTheWindowThatHadIt) {
     EXPECT_EQ(focus, XidOf(w));
 }
 
+// Ctrl held as the box opens and let go while it is up: the program hears of the release once
+// the box has gone, or it would take the next key typed for a Ctrl chord. Keys pressed and let go
+// inside the box stay the box's own.
+TEST_F(X11MessageBoxTest, AKeyHeldAsTheBoxOpensAndLetGoInItIsLetGoForTheProgram) {
+    HWND w = Show(1, RECT{100, 100, 300, 200});
+    Backend().FocusNativeWindow(w);
+    ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("focus").empty(); }));
+    Key(XK_Control_L, true);
+    XSync(peer_, False);
+    ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("key").empty(); }));
+    EXPECT_EQ(sink_.Only("key"), std::vector<std::string>{"key 11 down"});
+    sink_.calls.clear();
+    EXPECT_EQ(Answer({{XK_Control_L, false}, {XK_Tab, true}, {XK_Tab, false}, {XK_Return, true}},
+                     {IDOK, IDCANCEL}, 0),
+              IDCANCEL);
+    PumpUntil([&] { return !sink_.Only("key").empty(); });
+    Drain();
+    // Return, still held, may repeat into the window afterwards; Tab never reaches it.
+    const std::vector<std::string> keys = sink_.Only("key");
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.front(), "key 11 up");
+    for (const std::string &key : keys)
+        EXPECT_NE(key.rfind("key 9 ", 0), 0u) << key;
+    Key(XK_Return, false);
+}
+
 TEST_F(X11MessageBoxTest, EscapeAnswersOnlyWhereThereIsACancel) {
     // Yes and No: Escape does nothing, Enter answers.
     EXPECT_EQ(Answer({{XK_Escape, true}, {XK_Escape, false}, {XK_Return, true}}, {IDYES, IDNO}, 1), IDNO);
