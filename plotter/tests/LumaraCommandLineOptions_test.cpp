@@ -871,16 +871,8 @@ TEST_F(BatchRun, ExportsCarryEachLevelOnceAndWhole) {
     ASSERT_EQ(Run({"-exporttodxf", "a.grd", "a.lmr", "a.dxf", "default"}), 0) << FlagFile();
     if (!Have("ogrinfo"))
         GTEST_SKIP() << "ogrinfo is not installed";
-    // Each value of the query's one column, with the number of its rows.
     const auto column = [&](const std::string &file, const std::string &sql) {
-        std::istringstream report(
-            RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql", sql, Folder.Path(file)}));
-        std::map<std::string, int> values;
-        for (std::string line; std::getline(report, line);)
-            if (line.find(" (") != std::string::npos && line.find(" = ") != std::string::npos &&
-                line.find("OGRFeature") == std::string::npos)
-                ++values[line.substr(line.rfind(" = ") + 3)];
-        return values;
+        return OgrinfoColumn(Folder.Path(file), sql);
     };
     EXPECT_EQ(column("a_ContourLine_Lines.shp", "SELECT CAST(Level AS TEXT) AS L FROM a_ContourLine_Lines"),
               (std::map<std::string, int>{{"72.25", 1}, {"80.5", 1}}));

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,18 @@ inline std::string ExpectMainWindow(const std::string &suffix = "") {
 // What an outside check (ogrinfo, pdfinfo ...) started from its arguments writes to standard output.
 inline std::string RunCommand(const std::vector<std::string> &arguments) {
     return sondrel_test::StandardOutput(arguments);
+}
+
+// Each value of the one column an ogrinfo SQL query over a file selects, as ogrinfo prints it, with
+// the number of rows that hold it.
+inline std::map<std::string, int> OgrinfoColumn(const std::string &file, const std::string &sql) {
+    std::istringstream report(RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql", sql, file}));
+    std::map<std::string, int> values;
+    for (std::string line; std::getline(report, line);)
+        if (line.find(" (") != std::string::npos && line.find(" = ") != std::string::npos &&
+            line.find("OGRFeature") == std::string::npos)
+            ++values[line.substr(line.rfind(" = ") + 3)];
+    return values;
 }
 
 // The first two start-up stages, once per process: the framework's fixed state (registered layer

@@ -638,16 +638,6 @@ protected:
         o.SetClipContoursAtEdgeOfGrid(true);
         o.SetContourSmoothing_SmoothContours(false);
     }
-    // Each value of the query's one column as ogrinfo prints it, with the number of its rows.
-    std::map<std::string, int> Column(const std::string &file, const std::string &sql) {
-        std::istringstream report(RunCommand({"ogrinfo", "-q", "-dialect", "sqlite", "-sql", sql, file}));
-        std::map<std::string, int> values;
-        for (std::string line; std::getline(report, line);)
-            if (line.find(" (") != std::string::npos && line.find(" = ") != std::string::npos &&
-                line.find("OGRFeature") == std::string::npos)
-                ++values[line.substr(line.rfind(" = ") + 3)];
-        return values;
-    }
 };
 
 TEST_F(LevelExport, ShapefileLevelsAreTheLevelsGivenEachOnce) {
@@ -660,7 +650,7 @@ TEST_F(LevelExport, ShapefileLevelsAreTheLevelsGivenEachOnce) {
     const std::string layer = std::filesystem::path(lines).stem().string();
     // One ring a level, each level once, its value whole: a level outside the grid's values draws
     // nothing.
-    EXPECT_EQ(Column(lines, "SELECT CAST(Level AS TEXT) AS L FROM '" + layer + "'"),
+    EXPECT_EQ(OgrinfoColumn(lines, "SELECT CAST(Level AS TEXT) AS L FROM '" + layer + "'"),
               (std::map<std::string, int>{{"0.0", 1}, {"72.2", 1}, {"72.25", 1}, {"80.0", 1}, {"102.5", 1}}));
     // The levels left out are named in the notice, on either side of the grid's values.
     ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
@@ -676,7 +666,7 @@ TEST_F(LevelExport, DXFLayerNamesCarryTheWholeLevelEachOnce) {
     Lumara_SetEncodeContourLevelsInLayerNames(true);
     Export(KVGIS_DXFVectorExportFilterType::GetInstance(), "levels.dxf");
     Lumara_SetEncodeContourLevelsInLayerNames(saved);
-    const std::map<std::string, int> layers = Column(
+    const std::map<std::string, int> layers = OgrinfoColumn(
         Folder.Path("levels.dxf"),
         "SELECT Layer FROM entities WHERE Layer LIKE 'ContourLine%' AND Layer NOT LIKE 'ContourLabel%'");
     EXPECT_EQ(layers, (std::map<std::string, int>{{"ContourLine0", 1},
