@@ -1465,12 +1465,9 @@ protected:
                 if (e.type == MapNotify)
                     box = e.xmap.window;
             }
-            for (;;) {
-                Window focus;
-                int revert;
-                XGetInputFocus(peer_, &focus, &revert);
-                if (focus == box)
-                    break;
+            // The box, or (under a window manager, whose frame is what the root sees mapped) the
+            // box inside the frame, has the keyboard.
+            while (!FocusIsIn(box)) {
             }
             if (screenshot)
                 SaveShot(box, screenshot);
@@ -1486,6 +1483,26 @@ protected:
         user.join();
         XSelectInput(peer_, root_, NoEventMask);
         return answer;
+    }
+    // Ctrl held in a window as a box opens, let go in the box, and the box answered.
+    void KeyLetGoInTheBoxIsLetGoForTheProgram();
+    // Whether the window with the keyboard is the given one or lies inside it.
+    bool FocusIsIn(Window window) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(peer_, &focus, &revert);
+        while (focus && focus != PointerRoot && focus != root_) {
+            if (focus == window)
+                return true;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(peer_, focus, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            focus = parent;
+        }
+        return false;
     }
     // For a person to look at: the box as a binary PPM picture.
     void SaveShot(Window box, const char *path) {
@@ -1561,6 +1578,17 @@ TEST_F(X11MessageBoxTest, KeyboardGoesBackToTheWindowThatHadIt) {
 // the box has gone, or it would take the next key typed for a Ctrl chord. Keys pressed and let go
 // inside the box stay the box's own.
 TEST_F(X11MessageBoxTest, AKeyHeldAsTheBoxOpensAndLetGoInItIsLetGoForTheProgram) {
+    KeyLetGoInTheBoxIsLetGoForTheProgram();
+}
+// The same on a desktop, whose window manager frames the box and moves the keyboard in its own time.
+TEST_F(X11MessageBoxTest, AKeyHeldAsTheBoxOpensAndLetGoInItIsLetGoForTheProgramOnADesktop) {
+    std::string why;
+    if (!server_->StartWindowManager(&why))
+        GTEST_SKIP() << why;
+    KeyLetGoInTheBoxIsLetGoForTheProgram();
+}
+
+void X11MessageBoxTest::KeyLetGoInTheBoxIsLetGoForTheProgram() {
     HWND w = Show(1, RECT{100, 100, 300, 200});
     Backend().FocusNativeWindow(w);
     ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("focus").empty(); }));
