@@ -383,26 +383,7 @@ private:
         return windows;
     }
 
-    // Whether the window, or a window inside it, has the X input focus: keys typed before the
-    // window manager has moved the focus there go elsewhere, though it names the window active.
-    bool Focused(Window window) {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(user_, &focus, &revert);
-        const VanishedWindowsIgnored vanished(user_);
-        while (focus && focus != PointerRoot && focus != DefaultRootWindow(user_)) {
-            if (focus == window)
-                return true;
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(user_, focus, &root, &parent, &children, &count))
-                return false;
-            if (children)
-                XFree(children);
-            focus = parent;
-        }
-        return false;
-    }
+    bool Focused(Window window) { return FocusIsIn(user_, window); }
 
     // Waits until the window manager has activated a window other than the main one, and given
     // it the input focus.

@@ -155,6 +155,25 @@ int VanishedWindowsIgnored::OnError(Display *display, XErrorEvent *error) {
     return outerHandler ? outerHandler(display, error) : 0;
 }
 
+bool FocusIsIn(Display *display, Window window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const VanishedWindowsIgnored vanished(display);
+    while (focus && focus != PointerRoot && focus != DefaultRootWindow(display)) {
+        if (focus == window)
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, focus, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        focus = parent;
+    }
+    return false;
+}
+
 std::vector<XWindowAttributes> MappedWindows(Display *display, Window except) {
     Window root = DefaultRootWindow(display), rootReturn, parent, *children = nullptr;
     unsigned count = 0;

@@ -170,6 +170,11 @@ private:
     XErrorHandler previous_;
 };
 
+// Whether the window, or a window inside it (a client in its window manager's frame), has the X
+// input focus: keys typed before the window manager has moved the focus there go elsewhere, though
+// it names the window active. A window destroyed meanwhile has not.
+bool FocusIsIn(Display *display, Window window);
+
 // The mapped top-level windows on a display's screen other than one left out, bottom first; a
 // window destroyed while they are read is left out.
 std::vector<XWindowAttributes> MappedWindows(Display *display, Window except = 0);

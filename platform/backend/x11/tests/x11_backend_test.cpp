@@ -1467,7 +1467,7 @@ protected:
             }
             // The box, or (under a window manager, whose frame is what the root sees mapped) the
             // box inside the frame, has the keyboard.
-            while (!FocusIsIn(box)) {
+            while (!x11test::FocusIsIn(peer_, box)) {
             }
             if (screenshot)
                 SaveShot(box, screenshot);
@@ -1486,24 +1486,6 @@ protected:
     }
     // Ctrl held in a window as a box opens, let go in the box, and the box answered.
     void KeyLetGoInTheBoxIsLetGoForTheProgram();
-    // Whether the window with the keyboard is the given one or lies inside it.
-    bool FocusIsIn(Window window) {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(peer_, &focus, &revert);
-        while (focus && focus != PointerRoot && focus != root_) {
-            if (focus == window)
-                return true;
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(peer_, focus, &root, &parent, &children, &count))
-                return false;
-            if (children)
-                XFree(children);
-            focus = parent;
-        }
-        return false;
-    }
     // For a person to look at: the box as a binary PPM picture.
     void SaveShot(Window box, const char *path) {
         XWindowAttributes a;
