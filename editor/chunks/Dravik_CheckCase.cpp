@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,18 +77,27 @@ void Check_Chunk_MustHaveInstanceName(const Dravik_ChunkType &type,
 void Check_Chunk_EachInstanceMustHaveUniqueName(const Dravik_ChunkType &type,
                                                 const std::vector<const Dravik_Chunk *> &chunks,
                                                 Dravik_MessageSetGenerator &generator) {
-    KV_Map<KV_CaseInsensitiveString, KV_UID> seen;
+    // The first chunk of each name, and its spelling: names that differ only in letter case are
+    // one name to the models (the route model upper-cases every name it reads), so both spellings
+    // are said.
+    KV_Map<KV_CaseInsensitiveString, std::pair<KV_UID, KV_String>> seen;
     for (const Dravik_Chunk *chunk : chunks) {
         const KV_String name = StripBlanks(chunk->GetInstanceName(), Strip_Both);
         if (name.GetLength() == 0)
             continue;
-        KV_UID first;
-        if (seen.GetValue(KV_CaseInsensitiveString(name), first))
+        std::pair<KV_UID, KV_String> first;
+        if (!seen.GetValue(KV_CaseInsensitiveString(name), first))
+            seen.AddNew(KV_CaseInsensitiveString(name), {chunk->GetInstanceId(), name});
+        else if (first.second == name)
             generator.AddError(
                 Joined({"The following ", type.GetLowerCasePluralName(), " are all named \"", name, "\"."}),
-                first, chunk->GetInstanceId());
+                first.first, chunk->GetInstanceId());
         else
-            seen.AddNew(KV_CaseInsensitiveString(name), chunk->GetInstanceId());
+            generator.AddError(Joined({"The following ", type.GetLowerCasePluralName(), " are named \"",
+                                       first.second, "\" and \"", name,
+                                       "\", which differ only in letter case.  The noise models cannot tell "
+                                       "them apart: rename one of them."}),
+                               first.first, chunk->GetInstanceId());
     }
 }
 

@@ -12,6 +12,7 @@
 #include "TESSAM_PointOfInterestFile.h"
 
 #include "KV_FileUtils.h"
+#include "KV_Map.h"
 
 #include <vector>
 
@@ -24,8 +25,7 @@ struct ModelResult {
     const KV_FileName &File;
 };
 
-void MergeInto(TESSAM_PointOfInterestDataset &result, const KV_FileName &file) {
-    const TESSAM_PointOfInterestDataset other = TESSAM_ReadPointOfInterestDataset(file);
+void MergeInto(TESSAM_PointOfInterestDataset &result, const TESSAM_PointOfInterestDataset &other) {
     if (result.GetMetric() != other.GetMetric())
         throw KV_Exception("Cannot Combine Point-of-interest Files in Different Metrics",
                            "Point-of-interest file with a metric of " + result.GetMetric() +
@@ -34,28 +34,52 @@ void MergeInto(TESSAM_PointOfInterestDataset &result, const KV_FileName &file) {
     result.Combine(other);
 }
 
-// Places every point where the case has its point of interest of that name. The models' files
-// cannot be trusted for it: Tessam's holds each coordinate's magnitude only, so a west longitude
-// would read as east. Points the case lacks keep their file's position. True when a point moved.
-bool PlacePointsAsTheCaseHasThem(TESSAM_PointOfInterestDataset &dataset, Dravik_Case &aCase) {
+// The width of a point's identifier in the point-of-interest reports.
+constexpr int32_t ReportIdWidth = 10;
+
+// The identifier a model writes in its point report for a point of the case named `name`: its
+// first letters up to the report's column, without the blanks around them; the route model
+// upper-cases the letters a to z of every name it reads.
+KV_String ModelFormOfPointName(Dravik_NoiseModelIdType model, const KV_String &name) {
+    KV_String form =
+        KV_Strip(KV_Truncate(KV_Strip(name, Strip_Leading, ' '), ReportIdWidth), Strip_Both, ' ');
+    if (model == Dravik_NoiseModelId_Rivvel)
+        for (int32_t i = 0; i < form.GetLength(); ++i)
+            if (form[i] >= 'a' && form[i] <= 'z')
+                form[i] = static_cast<char>(form[i] - 'a' + 'A');
+    return form;
+}
+
+// Gives every point of a model's report that names a point of the case that point's name as the
+// case holds it (within the report's column) and the case's place for it. The models' files
+// cannot be trusted for either: the route model upper-cases the name, and Tessam's file holds each
+// coordinate's magnitude only, so a west longitude would read as east. Points the case lacks keep
+// their file's identifier and position. True when a point changed.
+bool NamePointsAsTheCaseHasThem(TESSAM_PointOfInterestDataset &dataset, Dravik_NoiseModelIdType model,
+                                Dravik_Case &aCase) {
+    KV_Map<KV_String, const Dravik_Chunk_PointOfInterest *> byModelForm;
+    for (auto it = Dravik_GetPointsOfInterest(aCase); it.IsValid(); it.Increment())
+        byModelForm[ModelFormOfPointName(model, it.Value()->GetInstanceName())] = it.Value();
     KV_List<TESSAM_PointOfInterest> points = dataset.GetPoints();
-    bool moved = false;
+    bool changed = false;
     for (auto *link = points.GetHead(); link; link = link->Next) {
         TESSAM_PointOfInterest &point = link->Value;
-        const Dravik_Chunk_PointOfInterest *own =
-            Dravik_GetPointOfInterest(KV_Strip(point.GetID(), Strip_Both, ' '), aCase);
+        const Dravik_Chunk_PointOfInterest *const *own =
+            byModelForm.GetPointerToValue(KV_Strip(point.GetID(), Strip_Both, ' '));
         if (!own)
             continue;
-        const KV_Point<double> &longLat = own->GetLocation();
-        if (point.GetLongitude() == longLat.x && point.GetLatitude() == longLat.y)
+        const KV_String typed = ModelFormOfPointName(Dravik_NoiseModelId_Tessam, (*own)->GetInstanceName());
+        const KV_Point<double> &longLat = (*own)->GetLocation();
+        if (point.GetID() == typed && point.GetLongitude() == longLat.x && point.GetLatitude() == longLat.y)
             continue;
+        point.SetID(typed);
         point.SetLongitude(longLat.x);
         point.SetLatitude(longLat.y);
-        moved = true;
+        changed = true;
     }
-    if (moved)
+    if (changed)
         dataset.SetPoints(points);
-    return moved;
+    return changed;
 }
 
 } // namespace
@@ -92,19 +116,29 @@ void Dravik_CreateCombinedPointOfInterestReport(Dravik_Case &scenarioCase, Dravi
                                                           result->File, result->RunStep, name);
     }
 
-    std::vector<const KV_FileName *> files;
+    std::vector<const ModelResult *> results;
     for (const ModelResult *result : {&tessamResult, &orvatResult, &rivvelResult})
         if (takesPart(*result))
-            files.push_back(&result->File);
-    if (files.empty())
+            results.push_back(result);
+    if (results.empty())
         return;
-    TESSAM_PointOfInterestDataset combined = TESSAM_ReadPointOfInterestDataset(*files.front());
-    for (size_t i = 1; i < files.size(); ++i)
-        MergeInto(combined, *files[i]);
-    const bool moved = PlacePointsAsTheCaseHasThem(combined, scenarioCase);
-    // A single model's file that already places its points as the case does is the result as it is.
-    if (files.size() == 1 && !moved)
-        Dravik_CopyPointOfInterestFileWhole(*files.front(), combinedFile);
+    // Each model's report is read and named as the case names its points before any is merged,
+    // so that a point every model reports is one point of the combination, whatever each model
+    // made of its name.
+    TESSAM_PointOfInterestDataset combined;
+    bool changed = false;
+    for (size_t i = 0; i < results.size(); ++i) {
+        TESSAM_PointOfInterestDataset dataset = TESSAM_ReadPointOfInterestDataset(results[i]->File);
+        changed = NamePointsAsTheCaseHasThem(dataset, results[i]->Model, scenarioCase) || changed;
+        if (i == 0)
+            combined = dataset;
+        else
+            MergeInto(combined, dataset);
+    }
+    // A single model's file that already names and places its points as the case does is the
+    // result as it is.
+    if (results.size() == 1 && !changed)
+        Dravik_CopyRunFileWhole(results.front()->File, combinedFile);
     else
         TESSAM_WritePointOfInterestDataset(combined, combinedFile);
 }

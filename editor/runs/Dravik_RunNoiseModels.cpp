@@ -595,8 +595,7 @@ void RunNoiseModel(Dravik_NoiseModelIdType model, Dravik_Case &aCase, Dravik_Mes
         throw ModelFailed(model, " appeared to run succesfully, but the grid file was not created.");
     if (run->GetPointOfInterest_Compute() &&
         KV_FileUtils::FileExists(InFolder(folder, TemporaryPointsOfInterestFile)))
-        Dravik_CopyPointOfInterestFileWhole(InFolder(folder, TemporaryPointsOfInterestFile),
-                                            pointsOfInterestFile);
+        Dravik_CopyRunFileWhole(InFolder(folder, TemporaryPointsOfInterestFile), pointsOfInterestFile);
     if (run->GetGrid_Compute() && gridMade)
         Dravik_CopyRunFileWhole(InFolder(folder, TemporaryGridFile), gridFile);
 }

@@ -23,7 +23,6 @@
 #include "KV_Process.h"
 #include "KV_ProgressReportService.h"
 #include "KV_TemporaryDirectoryChange.h"
-#include "KV_Utf8Text.h"
 #include "TESSAM_NoiseMetric.h"
 
 #include <algorithm>
@@ -339,12 +338,6 @@ void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &desti
     ReplaceRunFile(destination, [&](const KV_FileName &temporary) {
         KV_FileUtils::Copy(source, temporary, KV_FileUtils::ActionIfDestExists_Overwrite);
     });
-}
-
-void Dravik_CopyPointOfInterestFileWhole(const KV_FileName &source, const KV_FileName &destination) {
-    const KV_String text = KV_FileTextToUtf8(KV_LoadFileIntoString(source));
-    ReplaceRunFile(destination,
-                   [&](const KV_FileName &temporary) { KV_SaveStringAsFile(text, temporary.GetPathName()); });
 }
 
 int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,

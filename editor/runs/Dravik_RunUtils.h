@@ -117,9 +117,6 @@ KV_String Dravik_GetModelRunFolder(const KV_String &modelFolder);
 // destination's folder first, which then replaces the destination, so that a failure part way
 // leaves no partial file under the permanent name.
 void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &destination);
-// The same for a model's points-of-interest report, whose names the file beside the case holds in
-// UTF-8 as every point report the editor writes (the models write theirs in the code page).
-void Dravik_CopyPointOfInterestFileWhole(const KV_FileName &source, const KV_FileName &destination);
 
 // Starts the program of a model folder as a child of the run and waits for it: the child's current
 // folder is the run folder of the model folder while the run holds one (Dravik_ModelRunFolder), the

@@ -6,6 +6,8 @@
 #include "KV_Assert.h"
 #include "KV_RawArrayHeapSort.h"
 
+#include <cmath>
+
 bool TESSAM_SortByPrimaryMetricValue = true;
 
 namespace {
@@ -48,6 +50,24 @@ void Accumulate(KV_Array<Event> &events, TESSAM_NoiseMetricGridCombiningMethodTy
     }
 }
 
+// The level the models write where no operation of a kind reaches a point (no energy at all).
+constexpr double AbsentDecibelLevel = 0.0;
+// How far a running sum of levels printed to 0.1 dB may end from the summary level, itself printed
+// to 0.1 dB: each printed level is within 0.05 dB of its value, and so is an energy sum of them.
+constexpr double DecibelRoundingReach = 0.1 + 1e-9;
+
+// Moves a list's running sums (decibels) by one amount so that the last is the summary level.
+template <class Event> void EndAtSummary(KV_Array<Event> &events, double summary) {
+    const int32_t n = events.GetLength();
+    if (n == 0 || summary == AbsentDecibelLevel || !std::isfinite(summary))
+        return;
+    const double offset = summary - events[n - 1].CumulativeValue;
+    if (!(std::fabs(offset) <= DecibelRoundingReach))
+        return;
+    for (int32_t j = 0; j < n; ++j)
+        events[j].CumulativeValue += offset;
+}
+
 template <class Event> void Append(KV_Array<Event> &to, const KV_Array<Event> &from) {
     const int32_t n = to.GetLength(), m = from.GetLength();
     if (m == 0)
@@ -59,9 +79,6 @@ template <class Event> void Append(KV_Array<Event> &to, const KV_Array<Event> &f
         joined[i] = std::move(to[i]);
     to = std::move(joined);
 }
-
-// The level the models write where no operation of a kind reaches a point (no energy at all).
-constexpr double AbsentDecibelLevel = 0.0;
 
 double Combined(double a, double b, TESSAM_NoiseMetricGridCombiningMethodType method) {
     switch (method) {
@@ -138,6 +155,7 @@ void TESSAM_PointOfInterest::SetToDefault() {
     Description = KV_String();
     X = Y = Z = Longitude = Latitude = 0;
     FlightValue = StaticValue = 1.0;
+    TotalValueGiven = false;
     FlightEvents.SetLength_Destructive(0);
     StaticEvents.SetLength_Destructive(0);
     Changed();
@@ -186,11 +204,19 @@ void TESSAM_PointOfInterest::SetLatitude(double latitude) {
 
 void TESSAM_PointOfInterest::SetFlightValue(double value) {
     FlightValue = value;
+    TotalValueGiven = false; // a total given with the old level no longer adds up
     Changed();
 }
 
 void TESSAM_PointOfInterest::SetStaticValue(double value) {
     StaticValue = value;
+    TotalValueGiven = false; // a total given with the old level no longer adds up
+    Changed();
+}
+
+void TESSAM_PointOfInterest::SetTotalValue(double value) {
+    TotalValue = value;
+    TotalValueGiven = true;
     Changed();
 }
 
@@ -216,13 +242,18 @@ void TESSAM_PointOfInterest::ComputeCalculatedValues(TESSAM_NoiseMetricGridCombi
     case TESSAM_NoiseMetricGridCombiningMethod_AddNoiseDecibels:
     case TESSAM_NoiseMetricGridCombiningMethod_AddArithmetically:
     case TESSAM_NoiseMetricGridCombiningMethod_Maximum:
-        TotalValue = Combined(FlightValue, StaticValue, method);
+        if (!TotalValueGiven)
+            TotalValue = Combined(FlightValue, StaticValue, method);
         break;
     }
     Rank(FlightEvents);
     Rank(StaticEvents);
     Accumulate(FlightEvents, method);
     Accumulate(StaticEvents, method);
+    if (method == TESSAM_NoiseMetricGridCombiningMethod_AddNoiseDecibels) {
+        EndAtSummary(FlightEvents, FlightValue);
+        EndAtSummary(StaticEvents, StaticValue);
+    }
 }
 
 void TESSAM_PointOfInterest::Combine(const TESSAM_PointOfInterest &other,
@@ -231,6 +262,13 @@ void TESSAM_PointOfInterest::Combine(const TESSAM_PointOfInterest &other,
     // The other's levels are read before this point's change: it may be this very point. Its events
     // are appended before this point's own are moved, so the same holds for them.
     const double otherFlight = other.FlightValue, otherStatic = other.StaticValue;
+    if (TotalValueGiven || other.TotalValueGiven) {
+        const double ownTotal = TotalValueGiven ? TotalValue : Combined(FlightValue, StaticValue, method);
+        const double otherTotal =
+            other.TotalValueGiven ? other.TotalValue : Combined(otherFlight, otherStatic, method);
+        TotalValue = Combined(ownTotal, otherTotal, method);
+        TotalValueGiven = true;
+    }
     FlightValue = Combined(FlightValue, otherFlight, method);
     StaticValue = Combined(StaticValue, otherStatic, method);
     Append(FlightEvents, other.FlightEvents);

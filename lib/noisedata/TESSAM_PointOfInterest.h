@@ -89,8 +89,11 @@ public:
     double GetLatitude() const { return Latitude; }
     double GetFlightValue() const { return FlightValue; }
     double GetStaticValue() const { return StaticValue; }
-    // 0 until ComputeCalculatedValues has run with a combining method.
+    // 0 until ComputeCalculatedValues has run with a combining method, or the total a model gave.
     double GetTotalValue() const { return TotalValue; }
+    // Whether TotalValue is a model's own total (as read from its report, or combined from such
+    // totals), which ComputeCalculatedValues keeps rather than recomputing from the rounded parts.
+    bool IsTotalValueGiven() const { return TotalValueGiven; }
     const KV_Array<TESSAM_PointOfInterest_FlightEvent> &GetFlightEvents() const { return FlightEvents; }
     const KV_Array<TESSAM_PointOfInterest_StaticEvent> &GetStaticEvents() const { return StaticEvents; }
     int32_t GetNumFlightEvents() const { return FlightEvents.GetLength(); }
@@ -105,15 +108,26 @@ public:
     void SetLatitude(double latitude);
     void SetFlightValue(double value);
     void SetStaticValue(double value);
+    // A model's own total of the flight and static levels: kept by ComputeCalculatedValues until
+    // the flight or the static level is set again.
+    void SetTotalValue(double value);
     void SetFlightEvents(const KV_Array<TESSAM_PointOfInterest_FlightEvent> &events);
     void SetStaticEvents(const KV_Array<TESSAM_PointOfInterest_StaticEvent> &events);
 
     // With the decibel method a level of exactly 0 dB, which the models write where no operation of
     // that kind reaches the point, is absent: it adds nothing to a total or to a combined level.
-    // TotalValue by the method, the events ranked (largest key first) and their cumulative values.
+    // TotalValue by the method (unless a model gave it), the events ranked (largest key first) and
+    // their cumulative values. With the decibel method a list's running sum that ends within the
+    // rounding of the printed levels (0.1 dB) of its summary level (FlightValue, StaticValue) is
+    // moved onto it: the events were read at 0.1 dB, the summary was summed by the model unrounded,
+    // and a report's last running sum must say what its summary says. A list that ends further off
+    // lacks events (a model lists only its largest) and keeps its own sums.
     void ComputeCalculatedValues(TESSAM_NoiseMetricGridCombiningMethodType method,
                                  bool sortByPrimaryMetricValue);
-    // Adds the other point's levels by the method and appends its events; ranks and totals nothing.
+    // Adds the other point's levels by the method and appends its events; ranks nothing. When
+    // either point's total was given by a model, the total becomes the two totals added by the
+    // method (the other's flight and static levels added where it has none), so that a model's
+    // total is never recomputed from its rounded parts; otherwise it waits for the next computation.
     void Combine(const TESSAM_PointOfInterest &other, TESSAM_NoiseMetricGridCombiningMethodType method);
 
     void ValidateCache() const;
@@ -129,6 +143,7 @@ private:
     double FlightValue = 1.0;
     double StaticValue = 1.0;
     double TotalValue = 0;
+    bool TotalValueGiven = false;
     KV_Array<TESSAM_PointOfInterest_FlightEvent> FlightEvents;
     KV_Array<TESSAM_PointOfInterest_StaticEvent> StaticEvents;
     mutable bool Cache_UpToDate = false;

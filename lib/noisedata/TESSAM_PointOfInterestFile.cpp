@@ -443,6 +443,10 @@ TESSAM_PointOfInterest ReadSummaryRow(const KV_String &row) {
     p.SetZ(AccessDouble(row, 120, 129));
     p.SetFlightValue(AccessDouble(row, 131, 138));
     p.SetStaticValue(AccessDouble(row, 139, 145));
+    // The model's own total, summed before rounding: a combination adds totals, not their rounded
+    // parts. Its window takes a decibel total (columns 146 to 151) and a count's (148 to 155).
+    if (!TESSAM_AccessString(row, 146, 155).IsEmpty())
+        p.SetTotalValue(AccessDouble(row, 146, 155));
     return p;
 }
 
@@ -531,8 +535,9 @@ bool TESSAM_ContainsPointOfInterestDataset(const KV_FileName &fileName) {
 }
 
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(KV_SeekableStreamSource &source) {
-    // The fixed columns count characters: the names are read in the code page, from a file in
-    // UTF-8 (as the editor writes it) or in the code page (as the models and earlier versions did).
+    // The fixed columns count characters: the names are read in the code page, from a file in the
+    // code page (as the models and the editor write it) or in UTF-8 (as earlier versions of the
+    // editor wrote it).
     return Imp_ReadPointOfInterestDataset(KV_Utf8FileTextToCodePage(KV_LoadStreamIntoString(source)));
 }
 
@@ -554,5 +559,6 @@ KV_String TESSAM_FormatWritePointOfInterestDataset(TESSAM_PointOfInterestDataset
 }
 
 void TESSAM_WritePointOfInterestDataset(TESSAM_PointOfInterestDataset dataset, const KV_FileName &fileName) {
-    KV_SaveStringAsFile(KV_CodePageTextToUtf8(TESSAM_FormatWritePointOfInterestDataset(dataset)), fileName);
+    // In the code page, as the models write theirs: one byte a letter keeps every column in place.
+    KV_SaveStringAsFile(TESSAM_FormatWritePointOfInterestDataset(dataset), fileName);
 }

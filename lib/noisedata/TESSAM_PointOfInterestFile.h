@@ -20,9 +20,11 @@ bool TESSAM_ContainsPointOfInterestDataset(KV_SeekableStreamSource &source);
 // False for a missing file and for any failure while opening or reading it.
 bool TESSAM_ContainsPointOfInterestDataset(const KV_FileName &fileName);
 
-// Reads the whole source, whose text is UTF-8 (as the writer below gives it) or the code page (as
-// the models write it). A damaged file throws a KV_Exception and gives no dataset. Totals,
-// rankings and cumulative values are not read; ComputeCalculatedValues computes them again.
+// Reads the whole source, whose text is in the code page (as the models and the writer below give
+// it) or in UTF-8 (as earlier versions of the editor wrote it). A damaged file throws a
+// KV_Exception and gives no dataset. Each point's total is read as the model's own total
+// (TESSAM_PointOfInterest::SetTotalValue); rankings and cumulative values are not read, and
+// ComputeCalculatedValues computes them again.
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(KV_SeekableStreamSource &source);
 // The same on a file; an error gets the file's name appended to its description.
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(const KV_FileName &fileName);
@@ -33,6 +35,6 @@ TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(const KV_FileNam
 // would shift the rest of its line and read back as other values: it is refused with a
 // KV_Exception naming the point, the field and its limit.
 KV_String TESSAM_FormatWritePointOfInterestDataset(TESSAM_PointOfInterestDataset dataset);
-// Formats the dataset, then replaces the file with the text in UTF-8 in one step (nothing is written when
-// formatting fails; a failed save leaves an old file as it was).
+// Formats the dataset, then replaces the file with the text in the code page in one step (nothing is written
+// when formatting fails; a failed save leaves an old file as it was).
 void TESSAM_WritePointOfInterestDataset(TESSAM_PointOfInterestDataset dataset, const KV_FileName &fileName);

@@ -102,14 +102,18 @@ TEST(CheckCase, SmallCasesGiveTheirMessages) {
              AddRunway(c, 3, "R1");
          },
          {"0 The following runways don't have names. [1;2;]"}},
-        {"names equal but for letter case, each text in the later spelling",
+        {"names equal but for letter case name both spellings; equal names are named once",
          [](Dravik_Case &c) {
              AddRunway(c, 1, "Alpha");
              AddRunway(c, 2, "ALPHA ");
              AddRunway(c, 3, "alpha");
+             AddRunway(c, 4, " Alpha");
          },
-         {"0 The following runways are all named \"ALPHA\". [1;2;]",
-          "0 The following runways are all named \"alpha\". [1;3;]"}},
+         {"0 The following runways are named \"Alpha\" and \"ALPHA\", which differ only in letter case.  "
+          "The noise models cannot tell them apart: rename one of them. [1;2;]",
+          "0 The following runways are named \"Alpha\" and \"alpha\", which differ only in letter case.  "
+          "The noise models cannot tell them apart: rename one of them. [1;3;]",
+          "0 The following runways are all named \"Alpha\". [1;4;]"}},
         {"history events may share names",
          [](Dravik_Case &c) {
              Dravik_AddHistoryEvent(c)->SetInstanceName("Run");

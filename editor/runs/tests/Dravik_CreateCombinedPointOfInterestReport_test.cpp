@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,6 +50,7 @@ TESSAM_PointOfInterestDataset Dataset(const Points &points, const char *metric =
         point.SetID(id);
         point.SetX(x += 100);
         point.SetFlightValue(value);
+        point.SetStaticValue(0.0); // as the models write a point no run-up reaches
         dataset.AddPoint(point);
     }
     return dataset;
@@ -155,44 +157,123 @@ TEST_F(CombinedPointsOfInterest, OneModelsFileIsCopiedUnchanged) {
     EXPECT_EQ(Bytes(Folder / "Base.poi"), Bytes(Folder / "Rivvel.poi"));
 }
 
-// The combined report holds its names in UTF-8, whether it merges the models' reports or stands
-// for one of them, and reads back with every value in its column.
-TEST_F(CombinedPointsOfInterest, NamesAreWrittenInUtf8) {
+// The combined report holds its names in the code page, as the models write theirs, whether it
+// merges the models' reports or stands for one of them: a name of ten letters beyond ASCII fills
+// the ID column exactly and every later column stays where the format puts it.
+TEST_F(CombinedPointsOfInterest, NamesAreWrittenInTheCodePageWithEveryColumnInPlace) {
+    const char *const name = "<l>%$;\xE9\xDF\xF8\x80"; // <l>%$;éßø€, ten letters
     const std::vector<Model> runs[] = {{Tessam}, {Tessam, Orvat}};
     for (const std::vector<Model> &flagged : runs) {
         SCOPED_TRACE(flagged.size() == 1 ? "Tessam alone" : "Tessam and Orvat");
-        TESSAM_PointOfInterestDataset tessam = Dataset({{"M\xFChle", 61},
+        TESSAM_PointOfInterestDataset tessam = Dataset({{name, 61},
                                                         {"Stra\xDF"
                                                          "e",
                                                          52}});
         KV_List<TESSAM_PointOfInterest> points = tessam.GetPoints();
         points.GetHead()->Value.SetDescription("Gr\xFCn am B\xE4"
                                                "ckerweg");
+        points.GetHead()->Value.SetStaticValue(0.0);
         tessam.SetPoints(points);
         WriteAsTheModelDoes(Tessam, tessam);
-        WriteAsTheModelDoes(Orvat, Dataset({{"M\xFChle", 50}}));
+        WriteAsTheModelDoes(Orvat, Dataset({{name, 50}}));
         Combine(flagged);
         const std::string bytes = Bytes(Folder / "Base.poi");
-        EXPECT_NE(bytes.find("M\xC3\xBChle"), std::string::npos);
-        EXPECT_NE(bytes.find("Stra\xC3\x9F"
-                             "e"),
-                  std::string::npos);
-        EXPECT_NE(bytes.find("Gr\xC3\xBCn am B\xC3\xA4"
-                             "ckerweg"),
-                  std::string::npos);
-        EXPECT_EQ(bytes.find_first_of("\xFC\xDF\xE4"), std::string::npos);
+        EXPECT_EQ(bytes.find("\xC3"), std::string::npos) << "no UTF-8 form of a letter";
+        std::istringstream lines(bytes);
+        std::string row;
+        while (std::getline(lines, row) && row.compare(0, 2, " <") != 0) {
+        }
+        ASSERT_GE(row.size(), 151u);
+        EXPECT_EQ(row.substr(1, 10), name);
+        EXPECT_EQ(row.substr(12, 42).find("Gr\xFCn am B\xE4"
+                                          "ckerweg"),
+                  0u);
+        const double flight = flagged.size() == 1 ? 61 : DecibelSum(61, 50);
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%7.1f", flight);
+        EXPECT_EQ(row.substr(130, 7), expected);
+        EXPECT_EQ(row.substr(145, 6), std::string(expected).substr(1));
         const auto values = FlightValues(Combined);
         ASSERT_EQ(values.size(), 2u);
-        EXPECT_EQ(values[0].first, "M\xFChle");
-        EXPECT_NEAR(values[0].second, flagged.size() == 1 ? 61 : DecibelSum(61, 50), 0.06);
+        EXPECT_EQ(values[0].first, name);
+        EXPECT_NEAR(values[0].second, flight, 0.06);
         EXPECT_EQ(values[1].first, "Stra\xDF"
                                    "e");
-        EXPECT_NEAR(values[1].second, 52, 0.06);
-        const KV_String description =
-            TESSAM_ReadPointOfInterestDataset(Combined).GetPoints().GetHead()->Value.GetDescription();
-        EXPECT_EQ(KV_Strip(description, Strip_Both, ' '), KV_String("Gr\xFCn am B\xE4"
-                                                                    "ckerweg"));
     }
+}
+
+// The route model upper-cases every name; the combination finds its row of a point by that form
+// and lists the point once, named as typed, placed as Tessam placed it, its total the sum of the
+// models' totals.
+TEST_F(CombinedPointsOfInterest, APointNamedInSmallLettersIsOnePointWithEveryModelInItsTotal) {
+    for (const char *typed : {"Inside", "Farm", "FARM2"}) {
+        Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(ScenarioCase);
+        point->SetInstanceName(typed);
+        point->SetLocation(KV_Point<double>(-104.8, 39.7));
+    }
+    Write(Tessam, Dataset({{"Inside", 48.5}, {"Farm", 50.0}, {"FARM2", 40.0}}));
+    Write(Rivvel, Dataset({{"INSIDE", 58.4}, {"FARM", 20.0}, {"FARM2", 40.0}, {"ELSEWHERE", 30.0}}));
+    Combine({Tessam, Rivvel});
+    TESSAM_PointOfInterestDataset combined = TESSAM_ReadPointOfInterestDataset(Combined);
+    const struct {
+        const char *Id;
+        double X, Total;
+    } expected[] = {{"Inside", 100, DecibelSum(48.5, 58.4)},
+                    {"Farm", 200, DecibelSum(50.0, 20.0)},
+                    {"FARM2", 300, DecibelSum(40.0, 40.0)},
+                    {"ELSEWHERE", 400, 30.0}};
+    size_t i = 0;
+    for (auto it = combined.GetPoints().GetIterator(); it.IsValid(); it.Increment(), ++i) {
+        ASSERT_LT(i, std::size(expected));
+        const TESSAM_PointOfInterest &p = it.Value();
+        EXPECT_EQ(std::string(p.GetID().GetCharPtr()), expected[i].Id);
+        EXPECT_EQ(p.GetX(), expected[i].X) << expected[i].Id;
+        EXPECT_NEAR(p.GetTotalValue(), expected[i].Total, 0.05) << expected[i].Id;
+        if (i < 3) {
+            EXPECT_DOUBLE_EQ(p.GetLongitude(), -104.8) << expected[i].Id;
+        }
+    }
+    EXPECT_EQ(i, std::size(expected));
+}
+
+// The models' reports give their levels to 0.1 dB. The combined total is the sum of the models'
+// totals, not of their rounded flight and static parts; and each list's running sums end at the
+// summary level, which the model summed before rounding.
+TEST_F(CombinedPointsOfInterest, TotalsAddTheModelsTotalsAndRunningSumsEndAtTheSummary) {
+    Dravik_AddPointOfInterest(ScenarioCase)->SetInstanceName("SCHOOL");
+    TESSAM_PointOfInterestDataset tessam = Dataset({{"SCHOOL", 71.44}});
+    KV_List<TESSAM_PointOfInterest> points = tessam.GetPoints();
+    TESSAM_PointOfInterest &school = points.GetHead()->Value;
+    // Four run-ups of 50.04 dB: each printed 50.0, their sum 56.06 dB printed 56.1, while the sum
+    // of the printed levels is 56.02 dB.
+    KV_Array<TESSAM_PointOfInterest_StaticEvent> events(4);
+    for (int32_t k = 0; k < 4; ++k) {
+        events[k].ProfileID = ("RUN" + std::to_string(k)).c_str();
+        events[k].PrimaryMetricValue = 50.04;
+    }
+    school.SetStaticEvents(events);
+    school.SetStaticValue(10 * std::log10(4 * std::pow(10.0, 5.004)));
+    tessam.SetPoints(points);
+    WriteAsTheModelDoes(Tessam, tessam); // flight 71.4, static 56.1, total 71.5 (71.56)
+    Write(Rivvel, Dataset({{"SCHOOL", 37.4}}));
+    Combine({Tessam, Rivvel});
+
+    std::istringstream lines(Bytes(Folder / "Base.poi"));
+    std::string line, summary, lastStatic;
+    bool inStatic = false;
+    while (std::getline(lines, line)) {
+        if (line.find("RANKED STATIC EVENTS") != std::string::npos)
+            inStatic = true;
+        if (line.compare(0, 7, " SCHOOL") == 0)
+            (inStatic ? lastStatic : summary) = line;
+    }
+    ASSERT_GE(summary.size(), 151u);
+    ASSERT_GE(lastStatic.size(), 207u);
+    const double total = std::stod(summary.substr(145, 6));
+    EXPECT_NEAR(total, DecibelSum(71.6, 37.4), 0.05) << summary;
+    EXPECT_EQ(summary.substr(145, 6), "  71.6");
+    EXPECT_EQ(summary.substr(138, 6), "  56.1");
+    EXPECT_EQ(lastStatic.substr(200, 7), "   56.1");
 }
 
 // Tessam's file holds each position's magnitude only; the combined file places every point where

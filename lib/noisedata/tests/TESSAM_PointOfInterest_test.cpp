@@ -305,3 +305,37 @@ TEST_F(PointOfInterestTest, EventWithNaNIsNotEqualToItself) {
 }
 
 } // namespace
+
+namespace {
+
+// Levels read from a report are rounded to 0.1 dB; the model summed its summary level before
+// rounding. A list whose running sum ends within that rounding of the summary ends at it, each sum
+// moved alike; a list further off lacks events and keeps its own sums; a given total is kept.
+TEST_F(PointOfInterestTest, RunningSumsEndAtTheSummaryWithinTheRoundingOfThePrintedLevels) {
+    struct Case {
+        const char *What;
+        double Summary;
+        double LastSum;
+    };
+    const double sum = 10 * std::log10(4 * std::pow(10.0, 5.0)); // four events of 50.0 dB: 56.0206
+    const Case cases[] = {
+        {"the summary a little above", 56.1, 56.1},
+        {"the summary a little below", 55.95, 55.95},
+        {"events missing from the list", 57.0, sum},
+        {"no summary level (0.0, absent)", 0.0, sum},
+    };
+    for (const Case &c : cases) {
+        TESSAM_PointOfInterest p;
+        p.SetFlightEvents(Flights({Flight("a", 50), Flight("b", 50), Flight("c", 50), Flight("d", 50)}));
+        p.SetFlightValue(c.Summary);
+        p.SetStaticValue(0.0);
+        p.SetTotalValue(71.6);
+        p.ComputeCalculatedValues(DB, true);
+        const auto &events = p.GetFlightEvents();
+        EXPECT_NEAR(events[3].CumulativeValue, c.LastSum, 1e-9) << c.What;
+        EXPECT_NEAR(events[3].CumulativeValue - events[0].CumulativeValue, sum - 50, 1e-9) << c.What;
+        EXPECT_EQ(p.GetTotalValue(), 71.6) << c.What;
+    }
+}
+
+} // namespace
