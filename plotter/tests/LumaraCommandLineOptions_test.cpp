@@ -30,8 +30,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -552,6 +554,35 @@ TEST_F(MissingNodes, PointInterpolationReadsANaNNodeAsAMissingOne) {
         EXPECT_NEAR(std::stod(beside.substr(7)), 100 - 0.05 * 250 * std::sqrt(2.0), 0.1);
         ASSERT_EQ(valid.rfind("valid,", 0), 0u) << valid;
         EXPECT_NEAR(std::stod(valid.substr(6)), 100 - 0.05 * 500 * std::sqrt(2.0), 0.1);
+    }
+}
+
+// A combination written as text keeps its missing nodes missing: the -inf nodes of a gunnery grid,
+// and the NaN nodes of another, are written in the form the grid readers take as missing, so the
+// text grid reads back and exports as the binary one does.
+TEST_F(MissingNodes, ATextCombinationOfGridsWithMissingNodesReadsBackAndExports) {
+    WriteMarkedCone("gunnery", -std::numeric_limits<double>::infinity(), true);
+    WriteMarkedCone("voids", std::nan(""), true);
+    for (const char *form : {"BINARY", "TEXT"}) {
+        SCOPED_TRACE(form);
+        const std::string out = std::string("sum_") + form;
+        WriteText(Folder.Path("options.txt"),
+                  "ADD 0 \"" + out + ".grd\" " + form + " \"gunnery.grd\" \"voids.grd\"\n");
+        ASSERT_EQ(Run({"-halverycombine", "options.txt"}), 0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        const std::string written = ReadText(Folder.Path(out + ".grd"));
+        for (const char *text : {"nan", "inf"})
+            EXPECT_EQ(written.find(text), std::string::npos) << text;
+        SRBGF_SectionTree sum;
+        SRBGF_ReadGridFromFile(Folder.File(out + ".grd"), sum);
+        const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(sum);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(std::isnan(grid->Values(18, 18)));
+        EXPECT_FALSE(std::isnan(grid->Values(30, 30)));
+        fs::copy_file(Folder.Path("a.lmr"), Folder.Path(out + ".lmr"));
+        EXPECT_EQ(Run({"-exporttodxf", out + ".grd", out + ".lmr", out + ".dxf", "default"}), 0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        EXPECT_FALSE(ReadText(Folder.Path(out + ".dxf")).empty());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -248,7 +249,18 @@ void PutElementText(SRBGF_OutputContext *c, const char *text, int32_t n) {
 char *FormatInteger(char *out, int32_t value) {
     return std::to_chars(out, out + 16, value).ptr;
 }
+//
+// A value that is not finite has no number of its own in the ASCII form, whose readers take only
+// digits, signs, points and exponents: it is written as a number beyond the float range, 1e39 (or
+// -1e39 for minus infinity), which every reader takes as infinite and a grid reader as a missing
+// node, as a binary NaN or infinity reads.
 char *FormatFloat(char *out, float value) {
+    if (!std::isfinite(value)) {
+        const char *beyond = value < 0 ? "-1e39" : "1e39";
+        const size_t n = std::strlen(beyond);
+        std::memcpy(out, beyond, n);
+        return out + n;
+    }
     return std::to_chars(out, out + 32, static_cast<double>(value), std::chars_format::general, 8).ptr;
 }
 char *FormatCoordinate(char *out, SRBGF_COORDINATE value) {

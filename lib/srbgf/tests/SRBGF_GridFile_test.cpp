@@ -553,17 +553,25 @@ TEST(SRBGF_GridFile, NodesThatAreNoFiniteNumberReadAsMissing) {
     const float values[6] = {-inf,          61.5f,         inf, std::numeric_limits<float>::quiet_NaN(),
                              3.4028235e38f, -3.4028235e38f};
     const SRBGF_SectionTree t = GridTreeOf("G", 2, 3, values);
-    // The binary form: what the ASCII writer writes for such a node does not read back, and the
-    // ASCII form's infinite node, a number beyond the largest float, is read as missing in the table
-    // of number texts above.
-    const SRBGF_SectionTree back = Read(Write(t, SRGF_StreamWriter_Binary));
-    const SRBGF_Section_GRID &grid = FirstGrid(back);
-    EXPECT_TRUE(std::isnan(grid.Values(0, 0)));
-    EXPECT_EQ(grid.Values(0, 1), 61.5);
-    EXPECT_TRUE(std::isnan(grid.Values(0, 2)));
-    EXPECT_TRUE(std::isnan(grid.Values(1, 0)));
-    EXPECT_EQ(grid.Values(1, 1), double(3.4028235e38f));
-    EXPECT_EQ(grid.Values(1, 2), double(-3.4028235e38f));
+    // Both forms: the ASCII writer gives such a node a number beyond the largest float, which its
+    // readers take as missing, and reads back what it wrote the same again.
+    for (auto format : {SRGF_StreamWriter_Binary, SRGF_StreamWriter_ASCII}) {
+        SCOPED_TRACE(format == SRGF_StreamWriter_ASCII ? "ASCII" : "binary");
+        const std::string written = Write(t, format);
+        if (format == SRGF_StreamWriter_ASCII) {
+            EXPECT_EQ(written.find("nan"), std::string::npos);
+            EXPECT_EQ(written.find("inf"), std::string::npos);
+        }
+        const SRBGF_SectionTree back = Read(written);
+        const SRBGF_Section_GRID &grid = FirstGrid(back);
+        EXPECT_TRUE(std::isnan(grid.Values(0, 0)));
+        EXPECT_EQ(grid.Values(0, 1), 61.5);
+        EXPECT_TRUE(std::isnan(grid.Values(0, 2)));
+        EXPECT_TRUE(std::isnan(grid.Values(1, 0)));
+        EXPECT_EQ(grid.Values(1, 1), double(3.4028235e38f));
+        EXPECT_EQ(grid.Values(1, 2), double(-3.4028235e38f));
+        EXPECT_EQ(Write(back, format), Write(Read(Write(back, format)), format));
+    }
 }
 
 TEST(SRBGF_GridFile, LargeGridsReadTheSameInBothForms) {
