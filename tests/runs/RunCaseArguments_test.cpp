@@ -24,6 +24,15 @@ TEST(RunCaseArguments, EachUnusableArgumentIsNamedWithWhatIsWrong) {
     const std::string caseFile = (folder / "A.dravik").string();
     WriteFileBytes(caseFile, "");
     const std::string missing = (tree.Root() / "no-such-suite").string();
+    // Linux names that the programs' file names cannot hold as letters.
+    const std::string quoted = (folder / "Q\"uote.dravik").string();
+    const std::string backslashed = (folder / "Back\\slash.dravik").string();
+    fs::create_directories(tree.Root() / "Fol\"der");
+    const std::string inQuotedFolder = (tree.Root() / "Fol\"der" / "A.dravik").string();
+    for (const std::string &name : {quoted, backslashed, inQuotedFolder})
+        WriteFileBytes(name, "");
+    const std::string quoteLetter = "\" holds the letter '\"' (a double quote) in a file name, which the "
+                                    "programs take for quoting: rename the file or its folder to run it\n";
     const struct {
         std::vector<std::string> Arguments;
         std::string Says;
@@ -41,6 +50,12 @@ TEST(RunCaseArguments, EachUnusableArgumentIsNamedWithWhatIsWrong) {
         {{"--suite", caseFile, caseFile}, "runcase: the suite folder \"" + caseFile + "\" is not a folder\n"},
         {{"--suite", tree.Root().string(), folder.string()},
          "runcase: the case \"" + folder.string() + "\" is a folder, not a case file\n"},
+        {{quoted}, "runcase: the case \"" + quoted + quoteLetter},
+        {{"Fol\"der/A.dravik"}, "runcase: the case \"Fol\"der/A.dravik" + quoteLetter},
+        {{backslashed},
+         "runcase: the case \"" + backslashed +
+             "\" holds the letter '\\' (a backslash) in a file name, which the programs take for a folder "
+             "separator: rename the file or its folder to run it\n"},
         // A name the programs' code page cannot hold is named as given, its letter beside its
         // code; a control or direction mark in it cannot reach the terminal.
         {{caseFile + "/../Kr\xC4\x81ter.dravik"},

@@ -13,8 +13,9 @@
 // each scenario's combined grid is drawn by the installed plotter with the case's contours, into a
 // picture beside the grid (a picture not drawn is an error of the run). Arguments that cannot be
 // used (an unknown option, --suite without its folder, both hidden flags, a suite folder that does
-// not exist, a folder given as the case) end with 2 and a line naming the argument and what is
-// wrong with it, before anything is opened; --help prints the usage and ends with 0.
+// not exist, a folder given as the case, a case whose file or folder name holds a double quote or a
+// backslash, which the programs' file names cannot hold as letters) end with 2 and a line naming the argument
+// and what is wrong with it, before anything is opened; --help prints the usage and ends with 0.
 //
 // CASE may also be a file the editor imports (an operations deck, an old-format case, a route
 // model's input): it is converted into a case file beside it, as File > Open does, and that case is
@@ -228,6 +229,28 @@ int RunCase(const Options &o) {
 }
 } // namespace
 
+// The programs' file names take a double quote for quoting and a backslash for a folder separator,
+// as the names in their files (written on Windows) read: a case whose path, as Linux spells it,
+// holds either as a letter of a name cannot be opened by that path, nor its run's files written
+// beside it. It is refused naming the letter, rather than read as another file that does not exist.
+// A backslash of a path that names no file as written is a separator, and the path is read so.
+std::string CaseNameProblem(const std::string &caseName) {
+    std::error_code error;
+    const fs::path literal = fs::absolute(fs::path(W32SI_CodePageToUtf8(caseName)), error);
+    if (error)
+        return "";
+    const std::string spelled = literal.string();
+    const char *letter = nullptr;
+    if (spelled.find('"') != std::string::npos)
+        letter = "'\"' (a double quote) in a file name, which the programs take for quoting";
+    else if (spelled.find('\\') != std::string::npos && fs::exists(literal, error))
+        letter = "'\\' (a backslash) in a file name, which the programs take for a folder separator";
+    if (!letter)
+        return "";
+    return "the case \"" + caseName + "\" holds the letter " + letter +
+           ": rename the file or its folder to run it";
+}
+
 // What is wrong with the suite folder or the case named, before anything is opened; empty when
 // both can be used.
 std::string FolderProblem(const Options &o) {
@@ -238,7 +261,7 @@ std::string FolderProblem(const Options &o) {
                (fs::exists(suite, error) ? "is not a folder" : "does not exist");
     if (fs::is_directory(W32SI_SystemPath(o.Case.c_str()), error))
         return "the case \"" + o.Case + "\" is a folder, not a case file";
-    return "";
+    return CaseNameProblem(o.Case);
 }
 
 // The editor's identity, which the model inputs and the run's files name, without its windows.
