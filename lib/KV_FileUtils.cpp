@@ -13,6 +13,7 @@
 #include "KV_StringSubroutines.h"
 #include "KV_StringSymbolReplacer.h"
 
+#include <w32_cp1252.h>
 #include <w32_kernel.h>
 
 namespace {
@@ -402,13 +403,17 @@ KV_FileName KV_FileUtils::GetShortFileName(const KV_FileName &name) {
 }
 
 bool KV_FileUtils::IsLegalFileNameChar(char c) {
+    // The letters and signs of the code page beyond ASCII (e, s, o with their marks, the euro sign)
+    // are file-name letters like any other: a name is converted to the system's spelling wherever
+    // it reaches the system. The five bytes the code page leaves unassigned stand for controls.
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 128)
+        return W32SI_Cp1252ToUnicode(byte) >= 0xA0;
     if (!KVLOW_Char::HasClass(c, KVLOW_Char::CharClass_UpperCaseLetter |
                                      KVLOW_Char::CharClass_LowerCaseLetter | KVLOW_Char::CharClass_Digit |
                                      KVLOW_Char::CharClass_Space | KVLOW_Char::CharClass_Punctuation |
                                      KVLOW_Char::CharClass_Underscore | KVLOW_Char::CharClass_MinusSign |
                                      KVLOW_Char::CharClass_DecimalPoint))
-        return false;
-    if (static_cast<unsigned char>(c) >= 128)
         return false;
     switch (c) {
     case '"':

@@ -83,6 +83,8 @@ public:
     // Sets the last-write time to now.
     static void Touch(const KV_FileName &name);
 
+    // A printable character of the code page (a letter, digit, blank, punctuation, or any assigned
+    // character beyond ASCII) other than " * / : < > ? \ and |.
     static bool IsLegalFileNameChar(char c);
     static bool IsLegalPathNameChar(char c);
     static KV_String GetLegalFileNameCharDescription();

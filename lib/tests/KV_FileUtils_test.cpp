@@ -224,7 +224,12 @@ TEST(KV_FileUtils, LegalCharactersOfNames) {
     EXPECT_TRUE(KV_FileUtils::IsLegalFileNameChar(' '));
     EXPECT_TRUE(KV_FileUtils::IsLegalFileNameChar('_'));
     EXPECT_FALSE(KV_FileUtils::IsLegalFileNameChar('\t'));
-    EXPECT_FALSE(KV_FileUtils::IsLegalFileNameChar('\xe9'));
+    // The code page's characters beyond ASCII are printable and legal (e acute, sharp s, o slash,
+    // the euro sign, the non-breaking space); its five unassigned bytes are not.
+    for (char c : {'\xe9', '\xdf', '\xf8', '\x80', '\xa0', '\xff'})
+        EXPECT_TRUE(KV_FileUtils::IsLegalFileNameChar(c)) << int(static_cast<unsigned char>(c));
+    for (char c : {'\x81', '\x8d', '\x8f', '\x90', '\x9d', '\x7f'})
+        EXPECT_FALSE(KV_FileUtils::IsLegalFileNameChar(c)) << int(static_cast<unsigned char>(c));
     EXPECT_TRUE(KV_FileUtils::IsLegalPathNameChar(':'));
     EXPECT_TRUE(KV_FileUtils::IsLegalPathNameChar('\\'));
     EXPECT_FALSE(KV_FileUtils::IsLegalPathNameChar('|'));

@@ -59,6 +59,9 @@ protected:
                         "<text name='CaseName' value='" + SampleByteReferences + "'/>");
         text = Replaced(text, "<text name='Contact_Name' value=''/>",
                         "<text name='Contact_Name' value='" + SampleCodePointReferences + "'/>");
+        // A scenario file id of the code page's letters beyond ASCII (é, ß, ø, €) names its files.
+        text = Replaced(text, "<text name='FileIdName' value='Night'/>",
+                        "<text name='FileIdName' value='Nacht &#233;&#223;&#248;&#8364;'/>");
         WriteFileBytes(*CaseFile, text);
         Result = new Outcome(StartAndWait(
             {RUNCASE_PROGRAM, "--suite", Tree->Root().string(), CaseFile->string()}, Tree->Root()));
@@ -92,6 +95,7 @@ TEST_F(RunCaseTextEncoding, TheRunLeavesOnlyUtf8NamesBesideTheCase) {
     // The run's files carry the case's name, spelled as on disk.
     EXPECT_GT(named.size(), 10u);
     EXPECT_TRUE(fs::exists(*Folder / (CaseBaseUtf8 + " - Baseline.grd")));
+    EXPECT_TRUE(fs::exists(*Folder / (CaseBaseUtf8 + " - Nacht \xC3\xA9\xC3\x9F\xC3\xB8\xE2\x82\xAC.grd")));
 }
 
 TEST_F(RunCaseTextEncoding, TheSavedCaseKeepsTheTexts) {

@@ -120,6 +120,12 @@ TEST(CheckCase, SmallCasesGiveTheirMessages) {
              Dravik_AddHistoryEvent(c)->SetInstanceName("Run");
          },
          {}},
+        {"file id names of the code page's letters beyond ASCII are legal",
+         [](Dravik_Case &c) {
+             AddScenario(c, 1, "Twice \xE9");
+             AddScenario(c, 2, "\xDF\xF8\x80");
+         },
+         {}},
         {"file id names: letter case matters, a colon is illegal and still counted, empty ones clash",
          [](Dravik_Case &c) {
              AddScenario(c, 1, "Day");

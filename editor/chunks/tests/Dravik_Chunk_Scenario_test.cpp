@@ -128,7 +128,8 @@ TEST(Scenario, TheFileSuffixKeepsOnlyWhatAFileNameMayHold) {
     const struct {
         const char *FileIdName, *Suffix;
     } cases[] = {
-        {"  Night/Day: caf\xe9 run  ", "NightDay caf run"},
+        {"  Night/Day: caf\xe9 run  ", "NightDay caf\xe9 run"},
+        {"\x81\x80\x9d", "\x80"}, // the euro sign is kept, the unassigned bytes go
         {"a\"*<>?\\|b", "ab"},
         {"\tTab kept\t", "Tab kept"}, // the tab is not printable, so it goes too
         {"", ""},
