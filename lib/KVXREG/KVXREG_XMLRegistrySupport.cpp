@@ -19,11 +19,16 @@
 #include "KV_ToString.h"
 #include "KV_URI.h"
 
+#include "w32si_codepage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 static const char SourceFile[] = "KVXREG_XMLRegistrySupport.cpp";
@@ -637,17 +642,95 @@ void Load(const Input &input, KV_RegistryFolder &target, const KV_String &typeNa
     }
 }
 
+// The encoding a document's declaration names, or empty.
+std::string_view DeclaredEncoding(std::string_view text) {
+    if (text.substr(0, 5) != "<?xml")
+        return {};
+    const size_t end = text.find("?>");
+    const std::string_view declaration = text.substr(0, end);
+    const size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return {};
+    const size_t open = declaration.find_first_of("'\"", at);
+    if (open == std::string_view::npos)
+        return {};
+    const size_t close = declaration.find(declaration[open], open + 1);
+    return close == std::string_view::npos ? std::string_view()
+                                           : declaration.substr(open + 1, close - open - 1);
+}
+
+// The key (the name attribute) of the element whose tag holds the byte at `offset`, or empty.
+std::string_view KeyAround(std::string_view text, size_t offset) {
+    const size_t open = text.rfind('<', offset);
+    if (open == std::string_view::npos)
+        return {};
+    const size_t close = text.find('>', open);
+    if (close != std::string_view::npos && close < offset)
+        return {};
+    const std::string_view tag =
+        text.substr(open, close == std::string_view::npos ? offset - open : close - open);
+    const size_t name = tag.find("name=");
+    if (name == std::string_view::npos || name + 5 >= tag.size())
+        return {};
+    const char quote = tag[name + 5];
+    const size_t end = tag.find(quote, name + 6);
+    return end == std::string_view::npos ? std::string_view() : tag.substr(name + 6, end - name - 6);
+}
+
+// A document read from a file is UTF-8 unless its declaration names another encoding: the writer
+// declares UTF-8 and writes every character beyond ASCII as a character reference, and a person's
+// editor writes such letters in UTF-8. They are read as the code page's letters; a byte that is not
+// UTF-8, or a character the code page lacks, is refused naming the key whose element holds it and
+// its line, never taken as other letters without a word.
+// Empty when the bytes are the document's text as they stand (ASCII, or another encoding declared).
+std::optional<KV_String> DocumentInCodePage(const KV_String &bytes) {
+    const std::string_view text(bytes.GetCharPtr(), static_cast<size_t>(bytes.GetLength()));
+    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return std::nullopt;
+    std::string encoding(DeclaredEncoding(text));
+    std::transform(encoding.begin(), encoding.end(), encoding.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (!encoding.empty() && encoding != "utf-8" && encoding != "utf8")
+        return std::nullopt;
+    std::string converted;
+    W32SI_TextProblem problem;
+    if (W32SI_Utf8ToCodePage(text, &converted, &problem))
+        return KV_String(converted.data(), static_cast<int32_t>(converted.size()));
+    const int64_t line = 1 + std::count(text.begin(), text.begin() + problem.offset, '\n');
+    const std::string_view key = KeyAround(text, problem.offset);
+    const KV_String where = key.empty()
+                                ? KV_String("The text")
+                                : "The value of the key \"" + KV_String(std::string(key).c_str()) + "\"";
+    throw KV_Exception(
+        "Error reading XML document",
+        KV_Format("{$1} at line {$2} holds {$3}.  The document is UTF-8, as it declares no other "
+                  "encoding; correct the text in an editor that writes UTF-8.",
+                  where, line, KV_String(W32SI_DescribeTextProblem(problem).c_str())));
+}
+
+// Loads the document from the stream's position: as it stands, or from its text in the code page.
+template <class... Rest>
+void LoadStream(KV_SeekableStreamSource source, KV_RegistryFolder &target, Rest &&...rest) {
+    target.DeleteAll();
+    const int64_t start = source.GetPosition();
+    const std::optional<KV_String> text = DocumentInCodePage(KV_LoadStreamIntoString(source));
+    if (text)
+        return Load(*text, target, std::forward<Rest>(rest)...);
+    source.SetPosition(start, KV_SeekableStreamSource::PositionReferencePoint_Start);
+    Load(source, target, std::forward<Rest>(rest)...);
+}
+
 } // namespace
 
 void KVXREG_LoadFolderFromStreamInXMLFormat(KV_SeekableStreamSource source, KV_RegistryFolder &target,
                                             const KV_String &typeName, const KV_UID &typeUID) {
-    Load(source, target, typeName, typeUID);
+    LoadStream(source, target, typeName, typeUID);
 }
 
 void KVXREG_LoadFolderFromStreamInXMLFormat(KV_SeekableStreamSource source, KV_RegistryFolder &target,
                                             const KV_String &typeName, const KV_UID &typeUID,
                                             std::vector<KVXREG_KeptValue> &keptAsText) {
-    Load(source, target, typeName, typeUID, KVXREG_UnreadableValues::KeepAsText, &keptAsText);
+    LoadStream(source, target, typeName, typeUID, KVXREG_UnreadableValues::KeepAsText, &keptAsText);
 }
 
 void KVXREG_LoadFolderFromStringInXMLFormat(const KV_String &document, KV_RegistryFolder &target,

@@ -100,6 +100,17 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
         {"a filter's method of 7", "<int name='FilterMethod' value='0'/>",
          "<int name='FilterMethod' value='7'/>",
          "FilterMethod\" holds the value 7, which it cannot take: its choices are 0 to 2."},
+        // Bytes that are not UTF-8 in a case that declares UTF-8, named with the field they stand in
+        // rather than taken as other letters.
+        {"a scenario name holding the byte FF", "<text name='Name' value='Baseline'/>",
+         "<text name='Name' value='B\xFF"
+         "aseline'/>",
+         "The value of the key \"Name\" at line 1772 holds the byte 0xFF, which is not UTF-8."},
+        {"a file id holding an overlong slash", "<text name='FileIdName' value='Night'/>",
+         "<text name='FileIdName' value='N\xC0\xAFight'/>",
+         "The value of the key \"FileIdName\" at line 1824 holds the byte 0xC0, which is not UTF-8."},
+        {"a case name holding E9 alone", "<text name='CaseName' value='Example Field day and night'/>",
+         "<text name='CaseName' value='Caf\xE9'/>", "The value of the key \"CaseName\" at line "},
         // The XML form's unreadable number, refused as a damaged field like the binary form's.
         {"a grid spacing that does not read", "<float name='X' value='304.80000000000001'/>",
          "<float name='X' value='wide'/>",

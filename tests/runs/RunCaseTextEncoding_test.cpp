@@ -59,9 +59,12 @@ protected:
                         "<text name='CaseName' value='" + SampleByteReferences + "'/>");
         text = Replaced(text, "<text name='Contact_Name' value=''/>",
                         "<text name='Contact_Name' value='" + SampleCodePointReferences + "'/>");
-        // A scenario file id of the code page's letters beyond ASCII (é, ß, ø, €) names its files.
+        // A scenario file id of the code page's letters beyond ASCII (é, ß, ø, €) names its files;
+        // the letters, written in UTF-8 by a person's editor, read as typed.
         text = Replaced(text, "<text name='FileIdName' value='Night'/>",
-                        "<text name='FileIdName' value='Nacht &#233;&#223;&#248;&#8364;'/>");
+                        "<text name='FileIdName' value='Nacht &#233;&#223;\xC3\xB8\xE2\x82\xAC'/>");
+        text = Replaced(text, "<text name='Name' value='Baseline'/>",
+                        "<text name='Name' value='Baseline \xC3\xA9'/>");
         WriteFileBytes(*CaseFile, text);
         Result = new Outcome(StartAndWait(
             {RUNCASE_PROGRAM, "--suite", Tree->Root().string(), CaseFile->string()}, Tree->Root()));
@@ -96,6 +99,13 @@ TEST_F(RunCaseTextEncoding, TheRunLeavesOnlyUtf8NamesBesideTheCase) {
     EXPECT_GT(named.size(), 10u);
     EXPECT_TRUE(fs::exists(*Folder / (CaseBaseUtf8 + " - Baseline.grd")));
     EXPECT_TRUE(fs::exists(*Folder / (CaseBaseUtf8 + " - Nacht \xC3\xA9\xC3\x9F\xC3\xB8\xE2\x82\xAC.grd")));
+}
+
+// A scenario named in UTF-8 in the file is said once encoded among the run's messages.
+TEST_F(RunCaseTextEncoding, ANameWrittenInUtf8IsPrintedAsTyped) {
+    ASSERT_EQ(Result->ExitCode, 0) << Result->Errors;
+    EXPECT_NE(Result->Output.find("Run Baseline \xC3\xA9 Scenario"), std::string::npos) << Result->Output;
+    EXPECT_EQ(Result->Output.find("\xC3\x83"), std::string::npos) << "no letter encoded twice";
 }
 
 TEST_F(RunCaseTextEncoding, TheSavedCaseKeepsTheTexts) {

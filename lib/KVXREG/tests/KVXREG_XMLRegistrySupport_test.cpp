@@ -491,3 +491,62 @@ TEST(KVXREG_Document, DeflatedDocumentRoundTrips) {
 }
 
 } // namespace
+
+namespace {
+
+// A document read from a file is UTF-8 unless it declares another encoding: letters beyond ASCII
+// written in UTF-8 by a person's editor read as the code page's, as the writer's character
+// references do; a byte that is not UTF-8, or a letter the code page lacks, is refused naming the
+// key and the line, the target left empty; a document declaring another encoding reads as it stands.
+TEST(KVXREG_Document, TextBeyondAsciiInAFileIsUtf8OrRefusedNamingTheKey) {
+    const std::string head = "<registry type='Sample' type_id='" + Uid() + "'>\n";
+    const std::string utf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const struct {
+        const char *What;
+        std::string Document;
+        const char *Name; // the value read, in the code page; null when refused
+        const char *Refusal;
+    } cases[] = {
+        {"UTF-8 letters", utf8Declaration + head + "<text name='Name' value='N\xC3\xA9ight \xE2\x82\xAC'/>\n",
+         "N\xE9ight \x80", nullptr},
+        {"references as the writer writes them",
+         utf8Declaration + head + "<text name='Name' value='N&#233;ight'/>\n", "N\xE9ight", nullptr},
+        {"no declaration: UTF-8", head + "<text name='Name' value='\xC3\x9F'/>\n", "\xDF", nullptr},
+        {"another encoding declared",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + head + "<text name='Name' value='B\xFF'/>\n",
+         "B\xFF", nullptr},
+        {"a byte that is not UTF-8",
+         utf8Declaration + head +
+             "<int name='Width' value='1'/>\n<text name='Name' value='B\xFF"
+             "aseline'/>\n",
+         nullptr, "The value of the key \"Name\" at line 4 holds the byte 0xFF, which is not UTF-8."},
+        {"an overlong form", utf8Declaration + head + "<text name='Path' value='a\xC0\xAF'/>\n", nullptr,
+         "The value of the key \"Path\" at line 3 holds the byte 0xC0, which is not UTF-8."},
+        {"a stray continuation byte", utf8Declaration + head + "<text name='Id' value='\x80'/>\n", nullptr,
+         "The value of the key \"Id\" at line 3 holds the byte 0x80, which is not UTF-8."},
+        {"a letter the code page lacks",
+         utf8Declaration + head + "<text name='Name' value='\xE4\xB8\xAD'/>\n", nullptr,
+         "The value of the key \"Name\" at line 3 holds the character U+4E2D, which Windows-1252 "
+         "cannot hold."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        KV_RegistryFolder target;
+        KV_SetInt32(&target, "Old", 1);
+        const std::string document = c.Document + "</registry>\n";
+        try {
+            KVXREG_LoadFolderFromStreamInXMLFormat(
+                KV_CreateStringStreamSource(
+                    KV_String(document.data(), static_cast<int32_t>(document.size()))),
+                target, "Sample", SampleUID);
+            ASSERT_NE(c.Name, nullptr) << "read";
+            EXPECT_EQ(Std(KV_GetString(&target, "Name", "")), c.Name);
+        } catch (const KV_Exception &e) {
+            ASSERT_NE(c.Refusal, nullptr) << Std(e.GetDescription());
+            EXPECT_EQ(Std(e.GetDescription()).find(c.Refusal), 0u) << Std(e.GetDescription());
+            EXPECT_FALSE(KV_GetInt32(&target, "Old", 0) == 1 && c.Refusal) << "the target keeps nothing";
+        }
+    }
+}
+
+} // namespace
