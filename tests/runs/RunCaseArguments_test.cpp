@@ -67,6 +67,13 @@ TEST(RunCaseArguments, EachUnusableArgumentIsNamedWithWhatIsWrong) {
          "runcase: The argument \"<U+001B>[2J<U+202E>kivard.dravik\" holds the character U+202E, which "
          "Windows-1252 cannot hold, and is left out.\n"},
     };
+    // A case named plainly in a folder whose name holds a double quote, run from that folder.
+    {
+        const Outcome outcome =
+            StartAndWait({RUNCASE_PROGRAM, "A.dravik"}, tree.Root(), tree.Root() / "Fol\"der");
+        EXPECT_EQ(outcome.ExitCode, 2);
+        EXPECT_EQ(outcome.Errors, "runcase: the case \"A.dravik" + quoteLetter + Usage);
+    }
     for (const auto &c : cases) {
         std::vector<std::string> arguments{RUNCASE_PROGRAM};
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
