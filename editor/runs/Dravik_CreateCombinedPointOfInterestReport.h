@@ -14,10 +14,14 @@ class Dravik_MessageSetGenerator;
 // must exist (tested Tessam, Rivvel, Orvat; the first missing one raises its "not found"
 // KV_Exception), except for a scenario's case without points of interest, for which a model
 // writes no point report: a missing one is then left out, and with none no combined file is
-// written. Two or three are merged in the order Tessam, Orvat, Rivvel into the first, whose
-// points keep their order, after checking that their metric texts agree. Every point is placed
-// where the scenario's case has its point of interest of that ID (Tessam's file holds the
-// coordinates' magnitudes only); a single file whose points already lie there is copied as it is.
+// written. Each file's points are first named and placed as the scenario's case has its points
+// of interest: a point is found by the identifier its model writes (the route model upper-cases
+// the letters a to z; every model cuts the name to the report's ten-letter column), and takes the
+// case's name in that column and the case's place (Tessam's file holds the coordinates' magnitudes
+// only). Two or three are then merged in the order Tessam, Orvat, Rivvel into the first, whose
+// points keep their order, after checking that their metric texts agree; each point's total is
+// the models' totals combined. A single file whose points already stand as the case has them is
+// copied as it is.
 // Of the scenario's case, the run settings and points of interest are read; the user's case,
 // scenario and message set are not used. The file is written under a temporary name and renamed
 // when complete.

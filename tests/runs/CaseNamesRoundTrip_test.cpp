@@ -9,6 +9,15 @@
 
 #include "RunCaseProgram.h"
 
+#include "Dravik_Case.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+
+#include "KV_FileName.h"
+
+#include "SondrelProgramText.h"
 #include "w32si_codepage.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,6 +297,92 @@ INSTANTIATE_TEST_SUITE_P(ExampleCase, CaseNamesRoundTrip, ::testing::ValuesIn(Ru
                          [](const ::testing::TestParamInfo<NamedRun> &param) {
                              return "Run" + std::to_string(param.index);
                          });
+
+// Every object of every type the case registers, named from each class: the whole case is
+// renamed by walking the chunk types, so a type added later is swept too. Each run ends without an
+// error, its points of interest each listed once in the combined report under their names, or
+// (for a name the route model's input cannot hold) is refused at the check naming the character.
+TEST(CaseNamesRoundTripEveryObject, EachTypesObjectsNamedFromEachClassRunOrAreRefusedAtTheCheck) {
+    const struct {
+        const char *What;
+        std::string Stem;
+        const char *Refusal;
+    } classes[] = {
+        {"quotes, braces, a backslash", "it's{a\\b}", nullptr},
+        {"markup letters, percent, dollar, semicolon", "&<x>%$;", nullptr},
+        {"blanks around", "  lead ", nullptr},
+        {"letters beyond ASCII", "\xE9\xDF\xF8\x80", nullptr},
+        {"small letters", "farm", nullptr},
+        // Groups keep names of at most 15 letters: the check names each longer one.
+        {"64 letters and more", std::string(66, 'n'), "The following groups have names that are too long."},
+        {"a double quote", "q\"", "holds the character '\"' (a double quote)"},
+    };
+    Dravik_Case example;
+    Dravik_LoadCase(
+        KV_FileName(sondrel_test::ProgramText(
+                        (fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string())
+                        .c_str()),
+        example);
+    for (const auto &c : classes) {
+        SCOPED_TRACE(c.What);
+        SuiteTreeScope tree;
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, tree.Root() / model, fs::copy_options::recursive);
+        const fs::path folder = tree.Root() / "work";
+        fs::create_directories(folder);
+        Dravik_Case named;
+        named.Copy(example);
+        std::vector<std::string> points;
+        for (auto type = Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance(); type.IsValid();
+             type.Increment()) {
+            int index = 0;
+            for (auto it = named.GetChunksByTypeId(type.Value()->GetId()); it.IsValid(); it.Increment()) {
+                // The class's letters first, so that a name cut to a model's field keeps them.
+                const std::string name = c.Stem + std::to_string(++index);
+                it.Value().Chunk->SetInstanceName(name.c_str());
+                if (type.Value()->GetId() == Dravik_GetPointOfInterestChunkTypeId())
+                    points.push_back(name);
+            }
+        }
+        ASSERT_EQ(points.size(), 3u);
+        const fs::path caseFile = folder / "Named.dravik";
+        Dravik_SaveCase(KV_FileName(sondrel_test::ProgramText(caseFile.string()).c_str()), named,
+                        Dravik_CaseFileFormat_XML);
+        const Outcome outcome =
+            StartAndWait({RUNCASE_PROGRAM, "--suite", tree.Root().string(), caseFile.string()}, folder);
+        if (c.Refusal) {
+            EXPECT_EQ(outcome.ExitCode, 1);
+            EXPECT_NE(OneLine(outcome.Output).find(c.Refusal), std::string::npos) << outcome.Output;
+            EXPECT_NE(outcome.Output.find("Go to "), std::string::npos) << "the object is named";
+            EXPECT_FALSE(fs::exists(folder / "Named - Baseline - Tessam.ops")) << "no model ran";
+            continue;
+        }
+        ASSERT_EQ(outcome.ExitCode, 0) << outcome.Output << outcome.Errors;
+        EXPECT_NE(outcome.Output.find("No errors occurred while running this case"), std::string::npos);
+        std::set<std::string> reports;
+        for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() > 4 && file.compare(file.size() - 4, 4, ".poi") == 0 &&
+                file.find(" - Tessam.poi") == std::string::npos &&
+                file.find(" - Rivvel.poi") == std::string::npos)
+                reports.insert(file);
+        }
+        EXPECT_EQ(reports.size(), 2u) << "one combined report per scenario";
+        for (const std::string &file : reports) {
+            SCOPED_TRACE(file);
+            const Report combined = ReadReport(folder / file, false);
+            EXPECT_EQ(combined.SummaryRows.size(), 3u);
+            for (const std::string &point : points) {
+                // Names longer than the airfield model's field take their short forms, which the
+                // run names among its warnings.
+                const std::string id = point.size() > IdWidth ? "" : ReportForm(point, false);
+                if (!id.empty()) {
+                    EXPECT_EQ(combined.SummaryRows.count(id), 1u) << id;
+                }
+            }
+        }
+    }
+}
 
 // A point named in small letters has the same levels as its upper-case twin: both models are in
 // its total.
