@@ -134,13 +134,21 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
     const std::vector<Line> lines = SplitLines(deck);
     std::vector<DeckEdit> edits;
     const std::size_t none = lines.size();
+    // The line of the next title after line k (1-based), or the deck's last line: a count above its
+    // records meets that title where a record should stand.
+    const auto nextTitle = [&](std::size_t k) {
+        std::size_t next = k + 1;
+        while (next < lines.size() && !BeginsWithAny(lines[next].text, declaration.titles))
+            ++next;
+        return static_cast<int>(std::min(next + 1, lines.size()));
+    };
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const int number = static_cast<int>(k) + 1;
         const std::string &text = lines[k].text;
         const std::string at = "line " + std::to_string(number);
         if (BeginsWithAny(text, declaration.titles))
-            edits.push_back(
-                {at + " title deleted", number, DeckEditKind::TitleDeleted, Joined(lines, k, none, "")});
+            edits.push_back({at + " title deleted", number, number, DeckEditKind::TitleDeleted,
+                             Joined(lines, k, none, "")});
         if (number < declaration.firstLine || number > declaration.lastLine)
             continue;
         const bool counts = BeginsWithAny(text, declaration.countLabels);
@@ -155,24 +163,45 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
                 continue;
             const std::string which = numbers.size() > 1 ? " number " + std::to_string(n + 1) : "";
             struct Change {
-                const char *to;
+                std::string to;
                 DeckEditKind kind;
             };
-            const std::vector<Change> changes =
-                counts ? std::vector<Change>{{"-1", DeckEditKind::CountNegative}}
-                       : std::vector<Change>{{"nan", DeckEditKind::NumberNaN},
-                                             {"1e308", DeckEditKind::NumberHuge},
-                                             {"-1", DeckEditKind::NumberNegative}};
+            const std::string word = text.substr(numbers[n].first, numbers[n].second);
+            std::vector<Change> changes;
+            if (counts) {
+                changes.push_back({"-1", DeckEditKind::CountNegative});
+                // One off its records, where the count is a whole number: a count of 0 has no
+                // record to lose (one below it is the -1 above).
+                char *stop = nullptr;
+                const long said = std::strtol(word.c_str(), &stop, 10);
+                if (stop == word.c_str() + word.size() && said >= 0) {
+                    if (said >= 1)
+                        changes.push_back({std::to_string(said - 1), DeckEditKind::CountShort});
+                    changes.push_back({std::to_string(said + 1), DeckEditKind::CountOver});
+                }
+            } else {
+                changes = {{"nan", DeckEditKind::NumberNaN},
+                           {"1e308", DeckEditKind::NumberHuge},
+                           {"-1", DeckEditKind::NumberNegative}};
+            }
             for (const Change &c : changes) {
-                if (text.substr(numbers[n].first, numbers[n].second) == c.to)
+                if (word == c.to)
                     continue;
                 const std::string changed = Replaced(text, numbers[n].first, numbers[n].second, c.to);
                 if (changed.empty())
                     continue;
-                edits.push_back({at + which + (counts ? " count" : "") + " to " + c.to, number, c.kind,
-                                 Joined(lines, none, k, changed)});
+                const bool offByOne = c.kind == DeckEditKind::CountShort || c.kind == DeckEditKind::CountOver;
+                edits.push_back({at + which + (counts ? " count" : "") + " to " + c.to, number,
+                                 offByOne ? nextTitle(k) : number, c.kind, Joined(lines, none, k, changed)});
             }
         }
+    }
+    if (!lines.empty()) {
+        const std::string &end = lines.back().end;
+        const std::string blank = end == "\r\n" ? "\r\n" : "\n";
+        const int number = static_cast<int>(lines.size()) + 1;
+        edits.push_back({"blank line after the last", number, number, DeckEditKind::TrailingBlank,
+                         deck + (end.empty() ? blank : "") + blank});
     }
     return edits;
 }
@@ -182,12 +211,27 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
     case DeckEditKind::TitleDeleted:
         return o.refused || o.same;
     case DeckEditKind::CountNegative:
+    case DeckEditKind::CountShort:
+    case DeckEditKind::CountOver:
         return o.refused && o.namesTheLine;
+    case DeckEditKind::TrailingBlank:
+        return o.same;
     case DeckEditKind::NumberNaN:
         return (o.refused && o.namesTheLine) || o.same;
     case DeckEditKind::NumberHuge:
     case DeckEditKind::NumberNegative:
         return o.refused || o.completed;
+    }
+    return false;
+}
+
+bool DeckEditNamed(const DeckEdit &edit, const std::string &report, const std::string &locator) {
+    for (std::size_t at = report.find(locator); at != std::string::npos; at = report.find(locator, at + 1)) {
+        const char *from = report.c_str() + at + locator.size();
+        char *stop = nullptr;
+        const long named = std::strtol(from, &stop, 10);
+        if (stop != from && named >= edit.line && named <= std::max(edit.line, edit.lastLine))
+            return true;
     }
     return false;
 }

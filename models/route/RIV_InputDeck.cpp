@@ -55,6 +55,30 @@ bool HasLabel(std::string_view line, std::string_view label) {
     return text.compare(0, label.size(), Upper(std::string(label))) == 0;
 }
 
+void SkipAfterRecords(DeckReader &dr, int n, const std::string &problem,
+                      std::initializer_list<CountedRecord> kinds) {
+    std::string line;
+    for (int k = 0; k < n; ++k) {
+        if (!dr.Next(line))
+            dr.Fail({problem});
+        for (const CountedRecord &kind : kinds)
+            if (kind.isRecord(line))
+                RecordBeyondCount(dr, problem, kind.count);
+    }
+}
+
+void RecordBeyondCount(DeckReader &dr, const std::string &problem, CountLine which) {
+    dr.Fail({problem, std::string("The line reads as one more record than the \"") +
+                          CountLines[static_cast<int>(which)].label + "\" line above says."});
+}
+
+bool IsItemStart(const std::string &line) {
+    if (!HasLabel(line, "Name"))
+        return false;
+    const std::string after = TrimLeft(TrimLeft(line).substr(4));
+    return !after.empty() && after[0] == '=';
+}
+
 // ---------------------------------------------------------------------------------------------
 // Deck lines and messages
 // ---------------------------------------------------------------------------------------------

@@ -88,6 +88,22 @@ static_assert([] {
 template <class Fail>
 int LabelledCount(DeckReader &dr, int before, CountLine which, const std::string &problem, Fail fail);
 
+// A kind of record a count announces, and whether a line reads as one.
+struct CountedRecord {
+    CountLine count;
+    bool (*isRecord)(const std::string &line);
+};
+// Skips the n lines that follow the records counts announced. A skipped line that reads as one more
+// record of one of the kinds means its count is short of its records: refused with the section's
+// `problem` line, naming the count and the line, rather than the record lost without a word.
+void SkipAfterRecords(DeckReader &dr, int n, const std::string &problem,
+                      std::initializer_list<CountedRecord> kinds);
+// Refuses the current line as a record beyond the count `which` (above).
+[[noreturn]] void RecordBeyondCount(DeckReader &dr, const std::string &problem, CountLine which);
+
+// A line that begins an item of a section (its "Name" line).
+bool IsItemStart(const std::string &line);
+
 // The section title cards of the deck, in the order they are tried. Every one is required: a deck
 // without one of them is refused when its airspace part ends, rather than run without the section.
 std::vector<std::string> SectionTitles();

@@ -96,6 +96,20 @@ const Edit kInputErrors[] = {
      "The deck holds no \"MTR OPERATION SETS\" section title line."},
     {"WithoutItsAvoidanceAreasTitle", "AVOIDANCE AREAS\n", "",
      "The deck holds no \"AVOIDANCE AREAS\" section title line."},
+    // Once read without a word, the last record lost: FARM EAST gone, the route's last segment gone,
+    // the operating area a triangle.
+    {"SpecificPointCountOneShort", "Number of Specific Calculation Points = 3",
+     "Number of Specific Calculation Points = 2",
+     "The line reads as one more record than the \"Number of Specific Calculation Points\" line above says."},
+    {"TrackPointCountOneShort", "Number of Points = 5", "Number of Points = 4",
+     "The line reads as one more record than the \"Number of Points\" line above says."},
+    {"BoundaryPointCountOneShort", "Number of Boundary Points = 4", "Number of Boundary Points = 3",
+     "The line reads as one more record than the \"Number of Boundary Points\" line above says."},
+    {"NoMissionsBeforeTwoMissions", "Number of Missions = 2", "Number of Missions = 0",
+     "The line reads as one more record than the \"Number of Missions\" line above says."},
+    // A mission beyond the count reads the next section's lines as its own.
+    {"MissionCountOneOver", "Number of Missions = 2", "Number of Missions = 3",
+     "The line should begin with \"Flight Noise Profile ID\"."},
     {"AirspeedBeyondAnyAircraft", "Airspeed (knots)         = 450", "Airspeed (knots)         = 1e308",
      "The airspeed (knots) in the deck example.inx is 1e+308; it must lie within 1 to 9999999."},
 };
@@ -243,7 +257,7 @@ TEST_P(RivvelDeckSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     const SweepRun r = RunDeck(model::DeckEditIdentifier(e.name), e.deck);
     model::DeckEditOutcome o;
     o.refused = r.result.status != 0 && r.grid.empty() && !r.log.empty();
-    o.namesTheLine = Contains(r.log, "Problem detected at line number >" + Int(e.line, 5));
+    o.namesTheLine = model::DeckEditNamed(e, r.log, "Problem detected at line number >");
     o.same = r.result.status == 0 && Results(r) == Results(Undamaged());
     o.completed = r.result.status == 0 && Contains(r.log, "Total Running Time") && !r.grid.empty();
     EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.log;
