@@ -119,7 +119,8 @@ const Damage kDamages[] = {
      "lie within 0 to 99"},
     // The section's records would be skipped as lines of no section, and the points lost.
     {"PointKeywordLineMissing", "demo.opx", [](std::vector<std::string> &l) { eraseLine(l, "POINT"); },
-     "Input format problem detected in AIRFIELD: the line belongs to no section"},
+     "Input format problem detected in AIRFIELD: the line reads as a point, a navaid, a pad or a runway "
+     "where a keyword line should stand"},
     {"RunFileMapLineWithoutItsKeyword", "demo.run",
      [](std::vector<std::string> &l) { l[lineStarting(l, "MAP")] = "                   0"; },
      "MAP keyword expected, MAP section, Line #1"},
@@ -283,11 +284,9 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     const model::DeckEdit &e = GetParam();
     ASSERT_EQ(Undamaged().status, 0) << Undamaged().console;
     const SweepRun r = RunOpx(e.deck);
-    char line[64];
-    std::snprintf(line, sizeof line, "Problem detected at line number >%5d", e.line);
     model::DeckEditOutcome o;
     o.refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
-    o.namesTheLine = r.console.find(line) != std::string::npos;
+    o.namesTheLine = model::DeckEditNamed(e, r.console, "Problem detected at line number >");
     o.same = r.status == 0 && r.results == Undamaged().results;
     o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
     EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.console;
