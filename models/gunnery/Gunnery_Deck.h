@@ -9,6 +9,8 @@
 #include <ModelCommon_Lengths.h>
 #include <ModelCommon_Limits.h>
 
+#include <fortrt.h>
+
 #include <string>
 
 namespace gunnery {
@@ -38,6 +40,11 @@ void requireGridSize(const GunneryDeck &deck);
 // naming the field, the line and the file.
 void requireInRange(double value, const model::Range &range, const std::string &file, long long line,
                     const char *field);
+// Refuses (RunStop, status 1) the next record of the open unit when it holds a tab: its fields stand
+// in fixed columns, which a tab would shift by a width no one sees. The unit is left before the
+// record, to be read as before.
+void refuseTabInNextRecord(fortrt::Unit u, const std::string &file, long long line);
+
 // The models' ranges of places and heights, in metres.
 inline constexpr model::Range kPlaneMetres{model::kPlaneFeet.lo * model::kMetresPerFoot,
                                            model::kPlaneFeet.hi *model::kMetresPerFoot};
