@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Deck, RivvelExtremeValue, ::testing::ValuesIn(kExtremeV
                          [](const auto &param) { return std::string(param.param.name); });
 
 // The sweep over the example deck from the reader's own declarations: each section title deleted,
-// each count set to -1, each number of the airspace part (the noise data have a sweep of their own)
-// set to nan, 1e308 and -1.
+// each count set to -1 and one off its records, each number of the airspace part and of the noise
+// data's first power setting set to nan, 1e308 and -1.
 struct SweepRun {
     test::ProgramResult result;
     std::string log, grid;
@@ -238,9 +238,10 @@ std::vector<model::DeckEdit> ExampleSweep() {
     for (const CountDeclaration &c : CountLines)
         d.countLabels.push_back(c.label);
     const std::string deck = test::ReadFile(Example);
-    // From the CASE section (the header's lines are free text) to the noise data.
+    // From the CASE section (the header's lines are free text) through the noise data's first
+    // power setting (its heading, count, profile line and 25 rows), which every other one repeats.
     d.firstLine = FirstLineHolding(deck, "CASE");
-    d.lastLine = FirstLineHolding(deck, "FLIGHTNOISE") - 1;
+    d.lastLine = FirstLineHolding(deck, "FLIGHTNOISE") + 39;
     return model::DeckSweep(deck, d);
 }
 
@@ -256,8 +257,10 @@ TEST_P(RivvelDeckSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     ASSERT_EQ(Undamaged().result.status, 0) << Undamaged().result.output;
     const SweepRun r = RunDeck(model::DeckEditIdentifier(e.name), e.deck);
     model::DeckEditOutcome o;
-    o.refused = r.result.status != 0 && r.grid.empty() && !r.log.empty();
-    o.namesTheLine = model::DeckEditNamed(e, r.log, "Problem detected at line number >");
+    // The noise data are read before the log is opened: their reports go to the console.
+    const std::string report = r.log + r.result.output;
+    o.refused = r.result.status != 0 && r.grid.empty() && !report.empty();
+    o.namesTheLine = model::DeckEditNamed(e, report, "Problem detected at line number >");
     o.same = r.result.status == 0 && Results(r) == Results(Undamaged());
     o.completed = r.result.status == 0 && Contains(r.log, "Total Running Time") && !r.grid.empty();
     EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.log;
