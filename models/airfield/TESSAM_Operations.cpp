@@ -661,7 +661,7 @@ private:
                 pt.alt = height(rec, 21, 30, "altitude (ft)");
                 pt.power = limited(rec, 32, 40, model::kPower, "power setting", 2);
                 pt.interp = rec.text(43, 50);
-                pt.speed = rec.real(58, 60);
+                pt.speed = limited(rec, 58, 60, model::kFlightSpeedKnots, "airspeed (knots)");
                 pt.noiseId = rec.text(71, 80);
             });
         }
