@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace model {
@@ -128,6 +129,12 @@ std::string Replaced(const std::string &line, std::size_t from, std::size_t leng
     return std::string();
 }
 
+// A number as Shown, with a decimal point.
+std::string WithPoint(double v) {
+    const std::string text = Shown(v);
+    return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
+}
+
 } // namespace
 
 std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclaration &declaration) {
@@ -162,6 +169,11 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
             if (inText)
                 continue;
             const std::string which = numbers.size() > 1 ? " number " + std::to_string(n + 1) : "";
+            const Range *declared = nullptr;
+            for (const DeckNumberRange &r : declaration.ranges)
+                if (r.number == static_cast<int>(n) + 1 &&
+                    (r.label.empty() ? r.line == number : BeginsWith(text, r.label)))
+                    declared = &r.range;
             struct Change {
                 std::string to;
                 DeckEditKind kind;
@@ -183,7 +195,29 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
                 changes = {{"nan", DeckEditKind::NumberNaN},
                            {"1e308", DeckEditKind::NumberHuge},
                            {"-1", DeckEditKind::NumberNegative}};
+                if (declared) {
+                    // Just beyond each end, then every change that leaves the range must be refused.
+                    // A decimal point is written, as a field with implied decimals needs it.
+                    if (declared->hi < 1e300)
+                        changes.push_back(
+                            {WithPoint(declared->hi + std::max(1.0, std::fabs(declared->hi) * 1e-6)),
+                             DeckEditKind::NumberBeyondRange});
+                    if (declared->lo > -1e300)
+                        changes.push_back(
+                            {WithPoint(declared->lo - std::max(1.0, std::fabs(declared->lo) * 1e-6)),
+                             DeckEditKind::NumberBeyondRange});
+                    for (Change &c : changes)
+                        if (!declared->holds(std::strtod(c.to.c_str(), nullptr)))
+                            c.kind = DeckEditKind::NumberBeyondRange;
+                }
             }
+            // One edit for each text: a value just beyond may be one of the three above.
+            for (std::size_t a = 0; a < changes.size(); ++a)
+                for (std::size_t b = a + 1; b < changes.size();)
+                    if (changes[b].to == changes[a].to)
+                        changes.erase(changes.begin() + static_cast<std::ptrdiff_t>(b));
+                    else
+                        ++b;
             for (const Change &c : changes) {
                 if (word == c.to)
                     continue;
@@ -213,6 +247,7 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
     case DeckEditKind::CountNegative:
     case DeckEditKind::CountShort:
     case DeckEditKind::CountOver:
+    case DeckEditKind::NumberBeyondRange:
         return o.refused && o.namesTheLine;
     case DeckEditKind::TrailingBlank:
         return o.same;

@@ -12,12 +12,23 @@
 // keeps every other column where it was: it is right- aligned over the number and the blanks before it
 // (fixed-column fields are right-aligned), and a replacement that does not fit there is left out.
 
+#include "ModelCommon_Limits.h"
+
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace model {
+
+// The declared range of a number of a deck's lines: the lines beginning with `label` (as titles are
+// matched), or with an empty label the line `line`; `number` counts the line's numbers from 1.
+struct DeckNumberRange {
+    std::string label;
+    int line = 0;
+    int number = 1;
+    Range range{};
+};
 
 struct DeckSweepDeclaration {
     // Title lines: a line whose text, after leading blanks and in any letter case, begins with one.
@@ -30,14 +41,18 @@ struct DeckSweepDeclaration {
     // The lines whose numbers are changed (1-based, inclusive); titles are deleted wherever they are.
     int firstLine = 1;
     int lastLine = 1 << 30;
+    // The ranges the reader holds numbers to: such a number is also set just beyond each end of its
+    // range, and every change that leaves it outside the range (nan included) must be refused.
+    std::vector<DeckNumberRange> ranges{};
 };
 
 enum class DeckEditKind {
     TitleDeleted,
-    CountNegative, // a count set to -1
-    CountShort,    // a count one below its records (a count of 1 set to 0)
-    CountOver,     // a count one above its records
-    TrailingBlank, // a blank line after the deck's last line, as a hand-edited deck often ends
+    CountNegative,     // a count set to -1
+    CountShort,        // a count one below its records (a count of 1 set to 0)
+    CountOver,         // a count one above its records
+    TrailingBlank,     // a blank line after the deck's last line, as a hand-edited deck often ends
+    NumberBeyondRange, // a number with a declared range set outside it (or to nan)
     NumberNaN,
     NumberHuge, // 1e308
     NumberNegative,
@@ -65,7 +80,8 @@ struct DeckEditOutcome {
 // effect; a count below 0 or one off its records refused naming its line; nan refused naming its
 // line or without effect (a line the model does not read); 1e308 and -1 refused or completed, since
 // a legal value of another size computes another result or meets a check that involves other
-// values; a trailing blank line without effect.
+// values; a number set beyond its declared range refused naming its line; a trailing blank line
+// without effect.
 bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &outcome);
 
 // Whether a report names a line of the edit (line to lastLine): a line number after `locator` (as

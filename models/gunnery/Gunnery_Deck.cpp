@@ -34,21 +34,13 @@ std::string readName(fortrt::Unit u, const std::string &path, long long line, co
     return trimTrailing(name);
 }
 
-// A real field of one deck record, with one implied decimal: columns `first` to first + width - 1.
-struct RealField {
-    int record, first, width;
-    const char *name;
-    model::Range range;
-};
-
-const RealField kTemperature{5, 6, 5, "temperature (F)", model::kTemperatureFahrenheit};
-const RealField kHumidity{6, 4, 5, "relative humidity (%)", model::kHumidityPercent};
-// Any finite level: the cutoff distance's search ends at its own limits.
-const RealField kCutoff{7, 8, 6, "cutoff (dB)", model::kFinite};
+const GunneryDeckRealField &kTemperature = kGunneryDeckRealFields[0];
+const GunneryDeckRealField &kHumidity = kGunneryDeckRealFields[1];
+const GunneryDeckRealField &kCutoff = kGunneryDeckRealFields[2];
 
 // Reads the field's record; a field that is blank, does not read as a number or lies outside its
 // range is refused, naming the deck, the record and the field.
-float readReal(fortrt::Unit u, const std::string &path, const RealField &f) {
+float readReal(fortrt::Unit u, const std::string &path, const GunneryDeckRealField &f) {
     refuseTabInNextRecord(u, path, f.record);
     std::string record;
     const bool present = fortrt::read_record(fortrt::iostat, u, record) == fortrt::OK;

@@ -26,6 +26,20 @@ struct GunneryDeck {
     bool maximumLevel = false;     // Brisan only
 };
 
+// A real field of one deck record, with one implied decimal: columns `first` to first + width - 1,
+// refused outside `range`. The deck sweep of the tests reads the same table.
+struct GunneryDeckRealField {
+    int record, first, width;
+    const char *name;
+    model::Range range;
+};
+inline constexpr GunneryDeckRealField kGunneryDeckRealFields[] = {
+    {5, 6, 5, "temperature (F)", model::kTemperatureFahrenheit},
+    {6, 4, 5, "relative humidity (%)", model::kHumidityPercent},
+    // Any finite level: the cutoff distance's search ends at its own limits.
+    {7, 8, 6, "cutoff (dB)", model::kFinite},
+};
+
 // Brisan: records 1 to 7 and, when present and a logical value, record 8.
 GunneryDeck readBrisanDeck(const std::string &path);
 

@@ -74,9 +74,9 @@ void ReadMOAS(DeckReader &dr) {
         OperatingArea area;
         area.name = name;
         area.floorFt = LabelledWhole(dr, 1, 20, "Floor", fail);
-        dr.Require(area.floorFt, model::kHeightFeet, problem, "floor (ft)");
+        dr.Require(area.floorFt, RangeOf("Floor"), problem, "floor (ft)");
         area.ceilingFt = LabelledWhole(dr, 0, 20, "Ceiling", fail);
-        dr.Require(area.ceilingFt, model::kHeightFeet, problem, "ceiling (ft)");
+        dr.Require(area.ceilingFt, RangeOf("Ceiling"), problem, "ceiling (ft)");
         area.floor = area.floorFt;
         area.ceiling = area.ceilingFt;
         int nv = LabelledCount(dr, 1, CountLine::BoundaryPoints, problem, fail);
@@ -320,11 +320,10 @@ void ReadMissions(DeckReader &dr) {
             fail();
         text("Operational Power Name", m.powerName, 20);
         text("Noise Interpolation Code", m.interp, 8);
-        number("Engine Power Setting", m.power, model::kPower, "engine power setting");
+        number("Engine Power Setting", m.power, RangeOf("Engine Power Setting"), "engine power setting");
         text("Power Setting Units", m.units, 10);
-        // The airspeed divides the speed correction of every level.
-        number("Airspeed", m.airspeed, model::kRouteAirspeedKnots, "airspeed (knots)");
-        number("Standoff Distance", m.standoff, {0.0, model::kPlaneFeet.hi}, "standoff distance (ft)");
+        number("Airspeed", m.airspeed, RangeOf("Airspeed"), "airspeed (knots)");
+        number("Standoff Distance", m.standoff, RangeOf("Standoff Distance"), "standoff distance (ft)");
         int np = LabelledCount(dr, 1, CountLine::HeightPairs, problem, fail);
         if (np > MaxAltitudePairs)
             dr.Fail({"Number of altitude pairs appearing in MISSION >" + name,

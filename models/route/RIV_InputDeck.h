@@ -83,6 +83,40 @@ static_assert([] {
             return false;
     return true;
 }());
+// The labelled numbers of the deck and the ranges the reader holds them to: a line beginning with
+// the label (ignoring leading blanks and letter case) holds the number, checked on its own line so
+// that the locator names it. The deck sweep of the tests reads the same table.
+struct LabelledRange {
+    const char *label;
+    model::Range range;
+};
+inline constexpr LabelledRange LabelledRanges[] = {
+    {"Reference Point Longitude", {-180.0, 180.0}},
+    {"Reference Point Latitude", {-90.0, 90.0}},
+    {"Reference Point X", model::kPlaneFeet},
+    {"Reference Point Y", model::kPlaneFeet},
+    {"Grid Left X", model::kPlaneFeet},
+    {"Grid Right X", model::kPlaneFeet},
+    {"Grid Lower Y", model::kPlaneFeet},
+    {"Grid Upper Y", model::kPlaneFeet},
+    {"Temperature", model::kTemperatureFahrenheit},
+    {"Relative Humidity", model::kHumidityPercent},
+    {"Atmospheric Pressure", model::kPressureInHg},
+    {"Floor", model::kHeightFeet},
+    {"Ceiling", model::kHeightFeet},
+    {"Engine Power Setting", model::kPower},
+    // The airspeed divides the speed correction of every level.
+    {"Airspeed", model::kRouteAirspeedKnots},
+    {"Standoff Distance", {0.0, model::kPlaneFeet.hi}},
+};
+// The range of the labelled number (a label the table lacks does not compile).
+consteval model::Range RangeOf(std::string_view label) {
+    for (const LabelledRange &r : LabelledRanges)
+        if (label == r.label)
+            return r.range;
+    throw "a label without a declared range";
+}
+
 // Reads the count line after skipping `before` lines: a line without its label, or a count that
 // does not read, goes to `fail`; a count below 0 is refused with the section's `problem` line.
 template <class Fail>

@@ -110,6 +110,41 @@ TEST(DeckSweep, LeavesNumbersWithinTextColumnsAlone) {
                                                "line 2 to -1", "blank line after the last"}));
 }
 
+// A number with a declared range is set just beyond each end, and every change that leaves the
+// range is one the reader must refuse; a change within it keeps its own kind.
+TEST(DeckSweep, NumbersWithADeclaredRangeAreSetBeyondIt) {
+    model::DeckSweepDeclaration d;
+    // Line 2's first number has no room for 1e308 in its columns.
+    d.ranges = {{"Humidity", 0, 1, {0.0, 100.0}}, {"", 2, 2, {-100.0, 100.0}}};
+    std::map<std::string, model::DeckEditKind> kinds;
+    for (const model::DeckEdit &e : model::DeckSweep("Humidity =   70\n  5 -50\nOther = 7\n", d))
+        kinds[e.name] = e.kind;
+    using K = model::DeckEditKind;
+    const std::map<std::string, model::DeckEditKind> expected = {
+        {"line 1 to nan", K::NumberBeyondRange},
+        {"line 1 to 1e308", K::NumberBeyondRange},
+        {"line 1 to -1", K::NumberBeyondRange},
+        {"line 1 to 101.0", K::NumberBeyondRange},
+        {"line 1 to -1.0", K::NumberBeyondRange},
+        {"line 2 number 1 to nan", K::NumberNaN},
+
+        {"line 2 number 1 to -1", K::NumberNegative},
+        {"line 2 number 2 to nan", K::NumberBeyondRange},
+        {"line 2 number 2 to 1e308", K::NumberBeyondRange},
+        {"line 2 number 2 to -1", K::NumberNegative},
+        {"line 2 number 2 to 101.0", K::NumberBeyondRange},
+        {"line 2 number 2 to -101.0", K::NumberBeyondRange},
+        {"line 3 to nan", K::NumberNaN},
+        {"line 3 to 1e308", K::NumberHuge},
+        {"line 3 to -1", K::NumberNegative},
+        {"blank line after the last", K::TrailingBlank},
+    };
+    EXPECT_EQ(kinds, expected);
+    const model::DeckEditOutcome completed{false, false, false, true};
+    EXPECT_FALSE(model::DeckEditAccepted(K::NumberBeyondRange, completed));
+    EXPECT_TRUE(model::DeckEditAccepted(K::NumberBeyondRange, {true, true, false, false}));
+}
+
 TEST(DeckSweep, EditNamesAsIdentifiers) {
     EXPECT_EQ(model::DeckEditIdentifier("line 3 number 2 to -1"), "line_3_number_2_to_minus1");
     EXPECT_EQ(model::DeckEditIdentifier("line 12 to 1e308"), "line_12_to_1e308");

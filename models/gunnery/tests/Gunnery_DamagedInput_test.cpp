@@ -3,6 +3,7 @@
 // is taken without overflow.
 
 #include "GunneryTestSupport.h"
+#include "Gunnery_Deck.h"
 #include "Gunnery_ProbFile.h"
 
 #include <ModelCommon_DeckSweep.h>
@@ -304,9 +305,16 @@ std::vector<AttackRunEdit> AttackRunSweep() {
     d.countLabels = {gunnery::kFiringPointCountLabel};
     std::vector<AttackRunEdit> edits;
     for (const char *file : {"tempdrvk.dek", "tempdrvk.prb"})
-        for (const model::DeckEdit &e : model::DeckSweep(readBytes((examples / file).string()), d))
-            for (const char *program : {"Brisan", "Felmark"})
+        for (const char *program : {"Brisan", "Felmark"}) {
+            model::DeckSweepDeclaration declared = d;
+            // The deck's real fields, those of the six records Felmark reads too.
+            if (std::string(file) == "tempdrvk.dek")
+                for (const gunnery::GunneryDeckRealField &f : gunnery::kGunneryDeckRealFields)
+                    if (std::string(program) == "Brisan" || f.record <= 6)
+                        declared.ranges.push_back({"", f.record, 1, f.range});
+            for (const model::DeckEdit &e : model::DeckSweep(readBytes((examples / file).string()), declared))
                 edits.push_back({program, file, e});
+        }
     return edits;
 }
 

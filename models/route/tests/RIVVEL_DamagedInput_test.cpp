@@ -237,6 +237,8 @@ std::vector<model::DeckEdit> ExampleSweep() {
     d.titles = SectionTitles();
     for (const CountDeclaration &c : CountLines)
         d.countLabels.push_back(c.label);
+    for (const LabelledRange &r : LabelledRanges)
+        d.ranges.push_back({r.label, 0, 1, r.range});
     const std::string deck = test::ReadFile(Example);
     // From the CASE section (the header's lines are free text) through the noise data's first
     // power setting (its heading, count, profile line and 25 rows), which every other one repeats.
