@@ -30,10 +30,13 @@
 #include "KV_ToString.h"
 #include "KV_UnitFactors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,6 +123,59 @@ template <class T, class ReadOne> std::vector<T> ReadVector(int32_t count, ReadO
     for (int32_t i = 0; i < count; ++i)
         read.push_back(readOne());
     return read;
+}
+
+// Whether a line's words (up to a comment) read as a record whose fields are `kinds`: 'n' a number,
+// 'w' any word (a name, quoted or not).
+bool ReadsAsRecord(const KV_String &line, const char *kinds) {
+    const std::string text = line.GetCharPtr();
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    for (;;) {
+        at = text.find_first_not_of(" \t\r", at);
+        if (at == std::string::npos || text[at] == '#')
+            break;
+        std::size_t end = text[at] == '"' ? text.find('"', at + 1) : text.find_first_of(" \t\r#", at);
+        if (end != std::string::npos && text[at] == '"')
+            ++end;
+        end = std::min(end, text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    if (words.size() != std::strlen(kinds))
+        return false;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        if (kinds[k] != 'n')
+            continue;
+        char *stop = nullptr;
+        std::strtod(words[k].c_str(), &stop);
+        if (words[k].empty() || stop != words[k].c_str() + words[k].size())
+            return false;
+    }
+    return true;
+}
+
+// Whether a line begins an item of a section: its "Name =" line.
+bool BeginsAnItem(const KV_String &line) {
+    const std::string text = KV_Strip(line, Strip_Both, ' ').GetCharPtr();
+    if (KV_ToUpper(KV_String(text.substr(0, 4).c_str())) != "NAME")
+        return false;
+    const std::size_t equals = text.find_first_not_of(" \t", 4);
+    return equals != std::string::npos && text[equals] == '=';
+}
+
+// After the records a count announced: the next line must not read as one more record (`kinds`, as
+// ReadsAsRecord takes them) or, with `items`, begin one more item. A count short of what follows
+// would otherwise lose the rest without a word; it is refused at the line.
+void RefuseRecordBeyondCount(Parser &p, const char *countName, const char *kinds, bool items = false) {
+    const auto mark = p.GetCurrentPosition();
+    p.SkipWhitespace();
+    const KV_String line = p.DataAvailable() ? p.GetRestOfLine() : KV_String();
+    p.GotoMark(mark);
+    if ((kinds && ReadsAsRecord(line, kinds)) || (items && BeginsAnItem(line))) {
+        p.SkipWhitespace();
+        p.RaiseError("The line reads as one more record than " + Quoted(countName) + " says.");
+    }
 }
 
 // The rest of the line after "=", blanks removed at both ends, then one leading and one trailing
@@ -323,6 +379,7 @@ void ProcessSpecificCalculationPointsSection(Parser &p, ReadingContextInfoType &
         point->SetInstanceName(p.GetString());
         point->SetLocation(GetLocation(p, context));
     }
+    RefuseRecordBeyondCount(p, "Number of Specific Calculation Points", "wnn");
 }
 
 void ProcessAvoidanceAreasSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
@@ -336,6 +393,7 @@ void ProcessAvoidanceAreasSection(Parser &p, ReadingContextInfoType &context, Dr
             GetFeetAsMetres(p, Dravik_GetMinAvoidanceAreaRadius(), Dravik_GetMaxAvoidanceAreaRadius()));
         area->SetCeiling(GetHeight(p));
     }
+    RefuseRecordBeyondCount(p, "Number of Avoidance Areas", "wnnnn");
 }
 
 void ProcessMOAsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
@@ -348,7 +406,9 @@ void ProcessMOAsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case 
         area->SetCeiling(GetNamedParameter_Height(p, "Ceiling (ft AGL)"));
         area->SetPoints(ReadList<KV_Point<double>>(GetNamedCount(p, "Number of Boundary Points"),
                                                    [&] { return GetLocation(p, context); }));
+        RefuseRecordBeyondCount(p, "Number of Boundary Points", "nn");
     }
+    RefuseRecordBeyondCount(p, "Number of MOAs", nullptr, true);
 }
 
 double GetRouteWidth(Parser &p) {
@@ -373,7 +433,9 @@ void ProcessMTRsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case 
                 segment.SetFloorVariation(GetSegmentVariation(p));
                 return segment;
             }));
+        RefuseRecordBeyondCount(p, "Number of Points", "nnnnwnw");
     }
+    RefuseRecordBeyondCount(p, "Number of MTRs", nullptr, true);
 }
 
 KV_String NoRecordsText(const KV_String &aircraft) {
@@ -437,6 +499,7 @@ MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
                 p, "utilization", 1, Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()));
             return band;
         });
+    RefuseRecordBeyondCount(p, "Number of Height Pairs", "nnn");
     return mission;
 }
 
@@ -448,6 +511,7 @@ void ProcessMissionsSection(Parser &p, ReadingContextInfoType &context, Dravik_C
         const MissionInfoType mission = ReadMission(p, context, noisefile);
         context.Missions[KV_CaseInsensitiveString(mission.Name)] = mission;
     }
+    RefuseRecordBeyondCount(p, "Number of Missions", nullptr, true);
 }
 
 // What the two kinds of operation set have in common: areas or routes with their shares, and
@@ -534,8 +598,10 @@ void ProcessOperationSetsSection(Parser &p, const OperationSetKind &kind,
                                         Dravik_GetMaxRivvelAirTime());
                 return row;
             });
+        RefuseRecordBeyondCount(p, "Number of Missions", kind.HasAirTime ? "wnnnn" : "wnnn");
         AddProfiles(kind, setName, places, rows, aCase);
     }
+    RefuseRecordBeyondCount(p, kind.CountName, nullptr, true);
 }
 
 const OperationSetKind MOAOperationSets{"MOA OPERATION SETS",

@@ -7,8 +7,10 @@
 
 #include <ModelCommon_Limits.h>
 
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
+#include <string_view>
 
 namespace tessam {
 
@@ -41,6 +43,106 @@ int TESSAM_ProfileTypeCode(const std::string &text10) {
 
 namespace {
 
+// Columns c1..c2 of the line hold a number (not blank).
+bool holdsNumber(const std::string &line, int c1, int c2) {
+    double v = 0;
+    return !trimRight(columns(line, c1, c2)).empty() && readReal(line, c1, c2, 0, v);
+}
+// Columns c1..c2 hold a whole number of digits only (not blank).
+bool holdsCount(const std::string &line, int c1, int c2) {
+    const std::string text = columns(line, c1, c2);
+    const std::size_t from = text.find_first_not_of(' ');
+    return from != std::string::npos && text.find_first_not_of("0123456789", from) == std::string::npos;
+}
+bool isBlank(const std::string &line, int c1, int c2) {
+    return trimRight(columns(line, c1, c2)).empty();
+}
+// An identifier in columns 1-10: one word from column 1, beginning with a letter or a digit.
+bool holdsIdentifier(const std::string &l) {
+    const std::string id = trimRight(columns(l, 1, 10));
+    return !id.empty() && std::isalnum(static_cast<unsigned char>(id[0])) &&
+           id.find(' ') == std::string::npos;
+}
+// A longitude and a latitude with their hemisphere letters, 40 columns from column c.
+bool holdsPosition(const std::string &line, int c) {
+    const char ew =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(columns(line, c + 19, c + 19)[0])));
+    const char ns =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(columns(line, c + 39, c + 39)[0])));
+    return holdsNumber(line, c, c + 18) && holdsNumber(line, c + 20, c + 38) && (ew == 'E' || ew == 'W') &&
+           (ns == 'N' || ns == 'S');
+}
+
+bool readsAsTrackSegment(const std::string &l) {
+    return isBlank(l, 1, 10) && holdsNumber(l, 11, 20) && isBlank(l, 21, 23) && holdsNumber(l, 24, 29);
+}
+bool readsAsFlightSegment(const std::string &l) {
+    return isBlank(l, 1, 10) && holdsNumber(l, 11, 20) && holdsNumber(l, 21, 30) && holdsNumber(l, 32, 40);
+}
+bool readsAsStaticSegment(const std::string &l) {
+    return isBlank(l, 1, 11) && holdsNumber(l, 12, 20) && holdsCount(l, 23, 24) && holdsNumber(l, 37, 44);
+}
+
+// What a record line of a section holds in its columns and a remark does not. A line between
+// sections that reads as one is a record whose keyword line is missing, or that the count before it
+// left out; any other line there is passed over.
+struct RecordShape {
+    const char *record;
+    bool (*reads)(const std::string &line);
+};
+const RecordShape kRecordShapes[] = {
+    {"the case header",
+     [](const std::string &l) {
+         return holdsIdentifier(l) && holdsNumber(l, 27, 29) && holdsCount(l, 59, 60);
+     }},
+    {"a point, a navaid, a pad or a runway",
+     [](const std::string &l) { return holdsPosition(l, 41) || holdsPosition(l, 1); }},
+    {"a runway",
+     [](const std::string &l) {
+         for (int c = 11; c <= 61; c += 10)
+             if (!holdsNumber(l, c, c + 9))
+                 return false;
+         return holdsIdentifier(l);
+     }},
+    {"a track",
+     [](const std::string &l) {
+         const std::string type = columns(l, 18, 20);
+         return holdsIdentifier(l) && (type == "ARR" || type == "PAT" || type == "DEP" || type == "ITF") &&
+                holdsCount(l, 69, 70);
+     }},
+    {"a track segment", readsAsTrackSegment},
+    {"a flight profile",
+     [](const std::string &l) {
+         std::string type = columns(l, 11, 20);
+         UPADJ(type);
+         type = trimRight(type);
+         return holdsIdentifier(l) &&
+                (type == "BASED" || type == "TRANSIENT" || type == "CIVILIAN" || type == "HELICOPTER");
+     }},
+    {"a flight profile",
+     [](const std::string &l) {
+         return holdsIdentifier(l) && holdsNumber(l, 11, 20) && holdsNumber(l, 21, 30) &&
+                holdsNumber(l, 33, 40) && holdsCount(l, 79, 80);
+     }},
+    {"a flight profile segment", readsAsFlightSegment},
+    {"a static profile segment", readsAsStaticSegment},
+    {"a static profile",
+     [](const std::string &l) {
+         return holdsIdentifier(l) && holdsNumber(l, 35, 40) && holdsCount(l, 49, 50) &&
+                holdsCount(l, 59, 60);
+     }},
+    {"the airfield's weather",
+     [](const std::string &l) {
+         return isBlank(l, 1, 15) && holdsNumber(l, 16, 19) && holdsNumber(l, 24, 27) &&
+                holdsNumber(l, 32, 36);
+     }},
+};
+// An aircraft line holds texts only: one word of an identifier in columns 1-10 and a name from
+// column 11. Only right after an aircraft list is a line taken for one.
+bool readsAsAircraft(const std::string &l) {
+    return holdsIdentifier(l) && columns(l, 11, 11) != " ";
+}
+
 class OpsReader {
 public:
     explicit OpsReader(TESSAM_Program &p) : p_(p), cs_(p.cs) {}
@@ -53,17 +155,17 @@ public:
             fail("File not found");
         std::string line;
         for (;;) {
-            if (!next(line))
+            if (!next(line)) {
+                passedOverEnds();
                 fail("Keyword ENDOPS was not found");
+            }
             std::string key = fixedWidth(line, 80);
             UPADJ(key);
-            if (const char *k = keywordOf(key))
+            if (const char *k = keywordOf(key)) {
+                passedOverEnds();
                 section_ = k;
-            else if (!trimRight(key).empty())
-                // Records where a keyword line belongs: the section's keyword line is missing, or a
-                // count above said fewer records than follow. Read on, they would be lost.
-                fail(std::string("Input format problem detected in ") + section_ +
-                     ": the line belongs to no section (a keyword line or a count is missing)");
+            } else if (!trimRight(key).empty())
+                passOver(line);
             if (textBegins(key, "CASE"))
                 caseHeader();
             else if (textBegins(key, "AIRFIELD"))
@@ -122,6 +224,38 @@ private:
     bool next(std::string &line) {
         ++number_;
         return file_.read(line);
+    }
+
+    // A line that belongs to no section (a remark, a section meant for another model) is passed
+    // over; one that reads as a record is refused, since its keyword line is missing or the count
+    // before it is smaller than its records, and it would be lost.
+    void passOver(const std::string &line) {
+        const bool afterAircraft =
+            std::string_view(section_) == "FLIGHTAC" || std::string_view(section_) == "STATICAC";
+        const char *record = afterAircraft && readsAsAircraft(line) ? "an aircraft" : nullptr;
+        for (const RecordShape &shape : kRecordShapes)
+            if (!record && shape.reads(line))
+                record = shape.record;
+        if (record)
+            fail(std::string("Input format problem detected in ") + section_ + ": the line reads as " +
+                 record +
+                 " where a keyword line should stand (a keyword line is missing, or a count is smaller than "
+                 "its records)");
+        if (passedFrom_ == 0)
+            passedFrom_ = number_;
+        passedTo_ = number_;
+    }
+    // One warning for the lines passed over since the last keyword line, naming them.
+    void passedOverEnds() {
+        if (passedFrom_ == 0)
+            return;
+        const std::string message =
+            passedFrom_ == passedTo_
+                ? "Line " + std::to_string(passedFrom_) + " belongs to no section and was passed over."
+                : "Lines " + std::to_string(passedFrom_) + " to " + std::to_string(passedTo_) +
+                      " belong to no section and were passed over.";
+        ERRMSG(p_, kWarning, 0, message);
+        passedFrom_ = passedTo_ = 0;
     }
 
     // The next line of the section being read: a file that ends inside a section is damaged, and
@@ -237,6 +371,16 @@ private:
     template <class Parse> void records(int n, const char *section, Parse parse) {
         for (int k = 0; k < n; ++k)
             record(section, [&](TESSAM_Record &rec) { parse(rec, static_cast<size_t>(k)); });
+    }
+
+    // The header line of the i-th track or profile: one that reads as a segment means the segment
+    // count of the one before is smaller than its segments.
+    void oneMoreSegment(const TESSAM_Record &rec, int i, bool (*segment)(const std::string &),
+                        const char *what) {
+        if (i > 1 && segment(rec.text(1, 132)))
+            fail(std::string("Input format problem detected in ") + recordSection_ + ": the line reads as " +
+                 what + " where the next header should stand (the segment count above is smaller than its " +
+                 "segments)");
     }
 
     void caseHeader() {
@@ -369,6 +513,7 @@ private:
             TESSAM_Track &t = cs_.tracks[i];
             std::string type;
             record("TRACK", [&](TESSAM_Record &rec) {
+                oneMoreSegment(rec, i, readsAsTrackSegment, "a track segment");
                 t.id = rec.text(1, 10);
                 type = rec.text(18, 20);
                 t.rwyId = rec.text(21, 30);
@@ -476,6 +621,7 @@ private:
             TESSAM_FlightProfile &f = cs_.flightProf[static_cast<size_t>(i)];
             std::string type;
             record("FLIGHTPROF", [&](TESSAM_Record &rec) {
+                oneMoreSegment(rec, i, readsAsFlightSegment, "a flight profile segment");
                 f.id = rec.text(1, 10);
                 type = rec.text(11, 20);
                 f.acId = rec.text(21, 30);
@@ -515,7 +661,7 @@ private:
                 pt.alt = height(rec, 21, 30, "altitude (ft)");
                 pt.power = limited(rec, 32, 40, model::kPower, "power setting", 2);
                 pt.interp = rec.text(43, 50);
-                pt.speed = rec.real(58, 60);
+                pt.speed = limited(rec, 58, 60, model::kFlightSpeedKnots, "airspeed (knots)");
                 pt.noiseId = rec.text(71, 80);
             });
         }
@@ -528,6 +674,7 @@ private:
         for (int i = 1; i <= n; ++i) {
             TESSAM_StaticProfile &s = cs_.staticProf[static_cast<size_t>(i)];
             record("STATICPROF", [&](TESSAM_Record &rec) {
+                oneMoreSegment(rec, i, readsAsStaticSegment, "a static profile segment");
                 s.id = rec.text(1, 10);
                 s.acId = rec.text(11, 20);
                 s.padId = rec.text(21, 30);
@@ -563,6 +710,7 @@ private:
     TESSAM_Case &cs_;
     TESSAM_LineFile file_{kUnitOpx};
     int number_ = 0;
+    int passedFrom_ = 0, passedTo_ = 0; // the lines passed over since the last keyword line
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace model {
@@ -128,19 +129,33 @@ std::string Replaced(const std::string &line, std::size_t from, std::size_t leng
     return std::string();
 }
 
+// A number as Shown, with a decimal point.
+std::string WithPoint(double v) {
+    const std::string text = Shown(v);
+    return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
+}
+
 } // namespace
 
 std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclaration &declaration) {
     const std::vector<Line> lines = SplitLines(deck);
     std::vector<DeckEdit> edits;
     const std::size_t none = lines.size();
+    // The line of the next title after line k (1-based), or the deck's last line: a count above its
+    // records meets that title where a record should stand.
+    const auto nextTitle = [&](std::size_t k) {
+        std::size_t next = k + 1;
+        while (next < lines.size() && !BeginsWithAny(lines[next].text, declaration.titles))
+            ++next;
+        return static_cast<int>(std::min(next + 1, lines.size()));
+    };
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const int number = static_cast<int>(k) + 1;
         const std::string &text = lines[k].text;
         const std::string at = "line " + std::to_string(number);
         if (BeginsWithAny(text, declaration.titles))
-            edits.push_back(
-                {at + " title deleted", number, DeckEditKind::TitleDeleted, Joined(lines, k, none, "")});
+            edits.push_back({at + " title deleted", number, number, DeckEditKind::TitleDeleted,
+                             Joined(lines, k, none, "")});
         if (number < declaration.firstLine || number > declaration.lastLine)
             continue;
         const bool counts = BeginsWithAny(text, declaration.countLabels);
@@ -154,25 +169,73 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
             if (inText)
                 continue;
             const std::string which = numbers.size() > 1 ? " number " + std::to_string(n + 1) : "";
+            const Range *declared = nullptr;
+            for (const DeckNumberRange &r : declaration.ranges)
+                if (r.number == static_cast<int>(n) + 1 &&
+                    (r.label.empty() ? r.line == number : BeginsWith(text, r.label)))
+                    declared = &r.range;
             struct Change {
-                const char *to;
+                std::string to;
                 DeckEditKind kind;
             };
-            const std::vector<Change> changes =
-                counts ? std::vector<Change>{{"-1", DeckEditKind::CountNegative}}
-                       : std::vector<Change>{{"nan", DeckEditKind::NumberNaN},
-                                             {"1e308", DeckEditKind::NumberHuge},
-                                             {"-1", DeckEditKind::NumberNegative}};
+            const std::string word = text.substr(numbers[n].first, numbers[n].second);
+            std::vector<Change> changes;
+            if (counts) {
+                changes.push_back({"-1", DeckEditKind::CountNegative});
+                // One off its records, where the count is a whole number: a count of 0 has no
+                // record to lose (one below it is the -1 above).
+                char *stop = nullptr;
+                const long said = std::strtol(word.c_str(), &stop, 10);
+                if (stop == word.c_str() + word.size() && said >= 0) {
+                    if (said >= 1)
+                        changes.push_back({std::to_string(said - 1), DeckEditKind::CountShort});
+                    changes.push_back({std::to_string(said + 1), DeckEditKind::CountOver});
+                }
+            } else {
+                changes = {{"nan", DeckEditKind::NumberNaN},
+                           {"1e308", DeckEditKind::NumberHuge},
+                           {"-1", DeckEditKind::NumberNegative}};
+                if (declared) {
+                    // Just beyond each end, then every change that leaves the range must be refused.
+                    // A decimal point is written, as a field with implied decimals needs it.
+                    if (declared->hi < 1e300)
+                        changes.push_back(
+                            {WithPoint(declared->hi + std::max(1.0, std::fabs(declared->hi) * 1e-6)),
+                             DeckEditKind::NumberBeyondRange});
+                    if (declared->lo > -1e300)
+                        changes.push_back(
+                            {WithPoint(declared->lo - std::max(1.0, std::fabs(declared->lo) * 1e-6)),
+                             DeckEditKind::NumberBeyondRange});
+                    for (Change &c : changes)
+                        if (!declared->holds(std::strtod(c.to.c_str(), nullptr)))
+                            c.kind = DeckEditKind::NumberBeyondRange;
+                }
+            }
+            // One edit for each text: a value just beyond may be one of the three above.
+            for (std::size_t a = 0; a < changes.size(); ++a)
+                for (std::size_t b = a + 1; b < changes.size();)
+                    if (changes[b].to == changes[a].to)
+                        changes.erase(changes.begin() + static_cast<std::ptrdiff_t>(b));
+                    else
+                        ++b;
             for (const Change &c : changes) {
-                if (text.substr(numbers[n].first, numbers[n].second) == c.to)
+                if (word == c.to)
                     continue;
                 const std::string changed = Replaced(text, numbers[n].first, numbers[n].second, c.to);
                 if (changed.empty())
                     continue;
-                edits.push_back({at + which + (counts ? " count" : "") + " to " + c.to, number, c.kind,
-                                 Joined(lines, none, k, changed)});
+                const bool offByOne = c.kind == DeckEditKind::CountShort || c.kind == DeckEditKind::CountOver;
+                edits.push_back({at + which + (counts ? " count" : "") + " to " + c.to, number,
+                                 offByOne ? nextTitle(k) : number, c.kind, Joined(lines, none, k, changed)});
             }
         }
+    }
+    if (!lines.empty()) {
+        const std::string &end = lines.back().end;
+        const std::string blank = end == "\r\n" ? "\r\n" : "\n";
+        const int number = static_cast<int>(lines.size()) + 1;
+        edits.push_back({"blank line after the last", number, number, DeckEditKind::TrailingBlank,
+                         deck + (end.empty() ? blank : "") + blank});
     }
     return edits;
 }
@@ -182,12 +245,28 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
     case DeckEditKind::TitleDeleted:
         return o.refused || o.same;
     case DeckEditKind::CountNegative:
+    case DeckEditKind::CountShort:
+    case DeckEditKind::CountOver:
+    case DeckEditKind::NumberBeyondRange:
         return o.refused && o.namesTheLine;
+    case DeckEditKind::TrailingBlank:
+        return o.same;
     case DeckEditKind::NumberNaN:
         return (o.refused && o.namesTheLine) || o.same;
     case DeckEditKind::NumberHuge:
     case DeckEditKind::NumberNegative:
         return o.refused || o.completed;
+    }
+    return false;
+}
+
+bool DeckEditNamed(const DeckEdit &edit, const std::string &report, const std::string &locator) {
+    for (std::size_t at = report.find(locator); at != std::string::npos; at = report.find(locator, at + 1)) {
+        const char *from = report.c_str() + at + locator.size();
+        char *stop = nullptr;
+        const long named = std::strtol(from, &stop, 10);
+        if (stop != from && named >= edit.line && named <= std::max(edit.line, edit.lastLine))
+            return true;
     }
     return false;
 }

@@ -1,14 +1,18 @@
 #pragma once
 // The damaged decks of a deck sweep: from one good deck and what its reader declares (its section
 // titles and the labels of its count lines), every deck that differs from it in one place: each title
-// line deleted, each count set to -1, each other number set to "nan", "1e308" and "-1". A model's
-// tests run every such deck and expect a refusal naming the changed line, or the good deck's result
-// where the change leaves a legal deck.
+// line deleted, each count set to -1 and to one below and one above what it says, each other number
+// set to "nan", "1e308" and "-1", and one blank line added after the deck's last line. A model's
+// tests run every such deck and expect a refusal naming the changed line (for a count one off: a
+// line of its section, where the records and the count part), or the good deck's result where the
+// change leaves a legal deck.
 //
 // A number is a blank-, comma-, parenthesis- or "="-delimited word that reads whole as a decimal
 // number, outside double quotes and not one blank after a word of letters (a name's part). Its replacement
 // keeps every other column where it was: it is right- aligned over the number and the blanks before it
 // (fixed-column fields are right-aligned), and a replacement that does not fit there is left out.
+
+#include "ModelCommon_Limits.h"
 
 #include <ostream>
 #include <string>
@@ -16,6 +20,15 @@
 #include <vector>
 
 namespace model {
+
+// The declared range of a number of a deck's lines: the lines beginning with `label` (as titles are
+// matched), or with an empty label the line `line`; `number` counts the line's numbers from 1.
+struct DeckNumberRange {
+    std::string label;
+    int line = 0;
+    int number = 1;
+    Range range{};
+};
 
 struct DeckSweepDeclaration {
     // Title lines: a line whose text, after leading blanks and in any letter case, begins with one.
@@ -28,11 +41,18 @@ struct DeckSweepDeclaration {
     // The lines whose numbers are changed (1-based, inclusive); titles are deleted wherever they are.
     int firstLine = 1;
     int lastLine = 1 << 30;
+    // The ranges the reader holds numbers to: such a number is also set just beyond each end of its
+    // range, and every change that leaves it outside the range (nan included) must be refused.
+    std::vector<DeckNumberRange> ranges{};
 };
 
 enum class DeckEditKind {
     TitleDeleted,
-    CountNegative, // a count set to -1
+    CountNegative,     // a count set to -1
+    CountShort,        // a count one below its records (a count of 1 set to 0)
+    CountOver,         // a count one above its records
+    TrailingBlank,     // a blank line after the deck's last line, as a hand-edited deck often ends
+    NumberBeyondRange, // a number with a declared range set outside it (or to nan)
     NumberNaN,
     NumberHuge, // 1e308
     NumberNegative,
@@ -41,6 +61,9 @@ enum class DeckEditKind {
 struct DeckEdit {
     std::string name; // "line 48 count to -1": unique within a sweep, usable as a test name
     int line = 0;     // the 1-based line of the good deck that was changed or deleted
+    // The last line a refusal may name: the changed line itself, or for a count one off, the next
+    // title's line (the records the count announces lie between) or the deck's last line.
+    int lastLine = 0;
     DeckEditKind kind = DeckEditKind::NumberNaN;
     std::string deck; // the whole damaged deck
 };
@@ -54,10 +77,16 @@ struct DeckEditOutcome {
 };
 
 // Whether a sound reader may give the outcome for the edit: a deleted title refused or without
-// effect; a negative count refused naming its line; nan refused naming its line or without effect
-// (a line the model does not read); 1e308 and -1 refused or completed, since a legal value of
-// another size computes another result or meets a check that involves other values.
+// effect; a count below 0 or one off its records refused naming its line; nan refused naming its
+// line or without effect (a line the model does not read); 1e308 and -1 refused or completed, since
+// a legal value of another size computes another result or meets a check that involves other
+// values; a number set beyond its declared range refused naming its line; a trailing blank line
+// without effect.
 bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &outcome);
+
+// Whether a report names a line of the edit (line to lastLine): a line number after `locator` (as
+// "Problem detected at line number >  243", blanks allowed before the number) anywhere in it.
+bool DeckEditNamed(const DeckEdit &edit, const std::string &report, const std::string &locator);
 
 // How a test names an edit in its report (GoogleTest finds it by the type's namespace).
 void PrintTo(const DeckEdit &edit, std::ostream *out);

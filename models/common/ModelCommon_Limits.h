@@ -38,6 +38,9 @@ inline constexpr Range kHeadingDegrees{-360.0, 360.0};
 // The airspeed of a route or operating-area mission, in knots: above 0, since it divides the speed
 // correction of every level.
 inline constexpr Range kRouteAirspeedKnots{1.0, 9999999.0};
+// The airspeed at a flight profile's point, in knots: 0 where a departure starts from rest, never
+// below (a negative speed stretches every event instead of being refused).
+inline constexpr Range kFlightSpeedKnots{0.0, 9999999.0};
 // Numbers of operations of a period (day, evening or night).
 inline constexpr Range kOperations{0.0, 9999999.0};
 // Relative humidity in percent.

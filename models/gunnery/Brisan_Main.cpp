@@ -59,6 +59,9 @@ int runBrisan() {
 
     std::vector<float> G;
     GUNLOOP(run, RMAX, G, deck.NX, deck.NY, deck.outputFile);
+    // Only a calculation that has written its grid is marked complete: the mark is what tells the
+    // file's readers the run went through.
+    markComplete(deck.probabilityFile, pf);
     return 0;
 }
 

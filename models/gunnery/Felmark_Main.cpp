@@ -60,6 +60,14 @@ void FELMARK_MAIN() {
     BoomFrame frame;
     GridReference reference;
     RDGRID(pf.elevationFile, frame.terrain, reference);
+    {
+        // The firing points Brisan refuses, refused here too: a point below the ground.
+        Grid elevation;
+        GridReference unused;
+        float unitFactor = 1.0f;
+        readTerrainGrid(pf.elevationFile, "ZALT", unitFactor, elevation, unused);
+        requireAboveGround(pf.firingPoints, elevation, deck.probabilityFile);
+    }
     frame.targetX = pf.target.x;
     frame.targetY = pf.target.y;
     const ProjectileData projectile = RDPROJFILE(pf.sourceFile);

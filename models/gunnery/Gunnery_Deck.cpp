@@ -20,7 +20,9 @@ constexpr size_t kDeckNameLength = 255;
 
 // A file name record: the name fills a 255-character field after its label. A longer name would be
 // cut to a different file, so it is refused.
-std::string readName(fortrt::Unit u, const fortrt::Format &nameFmt, const char *what) {
+std::string readName(fortrt::Unit u, const std::string &path, long long line, const fortrt::Format &nameFmt,
+                     const char *what) {
+    refuseTabInNextRecord(u, path, line);
     std::string record, name;
     fortrt::read_record(u, record);
     fortrt::read(record, nameFmt, fortrt::chars(name, kDeckNameLength));
@@ -32,21 +34,14 @@ std::string readName(fortrt::Unit u, const fortrt::Format &nameFmt, const char *
     return trimTrailing(name);
 }
 
-// A real field of one deck record, with one implied decimal: columns `first` to first + width - 1.
-struct RealField {
-    int record, first, width;
-    const char *name;
-    model::Range range;
-};
-
-const RealField kTemperature{5, 6, 5, "temperature (F)", model::kTemperatureFahrenheit};
-const RealField kHumidity{6, 4, 5, "relative humidity (%)", model::kHumidityPercent};
-// Any finite level: the cutoff distance's search ends at its own limits.
-const RealField kCutoff{7, 8, 6, "cutoff (dB)", model::kFinite};
+const GunneryDeckRealField &kTemperature = kGunneryDeckRealFields[0];
+const GunneryDeckRealField &kHumidity = kGunneryDeckRealFields[1];
+const GunneryDeckRealField &kCutoff = kGunneryDeckRealFields[2];
 
 // Reads the field's record; a field that is blank, does not read as a number or lies outside its
 // range is refused, naming the deck, the record and the field.
-float readReal(fortrt::Unit u, const std::string &path, const RealField &f) {
+float readReal(fortrt::Unit u, const std::string &path, const GunneryDeckRealField &f) {
+    refuseTabInNextRecord(u, path, f.record);
     std::string record;
     const bool present = fortrt::read_record(fortrt::iostat, u, record) == fortrt::OK;
     const std::string text =
@@ -74,9 +69,11 @@ float readReal(fortrt::Unit u, const std::string &path, const RealField &f) {
 void readCommon(fortrt::Unit u, const std::string &path, GunneryDeck &deck) {
     static const fortrt::Format nameFmt("(18X,A255)");
     static const fortrt::Format countFmt("(3X,I4)");
-    deck.probabilityFile = readName(u, nameFmt, "probability file");
-    deck.outputFile = readName(u, nameFmt, "output file");
+    deck.probabilityFile = readName(u, path, 1, nameFmt, "probability file");
+    deck.outputFile = readName(u, path, 2, nameFmt, "output file");
+    refuseTabInNextRecord(u, path, 3);
     fortrt::read(u, countFmt, deck.NX);
+    refuseTabInNextRecord(u, path, 4);
     fortrt::read(u, countFmt, deck.NY);
     deck.temperature = readReal(u, path, kTemperature);
     deck.relativeHumidity = readReal(u, path, kHumidity);
@@ -92,6 +89,18 @@ void openDeck(const std::string &path) {
 std::string trimTrailing(const std::string &text) {
     const size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+void refuseTabInNextRecord(fortrt::Unit u, const std::string &file, long long line) {
+    std::string record;
+    if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
+        return; // the reader that follows reports the missing record as before
+    fortrt::backspace(u);
+    if (record.find('\t') != std::string::npos)
+        throw RunStop("Line " + std::to_string(line) + " of " + file +
+                          " holds a tab: its fields stand in fixed columns, which a tab would shift; write "
+                          "blanks in its place",
+                      1);
 }
 
 void requireInRange(double value, const model::Range &range, const std::string &file, long long line,

@@ -9,6 +9,8 @@
 #include <ModelCommon_Lengths.h>
 #include <ModelCommon_Limits.h>
 
+#include <fortrt.h>
+
 #include <string>
 
 namespace gunnery {
@@ -22,6 +24,20 @@ struct GunneryDeck {
     float relativeHumidity = 0.0f; // percent
     float cutoff = 0.0f;           // dB (Brisan only)
     bool maximumLevel = false;     // Brisan only
+};
+
+// A real field of one deck record, with one implied decimal: columns `first` to first + width - 1,
+// refused outside `range`. The deck sweep of the tests reads the same table.
+struct GunneryDeckRealField {
+    int record, first, width;
+    const char *name;
+    model::Range range;
+};
+inline constexpr GunneryDeckRealField kGunneryDeckRealFields[] = {
+    {5, 6, 5, "temperature (F)", model::kTemperatureFahrenheit},
+    {6, 4, 5, "relative humidity (%)", model::kHumidityPercent},
+    // Any finite level: the cutoff distance's search ends at its own limits.
+    {7, 8, 6, "cutoff (dB)", model::kFinite},
 };
 
 // Brisan: records 1 to 7 and, when present and a logical value, record 8.
@@ -38,6 +54,11 @@ void requireGridSize(const GunneryDeck &deck);
 // naming the field, the line and the file.
 void requireInRange(double value, const model::Range &range, const std::string &file, long long line,
                     const char *field);
+// Refuses (RunStop, status 1) the next record of the open unit when it holds a tab: its fields stand
+// in fixed columns, which a tab would shift by a width no one sees. The unit is left before the
+// record, to be read as before.
+void refuseTabInNextRecord(fortrt::Unit u, const std::string &file, long long line);
+
 // The models' ranges of places and heights, in metres.
 inline constexpr model::Range kPlaneMetres{model::kPlaneFeet.lo * model::kMetresPerFoot,
                                            model::kPlaneFeet.hi *model::kMetresPerFoot};

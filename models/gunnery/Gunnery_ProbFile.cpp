@@ -8,6 +8,7 @@
 #include <fortrt.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace gunnery {
 
@@ -19,8 +20,9 @@ void skipRecords(fortrt::Unit u, int n) {
     }
 }
 
-std::string readName(fortrt::Unit u) {
+std::string readName(fortrt::Unit u, const std::string &file, long long line) {
     static const fortrt::Format nameFmt("(16X,A255)");
+    refuseTabInNextRecord(u, file, line);
     std::string name;
     fortrt::read(u, nameFmt, fortrt::chars(name, 255));
     return trimTrailing(name);
@@ -33,6 +35,7 @@ constexpr long long kFirstFiringPointLine = 19;
 
 void readTarget(fortrt::Unit u, const std::string &file, Target &target) {
     static const fortrt::Format targetFmt("(10X,3F10.1,A8)");
+    refuseTabInNextRecord(u, file, kTargetLine);
     std::string name;
     fortrt::read(u, targetFmt, target.x, target.y, target.z, fortrt::chars(name, 8));
     requireInRange(target.x, kPlaneMetres, file, kTargetLine, "target X (m)");
@@ -44,6 +47,7 @@ void readTarget(fortrt::Unit u, const std::string &file, Target &target) {
 
 int32_t readCount(fortrt::Unit u, const std::string &file) {
     static const fortrt::Format countFmt("(36X,I7)");
+    refuseTabInNextRecord(u, file, kCountLine);
     int32_t count = 0;
     fortrt::read(u, countFmt, count);
     // A negative count is a damaged file, not an attack run without firing points.
@@ -71,13 +75,33 @@ void readFiringPoints(fortrt::Unit u, const std::string &file, int32_t count,
     }
 }
 
-// Line 8 (the target) to the last firing point.
+// Whether a line begins with a number, as a firing-point record does.
+bool beginsWithNumber(const std::string &line) {
+    const std::size_t at = line.find_first_not_of(" \t,");
+    if (at == std::string::npos)
+        return false;
+    char *stop = nullptr;
+    std::strtod(line.c_str() + at, &stop);
+    return stop != line.c_str() + at;
+}
+
+// Line 8 (the target) to the last firing point, and the lines after it, of which the first must not
+// read as one more firing point.
 void readTargetAndFiringPoints(fortrt::Unit u, const std::string &file, ProbabilityFile &pf) {
     readTarget(u, file, pf.target);
     skipRecords(u, 8);
     const int32_t count = readCount(u, file);
     skipRecords(u, 1);
     readFiringPoints(u, file, count, pf.firingPoints);
+    std::string line;
+    while (fortrt::read_record(fortrt::on_end, u, line) == fortrt::OK) {
+        if (pf.linesAfterFiringPoints == 0 && beginsWithNumber(line))
+            throw RunStop("Line " + std::to_string(kFirstFiringPointLine + count) + " of " + file +
+                              " reads as one more firing point than the number of firing points in line " +
+                              std::to_string(kCountLine) + " says (" + std::to_string(count) + ")",
+                          1);
+        ++pf.linesAfterFiringPoints;
+    }
 }
 
 } // namespace
@@ -87,21 +111,18 @@ ProbabilityFile RDPROBFILE(const std::string &name) {
     const fortrt::Unit u = kProbabilityUnit;
     fortrt::open(u, {.file = name, .status = fortrt::FileStatus::Old, .action = fortrt::Action::Read});
     skipRecords(u, 3);
-    pf.elevationFile = readName(u);
-    pf.impedanceFile = readName(u);
-    pf.receiverFile = readName(u);
-    pf.sourceFile = readName(u);
+    pf.elevationFile = readName(u, name, 4);
+    pf.impedanceFile = readName(u, name, 5);
+    pf.receiverFile = readName(u, name, 6);
+    pf.sourceFile = readName(u, name, 7);
     readTargetAndFiringPoints(u, name, pf);
-
-    // The mark takes the place of the records that follow the last firing point.
-    long long following = 0;
-    std::string line;
-    while (fortrt::read_record(fortrt::on_end, u, line) == fortrt::OK) {
-        ++following;
-    }
     fortrt::close(u);
-    replaceTrailingRecords(name, following, kCompletionMark);
     return pf;
+}
+
+void markComplete(const std::string &name, const ProbabilityFile &file) {
+    // The mark takes the place of the records that follow the last firing point.
+    replaceTrailingRecords(name, file.linesAfterFiringPoints, kCompletionMark);
 }
 
 ProbabilityFile RDBOOMPROB(const std::string &name) {
@@ -109,14 +130,15 @@ ProbabilityFile RDBOOMPROB(const std::string &name) {
     const fortrt::Unit u = kProbabilityUnit;
     fortrt::open(u, {.file = name, .status = fortrt::FileStatus::Old, .action = fortrt::Action::Read});
     skipRecords(u, 3);
-    pf.elevationFile = readName(u);
+    pf.elevationFile = readName(u, name, 4);
     skipRecords(u, 1);
     static const fortrt::Format nameFmt("(16X,A255)");
+    refuseTabInNextRecord(u, name, 6);
     std::string poi;
     fortrt::read(u, nameFmt, fortrt::chars(poi, 255));
     fortrt::write_list(fortrt::star, poi);
     pf.receiverFile = trimTrailing(poi);
-    pf.sourceFile = readName(u);
+    pf.sourceFile = readName(u, name, 7);
     readTargetAndFiringPoints(u, name, pf);
     fortrt::close(u);
     return pf;

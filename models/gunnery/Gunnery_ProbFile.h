@@ -1,8 +1,8 @@
 #pragma once
 // The probability file of an attack run, written by the run-definition program Quorlin: the paths of
 // the run's other input files, the target and the firing points with their direction and
-// probability. Brisan's reader (RDPROBFILE) marks the file complete once the last firing point is
-// read; Felmark's (RDBOOMPROB) only reads it.
+// probability. Brisan marks the file complete (markComplete) once its grid is written; Felmark only
+// reads it.
 
 #include "Gunnery_Types.h"
 
@@ -13,6 +13,9 @@ namespace gunnery {
 
 // The mark Brisan writes in place of the line after the last firing-point record.
 inline constexpr const char *kCompletionMark = "Completed Noise Calculation!";
+// The label Quorlin writes before the count of firing points (line 17); the readers take the count
+// from its columns.
+inline constexpr const char *kFiringPointCountLabel = "Number of probability points:";
 
 struct ProbabilityFile {
     std::string elevationFile;
@@ -21,19 +24,24 @@ struct ProbabilityFile {
     std::string sourceFile;
     Target target;
     std::vector<FiringPoint> firingPoints;
+    long long linesAfterFiringPoints = 0; // the lines the completion mark takes the place of
 };
 
-// Reads the file and then writes the completion mark: the file keeps its lines up to the last
-// firing-point record and ends with the mark. The file is replaced whole (a new file renamed over
-// it), so a failure leaves the old file as it was.
+// Reads the file.
 ProbabilityFile RDPROBFILE(const std::string &name);
+
+// Writes the completion mark, once the calculation has completed: the file keeps its lines up to
+// the last firing-point record and ends with the mark. The file is replaced whole (a new file
+// renamed over it), so a failure leaves the old file as it was.
+void markComplete(const std::string &name, const ProbabilityFile &file);
 
 // Reads the file without touching it; the point-of-interest path is echoed on the console.
 ProbabilityFile RDBOOMPROB(const std::string &name);
 
-// Both readers refuse (RunStop, status 1) a negative count of firing points and a probability outside
-// 0 to 1, naming the line. Once the terrain is read, a firing point below the ground (a path from
-// under the terrain has no level) is refused the same way by this check.
+// Both readers refuse (RunStop, status 1) a negative count of firing points, a line after the last
+// firing point that begins with a number (one more firing point than the count says: it would be
+// lost) and a probability outside 0 to 1, naming the line. Once the terrain is read, a firing point below the
+// ground (a path from under the terrain has no level) is refused the same way by this check.
 void requireAboveGround(const std::vector<FiringPoint> &points, const Grid &elevation,
                         const std::string &file);
 

@@ -141,7 +141,8 @@ int main(int argc, char **argv) {
     std::string missingCode;
     int requested = 0;
     try {
-        ok = run(deck, report, missingCode, requested);
+        // A deck cut short or in another encoding is refused before anything is computed from it.
+        ok = Zephal_DeckWhole(Zephal10R_LastFieldColumn, report) && run(deck, report, missingCode, requested);
     } catch (const Zephal10R_MissingAircraft &missing) {
         deck.Finish();
         report.Line("\f ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN THE FLIGHT NOISE DATABASE " +

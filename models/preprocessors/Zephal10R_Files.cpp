@@ -37,8 +37,11 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
     Zephal10_Group &g = line.group;
     int temperature = 0, humidity = 0, nps = 0;
     float deln = 0.0f;
-    const int st = fortrt::read(fortrt::iostat, Zephal_InputUnit, aircraftFmt, fortrt::chars(g.code, 6),
-                                temperature, humidity, nps, deln);
+    std::string text;
+    int st = Zephal_NextRecord(text);
+    if (st == fortrt::OK)
+        st = fortrt::read(fortrt::iostat, text, aircraftFmt, fortrt::chars(g.code, 6), temperature, humidity,
+                          nps, deln);
     if (st == fortrt::END)
         return Zephal10R_Read::End;
     if (st != fortrt::OK) {

@@ -7,6 +7,7 @@
 #include "Zephal10_Data.h"
 #include "ZephalShared_Report.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,10 @@ enum class Zephal10R_Read { Ok, End, Failed };
 // code. End at the end of
 // the deck; Failed (message in the listing) for a record that cannot be read. The units are one
 // field for the whole run: a line without power-setting lines keeps them.
+// Where the last field of a power-setting line (the airspeed) begins: the deck's last line, when it
+// has no line end, must reach it (Zephal_DeckWhole).
+inline constexpr size_t Zephal10R_LastFieldColumn = 41;
+
 Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zephal_Report &report);
 
 // The reference power code of a requested power setting, "--" when none.

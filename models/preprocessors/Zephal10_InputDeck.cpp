@@ -49,8 +49,11 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
     float deln = 0.0f;
     char version = ' ';
     std::string units;
-    const int st = fortrt::read(fortrt::iostat, Zephal_InputUnit, aircraftFmt, fortrt::chars(g.code, 6),
-                                temperature, humidity, version, nps, deln, fortrt::chars(units, 10));
+    std::string line;
+    int st = Zephal_NextRecord(line);
+    if (st == fortrt::OK)
+        st = fortrt::read(fortrt::iostat, line, aircraftFmt, fortrt::chars(g.code, 6), temperature, humidity,
+                          version, nps, deln, fortrt::chars(units, 10));
     if (st == fortrt::END)
         return Zephal10_GroupRead::End;
     if (st != fortrt::OK) {

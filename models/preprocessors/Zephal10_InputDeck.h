@@ -6,6 +6,7 @@
 #include "Zephal10_Data.h"
 #include "ZephalShared_Report.h"
 
+#include <cstddef>
 #include <string>
 
 struct Zephal10_Header {
@@ -18,6 +19,10 @@ struct Zephal10_Header {
 bool Zephal10_ReadHeader(Zephal10_Header &header, Zephal_Report &report);
 
 enum class Zephal10_GroupRead { Ok, End, Failed };
+
+// Where the last field of a power-setting line (the airspeed) begins: the deck's last line, when
+// it has no line end, must reach it (Zephal_DeckWhole).
+inline constexpr size_t Zephal10_LastFieldColumn = 41;
 
 // Reads the next aircraft group and applies its defaults and weather rule (absorption included).
 // End: the deck has ended where an aircraft line was expected. Failed: a record could not be

@@ -42,8 +42,11 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
     static const fortrt::Format settingFmt("(A9,1X,F9.2,1X,A10,1X,A1)");
     p.nfix = 0;
     char version = ' ';
-    const int st = fortrt::read(fortrt::iostat, Zephal_InputUnit, profileFmt, fortrt::chars(p.code, 6),
-                                p.temperature, p.humidity, p.pressure, version, p.nps, p.deln);
+    std::string line;
+    int st = Zephal_NextRecord(line);
+    if (st == fortrt::OK)
+        st = fortrt::read(fortrt::iostat, line, profileFmt, fortrt::chars(p.code, 6), p.temperature,
+                          p.humidity, p.pressure, version, p.nps, p.deln);
     if (st == fortrt::END) {
         p.code = kEnd;
         return;

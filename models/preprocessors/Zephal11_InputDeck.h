@@ -6,6 +6,7 @@
 #include "Zephal11_Data.h"
 #include "ZephalShared_Report.h"
 
+#include <cstddef>
 #include <string>
 
 struct Zephal11_Header {
@@ -22,6 +23,10 @@ bool Zephal11_ReadHeader(Zephal11_Header &header);
 // Reads one profile and its settings into the profile; at the end of the deck, after a profile
 // requesting more than 8 settings (message written), or after an unreadable record (message
 // written), the code becomes "*".
+// Where the last field of a power-setting line (the interpolation letter) begins: the deck's last
+// line, when it has no line end, must reach it (Zephal_DeckWhole).
+inline constexpr size_t Zephal11_LastFieldColumn = 32;
+
 void Zephal11_RDPROF(Zephal11_Profile &profile, Zephal_Report &report);
 
 // The weather values of a profile: impedance ratio and absorption.

@@ -2,6 +2,9 @@
 
 #include <fortrt.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 void Zephal_ListingReport::Write(std::string_view record) {
@@ -31,6 +34,44 @@ bool blank(const std::string &name) {
     return name.find_first_not_of(' ') == std::string::npos;
 }
 } // namespace
+
+int Zephal_NextRecord(std::string &line) {
+    for (;;) {
+        const int st = fortrt::read_record(fortrt::iostat, Zephal_InputUnit, line);
+        if (st != fortrt::OK || line.find_first_not_of(" \t\r") != std::string::npos)
+            return st;
+    }
+}
+
+bool Zephal_DeckWhole(size_t lastFieldColumn, Zephal_Report &report) {
+    std::ifstream in(fortrt::inquire_name(Zephal_InputUnit), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Mark {
+        const char *bytes, *encoding;
+    };
+    for (const Mark m :
+         {Mark{"\xEF\xBB\xBF", "UTF-8"}, Mark{"\xFF\xFE", "UTF-16"}, Mark{"\xFE\xFF", "UTF-16"}})
+        if (text.rfind(m.bytes, 0) == 0) {
+            report.ErrorLine(
+                std::string(" ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF ") +
+                m.encoding + "; THE DECK MUST BE PLAIN TEXT");
+            return false;
+        }
+    if (text.empty() || text.back() == '\n')
+        return true;
+    const std::size_t start = text.find_last_of('\n') + 1; // 0 when the deck is one line
+    const std::string last = text.substr(start);
+    const long long number = 1 + static_cast<long long>(std::count(text.begin(), text.end(), '\n'));
+    if (last.size() >= lastFieldColumn &&
+        last.find_first_not_of(" \t\r", lastFieldColumn - 1) != std::string::npos)
+        return true;
+    if (last.find_first_not_of(" \t\r") == std::string::npos)
+        return true; // blank: nothing was cut
+    report.ErrorLine(" ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE " + std::to_string(number) +
+                     ", WHICH HAS NO LINE END AND STOPS BEFORE COLUMN " + std::to_string(lastFieldColumn) +
+                     ": THE DECK IS CUT SHORT");
+    return false;
+}
 
 bool Zephal_OpenExisting(int unit, const std::string &name) {
     if (blank(name))
@@ -162,7 +203,9 @@ int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
     const bool ok =
         fortrt::nargs() <= 1 ? Zephal_DefaultSetup(setup, report) : Zephal_CommandLineSetup(setup, report);
     if (ok) {
-        run(setup, report);
+        // A deck cut short or in another encoding is refused before anything is computed from it.
+        if (Zephal_DeckWhole(setup.lastFieldColumn, report))
+            run(setup, report);
         if (!Zephal_CloseWrite(Zephal_ListingUnit))
             report.ERRFLG = true;
         fortrt::close(fortrt::iostat, Zephal_InputUnit);

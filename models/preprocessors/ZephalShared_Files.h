@@ -68,7 +68,20 @@ struct Zephal_Setup {
     std::string input, listing, deck, database;
     int deckUnit = 0;
     const char *job = ""; // the program tag of the set-up messages, "ZEPHL109" or "ZEPHL115"
+    // The column where the last field of the deck's last kind of record begins (Zephal_DeckWhole).
+    size_t lastFieldColumn = 1;
 };
+
+// The next record of the input deck that is not blank, into `line`; the status of the read
+// (fortrt::END when only blank records remain). Blank lines after the last record, as a hand-
+// edited deck often ends, are passed over rather than read as an aircraft without a code.
+int Zephal_NextRecord(std::string &line);
+
+// Whether the input deck open on Zephal_InputUnit is whole: it does not begin with the byte-order
+// mark of another encoding (UTF-8, UTF-16), and its last line, when it has no line end, reaches
+// `lastFieldColumn` (its record's last field) with text. Otherwise an error record names the line
+// and the result is false: a deck cut short inside a record would be computed without it.
+bool Zephal_DeckWhole(size_t lastFieldColumn, Zephal_Report &report);
 
 // Opens the default files: the listing, then the input deck and the noise-data deck; a missing
 // input deck or database is reported to the listing and again to the console.

@@ -16,6 +16,32 @@ std::string NameAt(const std::string &line) {
     return NormaliseName(Columns(line, 8, 47));
 }
 
+// Whether a line reads as a record of a table: the skipped lines after a table are checked with
+// these, so that a count short of its records is refused (SkipAfterRecords).
+bool IsBoundaryPoint(const std::string &line) {
+    double x = 0, y = 0;
+    return ReadFree(line, x, y);
+}
+bool IsTrackPoint(const std::string &line) {
+    double x = 0, y = 0, l = 0, r = 0, f = 0;
+    std::string wv, fv;
+    return ReadFree(line, x, y, l, r, wv, f, fv);
+}
+bool IsHeightPair(const std::string &line) {
+    double lo = 0, hi = 0, u = 0;
+    return ReadFree(line, lo, hi, u);
+}
+bool IsMoaSetRow(const std::string &line) {
+    std::string name;
+    double day = 0, evening = 0, night = 0, time = 0;
+    return ReadFree(line, name, day, evening, night, time);
+}
+bool IsMtrSetRow(const std::string &line) {
+    std::string name;
+    double day = 0, evening = 0, night = 0;
+    return ReadFree(line, name, day, evening, night);
+}
+
 } // namespace
 
 void ReadMOAS(DeckReader &dr) {
@@ -48,9 +74,9 @@ void ReadMOAS(DeckReader &dr) {
         OperatingArea area;
         area.name = name;
         area.floorFt = LabelledWhole(dr, 1, 20, "Floor", fail);
-        dr.Require(area.floorFt, model::kHeightFeet, problem, "floor (ft)");
+        dr.Require(area.floorFt, RangeOf("Floor"), problem, "floor (ft)");
         area.ceilingFt = LabelledWhole(dr, 0, 20, "Ceiling", fail);
-        dr.Require(area.ceilingFt, model::kHeightFeet, problem, "ceiling (ft)");
+        dr.Require(area.ceilingFt, RangeOf("Ceiling"), problem, "ceiling (ft)");
         area.floor = area.floorFt;
         area.ceiling = area.ceilingFt;
         int nv = LabelledCount(dr, 1, CountLine::BoundaryPoints, problem, fail);
@@ -93,13 +119,11 @@ void ReadMOAS(DeckReader &dr) {
             area.x.push_back(area.x[0]);
             area.y.push_back(area.y[0]);
         }
-        if (!dr.Skip(2))
-            fail();
+        SkipAfterRecords(dr, 2, problem, {{CountLine::BoundaryPoints, IsBoundaryPoint}});
         run.areas[run.areaCards - 1] = std::move(area);
         run.areaResults[run.areaCards - 1] = std::move(res);
     }
-    if (!dr.Skip(2))
-        fail();
+    SkipAfterRecords(dr, 2, problem, {{CountLine::Moas, IsItemStart}});
 }
 
 void ReadMTRS(DeckReader &dr) {
@@ -111,8 +135,7 @@ void ReadMTRS(DeckReader &dr) {
     const std::string problem = "Input format problem detected in TRACK SPECIFICATION.";
     int count = LabelledCount(dr, 1, CountLine::Mtrs, problem, fail);
     if (count < 1) {
-        if (!dr.Skip(4))
-            fail();
+        SkipAfterRecords(dr, 4, problem, {{CountLine::Mtrs, IsItemStart}});
         return;
     }
     if (count > MaxTracks)
@@ -132,7 +155,8 @@ void ReadMTRS(DeckReader &dr) {
                      "Compare the total with the number specified in SETUP", "PARAMETERS."},
                     false, " Process Stopped.", false);
         }
-        if (!dr.Skip(2) || !dr.Next(line))
+        SkipAfterRecords(dr, 2, problem, {{CountLine::TrackPoints, IsTrackPoint}});
+        if (!dr.Next(line))
             fail();
         name = NameAt(line);
         Track tr;
@@ -167,8 +191,8 @@ void ReadMTRS(DeckReader &dr) {
         }
         run.tracks[run.trackCounter - 1] = std::move(tr);
     }
-    if (!dr.Skip(4))
-        fail();
+    SkipAfterRecords(dr, 4, problem,
+                     {{CountLine::TrackPoints, IsTrackPoint}, {CountLine::Mtrs, IsItemStart}});
 }
 
 namespace {
@@ -204,8 +228,15 @@ void ReadPlaces(DeckReader &dr, CountLine countLine, int limit, const char *limi
         places.push_back(place);
         results.push_back(pr);
     }
-    if (!dr.Skip(4))
-        fail();
+    // The 4 lines after the table: one that reads as a place means the count is short of them.
+    for (int k = 0; k < 4; ++k) {
+        if (!dr.Next(line))
+            fail();
+        Place extra;
+        std::string name;
+        if (readFields(line, name, extra))
+            RecordBeyondCount(dr, problem, countLine);
+    }
 }
 
 } // namespace
@@ -245,8 +276,7 @@ void ReadMissions(DeckReader &dr) {
     const std::string problem = "Input format problem detected in MISSION.";
     int count = LabelledCount(dr, 1, CountLine::Missions, problem, fail);
     if (count < 1) {
-        if (!dr.Skip(4))
-            fail();
+        SkipAfterRecords(dr, 4, problem, {{CountLine::Missions, IsItemStart}});
         return;
     }
     if (count > MaxMissions)
@@ -255,36 +285,45 @@ void ReadMissions(DeckReader &dr) {
     std::string line;
     for (int k = 0; k < count; ++k) {
         ++run.missionCounter;
-        if (!dr.Skip(2) || !dr.Next(line))
+        SkipAfterRecords(dr, 2, problem, {{CountLine::HeightPairs, IsHeightPair}});
+        if (!dr.Next(line))
             fail();
         name = NameAt(line);
         Mission m;
         m.name = name;
         if (!dr.Skip(1))
             fail();
-        auto text = [&](std::string &v, int width) {
+        // Each of the ten lines is checked for its label: a mission beyond the count would
+        // otherwise read the next section's lines as its values.
+        auto labelled = [&](const char *label) {
             if (!dr.Next(line))
                 fail();
+            if (!HasLabel(line, label))
+                dr.Fail({problem, std::string("The line should begin with \"") + label + "\"."});
+        };
+        auto text = [&](const char *label, std::string &v, int width) {
+            labelled(label);
             v = Columns(line, 28, 27 + width);
         };
         // Each number is checked on its own line, so that the line locator names it.
-        auto number = [&](double &v, const model::Range &range, const char *field) {
-            if (!dr.Next(line) || !ReadNumberField(line, 28, v))
+        auto number = [&](const char *label, double &v, const model::Range &range, const char *field) {
+            labelled(label);
+            if (!ReadNumberField(line, 28, v))
                 fail();
             dr.Require(v, range, problem, field);
         };
-        text(m.id, 9);
-        text(m.aircraft, 20);
-        text(m.engine, 20);
-        if (!dr.Next(line) || !ReadWhole(line, 28, m.powerCode))
+        text("Flight Noise Profile ID", m.id, 9);
+        text("Aircraft Name", m.aircraft, 20);
+        text("Engine Name", m.engine, 20);
+        labelled("Operational Power Code");
+        if (!ReadWhole(line, 28, m.powerCode))
             fail();
-        text(m.powerName, 20);
-        text(m.interp, 8);
-        number(m.power, model::kFinite, "engine power setting");
-        text(m.units, 10);
-        // The airspeed divides the speed correction of every level.
-        number(m.airspeed, model::kRouteAirspeedKnots, "airspeed (knots)");
-        number(m.standoff, {0.0, model::kPlaneFeet.hi}, "standoff distance (ft)");
+        text("Operational Power Name", m.powerName, 20);
+        text("Noise Interpolation Code", m.interp, 8);
+        number("Engine Power Setting", m.power, RangeOf("Engine Power Setting"), "engine power setting");
+        text("Power Setting Units", m.units, 10);
+        number("Airspeed", m.airspeed, RangeOf("Airspeed"), "airspeed (knots)");
+        number("Standoff Distance", m.standoff, RangeOf("Standoff Distance"), "standoff distance (ft)");
         int np = LabelledCount(dr, 1, CountLine::HeightPairs, problem, fail);
         if (np > MaxAltitudePairs)
             dr.Fail({"Number of altitude pairs appearing in MISSION >" + name,
@@ -321,8 +360,8 @@ void ReadMissions(DeckReader &dr) {
             run.missions.resize(run.missionCounter);
         run.missions[run.missionCounter - 1] = std::move(m);
     }
-    if (!dr.Skip(4))
-        fail();
+    SkipAfterRecords(dr, 4, problem,
+                     {{CountLine::HeightPairs, IsHeightPair}, {CountLine::Missions, IsItemStart}});
 }
 
 namespace {
@@ -391,8 +430,8 @@ template <class Fail> int SetCount(DeckReader &dr, CountLine which, const std::s
     int count = LabelledCount(dr, 1, which, problem, fail);
     if (!dr.Skip(2))
         fail();
-    if (count < 1 && !dr.Skip(2))
-        fail();
+    if (count < 1)
+        SkipAfterRecords(dr, 2, problem, {{which, IsItemStart}});
     return count;
 }
 
@@ -479,12 +518,10 @@ void ReadMoaOperationSets(DeckReader &dr) {
         for (int k : areaIdx)
             run.areas[k - 1].slotCount = nm;
         run.moaMissionTotal += static_cast<long>(na) * nm;
-        if (!dr.Skip(2))
-            fail();
+        SkipAfterRecords(dr, 2, problem, {{CountLine::Missions, IsMoaSetRow}});
         run.moaSets.push_back(std::move(set));
     }
-    if (!dr.Skip(2))
-        fail();
+    SkipAfterRecords(dr, 2, problem, {{CountLine::MoaSets, IsItemStart}});
 }
 
 void ReadMtrOperationSets(DeckReader &dr) {
@@ -524,12 +561,10 @@ void ReadMtrOperationSets(DeckReader &dr) {
         for (int k : trackIdx)
             run.tracks[k - 1].slotCount = nm;
         run.mtrMissionTotal += static_cast<long>(nt) * nm;
-        if (!dr.Skip(2))
-            fail();
+        SkipAfterRecords(dr, 2, problem, {{CountLine::Missions, IsMtrSetRow}});
         run.mtrSets.push_back(std::move(set));
     }
-    if (!dr.Skip(2))
-        fail();
+    SkipAfterRecords(dr, 2, problem, {{CountLine::MtrSets, IsItemStart}});
 }
 
 } // namespace rivvel

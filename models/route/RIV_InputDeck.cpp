@@ -55,6 +55,30 @@ bool HasLabel(std::string_view line, std::string_view label) {
     return text.compare(0, label.size(), Upper(std::string(label))) == 0;
 }
 
+void SkipAfterRecords(DeckReader &dr, int n, const std::string &problem,
+                      std::initializer_list<CountedRecord> kinds) {
+    std::string line;
+    for (int k = 0; k < n; ++k) {
+        if (!dr.Next(line))
+            dr.Fail({problem});
+        for (const CountedRecord &kind : kinds)
+            if (kind.isRecord(line))
+                RecordBeyondCount(dr, problem, kind.count);
+    }
+}
+
+void RecordBeyondCount(DeckReader &dr, const std::string &problem, CountLine which) {
+    dr.Fail({problem, std::string("The line reads as one more record than the \"") +
+                          CountLines[static_cast<int>(which)].label + "\" line above says."});
+}
+
+bool IsItemStart(const std::string &line) {
+    if (!HasLabel(line, "Name"))
+        return false;
+    const std::string after = TrimLeft(TrimLeft(line).substr(4));
+    return !after.empty() && after[0] == '=';
+}
+
 // ---------------------------------------------------------------------------------------------
 // Deck lines and messages
 // ---------------------------------------------------------------------------------------------
@@ -287,20 +311,37 @@ void ReadCase(DeckReader &dr) {
     };
     // Each value is checked on its own line, so that the line locator names it.
     const std::string problem = "Input format problem detected in CASE Section.";
+    // A number whose whole part or exponent runs past its field would be read cut to the field's
+    // columns, as another number (-65739894.74 as -6573989); decimals beyond the field only lose
+    // digits the model does not need.
+    auto withinField = [&](const char *label, int col, int width) {
+        const std::size_t end = static_cast<std::size_t>(col + width - 1); // the first column after it
+        if (line.size() <= end || line[end] == ' ' || line[end - 1] == ' ')
+            return;
+        const std::size_t from = line.find_last_of(' ', end - 1) + 1;
+        const std::string inside = line.substr(from, end - from);
+        const std::string past = line.substr(end, line.find(' ', end) - end);
+        if (inside.find('.') == std::string::npos || past.find_first_of("eE") != std::string::npos)
+            dr.Fail({problem, std::string("The value of \"") + label + "\" runs past its columns " +
+                                  std::to_string(col) + " to " + std::to_string(col + width - 1) + "."});
+    };
     auto number = [&](const char *label, int col, double &v, const model::Range &range, const char *field) {
         next(label);
+        withinField(label, col, 10);
         if (!ReadNumberField(line, col, v))
             fail();
         dr.Require(v, range, problem, field);
     };
     auto whole = [&](const char *label, int col, int &v, int width) {
         next(label);
+        withinField(label, col, width);
         if (!ReadWhole(line, col, v, width))
             fail();
     };
     auto real = [&](const char *label, int col, double &v, int width, const model::Range &range,
                     const char *field) {
         next(label);
+        withinField(label, col, width);
         if (!ReadReal(line, col, v, width))
             fail();
         dr.Require(v, range, problem, field);
@@ -322,12 +363,13 @@ void ReadCase(DeckReader &dr) {
     if (!cv.metricFromCommandLine)
         cv.metric = Columns(line, 16, 20);
     skip(1);
-    number("Reference Point Longitude", 40, cv.refLon, {-180.0, 180.0},
+    number("Reference Point Longitude", 40, cv.refLon, RangeOf("Reference Point Longitude"),
            "Reference Point Longitude (deg east)");
-    number("Reference Point Latitude", 40, cv.refLat, {-90.0, 90.0}, "Reference Point Latitude (deg north)");
+    number("Reference Point Latitude", 40, cv.refLat, RangeOf("Reference Point Latitude"),
+           "Reference Point Latitude (deg north)");
     skip(1);
-    number("Reference Point X", 26, cv.refX, model::kPlaneFeet, "Reference Point X (ft)");
-    number("Reference Point Y", 26, cv.refY, model::kPlaneFeet, "Reference Point Y (ft)");
+    number("Reference Point X", 26, cv.refX, RangeOf("Reference Point X"), "Reference Point X (ft)");
+    number("Reference Point Y", 26, cv.refY, RangeOf("Reference Point Y"), "Reference Point Y (ft)");
     skip(1);
     // The grid's extent and node counts are divisors everywhere: values that would divide by zero or
     // give a grid without cells are refused rather than turned into meaningless levels.
@@ -336,12 +378,12 @@ void ReadCase(DeckReader &dr) {
                  "The grid needs at least 2 points in X and in Y, and Right X and Upper Y",
                  "must be greater than Left X and Lower Y."});
     };
-    real("Grid Left X", 20, cv.leftX, 9, model::kPlaneFeet, "Grid Left X (ft)");
-    real("Grid Right X", 20, cv.rightX, 9, model::kPlaneFeet, "Grid Right X (ft)");
+    real("Grid Left X", 20, cv.leftX, 9, RangeOf("Grid Left X"), "Grid Left X (ft)");
+    real("Grid Right X", 20, cv.rightX, 9, RangeOf("Grid Right X"), "Grid Right X (ft)");
     if (!(cv.rightX > cv.leftX))
         refuseGrid();
-    real("Grid Lower Y", 20, cv.lowerY, 9, model::kPlaneFeet, "Grid Lower Y (ft)");
-    real("Grid Upper Y", 20, cv.upperY, 9, model::kPlaneFeet, "Grid Upper Y (ft)");
+    real("Grid Lower Y", 20, cv.lowerY, 9, RangeOf("Grid Lower Y"), "Grid Lower Y (ft)");
+    real("Grid Upper Y", 20, cv.upperY, 9, RangeOf("Grid Upper Y"), "Grid Upper Y (ft)");
     if (!(cv.upperY > cv.lowerY))
         refuseGrid();
     skip(1);
@@ -357,9 +399,10 @@ void ReadCase(DeckReader &dr) {
                      " points; the deck asks for",
                  Int(cv.nx, 12) + " by" + Int(cv.ny, 12) + "."});
     skip(1);
-    wholeIn("Temperature", 31, cv.temperature, 10, model::kTemperatureFahrenheit, "Temperature (F)");
-    wholeIn("Relative Humidity", 31, cv.humidity, 10, model::kHumidityPercent, "Relative Humidity (%)");
-    real("Atmospheric Pressure", 31, cv.pressure, 15, model::kPressureInHg, "Atmospheric Pressure (inHg)");
+    wholeIn("Temperature", 31, cv.temperature, 10, RangeOf("Temperature"), "Temperature (F)");
+    wholeIn("Relative Humidity", 31, cv.humidity, 10, RangeOf("Relative Humidity"), "Relative Humidity (%)");
+    real("Atmospheric Pressure", 31, cv.pressure, 15, RangeOf("Atmospheric Pressure"),
+         "Atmospheric Pressure (inHg)");
     skip(1);
     whole("Average Flying Days per Month", 33, cv.flyingDays, 12);
     if (cv.flyingDays < 1)

@@ -83,10 +83,60 @@ static_assert([] {
             return false;
     return true;
 }());
+// The labelled numbers of the deck and the ranges the reader holds them to: a line beginning with
+// the label (ignoring leading blanks and letter case) holds the number, checked on its own line so
+// that the locator names it. The deck sweep of the tests reads the same table.
+struct LabelledRange {
+    const char *label;
+    model::Range range;
+};
+inline constexpr LabelledRange LabelledRanges[] = {
+    {"Reference Point Longitude", {-180.0, 180.0}},
+    {"Reference Point Latitude", {-90.0, 90.0}},
+    {"Reference Point X", model::kPlaneFeet},
+    {"Reference Point Y", model::kPlaneFeet},
+    {"Grid Left X", model::kPlaneFeet},
+    {"Grid Right X", model::kPlaneFeet},
+    {"Grid Lower Y", model::kPlaneFeet},
+    {"Grid Upper Y", model::kPlaneFeet},
+    {"Temperature", model::kTemperatureFahrenheit},
+    {"Relative Humidity", model::kHumidityPercent},
+    {"Atmospheric Pressure", model::kPressureInHg},
+    {"Floor", model::kHeightFeet},
+    {"Ceiling", model::kHeightFeet},
+    {"Engine Power Setting", model::kPower},
+    // The airspeed divides the speed correction of every level.
+    {"Airspeed", model::kRouteAirspeedKnots},
+    {"Standoff Distance", {0.0, model::kPlaneFeet.hi}},
+};
+// The range of the labelled number (a label the table lacks does not compile).
+consteval model::Range RangeOf(std::string_view label) {
+    for (const LabelledRange &r : LabelledRanges)
+        if (label == r.label)
+            return r.range;
+    throw "a label without a declared range";
+}
+
 // Reads the count line after skipping `before` lines: a line without its label, or a count that
 // does not read, goes to `fail`; a count below 0 is refused with the section's `problem` line.
 template <class Fail>
 int LabelledCount(DeckReader &dr, int before, CountLine which, const std::string &problem, Fail fail);
+
+// A kind of record a count announces, and whether a line reads as one.
+struct CountedRecord {
+    CountLine count;
+    bool (*isRecord)(const std::string &line);
+};
+// Skips the n lines that follow the records counts announced. A skipped line that reads as one more
+// record of one of the kinds means its count is short of its records: refused with the section's
+// `problem` line, naming the count and the line, rather than the record lost without a word.
+void SkipAfterRecords(DeckReader &dr, int n, const std::string &problem,
+                      std::initializer_list<CountedRecord> kinds);
+// Refuses the current line as a record beyond the count `which` (above).
+[[noreturn]] void RecordBeyondCount(DeckReader &dr, const std::string &problem, CountLine which);
+
+// A line that begins an item of a section (its "Name" line).
+bool IsItemStart(const std::string &line);
 
 // The section title cards of the deck, in the order they are tried. Every one is required: a deck
 // without one of them is refused when its airspace part ends, rather than run without the section.

@@ -11,12 +11,12 @@ namespace {
 // Lines of the file read so far.
 int linesRead = 0;
 
+// Every failure names the line it met, so that a damaged value can be found.
 [[noreturn]] void ReadFailure(const std::string &detail = std::string()) {
     LogRaw("Error reading in noise data!");
-    if (!detail.empty()) {
+    if (!detail.empty())
         LogRaw(detail);
-        LogRaw("Problem detected at line number >" + Int(linesRead, 5));
-    }
+    LogRaw("Problem detected at line number >" + Int(linesRead, 5));
     fortrt::close(fortrt::iostat, NoiseUnit);
     StopRun("Process Stopped.");
 }
@@ -81,6 +81,10 @@ void ReadNoiseData(Run &run, const std::string &file) {
         int count = 0;
         if (fortrt::read(fortrt::iostat, line, countFmt, count) != fortrt::OK)
             ReadFailure();
+        // A count below 0 is a damaged file, not an aircraft without power settings.
+        if (!model::kCount.holds(count))
+            ReadFailure("The number of power settings is " + std::to_string(count) + "; it must lie within " +
+                        model::kCount.text() + ".");
         for (int p = 0; p < count; ++p) {
             NoiseDataset ds;
             for (int k = 0; k < 3; ++k)

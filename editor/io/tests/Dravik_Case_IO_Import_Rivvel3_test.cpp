@@ -325,6 +325,21 @@ TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {
          "The text \"Number of MOAs\" was expected.", 74, 1},
         {"a section missing", "\nAVOIDANCE AREAS\n", "\nAVOIDANCE  AREAS\n",
          "The \"AVOIDANCE AREAS\" section was not found.", 0, 0},
+        // Counts short of their records: once imported without the last record (RANCH 63.6 dB
+        // became 60.6 dB), now refused at the record the count leaves out.
+        {"a specific point beyond its count", "Number of Specific Calculation Points = 3",
+         "Number of Specific Calculation Points = 2",
+         "The line reads as one more record than \"Number of Specific Calculation Points\" says.", 55, 3},
+        {"a boundary point beyond its count", "Number of Boundary Points = 4",
+         "Number of Boundary Points = 3",
+         "The line reads as one more record than \"Number of Boundary Points\" says.", 90, 4},
+        {"a route point beyond its count", "Number of Points = 5", "Number of Points = 4",
+         "The line reads as one more record than \"Number of Points\" says.", 112, 3},
+        {"a mission beyond its count", "Number of Missions = 2", "Number of Missions = 1",
+         "The line reads as one more record than \"Number of Missions\" says.", 145, 1},
+        {"an avoidance area after a count of 0", "Number of Avoidance Areas = 1",
+         "Number of Avoidance Areas = 0",
+         "The line reads as one more record than \"Number of Avoidance Areas\" says.", 67, 3},
     };
     const std::string example = ExampleText();
     for (const ErrorCase &c : cases) {

@@ -119,7 +119,8 @@ const Damage kDamages[] = {
      "lie within 0 to 99"},
     // The section's records would be skipped as lines of no section, and the points lost.
     {"PointKeywordLineMissing", "demo.opx", [](std::vector<std::string> &l) { eraseLine(l, "POINT"); },
-     "Input format problem detected in AIRFIELD: the line belongs to no section"},
+     "Input format problem detected in AIRFIELD: the line reads as a point, a navaid, a pad or a runway "
+     "where a keyword line should stand"},
     {"RunFileMapLineWithoutItsKeyword", "demo.run",
      [](std::vector<std::string> &l) { l[lineStarting(l, "MAP")] = "                   0"; },
      "MAP keyword expected, MAP section, Line #1"},
@@ -177,6 +178,8 @@ const OpxField kOpxFields[] = {
     {"DEP09", 0, 45, 50, "pad heading (deg)"},
     {"JETDEP", 1, 11, 20, "takeoff displacement (ft)"},
     {"JETDEP", 3, 32, 40, "power setting"},
+    // Once -1 kt: flight DNL at SCHOOL 64.3 -> 83.9 dB, exit 0.
+    {"JETDEP", 3, 58, 60, "airspeed (knots)"},
 };
 
 TEST(DamagedInputValues, EachFieldRefusesWhatTheModelCannotComputeNamingIt) {
@@ -212,6 +215,29 @@ TEST(DamagedInputValues, EachFieldRefusesWhatTheModelCannotComputeNamingIt) {
             EXPECT_FALSE(std::filesystem::exists(dir.file("demo.grd")));
             EXPECT_EQ(console.find("TESSAM Completed."), std::string::npos);
         }
+}
+
+// A departure starts from rest (0 kt runs); a speed below 0 is refused naming its line.
+TEST(DamagedInputValues, AFlightSpeedBelowZeroIsRefused) {
+    for (const char *speed : {" -1", "  0"}) {
+        SCOPED_TRACE(speed);
+        ScratchDir dir;
+        dir.copyFixture("demo.run");
+        std::vector<std::string> opx = readLines(fixture("demo.opx"));
+        const size_t at = lineStarting(opx, "JETDEP") + 3;
+        opx[at] = put(opx[at], 58, speed);
+        writeLines(dir.file("demo.opx"), opx);
+        std::string console;
+        const bool refused = std::string(speed) == " -1";
+        EXPECT_EQ(runInstalled(dir.path(), {"demo.run"}, console), refused ? 1 : 0) << console;
+        EXPECT_EQ(console.find("Input format problem detected in FLIGHTPROF: the airspeed (knots) (columns "
+                               "58-60) must lie within 0 to 9999999") != std::string::npos,
+                  refused)
+            << console;
+        char line[64];
+        std::snprintf(line, sizeof line, "Problem detected at line number >%5zu", at + 1);
+        EXPECT_EQ(console.find(line) != std::string::npos, refused) << console;
+    }
 }
 
 TEST(DamagedInputFixtures, TheUndamagedCaseCompletes) {
@@ -283,11 +309,9 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     const model::DeckEdit &e = GetParam();
     ASSERT_EQ(Undamaged().status, 0) << Undamaged().console;
     const SweepRun r = RunOpx(e.deck);
-    char line[64];
-    std::snprintf(line, sizeof line, "Problem detected at line number >%5d", e.line);
     model::DeckEditOutcome o;
     o.refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
-    o.namesTheLine = r.console.find(line) != std::string::npos;
+    o.namesTheLine = model::DeckEditNamed(e, r.console, "Problem detected at line number >");
     o.same = r.status == 0 && r.results == Undamaged().results;
     o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
     EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.console;

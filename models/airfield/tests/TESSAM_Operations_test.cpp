@@ -340,6 +340,89 @@ TEST_F(Operations, ZeroCountSectionsAndRepeatedSections) {
     EXPECT_EQ(prog.p->cs.points[2].id, "FARM      ");
 }
 
+// Lines that belong to no section (a remark, a section meant for another model) are passed over as
+// the keyword dispatch always did, and said: one warning for each run of them, naming its lines.
+TEST_F(Operations, LinesOfNoSectionArePassedOverWithOneWarningPerRun) {
+    lines.insert(lines.begin() + static_cast<long>(at("RUNWAY")), "# the noise monitors are in the survey");
+    const size_t track = at("TRACK");
+    lines.insert(lines.begin() + static_cast<long>(track), {"SURVEY NOTES", "", "   taken in the spring"});
+    read();
+    ASSERT_FALSE(stopped) << prog.text();
+    const TESSAM_Case &c = prog.p->cs;
+    EXPECT_EQ(c.nPoints, 2);
+    EXPECT_EQ(c.nRunways, 1);
+    EXPECT_EQ(c.nTracks, 2);
+    EXPECT_EQ(c.nFlightProfiles, 3);
+    const std::string text = prog.text();
+    const std::string one =
+        "Line " + std::to_string(at("RUNWAY")) + " belongs to no section and was passed over.";
+    const std::string run = "Lines " + std::to_string(track + 1) + " to " + std::to_string(track + 3) +
+                            " belong to no section and were passed over.";
+    EXPECT_NE(text.find(one), std::string::npos) << text;
+    EXPECT_NE(text.find(run), std::string::npos) << text;
+    size_t warnings = 0;
+    for (size_t k = text.find("*** WARNING FROM TESSAM ***"); k != std::string::npos;
+         k = text.find("*** WARNING FROM TESSAM ***", k + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 2u) << text;
+}
+
+// A line where a keyword line should stand that reads as a record: a count smaller than its
+// records, or a missing keyword line. Passed over, the record would be lost.
+TEST_F(Operations, ARecordWhereAKeywordLineShouldStandIsRefused) {
+    const std::vector<std::string> whole = lines;
+    struct Case {
+        const char *what;
+        const char *line;    // the line edited
+        int column;          // where the text goes
+        const char *text;    // what it becomes there
+        const char *refused; // the line refused
+        const char *message;
+    } cases[] = {
+        {"a point count one short", "POINT", 18, "  1", "FARM",
+         "Input format problem detected in POINT: the line reads as a point, a navaid, a pad or a runway "
+         "where a "
+         "keyword line should stand (a keyword line is missing, or a count is smaller than its records)"},
+        {"an aircraft count one short", "FLIGHTAC", 18, "  1", "FEXP02",
+         "Input format problem detected in FLIGHTAC: the line reads as an aircraft where a keyword line "
+         "should "
+         "stand"},
+        {"a static segment count one short", "RUNUP1", 59, " 1", "               70.00",
+         "Input format problem detected in STATICPROF: the line reads as a static profile segment where a "
+         "keyword line should stand"},
+        {"a track's segment count one short", "DEP09 ", 69, " 1", "              5000.0",
+         "Input format problem detected in TRACK: the line reads as a track segment where the next header "
+         "should stand (the segment count above is smaller than its segments)"},
+        {"a flight profile's segment count one short", "DEP09            0.0", 79, " 3",
+         "             40000.0",
+         "Input format problem detected in FLIGHTPROF: the line reads as a flight profile segment where the "
+         "next header should stand"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        lines = whole;
+        const size_t edited = at(k.line);
+        lines[edited] = put(lines[edited], k.column, k.text);
+        read();
+        ASSERT_TRUE(stopped);
+        const std::string text = prog.text();
+        EXPECT_NE(text.find(k.message), std::string::npos) << text;
+        char number[64];
+        std::snprintf(number, sizeof number, "line number >%5zu\n", at(k.refused, edited) + 1);
+        EXPECT_NE(text.find(number), std::string::npos) << text;
+    }
+}
+
+// Without its ENDOPS line the noise data that follow are passed over to the end of the file, which
+// then ends the run as the keyword dispatch says.
+TEST_F(Operations, WithoutItsEndopsLineTheRunEndsWithoutEndops) {
+    lines.erase(lines.begin() + static_cast<long>(at("ENDOPS")));
+    lines.pop_back();
+    const std::vector<std::string> opx = readLines(fixture("demo.opx"));
+    lines.insert(lines.end(), opx.begin() + static_cast<long>(lineStarting(opx, "FLIGHTNOISE")), opx.end());
+    expectError("Keyword ENDOPS was not found", lines.size() + 1);
+}
+
 // The type texts are compared whole, as the reader leaves them (upper case, a profile type in its
 // ten columns); any other text takes the default type.
 TEST(OperationTypeCodes, EveryTextAndTheDefault) {

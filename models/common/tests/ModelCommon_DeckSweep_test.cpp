@@ -41,13 +41,51 @@ TEST(DeckSweep, DeletesTitlesSetsCountsAndChangesNumbersInTheirColumns) {
         // At the end of the line a longer text goes after the number's first column.
         {"line 5 number 2 to 1e308", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n"
                                      "POINT              3\nA1B2      12.5,1e308\nFEXJ01    EXAMPLE JET 1\n"},
+        // Each count one below and one above the records it announces.
+        {"line 2 count to 1", "TITLE ONE\nNumber of Things = 1\n  \"Name 12\"  1200   -3.5E2\r\n"
+                              "POINT              3\nA1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
+        {"line 4 count to 4", "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n"
+                              "POINT              4\nA1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n"},
+        {"blank line after the last", std::string(kDeck) + "\n"},
     };
     for (const auto &[name, deck] : expected) {
         ASSERT_TRUE(byName.count(name)) << name;
         EXPECT_EQ(byName[name], deck) << name;
     }
-    // Two titles, two counts, and three changes of each of the four other numbers.
-    EXPECT_EQ(byName.size(), 2u + 2u + 4u * 3u);
+    // Two titles, three changes of each of the two counts and of each of the four other numbers,
+    // and the trailing blank line.
+    EXPECT_EQ(byName.size(), 2u + 2u * 3u + 4u * 3u + 1u);
+}
+
+TEST(DeckSweep, ACountOneOffMayBeRefusedAtAnyLineUpToTheNextTitle) {
+    std::map<std::string, model::DeckEdit> byName;
+    for (const model::DeckEdit &e : model::DeckSweep(kDeck, kDeclaration))
+        byName[e.name] = e;
+    // The records of line 2's count run to the title on line 4; line 4's to the end of the deck.
+    EXPECT_EQ(byName["line 2 count to 3"].lastLine, 4);
+    EXPECT_EQ(byName["line 4 count to 2"].lastLine, 6);
+    EXPECT_EQ(byName["line 4 count to 2"].kind, model::DeckEditKind::CountShort);
+    EXPECT_EQ(byName["line 3 number 1 to nan"].lastLine, 3);
+    const model::DeckEdit &shortCount = byName["line 4 count to 2"];
+    const std::string locator = "Problem detected at line number >";
+    EXPECT_TRUE(model::DeckEditNamed(shortCount, "x\nProblem detected at line number >    6\n", locator));
+    EXPECT_TRUE(model::DeckEditNamed(shortCount, "Problem detected at line number >4", locator));
+    EXPECT_FALSE(model::DeckEditNamed(shortCount, "Problem detected at line number >    3\n", locator));
+    EXPECT_FALSE(model::DeckEditNamed(shortCount, "Problem detected at line number >    7\n", locator));
+    EXPECT_FALSE(model::DeckEditNamed(shortCount, "line 5", locator));
+}
+
+TEST(DeckSweep, AcceptsACountOffItsRecordsOnlyRefusedNamingItsLine) {
+    model::DeckEditOutcome refusedNamed{true, true, false, false};
+    model::DeckEditOutcome refusedElsewhere{true, false, false, false};
+    model::DeckEditOutcome sameResult{false, false, true, true};
+    for (model::DeckEditKind k : {model::DeckEditKind::CountShort, model::DeckEditKind::CountOver}) {
+        EXPECT_TRUE(model::DeckEditAccepted(k, refusedNamed));
+        EXPECT_FALSE(model::DeckEditAccepted(k, refusedElsewhere));
+        EXPECT_FALSE(model::DeckEditAccepted(k, sameResult));
+    }
+    EXPECT_TRUE(model::DeckEditAccepted(model::DeckEditKind::TrailingBlank, sameResult));
+    EXPECT_FALSE(model::DeckEditAccepted(model::DeckEditKind::TrailingBlank, refusedNamed));
 }
 
 TEST(DeckSweep, ChangesNumbersOnlyWithinTheDeclaredLines) {
@@ -55,7 +93,9 @@ TEST(DeckSweep, ChangesNumbersOnlyWithinTheDeclaredLines) {
     d.firstLine = 5;
     d.lastLine = 5;
     for (const model::DeckEdit &e : model::DeckSweep(kDeck, d))
-        EXPECT_TRUE(e.kind == model::DeckEditKind::TitleDeleted || e.line == 5) << e.name;
+        EXPECT_TRUE(e.kind == model::DeckEditKind::TitleDeleted ||
+                    e.kind == model::DeckEditKind::TrailingBlank || e.line == 5)
+            << e.name;
 }
 
 TEST(DeckSweep, LeavesNumbersWithinTextColumnsAlone) {
@@ -67,7 +107,42 @@ TEST(DeckSweep, LeavesNumbersWithinTextColumnsAlone) {
     // "01" in columns 8-9 is a code; "75" in columns 9-10 is a number.
     EXPECT_EQ(names, (std::vector<std::string>{"line 1 number 2 to nan", "line 1 number 2 to 1e308",
                                                "line 1 number 2 to -1", "line 2 to nan", "line 2 to 1e308",
-                                               "line 2 to -1"}));
+                                               "line 2 to -1", "blank line after the last"}));
+}
+
+// A number with a declared range is set just beyond each end, and every change that leaves the
+// range is one the reader must refuse; a change within it keeps its own kind.
+TEST(DeckSweep, NumbersWithADeclaredRangeAreSetBeyondIt) {
+    model::DeckSweepDeclaration d;
+    // Line 2's first number has no room for 1e308 in its columns.
+    d.ranges = {{"Humidity", 0, 1, {0.0, 100.0}}, {"", 2, 2, {-100.0, 100.0}}};
+    std::map<std::string, model::DeckEditKind> kinds;
+    for (const model::DeckEdit &e : model::DeckSweep("Humidity =   70\n  5 -50\nOther = 7\n", d))
+        kinds[e.name] = e.kind;
+    using K = model::DeckEditKind;
+    const std::map<std::string, model::DeckEditKind> expected = {
+        {"line 1 to nan", K::NumberBeyondRange},
+        {"line 1 to 1e308", K::NumberBeyondRange},
+        {"line 1 to -1", K::NumberBeyondRange},
+        {"line 1 to 101.0", K::NumberBeyondRange},
+        {"line 1 to -1.0", K::NumberBeyondRange},
+        {"line 2 number 1 to nan", K::NumberNaN},
+
+        {"line 2 number 1 to -1", K::NumberNegative},
+        {"line 2 number 2 to nan", K::NumberBeyondRange},
+        {"line 2 number 2 to 1e308", K::NumberBeyondRange},
+        {"line 2 number 2 to -1", K::NumberNegative},
+        {"line 2 number 2 to 101.0", K::NumberBeyondRange},
+        {"line 2 number 2 to -101.0", K::NumberBeyondRange},
+        {"line 3 to nan", K::NumberNaN},
+        {"line 3 to 1e308", K::NumberHuge},
+        {"line 3 to -1", K::NumberNegative},
+        {"blank line after the last", K::TrailingBlank},
+    };
+    EXPECT_EQ(kinds, expected);
+    const model::DeckEditOutcome completed{false, false, false, true};
+    EXPECT_FALSE(model::DeckEditAccepted(K::NumberBeyondRange, completed));
+    EXPECT_TRUE(model::DeckEditAccepted(K::NumberBeyondRange, {true, true, false, false}));
 }
 
 TEST(DeckSweep, EditNamesAsIdentifiers) {

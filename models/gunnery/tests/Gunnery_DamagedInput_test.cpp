@@ -3,6 +3,8 @@
 // is taken without overflow.
 
 #include "GunneryTestSupport.h"
+#include "Gunnery_Deck.h"
+#include "Gunnery_ProbFile.h"
 
 #include <ModelCommon_DeckSweep.h>
 
@@ -50,11 +52,12 @@ protected:
         fs::copy(fs::path(SONDREL_SUITE_DIR) / "brisan" / "sources" / "EXCANNA.SRC",
                  dir.path() / "EXCANNA.SRC", fs::copy_options::overwrite_existing);
     }
-    void EditDeck(const std::string &from, const std::string &to) {
-        std::string deck = readBytes(dir.file("tempdrvk.dek"));
-        const std::size_t at = deck.find(from);
+    void EditDeck(const std::string &from, const std::string &to) { Edit("tempdrvk.dek", from, to); }
+    void Edit(const char *file, const std::string &from, const std::string &to) {
+        std::string text = readBytes(dir.file(file));
+        const std::size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
-        writeText(dir.file("tempdrvk.dek"), deck.replace(at, from.size(), to));
+        writeText(dir.file(file), text.replace(at, from.size(), to));
     }
     ScratchDir dir;
 };
@@ -70,6 +73,9 @@ const DeckEdit kDeckEdits[] = {
     {"ReceiverGridOverTheLimit", "NX:  21\nNY:  21", "NX:9999\nNY:9999",
      "NX and NY of the deck make more than 25000000 receivers"},
     {"ReceiverGridTooSmall", "NX:  21", "NX:   1", "NX and NY of the deck must be at least 2"},
+    // Once read as the output name "pdrvk.grd": the tab shifted the fixed columns.
+    {"TabInTheOutputFileLine", "Output File:      tempdrvk.grd", "Output File:\ttempdrvk.grd",
+     "Line 2 of tempdrvk.dek holds a tab: its fields stand in fixed columns"},
 };
 
 TEST_F(DamagedAttackRun, BothModelsRefuseTheReceiverGrid) {
@@ -112,6 +118,39 @@ TEST_F(DamagedAttackRun, BothModelsRefuseWeatherTheyCannotComputeWith) {
         EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd")) << e.name;
         EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd")) << e.name;
     }
+}
+
+// The completion mark says the calculation completed: a run that ends before its grid is written
+// (here at an empty terrain file) leaves the probability file as it was.
+TEST_F(DamagedAttackRun, BrisanMarksTheProbabilityFileOnlyOnceItsGridIsWritten) {
+    const std::string before = readBytes(dir.file("tempdrvk.prb"));
+    writeText(dir.file("range.elv"), "");
+    std::string output;
+    EXPECT_NE(RunModel(dir.path(), "Brisan", output), 0) << output;
+    EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd"));
+    EXPECT_EQ(readBytes(dir.file("tempdrvk.prb")), before);
+
+    SetUp();
+    ASSERT_EQ(RunModel(dir.path(), "Brisan", output), 0) << output;
+    EXPECT_TRUE(fs::exists(dir.path() / "tempdrvk.grd"));
+    const std::string after = readBytes(dir.file("tempdrvk.prb"));
+    EXPECT_EQ(after.substr(after.size() - 29), "Completed Noise Calculation!\n");
+}
+
+// Felmark refuses the firing points Brisan refuses: once a release point 400 m below the ground
+// shrank the boom footprint from 64 nodes to 1, with exit 0.
+TEST_F(DamagedAttackRun, BothModelsRefuseAFiringPointBelowTheGround) {
+    Edit("tempdrvk.prb", "    2000.0     800.0     400.0", "    2000.0     800.0    -400.0");
+    for (const char *program : {"Brisan", "Felmark"}) {
+        std::string output;
+        EXPECT_EQ(RunModel(dir.path(), program, output), 1) << program << output;
+        EXPECT_NE(
+            output.find("The firing point Z (m) in line 19 of tempdrvk.prb is -400; it must lie within"),
+            std::string::npos)
+            << program << output;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd"));
+    EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd"));
 }
 
 TEST_F(DamagedAttackRun, BrisanRefusesABlankCutoff) {
@@ -263,12 +302,19 @@ void PrintTo(const AttackRunEdit &e, std::ostream *out) {
 std::vector<AttackRunEdit> AttackRunSweep() {
     const fs::path examples = fs::path(SONDREL_SOURCE_DIR) / "examples" / "gunnery";
     model::DeckSweepDeclaration d;
-    d.countLabels = {"Number of probability points"};
+    d.countLabels = {gunnery::kFiringPointCountLabel};
     std::vector<AttackRunEdit> edits;
     for (const char *file : {"tempdrvk.dek", "tempdrvk.prb"})
-        for (const model::DeckEdit &e : model::DeckSweep(readBytes((examples / file).string()), d))
-            for (const char *program : {"Brisan", "Felmark"})
+        for (const char *program : {"Brisan", "Felmark"}) {
+            model::DeckSweepDeclaration declared = d;
+            // The deck's real fields, those of the six records Felmark reads too.
+            if (std::string(file) == "tempdrvk.dek")
+                for (const gunnery::GunneryDeckRealField &f : gunnery::kGunneryDeckRealFields)
+                    if (std::string(program) == "Brisan" || f.record <= 6)
+                        declared.ranges.push_back({"", f.record, 1, f.range});
+            for (const model::DeckEdit &e : model::DeckSweep(readBytes((examples / file).string()), declared))
                 edits.push_back({program, file, e});
+        }
     return edits;
 }
 
@@ -304,9 +350,9 @@ TEST_P(AttackRunSweepTest, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     o.refused = r.status != 0 && r.grid.empty();
     // The models' own checks say "in line N of"; a field that does not read ends the run through the
     // run-time's read error, which names the file's record.
-    const std::string n = std::to_string(e.edit.line);
-    o.namesTheLine = r.output.find("line " + n + " of") != std::string::npos ||
-                     r.output.find(std::string(e.file) + ", record " + n + "\n") != std::string::npos;
+    o.namesTheLine = model::DeckEditNamed(e.edit, r.output, "line ") ||
+                     model::DeckEditNamed(e.edit, r.output, "Line ") ||
+                     model::DeckEditNamed(e.edit, r.output, std::string(e.file) + ", record ");
     o.same = r.status == 0 && r.grid == undamaged.grid;
     o.completed = r.status == 0 && !r.grid.empty();
     EXPECT_TRUE(model::DeckEditAccepted(e.edit.kind, o)) << r.output;

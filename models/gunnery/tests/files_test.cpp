@@ -125,7 +125,10 @@ TEST(ProbabilityFile, MarkReplacesWhatFollowsTheLastFiringPoint) {
     const std::string name = dir.file("run.prb");
     const std::string records = "1 1 100 1 0 10\n2 2 100 1 0 10\n3 3 100 1 0 10\n";
     writeText(name, probabilityFile(3, records, "Noise not computed yet!\nmore\nand more\n"));
-    RDPROBFILE(name);
+    const ProbabilityFile pf = RDPROBFILE(name);
+    // Reading alone leaves the file as it was: the mark waits for the completed calculation.
+    EXPECT_EQ(readBytes(name), probabilityFile(3, records, "Noise not computed yet!\nmore\nand more\n"));
+    markComplete(name, pf);
     const std::vector<std::string> lines = readLines(name);
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[20], "3 3 100 1 0 10");
@@ -138,6 +141,7 @@ TEST(ProbabilityFile, RecordSplitOverTwoLines) {
     const std::string name = dir.file("run.prb");
     writeText(name, probabilityFile(1, "10 20 30\n0.5 180 15\n", "Noise not computed yet!\n"));
     const ProbabilityFile pf = RDPROBFILE(name);
+    markComplete(name, pf);
     ASSERT_EQ(pf.firingPoints.size(), 1u);
     EXPECT_FLOAT_EQ(pf.firingPoints[0].probability, 0.5f);
     EXPECT_FLOAT_EQ(pf.firingPoints[0].dive, 15.0f);
@@ -150,7 +154,9 @@ TEST(ProbabilityFile, NoFiringPointsPutsTheMarkOnLineNineteen) {
     ScratchDir dir;
     const std::string name = dir.file("run.prb");
     writeText(name, probabilityFile(0, "", "Noise not computed yet!\n"));
-    EXPECT_TRUE(RDPROBFILE(name).firingPoints.empty());
+    const ProbabilityFile pf = RDPROBFILE(name);
+    EXPECT_TRUE(pf.firingPoints.empty());
+    markComplete(name, pf);
     const std::vector<std::string> lines = readLines(name);
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[18], "Completed Noise Calculation!");
@@ -160,12 +166,12 @@ TEST(ProbabilityFile, CrLfFileKeepsItsLineEndsAndAFileWithoutAFinalLineEnd) {
     ScratchDir dir;
     const std::string name = dir.file("run.prb");
     writeText(name, probabilityFile(1, "1 2 3 1 0 0\r\n", "Noise not computed yet!\r\n", "\r\n"));
-    RDPROBFILE(name);
+    markComplete(name, RDPROBFILE(name));
     EXPECT_EQ(readBytes(name),
               probabilityFile(1, "1 2 3 1 0 0\r\n", "Completed Noise Calculation!\r\n", "\r\n"));
 
     writeText(name, probabilityFile(1, "1 2 3 1 0 0", ""));
-    RDPROBFILE(name);
+    markComplete(name, RDPROBFILE(name));
     EXPECT_EQ(readBytes(name), probabilityFile(1, "1 2 3 1 0 0\n", "Completed Noise Calculation!\n"));
 }
 
@@ -181,6 +187,43 @@ TEST(ProbabilityFile, FelmarkLeavesTheFileAloneAndEchoesThePointFile) {
     EXPECT_EQ(pf.receiverFile, "C:\\runs\\points.rcv");
     EXPECT_NE(console.find("C:\\runs\\points.rcv"), std::string::npos);
     EXPECT_EQ(pf.firingPoints.size(), 1u);
+}
+
+// A count below the firing points that follow it lost the last of them without a word; a count of
+// 0 before one gave every node the level of no energy, marked complete. Both readers refuse it, and
+// lines of text after the last firing point stay as they were.
+TEST(ProbabilityFile, AFiringPointBeyondTheCountIsRefusedNamingItsLine) {
+    struct Case {
+        int count;
+        const char *records, *after, *refused; // what the refusal names; empty: read
+    } cases[] = {
+        {0, "1 2 3 1 0 0\n", "Noise not computed yet!\n", "Line 19 of "},
+        {1, "1 2 3 1 0 0\n4 5 6 1 0 0\n", "Noise not computed yet!\n", "Line 20 of "},
+        {1, "1 2 3 1 0 0\n", "  ,4 5 6 1 0 0\n", "Line 20 of "},
+        {1, "1 2 3 1 0 0\n", "Noise not computed yet!\n4 5 6 1 0 0\n", ""},
+        {1, "1 2 3 1 0 0\n", "\n", ""},
+    };
+    for (const Case &c : cases)
+        for (ProbabilityFile (*read)(const std::string &) : {RDPROBFILE, RDBOOMPROB}) {
+            SCOPED_TRACE(std::string(c.records) + c.after);
+            ScratchDir dir;
+            const std::string name = dir.file("run.prb");
+            const std::string content = probabilityFile(c.count, c.records, c.after);
+            writeText(name, content);
+            testing::internal::CaptureStdout();
+            try {
+                const ProbabilityFile pf = read(name);
+                EXPECT_STREQ(c.refused, "");
+                EXPECT_EQ(pf.firingPoints.size(), static_cast<size_t>(c.count));
+            } catch (const RunStop &stop) {
+                EXPECT_STRNE(c.refused, "");
+                EXPECT_NE(std::string(stop.what()).find(std::string(c.refused) + name), std::string::npos)
+                    << stop.what();
+                EXPECT_NE(std::string(stop.what()).find("reads as one more firing point"), std::string::npos);
+            }
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(readBytes(name), content);
+        }
 }
 
 TEST(ProbabilityFileDeathTest, EndingBeforeTheLastFiringPointLeavesTheFileUnmarked) {

@@ -159,6 +159,59 @@ TEST_P(DeckValues, WeatherBeyondTheLimitsIsRefusedNamingTheField) {
 INSTANTIATE_TEST_SUITE_P(Zephal, DeckValues, ::testing::ValuesIn(kPrograms),
                          [](const auto &param) { return std::string(param.param.name); });
 
+// A deck is read whole or refused: blank lines after its last record (a hand-edited deck often ends
+// so) are passed over, where they once failed the run naming no line; a deck cut short inside a
+// record, or beginning with another encoding's byte-order mark, once ran with "No errors detected"
+// and a noise-data deck without the cut aircraft (or without any), and is refused naming the line.
+class WholeDeck : public ::testing::TestWithParam<Preprocessor> {};
+
+TEST_P(WholeDeck, TrailingBlankLinesArePassedOverACutDeckIsRefused) {
+    const Preprocessor &p = GetParam();
+    const std::string example = ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck));
+    const auto run = [&](const std::string &name, const std::string &deck, std::string &noiseDeck) {
+        ScratchDir dir(std::string("whole-") + name + "-" + p.name);
+        CopyDatabases(p, dir);
+        dir.Write(p.deck, deck);
+        const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+        noiseDeck = std::filesystem::exists(dir / p.noiseDeck) ? ReadText(dir / p.noiseDeck) : std::string();
+        return std::make_pair(status, ReadText(dir / "console.txt") + ReadText(dir / p.listing));
+    };
+    std::string undamaged, deck;
+    ASSERT_EQ(run("undamaged", example, undamaged).first, 0);
+    for (const char *blanks : {"\n", "\n\n   \n"}) {
+        const auto [status, output] = run("blank", example + blanks, deck);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(deck, undamaged);
+    }
+    std::size_t line4 = 0;
+    for (int k = 0; k < 3; ++k)
+        line4 = example.find('\n', line4) + 1;
+    const struct {
+        const char *what;
+        std::string deck, message;
+    } damaged[] = {
+        {"cut", example.substr(0, line4 + 14),
+         " ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE 4, WHICH HAS NO LINE END"},
+        {"utf16", "\xFF\xFE" + example,
+         " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-16"},
+        {"utf8", "\xEF\xBB\xBF" + example,
+         " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-8"},
+    };
+    for (const auto &d : damaged) {
+        const auto [status, output] = run(d.what, d.deck, deck);
+        EXPECT_NE(status, 0) << d.what << output;
+        EXPECT_NE(output.find(d.message), std::string::npos) << d.what << output;
+        EXPECT_EQ(output.find("No errors detected"), std::string::npos) << d.what << output;
+    }
+    // A last line without its line end that holds its whole record is read as it is.
+    const auto [status, output] = run("nolineend", example.substr(0, example.size() - 1), deck);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(deck, undamaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zephal, WholeDeck, ::testing::ValuesIn(kPrograms),
+                         [](const auto &param) { return std::string(param.param.name); });
+
 // A flight power setting that no noise data can give: once Zephal10R wrote the deck at the lowest
 // curve of the data with every level changed, and said so only in a note of its listing.
 class FlightPowerSetting : public ::testing::TestWithParam<Preprocessor> {};

@@ -96,6 +96,20 @@ const Edit kInputErrors[] = {
      "The deck holds no \"MTR OPERATION SETS\" section title line."},
     {"WithoutItsAvoidanceAreasTitle", "AVOIDANCE AREAS\n", "",
      "The deck holds no \"AVOIDANCE AREAS\" section title line."},
+    // Once read without a word, the last record lost: FARM EAST gone, the route's last segment gone,
+    // the operating area a triangle.
+    {"SpecificPointCountOneShort", "Number of Specific Calculation Points = 3",
+     "Number of Specific Calculation Points = 2",
+     "The line reads as one more record than the \"Number of Specific Calculation Points\" line above says."},
+    {"TrackPointCountOneShort", "Number of Points = 5", "Number of Points = 4",
+     "The line reads as one more record than the \"Number of Points\" line above says."},
+    {"BoundaryPointCountOneShort", "Number of Boundary Points = 4", "Number of Boundary Points = 3",
+     "The line reads as one more record than the \"Number of Boundary Points\" line above says."},
+    {"NoMissionsBeforeTwoMissions", "Number of Missions = 2", "Number of Missions = 0",
+     "The line reads as one more record than the \"Number of Missions\" line above says."},
+    // A mission beyond the count reads the next section's lines as its own.
+    {"MissionCountOneOver", "Number of Missions = 2", "Number of Missions = 3",
+     "The line should begin with \"Flight Noise Profile ID\"."},
     {"AirspeedBeyondAnyAircraft", "Airspeed (knots)         = 450", "Airspeed (knots)         = 1e308",
      "The airspeed (knots) in the deck example.inx is 1e+308; it must lie within 1 to 9999999."},
 };
@@ -170,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Deck, RivvelExtremeValue, ::testing::ValuesIn(kExtremeV
                          [](const auto &param) { return std::string(param.param.name); });
 
 // The sweep over the example deck from the reader's own declarations: each section title deleted,
-// each count set to -1, each number of the airspace part (the noise data have a sweep of their own)
-// set to nan, 1e308 and -1.
+// each count set to -1 and one off its records, each number of the airspace part and of the noise
+// data's first power setting set to nan, 1e308 and -1.
 struct SweepRun {
     test::ProgramResult result;
     std::string log, grid;
@@ -223,10 +237,13 @@ std::vector<model::DeckEdit> ExampleSweep() {
     d.titles = SectionTitles();
     for (const CountDeclaration &c : CountLines)
         d.countLabels.push_back(c.label);
+    for (const LabelledRange &r : LabelledRanges)
+        d.ranges.push_back({r.label, 0, 1, r.range});
     const std::string deck = test::ReadFile(Example);
-    // From the CASE section (the header's lines are free text) to the noise data.
+    // From the CASE section (the header's lines are free text) through the noise data's first
+    // power setting (its heading, count, profile line and 25 rows), which every other one repeats.
     d.firstLine = FirstLineHolding(deck, "CASE");
-    d.lastLine = FirstLineHolding(deck, "FLIGHTNOISE") - 1;
+    d.lastLine = FirstLineHolding(deck, "FLIGHTNOISE") + 39;
     return model::DeckSweep(deck, d);
 }
 
@@ -242,8 +259,10 @@ TEST_P(RivvelDeckSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     ASSERT_EQ(Undamaged().result.status, 0) << Undamaged().result.output;
     const SweepRun r = RunDeck(model::DeckEditIdentifier(e.name), e.deck);
     model::DeckEditOutcome o;
-    o.refused = r.result.status != 0 && r.grid.empty() && !r.log.empty();
-    o.namesTheLine = Contains(r.log, "Problem detected at line number >" + Int(e.line, 5));
+    // The noise data are read before the log is opened: their reports go to the console.
+    const std::string report = r.log + r.result.output;
+    o.refused = r.result.status != 0 && r.grid.empty() && !report.empty();
+    o.namesTheLine = model::DeckEditNamed(e, report, "Problem detected at line number >");
     o.same = r.result.status == 0 && Results(r) == Results(Undamaged());
     o.completed = r.result.status == 0 && Contains(r.log, "Total Running Time") && !r.grid.empty();
     EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.log;
