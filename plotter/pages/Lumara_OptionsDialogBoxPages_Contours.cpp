@@ -175,7 +175,11 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::ValidatePage() {
         try {
             empty = Set::ParseNumberList(LevelsColumn->GetValue(cell)).IsEmpty();
         } catch (const KV_Exception &e) {
-            ReportPageValidationError(e.GetName(), e.GetDescription(), cell, cell);
+            ReportPageValidationError(e.GetName(),
+                                      KV_Format("Row {$1} of the contour levels, \"{$2}\": {$3}",
+                                                KV_ToString(i + 1), LevelsColumn->GetValue(cell),
+                                                e.GetDescription()),
+                                      cell, cell);
         }
         if (empty)
             ReportPageValidationError("Empty Level List",

@@ -245,8 +245,11 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
                             "The contour level list \"{$1}\" holds a value that is not a number.",
                             l->Value.Levels);
             } catch (const KV_Exception &e) {
+                // The reason without the example of a valid list that follows it.
+                const KV_String why = e.GetDescription();
+                const int32_t line = why.FindIndexOfFirstOccurrence('\n');
                 return KV_Format("The contour level list \"{$1}\" cannot be read: {$2}", l->Value.Levels,
-                                 e.GetName());
+                                 line == KV_NoMatch ? why : why.Left(line));
             }
         }
         return KV_String();
@@ -271,11 +274,14 @@ void LumaraPlot::ComputeAutomaticLevels(KV_List<ContourLevelInfoType> &levels) c
     KV_Assert(c1 >= 1.0 && c1 < 10.0, SourceName);
     const double m = c1 < 1.5 ? 1 : c1 < 3 ? 2 : c1 < 7.5 ? 5 : 10;
     const double s = k < 0 ? m / tens : m * tens;
-    // The multiple of S nearest to the minimum, exact halves going down.
+    // The lowest level is the least multiple of the spacing at or above the minimum: the multiple
+    // nearest to the minimum (exact halves going down), or the next one where that lies below it. It
+    // stays a multiple of the spacing whatever the spacing, so a grid of -0.35 to 0.35 by 0.05 starts
+    // at -0.30, not at the first whole number.
     const double h = std::ceil(min / s - 0.5);
-    const double l = std::ceil(h * s - 0.5);
-    ComputeLevels(l < min ? l + s : l, max, s, PlotOptionsSet.GetContourLevels_Automatic_NumSecondaryLevels(),
-                  levels);
+    const double l = RoundNumberOfLevel(h * s, s);
+    ComputeLevels(l < min ? RoundNumberOfLevel(l + s, s) : l, max, s,
+                  PlotOptionsSet.GetContourLevels_Automatic_NumSecondaryLevels(), levels);
 }
 
 void LumaraPlot::ComputeExactLevels(KV_List<ContourLevelInfoType> &levels) const {

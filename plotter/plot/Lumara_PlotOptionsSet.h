@@ -162,8 +162,9 @@ public:
     const ContourStyleType &GetStyleByName(const KV_String &name) const;
     // Degrees: 0, 180, 270, 90 for the four fixed categories, the custom angle otherwise.
     double GetRotationAngle() const;
-    // A comma-separated level list in text order; an empty item counts as 0. Throws
-    // "Unrecognized Number List" for any item that is not exactly one number.
+    // A level list, separated by commas or line ends, in text order; blank lines hold no level.
+    // Throws "Unrecognized Number List" for any item that is not exactly one number, an empty
+    // item between commas included ("65,,75", "5, 15,") and a thousands separator ("1,000").
     static KV_List<double> ParseNumberList(const KV_String &text);
     // The largest magnitude of a level: a grid holds 32-bit floats, so a level beyond theirs (1e308)
     // never meets a grid's value.
