@@ -360,6 +360,13 @@ KV_String LumaraPlot::GetUncontourableGridText(const KV_FileName &grid) {
                      grid.GetAbsolutePathName());
 }
 
+void LumaraPlot::CheckGridCanBeContoured() const {
+    if (AreAnyContourLevelsDefined() &&
+        !SRBGF_SectionTreeUtil_CanBeContoured(AccessPrimaryGridSectionTree_ReadOnly()))
+        throw KV_Exception("Grid cannot be contoured",
+                           GetUncontourableGridText(PlotOptionsSet.GetPrimaryGridFilename()));
+}
+
 // A level's contour is where the grid exceeds it: a level at or above the grid's highest value
 // has none, and one below its lowest value would be the outline of the whole grid, which is no
 // contour of the grid's values. Both are left out of the levels drawn, and named.

@@ -944,6 +944,50 @@ TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
     }
 }
 
+// "Export to GIS" of a plot whose grid has its nodes on one line says, as the batch export says,
+// that the grid cannot be contoured, and writes no file (it once wrote an empty shapefile and told
+// only of the projection file).
+TEST(PlotDocument, ExportToGISOfAOneRowGridSaysItCannotBeContoured) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    KV_Array2D<double> values(11, 1);
+    for (int32_t i = 0; i < 11; ++i)
+        values(i, 0) = 50 + 4 * i;
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Row", 11, 1, 100, 100, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(499000, 4399000), 0, values));
+    const KV_FileName grid = folder.File("row.grd");
+    SRGF_WriteToSRGFFormatFile(grid, tree, SRGF_StreamWriter_Binary);
+    const KV_FileName plotFile = WritePlot(folder, "row.lmr", grid);
+    static std::vector<std::string> reported;
+    reported.clear();
+    size_t beforeExport = 0;
+    RunPlotProgram({
+        Step([&] {
+            // Every report is kept, none shown: the plot's own warning on drawing comes first.
+            KV_SetErrorReportFunction([](const KV_Exception &e, KV_ReportErrorLevelType) {
+                reported.push_back(Str(e.GetName()) + "|" + Str(e.GetDescription()));
+            });
+            Manager()->LoadCommandLineDocument(plotFile);
+        }),
+        Step([&] {
+            beforeExport = reported.size();
+            KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::AccessCommonOptions()
+                .CurrentExportFilterRegistryKeyName =
+                KVGIS_ShapefileVectorExportFilterType::GetInstance().GetRegistryKeyName();
+            KVGISxKVF_ExportToGISCommandMessage command(false);
+            FocusPlotView()->HandleCommand(command, false);
+        }),
+    });
+    ASSERT_GE(reported.size(), beforeExport);
+    const std::vector<std::string> exported(reported.begin() + std::ptrdiff_t(beforeExport), reported.end());
+    EXPECT_EQ(exported, std::vector<std::string>{"Grid cannot be contoured|" +
+                                                 Str(LumaraPlot::GetUncontourableGridText(grid))});
+    for (const auto &entry : fs::directory_iterator(folder.Path))
+        EXPECT_NE(entry.path().extension(), ".shp") << entry.path();
+}
+
 } // namespace
 
 namespace {
