@@ -210,10 +210,12 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
     const auto usableSecondaries = [](int32_t n) { return n <= MaxContourLevelSteps; };
     switch (o.GetContourLevelsMethod()) {
     case LumaraPlotOptionsSet::ContourLevelsMethod_Automatic:
-        if (o.GetContourLevels_Automatic_NumPrimaryLevels() < 1 ||
-            o.GetContourLevels_Automatic_NumPrimaryLevels() > MaxContourLevelSteps)
-            return KV_Format("The number of primary contour levels, {$1}, is not between 1 and {$2}.",
-                             o.GetContourLevels_Automatic_NumPrimaryLevels(), MaxContourLevelSteps);
+        if (!LumaraPlotOptionsSet::ContourLevels_Automatic_NumPrimaryLevelsLimits.Contain(
+                o.GetContourLevels_Automatic_NumPrimaryLevels()))
+            return KV_Format("The number of primary contour levels, {$1}, is not between {$2} and {$3}.",
+                             o.GetContourLevels_Automatic_NumPrimaryLevels(),
+                             LumaraPlotOptionsSet::ContourLevels_Automatic_NumPrimaryLevelsLimits.Lowest,
+                             LumaraPlotOptionsSet::ContourLevels_Automatic_NumPrimaryLevelsLimits.Highest);
         if (!usableSecondaries(o.GetContourLevels_Automatic_NumSecondaryLevels()))
             return KV_Format("The number of secondary contour levels, {$1}, is above {$2}.",
                              o.GetContourLevels_Automatic_NumSecondaryLevels(), MaxContourLevelSteps);

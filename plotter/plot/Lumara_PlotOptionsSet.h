@@ -52,6 +52,16 @@ public:
     // could have set.
     static constexpr ValueLimits LineWidthLimits{0.0, 100.0};
     static constexpr ValueLimits OpacityLimits{0.0, 100.0};
+    // The counts the options pages offer, declared once for the page, the plot's check and the
+    // file's field: a stored count beyond them is kept as stored and shown, and the plot names it.
+    struct CountLimits {
+        int32_t Lowest;
+        int32_t Highest;
+        bool Contain(int32_t n) const { return n >= Lowest && n <= Highest; }
+    };
+    static constexpr CountLimits ContourLevels_Automatic_NumPrimaryLevelsLimits{2, 1000};
+    // Every point to every twentieth.
+    static constexpr CountLimits GridPoints_GridPointStepLimits{1, 20};
     enum ContourTopologyType : int32_t {
         ContourTopology_OverlappingPolygons = 0,
         ContourTopology_AdjacentNestedRings = 1

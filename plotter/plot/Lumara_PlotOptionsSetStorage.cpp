@@ -528,7 +528,9 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                   ContourLevelsMethod_Automatic, Sum);
             l.Add("ContourLevels_Automatic_NumPrimaryLevels",
                   &Options::ContourLevels_Automatic_NumPrimaryLevels, KV_FieldKind_Int32, 5, Sum)
-                .Label("Primary Levels");
+                .Label("Primary Levels")
+                .Limits(ContourLevels_Automatic_NumPrimaryLevelsLimits.Lowest,
+                        ContourLevels_Automatic_NumPrimaryLevelsLimits.Highest);
             l.Add("ContourLevels_Automatic_NumSecondaryLevels",
                   &Options::ContourLevels_Automatic_NumSecondaryLevels, KV_FieldKind_Int32, 1, Sum)
                 .Label("Secondary Levels");
@@ -615,7 +617,8 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
             l.Add("GridPoints_Show", &Options::GridPoints_Show, KV_FieldKind_Bool, false, Sum);
             l.Add("GridPoints_MaxSubgridNestingLevelToShow",
                   &Options::GridPoints_MaxSubgridNestingLevelToShow, KV_FieldKind_Int32, 999, Sum);
-            l.Add("GridPoints_GridPointStep", &Options::GridPoints_GridPointStep, KV_FieldKind_Int32, 1, Sum);
+            l.Add("GridPoints_GridPointStep", &Options::GridPoints_GridPointStep, KV_FieldKind_Int32, 1, Sum)
+                .Limits(GridPoints_GridPointStepLimits.Lowest, GridPoints_GridPointStepLimits.Highest);
             l.Add("GridPoints_Symbol", &Options::GridPoints_Symbol, KVPIC_FieldKind_Symbol,
                   KVPIC_GetSmallCrossSymbol(), Sum);
             l.Add("GridPoints_Color", &Options::GridPoints_Color, KVR_FieldKind_Color, KVR_Red, Sum);

@@ -392,16 +392,20 @@ TEST(PlotOptionPages, EachGridShowsTheItemsFieldsUnderTheirHeaders) {
     }
 }
 
-// A step outside the list, as a hand-edited plot file may hold, is shown as the nearest entry
-// (and saved so) instead of failing the dropdown's range check.
-TEST(PlotOptionPages, GridPointStepOutsideTheListShowsTheNearestEntry) {
+// A step outside the list, as a hand-edited plot file may hold, is shown as it is and kept (the
+// plot draws it), not as the nearest entry; the list offers the steps the options declare.
+TEST(PlotOptionPages, GridPointStepOutsideTheListIsShownAndKept) {
     lumara_test::EnsureFrameworkInitialized();
     using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
     const struct {
         int32_t Stored;
         const char *Shown;
         int32_t Saved;
-    } cases[] = {{1, "every", 1}, {3, "every third", 3}, {25, "every twentieth", 20}, {0, "every", 1}};
+    } cases[] = {{1, "every", 1},
+                 {3, "every third", 3},
+                 {Set::GridPoints_GridPointStepLimits.Highest, "every twentieth", 20},
+                 {1000, "a step of 1000, beyond the steps offered", 1000},
+                 {0, "a step of 0, beyond the steps offered", 0}};
     for (const auto &c : cases) {
         Set options, snapshot;
         options.SetGridPoints_GridPointStep(c.Stored);

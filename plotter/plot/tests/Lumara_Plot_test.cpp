@@ -192,6 +192,12 @@ TEST(LumaraPlot, UnusableLevelSettingsGiveNoLevelsAndOneReport) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::pair<const char *, std::function<void(Set &)>>> cases = {
         {"no primaries", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(0); }},
+        // Below the page's two: the page, the check and the file's field share one declaration.
+        {"one primary",
+         [](Set &s) {
+             s.SetContourLevels_Automatic_NumPrimaryLevels(
+                 Set::ContourLevels_Automatic_NumPrimaryLevelsLimits.Lowest - 1);
+         }},
         {"negative primaries", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(-3); }},
         {"a billion primaries", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(1000000000); }},
         {"zero spacing",
@@ -239,6 +245,12 @@ TEST(LumaraPlot, UnusableLevelSettingsGiveNoLevelsAndOneReport) {
         EXPECT_TRUE(Levels(plot).empty()) << name;
         ASSERT_EQ(errors.Errors().size(), 1u) << name;
         EXPECT_NE(errors.Errors()[0].find("r.grd"), std::string::npos) << errors.Errors()[0];
+        if (std::string(name) == "one primary") {
+            EXPECT_NE(errors.Errors()[0].find(
+                          "The number of primary contour levels, 1, is not between 2 and 1000."),
+                      std::string::npos)
+                << errors.Errors()[0];
+        }
     }
 }
 
