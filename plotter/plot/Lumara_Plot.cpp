@@ -20,7 +20,9 @@
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -398,7 +400,17 @@ LumaraPlot::LevelsNotice LumaraPlot::LeaveOutLevelsOutsideTheGrid() const {
         else if (l->Value.Level != highest)
             outside.push_back(KV_ToString(l->Value.Level));
     }
-    const KV_String range = KV_Format("{$1} to {$2}", KV_ToString(lowest), KV_ToString(highest));
+    // An extreme that reads as one of the levels named outside it (the grid's 32-bit 0.1 lies just
+    // above the level 0.1) is written with the digits that tell them apart.
+    const auto extreme = [&outside](double value) {
+        const KV_String shown = KV_ToString(value);
+        if (std::find(outside.begin(), outside.end(), shown) == outside.end())
+            return shown;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", value);
+        return KV_String(text);
+    };
+    const KV_String range = KV_Format("{$1} to {$2}", extreme(lowest), extreme(highest));
     if (inside.IsEmpty()) {
         const LevelsNotice none =
             noLine(KV_Format("no contour level ({$1} to {$2}) lies within the range of the grid's values, "

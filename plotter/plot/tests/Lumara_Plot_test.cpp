@@ -278,6 +278,26 @@ TEST(LumaraPlot, LevelsOutsideTheGridsRangeAreSaidOnce) {
             std::string::npos)
             << errors.Errors()[0];
     }
+    {
+        // The grid holds 32-bit values: its 0.1 lies above the level 0.1 and its 0.9 below the
+        // level 0.9, which the range says with the digits that show it.
+        ReportedErrors errors;
+        LumaraPlot plot;
+        Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+        o.SetPrimaryGridFilename(WriteGrid(folder, "tenths.grd", MakeRangeTree(0.1, 0.9)));
+        o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+        Set::ContourLevels_ManualExact_LevelsListType levels;
+        levels.AddToTail({"0.1, 0.5, 0.9", Set::GetContourStyleID_Primary()});
+        o.SetContourLevels_ManualExact_Levels(levels);
+        EXPECT_EQ(Levels(plot), (std::vector<double>{0.5}));
+        ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+        EXPECT_NE(
+            errors.Errors()[0].find("tenths.grd\" draws no contour line at the levels 0.1 and 0.9: outside "
+                                    "the range of the grid's values, 0.100000001 to 0.899999976, no "
+                                    "contour lies there."),
+            std::string::npos)
+            << errors.Errors()[0];
+    }
     ReportedErrors errors;
     LumaraPlot plot;
     plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
