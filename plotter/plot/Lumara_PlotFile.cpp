@@ -658,6 +658,12 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, File
     if (std::none_of(sameNames.begin(), sameNames.end(),
                      [&](const LumaraPlotFileNotice &n) { return n.Opened == grid; }))
         TellOfGridOutsideThePlotsFolder(fileName, PlotOptionsSet.GetPrimaryGridFilename());
+    const std::vector<KV_String> beyond = PlotOptionsSet.FindValuesBeyondTheirLimits();
+    if (!beyond.empty())
+        Lumara_TellNotice("Values Beyond Their Limits",
+                          KV_Format("The plot file \"{$1}\" holds values beyond the limits its options pages "
+                                    "take, kept as stored: {$2}.  Correct them in the plot's options.",
+                                    fileName.GetPathName(), ListText(beyond, "; ")));
     if (!DefaultedKeyDescriptions.empty())
         Lumara_TellNotice("Defaults in Plot",
                           KV_Format("The plot file \"{$1}\" lacks keys, which were read with their defaults: "

@@ -185,6 +185,9 @@ public:
     KV_UID GetChecksum() const;
     // Every stored field in storing and hashing order: its key, default, limits and kind.
     static const KV_FieldList<LumaraPlotOptionsSet> &GetFieldList();
+    // The stored numbers beyond the limits their fields declare and keep as stored, each as
+    // "Key" value (lowest to highest), in the field list's order.
+    std::vector<KV_String> FindValuesBeyondTheirLimits() const;
 
     void SaveTo(KV_RegistryFolder *folder) const;
     void LoadFrom(const KV_RegistryFolder *folder);

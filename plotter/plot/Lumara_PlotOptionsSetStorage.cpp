@@ -18,6 +18,8 @@
 #include "Lumara_PlotOptionsSet.h"
 #include "TESSAM_PlotOptionKeys.h"
 
+#include <optional>
+
 namespace {
 
 using Set = LumaraPlotOptionsSet;
@@ -666,6 +668,26 @@ const std::vector<LumaraPlotOptionsSet::KeyOlderFilesLack> &LumaraPlotOptionsSet
          "a legend of the title and the bordered plot, as the older keys place them"},
     };
     return keys;
+}
+
+std::vector<KV_String> LumaraPlotOptionsSet::FindValuesBeyondTheirLimits() const {
+    std::vector<KV_String> beyond;
+    const KV_FieldList<LumaraPlotOptionsSet> &list = GetFieldList();
+    for (int32_t i = 0; i < list.GetNumFields(); ++i) {
+        const KV_Field<LumaraPlotOptionsSet> &field = list.GetField(i);
+        const KV_FieldInfo &info = field.GetInfo();
+        if (!info.Bounded || info.OutOfRange != KV_FieldOutOfRange::KeepStoredValue)
+            continue;
+        std::optional<double> value;
+        if (const auto *d = dynamic_cast<const KV_TypedField<LumaraPlotOptionsSet, double> *>(&field))
+            value = d->Get(*this);
+        else if (const auto *n = dynamic_cast<const KV_TypedField<LumaraPlotOptionsSet, int32_t> *>(&field))
+            value = n->Get(*this);
+        if (value && !(*value >= info.Lowest && *value <= info.Highest))
+            beyond.push_back(KV_Format("\"{$1}\" {$2} ({$3} to {$4})", info.Key, KV_FieldNumberText(*value),
+                                       KV_FieldNumberText(info.Lowest), KV_FieldNumberText(info.Highest)));
+    }
+    return beyond;
 }
 
 void LumaraPlotOptionsSet::SaveTo(KV_RegistryFolder *folder) const {

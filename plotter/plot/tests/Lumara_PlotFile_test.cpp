@@ -238,6 +238,42 @@ TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSam
     }
 }
 
+// Counts beyond the limits their pages take (a hand-edited file) are read and kept as stored, and
+// named with their limits in one notice; counts within them are read without a word.
+TEST(LumaraPlotFile, CountsBeyondTheirLimitsAreKeptAndNamed) {
+    EnsureFrameworkInitialized();
+    TemporaryFolder folder;
+    LumaraPlot plot;
+    Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetContourLevels_Automatic_NumPrimaryLevels(Set::ContourLevels_Automatic_NumPrimaryLevelsLimits.Lowest -
+                                                  1);
+    o.SetGridPoints_GridPointStep(1000);
+    plot.WriteToLumara4PlotFormatFile(folder.File("beyond.lmr"));
+    {
+        ReportedErrors errors;
+        LumaraPlot read;
+        read.ReadFromLumara4PlotFormatFile(folder.File("beyond.lmr"));
+        EXPECT_EQ(read.AccessPlotOptionsSet_ReadOnly().GetGridPoints_GridPointStep(), 1000);
+        EXPECT_EQ(read.AccessPlotOptionsSet_ReadOnly().GetContourLevels_Automatic_NumPrimaryLevels(), 1);
+        EXPECT_EQ(
+            errors.Errors(),
+            std::vector<std::string>{
+                "Values Beyond Their Limits|The plot file \"" + folder.Program("beyond.lmr") +
+                "\" holds values beyond the limits its options pages take, kept as stored: "
+                "\"ContourLevels_Automatic_NumPrimaryLevels\" 1 (2 to 1000); \"GridPoints_GridPointStep\" "
+                "1000 (1 to 20).  Correct them in the plot's options."});
+    }
+    plot.AccessPlotOptionsSet_ReadWrite().SetGridPoints_GridPointStep(
+        Set::GridPoints_GridPointStepLimits.Highest);
+    plot.AccessPlotOptionsSet_ReadWrite().SetContourLevels_Automatic_NumPrimaryLevels(
+        Set::ContourLevels_Automatic_NumPrimaryLevelsLimits.Highest);
+    plot.WriteToLumara4PlotFormatFile(folder.File("within.lmr"));
+    ReportedErrors errors;
+    LumaraPlot read;
+    read.ReadFromLumara4PlotFormatFile(folder.File("within.lmr"));
+    EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
+}
+
 // A grid named relative that does not lie beside the plot, found in the search folders, is named
 // as a grid of another folder; beside the plot, the plot's own grid is read without a word.
 TEST(LumaraPlotFile, ARelativeGridFoundOutsideThePlotsFolderIsNamed) {
@@ -614,7 +650,8 @@ TEST(LumaraPlotFile, UnreadableValuesAreReadAtTheirDefaultsOnlyWhenAsked) {
     EXPECT_EQ(FileBytes(folder.Path("bad.lmr")), bytes);
 }
 
-TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndOneReport) {
+// A count the dialog refuses is named once as read and once as the plot draws no levels for it.
+TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndAreNamedOnce) {
     TemporaryFolder folder;
     const KV_FileName grid = WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8));
     KV_RegistryFolder options;
@@ -631,7 +668,12 @@ TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndOneReport) {
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     EXPECT_FALSE(plot.AreAnyContourLevelsDefined());
     EXPECT_FALSE(plot.AreAnyContourLevelsDefined());
-    EXPECT_EQ(errors.Errors().size(), 1u);
+    ASSERT_EQ(errors.Errors().size(), 2u) << testing::PrintToString(errors.Errors());
+    EXPECT_EQ(errors.Errors()[0].rfind("Values Beyond Their Limits|", 0), 0u) << errors.Errors()[0];
+    EXPECT_NE(errors.Errors()[0].find("\"ContourLevels_Automatic_NumPrimaryLevels\" 0 (2 to 1000)"),
+              std::string::npos)
+        << errors.Errors()[0];
+    EXPECT_EQ(errors.Errors()[1].rfind("Contour levels not drawn|", 0), 0u) << errors.Errors()[1];
     EXPECT_EQ(FileBytes(folder.Path("zero.lmr")), before);
 }
 
