@@ -214,20 +214,26 @@ KV_CurrentPrinterInfoType ComputePrintingArea(HDC hDC) {
 
     const double mmPerPixelX = 25.4 / dpiX;
     const double mmPerPixelY = 25.4 / dpiY;
-    const double printableWidthMM = std::ceil(printableWidth * mmPerPixelX - 0.5);
-    const double printableHeightMM = std::ceil(printableHeight * mmPerPixelY - 0.5);
 
     KV_CurrentPrinterInfoType info;
     info.PaperWidthMM = paperWidth * mmPerPixelX;
     info.PaperHeightMM = paperHeight * mmPerPixelY;
 
     const double mmPerUnit = DistanceUnits == PSD_INTHOUSANDTHSOFINCHES ? 0.0254 : 0.01;
-    const double pixelsPerUnitX = printableWidth / printableWidthMM * mmPerUnit;
-    const double pixelsPerUnitY = printableHeight / printableHeightMM * mmPerUnit;
-    const int32_t left = static_cast<int32_t>(std::ceil(LeftMargin * pixelsPerUnitX));
-    const int32_t right = static_cast<int32_t>(std::ceil(RightMargin * pixelsPerUnitX));
-    const int32_t top = static_cast<int32_t>(std::ceil(TopMargin * pixelsPerUnitY));
-    const int32_t bottom = static_cast<int32_t>(std::ceil(BottomMargin * pixelsPerUnitY));
+    // The margins in whole pixels, rounded up, at the device's own resolution, in whole numbers:
+    // a scale from the printable size rounded to whole millimetres was up to 0.25 % off, one way
+    // across and the other down, so that Page Setup refused left and right margins leaving 0.01 in
+    // yet took top and bottom ones leaving 0.002 in, which printed a blank page.
+    const int64_t unitsPerInch = DistanceUnits == PSD_INTHOUSANDTHSOFINCHES ? 1000 : 2540;
+    const auto pixels = [unitsPerInch](int32_t margin, int dpi) {
+        const int64_t product = int64_t(margin) * dpi;
+        return static_cast<int32_t>(product >= 0 ? (product + unitsPerInch - 1) / unitsPerInch
+                                                 : -(-product / unitsPerInch));
+    };
+    const int32_t left = pixels(LeftMargin, dpiX);
+    const int32_t right = pixels(RightMargin, dpiX);
+    const int32_t top = pixels(TopMargin, dpiY);
+    const int32_t bottom = pixels(BottomMargin, dpiY);
 
     const KV_Rectangle<int32_t> printable(0, 0, printableWidth, printableHeight);
     const int32_t width = paperWidth - left - right - 1;
@@ -616,46 +622,53 @@ KV_PrinterDocument KV_PrinterManager::CreatePrinterDocument(const KV_String &doc
         new KV_PrinterDocumentImp(documentName, nullptr, PrinterInitialization_AskUser));
 }
 
+// A refusal is told and the dialog shown again with the margins typed, until margins that fit are
+// taken or the dialog is cancelled.
 void KV_PrinterManager::RunPageSetupDialogBox() {
     KV_TRACE_FUNCTION();
     InsurePrinterOptionsStateInitialized();
-    PAGESETUPDLGA psd{};
-    psd.lStructSize = sizeof psd;
-    psd.hwndOwner = GetHWndOwner();
-    psd.hDevMode = hDevMode;
-    psd.hDevNames = hDevNames;
-    psd.Flags = PSD_MARGINS | DistanceUnits;
-    // Margins refused the last time come back as they were typed, to be corrected.
-    psd.rtMargin = RefusedMargins ? *RefusedMargins : RECT{LeftMargin, TopMargin, RightMargin, BottomMargin};
-    KVLOW_COMMDLG::PageSetupDlgA(&psd);
-    CheckDevNamesNotNull(psd.hDevNames);
-    const RECT m = psd.rtMargin;
-    const RECT kept{LeftMargin, TopMargin, RightMargin, BottomMargin};
-    // The test printing applies: margins that leave no printing area on the printer's page (4.249 +
-    // 4.249 in on 8.5 in leave less than a pixel between the printer's own margins) are refused here,
-    // not when printing.
-    bool fits = m.left + m.right < psd.ptPaperSize.x && m.top + m.bottom < psd.ptPaperSize.y;
-    KeepPageSetupResult(psd);
-    if (fits) {
-        try {
-            KV_PrinterManager::GetCurrentPrinterInfo();
-        } catch (const KV_Exception &) {
-            fits = false;
+    for (;;) {
+        PAGESETUPDLGA psd{};
+        psd.lStructSize = sizeof psd;
+        psd.hwndOwner = GetHWndOwner();
+        psd.hDevMode = hDevMode;
+        psd.hDevNames = hDevNames;
+        psd.Flags = PSD_MARGINS | DistanceUnits;
+        // Margins refused the last time come back as they were typed, to be corrected.
+        psd.rtMargin =
+            RefusedMargins ? *RefusedMargins : RECT{LeftMargin, TopMargin, RightMargin, BottomMargin};
+        KVLOW_COMMDLG::PageSetupDlgA(&psd);
+        CheckDevNamesNotNull(psd.hDevNames);
+        const RECT m = psd.rtMargin;
+        const RECT kept{LeftMargin, TopMargin, RightMargin, BottomMargin};
+        // The test printing applies, on both axes: margins that leave no printing area on the
+        // printer's page (4.249 + 4.249 in on 8.5 in leave less than a pixel between the printer's
+        // own margins) are refused here, not when printing.
+        bool fits = m.left + m.right < psd.ptPaperSize.x && m.top + m.bottom < psd.ptPaperSize.y;
+        KeepPageSetupResult(psd);
+        if (fits) {
+            try {
+                KV_PrinterManager::GetCurrentPrinterInfo();
+            } catch (const KV_Exception &) {
+                fits = false;
+            }
         }
-    }
-    if (!fits) {
+        if (fits) {
+            RefusedMargins.reset();
+            return;
+        }
         // The paper chosen is kept (the dialog may have moved its handles); the margins are not.
         psd.rtMargin = kept;
         KeepPageSetupResult(psd);
         RefusedMargins = m;
-        throw KV_Exception(
-            "Page Setup",
-            "The margins leave no room on the page: the left and right margins " +
-                MarginsText(m.left, m.right, psd.ptPaperSize.x, "wide") + ", the top and bottom margins " +
-                MarginsText(m.top, m.bottom, psd.ptPaperSize.y, "high") +
-                ".  The earlier margins are kept; Page Setup shows the margins typed, to be corrected.");
+        KV_ReportError("Page Setup",
+                       "The margins leave no room on the page: the left and right margins " +
+                           MarginsText(m.left, m.right, psd.ptPaperSize.x, "wide") +
+                           ", the top and bottom margins " +
+                           MarginsText(m.top, m.bottom, psd.ptPaperSize.y, "high") +
+                           ".  The earlier margins are kept; Page Setup shows the margins typed, to be "
+                           "corrected.");
     }
-    RefusedMargins.reset();
 }
 
 KV_PrinterPrintOptions &KV_PrinterManager::GetDefaultPrintOptions() {

@@ -159,6 +159,7 @@ int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &commandLin
             KV_WriteStandardErrorLine(KV_ErrorAsOneLine(KV_Exception(
                 "No Display", "Without a display no input can arrive, and the program ends.  Run it on "
                               "an X display (DISPLAY=:0).")));
+            EndWithoutInput();
             exitCode = 1;
         } else {
             KV_ProcessFatalError(e);
@@ -169,6 +170,21 @@ int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &commandLin
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_FatalError);
     KV_DeinitializeDebuggingSupport();
     return exitCode;
+}
+
+// The main window and the documents opened from the command line go as the program ends, unsaved
+// (no input could have changed them) and before the static data types that hold their data; a
+// failure on the way changes nothing of the end.
+void KVF_Application::EndWithoutInput() {
+    try {
+        if (MainWindowExists()) {
+            PrepareForAppMainWindowDestruction();
+            MainWindow->Destroy();
+        }
+        PostRunMessageLoop();
+        RunShutDown(*this);
+    } catch (const KV_Exception &) {
+    }
 }
 
 void KVF_Application::InitializeErrorReportingFunction() {

@@ -66,6 +66,8 @@ public:
     virtual KVF_Glyph *CreateDefaultClient();
     // Stages 8 and 9, while the main window and its glyphs still exist.
     virtual void PrepareForAppMainWindowDestruction();
+    // Without a display: closes the main window and its documents and shuts the program down.
+    void EndWithoutInput();
 
     bool IsValid() const;
     KVF_Window *GetMainWindow() const { return MainWindow; }

@@ -1,11 +1,13 @@
 #include "KVGIS_GeodesicSupport.h"
 
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
-#include "KVGIS_ProjectionFamily.h"
+#include "KVGIS_CoordinateSystemUtils.h"
 
 #include "KV_Angles.h"
 #include "KV_Assert.h"
+#include "KV_UnitFactors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -73,20 +75,49 @@ KV_Point<double> KVGIS_SolveDirectGeodesicProblem(KV_Point<double> start,
     return KVGIS_Transform(end, wgs84, coordinateSystem);
 }
 
+namespace {
+// Lambert's azimuthal equal-area projection of the WGS 84 ellipsoid, from long-lat in degrees to
+// metres: the geodetic latitude goes to the authalic one, which maps the ellipsoid onto the sphere
+// of the same surface area keeping every area, and that sphere is projected about the centre. The
+// plane's areas are thus the ellipsoid's; only the shapes are those of the sphere.
+class AuthalicEqualAreaReference : public KVGIS_CoordinateSystemTransformationReference {
+public:
+    explicit AuthalicEqualAreaReference(const KV_Point<double> &centre)
+        : Longitude0(centre.x), Beta0(Authalic(centre.y)), SinBeta0(std::sin(Beta0)),
+          CosBeta0(std::cos(Beta0)) {}
+    using KVGIS_CoordinateSystemTransformationReference::Transform;
+    KVGIS_Point Transform(const KVGIS_Point &p) const override {
+        const double beta = Authalic(p.y);
+        const double dl = std::remainder(p.x - Longitude0, 360.0) * KV_RadiansPerDegree;
+        const double sinBeta = std::sin(beta), cosBeta = std::cos(beta), cosDl = std::cos(dl);
+        const double k = std::sqrt(2 / (1 + SinBeta0 * sinBeta + CosBeta0 * cosBeta * cosDl));
+        return KVGIS_Point(AuthalicRadius() * k * cosBeta * std::sin(dl),
+                           AuthalicRadius() * k * (CosBeta0 * sinBeta - SinBeta0 * cosBeta * cosDl));
+    }
+
+private:
+    static double Eccentricity() { return std::sqrt(WGS84Flattening * (2 - WGS84Flattening)); }
+    static double Q(double sinPhi) { return KVGIS_CoordinateSystemUtils::qsfnz(Eccentricity(), sinPhi, 0); }
+    static double AuthalicRadius() { return WGS84EquatorialRadius * std::sqrt(Q(1.0) / 2); }
+    static double Authalic(double latitudeDegrees) {
+        const double ratio = Q(std::sin(latitudeDegrees * KV_RadiansPerDegree)) / Q(1.0);
+        return std::asin(std::clamp(ratio, -1.0, 1.0));
+    }
+    double Longitude0, Beta0, SinBeta0, CosBeta0;
+};
+} // namespace
+
 double KVGIS_ComputeAreaInSquareMeters(const KVCG_Polygon &polygon,
                                        const KVGIS_CoordinateSystem &coordinateSystem) {
     if (polygon.IsEmpty())
         return 0;
     const KV_Rectangle<double> box = polygon.GetBoundingBox();
     const KV_Point<double> centre(box.x + box.width / 2, box.y + box.height / 2);
-    const KVGIS_CoordinateSystemOptions_Global wgs84{KVGIS_Datum(KVGIS_Datum_WGS84)};
-    const KV_Point<double> centreLongLat =
-        KVGIS_Transform(centre, coordinateSystem, KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84));
-    const KVGIS_CoordinateSystem equalArea = KVGIS_CreateCoordinateSystem_LambertAzimuthalEqualArea(
-        KVGIS_CoordinateSystemOptions_LambertAzimuthalEqualArea(
-            centreLongLat, KV_Point<double>(0, 0), KVGIS_CoordinateSystem::GetBaseDistanceUnits()),
-        wgs84);
-    return KVGIS_Transform(polygon, coordinateSystem, equalArea).ComputeArea();
+    const KVGIS_CoordinateSystem &wgs84 = KVGIS_GetWGS84LongLatCoordinateSystem();
+    const KVGIS_CoordinateSystemTransformation toLongLat = KVGIS_GetTransformation(coordinateSystem, wgs84);
+    const KVGIS_CoordinateSystemTransformation toPlane(
+        new AuthalicEqualAreaReference(toLongLat.Transform(centre)));
+    return toPlane.Transform(toLongLat.Transform(polygon)).ComputeArea();
 }
 
 double KVGIS_ComputeHighAccuracyAreaInSquareMeters(const KVCG_Polygon &polygon,

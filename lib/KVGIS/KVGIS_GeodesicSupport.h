@@ -2,13 +2,13 @@
 // Distances, headings, destination points and areas on the WGS 84 ellipsoid, whatever system the
 // points are given in. The ellipsoidal problems are GeographicLib's own C routines (geod_inverse,
 // geod_direct, geod_polygonarea), accurate to round-off: nanometres in distance. The quick area is
-// the planar area in the map library's Lambert azimuthal equal-area projection centred on the
-// polygon, with straight edges there. That projection is the spherical one (radius 6370997 m) on
-// geodetic latitudes, so a small polygon's quick area is off by its area scale R^2 / (M N) - 1:
-// +4.5e-3 at the equator, nothing near 35.3 degrees, -5.6e-3 at 60 degrees; the straight edges add
-// a difference that grows with the polygon's size. Distances are in metres, headings in degrees
-// clockwise from north in [0, 360), areas in square metres. GUI thread only: the geodesic object is
-// made on first use without a lock.
+// the planar area in Lambert's azimuthal equal-area projection of the WGS 84 ellipsoid (through the
+// authalic latitude) centred on the polygon, with straight edges there: the ellipsoid's area of the
+// polygon's vertices joined in that plane, within a few parts per million of the geodesic polygon's
+// for rings of short edges at any latitude (the difference grows with the length of the edges).
+// The map library's own Lambert system, drawn on a sphere, is not used for it. Distances are in
+// metres, headings in degrees clockwise from north in [0, 360), areas in square metres. GUI thread
+// only: the geodesic object is made on first use without a lock.
 
 #include "KVGIS_CoordinateSystem.h"
 
@@ -37,7 +37,7 @@ KV_Point<double> KVGIS_SolveDirectGeodesicProblem(KV_Point<double> start,
                                                   const KVGIS_CoordinateSystem &coordinateSystem,
                                                   double distance, double heading);
 
-// The planar area in the equal-area projection centred on the polygon's bounding box.
+// The planar area in the ellipsoid's equal-area projection centred on the polygon's bounding box.
 double KVGIS_ComputeAreaInSquareMeters(const KVCG_Polygon &polygon,
                                        const KVGIS_CoordinateSystem &coordinateSystem);
 // The ellipsoidal area of a polygon of one ring, whatever its orientation; a ring of fewer than

@@ -26,8 +26,11 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_Format.h"
 #include "KV_List.h"
 #include "KV_Registry.h"
+#include "KV_ToString.h"
 
 #include <memory>
 
@@ -420,11 +423,35 @@ void KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::RegisterOptionPageCallback(
     GetOptionPageCallbackList().AddToTail(callback);
 }
 
+namespace {
+// The longest name of one file the file systems take, in bytes.
+constexpr int32_t LongestFileName = 255;
+
+// The files are named after the base file with their own endings, in its folder: a folder typed as
+// the name would have them written beside it, and a name no file system takes fails without
+// saying why, so both are refused before anything is written.
+void CheckBaseFile(const KV_FileName &base) {
+    const KV_String name = base.GetPathName();
+    if (!name.IsEmpty() && KV_FileUtils::DirectoryExists(name))
+        throw KV_Exception("Export to GIS",
+                           KV_Format("\"{$1}\" is a folder.  Give the name the exported files are to be "
+                                     "named after, in that folder or another.",
+                                     name));
+    if (base.GetFileName().GetLength() > LongestFileName)
+        throw KV_Exception("Export to GIS",
+                           KV_Format("The file name \"{$1}\" is {$2} characters long; a file name may have "
+                                     "at most {$3}, and the export adds its own endings to it.",
+                                     base.GetFileName(), KV_ToString(base.GetFileName().GetLength()),
+                                     KV_ToString(LongestFileName)));
+}
+} // namespace
+
 void KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::ExportToGIS(KVGISxKVF_GISPictureGlyph *glyph,
                                                              OptionsInitializationType init,
                                                              ContextType &context) {
     KVGIS_ExportFilter::SharedOptionsType shared;
     InitializeExportOptions(init, context, shared);
+    CheckBaseFile(shared.DestinationBaseFile);
     const KVGIS_ExportFilterType *type =
         GetExportFilterTypeByRegistryKeyName(AccessCommonOptions().CurrentExportFilterRegistryKeyName);
     // The filter goes however the export ends.

@@ -259,50 +259,77 @@ const MarginCase MarginCases[] = {
     {4300, 1000, 4300, 1000, "the left and right margins 4.3 + 4.3 in"},
     {9000, 1000, 0, 1000, "the left and right margins 9 + 0 in"},
     {1000, 6000, 1000, 6000, "the top and bottom margins 6 + 6 in"},
+    {1000, 5499, 1000, 5499, "the top and bottom margins 5.499 + 5.499 in"},
     {8500, 1000, 0, 1000, "the left and right margins 8.5 + 0 in"},
     {4000, 5000, 4000, 5000, ""},
+    // 0.01 in left between them, on either axis.
+    {4245, 1000, 4245, 1000, ""},
+    {1000, 5495, 1000, 5495, ""},
 };
 } // namespace
 
-// Margins that leave no part of the Letter page (8.5 x 11 in) are refused by Page Setup, which
-// keeps the earlier ones; margins that fit are taken.
+std::vector<std::string> &PageSetupReports() {
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+// Margins that leave no part of the Letter page (8.5 x 11 in) are refused by Page Setup, on either
+// axis alike, which keeps the earlier ones and shows the dialog again with the margins typed until
+// margins that fit are given; margins that fit are taken.
 TEST(KV_PrinterDeathTest, PageSetupRefusesMarginsThatLeaveNoPrintingArea) {
     TemporaryFolder folder;
     KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
+        KV_SetErrorReportFunction([](const KV_Exception &e, KV_ReportErrorLevelType) {
+            PageSetupReports().push_back(Str(e.GetName()) + "|" + Str(e.GetDescription()));
+        });
         QueueMargins(500, 500, 500, 500);
         KV_PrinterManager::RunPageSetupDialogBox();
         for (const MarginCase &c : MarginCases) {
+            PageSetupReports().clear();
+            const int before = W32SI_GetCommonDialogRecordCount();
             QueueMargins(c.left, c.top, c.right, c.bottom);
-            std::string message;
-            try {
-                KV_PrinterManager::RunPageSetupDialogBox();
-            } catch (const KV_Exception &e) {
-                message = Str(e.GetName()) + "|" + Str(e.GetDescription());
-            }
+            // The answer to the dialog shown again.
+            if (*c.message)
+                QueueMargins(500, 500, 500, 500);
+            KV_PrinterManager::RunPageSetupDialogBox();
             const KV_CurrentPrinterInfoType info = KV_PrinterManager::GetCurrentPrinterInfo();
+            const std::string message = PageSetupReports().empty() ? "" : PageSetupReports()[0];
             if (*c.message) {
+                checks.Check(PageSetupReports().size() == 1, "one refusal: " + message);
                 checks.Check(message.find(c.message) != std::string::npos, "refused: " + message);
                 checks.Check(message.rfind("Page Setup|", 0) == 0, "the refusal's title: " + message);
-                checks.Check(std::fabs(info.PrintingAreaMM.x - 12.7) < 0.5, "the earlier margins are kept");
-                // The next page setup shows the margins typed, for the user to correct; taken, the
-                // earlier ones come back.
-                QueueMargins(500, 500, 500, 500);
-                KV_PrinterManager::RunPageSetupDialogBox();
+                checks.Check(W32SI_GetCommonDialogRecordCount() == before + 2, "the dialog is shown again");
                 W32SI_CommonDialogRecord shown{};
-                W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &shown);
+                W32SI_GetCommonDialogRecord(before + 1, &shown);
                 checks.Check(shown.margins.left == c.left && shown.margins.right == c.right &&
                                  shown.margins.top == c.top && shown.margins.bottom == c.bottom,
                              "the refused margins are shown again");
+                checks.Check(std::fabs(info.PrintingAreaMM.x - 12.7) < 0.5,
+                             "then the margins given are taken");
             } else {
                 checks.Check(message.empty(), "margins that fit are taken: " + message);
-                checks.Check(std::fabs(info.PrintingAreaMM.width - 12.7) < 0.5 &&
-                                 std::fabs(info.PrintingAreaMM.height - 25.4) < 0.5,
-                             "half an inch by one inch is left to print on");
+                checks.Check(W32SI_GetCommonDialogRecordCount() == before + 1, "the dialog is shown once");
+                if (c.left == 4000)
+                    checks.Check(std::fabs(info.PrintingAreaMM.width - 12.7) < 0.5 &&
+                                     std::fabs(info.PrintingAreaMM.height - 25.4) < 0.5,
+                                 "half an inch by one inch is left to print on");
                 QueueMargins(500, 500, 500, 500);
                 KV_PrinterManager::RunPageSetupDialogBox();
             }
         }
+        // Cancelled after a refusal, the earlier margins stay and the next dialog shows the ones
+        // typed.
+        QueueMargins(5000, 1000, 5000, 1000);
+        try {
+            KV_PrinterManager::RunPageSetupDialogBox();
+        } catch (const KV_CancelCurrentOperationException &) {
+        }
+        checks.Check(std::fabs(KV_PrinterManager::GetCurrentPrinterInfo().PrintingAreaMM.x - 12.7) < 0.5,
+                     "cancelled, the earlier margins are kept");
+        QueueMargins(500, 500, 500, 500);
+        KV_PrinterManager::RunPageSetupDialogBox();
+        checks.Check(LastDialog().margins.left == 5000, "the next page setup shows the margins typed");
     });
 }
 

@@ -426,7 +426,8 @@ public:
     }
     // The text names the format chosen on the other page, as it is when this page is shown.
     bool Cust_AlwaysRebuildClientUponFocusGain() const override { return true; }
-    void LoadControls() const override { Input->SetValue(MovieOptions.MovieFileName); }
+    // The name shown is the one the movie is written to, with the extension of the format chosen.
+    void LoadControls() const override { Input->SetValue(WrittenMovieFileName()); }
     void SaveControls() override { MovieOptions.MovieFileName = Input->GetValue(); }
     void SaveData() override { Saved = MovieOptions.MovieFileName; }
     void RestoreData() override { MovieOptions.MovieFileName = Saved; }

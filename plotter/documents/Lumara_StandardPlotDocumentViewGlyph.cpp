@@ -177,6 +177,14 @@ void LumaraStandardPlotDocumentViewGlyph::ApplyNewPlotOptions(const LumaraPlotOp
 
 void LumaraStandardPlotDocumentViewGlyph::HandleExportToGISRequest(bool displayOptionsDialogBox) {
     using ExportToGIS = KVGISxKVF_GISPictureGlyphUtils_ExportToGIS;
+    // A grid that cannot be contoured is refused as the batch export refuses it, before any file
+    // is chosen or written.
+    try {
+        GetPlotDocumentInstance()->AccessPlot_ReadOnly().CheckGridCanBeContoured();
+    } catch (const KV_Exception &e) {
+        KV_ReportError(e);
+        return;
+    }
     ExportToGIS::ContextType context{
         GetDocumentInstance()->GetFileName(),
         GetPlotDocumentInstance()->AccessPlot_ReadOnly().GetSectionTreeCoordinateSystem(),

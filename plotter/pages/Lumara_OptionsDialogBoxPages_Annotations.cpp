@@ -31,7 +31,19 @@ constexpr const char *GridPointStepNames[] = {
     "every sixth",     "every seventh",     "every eighth",     "every ninth",      "every tenth",
     "every eleventh",  "every twelfth",     "every thirteenth", "every fourteenth", "every fifteenth",
     "every sixteenth", "every seventeenth", "every eighteenth", "every nineteenth", "every twentieth"};
+static_assert(int32_t(std::size(GridPointStepNames)) == Set::GridPoints_GridPointStepLimits.Highest &&
+              Set::GridPoints_GridPointStepLimits.Lowest == 1);
 constexpr int32_t NumGridPointSteps = int32_t(std::size(GridPointStepNames));
+
+// The entries of the step list: the steps offered, and a stored step beyond them (a hand-edited
+// plot file) as it is, so that the page shows what the plot draws and keeps it until another is
+// chosen.
+std::vector<KV_String> GridPointStepEntries(int32_t stored) {
+    std::vector<KV_String> entries(std::begin(GridPointStepNames), std::end(GridPointStepNames));
+    if (!Set::GridPoints_GridPointStepLimits.Contain(stored))
+        entries.push_back(KV_Format("a step of {$1}, beyond the steps offered", KV_ToString(stored)));
+    return entries;
+}
 
 // A member of the set's gradient options.
 template <class T> KVF_RowField<Set, T> GradientField(T Gradient::*member) {
@@ -300,17 +312,19 @@ LumaraOptionsDialogBoxPage_Annotations_GridPoints::LumaraOptionsDialogBoxPage_An
                                       snapshot) {
     AddHelpTopic("SRGF_IntroductionToGrids_id", 0);
     AddHelpTopic("Lumara_DisplayingGridDataPoints_id", 0);
-    // A step outside the list (a hand-edited plot file) is shown at the nearest one offered.
+    const int32_t stored = options->GetGridPoints_GridPointStep();
     auto &step =
-        Rows.Add(
-                KV_String(),
-                KVF_ChoiceRow(
-                    std::vector<KV_String>(std::begin(GridPointStepNames), std::end(GridPointStepNames))),
-                KVF_RowField<Set, long>{
-                    [](const Set &set) {
-                        return long(std::clamp(set.GetGridPoints_GridPointStep(), 1, NumGridPointSteps) - 1);
-                    },
-                    [](Set &set, const long &index) { set.SetGridPoints_GridPointStep(int32_t(index) + 1); }})
+        Rows.Add(KV_String(), KVF_ChoiceRow(GridPointStepEntries(stored)),
+                 KVF_RowField<Set, long>{[](const Set &set) {
+                                             const int32_t n = set.GetGridPoints_GridPointStep();
+                                             return long(Set::GridPoints_GridPointStepLimits.Contain(n)
+                                                             ? n - 1
+                                                             : NumGridPointSteps);
+                                         },
+                                         [stored](Set &set, const long &index) {
+                                             set.SetGridPoints_GridPointStep(
+                                                 index < NumGridPointSteps ? int32_t(index) + 1 : stored);
+                                         }})
             .Within();
     auto &nesting = Rows.Add(KV_String(), KVF_ShownBySetValue<KVF_IntegerRow>(KVF_IntegerRow(99, 0, 999, 5)),
                              &Set::GetGridPoints_MaxSubgridNestingLevelToShow,

@@ -11,6 +11,7 @@
 #include "KV_Exception.h"
 #include "KV_Format.h"
 #include "KV_ToString.h"
+#include "Lumara_Plot.h"
 #include "Lumara_StringSymbolReplacers.h"
 
 #include <limits>
@@ -20,8 +21,6 @@ using Set = LumaraPlotOptionsSet;
 using Group = KVF_ExclusiveAlternativeControlGroupGlyph;
 // The label spacing is shown in centimetres and kept in millimetres.
 constexpr double MillimetresPerCentimetre = 10.0;
-// More primary levels than this between the lowest and the highest are refused.
-constexpr double MaximumNumberOfPrimaryLevels = 1000.0;
 
 // The numbers are shown within their inputs' ranges, as the inputs keep them.
 KVF_ShownBySetValue<KVF_FloatRow> ShownFloat(KVF_FloatRow row) {
@@ -92,10 +91,14 @@ LumaraOptionsDialogBoxPage_Contours_Levels::LumaraOptionsDialogBoxPage_Contours_
         [this](Level &level, const KV_String &style) { level.StyleID = Options->GetStyleByName(style).ID; },
         "Contour Style", "");
 
-    auto &automaticPrimary = Rows.Add(KV_String(), ShownInteger(KVF_IntegerRow(2, 2, 1000, 5)),
-                                      &Set::GetContourLevels_Automatic_NumPrimaryLevels,
-                                      &Set::SetContourLevels_Automatic_NumPrimaryLevels)
-                                 .Within();
+    auto &automaticPrimary =
+        Rows.Add(KV_String(),
+                 ShownInteger(KVF_IntegerRow(Set::ContourLevels_Automatic_NumPrimaryLevelsLimits.Lowest,
+                                             Set::ContourLevels_Automatic_NumPrimaryLevelsLimits.Lowest,
+                                             Set::ContourLevels_Automatic_NumPrimaryLevelsLimits.Highest, 5)),
+                 &Set::GetContourLevels_Automatic_NumPrimaryLevels,
+                 &Set::SetContourLevels_Automatic_NumPrimaryLevels)
+            .Within();
     auto &automaticSecondary = Rows.Add(KV_String(), ShownInteger(KVF_IntegerRow(0, 0, 1000, 5)),
                                         &Set::GetContourLevels_Automatic_NumSecondaryLevels,
                                         &Set::SetContourLevels_Automatic_NumSecondaryLevels)
@@ -163,7 +166,7 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::ValidatePage() {
                                   "The lowest primary level must be less than the highest primary level.",
                                   Lowest->Get(), Highest->Get());
     const double spacing = Spacing->Get()->GetValue();
-    if (spacing == 0 || range / spacing > MaximumNumberOfPrimaryLevels)
+    if (spacing == 0 || range / spacing > LumaraPlot::MaxContourLevelSteps)
         ReportPageValidationError(
             "Invalid manual contour level options",
             "The primary contour spacing is too small, and would result in an excessive number of contours.",
@@ -175,7 +178,11 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::ValidatePage() {
         try {
             empty = Set::ParseNumberList(LevelsColumn->GetValue(cell)).IsEmpty();
         } catch (const KV_Exception &e) {
-            ReportPageValidationError(e.GetName(), e.GetDescription(), cell, cell);
+            ReportPageValidationError(e.GetName(),
+                                      KV_Format("Row {$1} of the contour levels, \"{$2}\": {$3}",
+                                                KV_ToString(i + 1), LevelsColumn->GetValue(cell),
+                                                e.GetDescription()),
+                                      cell, cell);
         }
         if (empty)
             ReportPageValidationError("Empty Level List",

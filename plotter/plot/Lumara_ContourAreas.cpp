@@ -12,6 +12,7 @@
 #include "KV_ToString.h"
 #include "Lumara_PhysicalUnits.h"
 #include "Lumara_Plot.h"
+#include "Lumara_StringSymbolReplacers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ std::string AreaText(double area) {
 }
 
 std::string LevelText(double level) {
-    return Bytes(KV_ToString(level, "[precision=6]"));
+    return Bytes(Lumara_StringSymbolReplacers_ContourContext::FormatLevel(level));
 }
 
 // Whether the polygon runs along the edge of the grid's defined area somewhere: the contouring

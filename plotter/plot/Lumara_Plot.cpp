@@ -20,7 +20,9 @@
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -210,10 +212,12 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
     const auto usableSecondaries = [](int32_t n) { return n <= MaxContourLevelSteps; };
     switch (o.GetContourLevelsMethod()) {
     case LumaraPlotOptionsSet::ContourLevelsMethod_Automatic:
-        if (o.GetContourLevels_Automatic_NumPrimaryLevels() < 1 ||
-            o.GetContourLevels_Automatic_NumPrimaryLevels() > MaxContourLevelSteps)
-            return KV_Format("The number of primary contour levels, {$1}, is not between 1 and {$2}.",
-                             o.GetContourLevels_Automatic_NumPrimaryLevels(), MaxContourLevelSteps);
+        if (!LumaraPlotOptionsSet::ContourLevels_Automatic_NumPrimaryLevelsLimits.Contain(
+                o.GetContourLevels_Automatic_NumPrimaryLevels()))
+            return KV_Format("The number of primary contour levels, {$1}, is not between {$2} and {$3}.",
+                             o.GetContourLevels_Automatic_NumPrimaryLevels(),
+                             LumaraPlotOptionsSet::ContourLevels_Automatic_NumPrimaryLevelsLimits.Lowest,
+                             LumaraPlotOptionsSet::ContourLevels_Automatic_NumPrimaryLevelsLimits.Highest);
         if (!usableSecondaries(o.GetContourLevels_Automatic_NumSecondaryLevels()))
             return KV_Format("The number of secondary contour levels, {$1}, is above {$2}.",
                              o.GetContourLevels_Automatic_NumSecondaryLevels(), MaxContourLevelSteps);
@@ -245,8 +249,11 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
                             "The contour level list \"{$1}\" holds a value that is not a number.",
                             l->Value.Levels);
             } catch (const KV_Exception &e) {
+                // The reason without the example of a valid list that follows it.
+                const KV_String why = e.GetDescription();
+                const int32_t line = why.FindIndexOfFirstOccurrence('\n');
                 return KV_Format("The contour level list \"{$1}\" cannot be read: {$2}", l->Value.Levels,
-                                 e.GetName());
+                                 line == KV_NoMatch ? why : why.Left(line));
             }
         }
         return KV_String();
@@ -271,11 +278,14 @@ void LumaraPlot::ComputeAutomaticLevels(KV_List<ContourLevelInfoType> &levels) c
     KV_Assert(c1 >= 1.0 && c1 < 10.0, SourceName);
     const double m = c1 < 1.5 ? 1 : c1 < 3 ? 2 : c1 < 7.5 ? 5 : 10;
     const double s = k < 0 ? m / tens : m * tens;
-    // The multiple of S nearest to the minimum, exact halves going down.
+    // The lowest level is the least multiple of the spacing at or above the minimum: the multiple
+    // nearest to the minimum (exact halves going down), or the next one where that lies below it. It
+    // stays a multiple of the spacing whatever the spacing, so a grid of -0.35 to 0.35 by 0.05 starts
+    // at -0.30, not at the first whole number.
     const double h = std::ceil(min / s - 0.5);
-    const double l = std::ceil(h * s - 0.5);
-    ComputeLevels(l < min ? l + s : l, max, s, PlotOptionsSet.GetContourLevels_Automatic_NumSecondaryLevels(),
-                  levels);
+    const double l = RoundNumberOfLevel(h * s, s);
+    ComputeLevels(l < min ? RoundNumberOfLevel(l + s, s) : l, max, s,
+                  PlotOptionsSet.GetContourLevels_Automatic_NumSecondaryLevels(), levels);
 }
 
 void LumaraPlot::ComputeExactLevels(KV_List<ContourLevelInfoType> &levels) const {
@@ -354,6 +364,13 @@ KV_String LumaraPlot::GetUncontourableGridText(const KV_FileName &grid) {
                      grid.GetAbsolutePathName());
 }
 
+void LumaraPlot::CheckGridCanBeContoured() const {
+    if (AreAnyContourLevelsDefined() &&
+        !SRBGF_SectionTreeUtil_CanBeContoured(AccessPrimaryGridSectionTree_ReadOnly()))
+        throw KV_Exception("Grid cannot be contoured",
+                           GetUncontourableGridText(PlotOptionsSet.GetPrimaryGridFilename()));
+}
+
 // A level's contour is where the grid exceeds it: a level at or above the grid's highest value
 // has none, and one below its lowest value would be the outline of the whole grid, which is no
 // contour of the grid's values. Both are left out of the levels drawn, and named.
@@ -383,7 +400,17 @@ LumaraPlot::LevelsNotice LumaraPlot::LeaveOutLevelsOutsideTheGrid() const {
         else if (l->Value.Level != highest)
             outside.push_back(KV_ToString(l->Value.Level));
     }
-    const KV_String range = KV_Format("{$1} to {$2}", KV_ToString(lowest), KV_ToString(highest));
+    // An extreme that reads as one of the levels named outside it (the grid's 32-bit 0.1 lies just
+    // above the level 0.1) is written with the digits that tell them apart.
+    const auto extreme = [&outside](double value) {
+        const KV_String shown = KV_ToString(value);
+        if (std::find(outside.begin(), outside.end(), shown) == outside.end())
+            return shown;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", value);
+        return KV_String(text);
+    };
+    const KV_String range = KV_Format("{$1} to {$2}", extreme(lowest), extreme(highest));
     if (inside.IsEmpty()) {
         const LevelsNotice none =
             noLine(KV_Format("no contour level ({$1} to {$2}) lies within the range of the grid's values, "

@@ -133,6 +133,9 @@ public:
                               KV_List<ContourLevelInfoType> &levels);
     // Why a grid whose nodes lie on one line draws no contour, as the window and the batch say it.
     static KV_String GetUncontourableGridText(const KV_FileName &grid);
+    // Throws "Grid cannot be contoured" when the plot has contour levels and its grid's nodes lie on
+    // one line: an export of it would hold no contour.
+    void CheckGridCanBeContoured() const;
 
 private:
     void Initialize();

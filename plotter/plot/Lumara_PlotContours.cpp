@@ -55,22 +55,10 @@ const char *TopologyName(Set::ContourTopologyType topology) {
                                                                 : "Overlapping Polygons";
 }
 
-KV_String LevelText(double level, int32_t precision) {
-    KV_StringStream s;
-    s << KV_TextFormatterAttributeType_Precision(precision) << level;
-    return s;
-}
-
-// The level with as many digits as it has: the fewest that read back as the level itself, so that
-// a layer name, the only place a DXF file holds the level, tells 72.2 from 72.25 and 102.5 from 102.
+// The level with as many digits as it has, so that a layer name, the only place a DXF file holds
+// the level, tells 72.2 from 72.25 and 102.5 from 102.
 KV_String WholeLevelText(double level) {
-    for (int32_t precision = 1; precision < 17; ++precision) {
-        const KV_String text = LevelText(level, precision);
-        bool error = false;
-        if (KV_StringSubs::StringToDouble(text, error) == level && !error)
-            return text;
-    }
-    return LevelText(level, 17);
+    return Lumara_StringSymbolReplacers_ContourContext::FormatLevel(level);
 }
 
 // Whether any level's style draws lines, fills, or carries a label.

@@ -389,29 +389,57 @@ KV_String PlotRelativeName(const KV_String &relative, const KV_String &plotFolde
     return KV_FileName(plotFolder + relative).GetAbsolutePathName();
 }
 
-// The file a stored name stands for in the plot's own folder or below it, so that a folder copied
-// or moved with its plot opens its own files rather than the original's: a relative name from the
-// plot's folder; then the longest tail of the name's folders found there (".../work/grids/g.grd"
-// as "grids/g.grd" before "g.grd"). Empty when none lies there.
-KV_FileName FindBesideThePlot(const KV_String &stored, const KV_String &plotFolder) {
+// A file a plot file names that was opened where another file of the same name lies (the whole
+// path stored, or the file beside the plot), and the notice that names both.
+struct LumaraPlotFileNotice {
+    KV_String Opened;
+    KV_String Text;
+};
+
+// A file found beside the plot for a stored name, and how many of the last parts (folders and file
+// name) of its whole path are the stored name's: 1 for the bare file name, 2 where its folder's
+// name matches too; a name stored relative to the plot's folder counts all its parts.
+struct BesideThePlot {
+    KV_FileName File;
+    size_t MatchedParts = 0;
+};
+
+std::vector<KV_String> PathParts(const KV_String &path) {
     std::vector<KV_String> parts;
     KV_String part;
-    for (int32_t i = 0; i < stored.GetLength(); ++i) {
-        if (IsPathSeparator(stored[i])) {
+    for (int32_t i = 0; i < path.GetLength(); ++i) {
+        if (IsPathSeparator(path[i])) {
             if (!part.IsEmpty())
                 parts.push_back(part);
             part = KV_String();
         } else {
-            part += KV_String(stored[i]);
+            part += KV_String(path[i]);
         }
     }
     if (!part.IsEmpty())
         parts.push_back(part);
+    return parts;
+}
+
+// The number of last parts two paths share.
+size_t SharedLastParts(const std::vector<KV_String> &a, const std::vector<KV_String> &b) {
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n])
+        ++n;
+    return n;
+}
+
+// The file a stored name stands for in the plot's own folder or below it, so that a folder copied
+// or moved with its plot opens its own files rather than the original's: a relative name from the
+// plot's folder; then the longest tail of the name's folders found there (".../work/grids/g.grd"
+// as "grids/g.grd" before "g.grd"). An empty file when none lies there.
+BesideThePlot FindBesideThePlot(const KV_String &stored, const KV_String &plotFolder) {
+    const std::vector<KV_String> parts = PathParts(stored);
     const KV_FileName asStored(stored);
     if (!asStored.IsPathAbsolute()) {
         const KV_FileName relative(PlotRelativeName(stored, plotFolder));
         if (KV_FileUtils::FileExists(relative))
-            return relative;
+            return {relative, parts.size()};
     }
     for (size_t first = 0; first < parts.size(); ++first) {
         KV_String tail;
@@ -425,9 +453,41 @@ KV_FileName FindBesideThePlot(const KV_String &stored, const KV_String &plotFold
             continue;
         const KV_FileName candidate(plotFolder + tail);
         if (KV_FileUtils::FileExists(candidate))
-            return candidate;
+            return {candidate, SharedLastParts(parts, PathParts(candidate.GetAbsolutePathName()))};
     }
-    return KV_FileName();
+    return {};
+}
+
+// The file a stored name opens. A relative name, or a whole path that no longer exists, opens the
+// file found beside the plot. A whole path that exists opens its own file, unless the file beside
+// the plot matches more than its bare name (its folder too, as in a copied work folder); either
+// way the file of the same name that is not opened is said, since a study folder may hold an older
+// file of the name. Empty when the name stays as stored.
+KV_String ChooseFileForStoredName(const KV_String &stored, const KV_String &plotFolder,
+                                  const KV_FileName &plotFile, std::vector<LumaraPlotFileNotice> &notices) {
+    const BesideThePlot beside = FindBesideThePlot(stored, plotFolder);
+    if (beside.File.GetPathName().IsEmpty())
+        return KV_String();
+    const KV_FileName asStored(stored);
+    if (!asStored.IsPathAbsolute() || !KV_FileUtils::FileExists(asStored))
+        return beside.File.GetPathName();
+    const KV_String storedPath = asStored.GetAbsolutePathName();
+    const KV_String besidePath = beside.File.GetAbsolutePathName();
+    if (storedPath == besidePath)
+        return beside.File.GetPathName();
+    if (beside.MatchedParts < 2) {
+        notices.push_back(
+            {storedPath, KV_Format("The plot file \"{$1}\" opens the file \"{$2}\" that it names; "
+                                   "the file \"{$3}\" beside the plot has the same name and is "
+                                   "not used.",
+                                   plotFile.GetPathName(), storedPath, besidePath)});
+        return KV_String();
+    }
+    notices.push_back({besidePath, KV_Format("The plot file \"{$1}\" names the file \"{$2}\"; it opens the "
+                                             "file \"{$3}\" beside the plot, which has the same folder and "
+                                             "name.",
+                                             plotFile.GetPathName(), storedPath, besidePath)});
+    return beside.File.GetPathName();
 }
 
 // Every file name of the folder and the folders and sequences below it, replaced by what the
@@ -469,35 +529,45 @@ void RewriteFileNames(KV_RegistryFolder &folder, const FileNameRewrite &rewrite)
     }
 }
 
-// Every file name of the folder read from the plot file at plotFolder, taken as the file beside the
-// plot that it stands for where there is one; the names stored relative and found so are noted.
-// The file itself is not changed.
-void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_String &plotFolder,
-                            std::vector<LumaraPlotRelativeFileName> &relative) {
+// Every file name of the folder read from the plot file, taken as the file it opens (see
+// ChooseFileForStoredName); the names stored relative and found so are noted, and the files of the
+// same name that are not opened. The file itself is not changed.
+void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_FileName &plotFile,
+                            std::vector<LumaraPlotRelativeFileName> &relative,
+                            std::vector<LumaraPlotFileNotice> &notices) {
+    const KV_String plotFolder = plotFile.GetAbsolutePath();
     RewriteFileNames(folder, [&](const KV_String &stored) {
-        const KV_FileName beside = FindBesideThePlot(stored, plotFolder);
-        if (beside.GetPathName().IsEmpty())
+        const KV_String taken = ChooseFileForStoredName(stored, plotFolder, plotFile, notices);
+        if (taken.IsEmpty())
             return stored;
-        if (!KV_FileName(stored).IsPathAbsolute() &&
-            beside.GetPathName() == PlotRelativeName(stored, plotFolder))
-            relative.push_back({stored, beside.GetPathName()});
-        return beside.GetPathName();
+        if (!KV_FileName(stored).IsPathAbsolute() && taken == PlotRelativeName(stored, plotFolder))
+            relative.push_back({stored, taken});
+        return taken;
     });
 }
 
-// The names the file held relative to its folder written back as they were stored, where the plot
-// is saved into the folder they were found from: a work folder copied after the save still names
-// its own files rather than the original folder's. A name the plot took otherwise (chosen by the
-// user, read by its whole path) and a save into another folder write the whole path.
-void PutBackRelativeFileNames(KV_RegistryFolder &folder, const KV_String &plotFolder,
-                              const std::vector<LumaraPlotRelativeFileName> &relative) {
-    if (relative.empty())
-        return;
+// Every file name that lies in the plot's folder or below it is written relative to that folder,
+// however it was chosen, so that a work folder copied or moved after the save opens its own files
+// without a search. The names the file held relative (climbing out with ".." too) are written back
+// as they were stored where the plot is saved into the folder they were found from. A file outside
+// the folder, and any name in a save into another folder, is written by its whole path.
+void WriteFileNamesRelative(KV_RegistryFolder &folder, const KV_String &plotFolder,
+                            const std::vector<LumaraPlotRelativeFileName> &relative) {
     RewriteFileNames(folder, [&](const KV_String &name) {
         for (const LumaraPlotRelativeFileName &r : relative)
             if (r.Found == name && PlotRelativeName(r.Stored, plotFolder) == name)
                 return r.Stored;
-        return name;
+        const KV_FileName file(name);
+        if (!file.IsPathAbsolute())
+            return name;
+        const KV_String path = file.GetAbsolutePathName();
+        if (path.GetLength() <= plotFolder.GetLength() || path.Left(plotFolder.GetLength()) != plotFolder)
+            return name;
+        KV_String below = path.Right(path.GetLength() - plotFolder.GetLength());
+        for (int32_t i = 0; i < below.GetLength(); ++i)
+            if (below[i] == '\\')
+                below[i] = '/';
+        return below;
     });
 }
 
@@ -526,7 +596,7 @@ void LumaraPlot::WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const
     PlotOptionsSet.SaveTo(&folder);
     for (const LumaraPlotKeptFilePart &part : KeptFileParts)
         PutBack(folder, part);
-    PutBackRelativeFileNames(folder, fileName.GetAbsolutePath(), RelativeFileNames);
+    WriteFileNamesRelative(folder, fileName.GetAbsolutePath(), RelativeFileNames);
     // Written under a temporary name and renamed over the file only when complete.
     KVXREG_SaveFolderToFileInXMLFormat(fileName, folder, TESSAM_PlotDocumentTypeName,
                                        TESSAM_GetPlotDocumentTypeUID());
@@ -548,7 +618,8 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, File
         ReadBinaryPlotFile(fileName, folder);
     }
     RelativeFileNames.clear();
-    TakeFilesBesideThePlot(folder, fileName.GetAbsolutePath(), RelativeFileNames);
+    std::vector<LumaraPlotFileNotice> sameNames;
+    TakeFilesBesideThePlot(folder, fileName, RelativeFileNames, sameNames);
     try {
         // Read at their defaults, the values that cannot be read as stored are taken out of the
         // folder read, one at a time as the reading meets them, so that each reads as absent.
@@ -580,7 +651,19 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, File
     }
     if (!TellsOfFileReading)
         return;
-    TellOfGridOutsideThePlotsFolder(fileName, PlotOptionsSet.GetPrimaryGridFilename());
+    for (const LumaraPlotFileNotice &notice : sameNames)
+        Lumara_TellNotice("File of the Same Name", notice.Text);
+    // A grid named with the file of its name that it is not is not named again.
+    const KV_String grid = PlotOptionsSet.GetPrimaryGridFilename().GetAbsolutePathName();
+    if (std::none_of(sameNames.begin(), sameNames.end(),
+                     [&](const LumaraPlotFileNotice &n) { return n.Opened == grid; }))
+        TellOfGridOutsideThePlotsFolder(fileName, PlotOptionsSet.GetPrimaryGridFilename());
+    const std::vector<KV_String> beyond = PlotOptionsSet.FindValuesBeyondTheirLimits();
+    if (!beyond.empty())
+        Lumara_TellNotice("Values Beyond Their Limits",
+                          KV_Format("The plot file \"{$1}\" holds values beyond the limits its options pages "
+                                    "take, kept as stored: {$2}.  Correct them in the plot's options.",
+                                    fileName.GetPathName(), ListText(beyond, "; ")));
     if (!DefaultedKeyDescriptions.empty())
         Lumara_TellNotice("Defaults in Plot",
                           KV_Format("The plot file \"{$1}\" lacks keys, which were read with their defaults: "

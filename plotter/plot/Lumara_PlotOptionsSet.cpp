@@ -343,35 +343,52 @@ double LumaraPlotOptionsSet::GetRotationAngle() const {
     return 0.0;
 }
 
+namespace {
+const char *const NumberListExample = "\nAn example of a valid list of numbers is\n'1, 2.3, 4.5e2, -18'.";
+
+double ParseLevelItem(const KV_String &item) {
+    // An empty item (two commas in a row, a comma at either end of a line) is no level, not 0.
+    if (item.IsEmpty())
+        throw KV_Exception("Unrecognized Number List",
+                           KV_String("An item of the list is empty: a comma stands between two levels.") +
+                               NumberListExample);
+    // A whole number with a leading 0 is what a thousands separator leaves ("1,000"), not a level.
+    const int32_t sign = item[0] == '-' || item[0] == '+' ? 1 : 0;
+    if (item.GetLength() > sign + 1 && item[sign] == '0' && item[sign + 1] >= '0' && item[sign + 1] <= '9')
+        throw KV_Exception("Unrecognized Number List",
+                           KV_Format("\"{$1}\" is not a level: a comma separates levels, so a number is "
+                                     "written without thousands separators (1000, not 1,000).",
+                                     item) +
+                               NumberListExample);
+    char *end = nullptr;
+    const double value = KVLOW_StdLib::strtod(item.GetCharPtr(), &end);
+    if (end != item.GetCharPtr() + item.GetLength())
+        throw KV_Exception("Unrecognized Number List",
+                           KV_String("A comma-separated list of numbers was expected.") + NumberListExample);
+    // What strtod reads beyond decimal numbers (0x41 as 65, nan, inf) and numbers no grid value
+    // reaches are no levels.
+    const bool hexadecimal = item.FindIndexOfFirstOccurrence('x') != KV_NoMatch ||
+                             item.FindIndexOfFirstOccurrence('X') != KV_NoMatch;
+    const double most = LumaraPlotOptionsSet::MaxLevelMagnitude;
+    if (hexadecimal || !std::isfinite(value) || std::fabs(value) > most)
+        throw KV_Exception(
+            "Unrecognized Number List",
+            KV_Format("\"{$1}\" is not a level: a level is a decimal number from {$2} to {$3}.", item,
+                      KV_ToString(-most), KV_ToString(most)) +
+                NumberListExample);
+    return value;
+}
+} // namespace
+
+// Line ends separate levels as commas do, but a blank line (or a final line end) holds no item;
+// within a line every item between commas must be a level.
 KV_List<double> LumaraPlotOptionsSet::ParseNumberList(const KV_String &text) {
-    KV_String lines = text;
-    for (int32_t i = 0; i < lines.GetLength(); ++i)
-        if (lines[i] == ',')
-            lines[i] = '\n';
-    lines = KV_Strip(lines, Strip_Trailing, ' ');
     KV_List<double> values;
-    if (lines.IsEmpty())
-        return values;
-    for (auto it = KV_GetStringLineIterator(lines, '\n', 0); it.IsValid(); it.Increment()) {
-        const KV_String item = KV_Strip(it.Value(), Strip_Both, ' ');
-        char *end = nullptr;
-        const double value = KVLOW_StdLib::strtod(item.GetCharPtr(), &end);
-        if (end != item.GetCharPtr() + item.GetLength())
-            throw KV_Exception(
-                "Unrecognized Number List",
-                "A comma-separated list of numbers was expected.\nAn example of a valid list of "
-                "numbers is\n'1, 2.3, 4.5e2, -18'.");
-        // What strtod reads beyond decimal numbers (0x41 as 65, nan, inf) and numbers no grid value
-        // reaches are no levels.
-        const bool hexadecimal = item.FindIndexOfFirstOccurrence('x') != KV_NoMatch ||
-                                 item.FindIndexOfFirstOccurrence('X') != KV_NoMatch;
-        if (hexadecimal || !std::isfinite(value) || std::fabs(value) > MaxLevelMagnitude)
-            throw KV_Exception(
-                "Unrecognized Number List",
-                KV_Format("\"{$1}\" is not a level: a level is a decimal number from {$2} to "
-                          "{$3}.\nAn example of a valid list of numbers is\n'1, 2.3, 4.5e2, -18'.",
-                          item, KV_ToString(-MaxLevelMagnitude), KV_ToString(MaxLevelMagnitude)));
-        values.AddToTail(value);
+    for (auto line = KV_GetStringLineIterator(text, '\n', 1); line.IsValid(); line.Increment()) {
+        if (KV_Strip(line.Value(), Strip_Both, ' ').IsEmpty())
+            continue;
+        for (auto it = KV_GetStringLineIterator(line.Value(), ',', 0); it.IsValid(); it.Increment())
+            values.AddToTail(ParseLevelItem(KV_Strip(it.Value(), Strip_Both, ' ')));
     }
     return values;
 }

@@ -52,6 +52,16 @@ public:
     // could have set.
     static constexpr ValueLimits LineWidthLimits{0.0, 100.0};
     static constexpr ValueLimits OpacityLimits{0.0, 100.0};
+    // The counts the options pages offer, declared once for the page, the plot's check and the
+    // file's field: a stored count beyond them is kept as stored and shown, and the plot names it.
+    struct CountLimits {
+        int32_t Lowest;
+        int32_t Highest;
+        bool Contain(int32_t n) const { return n >= Lowest && n <= Highest; }
+    };
+    static constexpr CountLimits ContourLevels_Automatic_NumPrimaryLevelsLimits{2, 1000};
+    // Every point to every twentieth.
+    static constexpr CountLimits GridPoints_GridPointStepLimits{1, 20};
     enum ContourTopologyType : int32_t {
         ContourTopology_OverlappingPolygons = 0,
         ContourTopology_AdjacentNestedRings = 1
@@ -162,8 +172,9 @@ public:
     const ContourStyleType &GetStyleByName(const KV_String &name) const;
     // Degrees: 0, 180, 270, 90 for the four fixed categories, the custom angle otherwise.
     double GetRotationAngle() const;
-    // A comma-separated level list in text order; an empty item counts as 0. Throws
-    // "Unrecognized Number List" for any item that is not exactly one number.
+    // A level list, separated by commas or line ends, in text order; blank lines hold no level.
+    // Throws "Unrecognized Number List" for any item that is not exactly one number, an empty
+    // item between commas included ("65,,75", "5, 15,") and a thousands separator ("1,000").
     static KV_List<double> ParseNumberList(const KV_String &text);
     // The largest magnitude of a level: a grid holds 32-bit floats, so a level beyond theirs (1e308)
     // never meets a grid's value.
@@ -174,6 +185,9 @@ public:
     KV_UID GetChecksum() const;
     // Every stored field in storing and hashing order: its key, default, limits and kind.
     static const KV_FieldList<LumaraPlotOptionsSet> &GetFieldList();
+    // The stored numbers beyond the limits their fields declare and keep as stored, each as
+    // "Key" value (lowest to highest), in the field list's order.
+    std::vector<KV_String> FindValuesBeyondTheirLimits() const;
 
     void SaveTo(KV_RegistryFolder *folder) const;
     void LoadFrom(const KV_RegistryFolder *folder);

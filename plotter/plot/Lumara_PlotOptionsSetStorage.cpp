@@ -18,6 +18,8 @@
 #include "Lumara_PlotOptionsSet.h"
 #include "TESSAM_PlotOptionKeys.h"
 
+#include <optional>
+
 namespace {
 
 using Set = LumaraPlotOptionsSet;
@@ -528,7 +530,9 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                   ContourLevelsMethod_Automatic, Sum);
             l.Add("ContourLevels_Automatic_NumPrimaryLevels",
                   &Options::ContourLevels_Automatic_NumPrimaryLevels, KV_FieldKind_Int32, 5, Sum)
-                .Label("Primary Levels");
+                .Label("Primary Levels")
+                .Limits(ContourLevels_Automatic_NumPrimaryLevelsLimits.Lowest,
+                        ContourLevels_Automatic_NumPrimaryLevelsLimits.Highest);
             l.Add("ContourLevels_Automatic_NumSecondaryLevels",
                   &Options::ContourLevels_Automatic_NumSecondaryLevels, KV_FieldKind_Int32, 1, Sum)
                 .Label("Secondary Levels");
@@ -615,7 +619,8 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
             l.Add("GridPoints_Show", &Options::GridPoints_Show, KV_FieldKind_Bool, false, Sum);
             l.Add("GridPoints_MaxSubgridNestingLevelToShow",
                   &Options::GridPoints_MaxSubgridNestingLevelToShow, KV_FieldKind_Int32, 999, Sum);
-            l.Add("GridPoints_GridPointStep", &Options::GridPoints_GridPointStep, KV_FieldKind_Int32, 1, Sum);
+            l.Add("GridPoints_GridPointStep", &Options::GridPoints_GridPointStep, KV_FieldKind_Int32, 1, Sum)
+                .Limits(GridPoints_GridPointStepLimits.Lowest, GridPoints_GridPointStepLimits.Highest);
             l.Add("GridPoints_Symbol", &Options::GridPoints_Symbol, KVPIC_FieldKind_Symbol,
                   KVPIC_GetSmallCrossSymbol(), Sum);
             l.Add("GridPoints_Color", &Options::GridPoints_Color, KVR_FieldKind_Color, KVR_Red, Sum);
@@ -663,6 +668,26 @@ const std::vector<LumaraPlotOptionsSet::KeyOlderFilesLack> &LumaraPlotOptionsSet
          "a legend of the title and the bordered plot, as the older keys place them"},
     };
     return keys;
+}
+
+std::vector<KV_String> LumaraPlotOptionsSet::FindValuesBeyondTheirLimits() const {
+    std::vector<KV_String> beyond;
+    const KV_FieldList<LumaraPlotOptionsSet> &list = GetFieldList();
+    for (int32_t i = 0; i < list.GetNumFields(); ++i) {
+        const KV_Field<LumaraPlotOptionsSet> &field = list.GetField(i);
+        const KV_FieldInfo &info = field.GetInfo();
+        if (!info.Bounded || info.OutOfRange != KV_FieldOutOfRange::KeepStoredValue)
+            continue;
+        std::optional<double> value;
+        if (const auto *d = dynamic_cast<const KV_TypedField<LumaraPlotOptionsSet, double> *>(&field))
+            value = d->Get(*this);
+        else if (const auto *n = dynamic_cast<const KV_TypedField<LumaraPlotOptionsSet, int32_t> *>(&field))
+            value = n->Get(*this);
+        if (value && !(*value >= info.Lowest && *value <= info.Highest))
+            beyond.push_back(KV_Format("\"{$1}\" {$2} ({$3} to {$4})", info.Key, KV_FieldNumberText(*value),
+                                       KV_FieldNumberText(info.Lowest), KV_FieldNumberText(info.Highest)));
+    }
+    return beyond;
 }
 
 void LumaraPlotOptionsSet::SaveTo(KV_RegistryFolder *folder) const {

@@ -4,6 +4,7 @@
 #include "KV_DateAndTime.h"
 #include "KV_StringStream.h"
 #include "KV_TextStreamFormatter.h"
+#include "KV_ToString.h"
 #include "KV_Vector.h"
 #include "Lumara_Plot.h"
 
@@ -89,10 +90,24 @@ KV_ReadOnlyIterator<SymbolInfo> Lumara_StringSymbolReplacers_ContourContext::Get
     return IteratorOver(ContourContextSymbols());
 }
 
-KV_String Lumara_StringSymbolReplacers_ContourContext::FormatLevel(double level) {
+namespace {
+KV_String LevelText(double level, int32_t precision) {
     KV_StringStream s;
-    s << KV_TextFormatterAttributeType_Precision(6) << level;
+    s << KV_TextFormatterAttributeType_Precision(precision) << level;
     return s;
+}
+} // namespace
+
+// The fewest digits that read back as the level itself: 79.99999 and 80.000001 are two levels, not
+// two labels "80"; 72.25 is not 72.2.
+KV_String Lumara_StringSymbolReplacers_ContourContext::FormatLevel(double level) {
+    for (int32_t precision = 1; precision < 17; ++precision) {
+        const KV_String text = LevelText(level, precision);
+        bool error = false;
+        if (KV_StringSubs::StringToDouble(text, error) == level && !error)
+            return text;
+    }
+    return LevelText(level, 17);
 }
 
 bool Lumara_StringSymbolReplacers_ContourContext::ProcessSymbol(KV_String &symbol, const KV_String &) {

@@ -24,7 +24,8 @@ public:
     explicit Lumara_StringSymbolReplacers_ContourContext(double level) : Level(level) {}
     static KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> GetSymbolInfoIterator();
     bool ProcessSymbol(KV_String &symbol, const KV_String &parameters) override;
-    // The level as labels show it: six digits of precision, no trailing zeros.
+    // The level as labels, layer names and reports show it: with as many digits as it has (the
+    // fewest that read back as the level), no trailing zeros.
     static KV_String FormatLevel(double level);
 
 private:

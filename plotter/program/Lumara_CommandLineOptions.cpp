@@ -146,9 +146,7 @@ void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const 
     handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
     handle.Imp_AccessData_ReadWrite_End();
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
-    if (plot.AreAnyContourLevelsDefined() &&
-        !SRBGF_SectionTreeUtil_CanBeContoured(plot.AccessPrimaryGridSectionTree_ReadOnly()))
-        throw KV_Exception("Grid cannot be contoured", LumaraPlot::GetUncontourableGridText(gridName));
+    plot.CheckGridCanBeContoured();
     LumaraPicture picture(plot);
     KVGIS_ExportFilter::SharedOptionsType options;
     options.DestinationBaseFile = output;

@@ -1044,20 +1044,27 @@ TEST_F(BatchRun, LoadPlotSetGridOpensThePlotAfterTheMainWindowIsShown) {
     EXPECT_GT(black, 500);
 }
 
-// Without a display and nothing scripted, no input can ever come: the plotter opens the plot,
-// says why it ends, and exits with 1, with no fatal error and its report, the plot file as it was.
-TEST_F(BatchRun, LoadPlotSetGridWithoutADisplayEndsWithoutAFatalError) {
+// Without a display and nothing scripted, no input can ever come: the plotter opens the plot (as
+// given, or pointed at another grid), says why it ends, and exits with 1, with no fatal error and
+// its report and no assertion (the plot's document is closed before its data type goes), the plot
+// file as it was.
+TEST_F(BatchRun, APlotOpenedWithoutADisplayEndsWithItsOneLine) {
     WriteGrid(Folder, "b.grd", MakeConeTree(41, 50.0));
     const std::string before = ReadText(Folder.Path("a.lmr"));
-    EXPECT_EQ(Run({"-LoadPlotSetGrid", "a.lmr", "b.grd"},
-                  {"SONDREL_DISPLAY=headless", "XDG_STATE_HOME=" + Folder.Path("state")}),
-              1);
-    const std::string errors = ReadText(Folder.Path("stderr.txt"));
-    EXPECT_NE(errors.find("lumara: No Display: Without a display no input can arrive"), std::string::npos)
-        << errors;
-    EXPECT_EQ(errors.find("Fatal"), std::string::npos) << errors;
-    EXPECT_FALSE(fs::exists(Folder.Path("state/sondrel/lumara Fatal Error Report.txt")));
-    EXPECT_EQ(ReadText(Folder.Path("a.lmr")), before);
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"-LoadPlotSetGrid", "a.lmr", "b.grd"},
+          std::vector<std::string>{"a.lmr"}}) {
+        EXPECT_EQ(Run(arguments, {"SONDREL_DISPLAY=headless", "XDG_STATE_HOME=" + Folder.Path("state")}), 1)
+            << arguments.size();
+        const std::string errors = ReadText(Folder.Path("stderr.txt"));
+        EXPECT_NE(errors.find("lumara: No Display: Without a display no input can arrive"), std::string::npos)
+            << errors;
+        EXPECT_EQ(errors.find("Fatal"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Assert"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Message box"), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(Folder.Path("state/sondrel/lumara Fatal Error Report.txt")));
+        EXPECT_EQ(ReadText(Folder.Path("a.lmr")), before);
+    }
 }
 
 TEST_F(BatchRun, LoadPlotSetGridRefusesAFileThatIsNoPlot) {

@@ -135,7 +135,8 @@ struct Cone {
 
 // A steeper or higher cone than the standard one comes from its own peak and slope.
 inline SRBGF_SectionTree MakeConeTree(int32_t n = Cone::N, double spacing = Cone::Spacing,
-                                      double peak = Cone::PeakValue, double slope = Cone::Slope) {
+                                      double peak = Cone::PeakValue, double slope = Cone::Slope,
+                                      double centreNorthing = Cone::CentreNorthing) {
     SRBGF_SectionTree tree;
     tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
     tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
@@ -146,7 +147,7 @@ inline SRBGF_SectionTree MakeConeTree(int32_t n = Cone::N, double spacing = Cone
             values(i, j) = peak - slope * std::hypot(i * spacing - half, j * spacing - half);
     tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
         "Cone", n, n, spacing, spacing, SRBGF_Section_GRID::Unit_Meters,
-        KV_Point<double>(Cone::CentreEasting - half, Cone::CentreNorthing - half), 0, values));
+        KV_Point<double>(Cone::CentreEasting - half, centreNorthing - half), 0, values));
     return tree;
 }
 

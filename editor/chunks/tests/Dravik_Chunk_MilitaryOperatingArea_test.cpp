@@ -105,14 +105,16 @@ TEST(MilitaryOperatingArea, TheBoundaryIsClosedOnceInPlaneCoordinates) {
     EXPECT_NEAR(Ring(area->GetBoundaryPolygonInPlaneCoords())[0].x, -853.0, 2.0);
 }
 
-// The quick area comes from an equal-area plane, not the ellipsoid: near 35 degrees it agrees with
-// the geodesic area within 0.1 %, elsewhere within the plane's stated area-scale error.
-TEST(MilitaryOperatingArea, TheAreaAgreesWithTheGeodesicAreaWithinTheScaleError) {
+// The area is the ellipsoid's at any latitude: a 20 km square agrees with the geodesic area of its
+// corners within 10 ppm (an area on the sphere of the map library's Lambert system was +0.44 % off
+// at 5 N and -0.74 % at 70 N). A 100 km square's edges, straight on the case's plane, are no
+// geodesics, which shows in the fifth digit.
+TEST(MilitaryOperatingArea, TheAreaIsTheEllipsoidsAtAnyLatitude) {
     struct Place {
         double Latitude, Side, Tolerance;
     };
-    const Place places[] = {{35, 20000, 1e-3},  {0, 20000, 4.6e-3},  {60, 20000, 5.7e-3},
-                            {35, 100000, 1e-3}, {0, 100000, 4.6e-3}, {60, 100000, 5.7e-3}};
+    const Place places[] = {{5, 20000, 1e-5},  {39, 20000, 1e-5},  {70, 20000, 1e-5},
+                            {5, 100000, 1e-4}, {39, 100000, 1e-4}, {70, 100000, 1e-4}};
     const bool planimeter = KVGIS_TestToolAvailable("Planimeter");
     for (const Place &place : places) {
         Dravik_Case aCase;
@@ -136,7 +138,7 @@ TEST(MilitaryOperatingArea, TheAreaAgreesWithTheGeodesicAreaWithinTheScaleError)
         std::printf("area of a %.0f km square at %.0f deg: %.6e relative to the geodesic area\n",
                     place.Side / 1000, place.Latitude, difference);
         EXPECT_LT(std::fabs(difference), place.Tolerance) << place.Latitude << " " << place.Side;
-        EXPECT_NEAR(quick, place.Side * place.Side, place.Tolerance * 2 * place.Side * place.Side);
+        EXPECT_NEAR(quick, place.Side * place.Side, 1e-3 * place.Side * place.Side);
     }
     if (!planimeter)
         GTEST_SKIP() << "Planimeter (geographiclib-tools) is not installed: compared with the library's "

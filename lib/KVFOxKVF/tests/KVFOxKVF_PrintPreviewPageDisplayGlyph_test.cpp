@@ -119,10 +119,11 @@ TEST_F(PreviewFixture, ZoomingInAndOut) {
     ASSERT_TRUE(Display->GetIsZoomed());
     EXPECT_EQ(Display->GetZoomedPageIndex(), 5);
     EXPECT_EQ(Str(Display->GetPagesDisplayedDescription()), "Page 6 of 13");
-    // The page fills the width less the scroll bar and margins, in the printable area's shape.
+    // The page fills the width less the scroll bar and margins, in the printable area's shape:
+    // 6.5 by 9 inches less a pixel, at 300 dpi.
     const KV_Point<int32_t> size = Display->GetZoomedPageGlyph()->GetPageSizeInPixels();
     EXPECT_EQ(size.x, 800 - KVF_GetSizeMetric(KVF_SizeMetric_ScrollBarWidth).x - 16);
-    EXPECT_NEAR(size.y, size.x * 228.515 / 164.846, 1.0);
+    EXPECT_NEAR(size.y, size.x * 228.515 / 165.015, 1.0);
     // Paging while zoomed moves the zoomed page; leaving the zoom shows it.
     Display->GoForwardPage();
     Display->GoForwardToEnd();

@@ -235,24 +235,19 @@ std::vector<KV_Point<double>> UtmSquare(double side, double northing) {
     return {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
 }
 
-// The equal-area projection of the quick area is the spherical one (radius 6370997 m) taken at
-// geodetic latitudes, so its area scale near its centre is R^2 / (M N), M and N the ellipsoid's
-// radii of curvature there: 1.25e-5 too large at 35 degrees north.
-double SphericalAreaScale(double latitudeDegrees) {
-    const double a = 6378137, f = 1 / 298.257223563, es = f * (2 - f), r = 6370997;
-    const double s = std::sin(latitudeDegrees * M_PI / 180), w = 1 - es * s * s;
-    return r * r / (a * a * (1 - es) / (w * w));
-}
-
+// The quick area is the ellipsoid's: a 1 km square drawn in UTM at the equator, at 35 and at 60
+// degrees agrees with the geodesic area of its corners to a few parts in a billion (an area on the
+// sphere of the map library's Lambert system would be off by +4.5e-3, 1.3e-5 and -5.6e-3). A 100 km
+// square's edges, straight in UTM, are no geodesics: 3.1e-5 apart.
 TEST_F(Geodesics, QuickAreaOfSquaresDrawnInUtm) {
     const KVGIS_CoordinateSystem utm = UtmZone(14);
     const bool haveTool = KVGIS_TestToolAvailable("Planimeter");
     struct Case {
         double Side, Northing;
-        double ScaleTolerance; // relative, after the projection's area scale at the centre
+        double Tolerance; // relative
     };
-    for (const Case &c : {Case{1000, 0, 1e-6}, Case{1000, 3900000, 1e-6}, Case{1000, 6650000, 1e-6},
-                          Case{100000, 3900000, 2e-4}}) {
+    for (const Case &c : {Case{1000, 0, 1e-8}, Case{1000, 3900000, 1e-8}, Case{1000, 6650000, 1e-8},
+                          Case{100000, 3900000, 5e-5}}) {
         const std::vector<KV_Point<double>> square = UtmSquare(c.Side, c.Northing);
         const double quick = KVGIS_ComputeAreaInSquareMeters(Ring(square, false), utm);
         EXPECT_NEAR(KVGIS_ComputeAreaInSquareMeters(Ring(square, true), utm), quick, 1e-9 * quick);
@@ -269,12 +264,10 @@ TEST_F(Geodesics, QuickAreaOfSquaresDrawnInUtm) {
         const double centreLatitude =
             KVGIS_Transform(KV_Point<double>(500000, c.Northing + c.Side / 2), utm, WGS84()).y;
         const double relative = (quick - reference) / reference;
-        const double scale = SphericalAreaScale(centreLatitude);
         std::printf("quick area of a %.0f m UTM square at %.4f N: %.6f m2, ellipsoidal %.6f m2, relative "
-                    "difference %.4e (area scale of the projection %.4e)\n",
-                    c.Side, centreLatitude, quick, reference, relative, scale - 1);
-        EXPECT_NEAR(quick / reference, scale, c.ScaleTolerance)
-            << c.Side << " m square at " << centreLatitude;
+                    "difference %.4e\n",
+                    c.Side, centreLatitude, quick, reference, relative);
+        EXPECT_LT(std::fabs(relative), c.Tolerance) << c.Side << " m square at " << centreLatitude;
     }
     if (!haveTool)
         GTEST_SKIP() << "Planimeter is not installed: compared with the high-accuracy area only";

@@ -6,6 +6,7 @@
 // The plotter's fixtures come first: their helpers are resolved before the dialog helpers exist.
 #include "LumaraTestSupport.h"
 
+#include "KVF_FileNameInputGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
@@ -451,33 +452,37 @@ TEST(Lumara_CreateMovieDialog, TheSizePageSaysMp4FramesAreEven) {
         << ::testing::PrintToString(size);
 }
 
-// The name page says which format the movie is written in, as chosen on the Size page: it said
-// AVI with MP4 chosen.
+// The name page says which format the movie is written in, as chosen on the Size page, and its
+// name field shows the file written, with that format's extension: it said AVI with MP4 chosen,
+// and showed the ".mp4" of an earlier movie for an AVI.
 TEST(Lumara_CreateMovieDialog, TheNamePageSaysTheFormatChosen) {
     ConfigurationFileLock lock;
     SeriesFixture series(3, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);
     DialogRun run;
     using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    // The format said and the name field's file, whose extension is the format's.
     const auto format = [] {
         std::string all;
         for (auto *text : InDialog<KVF_SimpleBreakingTextDisplayGlyph>())
             all += Str(text->GetText()) + " ";
         const bool avi = all.find("will be written in AVI format") != std::string::npos;
         const bool mp4 = all.find("will be written in MP4 format") != std::string::npos;
-        return avi == mp4 ? "unsaid: " + all : avi ? "AVI" : "MP4";
+        const std::string name = Str(InDialog<KVF_FileNameInputGlyph>()[0]->GetValue().GetFileName());
+        return (avi == mp4 ? "unsaid: " + all : avi ? "AVI" : "MP4") + " " + name;
     };
     RunMovieDialog(generator, run,
                    [&] {
                        series.SetOptions();
                        Lumara_AccessMovieOptions().Format = KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE;
+                       Lumara_AccessMovieOptions().MovieFileName = series.Folder.File("movie.mp4");
                    },
                    {SelectPage("Movie File"), Note(format), SelectPage("Size"), Do([] {
                         InDialog<Dropdown>()[0]->SetValue(
                             KVAVI_GeneratorOptions::GetFormatName(KVAVI_GeneratorOptions::Format_24Bit_MP4));
                     }),
                     SelectPage("Movie File"), Note(format), Click("Cancel")});
-    EXPECT_EQ(run.Notes, (std::vector<std::string>{"AVI", "MP4", "cancel"}));
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"AVI movie.avi", "MP4 movie.mp4", "cancel"}));
 }
 
 // After an MP4 movie, a movie of an AVI format is written under the ".avi" name, not into the MP4

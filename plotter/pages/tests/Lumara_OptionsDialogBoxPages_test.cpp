@@ -392,16 +392,20 @@ TEST(PlotOptionPages, EachGridShowsTheItemsFieldsUnderTheirHeaders) {
     }
 }
 
-// A step outside the list, as a hand-edited plot file may hold, is shown as the nearest entry
-// (and saved so) instead of failing the dropdown's range check.
-TEST(PlotOptionPages, GridPointStepOutsideTheListShowsTheNearestEntry) {
+// A step outside the list, as a hand-edited plot file may hold, is shown as it is and kept (the
+// plot draws it), not as the nearest entry; the list offers the steps the options declare.
+TEST(PlotOptionPages, GridPointStepOutsideTheListIsShownAndKept) {
     lumara_test::EnsureFrameworkInitialized();
     using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
     const struct {
         int32_t Stored;
         const char *Shown;
         int32_t Saved;
-    } cases[] = {{1, "every", 1}, {3, "every third", 3}, {25, "every twentieth", 20}, {0, "every", 1}};
+    } cases[] = {{1, "every", 1},
+                 {3, "every third", 3},
+                 {Set::GridPoints_GridPointStepLimits.Highest, "every twentieth", 20},
+                 {1000, "a step of 1000, beyond the steps offered", 1000},
+                 {0, "a step of 0, beyond the steps offered", 0}};
     for (const auto &c : cases) {
         Set options, snapshot;
         options.SetGridPoints_GridPointStep(c.Stored);
@@ -577,17 +581,29 @@ TEST(PlotOptionPages, LevelsPageRefusesReversedOrExcessiveManualLevels) {
 }
 
 // A level list the plot cannot use is refused at its cell by OK, the page staying: a hexadecimal
-// number (once read as 65), a NaN, an infinity, a number beyond the levels' limits and an empty
-// list. A list of decimal levels then goes through.
+// number (once read as 65), a NaN, an infinity, a number beyond the levels' limits, an empty
+// item between commas, a thousands separator and an empty list, each naming its row. A list of
+// decimal levels then goes through.
 TEST(PlotOptionPages, LevelListRefusesWhatIsNoLevel) {
     SKIP_UNLESS_FRESH_PROCESS();
     const struct {
         const char *Text, *Title, *Said;
     } cases[] = {
-        {"0x41", "Unrecognized Number List", "\"0x41\" is not a level"},
-        {"65, nan", "Unrecognized Number List", "\"nan\" is not a level"},
-        {"inf", "Unrecognized Number List", "\"inf\" is not a level"},
-        {"1e308", "Unrecognized Number List", "\"1e308\" is not a level"},
+        {"0x41", "Unrecognized Number List",
+         "Row 1 of the contour levels, \"0x41\": \"0x41\" is not a level"},
+        {"65, nan", "Unrecognized Number List",
+         "Row 1 of the contour levels, \"65, nan\": \"nan\" is not a level"},
+        {"inf", "Unrecognized Number List", "Row 1 of the contour levels, \"inf\": \"inf\" is not a level"},
+        {"1e308", "Unrecognized Number List",
+         "Row 1 of the contour levels, \"1e308\": \"1e308\" is not a level"},
+        {"65,,75", "Unrecognized Number List",
+         "Row 1 of the contour levels, \"65,,75\": An item of the list is empty"},
+        {"5, 15,", "Unrecognized Number List",
+         "Row 1 of the contour levels, \"5, 15,\": An item of the list is empty"},
+        {",65", "Unrecognized Number List",
+         "Row 1 of the contour levels, \",65\": An item of the list is empty"},
+        {"1,000", "Unrecognized Number List",
+         "Row 1 of the contour levels, \"1,000\": \"000\" is not a level"},
         {"", "Empty Level List", "Row 1 of the contour levels lists no level"},
     };
     DialogRun run;
@@ -595,19 +611,18 @@ TEST(PlotOptionPages, LevelListRefusesWhatIsNoLevel) {
     std::vector<std::string> expected;
     for (const auto &c : cases) {
         const std::string text = c.Text;
+        const size_t length = std::string(c.Said).size();
         steps.insert(steps.end(),
                      {Do([text] { SetCell<KV_String>(PageGrid(), 0, 0, KV_String(text.c_str())); }),
-                      Click("OK"), Note([] {
-                          // The title and the message up to its first colon.
+                      Click("OK"), Note([length] {
+                          // The title and the beginning of the message.
                           const std::string m = Message();
                           const size_t bar = m.find('|');
-                          return bar == std::string::npos ? m : m.substr(0, m.find(':', bar));
+                          return bar == std::string::npos ? m : m.substr(0, bar + 1 + length);
                       }),
                       Key(VK_RETURN), Note(CurrentPage)});
-        std::string said = c.Said;
-        expected.insert(expected.end(), {"Generic Application: " + std::string(c.Title) + "|" +
-                                             said.substr(0, said.find(':')),
-                                         "Levels"});
+        expected.insert(expected.end(),
+                        {"Generic Application: " + std::string(c.Title) + "|" + c.Said, "Levels"});
     }
     steps.insert(steps.end(),
                  {Do([] { SetCell<KV_String>(PageGrid(), 0, 0, KV_String("72.25, 102.5")); }), Click("OK")});

@@ -944,6 +944,108 @@ TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
     }
 }
 
+// "Export to GIS" of a plot whose grid has its nodes on one line says, as the batch export says,
+// that the grid cannot be contoured, and writes no file (it once wrote an empty shapefile and told
+// only of the projection file).
+TEST(PlotDocument, ExportToGISOfAOneRowGridSaysItCannotBeContoured) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    KV_Array2D<double> values(11, 1);
+    for (int32_t i = 0; i < 11; ++i)
+        values(i, 0) = 50 + 4 * i;
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Row", 11, 1, 100, 100, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(499000, 4399000), 0, values));
+    const KV_FileName grid = folder.File("row.grd");
+    SRGF_WriteToSRGFFormatFile(grid, tree, SRGF_StreamWriter_Binary);
+    const KV_FileName plotFile = WritePlot(folder, "row.lmr", grid);
+    static std::vector<std::string> reported;
+    reported.clear();
+    size_t beforeExport = 0;
+    RunPlotProgram({
+        Step([&] {
+            // Every report is kept, none shown: the plot's own warning on drawing comes first.
+            KV_SetErrorReportFunction([](const KV_Exception &e, KV_ReportErrorLevelType) {
+                reported.push_back(Str(e.GetName()) + "|" + Str(e.GetDescription()));
+            });
+            Manager()->LoadCommandLineDocument(plotFile);
+        }),
+        Step([&] {
+            beforeExport = reported.size();
+            KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::AccessCommonOptions()
+                .CurrentExportFilterRegistryKeyName =
+                KVGIS_ShapefileVectorExportFilterType::GetInstance().GetRegistryKeyName();
+            KVGISxKVF_ExportToGISCommandMessage command(false);
+            FocusPlotView()->HandleCommand(command, false);
+        }),
+    });
+    ASSERT_GE(reported.size(), beforeExport);
+    const std::vector<std::string> exported(reported.begin() + std::ptrdiff_t(beforeExport), reported.end());
+    EXPECT_EQ(exported, std::vector<std::string>{"Grid cannot be contoured|" +
+                                                 Str(LumaraPlot::GetUncontourableGridText(grid))});
+    for (const auto &entry : fs::directory_iterator(folder.Path))
+        EXPECT_NE(entry.path().extension(), ".shp") << entry.path();
+}
+
+// "Export to GIS" to a name typed by hand that names a folder, or that no file system takes, is
+// refused with the reason and writes nothing (the folder's files once went beside it, and the
+// long name failed without a word why).
+TEST(PlotDocument, ExportToGISRefusesAFolderOrAnOverlongNameAsItsName) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
+    fs::create_directories(folder.Path / "out");
+    const std::string overlong(300, 'n');
+    const struct {
+        KV_FileName Base;
+        std::string Said;
+    } cases[] = {
+        {folder.File("out"),
+         "Export to GIS|\"" + sondrel_test::ProgramPath(folder.Path / "out") + "\" is a folder."},
+        {folder.File("out/" + overlong), "Export to GIS|The file name \"" + overlong +
+                                             "\" is 300 characters long; a file name may have at most 255"},
+    };
+    static std::vector<std::string> reported;
+    reported.clear();
+    std::vector<size_t> before;
+    using ExportToGIS = KVGISxKVF_GISPictureGlyphUtils_ExportToGIS;
+    std::vector<std::function<void()>> steps{Step([&] {
+        KV_SetErrorReportFunction([](const KV_Exception &e, KV_ReportErrorLevelType) {
+            reported.push_back(Str(e.GetName()) + "|" + Str(e.GetDescription()));
+        });
+        Manager()->LoadCommandLineDocument(plotFile);
+    })};
+    for (const auto &c : cases)
+        steps.push_back(Step([&] {
+            before.push_back(reported.size());
+            ExportToGIS::OptionsType &o = ExportToGIS::AccessCommonOptions();
+            o.CurrentExportFilterRegistryKeyName =
+                KVGIS_ShapefileVectorExportFilterType::GetInstance().GetRegistryKeyName();
+            o.DestinationBaseFile_Method = ExportToGIS::DestinationBaseFile_ManuallySpecified;
+            o.DestinationBaseFile_ManuallySpecified = c.Base;
+            KVGISxKVF_ExportToGISCommandMessage command(false);
+            // Reported as the command's dispatch reports what a command throws.
+            try {
+                FocusPlotView()->HandleCommand(command, false);
+            } catch (const KV_Exception &e) {
+                KV_ReportError(e);
+            }
+        }));
+    steps.push_back(Step([] {
+        ExportToGIS::AccessCommonOptions().DestinationBaseFile_Method =
+            ExportToGIS::DestinationBaseFile_FromDocument;
+    }));
+    RunPlotProgram(steps);
+    ASSERT_EQ(before.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_GT(reported.size(), before[i]) << i;
+        EXPECT_EQ(reported[before[i]].rfind(cases[i].Said, 0), 0u) << reported[before[i]];
+    }
+    for (const auto &entry : fs::recursive_directory_iterator(folder.Path))
+        EXPECT_NE(entry.path().extension(), ".shp") << entry.path();
+}
+
 } // namespace
 
 namespace {

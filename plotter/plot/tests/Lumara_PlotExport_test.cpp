@@ -245,6 +245,69 @@ TEST_F(SmoothedConeExport, RecordsCarryTheAreaOfTheSmoothedOutline) {
     }
 }
 
+// The Area of each exported contour is the ellipsoid's area of the very ring exported, at any
+// latitude: one cone placed at 5, 39 and 70 degrees north, against the geodesic polygon area of its
+// rings read back (GeographicLib's, in the suite and, when installed, its Planimeter). An area taken
+// on the sphere of the map library's Lambert system is off by +0.44 % at 5 N and -0.74 % at 70 N.
+TEST_F(ConeExport, TheAreaFieldIsTheEllipsoidsAreaOfTheExportedRingAtAnyLatitude) {
+    const bool planimeter = sondrel_test::HaveProgram("Planimeter");
+    const struct { double Latitude, Northing; } places[] = {{5, 552885}, {39, 4317774}, {70, 7768573}};
+    for (const auto &place : places) {
+        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+            WriteGrid(Folder, "placed" + std::to_string(int(place.Latitude)) + ".grd",
+                      MakeConeTree(Cone::N, Cone::Spacing, Cone::PeakValue, Cone::Slope, place.Northing)));
+        Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), "placed.shp");
+        const std::string shapefile = AreasShapefile();
+        ASSERT_FALSE(shapefile.empty());
+        KVGIS_ShapefileLoadOptions options;
+        options.Filename = options.ResolvedFilename =
+            KV_FileName(KV_String(sondrel_test::ProgramText(shapefile).c_str()));
+        options.CoordinateSystem = UtmZone18();
+        options.ReportErrors = false;
+        const KVGIS_ShapefileFileDataset dataset(options);
+        const KVADT_RecordSchema &schema = dataset.GetAttributeRecordSchema();
+        const double toDefault = Lumara_PhysicalUnit_Area.BaseToDefault(1.0);
+        ASSERT_EQ(dataset.GetAreaInfo().GetLength(), 4);
+        for (int32_t i = 0; i < dataset.GetAreaInfo().GetLength(); ++i) {
+            const KVCG_Polygon &ring = dataset.GetAreaInfo()[i].Area;
+            const KVADT_Record &record = dataset.GetAreaInfo()[i].Record;
+            // The dBase file holds whole numbers as integers.
+            const auto number = [&](const char *name) {
+                const int32_t f = schema.GetFieldIndex(name);
+                return schema.GetFieldSchema(f).GetDatatype() == KVADT_Double
+                           ? KVADT_DoubleDatatype::GetValue(record, f)
+                           : double(KVADT_Int32Datatype::GetValue(record, f));
+            };
+            const double level = number("Level");
+            const double field = number("Area") / toDefault;
+            double geodesic = KVGIS_ComputeHighAccuracyAreaInSquareMeters(
+                ring, KVGIS_ShapefileFileDataset::GetDatasetCoordinateSystem());
+            if (planimeter) {
+                std::ofstream points(Folder.Path("ring.txt"));
+                points.precision(12);
+                for (KVCG_LineIterator it(ring); it.IsAnotherSegment(); it.NextSegment())
+                    for (; it.IsAnotherPoint(); it.NextPoint())
+                        points << it.GetPoint().y << " " << it.GetPoint().x << "\n";
+                points.close();
+                std::istringstream out(
+                    RunCommand({"Planimeter", "-p", "9", "--input-file", Folder.Path("ring.txt")}));
+                double count = 0, perimeter = 0, area = 0;
+                ASSERT_TRUE(out >> count >> perimeter >> area);
+                EXPECT_NEAR(std::fabs(area), geodesic, 1e-8 * geodesic);
+                geodesic = std::fabs(area);
+            }
+            std::printf("level %.0f at %.0f N: Area %.3f m2, geodesic %.3f m2, %.2e relative\n", level,
+                        place.Latitude, field, geodesic, field / geodesic - 1);
+            EXPECT_NEAR(field, geodesic, 10e-6 * geodesic) << level << " at " << place.Latitude << " N";
+        }
+        std::filesystem::remove_all(Folder.Path(""));
+        std::filesystem::create_directories(Folder.Path(""));
+    }
+    if (!planimeter)
+        GTEST_SKIP() << "Planimeter (geographiclib-tools) is not installed: compared with the suite's own "
+                        "geodesic area only";
+}
+
 // The areas the contour-area report gives, in square metres, in ascending order of level: the last
 // field of each row of the table.
 std::vector<double> ReportedAreas(const KV_String &report) {

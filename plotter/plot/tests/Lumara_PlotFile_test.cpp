@@ -111,9 +111,19 @@ std::vector<std::string> GridsOf(const TemporaryFolder &folder, const std::strin
     return names;
 }
 
-// A work folder (a plot, its grid and a grid overlay layer in a folder below it) copied elsewhere:
-// the copy's plot opens the copy's own grid and layer, with the original there and with it moved
-// away, and the copy's file is left as it was. A grid that lies outside the plot's folder is named.
+// A plot file whose names are whole paths (saved in another folder and moved in, or by an earlier
+// version) written at the plot's place.
+void WriteNamingWholePaths(const TemporaryFolder &folder, const LumaraPlot &plot, const std::string &file) {
+    std::filesystem::create_directories(folder.Path("whole paths"));
+    plot.WriteToLumara4PlotFormatFile(folder.File("whole paths/p.lmr"));
+    std::filesystem::copy_file(folder.Path("whole paths/p.lmr"), folder.Path(file),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// A work folder (a plot naming its grid and a grid overlay layer in a folder below it by their
+// whole paths) copied elsewhere: the copy's plot opens the copy's own grid and layer, with the
+// original there (each named) and with it moved away, and the copy's file is left as it was. A
+// grid that lies outside the plot's folder is named.
 TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
     EnsureFrameworkInitialized();
     TemporaryFolder folder;
@@ -121,8 +131,10 @@ TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
     std::filesystem::create_directories(original / "grids");
     const KV_FileName grid = WriteGrid(folder, "work/grids/g.grd", MakeRangeTree(40, 90));
     const KV_FileName small = WriteGrid(folder, "work/grids/small.grd", MakeRangeTree(50, 60));
-    PlotWithOverlay(KV_FileName(grid.GetAbsolutePathName()), KV_FileName(small.GetAbsolutePathName()))
-        .WriteToLumara4PlotFormatFile(folder.File("work/p.lmr"));
+    WriteNamingWholePaths(
+        folder,
+        PlotWithOverlay(KV_FileName(grid.GetAbsolutePathName()), KV_FileName(small.GetAbsolutePathName())),
+        "work/p.lmr");
     std::filesystem::copy(original, copy, std::filesystem::copy_options::recursive);
     const std::string stored = FileBytes(folder.Path("copy of work/p.lmr"));
     const auto gridsOf = [&](const std::string &file) { return GridsOf(folder, file); };
@@ -131,6 +143,17 @@ TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
     {
         ReportedErrors errors;
         EXPECT_EQ(gridsOf("copy of work/p.lmr"), own);
+        std::vector<std::string> named = errors.Errors(), expected;
+        for (size_t i = 0; i < 2; ++i)
+            expected.push_back("File of the Same Name|The plot file \"" +
+                               folder.Program("copy of work/p.lmr") + "\" names the file \"" +
+                               folder.Program(i == 0 ? "work/grids/g.grd" : "work/grids/small.grd") +
+                               "\"; it opens the file \"" + own[i] +
+                               "\" beside the plot, which has the same folder and name.");
+        // Sorted, the grid's first: the file holds the layer's before it.
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named, expected);
+        errors.Errors().clear();
         EXPECT_EQ(gridsOf("work/p.lmr"), (std::vector<std::string>{folder.Program("work/grids/g.grd"),
                                                                    folder.Program("work/grids/small.grd")}));
         EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
@@ -155,6 +178,100 @@ TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
                                       "\", which lies outside the plot's folder."),
               std::string::npos)
         << errors.Errors()[0];
+}
+
+// A plot naming an existing grid by its whole path opens it, though a file of the same name lies
+// beside the plot (an older copy in a study folder), and names the one it leaves; where the beside
+// file's folder has the stored file's folder's name too (a work folder moved or copied whole), the
+// plot opens the one beside it and names the other. A save keeps the grid it opened.
+TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSameName) {
+    EnsureFrameworkInitialized();
+    const struct {
+        const char *Name, *Stored, *Beside, *Plot, *Opened, *Other;
+        bool BesideTaken;
+    } cases[] = {
+        {"bare name beside", "data/Baseline.grd", "study/Baseline.grd", "study/p.lmr", "data/Baseline.grd",
+         "study/Baseline.grd", false},
+        {"folder and name beside", "a/work/Baseline.grd", "b/work/Baseline.grd", "b/work/p.lmr",
+         "b/work/Baseline.grd", "a/work/Baseline.grd", true},
+        {"in a folder below", "a/grids/Baseline.grd", "b/grids/Baseline.grd", "b/p.lmr",
+         "b/grids/Baseline.grd", "a/grids/Baseline.grd", true},
+        {"in a folder below with another name", "a/grids/Baseline.grd", "b/old/Baseline.grd", "b/old/p.lmr",
+         "a/grids/Baseline.grd", "b/old/Baseline.grd", false},
+    };
+    for (const auto &c : cases) {
+        TemporaryFolder folder;
+        for (const char *file : {c.Stored, c.Beside}) {
+            std::filesystem::create_directories(std::filesystem::path(folder.Path(file)).parent_path());
+            WriteGrid(folder, file, MakeRangeTree(file == c.Stored ? 40 : 50, 90));
+        }
+        LumaraPlot plot;
+        plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+            KV_FileName(folder.File(c.Stored).GetAbsolutePathName()));
+        WriteNamingWholePaths(folder, plot, c.Plot);
+        ReportedErrors errors;
+        LumaraPlot read;
+        read.ReadFromLumara4PlotFormatFile(folder.File(c.Plot));
+        EXPECT_EQ(Str(read.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetAbsolutePathName()),
+                  folder.Program(c.Opened))
+            << c.Name;
+        EXPECT_EQ(read.GetMinGridValue(), std::string(c.Opened) == c.Stored ? 40 : 50) << c.Name;
+        const std::string plotFile = folder.Program(c.Plot);
+        const std::string said =
+            c.BesideTaken
+                ? "The plot file \"" + plotFile + "\" names the file \"" + folder.Program(c.Stored) +
+                      "\"; it opens the file \"" + folder.Program(c.Opened) +
+                      "\" beside the plot, which has the same folder and name."
+                : "The plot file \"" + plotFile + "\" opens the file \"" + folder.Program(c.Stored) +
+                      "\" that it names; the file \"" + folder.Program(c.Other) +
+                      "\" beside the plot has the same name and is not used.";
+        // One notice, the grid from another folder included.
+        EXPECT_EQ(errors.Errors(), std::vector<std::string>{"File of the Same Name|" + said}) << c.Name;
+        read.AccessPlotOptionsSet_ReadWrite().SetGridPoints_Show(true);
+        read.WriteToLumara4PlotFormatFile(folder.File(c.Plot));
+        errors.Errors().clear();
+        EXPECT_EQ(GridsOf(folder, c.Plot)[0], folder.Program(c.Opened)) << c.Name;
+        // Saved by its whole path when outside the plot's folder, else relative, so it opens again
+        // without a word.
+        EXPECT_EQ(errors.Errors().size(), c.BesideTaken ? 0u : 1u)
+            << c.Name << testing::PrintToString(errors.Errors());
+    }
+}
+
+// Counts beyond the limits their pages take (a hand-edited file) are read and kept as stored, and
+// named with their limits in one notice; counts within them are read without a word.
+TEST(LumaraPlotFile, CountsBeyondTheirLimitsAreKeptAndNamed) {
+    EnsureFrameworkInitialized();
+    TemporaryFolder folder;
+    LumaraPlot plot;
+    Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetContourLevels_Automatic_NumPrimaryLevels(Set::ContourLevels_Automatic_NumPrimaryLevelsLimits.Lowest -
+                                                  1);
+    o.SetGridPoints_GridPointStep(1000);
+    plot.WriteToLumara4PlotFormatFile(folder.File("beyond.lmr"));
+    {
+        ReportedErrors errors;
+        LumaraPlot read;
+        read.ReadFromLumara4PlotFormatFile(folder.File("beyond.lmr"));
+        EXPECT_EQ(read.AccessPlotOptionsSet_ReadOnly().GetGridPoints_GridPointStep(), 1000);
+        EXPECT_EQ(read.AccessPlotOptionsSet_ReadOnly().GetContourLevels_Automatic_NumPrimaryLevels(), 1);
+        EXPECT_EQ(
+            errors.Errors(),
+            std::vector<std::string>{
+                "Values Beyond Their Limits|The plot file \"" + folder.Program("beyond.lmr") +
+                "\" holds values beyond the limits its options pages take, kept as stored: "
+                "\"ContourLevels_Automatic_NumPrimaryLevels\" 1 (2 to 1000); \"GridPoints_GridPointStep\" "
+                "1000 (1 to 20).  Correct them in the plot's options."});
+    }
+    plot.AccessPlotOptionsSet_ReadWrite().SetGridPoints_GridPointStep(
+        Set::GridPoints_GridPointStepLimits.Highest);
+    plot.AccessPlotOptionsSet_ReadWrite().SetContourLevels_Automatic_NumPrimaryLevels(
+        Set::ContourLevels_Automatic_NumPrimaryLevelsLimits.Highest);
+    plot.WriteToLumara4PlotFormatFile(folder.File("within.lmr"));
+    ReportedErrors errors;
+    LumaraPlot read;
+    read.ReadFromLumara4PlotFormatFile(folder.File("within.lmr"));
+    EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
 }
 
 // A grid named relative that does not lie beside the plot, found in the search folders, is named
@@ -533,7 +650,8 @@ TEST(LumaraPlotFile, UnreadableValuesAreReadAtTheirDefaultsOnlyWhenAsked) {
     EXPECT_EQ(FileBytes(folder.Path("bad.lmr")), bytes);
 }
 
-TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndOneReport) {
+// A count the dialog refuses is named once as read and once as the plot draws no levels for it.
+TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndAreNamedOnce) {
     TemporaryFolder folder;
     const KV_FileName grid = WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8));
     KV_RegistryFolder options;
@@ -550,7 +668,12 @@ TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndOneReport) {
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     EXPECT_FALSE(plot.AreAnyContourLevelsDefined());
     EXPECT_FALSE(plot.AreAnyContourLevelsDefined());
-    EXPECT_EQ(errors.Errors().size(), 1u);
+    ASSERT_EQ(errors.Errors().size(), 2u) << testing::PrintToString(errors.Errors());
+    EXPECT_EQ(errors.Errors()[0].rfind("Values Beyond Their Limits|", 0), 0u) << errors.Errors()[0];
+    EXPECT_NE(errors.Errors()[0].find("\"ContourLevels_Automatic_NumPrimaryLevels\" 0 (2 to 1000)"),
+              std::string::npos)
+        << errors.Errors()[0];
+    EXPECT_EQ(errors.Errors()[1].rfind("Contour levels not drawn|", 0), 0u) << errors.Errors()[1];
     EXPECT_EQ(FileBytes(folder.Path("zero.lmr")), before);
 }
 

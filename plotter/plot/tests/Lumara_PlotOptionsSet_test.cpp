@@ -110,19 +110,35 @@ TEST(LumaraPlotOptionsSet, ParseNumberList) {
         {"   ", {}},
         {"65, 75, 85", {65, 75, 85}},
         {"1, 2.3, 4.5e2, -18", {1, 2.3, 450, -18}},
-        {"1,,2", {1, 0, 2}},
-        {"1, 2,", {1, 2, 0}},
         {"85, 65, 85", {85, 65, 85}},
+        {"65\n75\r\n\n85\n", {65, 75, 85}},
+        {"0, 0.5, -0.25, 10.0", {0, 0.5, -0.25, 10}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ToVector(Set::ParseNumberList(c.Text)), c.Expected) << c.Text;
 
-    for (const char *bad : {"65 75", "1, x", "1\t, 2"}) {
+    // An empty item is no level 0, and a thousands separator makes no two levels.
+    const struct {
+        const char *Text, *Said;
+    } bad[] = {
+        {"65 75", "A comma-separated list"},
+        {"1, x", "A comma-separated list"},
+        {"1\t, 2", "A comma-separated list"},
+        {"65,,75", "An item of the list is empty"},
+        {"5, 15,", "An item of the list is empty"},
+        {",65", "An item of the list is empty"},
+        {"65\n, 75", "An item of the list is empty"},
+        {"1,000", "\"000\" is not a level"},
+        {"-05", "\"-05\" is not a level"},
+    };
+    for (const auto &c : bad) {
         try {
-            Set::ParseNumberList(bad);
-            ADD_FAILURE() << bad;
+            Set::ParseNumberList(c.Text);
+            ADD_FAILURE() << c.Text;
         } catch (const KV_Exception &e) {
-            EXPECT_EQ(e.GetName(), KV_String("Unrecognized Number List")) << bad;
+            EXPECT_EQ(e.GetName(), KV_String("Unrecognized Number List")) << c.Text;
+            EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()).rfind(c.Said, 0), 0u)
+                << c.Text << ": " << e.GetDescription().GetCharPtr();
         }
     }
 }

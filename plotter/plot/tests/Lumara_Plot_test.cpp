@@ -79,7 +79,11 @@ TEST(LumaraPlot, ComputedLevelsAreRoundNumbers) {
          96.3,
          automatic(10, 0),
          {-20, -10, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
-        {"automatic by 0.1 over -0.33..0.52", -0.33, 0.52, automatic(8, 0), {0, 0.1, 0.2, 0.3, 0.4, 0.5}},
+        {"automatic by 0.1 over -0.33..0.52",
+         -0.33,
+         0.52,
+         automatic(8, 0),
+         {-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3, 0.4, 0.5}},
         {"manual -0.3..0.3 by 0.1",
          -1,
          1,
@@ -99,6 +103,56 @@ TEST(LumaraPlot, ComputedLevelsAreRoundNumbers) {
             folder, std::string("g") + std::to_string(&c - cases) + ".grd", MakeRangeTree(c.Low, c.High)));
         c.Configure(plot.AccessPlotOptionsSet_ReadWrite());
         EXPECT_EQ(Levels(plot), c.Expected) << c.Name;
+    }
+}
+
+// The automatic levels are the multiples of the spacing within the grid's values, below the first
+// whole number as well as above it; a level at the grid's highest value has no contour.
+TEST(LumaraPlot, AutomaticLevelsAreTheMultiplesOfTheSpacingAcrossTheGrid) {
+    const auto automatic = [](int32_t primaries, int32_t secondaries) {
+        return [=](Set &s) {
+            s.SetContourLevels_Automatic_NumPrimaryLevels(primaries);
+            s.SetContourLevels_Automatic_NumSecondaryLevels(secondaries);
+        };
+    };
+    const LevelCase cases[] = {
+        {"-0.35..0.35 by 0.05",
+         -0.35,
+         0.35,
+         automatic(10, 0),
+         {-0.3, -0.25, -0.2, -0.15, -0.1, -0.05, 0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3}},
+        {"64.62..65.4 by 0.1", 64.62, 65.4, automatic(10, 0), {64.7, 64.8, 64.9, 65, 65.1, 65.2, 65.3, 65.4}},
+        // A grid holds 32-bit floats: 0.6 is stored a little above 0.6 and 99.9 a little above 99.9,
+        // so no contour lies at either; 100.3 is stored a little above 100.3, so one lies there.
+        {"0.6..1.4 by 0.1", 0.6, 1.4, automatic(8, 0), {0.7, 0.8, 0.9, 1, 1.1, 1.2, 1.3}},
+        {"99.9..100.3 by 0.05",
+         99.9,
+         100.3,
+         automatic(8, 0),
+         {99.95, 100, 100.05, 100.1, 100.15, 100.2, 100.25, 100.3}},
+        {"-5e-5..5e-5 by 1e-5",
+         -5e-5,
+         5e-5,
+         automatic(10, 0),
+         {-4e-5, -3e-5, -2e-5, -1e-5, 0, 1e-5, 2e-5, 3e-5, 4e-5}},
+        {"-10..10 by 5 with one secondary: by 2.5",
+         -10,
+         10,
+         automatic(4, 1),
+         {-10, -7.5, -5, -2.5, 0, 2.5, 5, 7.5}},
+    };
+    TemporaryFolder folder;
+    for (const LevelCase &c : cases) {
+        LumaraPlot plot;
+        plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteGrid(
+            folder, std::string("m") + std::to_string(&c - cases) + ".grd", MakeRangeTree(c.Low, c.High)));
+        c.Configure(plot.AccessPlotOptionsSet_ReadWrite());
+        const std::vector<double> levels = Levels(plot);
+        ASSERT_EQ(levels.size(), c.Expected.size()) << c.Name;
+        // Equal to the decimal numbers they stand for, up to the last bit of their arithmetic.
+        for (size_t i = 0; i < levels.size(); ++i)
+            EXPECT_NEAR(levels[i], c.Expected[i], 1e-12 * std::max(1.0, std::fabs(c.Expected[i])))
+                << c.Name << " level " << i;
     }
 }
 
@@ -138,6 +192,12 @@ TEST(LumaraPlot, UnusableLevelSettingsGiveNoLevelsAndOneReport) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::pair<const char *, std::function<void(Set &)>>> cases = {
         {"no primaries", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(0); }},
+        // Below the page's two: the page, the check and the file's field share one declaration.
+        {"one primary",
+         [](Set &s) {
+             s.SetContourLevels_Automatic_NumPrimaryLevels(
+                 Set::ContourLevels_Automatic_NumPrimaryLevelsLimits.Lowest - 1);
+         }},
         {"negative primaries", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(-3); }},
         {"a billion primaries", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(1000000000); }},
         {"zero spacing",
@@ -185,6 +245,12 @@ TEST(LumaraPlot, UnusableLevelSettingsGiveNoLevelsAndOneReport) {
         EXPECT_TRUE(Levels(plot).empty()) << name;
         ASSERT_EQ(errors.Errors().size(), 1u) << name;
         EXPECT_NE(errors.Errors()[0].find("r.grd"), std::string::npos) << errors.Errors()[0];
+        if (std::string(name) == "one primary") {
+            EXPECT_NE(errors.Errors()[0].find(
+                          "The number of primary contour levels, 1, is not between 2 and 1000."),
+                      std::string::npos)
+                << errors.Errors()[0];
+        }
     }
 }
 
@@ -209,6 +275,26 @@ TEST(LumaraPlot, LevelsOutsideTheGridsRangeAreSaidOnce) {
         EXPECT_NE(
             errors.Errors()[0].find("flat.grd\" draws no contour line: no contour level (65 to 85) lies "
                                     "within the range of the grid's values, 65 to 65."),
+            std::string::npos)
+            << errors.Errors()[0];
+    }
+    {
+        // The grid holds 32-bit values: its 0.1 lies above the level 0.1 and its 0.9 below the
+        // level 0.9, which the range says with the digits that show it.
+        ReportedErrors errors;
+        LumaraPlot plot;
+        Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+        o.SetPrimaryGridFilename(WriteGrid(folder, "tenths.grd", MakeRangeTree(0.1, 0.9)));
+        o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+        Set::ContourLevels_ManualExact_LevelsListType levels;
+        levels.AddToTail({"0.1, 0.5, 0.9", Set::GetContourStyleID_Primary()});
+        o.SetContourLevels_ManualExact_Levels(levels);
+        EXPECT_EQ(Levels(plot), (std::vector<double>{0.5}));
+        ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+        EXPECT_NE(
+            errors.Errors()[0].find("tenths.grd\" draws no contour line at the levels 0.1 and 0.9: outside "
+                                    "the range of the grid's values, 0.100000001 to 0.899999976, no "
+                                    "contour lies there."),
             std::string::npos)
             << errors.Errors()[0];
     }

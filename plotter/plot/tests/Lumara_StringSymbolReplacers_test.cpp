@@ -19,7 +19,12 @@ TEST(LumaraContourContext, LevelSymbol) {
     } cases[] = {
         {65, "{Level}", "65"},
         {62.5, "{Level} dB", "62.5 dB"},
-        {65.123456789, "{level}", "65.1235"},
+        // As many digits as the level has: two levels never share a label.
+        {65.123456789, "{level}", "65.123456789"},
+        {79.99999, "{Level}", "79.99999"},
+        {80.000001, "{Level}", "80.000001"},
+        {0.1, "{Level}", "0.1"},
+        {-2.5e-5, "{Level}", "-2.5E-5"},
         {70, "{LEVEL}/{Units}", "70/{Units}"},
     };
     for (const auto &c : cases) {
