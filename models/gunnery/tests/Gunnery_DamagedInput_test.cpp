@@ -266,7 +266,8 @@ std::vector<AttackRunEdit> AttackRunSweep() {
     d.countLabels = {"Number of probability points"};
     std::vector<AttackRunEdit> edits;
     for (const char *file : {"tempdrvk.dek", "tempdrvk.prb"})
-        for (const model::DeckEdit &e : model::DeckSweep(readBytes((examples / file).string()), d))
+        for (const model::DeckEdit &e :
+             model::DeckSweep(readBytes(sondrel_test::ProgramPath(examples / file)), d))
             for (const char *program : {"Brisan", "Felmark"})
                 edits.push_back({program, file, e});
     return edits;
