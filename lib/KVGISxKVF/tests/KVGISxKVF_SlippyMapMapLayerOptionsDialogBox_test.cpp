@@ -153,7 +153,7 @@ TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox,
 TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox, PresetsFileReadsBackAndRefusesAnotherDocumentType) {
     EnsureFrameworkInitialized();
     std::string pattern = sondrel_test::TempPattern("slippy-presets-XXXXXX");
-    const std::string folder = mkdtemp(pattern.data());
+    const std::string folder = sondrel_test::MadeTempFolder(pattern);
     const KV_FileName file(KV_String(sondrel_test::ProgramText(folder + "/SlippyMapPresets.dat").c_str()));
     Dialog::PresetsType presets;
     presets.Append(MakeOptions("Zulu", "z.example/t", 2, 9));
