@@ -1,4 +1,5 @@
 #include "DravikRunTestSupport.h"
+#include "SondrelTempFolder.h"
 
 #include "FlightProfileTestSupport.h"
 
@@ -30,7 +31,7 @@ SuiteTreeScope::SuiteTreeScope()
           sondrel_test::SystemText(KV_GetContainingExecutableFileName().GetPathName().GetCharPtr())),
       PreviousCaseFileName(Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName().GetPathName().GetCharPtr()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "suite-XXXXXX").string();
-    RootFolder = mkdtemp(pattern.data());
+    RootFolder = sondrel_test::MadeTempFolder(pattern);
     // The runs' own folders go to a temporary folder of the tree's own, beside it.
     std::string runs = RootFolder.string() + "-runs";
     std::filesystem::create_directories(runs);

@@ -1,4 +1,5 @@
 #include "TerrainTestSupport.h"
+#include "SondrelTempFolder.h"
 
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Metrics.h"
@@ -10,7 +11,7 @@
 
 TerrainCaseScope::TerrainCaseScope() {
     std::string pattern = (std::filesystem::temp_directory_path() / "terrain-XXXXXX").string();
-    Folder = mkdtemp(pattern.data());
+    Folder = sondrel_test::MadeTempFolder(pattern);
     Dravik_Case fresh;
     Dravik_GetCurrentCase()->Copy(fresh);
     for (Dravik_TerrainFamily family : {Dravik_TerrainFamily::Elevation, Dravik_TerrainFamily::Impedance})

@@ -3,6 +3,7 @@
 # (DEMO_SUITE), on the sample case, through its walk-through (walkthrough.txt) under a private X
 # server, leaving its screenshots in walkthrough/. The walk-through imports the airfield example's
 # operations file from beside the suite copy, where it writes demo.dravik; both are then moved here.
+# It opens the user's copy of the sample case, and the suite copy's cases must be left as installed.
 # Then every dialog and tool of the menus twice (walkthrough-twice.txt), in two runs from a suite
 # copy of its own (twice-suite/, the program linked, the cases copied) after a first start there:
 # the second run starts on the configuration the first saved. Its shots go to walkthrough-twice/.
@@ -33,6 +34,13 @@ for shot in $(sed -n 's/^shot \([^ ]*\).*/\1/p' walkthrough.txt); do
         exit 1
     fi
 done
+# The walk-through works on the user's copy of the sample case (under the desktop's data folder):
+# the suite copy's cases are left as they were installed.
+if ! changed="$(diff -rq "$SUITE/cases" "$DEMO_SUITE/cases" 2>&1)"; then
+    echo "$changed" >&2
+    echo "dravik demo: the walk-through changed the suite copy's cases ($DEMO_SUITE/cases)" >&2
+    exit 1
+fi
 mv "$beside/demo.ops" demo.ops
 [ ! -f "$beside/demo.dravik" ] || mv "$beside/demo.dravik" demo.dravik
 if [ ! -f demo.dravik ]; then

@@ -9,16 +9,6 @@
 
 namespace {
 
-class ScopedReportMethod {
-public:
-    explicit ScopedReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ReportMethodType method) {
-        KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(method);
-    }
-    ~ScopedReportMethod() {
-        KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
-    }
-};
-
 HANDLE NotAHandle() {
     return reinterpret_cast<HANDLE>(uintptr_t(0x7654321));
 }

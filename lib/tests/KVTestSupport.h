@@ -1,7 +1,9 @@
 #pragma once
-// Shared helpers of the framework's unit tests: the assertion action of a scope, the text that the
-// debug log received during a scope, and a fresh temporary folder per test.
+// Shared helpers of the framework's unit tests: the assertion action and the report of failed
+// system calls of a scope, the text that the debug log received during a scope, and a fresh
+// temporary folder per test.
 
+#include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
 #include "KV_DebugLog.h"
 #include "KV_Exception.h"
@@ -22,6 +24,21 @@ public:
 
 private:
     KV_BadAssertActionType Saved;
+};
+
+// How failed system calls are reported while the object lives; then as the tests expect them, as
+// exceptions (the default), so that a test that asks for fatal errors leaves none to the tests
+// after it in the same process.
+class ScopedReportMethod {
+public:
+    explicit ScopedReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ReportMethodType method) {
+        KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(method);
+    }
+    ~ScopedReportMethod() {
+        KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
+    }
+    ScopedReportMethod(const ScopedReportMethod &) = delete;
+    ScopedReportMethod &operator=(const ScopedReportMethod &) = delete;
 };
 
 // What was written to the debug log since construction.

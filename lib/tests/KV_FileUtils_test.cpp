@@ -101,7 +101,8 @@ TEST(KV_FileUtils, FolderChainsAreCreatedPartByPart) {
 // whose start-up has not yet set how such a failure is reported: nothing may be reported.
 TEST(KV_FileUtils, AFolderAnotherProgramMakesAtTheSameTimeIsNoError) {
     TemporaryFolder folder;
-    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_FatalError);
+    // A copy that fails ends with a fatal error; the tests after this one expect exceptions again.
+    const ScopedReportMethod fatal(KVLOW_WIN_Core_APIFunctionFailure_FatalError);
     for (int round = 0; round < 40; ++round) {
         const std::string chain = folder.ProgramPath("r" + std::to_string(round) + "/a/b/c");
         const int failed = sondrel_test::CountFailuresOfCopiesRunAtOnce(8, [&chain] {

@@ -313,8 +313,10 @@ UINT GetDoubleClickTime();
 
 // Events as a user would make them, in screen coordinates at the pointer's position; they become
 // input messages in the queue of the window they reach. Keys come by virtual key, with the
-// character a US keyboard gives for them; W32SI_TypeText types a text (shift as needed) and
-// fails with ERROR_NO_UNICODE_TRANSLATION at a character a US keyboard cannot type.
+// character a US keyboard gives for them; W32SI_TypeText types a text of the code page (shift as
+// needed; a letter the US keyboard lacks as a VK_PACKET key carrying it, as the display gives a
+// letter of another layout) and fails with ERROR_NO_UNICODE_TRANSLATION at a control character no
+// key types.
 void W32SI_MovePointer(int x, int y);
 BOOL W32SI_PressButton(UINT button, BOOL down); // VK_LBUTTON, VK_RBUTTON or VK_MBUTTON
 BOOL W32SI_Click(int x, int y, UINT button);

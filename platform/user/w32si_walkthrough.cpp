@@ -21,6 +21,7 @@
 #include "w32_error.h"
 #include "w32_kernel.h"
 #include "w32_user_api.h"
+#include "w32si_codepage.h"
 #include "w32u_backend.h"
 #include "w32u_walkthrough.h"
 #include "x11_capture.h"
@@ -240,7 +241,7 @@ Outcome Runner::Carry(const Step &step) {
         return Outcome::Yield;
     case StepKind::Type:
         if (!W32SI_TypeText(step.argument.c_str()))
-            Fail("the text has a character that a US keyboard cannot type");
+            Fail("the text has a control character that no key types");
         return Outcome::Yield;
     case StepKind::Click:
     case StepKind::DoubleClick:
@@ -492,7 +493,9 @@ std::string Runner::NoWindow(const std::string &title, const char *how) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&shown));
-    return "no window \"" + title + "\" " + how + " (shown: " + (shown.empty() ? "none" : shown) + ")";
+    // The titles are the programs' text; the message is the system's.
+    return W32SI_CodePageToUtf8("no window \"" + title + "\" " + how +
+                                " (shown: " + (shown.empty() ? "none" : shown) + ")");
 }
 
 POINT Runner::OnScreen(HWND window, int x, int y) {

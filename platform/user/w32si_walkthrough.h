@@ -9,10 +9,13 @@
 //
 // A script has one step a line; "#" starts a comment, blank lines are ignored, texts and window
 // titles are in double quotes (\" and \\ inside), a title ending in "*" matches any title that
-// starts with the rest. Coordinates are in the client area of the window named.
+// starts with the rest. Coordinates are in the client area of the window named. A script is UTF-8,
+// like the system's other text files; its texts reach the program in the programs' code page, and
+// a text that code page cannot hold is a malformed line.
 //
 //   key CHORD                     a key or a chord: Enter, Escape, Tab, F5, A, Ctrl+S, Alt+F4 ...
-//   type "TEXT"                   types a text as on a US keyboard
+//   type "TEXT"                   types a text as on a US keyboard (a letter it lacks as a letter
+//                                 of another layout comes)
 //   click "TITLE" X Y [right|middle]
 //   doubleclick "TITLE" X Y
 //   drag "TITLE" X1 Y1 X2 Y2      with the left button

@@ -483,10 +483,19 @@ BOOL W32SI_TypeText(LPCSTR text) {
     if (!text)
         return Fail(ERROR_INVALID_PARAMETER, FALSE);
     for (const char *p = text; *p; ++p) {
+        const unsigned char c = (unsigned char)*p;
         UINT vk;
         bool shift;
-        if (!UsKeyFor((unsigned char)*p, &vk, &shift))
-            return Fail(ERROR_NO_UNICODE_TRANSLATION, FALSE);
+        if (!UsKeyFor(c, &vk, &shift)) {
+            // A letter the US keyboard lacks comes as the display gives a letter of another
+            // layout: a packet, pressed and let go, that carries the character.
+            if (c < 0x20 || c == 0x7F)
+                return Fail(ERROR_NO_UNICODE_TRANSLATION, FALSE);
+            NoteHeadlessInput();
+            TheSink().KeyChanged(VK_PACKET, true, c);
+            TheSink().KeyChanged(VK_PACKET, false, 0);
+            continue;
+        }
         if (shift)
             InjectKey(VK_SHIFT, true);
         InjectKey(vk, true);

@@ -1,7 +1,12 @@
 // Reading a walk-through script: lines split into words (double-quoted texts as one word), each
-// line checked and turned into a step.
+// line checked and turned into a step. A script is a text file of the system (UTF-8); the texts it
+// hands to the program (what it types, the file names and font faces it answers with, the window
+// titles it looks for) are taken into the programs' code page here, once, as a user's typing
+// reaches them.
 
 #include "w32u_walkthrough.h"
+
+#include "w32si_codepage.h"
 
 #include <cctype>
 #include <charconv>
@@ -193,12 +198,21 @@ private:
         why_ = why;
         return false;
     }
+    // The text of word i in the programs' code page, into *text; false when the code page cannot
+    // hold it (a CJK letter, say), so that the program is never handed another name.
+    bool InCodePage(size_t i, std::string *text) {
+        W32SI_TextProblem problem;
+        if (W32SI_Utf8ToCodePage(words_[i].text, text, &problem))
+            return true;
+        return Fail(
+            "\"" + W32SI_Utf8ForSystemMessage(words_[i].text) +
+            "\" holds what the programs' code page cannot: " + W32SI_DescribeTextProblemForSystem(problem));
+    }
     // A quoted window title at index i.
     bool Title(size_t i) {
         if (i >= Count() || !words_[i].quoted || words_[i].text.empty())
             return Fail("the window's title must come in double quotes");
-        step_.title = words_[i].text;
-        return true;
+        return InCodePage(i, &step_.title);
     }
     // Whole numbers from index i on, as many as given.
     bool Numbers(size_t i, size_t count, int lowest, int highest) {
@@ -225,8 +239,8 @@ private:
     }
     bool ReadType() {
         step_.kind = StepKind::Type;
-        step_.argument = Count() == 2 ? words_[1].text : "";
-        return Exactly(2) && (words_[1].quoted || Fail("the text to type must come in double quotes"));
+        return Exactly(2) && (words_[1].quoted || Fail("the text to type must come in double quotes")) &&
+               InCodePage(1, &step_.argument);
     }
     bool ReadClick() {
         step_.kind = StepKind::Click;
@@ -293,9 +307,10 @@ private:
             d.dialog = what == "open" ? W32SI_WalkthroughDialog::Open : W32SI_WalkthroughDialog::Save;
             if (cancel)
                 return Exactly(3);
-            d.text = words_[2].text;
-            return Exactly(3) && ((words_[2].quoted && !d.text.empty()) ||
-                                  Fail("the file name must come in double quotes"));
+            return Exactly(3) &&
+                   ((words_[2].quoted && !words_[2].text.empty()) ||
+                    Fail("the file name must come in double quotes")) &&
+                   InCodePage(2, &d.text);
         }
         if (what == "colour" || what == "color") {
             d.dialog = W32SI_WalkthroughDialog::Colour;
@@ -342,7 +357,8 @@ private:
             return Exactly(3);
         if (!words_[2].quoted || words_[2].text.empty())
             return Fail("the font's face must come in double quotes");
-        d.text = words_[2].text;
+        if (!InCodePage(2, &d.text))
+            return false;
         if (!Numbers(3, 1, 1, 1000))
             return false;
         d.pointSize = step_.numbers[0] * 10;

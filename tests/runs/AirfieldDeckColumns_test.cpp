@@ -6,6 +6,7 @@
 // neighbour's digits.
 
 #include "DravikRunTestSupport.h"
+#include "SondrelTempFolder.h"
 
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
@@ -138,7 +139,7 @@ class AirfieldDeckColumns : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "deckcolumns-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
+        Folder = sondrel_test::MadeTempFolder(pattern);
     }
     void TearDown() override { fs::remove_all(Folder); }
 

@@ -3,6 +3,7 @@
 // Quorlin's probability file judged by its presence and its two marker texts.
 
 #include "DravikRunTestSupport.h"
+#include "SondrelTempFolder.h"
 #include "TerrainTestSupport.h"
 
 #include "Dravik_Chunk_AircraftSubstitution.h"
@@ -650,7 +651,7 @@ TEST(GunneryWeighting, FactorFollowsRoundsDaysAndTimeOfDay) {
 const fs::path &RangeTerrainFolder() {
     static const fs::path folder = [] {
         std::string pattern = (fs::temp_directory_path() / "gunnery-terrain-XXXXXX").string();
-        const fs::path made = mkdtemp(pattern.data());
+        const fs::path made = sondrel_test::MadeTempFolder(pattern);
         sondrel_test::RemoveAtExit(made);
         TerrainCaseScope scope;
         Dravik_Case &aCase = scope.Case();

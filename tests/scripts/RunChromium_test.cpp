@@ -48,22 +48,35 @@ TEST(RunChromium, ReadsAPageUnderATemporaryFolderDeeperThanASocketPathHolds) {
         EXPECT_EQ(entry.path().filename(), "page.html");
 }
 
-TEST(RunChromium, LeavesTheHomeItWasStartedWithAsItWas) {
+// Nor does it write into the runtime folder it was started with (GLib's settings database keeps
+// a working copy there, dconf/user).
+TEST(RunChromium, LeavesTheHomeAndTheRuntimeFolderItWasStartedWithAsTheyWere) {
     if (!sondrel_test::ProgramOnPath("chromium"))
         GTEST_SKIP() << "chromium is not installed";
     const sondrel_test::HomeOfItsOwn home;
     ASSERT_FALSE(home.Path.empty());
-    std::string pattern = sondrel_test::TempPattern("run-chromium-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string pattern =
+        sondrel_test::MadeTempFolder(sondrel_test::TempPattern("run-chromium-XXXXXX"));
     sondrel_test::RemoveAtExit(pattern);
+    const fs::path runtime = fs::path(pattern) / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const char *before = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = before ? before : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     std::ofstream(fs::path(pattern) / "page.html") << "<html><body><p>Home</p></body></html>\n";
     const sondrel_test::ProgramResult result =
         sondrel_test::RunChromium({"--dump-dom", sondrel_test::FileUri(fs::path(pattern) / "page.html")},
                                   sondrel_test::Stream::Capture, sondrel_test::Stream::Discard);
+    if (before)
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_NE(result.Output.find("<p>Home</p>"), std::string::npos) << result.Output;
-    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(home.Path))
-        ADD_FAILURE() << entry.path();
+    for (const fs::path &folder : {fs::path(home.Path), runtime})
+        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder))
+            ADD_FAILURE() << entry.path();
 }
 
 } // namespace

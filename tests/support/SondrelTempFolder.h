@@ -4,8 +4,11 @@
 // Header-only, like the process runner beside it.
 #pragma once
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -24,6 +27,16 @@ inline std::string TemporaryFolder() {
 // "XXXXXX" they replace. The string's data() is the writable buffer they fill in.
 inline std::string TempPattern(const std::string &Name) {
     return TemporaryFolder() + "/" + Name;
+}
+
+// A new folder made from a mkdtemp pattern (see TempPattern), its path returned. A folder that
+// cannot be made (a full disk, a temporary folder that is not there or not writable) throws, the
+// pattern and the reason in the message, so that the test fails saying so rather than going on
+// with a null name.
+inline std::string MadeTempFolder(std::string pattern) {
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder " + pattern + ": " + std::strerror(errno));
+    return pattern;
 }
 
 // A home folder of the test's own, made empty under the temporary folder: HOME names it while the

@@ -323,12 +323,19 @@ inline std::string FileUri(const std::filesystem::path &Path) {
     return uri;
 }
 
-// The environment entries that make Folder a program's home, with its settings and caches in it
-// (where GLib's settings database, for one, puts a file whatever the program's own options say),
-// for a program a test starts that would write into the home of the person running the tests.
+// The environment entries that make Folder a program's home, with its settings, caches and
+// runtime folder in it (where GLib's settings database, for one, puts files whatever the program's
+// own options say: its settings in the home, the database's working copy in XDG_RUNTIME_DIR), for
+// a program a test starts that would write into the folders of the person running the tests.
+// The runtime folder (Folder/.runtime) is made here, the user's alone as a session's is.
 inline std::vector<std::string> HomeEnvironment(const std::filesystem::path &Folder) {
+    const std::filesystem::path runtime = Folder / ".runtime";
+    std::error_code ignored;
+    std::filesystem::create_directories(runtime, ignored);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ignored);
     return {"HOME=" + Folder.string(), "XDG_CACHE_HOME=" + (Folder / ".cache").string(),
-            "XDG_CONFIG_HOME=" + (Folder / ".config").string()};
+            "XDG_CONFIG_HOME=" + (Folder / ".config").string(), "XDG_RUNTIME_DIR=" + runtime.string()};
 }
 
 // Where a headless chromium keeps what it makes while it runs: a folder of its own, made under /tmp

@@ -420,7 +420,7 @@ TEST(ImportOPS, EachKeywordDeletedAndEachCountSpoiltIsRefusedOrReadTheSame) {
             } catch (const KV_Exception &e) {
                 const std::string message = Str(e.GetDescription());
                 EXPECT_NE(message.find("at line "), std::string::npos) << message;
-                EXPECT_NE(message.find(file.Path), std::string::npos) << message;
+                EXPECT_NE(message.find(sondrel_test::ProgramPath(file.Path)), std::string::npos) << message;
             }
             ++swept;
         }

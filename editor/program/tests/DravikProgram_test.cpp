@@ -166,8 +166,11 @@ TEST(DravikProgram, DemoWalkthroughRunsThroughOnTheSampleCase) {
         walktest::ReadText(std::string(SONDREL_SOURCE_DIR) + "/examples/dravik/walkthrough.txt"));
     for (std::string line; std::getline(in, line);)
         script.push_back(line);
+    const auto installedCases = walktest::FilesWithSizeAndTime(suite.Root() / "cases");
     const walktest::Outcome o = suite.Run(script);
     ASSERT_EQ(o.status, 0) << o.errors;
+    // The walk-through works on the user's copy of the sample case: the suite's cases are only read.
+    EXPECT_EQ(walktest::FilesWithSizeAndTime(suite.Root() / "cases"), installedCases);
     for (const char *shot : {"welcome",
                              "starting-dravik",
                              "main-window",

@@ -4,6 +4,7 @@
 
 #include "DravikRunTestSupport.h"
 #include "FlightProfileTestSupport.h"
+#include "SondrelTempFolder.h"
 
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Grid.h"
@@ -75,7 +76,7 @@ class INSFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "insfile-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
+        Folder = sondrel_test::MadeTempFolder(pattern);
         Case = &FreshCurrentCase();
     }
     void TearDown() override { fs::remove_all(Folder); }

@@ -4,6 +4,7 @@
 
 #include "DravikRunTestSupport.h"
 #include "FlightProfileTestSupport.h"
+#include "SondrelTempFolder.h"
 
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Case_IO.h"
@@ -121,7 +122,7 @@ class OPSFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "opsfile-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
+        Folder = sondrel_test::MadeTempFolder(pattern);
         Case = &FreshCurrentCase();
     }
     void TearDown() override { fs::remove_all(Folder); }

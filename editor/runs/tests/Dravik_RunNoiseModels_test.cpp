@@ -3,6 +3,7 @@
 // needs, fields that cannot hold their value, and the line ends.
 
 #include "FlightProfileTestSupport.h"
+#include "SondrelTempFolder.h"
 
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Grid.h"
@@ -33,7 +34,7 @@ class RunFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "runfile-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
+        Folder = sondrel_test::MadeTempFolder(pattern);
         Case = &FreshCurrentCase();
         Names.Operations = {"tempdrvk.opx", Permanent("Case one.opx")};
         Names.Grid = {"tempdrvk.grd", Permanent("Case one.grd")};

@@ -29,7 +29,7 @@ public:
 
     HostFolder() {
         std::string pattern = sondrel_test::TempPattern("kvf-host-XXXXXX");
-        Root = mkdtemp(pattern.data());
+        Root = sondrel_test::MadeTempFolder(pattern);
         std::error_code ec;
         std::filesystem::create_hard_link(FRAMEWORK_TEST_HOST, Root / "host", ec);
         if (ec)

@@ -146,7 +146,7 @@ struct TempFolder {
         // Capitals: the case of folders counts; a letter beyond ASCII: the release names its folders
         // in the program's code page, the system in UTF-8.
         std::string pattern = sondrel_test::TempPattern("kvf-DevSupport-F\xC3\xA4lle-XXXXXX");
-        Path = mkdtemp(pattern.data());
+        Path = sondrel_test::MadeTempFolder(pattern);
     }
     ~TempFolder() {
         std::error_code ec;
@@ -229,7 +229,7 @@ class ReleaseTree {
 public:
     ReleaseTree() {
         std::string pattern = sondrel_test::TempPattern("kvf-release-F\xC3\xA4lle-XXXXXX");
-        Root = mkdtemp(pattern.data());
+        Root = sondrel_test::MadeTempFolder(pattern);
         Develop = Root / "develop";
         Library = Root / "kvlib";
         fs::create_directories(Develop);

@@ -62,7 +62,7 @@ public:
         W32SI_ResetCommonDialogs();
         EventLog().clear();
         std::string pattern = sondrel_test::TempPattern("kvf-docs-XXXXXX");
-        Folder = mkdtemp(pattern.data());
+        Folder = sondrel_test::MadeTempFolder(pattern);
         PreviousFolder = fs::current_path();
         fs::current_path(Folder);
         WorkspacePlugin.Initialize(KV_InitializationService::Stage_InitializeDefinition);

@@ -4,6 +4,7 @@
 // old file in place.
 
 #include "KVF_PLUGIN_DocumentType.h"
+#include "SondrelTempFolder.h"
 
 #include "KVFTestSupport.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
@@ -32,7 +33,7 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "doctype_test_XXXXXX").string();
-        Root = mkdtemp(pattern.data());
+        Root = sondrel_test::MadeTempFolder(pattern);
     }
     ~ScratchFolder() { std::filesystem::remove_all(Root); }
     std::string Path(const std::string &name) const { return (Root / name).string(); }

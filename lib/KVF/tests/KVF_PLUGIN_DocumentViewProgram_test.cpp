@@ -29,7 +29,7 @@ class ProgramFolder {
 public:
     explicit ProgramFolder(bool withModel = false) {
         std::string pattern = sondrel_test::TempPattern("kvf-docview-XXXXXX");
-        Root = mkdtemp(pattern.data());
+        Root = sondrel_test::MadeTempFolder(pattern);
         Link(DOCUMENT_VIEW_TEST_HOST, "docview");
         if (withModel)
             Link(fs::path(DOCUMENT_VIEW_FIXTURES) / "default.note", "default.note");

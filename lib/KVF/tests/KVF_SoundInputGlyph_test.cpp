@@ -63,6 +63,7 @@ std::string FailedConditions(const std::function<void()> &f) {
 } // namespace
 
 TEST(KVF_SoundLibrary, ListsBySortKeyAndNamesEachKindOfSound) {
+    SKIP_UNLESS_FRESH_PROCESS();
     const KVF_SoundLibrary &library = Library();
     ASSERT_EQ(library.GetNumSounds(), 3);
     std::string order;
@@ -143,6 +144,7 @@ TEST(KVF_SoundRegistry, StoredSoundsReadBackAndMissingItemsComeFromTheDefault) {
 }
 
 TEST(KVF_SoundLibrary, ASoundThatCannotPlayBeepsAndNoSoundIsSilent) {
+    SKIP_UNLESS_FRESH_PROCESS();
     EnsureFrameworkInitialized();
     // A real wave file: the stand-in checks it and then fails for want of an output device.
     std::string folder = sondrel_test::TempPattern("kvf-sound-XXXXXX");

@@ -147,6 +147,7 @@ struct HistoryProgram {
 } // namespace
 
 TEST(KVF_TextHistory, TypingNotifiesOncePerChangeWhileTheOldValueIsStillStored) {
+    SKIP_UNLESS_FRESH_PROCESS();
     HistoryProgram p;
     std::string after;
     RunProgramHere([&p] { return p.Make({"first"}); },
@@ -161,6 +162,7 @@ TEST(KVF_TextHistory, TypingNotifiesOncePerChangeWhileTheOldValueIsStillStored) 
 }
 
 TEST(KVF_TextHistory, ATextThatIsNoEntryOpensTheListWithNothingChosenAndEnterKeepsIt) {
+    SKIP_UNLESS_FRESH_PROCESS();
     HistoryProgram p;
     std::string seen;
     const std::string asserts = FailedConditions([&] {

@@ -165,12 +165,32 @@ TEST(KVF_MnemonicQueryMessage, RemovesTheMarksAsTheLabelShowsThem) {
     EXPECT_EQ(KVF_MnemonicQueryMessage::RemoveMenomics("plain"), KV_String("plain"));
 }
 
-// Metrics with a name of the test's own, so that tests running side by side use different files.
+// The folder beside the test program where the help file of the metrics named so lies: one of its
+// own for each test, so that tests running side by side use different files, and the test removes
+// it once its program has ended (HelpFolderRemoval), so that nothing stays beside the program.
+std::string HelpFolderName(const char *name) {
+    return std::string("help-of-") + name;
+}
+
+// Metrics with a name of the test's own, and their help file in the test's own folder.
 class NamedMetrics : public KVF_ApplicationMetrics {
 public:
     explicit NamedMetrics(const char *name) : Name(name) {}
     KV_String GetAppName() const override { return Name; }
+    KV_String GetHelpFileName() const override {
+        return KV_String((HelpFolderName(Name) + "/").c_str()) + GetAppName() + " Users Guide.rxl";
+    }
     const char *Name;
+};
+
+// Removes the help folder of the metrics named so when the test ends.
+struct HelpFolderRemoval {
+    const char *Name;
+    ~HelpFolderRemoval() {
+        std::error_code ignored;
+        std::filesystem::remove_all(
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / HelpFolderName(Name), ignored);
+    }
 };
 
 // The help file, beside the test program.
@@ -179,6 +199,7 @@ std::filesystem::path HelpFile() {
 }
 
 TEST(KVF_Help, AvailabilityFollowsTheHelpFileAndNestedDisabling) {
+    const HelpFolderRemoval removal{"HelpAvailabilityTest"};
     EXPECT_EXIT(([] {
                     static NamedMetrics metrics("HelpAvailabilityTest");
                     std::filesystem::create_directories(HelpFile().parent_path());
@@ -201,6 +222,7 @@ TEST(KVF_Help, AvailabilityFollowsTheHelpFileAndNestedDisabling) {
 }
 
 TEST(KVF_Help, MissingFileStaysMissingForTheRun) {
+    const HelpFolderRemoval removal{"HelpMissingTest"};
     EXPECT_EXIT(([] {
                     static NamedMetrics metrics("HelpMissingTest");
                     std::filesystem::remove(HelpFile());
@@ -217,6 +239,7 @@ TEST(KVF_Help, MissingFileStaysMissingForTheRun) {
 
 TEST(KVF_TopLevelGlyph, WhatsThisModeAsksTheClickedGlyphAndEscapeEndsIt) {
     SKIP_UNLESS_FRESH_PROCESS();
+    const HelpFolderRemoval removal{"WhatsThisTest"};
     EXPECT_EXIT(([] {
                     static NamedMetrics metrics("WhatsThisTest");
                     std::filesystem::create_directories(HelpFile().parent_path());

@@ -58,6 +58,7 @@ std::string ToolbarStates() {
 } // namespace
 
 TEST(KVFORMxKVF_FormEditGlyph, AltKeysAddCellsUnderTheSelectedOrganizer) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Log().clear();
     const int32_t code = RunProgramHere(
         [] { return NewEditor(KVFORM_Form("X")); },
@@ -98,6 +99,7 @@ TEST(KVFORMxKVF_FormEditGlyph, AltKeysAddCellsUnderTheSelectedOrganizer) {
 }
 
 TEST(KVFORMxKVF_FormEditGlyph, AltArrowsMoveWithinTheRules) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Log().clear();
     const char *title = "{TITLE}";
     const int32_t code = RunProgramHere([] { return NewEditor(kvform_test::LegendForm()); },
@@ -152,6 +154,7 @@ void ClickTool(const std::string &tooltip) {
 }
 
 TEST(KVFORMxKVF_FormEditGlyph, TheToolbarFollowsTheSelectedCellAndSendsItsCommands) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Log().clear();
     const int32_t code = RunProgramHere(
         [] { return NewEditor(kvform_test::LegendForm()); },
@@ -198,6 +201,7 @@ TEST(KVFORMxKVF_FormEditGlyph, TheToolbarFollowsTheSelectedCellAndSendsItsComman
 }
 
 TEST(KVFORMxKVF_FormEditGlyph, DeleteAsksOnceAndRemovesTheSubtree) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Log().clear();
     const int32_t code = RunProgramHere(
         [] { return NewEditor(kvform_test::LegendForm()); },
@@ -229,6 +233,7 @@ TEST(KVFORMxKVF_FormEditGlyph, DeleteAsksOnceAndRemovesTheSubtree) {
 }
 
 TEST(KVFORMxKVF_FormEditGlyph, AClickInTheSampleSelectsTheCellADoubleClickEditsIt) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Log().clear();
     const int32_t code = RunProgramHere(
         [] { return NewEditor(kvform_test::LegendForm()); },

@@ -84,6 +84,7 @@ std::string LastFileDialog() {
 } // namespace
 
 TEST(KVFORMxKVF_FormInputGlyph, EditTakesTheEditedFormOnOkAndKeepsTheFormOnCancel) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Log().clear();
     const int32_t code = RunProgramHere(
         NewInput, {
@@ -105,6 +106,7 @@ TEST(KVFORMxKVF_FormInputGlyph, EditTakesTheEditedFormOnOkAndKeepsTheFormOnCance
 }
 
 TEST(KVFORMxKVF_FormInputGlyph, FileDialogsProposeTheLastNameAndABadFileChangesNothing) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Log().clear();
     kvform_test::TemporaryFolder folder;
     static std::string saved, bad, missing;

@@ -32,7 +32,7 @@ namespace {
 struct VideoFolder {
     VideoFolder() {
         std::string name = sondrel_test::TempPattern("kvsaf_linkXXXXXX");
-        Path = mkdtemp(name.data());
+        Path = sondrel_test::MadeTempFolder(name);
         Video v;
         v.AddKeyFrame(0, v.Filled(100), 2, 2);
         v.AddDifference(500, {PixelRun(1, 1, {200, 200})}, 3, 3);

@@ -6,6 +6,7 @@
 // files it left.
 
 #include "KVGISxKVFInputTestSupport.h"
+#include "SondrelTempFolder.h"
 
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
@@ -112,7 +113,7 @@ class OwnProgramFolder {
 public:
     OwnProgramFolder() {
         std::string pattern = std::string(SONDREL_BINARY_DIR) + "/layer-dialog-XXXXXX";
-        Root = mkdtemp(pattern.data());
+        Root = sondrel_test::MadeTempFolder(pattern);
         std::error_code ec;
         const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
         std::filesystem::create_hard_link(self, Root / "tests", ec);

@@ -144,7 +144,7 @@ std::vector<std::function<void()>> Then(std::vector<std::function<void()>> a,
 
 fs::path TempFolder() {
     std::string pattern = sondrel_test::TempPattern("csig-XXXXXX");
-    return fs::path(mkdtemp(pattern.data()));
+    return fs::path(sondrel_test::MadeTempFolder(pattern));
 }
 
 // The user's choice of the file the system's name names, as the dialog hands it to the program.

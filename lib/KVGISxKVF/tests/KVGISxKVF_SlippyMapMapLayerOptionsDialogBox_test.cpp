@@ -153,7 +153,7 @@ TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox,
 TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox, PresetsFileReadsBackAndRefusesAnotherDocumentType) {
     EnsureFrameworkInitialized();
     std::string pattern = sondrel_test::TempPattern("slippy-presets-XXXXXX");
-    const std::string folder = mkdtemp(pattern.data());
+    const std::string folder = sondrel_test::MadeTempFolder(pattern);
     const KV_FileName file(KV_String(sondrel_test::ProgramText(folder + "/SlippyMapPresets.dat").c_str()));
     Dialog::PresetsType presets;
     presets.Append(MakeOptions("Zulu", "z.example/t", 2, 9));
@@ -187,6 +187,7 @@ TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox, PresetsFileReadsBackAndRefuses
 // ---- Scenarios, each in a copy of this program in a folder of its own ----
 
 TEST(SlippyMapDialogScenario, OKStoresTheTypedSettingsAndCancelPutsEverythingBack) {
+    SKIP_UNLESS_FRESH_PROCESS();
     LAYER_DIALOG_SCENARIO_ONLY();
     static std::string urlTyped, presetsAtOpen, optionsAfterCancel, optionsAfterOK;
     static bool debugAfterCancel = true, debugAfterOK = false, fileAfterCancel = true;
@@ -253,6 +254,7 @@ std::vector<std::function<void()>> ChoosePreset(char letter) {
 }
 
 TEST(SlippyMapDialogScenario, PresetOperationsWriteTheFileAndCancelStillRestoresTheLayer) {
+    SKIP_UNLESS_FRESH_PROCESS();
     LAYER_DIALOG_SCENARIO_ONLY();
     static std::vector<std::string> seen;
     const Options original = MakeOptions(" ", "base.example/t", 0, 18);
@@ -322,6 +324,7 @@ TEST(SlippyMapDialogScenario, PresetOperationsWriteTheFileAndCancelStillRestores
 }
 
 TEST(SlippyMapDialogScenario, PresetsFileOfAnotherTypeStopsTheDialog) {
+    SKIP_UNLESS_FRESH_PROCESS();
     LAYER_DIALOG_SCENARIO_ONLY();
     Scenario::Get().Layer = KVGIS_GetSlippyMapMapLayer();
     RunProgramHere(Client, {[] { Scenario::OpenDialog(); }, [] { KeepGoing(); }});
@@ -333,6 +336,7 @@ TEST(SlippyMapDialogScenario, PresetsFileOfAnotherTypeStopsTheDialog) {
 }
 
 TEST(SlippyMapDialogScenario, StoredValuesOutsideTheLimitsShowClampedAndMatchingPresetIsSelected) {
+    SKIP_UNLESS_FRESH_PROCESS();
     LAYER_DIALOG_SCENARIO_ONLY();
     static std::string shown, selected, afterCancel, afterOK;
     // A hand-edited record: zoom and tweaks outside the inputs' limits.
@@ -370,6 +374,7 @@ TEST(SlippyMapDialogScenario, StoredValuesOutsideTheLimitsShowClampedAndMatching
 }
 
 TEST(SlippyMapDialogScenario, UpdateAsksForEachPresetOfTheNameAndDeleteAppendsTheUnnamedOne) {
+    SKIP_UNLESS_FRESH_PROCESS();
     LAYER_DIALOG_SCENARIO_ONLY();
     static std::vector<std::string> seen;
     Dialog::PresetsType presets;

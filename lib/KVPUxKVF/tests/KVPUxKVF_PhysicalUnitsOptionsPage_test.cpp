@@ -115,6 +115,7 @@ KVF_Glyph *MakeClient() {
 } // namespace
 
 TEST(KVPUxKVF_PhysicalUnitsOptionsPage, ApplyChangesTheDefaultAtOnceAndCancelBringsItBack) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {OpenTheDialog, NotePage, [] { OpenDropdown(PageDropdowns()[0]); },
                                 [] { PickByLetter('F'); }, NoteDefault, [] { ClickButton("  Apply  "); },
@@ -126,6 +127,7 @@ TEST(KVPUxKVF_PhysicalUnitsOptionsPage, ApplyChangesTheDefaultAtOnceAndCancelBri
 }
 
 TEST(KVPUxKVF_PhysicalUnitsOptionsPage, OKKeepsTheNewDefault) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {OpenTheDialog, [] { OpenDropdown(PageDropdowns()[0]); },
                                 [] { PickByLetter('M'); }, [] { ClickButton("  OK  "); }, NoteDefault});

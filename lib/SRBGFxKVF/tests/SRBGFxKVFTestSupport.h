@@ -91,7 +91,7 @@ inline bool InOwnFolder(int runs = 1) {
     if (RunNumber() > 0)
         return true;
     std::string pattern = sondrel_test::TempPattern("srbgfxkvf-XXXXXX");
-    const fs::path root = mkdtemp(pattern.data());
+    const fs::path root = sondrel_test::MadeTempFolder(pattern);
     const fs::path program = root / "program";
     std::error_code ec;
     fs::create_hard_link(fs::read_symlink("/proc/self/exe"), program, ec);

@@ -312,7 +312,8 @@ std::vector<AttackRunEdit> AttackRunSweep() {
                 for (const gunnery::GunneryDeckRealField &f : gunnery::kGunneryDeckRealFields)
                     if (std::string(program) == "Brisan" || f.record <= 6)
                         declared.ranges.push_back({"", f.record, 1, f.range});
-            for (const model::DeckEdit &e : model::DeckSweep(readBytes((examples / file).string()), declared))
+            for (const model::DeckEdit &e :
+                 model::DeckSweep(readBytes(sondrel_test::ProgramPath(examples / file)), declared))
                 edits.push_back({program, file, e});
         }
     return edits;

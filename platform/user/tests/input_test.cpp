@@ -239,8 +239,26 @@ TEST_F(Input, CharactersAndKeyStateAtTheTimeOfTheMessage) {
     EXPECT_EQ(typed, "Hi!");
     EXPECT_EQ(shiftSeen, (std::vector<bool>{true, false, true}));
     EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0);
+    W32SI_PressKey(VK_SHIFT, FALSE);
+
+    // Letters of the code page that no US key gives arrive as a letter of another layout does:
+    // a VK_PACKET key carrying the character, which TranslateMessage makes its WM_CHAR.
+    EXPECT_TRUE(W32SI_TypeText("caf\xe9 \x80"));
+    typed.clear();
+    std::vector<WPARAM> keys;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        if (m.message == WM_KEYDOWN)
+            keys.push_back(m.wParam);
+        if (m.message == WM_CHAR)
+            typed += char(m.wParam);
+        DispatchMessageA(&m);
+    }
+    EXPECT_EQ(typed, "caf\xe9 \x80");
+    EXPECT_EQ(keys, (std::vector<WPARAM>{'C', 'A', 'F', VK_PACKET, VK_SPACE, VK_PACKET}));
+    // A control character that no key types.
     SetLastError(0);
-    EXPECT_FALSE(W32SI_TypeText("caf\xe9")); // no US key gives it
+    EXPECT_FALSE(W32SI_TypeText("a\x01"));
     EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
     (void)h;
 }

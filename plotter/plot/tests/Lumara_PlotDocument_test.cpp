@@ -486,7 +486,7 @@ TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
             focusInGridField =
                 dialog && !inputs.empty() && dialog->GetDialogBoxManager()->GetCurrentControl() == inputs[0];
             // A folder's name typed without an extension, to which the field adds the grid's.
-            W32SI_TypeText((folder.Path / "maps").string().c_str());
+            W32SI_TypeText(sondrel_test::ProgramPath(folder.Path / "maps").c_str());
         }),
         // Enter presses OK.
         answerError,

@@ -1160,7 +1160,8 @@ TEST(LumaraPlotFile, NamesStoredRelativeAreSavedRelative) {
     const std::string saved = FileBytes(folder.Path("work/p.lmr"));
     EXPECT_NE(saved.find("name='PrimaryGridFilename' value='grids/g.grd'"), std::string::npos) << saved;
     EXPECT_NE(saved.find("name='PrimaryGridFilename' value='grids/small.grd'"), std::string::npos);
-    EXPECT_EQ(saved.find(folder.Program("work")), std::string::npos) << "no whole path";
+    EXPECT_EQ(saved.find(sondrel_test::InXmlAttribute(folder.Program("work"))), std::string::npos)
+        << "no whole path";
 
     std::filesystem::copy(folder.Path("work"), folder.Path("copy"), std::filesystem::copy_options::recursive);
     {
@@ -1179,9 +1180,13 @@ TEST(LumaraPlotFile, NamesStoredRelativeAreSavedRelative) {
         plot.WriteToLumara4PlotFormatFile(folder.File("elsewhere/p.lmr"));
     }
     const std::string elsewhere = FileBytes(folder.Path("elsewhere/p.lmr"));
-    EXPECT_NE(elsewhere.find("value='" + folder.Program("copy/grids/g.grd") + "'"), std::string::npos)
+    EXPECT_NE(
+        elsewhere.find("value='" + sondrel_test::InXmlAttribute(folder.Program("copy/grids/g.grd")) + "'"),
+        std::string::npos)
         << elsewhere;
-    EXPECT_NE(elsewhere.find("value='" + folder.Program("copy/grids/small.grd") + "'"), std::string::npos);
+    EXPECT_NE(elsewhere.find("value='" +
+                             sondrel_test::InXmlAttribute(folder.Program("copy/grids/small.grd")) + "'"),
+              std::string::npos);
 }
 
 } // namespace

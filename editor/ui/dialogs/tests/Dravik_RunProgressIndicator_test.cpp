@@ -113,6 +113,7 @@ TEST(RunProgressIndicator, ChildSettingsFollowTheRunChunk) {
 }
 
 TEST(RunProgressIndicator, LabelsNoAndYesAndTheBorrowedDisplayHook) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Notes.clear();
     FreshCurrentCase();
     static DummyHook previous;
@@ -156,6 +157,7 @@ TEST(RunProgressIndicator, LabelsNoAndYesAndTheBorrowedDisplayHook) {
 }
 
 TEST(RunProgressIndicator, YesEndsTheChildTheRunWaitsFor) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Notes.clear();
     FreshCurrentCase();
     static std::chrono::steady_clock::time_point answered;

@@ -73,6 +73,7 @@ TEST(SpreadsheetColumnSelector, NamesTheColumnsLettersAndNumber) {
 }
 
 TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportDialogShowsItsPagesAndCancelRestoresEveryField) {
+    SKIP_UNLESS_FRESH_PROCESS();
     StoreOptions(Dravik_GetSpreadsheetExportOptionsChunkTypeId(), [&](KV_RegistryFolder *f) {
         SetExtraColumns(f, {Dravik_GetSortingAndFilteringKey_EngineName()});
     });
@@ -130,6 +131,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportDialogShowsItsPagesAndCance
 }
 
 TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportColumnsPageDropsTheKeyOfADeletedGroupOnOK) {
+    SKIP_UNLESS_FRESH_PROCESS();
     const KV_UID group = Squadron->GetInstanceId();
     StoreOptions(Dravik_GetSpreadsheetExportOptionsChunkTypeId(), [&](KV_RegistryFolder *f) {
         SetExtraColumns(f, {group, Dravik_GetSortingAndFilteringKey_EngineName()});
@@ -156,6 +158,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportColumnsPageDropsTheKeyOfADe
     EXPECT_TRUE(std::filesystem::exists(Scratch.Path() / "Base - Flight Operations.xml"));
 }
 TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceExportDialogShowsItsPagesAndCancelRestoresEveryField) {
+    SKIP_UNLESS_FRESH_PROCESS();
     KV_RegistryFolder before;
     Chunk(Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId()).SaveToFolder(&before);
     bool cancelled = false;
@@ -207,6 +210,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceExportDialogShowsItsPagesAndCan
     EXPECT_FALSE(std::filesystem::exists(Scratch.Path() / "Base - Airspace Operations.xml"));
 }
 TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportDialogShowsItsPagesAndCancelKeepsOnlyTheAdjustment) {
+    SKIP_UNLESS_FRESH_PROCESS();
     SetPeriods(3);
     StoreOptions(Dravik_GetSpreadsheetImportOptionsChunkTypeId(), [](KV_RegistryFolder *f) {
         KV_SetInt32(f, "ColumnNumber_FlightTrackName", 1000);
@@ -273,6 +277,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportDialogShowsItsPagesAndCance
     EXPECT_EQ(KV_GetInt32(&after, "TrackMissingFromCaseAction", -1), 2);
 }
 TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceImportDialogShowsItsPagesAndCancelKeepsOnlyTheFixUp) {
+    SKIP_UNLESS_FRESH_PROCESS();
     SetPeriods(3);
     StoreOptions(Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId(),
                  [](KV_RegistryFolder *f) { KV_SetBool(f, "ImportAreasOrRoutes", true); });

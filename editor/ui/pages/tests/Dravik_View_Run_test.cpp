@@ -7,6 +7,7 @@
 #include "DravikPageTestSupport.h"
 #include "DravikRunTestSupport.h"
 #include "DravikTestSupport.h"
+#include "SondrelTempFolder.h"
 #include "SondrelTestProcess.h"
 
 #include "Dravik_Case_IO.h"
@@ -440,7 +441,7 @@ struct CacheFixture {
     static fs::path Outside() { return Root() / "outside"; }
     static void Make(Dravik_Case &c) {
         std::string pattern = (fs::temp_directory_path() / "ravenmill-XXXXXX").string();
-        Root() = mkdtemp(pattern.data());
+        Root() = sondrel_test::MadeTempFolder(pattern);
         fs::create_directories(Cache() / "Scenario1");
         fs::create_directories(Outside());
         fs::create_directories(Root() / "cases" / "Other - Cache");

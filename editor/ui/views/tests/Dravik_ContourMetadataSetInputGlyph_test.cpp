@@ -101,6 +101,7 @@ void NoteDialog() {
 } // namespace
 
 TEST(ContourMetadataSetInputGlyph, KeystrokeResetAndDefinitionDialog) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(
         MakeClient,
@@ -136,6 +137,7 @@ TEST(ContourMetadataSetInputGlyph, KeystrokeResetAndDefinitionDialog) {
 }
 
 TEST(ContourMetadataSetInputGlyph, UnchangedElementsStayUnsetAndTheMarkerIsNeverAValue) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {[] {
                        Element(8)->SetValue("");

@@ -50,6 +50,7 @@ void Screenshot() {
 } // namespace
 
 TEST(NoiseModelIdSetInputGlyph, RefusesNoModelOnlyWhenTheFocusIsElsewhere) {
+    SKIP_UNLESS_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {[] {
                                     Notes.push_back(std::to_string(Input->GetValue().GetBits()));

@@ -3,6 +3,8 @@
 
 #include "MenuSweep.h"
 
+#include "SondrelTempFolder.h"
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <unistd.h>
@@ -804,7 +806,7 @@ private:
 
 SweepFolder::SweepFolder() {
     std::string pattern = (fs::temp_directory_path() / "sondrel-menus-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : "";
+    path_ = sondrel_test::MadeTempFolder(pattern);
 }
 
 SweepFolder::~SweepFolder() {

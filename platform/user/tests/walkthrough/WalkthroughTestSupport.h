@@ -26,7 +26,7 @@ class TempFolder {
 public:
     TempFolder() {
         std::string name = sondrel_test::TempPattern("sondrel-walk-XXXXXX");
-        path_ = mkdtemp(name.data()) ? name : "";
+        path_ = sondrel_test::MadeTempFolder(name);
     }
     ~TempFolder() {
         std::error_code ec;

@@ -110,6 +110,32 @@ close "Over"
     EXPECT_EQ(main.At(100, 100), kMainColour);
 }
 
+// The script is UTF-8; what it types, the names it answers with and the titles it looks for reach
+// the program in the code page, a letter a US keyboard lacks as a letter of another layout comes.
+TEST(Walkthrough, TextsReachTheProgramInItsCodePage) {
+    TempFolder folder;
+    const Outcome o = RunScript(folder, "expect window \"Walk test\"\n"
+                                        "click \"Walk test\" 1 1\n"
+                                        "type \"\u00E4\u20AC\"\n"
+                                        "answer open \"/data/M\u00FCller's \u20AC.txt\"\n"
+                                        "key O\n"
+                                        "answer save \"/data/\u00C5se/case.dravik\"\n"
+                                        "key S\n"
+                                        "answer font \"Fr\u00E4ktur\" 10\n"
+                                        "key F\n");
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_TRUE(LinesInOrder(o.output, {
+                                           "down 1 1",
+                                           "key E7",
+                                           "char \xE4",
+                                           "key E7",
+                                           "char \x80",
+                                           "open 1 /data/M\xFCller's \x80.txt",
+                                           "save 1 /data/\xC5se/case.dravik",
+                                           "font 1 Fr\xE4ktur 100 -13 400 0",
+                                       }));
+}
+
 // Keys held through a drag are down from before the press until after the release, and only then.
 TEST(Walkthrough, ADragHoldsItsModifiersFromThePressToTheRelease) {
     TempFolder folder;
@@ -184,8 +210,18 @@ const Failure kFailures[] = {
      true},
     {"an answer that is not a button of the box", "click \"Walk test\" 1 1\nanswer message Retry\nkey M\n",
      "script.txt:3: key M: the script's answer is not a button of the message box \"Walk test\"", true},
-    {"a text a US keyboard cannot type", "click \"Walk test\" 1 1\ntype \"caf\xE9\"\n",
-     "script.txt:2: type \"caf\xE9\": the text has a character that a US keyboard cannot type", true},
+    {"a control character no key types", "click \"Walk test\" 1 1\ntype \"a\x01\"\n",
+     "script.txt:2: type \"a\x01\": the text has a control character that no key types", true},
+    // The programs would be handed another name, or none.
+    {"a name the programs' code page cannot hold",
+     "click \"Walk test\" 1 1\nanswer open \"/data/\u4E2D.txt\"\n",
+     "script.txt:2: \"/data/\u4E2D.txt\" holds what the programs' code page cannot: the character \u4E2D "
+     "(U+4E2D), which Windows-1252 cannot hold",
+     false},
+    {"a text that is not UTF-8", "type \"caf\xE9\"\n",
+     "script.txt:1: \"caf<0xE9>\" holds what the programs' code page cannot: the byte 0xE9, which is not "
+     "UTF-8",
+     false},
     {"input that changes nothing on the screen",
      "key L\nwait 600\nclick \"Walk test\" 1 1\nidle\nshot second\n",
      "script.txt:5: shot second: the picture is the one before the step of line 3 (click \"Walk test\" 1 1): "

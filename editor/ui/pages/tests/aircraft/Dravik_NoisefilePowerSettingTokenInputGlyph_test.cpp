@@ -91,6 +91,7 @@ void Screenshot(const char *name) {
 } // namespace
 
 TEST(PowerSettingInput, EntriesSelectionsAndTheNumberField) {
+    SKIP_UNLESS_FRESH_PROCESS();
     InstallFixtureSuite();
     Notes.clear();
     RunProgramHere(MakeClient,
