@@ -41,17 +41,17 @@ KVCG_Polygon Dravik_TerrainFile_LongLatRectangleInStoreageCoords(const KV_Rectan
 }
 
 namespace {
-// The largest longitude a long/lat file may give, and the largest coordinate of a projected system
-// for a point of the earth in any of its units (the earth's circumference is 4e7 m).
+// The largest longitude a long/lat file may give (some go from 0 to 360, some wind on past the date
+// line).
 constexpr double MostLongitude = 720;
-constexpr double MostPlaneCoordinate = 1e9;
 
 bool HasAPlaceOnTheEarth(const KVGIS_Point &corner, const KVGIS_CoordinateSystem &system) {
     if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
         return false;
     if (system.IsLongLat())
         return std::fabs(corner.x) <= MostLongitude && std::fabs(corner.y) <= 90;
-    if (std::fabs(corner.x) > MostPlaneCoordinate || std::fabs(corner.y) > MostPlaneCoordinate)
+    if (std::fabs(corner.x) > KVGIS_MostCoordinateOfAFile ||
+        std::fabs(corner.y) > KVGIS_MostCoordinateOfAFile)
         return false;
     const KVGIS_Point longLat = KVGIS_Transform(corner, system, Dravik_GetStoreageCoordinateSystem());
     return std::isfinite(longLat.x) && std::isfinite(longLat.y) && std::fabs(longLat.y) <= 90;

@@ -197,13 +197,6 @@ KVADT_Record KVGIS_ShapefileFileDataset::Reader::TakeAttributeRecord(bool shapeN
     return record;
 }
 
-namespace {
-// The largest coordinate a projected or plane system holds for a point of the earth, in any of its
-// units: the earth's circumference is 4e7 m, 1.3e8 ft. A long/lat file is held to it too: the
-// shapefiles the exports write hold projected coordinates read back as long/lat, unchanged.
-constexpr double MostCoordinate = 1e9;
-} // namespace
-
 void KVGIS_ShapefileFileDataset::Reader::ThrowVertexRefused(const KV_Point<double> &p,
                                                             const char *why) const {
     throw KV_Exception("",
@@ -214,7 +207,9 @@ void KVGIS_ShapefileFileDataset::Reader::ThrowVertexRefused(const KV_Point<doubl
 KV_Point<double> KVGIS_ShapefileFileDataset::Reader::ToLongLat(const KV_Point<double> &p) const {
     if (!std::isfinite(p.x) || !std::isfinite(p.y))
         ThrowVertexRefused(p, "is not a finite number");
-    if (std::fabs(p.x) > MostCoordinate || std::fabs(p.y) > MostCoordinate)
+    // A long/lat file is held to the same bound, not to the longitudes and latitudes: the shapefiles
+    // the exports write hold projected coordinates, read back as long/lat unchanged.
+    if (std::fabs(p.x) > KVGIS_MostCoordinateOfAFile || std::fabs(p.y) > KVGIS_MostCoordinateOfAFile)
         ThrowVertexRefused(p, "lies beyond what its coordinate system holds");
     if (IdentityTransformation)
         return p;
