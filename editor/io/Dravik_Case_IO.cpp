@@ -1429,8 +1429,14 @@ KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, 
         return KV_String();
     KV_String list = PhraseList(report.DefaultedKeys);
     KV_String more;
-    for (const Dravik_CaseFileReadReport::Unnamed &unnamed : report.MoreDefaultedKeys)
-        more += (more.IsEmpty() ? "" : ", ") + Dravik_CountText(unnamed.Count) + " more " + unnamed.What;
+    for (const Dravik_CaseFileReadReport::Unnamed &unnamed : report.MoreDefaultedKeys) {
+        // "elements of ...", "keys of ...", "parts of ...": one of them without the plural's s.
+        KV_String what = unnamed.What;
+        const int32_t space = what.FindIndexOfFirstOccurrence(' ');
+        if (unnamed.Count == 1 && space > 0)
+            what = what.Left(space - 1) + what.Right(what.GetLength() - space);
+        more += (more.IsEmpty() ? "" : ", ") + Dravik_CountText(unnamed.Count) + " more " + what;
+    }
     if (!more.IsEmpty())
         list += "; and " + more;
     return KV_Format("The case file \"{$1}\" lacks keys that Dravik reads with their defaults: {$2}.  The "
