@@ -10,9 +10,15 @@
 #include "KV_String.h"
 #include "KV_UID.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
+
+// The most entries a notice of a case read names, about a screenful; beyond it the notice says how
+// many more there are, and the read keeps no more words than that however much the file holds.
+constexpr int32_t Dravik_MostNamedInANotice = 20;
 
 struct Dravik_KeptFileParts {
     // The items of the case folder that belong to no chunk type, under their keys.
@@ -20,8 +26,10 @@ struct Dravik_KeptFileParts {
     // Per object (by instance UID): the items of its folder that its reader did not know, each
     // under the path of folders it had; those of its sequences' elements in records of the elements.
     std::map<KV_UID, std::unique_ptr<KV_RegistryFolder>> ObjectItems;
-    // Every unknown part for the user: the object and the key, as a phrase.
+    // The unknown parts for the user, the object and the key as a phrase: at most
+    // Dravik_MostNamedInANotice of them, the others counted.
     std::vector<KV_String> Descriptions;
+    int64_t MoreDescriptions = 0;
     // Whether every part is kept; false when one lies deeper than an element of a sequence.
     bool AllKept = true;
     // Whether a part is one no reader knows; the others are keys a reader knows that the object as
@@ -29,5 +37,24 @@ struct Dravik_KeptFileParts {
     // the case computes.
     bool AnyUnknown = false;
 
+    // The lists of objects kept as stored in place of their objects (a history longer than the
+    // reader reads), under their keys in the case folder: written back as read, before the objects
+    // of their kinds that the case holds.
+    std::vector<std::pair<KV_String, std::unique_ptr<KV_RegistryItemSequence>>> KeptLists;
+
     bool IsEmpty() const { return Descriptions.empty(); }
+    bool NamesNoMoreParts() const { return Descriptions.size() >= size_t(Dravik_MostNamedInANotice); }
+    // Names the part, or counts it once the notice names no more.
+    template <class Phrase> void Describe(Phrase phrase) {
+        if (NamesNoMoreParts())
+            ++MoreDescriptions;
+        else
+            Descriptions.push_back(phrase());
+    }
+    const KV_RegistryItemSequence *FindKeptList(const KV_String &key) const {
+        for (const auto &list : KeptLists)
+            if (list.first == key)
+                return list.second.get();
+        return nullptr;
+    }
 };

@@ -1,6 +1,7 @@
 #include "Dravik_Case_IO.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseFileLists.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
@@ -36,6 +37,7 @@
 #include <w32_kernel.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -262,6 +264,11 @@ void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_Progr
             continue;
         }
         KV_RegistryItemSequence *sequence = caseFolder.AddSequence(TypeKey(type));
+        // A list kept as stored goes back as it was read, the objects added since after it.
+        if (const KV_RegistryItemSequence *stored = kept ? kept->FindKeptList(TypeKey(type)) : nullptr)
+            for (int32_t i = 0; i < stored->GetNumItems(); ++i)
+                if (const KV_RegistryItem *element = stored->PeekItem(i))
+                    sequence->AddItem(element->Clone());
         for (auto it = aCase.GetChunksByTypeId(type.GetId()); it.IsValid(); it.Increment()) {
             task.Update();
             const Dravik_Chunk *chunk = it.Value().Chunk;
@@ -464,6 +471,10 @@ struct UnknownPartsOfObject {
     Dravik_KeptFileParts &Parts;
     // The keys the file lacks (their paths below the object), with the defaults they took.
     std::vector<std::pair<KV_String, KV_String>> Defaulted;
+    // How many of the object's absent keys the notice may still name: the defaults of the others are
+    // not put into words, which for an object of many absent keys is most of the time and memory of
+    // its read.
+    size_t NamedDefaultsLeft = SIZE_MAX;
 
     // The object written in full, values and all, where the walk's own copy holds its keys alone;
     // made for the first key found missing.
@@ -696,6 +707,10 @@ private:
     void NoteMissing(const KV_RegistryFolder &stored) const {
         if (Dravik_EarlierFilesLackKey(Type.GetName(), Path(true), stored))
             return;
+        if (Object.Defaulted.size() >= Object.NamedDefaultsLeft) {
+            Object.Defaulted.emplace_back(Path(false), KV_String());
+            return;
+        }
         const KV_RegistryItem *item = &Object.FullyWritten();
         for (const WalkStep &step : Steps) {
             if (!item)
@@ -716,10 +731,11 @@ private:
     void Note(const KV_RegistryItem &item) const {
         if (!item.WasConsulted())
             Object.Parts.AnyUnknown = true;
-        Object.Parts.Descriptions.push_back(
-            KV_Format(item.WasConsulted() ? "the {$1} \"{$2}\" of {$3}, which it does not use"
-                                          : "the {$1} \"{$2}\" of {$3}",
-                      KV_RegistryItemKindWord(item.GetKind()), Path(false), Object.ObjectPhrase()));
+        Object.Parts.Describe([&] {
+            return KV_Format(item.WasConsulted() ? "the {$1} \"{$2}\" of {$3}, which it does not use"
+                                                 : "the {$1} \"{$2}\" of {$3}",
+                             KV_RegistryItemKindWord(item.GetKind()), Path(false), Object.ObjectPhrase());
+        });
     }
 
     // The values of the element that the object writes as they were stored, under their folders, to
@@ -745,8 +761,10 @@ private:
 
 void NoteUnknownPart(UnknownPartsOfObject &object, const KV_String &path, const KV_RegistryItem &item) {
     object.Parts.AnyUnknown = true;
-    object.Parts.Descriptions.push_back(KV_Format(
-        "the {$1} \"{$2}\" of {$3}", KV_RegistryItemKindWord(item.GetKind()), path, object.ObjectPhrase()));
+    object.Parts.Describe([&] {
+        return KV_Format("the {$1} \"{$2}\" of {$3}", KV_RegistryItemKindWord(item.GetKind()), path,
+                         object.ObjectPhrase());
+    });
 }
 
 // The steps of a path below an object ("Points/3/X").
@@ -814,6 +832,10 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
         WriteChunkFolder(chunk, written);
     }
     UnknownPartsOfObject object{&chunk, parts};
+    // The values repaired are told with their defaults however full the notice is.
+    if (repaired.empty())
+        object.NamedDefaultsLeft =
+            file.Report.NamesNoMoreKeys() ? 0 : Dravik_MostNamedInANotice - file.Report.DefaultedKeys.size();
     auto kept = std::make_unique<KV_RegistryFolder>();
     try {
         ObjectFolderWalk(type, object).Walk(chunkFolder, written, kept.get());
@@ -836,11 +858,17 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
         return;
     // The object is named only in a notice: most objects have none.
     const KV_String phrase = object.ObjectPhrase();
+    int64_t named = 0, unnamed = 0;
     for (const auto &entry : defaulted) {
         const KV_String &path = entry.first, &defaultText = entry.second;
         const auto repair = std::find_if(repaired.begin(), repaired.end(),
                                          [&path](const RepairedValue &r) { return r.Removed == path; });
         if (repair == repaired.end()) {
+            if (file.Report.NamesNoMoreKeys()) {
+                ++unnamed;
+                continue;
+            }
+            ++named;
             file.Report.DefaultedKeys.push_back(KV_Format(
                 "the key \"{$1}\" of {$2}, which takes the default {$3}", path, phrase, defaultText));
             continue;
@@ -855,6 +883,14 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
                       "the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}): \"{$5}\" takes the "
                       "default {$6}",
                       refusal.Key, phrase, refusal.Value, refusal.Expected, path, defaultText));
+    }
+    // An element of a list none of whose keys is named is counted with its list; keys of an object
+    // named in part are counted with the object.
+    if (unnamed > 0) {
+        if (named == 0 && type.IsMultipleInstance())
+            file.Report.CountUnnamed(KV_Format("elements of \"{$1}\"", TypeKey(type)), 1);
+        else
+            file.Report.CountUnnamed(KV_Format("keys of {$1}", phrase), unnamed);
     }
 }
 
@@ -925,6 +961,46 @@ void CheckValuesReadAsTheirKinds(const KV_RegistryFolder &chunkFolder,
     }
 }
 
+// Every list inside the object's folder, at every depth, holds at most the elements its declaration
+// allows, checked before the object reads any of them: "Points" or "CaseModifier/Actions/*/Points"
+// as the pattern, the place of the longest list found as the damaged field.
+void CheckListLengths(const KV_String &objectType, const KV_RegistryItem &item,
+                      std::vector<WalkStep> &steps) {
+    const auto path = [&steps](bool pattern) {
+        KV_String text;
+        for (const WalkStep &step : steps)
+            text += (text.IsEmpty() ? "" : "/") + (step.Key  ? *step.Key
+                                                   : pattern ? KV_String("*")
+                                                             : KV_ToString(step.Place));
+        return text;
+    };
+    if (item.GetKind() == KV_RegistryItemKind::Folder) {
+        Dravik_ForEachKeyItemPair(static_cast<const KV_RegistryFolder &>(item),
+                                  [&](const KV_RegistryFolder::KeyItemPair &pair) {
+                                      if (!pair.Value.Get())
+                                          return;
+                                      steps.push_back({&pair.Key, 0});
+                                      CheckListLengths(objectType, *pair.Value.Get(), steps);
+                                      steps.pop_back();
+                                  });
+        return;
+    }
+    if (item.GetKind() != KV_RegistryItemKind::Sequence)
+        return;
+    const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+    const int32_t most = Dravik_GetMostElementsOfList(objectType, path(true));
+    if (sequence.GetNumItems() > most)
+        Dravik_ThrowDamagedField(
+            path(false), KV_Format("a list of {$1} elements", Dravik_CountText(sequence.GetNumItems())),
+            KV_Format("the list holds at most {$1} elements", Dravik_CountText(most)));
+    for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+        if (const KV_RegistryItem *element = sequence.PeekItem(i)) {
+            steps.push_back({nullptr, i + 1});
+            CheckListLengths(objectType, *element, steps);
+            steps.pop_back();
+        }
+}
+
 // An object's identifier that does not read would be replaced by a new one and the links to the
 // object lost, and none of its numbers is infinite or NaN. The object's name is read only for the
 // message.
@@ -940,6 +1016,8 @@ void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &ch
             CheckNumbersAreFinite(chunkFolder);
         if (!file.KeptAsText.empty())
             CheckValuesReadAsTheirKinds(chunkFolder, file.KeptAsText);
+        std::vector<WalkStep> steps;
+        CheckListLengths(type.GetName(), chunkFolder, steps);
     } catch (KV_Exception &e) {
         const KV_String instanceName =
             type.IsMultipleInstance() ? KV_GetString(&chunkFolder, NameKey(), KV_String()) : KV_String();
@@ -1050,6 +1128,7 @@ void ReadObject(KV_RegistryFolder &chunkFolder, const CaseFileRead &file, Dravik
                 Read read) {
     std::vector<RepairedValue> repaired;
     const size_t descriptions = parts.Descriptions.size();
+    const int64_t moreDescriptions = parts.MoreDescriptions;
     const bool allKept = parts.AllKept, anyUnknown = parts.AnyUnknown;
     for (;;) {
         try {
@@ -1073,6 +1152,7 @@ void ReadObject(KV_RegistryFolder &chunkFolder, const CaseFileRead &file, Dravik
                 throw;
             repaired.push_back({e, removed});
             parts.Descriptions.resize(descriptions);
+            parts.MoreDescriptions = moreDescriptions;
             parts.AllKept = allKept;
             parts.AnyUnknown = anyUnknown;
         }
@@ -1128,6 +1208,10 @@ void NoteAbsentPart(const Dravik_ChunkType &type, const CaseFileRead &file) {
     case Dravik_AbsentFilePart::Earlier:
         return;
     case Dravik_AbsentFilePart::Named:
+        if (file.Report.NamesNoMoreKeys()) {
+            file.Report.CountUnnamed("parts of the case file", 1);
+            return;
+        }
         file.Report.DefaultedKeys.push_back(
             type.IsMultipleInstance()
                 ? KV_Format("the part \"{$1}\" of the case file, so the case holds no {$2}", key,
@@ -1151,15 +1235,54 @@ void NoteAbsentPart(const Dravik_ChunkType &type, const CaseFileRead &file) {
     throw missing;
 }
 
+// Every list of objects holds at most the objects its kind allows, checked before any object is
+// made. A list beyond its most makes the file damaged; one that no run needs is taken out of the
+// case folder whole and kept as stored instead, which the user is told with the parts kept.
+void CheckListsOfObjects(KV_RegistryFolder &caseFolder, const CaseFileRead &file,
+                         Dravik_KeptFileParts &parts) {
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
+        const Dravik_ChunkType &type = *types.Value();
+        if (!type.IsMultipleInstance())
+            continue;
+        const KV_RegistryItemSequence *sequence = StoredSequence(caseFolder, type);
+        const Dravik_CaseFileListMost most = Dravik_GetMostObjectsOfKind(TypeKey(type));
+        if (!sequence || sequence->GetNumItems() <= most.Most)
+            continue;
+        const KV_String key = SequenceKeyToRead(caseFolder, TypeKey(type));
+        const KV_String count = Dravik_CountText(sequence->GetNumItems());
+        if (most.Beyond == Dravik_BeyondTheMost::KeepAsStored) {
+            parts.Descriptions.push_back(
+                KV_Format("the list \"{$1}\" of the case file, which holds {$2} {$3}, more than the {$4} "
+                          "Dravik reads",
+                          key, count, type.GetLowerCasePluralName(), Dravik_CountText(most.Most)));
+            parts.KeptLists.emplace_back(
+                TypeKey(type), static_cast<KV_RegistryItemSequence *>(caseFolder.ReleaseOwnership(key)));
+            continue;
+        }
+        Dravik_DamagedFieldException refusal(key, KV_Format("a list of {$1} elements", count),
+                                             KV_Format("a case holds at most {$1} {$2}",
+                                                       Dravik_CountText(most.Most),
+                                                       type.GetLowerCasePluralName()));
+        refusal.AppendToDescription(KV_Format(
+            "This error occurred while reading the Dravik case file \"{$1}\".", file.Name.GetPathName()));
+        throw refusal;
+    }
+}
+
 // The case folder is used up: each object's folder is dropped once read.
 void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const CaseFileRead &file,
               KV_ProgressReportService_Task &task) {
     const KV_FileName &fileName = file.Name;
     auto parts = std::make_shared<Dravik_KeptFileParts>();
+    CheckListsOfObjects(caseFolder, file, *parts);
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
         const Dravik_ChunkType &type = *types.Value();
         task.Update();
         if (type.IsMultipleInstance()) {
+            if (parts->FindKeptList(TypeKey(type))) {
+                LoadChunks(aCase, type, nullptr, file, *parts, task);
+                continue;
+            }
             if (!caseFolder.FindItem(SequenceKeyToRead(caseFolder, TypeKey(type))))
                 NoteAbsentPart(type, file);
             LoadChunks(aCase, type, StoredSequence(caseFolder, type), file, *parts, task);
@@ -1292,12 +1415,33 @@ KV_String PhraseList(const std::vector<KV_String> &phrases) {
 }
 } // namespace
 
+void Dravik_CaseFileReadReport::CountUnnamed(const KV_String &what, int64_t count) {
+    for (Unnamed &unnamed : MoreDefaultedKeys)
+        if (unnamed.What == what) {
+            unnamed.Count += count;
+            return;
+        }
+    MoreDefaultedKeys.push_back({what, count});
+}
+
 KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName) {
     if (report.DefaultedKeys.empty())
         return KV_String();
+    KV_String list = PhraseList(report.DefaultedKeys);
+    KV_String more;
+    for (const Dravik_CaseFileReadReport::Unnamed &unnamed : report.MoreDefaultedKeys) {
+        // "elements of ...", "keys of ...", "parts of ...": one of them without the plural's s.
+        KV_String what = unnamed.What;
+        const int32_t space = what.FindIndexOfFirstOccurrence(' ');
+        if (unnamed.Count == 1 && space > 0)
+            what = what.Left(space - 1) + what.Right(what.GetLength() - space);
+        more += (more.IsEmpty() ? "" : ", ") + Dravik_CountText(unnamed.Count) + " more " + what;
+    }
+    if (!more.IsEmpty())
+        list += "; and " + more;
     return KV_Format("The case file \"{$1}\" lacks keys that Dravik reads with their defaults: {$2}.  The "
                      "case is shown and run with those defaults, and written with them when it is saved.",
-                     fileName.GetPathName(), PhraseList(report.DefaultedKeys));
+                     fileName.GetPathName(), list);
 }
 
 KV_String Dravik_DescribeRepairedValues(const Dravik_CaseFileReadReport &report,
@@ -1312,6 +1456,8 @@ KV_String Dravik_DescribeUnknownFileParts(const Dravik_KeptFileParts &parts, con
     KV_String list;
     for (const KV_String &part : parts.Descriptions)
         list += (list.IsEmpty() ? "" : "; ") + part;
+    if (parts.MoreDescriptions > 0)
+        list += "; and " + Dravik_CountText(parts.MoreDescriptions) + " more parts";
     const KV_String head =
         KV_Format("The case file \"{$1}\" holds parts that this version of Dravik does not "
                   "read, perhaps written by a newer version or damaged: {$2}.  ",

@@ -6,6 +6,8 @@
 // tell the forms apart by content alone, never by file name; a saved file replaces the old one
 // only once it is complete.
 
+#include "Dravik_KeptFileParts.h"
+
 #include "KV_FileName.h"
 #include "KV_FileReplacement.h"
 #include "KV_String.h"
@@ -54,9 +56,22 @@ void Dravik_SetCaseWriteTestHook(std::function<void(int64_t bytesWritten)> hook)
 // of the case, which takes the default """), and, where the read was asked to, the values that
 // could not be read as stored, which took their fields' defaults instead of refusing the file.
 // Keys that files of earlier versions lack (Dravik_EarlierFileKeys) are not named.
+// The report grows with what the file holds, never with what it lacks: it names at most a
+// screenful of keys (Dravik_MostNamedInANotice), and counts the rest by where they lie.
 struct Dravik_CaseFileReadReport {
+    // Keys the notice does not name: how many more elements of a list of objects ("elements of
+    // "HistoryEvents"") or how many more keys of one object ("keys of the grid") took defaults.
+    struct Unnamed {
+        KV_String What;
+        int64_t Count = 0;
+    };
     std::vector<KV_String> DefaultedKeys;
+    std::vector<Unnamed> MoreDefaultedKeys;
     std::vector<KV_String> RepairedValues;
+
+    bool NamesNoMoreKeys() const { return DefaultedKeys.size() >= size_t(Dravik_MostNamedInANotice); }
+    // Counts what the notice does not name under the place it lies.
+    void CountUnnamed(const KV_String &what, int64_t count);
 };
 
 // What the read does with a value that cannot be read as stored (a choice outside its list, a text

@@ -8,7 +8,11 @@
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FieldList.h"
+#include "KV_Format.h"
 #include "KV_Registry.h"
+
+#include <cmath>
 
 namespace {
 constexpr const char *SourceFile = "editor/terrain/Dravik_ElevationDataSource_File";
@@ -34,6 +38,43 @@ KV_String Dravik_TerrainFile_CaseFolder() {
 KVCG_Polygon Dravik_TerrainFile_LongLatRectangleInStoreageCoords(const KV_Rectangle<double> &rectangle) {
     return KVGIS_Transform(KVCG_Polygon(rectangle), KVGIS_CreateCoordinateSystem_LongLat(),
                            Dravik_GetStoreageCoordinateSystem());
+}
+
+namespace {
+// The largest longitude a long/lat file may give (some go from 0 to 360, some wind on past the date
+// line).
+constexpr double MostLongitude = 720;
+
+bool HasAPlaceOnTheEarth(const KVGIS_Point &corner, const KVGIS_CoordinateSystem &system) {
+    if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
+        return false;
+    if (system.IsLongLat())
+        return std::fabs(corner.x) <= MostLongitude && std::fabs(corner.y) <= 90;
+    if (std::fabs(corner.x) > KVGIS_MostCoordinateOfAFile ||
+        std::fabs(corner.y) > KVGIS_MostCoordinateOfAFile)
+        return false;
+    const KVGIS_Point longLat = KVGIS_Transform(corner, system, Dravik_GetStoreageCoordinateSystem());
+    return std::isfinite(longLat.x) && std::isfinite(longLat.y) && std::fabs(longLat.y) <= 90;
+}
+} // namespace
+
+KVCG_Polygon Dravik_TerrainFile_AreaInStoreageCoords(const KVCG_Polygon &area,
+                                                     const KVGIS_CoordinateSystem &system,
+                                                     const KV_FileName &fileName) {
+    for (KVCG_LineIterator it(area); it.IsAnotherSegment(); it.NextSegment())
+        for (; it.IsAnotherPoint(); it.NextPoint()) {
+            const KVGIS_Point corner = it.GetPoint();
+            if (HasAPlaceOnTheEarth(corner, system))
+                continue;
+            throw KV_Exception(
+                "Terrain File Beyond Its Coordinate System",
+                KV_Format(
+                    "The terrain file \"{$1}\" covers an area whose corner ({$2}, {$3}) lies beyond what "
+                    "its coordinate system ({$4}) holds: no place on the earth has it.",
+                    fileName.GetAbsolutePathName(), KV_FieldNumberText(corner.x),
+                    KV_FieldNumberText(corner.y), system.GetName()));
+        }
+    return KVGIS_Transform(area, system, Dravik_GetStoreageCoordinateSystem());
 }
 
 KV_String Dravik_TerrainFileErrorText(const char *before, const KV_FileName &fileName, const char *after) {

@@ -80,6 +80,13 @@ using Dravik_ImpedanceDataSourceImp_File = Dravik_TerrainDataSourceImp_File<Drav
 // A rectangle of longitude (x) and latitude (y) on the default datum as a closed polygon (south-west,
 // south-east, north-east, north-west, south-west) in storage coordinates.
 KVCG_Polygon Dravik_TerrainFile_LongLatRectangleInStoreageCoords(const KV_Rectangle<double> &rectangle);
+// The area a terrain file covers, a polygon in the file's own coordinate system, in storage
+// coordinates; a corner that is not a number, or that lies beyond what the system holds (no place on
+// the earth: a latitude beyond a pole, a projected coordinate far beyond the earth's), is refused
+// naming the file and the corner, before the transformation of the area is asked for.
+KVCG_Polygon Dravik_TerrainFile_AreaInStoreageCoords(const KVCG_Polygon &area,
+                                                     const KVGIS_CoordinateSystem &system,
+                                                     const KV_FileName &fileName);
 
 // The "<first><absolute path><second>" text of a loader's error about one file.
 KV_String Dravik_TerrainFileErrorText(const char *before, const KV_FileName &fileName, const char *after);

@@ -123,8 +123,9 @@ void Dravik_ElevationDataSourceImp_File_NED::LoadFile(const KV_FileName &fileNam
         const Dravik_GridFloatHeader header = Dravik_ReadGridFloatHeader(headerFileName);
         const double width = header.NCols * header.CellSize;
         const double height = header.NRows * header.CellSize;
-        boundingPolygon = Dravik_TerrainFile_LongLatRectangleInStoreageCoords(
-            {header.XLLCorner, header.YLLCorner, width, height});
+        boundingPolygon = Dravik_TerrainFile_AreaInStoreageCoords(
+            KVCG_Polygon(KV_Rectangle<double>(header.XLLCorner, header.YLLCorner, width, height)),
+            KVGIS_CreateCoordinateSystem_LongLat(), headerFileName);
 
         KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName, 0);
         // Both counts are below 2^31, so the product fits in 64 bits; four times it is compared by

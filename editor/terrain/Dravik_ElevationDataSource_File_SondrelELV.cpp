@@ -156,9 +156,9 @@ void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::LoadFile(const KV_FileName &
             throw KV_Exception(texts.CorruptTitle,
                                Dravik_TerrainFileErrorText(texts.CorruptBefore, fileName, "\" is corrupt: ") +
                                    unplaced);
-        boundingPolygon = KVGIS_Transform(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree),
-                                          SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
-                                          Dravik_GetStoreageCoordinateSystem());
+        boundingPolygon = Dravik_TerrainFile_AreaInStoreageCoords(
+            SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree),
+            SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree), fileName);
         if (loadScalarField) {
             coordinateSystem = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree);
             scalarField = SRBGF_SectionTreeUtil_GetGridScalarField(tree);

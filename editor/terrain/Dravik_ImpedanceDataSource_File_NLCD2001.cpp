@@ -28,6 +28,9 @@ using GroundCoverCode = Dravik_ImpedanceDataSourceImp_File_NLCD2001::GroundCover
 constexpr int32_t NumClassCodes = 256;
 constexpr double MaxShift = 0.000001;
 constexpr double DefaultCellSize = 30.0;
+// Standard parallels whose sum lies closer to 0 than this (in degrees) are taken as opposite: the
+// projection formulas take 1e-10 radians.
+constexpr double OppositeParallels = 1e-8;
 constexpr int32_t MaxCount = std::numeric_limits<int32_t>::max();
 
 void Dravik_SetGroundCoverCode(KV_RegistryFolder *folder, const KV_String &key, const GroundCoverCode &code) {
@@ -117,6 +120,11 @@ KVGIS_CoordinateSystem ReadProjectionFile(const KV_FileName &fileName) {
     }
     if (!parameters)
         InvalidProjection("The Parameters section is missing.");
+    // Parallels at the same distance either side of the equator make a cone of no angle: the
+    // projection has no formula for it.
+    if (std::fabs(parameters->FirstParallel + parameters->SecondParallel) < OppositeParallels)
+        InvalidProjection("The standard parallels lie at the same distance north and south of the equator, "
+                          "which no Albers projection can have.");
     const KVGIS_CoordinateSystemOptions_AlbersConicalEqualArea options(
         {parameters->CentralMeridian, parameters->OriginLatitude}, parameters->FirstParallel,
         parameters->SecondParallel, {parameters->FalseEasting, parameters->FalseNorthing},
@@ -408,7 +416,7 @@ void Dravik_ImpedanceDataSourceImp_File_NLCD2001::LoadFile(const KV_FileName &fi
                                            (header.NCols - 1) * header.XDim,
                                            (header.NRows - 1) * header.YDim);
         boundingPolygon =
-            KVGIS_Transform(KVCG_Polygon(centres), albers, Dravik_GetStoreageCoordinateSystem());
+            Dravik_TerrainFile_AreaInStoreageCoords(KVCG_Polygon(centres), albers, headerFileName);
 
         KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName, 0);
         if (stream.GetLength() != static_cast<int64_t>(header.NCols) * header.NRows)

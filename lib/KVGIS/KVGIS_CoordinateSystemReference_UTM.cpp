@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 static const char *const SourceFile = "KVGIS_CoordinateSystemReference_UTM.cpp";
 
@@ -98,8 +99,11 @@ KVGIS_Point KVGIS_LongLatToUTMCoordinateSystemTransformationReference::Transform
     double sinphi = std::sin(lat), cosphi = std::cos(lat);
     if (Spherical) {
         double b = cosphi * std::sin(dlon);
+        // A point a quarter of the earth from the central meridian on the equator has no place in
+        // the projection.
         if (std::fabs(std::fabs(b) - 1.0) < 1e-10) {
-            KV_AssertFailed("false", SourceFile);
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            return KVGIS_Point(none, none);
         } else {
             double x = 0.5 * A * K0 * std::log((1.0 + b) / (1.0 - b)) + FE;
             double arg = cosphi * std::cos(dlon) / std::sqrt(1.0 - b * b);
@@ -158,9 +162,10 @@ KVGIS_Point KVGIS_UTMToLongLatCoordinateSystemTransformationReference::Transform
     const double s6 = s4 * c2 + c4 * s2, s8 = 2.0 * s4 * c4, c8 = 1.0 - 2.0 * s4 * s4;
     const double s10 = s8 * c2 + c8 * s2;
     const double phi = mu + F2 * s2 + F4 * s4 + F6 * s6 + F8 * s8 + F10 * s10;
-    // A northing that is not a number has no footpoint; it is reported, and the point goes to a pole.
+    // A northing that is not a number (or one so large that its multiple angles are not) has no
+    // footpoint, and the point none.
     if (std::isnan(phi))
-        KV_AssertFailed("false", SourceFile);
+        return KVGIS_Point(phi, phi);
     if (std::fabs(phi) < HalfPi) {
         double sinphi = std::sin(phi), cosphi = std::cos(phi), tanphi = sinphi / cosphi;
         double c = Esp * cosphi * cosphi;

@@ -3,6 +3,7 @@
 #include "KV_Assert.h"
 
 #include <algorithm>
+#include <cmath>
 
 static const char *const SourceFile = "KVGIS_CoordinateSystemTransformation.cpp";
 
@@ -13,8 +14,16 @@ void KVGIS_CoordinateSystemTransformationReference::DecrementReferenceCount() co
 }
 
 namespace {
+// Equal coordinates, a NaN the same as a NaN.
+bool SamePoint(const KVGIS_Point &a, const KVGIS_Point &b) {
+    const auto same = [](double u, double v) { return u == v || (std::isnan(u) && std::isnan(v)); };
+    return same(a.x, b.x) && same(a.y, b.y);
+}
+
 // Rebuilds a line or polygon segment by segment with every point mapped; closeRings appends the
-// first point of a ring whose mapped last point differs from it.
+// first point of a ring whose mapped last point differs from it. A ring closed as given stays as it
+// is: a point the map cannot place (NaN) equals nothing, not even itself, and closing such a ring
+// again would take more room than the shape has.
 template <class Shape, class Map> Shape MapShape(const Shape &in, int32_t extra, bool closeRings, Map map) {
     Shape out(in.GetSize() + extra);
     bool hasInfo = in.HasInfo();
@@ -23,14 +32,20 @@ template <class Shape, class Map> Shape MapShape(const Shape &in, int32_t extra,
     KVCG_LineIterator it(in);
     while (it.IsAnotherSegment()) {
         out.BeginSegment();
+        bool first = true;
+        KVGIS_Point firstIn, lastIn;
         for (; it.IsAnotherPoint(); it.NextPoint()) {
+            lastIn = it.GetPoint();
+            if (first)
+                firstIn = lastIn;
+            first = false;
             if (hasInfo)
                 out.AddPoint(map(it.GetPoint()), it.GetInfo());
             else
                 out.AddPoint(map(it.GetPoint()));
         }
         if constexpr (std::is_same_v<Shape, KVCG_Polygon>) {
-            if (closeRings)
+            if (closeRings && !SamePoint(firstIn, lastIn))
                 out.InsureLastPointEqualsFirst();
         }
         out.EndSegment();

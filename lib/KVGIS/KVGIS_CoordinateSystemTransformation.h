@@ -14,6 +14,12 @@
 
 using KVGIS_BBox = KV_Rectangle<double>;
 
+// The largest coordinate a point of a file may have, in any coordinate system and unit: far beyond
+// the earth's circumference (4e7 m, 1.3e8 ft) and far within what the projections' formulas take.
+// The readers of map layers and terrain files refuse a point beyond it, or one that the
+// transformation to long/lat leaves without a place (NaN), naming the file.
+constexpr double KVGIS_MostCoordinateOfAFile = 1e9;
+
 class KVGIS_CoordinateSystemTransformationReference {
 public:
     KVGIS_CoordinateSystemTransformationReference() = default;

@@ -1,12 +1,10 @@
 #include "KVGIS_CoordinateSystemUtils.h"
 
-#include "KV_Assert.h"
 #include "KV_Math.h"
 #include "KV_UnitFactors.h"
 
 #include <cmath>
-
-static const char *const SourceFile = "KVGIS_CoordinateSystemUtils.cpp";
+#include <limits>
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
@@ -74,8 +72,9 @@ double KVGIS_CoordinateSystemUtils::phi2z(double e, double ts) {
         if (std::fabs(dphi) <= 1.0e-10)
             return phi;
     }
-    KV_AssertFailed("false", SourceFile);
-    return 2.0;
+    // No latitude has the value: the point lies beyond what the projection holds (a coordinate of a
+    // file far outside the earth's), which the caller sees in the point it makes.
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 double KVGIS_CoordinateSystemUtils::phi1z(double e, double qs) {
@@ -97,8 +96,7 @@ double KVGIS_CoordinateSystemUtils::phi1z(double e, double qs) {
         if (std::fabs(dphi) <= 1.0e-7)
             return phi;
     }
-    KV_AssertFailed("false", SourceFile);
-    return 0;
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 double KVGIS_CoordinateSystemUtils::asinz(double x) {

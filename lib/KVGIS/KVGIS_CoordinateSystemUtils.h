@@ -23,9 +23,10 @@ public:
     // The cosine is not used; the argument keeps the classic signature.
     static double qsfnz(double e, double sinphi, double cosphi);
     static double tsfnz(double e, double phi, double sinphi);
-    // Latitude from the isometric value ts; 2.0 and an assertion when the iteration fails.
+    // Latitude from the isometric value ts; NaN when the iteration finds none (a value no point of
+    // the earth has, as a projected coordinate far beyond the earth's gives).
     static double phi2z(double e, double ts);
-    // Latitude from the authalic value qs; 0 and an assertion when the iteration fails.
+    // Latitude from the authalic value qs; NaN when the iteration finds none.
     static double phi1z(double e, double qs);
     static double asinz(double x);
     // The longitude brought into [-pi, pi] in at most five rounds.

@@ -6,11 +6,14 @@
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FieldList.h"
 #include "KV_FileStreamSource.h"
 #include "KV_FileUtils.h"
+#include "KV_Format.h"
 #include "KV_FreeFormatTextStreamParser.h"
 
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -84,8 +87,16 @@ public:
 
 private:
     void Next() { GetNextGroup(Parser, Group); }
+    // A point beyond any place of the earth, or one its system cannot place, is refused naming the
+    // line of the file: drawn, it would reach the transformations of the layer.
     KV_Point<double> Transformed(double x, double y) const {
-        return ToLongLat.Transform(KV_Point<double>(x, y));
+        const KV_Point<double> p = ToLongLat.Transform(KV_Point<double>(x, y));
+        if (std::fabs(x) > KVGIS_MostCoordinateOfAFile || std::fabs(y) > KVGIS_MostCoordinateOfAFile ||
+            !std::isfinite(p.x) || !std::isfinite(p.y))
+            Parser.RaiseError(
+                KV_Format("The point ({$1}, {$2}) lies beyond what the file's coordinate system holds.",
+                          KV_FieldNumberText(x), KV_FieldNumberText(y)));
+        return p;
     }
 
     // False when the file's end group was met inside the section.

@@ -8,6 +8,7 @@
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FieldList.h"
 #include "KV_FileStreamSource.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
@@ -15,6 +16,7 @@
 #include "KV_ProgressReportService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -137,12 +139,16 @@ private:
     KV_AutosizeArray<KVGIS_ShapefileFileDataset_AreaInfoStruct> Areas;
     int32_t NumPoints = 0, NumLines = 0, NumAreas = 0;
     std::vector<unsigned char> RecordBuffer;
+    // The record being read, counted from 1 as the file lists them.
+    int64_t RecordNumber = 0;
 
     void OpenAttributeTable();
     KVADT_Record TakeAttributeRecord(bool shapeNeedsOne);
-    KV_Point<double> ToLongLat(const KV_Point<double> &p) const {
-        return IdentityTransformation ? p : Transformation.Transform(p);
-    }
+    // A vertex of the record being read, checked as it is read: a coordinate that is not a number, or
+    // one beyond what the file's coordinate system holds, has no place on the earth and would end
+    // the transformations of every layer drawn from it.
+    KV_Point<double> ToLongLat(const KV_Point<double> &p) const;
+    [[noreturn]] void ThrowVertexRefused(const KV_Point<double> &p, const char *why) const;
     void ReadRecord(int32_t shapeType, ContentCursor &content);
     void ReadPoint(ContentCursor &content);
     void ReadMultiPoint(ContentCursor &content);
@@ -189,6 +195,28 @@ KVADT_Record KVGIS_ShapefileFileDataset::Reader::TakeAttributeRecord(bool shapeN
     KVADT_Record record = AttributeRows.Value();
     AttributeRows.Increment();
     return record;
+}
+
+void KVGIS_ShapefileFileDataset::Reader::ThrowVertexRefused(const KV_Point<double> &p,
+                                                            const char *why) const {
+    throw KV_Exception("",
+                       KV_Format("Record {$1} of the shapefile holds the vertex ({$2}, {$3}), which {$4}.",
+                                 RecordNumber, KV_FieldNumberText(p.x), KV_FieldNumberText(p.y), why));
+}
+
+KV_Point<double> KVGIS_ShapefileFileDataset::Reader::ToLongLat(const KV_Point<double> &p) const {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        ThrowVertexRefused(p, "is not a finite number");
+    // A long/lat file is held to the same bound, not to the longitudes and latitudes: the shapefiles
+    // the exports write hold projected coordinates, read back as long/lat unchanged.
+    if (std::fabs(p.x) > KVGIS_MostCoordinateOfAFile || std::fabs(p.y) > KVGIS_MostCoordinateOfAFile)
+        ThrowVertexRefused(p, "lies beyond what its coordinate system holds");
+    if (IdentityTransformation)
+        return p;
+    const KV_Point<double> mapped = Transformation.Transform(p);
+    if (!std::isfinite(mapped.x) || !std::isfinite(mapped.y))
+        ThrowVertexRefused(p, "lies beyond what its coordinate system holds");
+    return mapped;
 }
 
 void KVGIS_ShapefileFileDataset::Reader::AddPoint(const KV_Point<double> &p, const KVADT_Record &record) {
@@ -267,6 +295,10 @@ void KVGIS_ShapefileFileDataset::Reader::ReadRecord(int32_t shapeType, ContentCu
             Callbacks->ProcessArea(element);
         else
             Areas[NumAreas++] = std::move(element);
+    } else if (shapeType < Shape_Null || shapeType > LastShapeType) {
+        throw KV_Exception("", KV_Format("Record {$1} of the shapefile has the shape type {$2}, which no "
+                                         "shapefile holds.",
+                                         RecordNumber, shapeType));
     } else {
         TakeAttributeRecord(false); // null and unsupported records keep their own row
     }
@@ -317,6 +349,7 @@ void KVGIS_ShapefileFileDataset::Reader::Run() {
             content = RecordBuffer.data();
         }
         ContentCursor cursor(content, contentSize, contentStart);
+        ++RecordNumber;
         ReadRecord(cursor.Int32LE(), cursor);
         position = contentStart + contentSize;
         if (raw)

@@ -31,7 +31,11 @@ enum ShapeType : int32_t {
     Shape_PolyLineM = 23,
     Shape_PolygonM = 25,
     Shape_MultiPointM = 28,
+    // Read as no shape, as is every other value up to it.
+    Shape_MultiPatch = 31,
 };
+// A shape type beyond it, or below Shape_Null, is one no shapefile holds.
+constexpr int32_t LastShapeType = Shape_MultiPatch;
 
 inline int32_t ReadInt32BE(const unsigned char *p) {
     return static_cast<int32_t>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) |

@@ -9,6 +9,7 @@
 #include "SRBGF_Section_Metadata.h"
 
 #include "KV_Exception.h"
+#include "KV_FileStreamSource.h"
 #include "KV_Format.h"
 #include "KV_ToString.h"
 
@@ -104,4 +105,29 @@ void SRBGF_AddFlightTrackSection(SRBGF_SectionTree &tree, const KVCG_Line &line,
     track->AddAsLastChild(new SRBGF_Section_DESL(description));
     track->AddAsLastChild(new SRBGF_Section_ATRS("Track Type", typeName));
     track->AddAsLastChild(new SRBGF_Section_ATRS("Runway", runwayName));
+}
+
+KV_String SRBGF_DescribeBeginningOfFile(const KV_FileName &fileName) {
+    constexpr int32_t Shown = 8;
+    unsigned char bytes[Shown] = {};
+    int32_t count = 0;
+    try {
+        KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+        count = int32_t(std::min<int64_t>(stream.GetLength(), Shown));
+        stream.Get(bytes, count);
+    } catch (const KV_Exception &) {
+        return KV_String();
+    }
+    if (count == 0)
+        return "The file is empty.";
+    if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return "The file begins with the bytes EF BB BF, a UTF-8 byte-order mark, which no grid file begins "
+               "with: save the grid's text again without it.";
+    static const char Digits[] = "0123456789ABCDEF";
+    KV_String hex;
+    for (int32_t i = 0; i < count; ++i) {
+        const char pair[3] = {Digits[bytes[i] >> 4], Digits[bytes[i] & 15], '\0'};
+        hex += (i > 0 ? " " : "") + KV_String(pair);
+    }
+    return KV_Format("The file begins with the bytes {$1}, which begin no grid file of any format.", hex);
 }

@@ -4,12 +4,18 @@
 // straight legs from a runway.
 
 #include "KVCG_Line.h"
+#include "KV_FileName.h"
 #include "KV_String.h"
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_StreamReader_SRBGF1p1Format.h"
 
 #include <cstdint>
 #include <functional>
+
+// What a file that holds no grid in any format begins with, for the refusal: a UTF-8 byte-order mark
+// (which a text editor puts before a grid file's text, and no grid file begins with) by its name,
+// else its first bytes in hexadecimal; empty when the file cannot be read.
+KV_String SRBGF_DescribeBeginningOfFile(const KV_FileName &fileName);
 
 // Refuses a grid file whose places cannot be drawn, contoured or transformed: a reference point
 // (CART) whose longitude, latitude, x, y or rotation is not a finite number within its range, or a

@@ -1085,7 +1085,9 @@ void SRBGF_ReadGridFromFile(const KV_FileName &fileName, SRBGF_SectionTree &tree
             SRBGF_ReadFromSondrel6p3FormatStream(stream, fileName, tree);
             return;
         }
-        throw KV_Exception("Unknown file format", "The file format could not be recognized.");
+        const KV_String beginning = SRBGF_DescribeBeginningOfFile(fileName);
+        throw KV_Exception("Unknown file format", "The file format could not be recognized." +
+                                                      (beginning.IsEmpty() ? KV_String() : "  " + beginning));
     } catch (KV_Exception &e) {
         e.AppendToDescription("This error occured while attempting to read file '" +
                               fileName.GetShortestPathName() + "'.");

@@ -34,6 +34,7 @@
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
+#include "SRBGF_StreamReaderSupport.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 
 #include <charconv>
@@ -103,7 +104,8 @@ void ReadBatchGrid(const KV_SimpleFlagCommandLineElement &element, const KV_Stri
                            "The first command-line parameter after " + element.GetFlagText() +
                                " must contain the name of a valid grid file." +
                                (KV_FileUtils::FileExists(file)
-                                    ? "  " + KVF_PLUGIN_UnrecognizedFormatError(file).GetDescription()
+                                    ? "  " + KVF_PLUGIN_UnrecognizedFormatError(file).GetDescription() +
+                                          "  " + SRBGF_DescribeBeginningOfFile(file)
                                     : KV_String()));
     SRBGF_ReadGridFromFile(KV_FileName(gridName), tree);
 }

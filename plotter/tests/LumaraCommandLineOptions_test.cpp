@@ -236,6 +236,8 @@ protected:
 TEST_P(FailedBatchRun, EndsWithExitCodeOneAndTheErrorInTheFlagFile) {
     const FailedRun &run = GetParam();
     WriteText(Folder.Path("nogrid.grd"), "This is no grid.\n");
+    // A grid whose text a text editor saved with a UTF-8 byte-order mark before it.
+    WriteText(Folder.Path("marked.grd"), "\xEF\xBB\xBF" + ReadText(Folder.Path("a.grd")));
     // A plot cut short inside its XML, and one whose binary stream breaks off after its marker.
     const std::string plot = ReadText(Folder.Path("a.lmr"));
     WriteText(Folder.Path("cut.lmr"), plot.substr(0, plot.size() / 2));
@@ -273,6 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-exporttodxf", "nogrid.grd", "a.lmr", "out.dxf", "default"},
                   {"The first command-line parameter after exporttodxf must contain the name of a valid grid "
                    "file."},
+                  "out.dxf"},
+        // The refusal said only that the file holds no grid.
+        FailedRun{"dxf_grid_after_a_byte_order_mark",
+                  {"-exporttodxf", "marked.grd", "a.lmr", "out.dxf", "default"},
+                  {"must contain the name of a valid grid file.",
+                   "The file begins with the bytes EF BB BF, a UTF-8 byte-order mark, which no grid file "
+                   "begins with"},
                   "out.dxf"},
         // A word beyond the four parameters was left unused, and the export ran with exit 0.
         FailedRun{"se_extra_argument",

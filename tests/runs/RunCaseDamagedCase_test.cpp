@@ -420,10 +420,9 @@ TEST(RunCaseDamagedCase, ACaseWrittenWithOnlyTheKeysItNeedsRunsEndToEnd) {
     const ExampleRun run(small);
     EXPECT_EQ(run.Result.ExitCode, 0) << run.Said();
     EXPECT_TRUE(fs::exists(run.Folder / "Example Field - Baseline - Tessam.ops")) << run.Said();
-    EXPECT_NE(OneLine(run.Result.Output)
-                  .find("the key \"NumOperations_Night\" of the flight profile \"TX38ARR\", "
-                        "which takes the default 0"),
-              std::string::npos)
+    // The notice names a screenful of keys, the case's own first, and counts the others by where
+    // they lie: the flight profile's among them.
+    EXPECT_NE(OneLine(run.Result.Output).find("1 more element of \"FlightProfiles\""), std::string::npos)
         << run.Result.Output;
     EXPECT_NE(OneLine(run.Result.Output)
                   .find("the key \"MagneticDeclination\" of the case, which takes the default 0"),

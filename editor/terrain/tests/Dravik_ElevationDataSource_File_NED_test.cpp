@@ -147,7 +147,10 @@ TEST(NEDSource, HeaderAndFileErrorsNameTheFile) {
         {"zero", "ncols 3\nnrows 2\nxllcorner 10\nyllcorner 40\ncellsize 0\n", "row 5"},
         {"onecol", "ncols 1\nnrows 2\nxllcorner 10\nyllcorner 40\ncellsize 1\n", "out of range"},
         {"west", "ncols 3\nnrows 2\nxllcorner -181\nyllcorner 40\ncellsize 1\n", "row 3"},
+        // So wide a grid reaches past any longitude before its length is looked at.
         {"huge", "ncols 2147483647\nnrows 2147483647\nxllcorner 10\nyllcorner 40\ncellsize 0.000001\n",
+         "Terrain File Beyond Its Coordinate System|The terrain file \""},
+        {"huge cells", "ncols 2147483647\nnrows 2147483647\nxllcorner 10\nyllcorner 40\ncellsize 1e-8\n",
          "Unexpected File Length|The National Elevation Dataset GridFloat file is corrupt.  It has an "
          "improper file "
          "length."},

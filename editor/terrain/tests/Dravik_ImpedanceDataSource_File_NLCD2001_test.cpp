@@ -248,6 +248,15 @@ TEST(NLCD2001Source, DamagedProjectionHeaderAndCellFilesAreRefusedNamingThem) {
          "Unexpected File Length|The National Land Cover Data (NLCD) 2001 .bil file is corrupt.  It has an "
          "improper file length."},
         {"short", prj, hdr, cells.substr(1), "Unexpected File Length|"},
+        // A corner no place on the earth has, and parallels that make no cone: refused by name
+        // before the projection's inverse is asked for them, where an iteration failed an assertion.
+        {"farcorner", prj, replaced(hdr, "ULXMAP         1000015", "ULXMAP         100004515"), cells,
+         "Terrain File Beyond Its Coordinate System|The terrain file \""},
+        {"farsouth", prj, replaced(hdr, "ULYMAP         1500015", "ULYMAP         -1e9"), cells,
+         "covers an area whose corner (1000015, -1000000030) lies beyond what its coordinate system"},
+        {"opposite", replaced(prj, "  45 30  0.0", " -29 30  0.0"), hdr, cells,
+         "Invalid Projection File|The standard parallels lie at the same distance north and south of the "
+         "equator"},
     };
     for (const Case &c : cases) {
         const std::filesystem::path base = raster.Folder / c.Name;
@@ -260,8 +269,11 @@ TEST(NLCD2001Source, DamagedProjectionHeaderAndCellFilesAreRefusedNamingThem) {
         EXPECT_NE(error.find(c.Expected), std::string::npos) << c.Name << ": " << error;
     }
     // Header errors name the header file.
-    EXPECT_NE(LoadError(raster.Folder / "nbits.bil").find((raster.Folder / "nbits.hdr").string()),
-              std::string::npos);
+    for (const char *name : {"nbits", "farcorner"})
+        EXPECT_NE(LoadError(raster.Folder / (std::string(name) + ".bil"))
+                      .find((raster.Folder / (std::string(name) + ".hdr")).string()),
+                  std::string::npos)
+            << name;
     EXPECT_EQ(LoadError(raster.Folder / "absent.bil"),
               "Missing National Land Cover Data (NLCD) 2001 .bil File|File \"" +
                   (raster.Folder / "absent.bil").string() + "\" does not exist.");

@@ -493,14 +493,14 @@ TEST(KVGIS_UTM, InverseAtThePoleAndOnBadInput) {
     EXPECT_NEAR(pole.x, 3, 1e-12);
     KVGIS_Point south = inv.Transform(KVGIS_Point(500000, -10002000));
     EXPECT_EQ(south.y, -90);
-    // A NaN never converges; the failure is reported and the inverse ends rather than looping.
-    {
-        ScopedAssertAction ignore(KV_BadAssertAction_Ignore);
-        KVGIS_Point bad = inv.Transform(KVGIS_Point(std::nan(""), std::nan("")));
-        EXPECT_EQ(std::fabs(bad.y), 90); // the footpoint is not below the pole
-    }
+    // A NaN northing has no footpoint: the point is none, which the reader of the file it came from
+    // refuses, and no assertion ends the program on the way.
     ScopedAssertAction raise(KV_BadAssertAction_ThrowException);
-    EXPECT_THROW(inv.Transform(KVGIS_Point(0, std::nan(""))), KV_Exception);
+    for (const KVGIS_Point &bad : {KVGIS_Point(std::nan(""), std::nan("")), KVGIS_Point(0, std::nan(""))}) {
+        KVGIS_Point none;
+        EXPECT_NO_THROW(none = inv.Transform(bad));
+        EXPECT_FALSE(std::isfinite(none.x) && std::isfinite(none.y)) << bad.y;
+    }
 }
 
 TEST(KVGIS_UTM, NamesDescriptionsAndFormat) {

@@ -77,6 +77,14 @@ TEST_F(DXFTest, DamagedAndForeignFilesAreReportedOnceAndLeaveNothing) {
         // A coordinate that is not finite, and numbers too large for their 32 bits, are damage too.
         {"coordinate not a number", "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\nnan\n 20\n2\n  0\nEOF\n",
          "Error reading AutoCAD DXF File", "The number NAN is out of range.  The value must be between"},
+        // A coordinate far beyond the earth reached the transformations of the layer drawn from it.
+        {"coordinate beyond the earth",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\n1e308\n 20\n2\n  0\nEOF\n",
+         "Error reading AutoCAD DXF File",
+         "The point (1e+308, 2) lies beyond what the file's coordinate system holds."},
+        {"line end beyond the earth",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n-2e9\n  0\nEOF\n",
+         "Error reading AutoCAD DXF File", "The point (3, -2000000000) lies beyond"},
         {"group code past 32 bits", entities + "2147483648\nX\n  0\nEOF\n", "Error reading AutoCAD DXF File",
          "The number '2147483648' does not fit in a 32-bit integer"},
         {"integer value past 32 bits", entities + " 70\n2147483648\n  0\nEOF\n",

@@ -39,8 +39,9 @@ bool Same(const std::vector<Pt> &a, const std::vector<Pt> &b) {
 const std::vector<Pt> Square = {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
 const std::vector<Pt> HoleOpen = {{2, 2}, {4, 2}, {4, 4}, {2, 4}}; // last point differs from the first
 
-// Every record kind the reader knows, with a null record, a MultiPatch and an unknown type among
-// them, and a PolyLineZ without its measures before a point that must not move.
+// Every record kind the reader knows, with a null record, a MultiPatch and a type up to the
+// MultiPatch's that no kind has among them, and a PolyLineZ without its measures before a point that must not
+// move.
 std::string AllKindsFile() {
     ShpBuilder b(1);
     b.Add(PointContent(1, {1, 2}));
@@ -58,7 +59,7 @@ std::string AllKindsFile() {
     multipatch += std::string(40, '\0');
     b.Add(multipatch);
     std::string unknown;
-    PutLE32(unknown, 99);
+    PutLE32(unknown, 30);
     b.Add(unknown);
     b.Add(PolyContent(25, {{{20, 20}, {21, 20}, {21, 21}, {20, 20}}}));
     return b.Finish();
@@ -259,6 +260,83 @@ TEST_F(ShapefileTest, DamagedRecordsAreReportedWithoutCrashOrHugeAllocation) {
         b.Add(PointContent(1, {6, 6}));
         WriteFile("bad.shp", b.Finish());
         ExpectCorrupt(*this, Options("bad.shp"), Path("bad.shp"));
+    }
+}
+
+// A vertex word spoilt: every X and Y of every kind of record, one at a time, made NaN, infinite or
+// far beyond the earth. The file is refused naming the record, and no assertion of a transformation
+// is reached (they throw here), in long/lat and through a UTM zone.
+TEST_F(ShapefileTest, AVertexThatIsNotANumberOrBeyondTheEarthIsRefusedNamingTheRecord) {
+    struct Record {
+        const char *Kind;
+        std::string Content;
+        std::vector<size_t> VertexWords; // offsets of the coordinates in the content
+    };
+    const std::vector<Record> records = {
+        {"point", PointContent(1, {5, 6}), {4, 12}},
+        {"point with Z", PointContent(11, {5, 6}, 2), {4, 12}},
+        {"multipoint", MultiPointContent({{1, 2}, {3, 4}}), {40, 48, 56, 64}},
+        {"line", PolyContent(3, {{{0, 0}, {1, 1}, {2, 0}}}), {48, 56, 64, 72, 80, 88}},
+        {"area", PolyContent(5, {{{0, 0}, {0, 1}, {1, 1}, {0, 0}}}), {48, 56, 64, 72, 80, 88, 96, 104}},
+    };
+    const double spoilt[] = {std::nan(""), INFINITY, -INFINITY, 1e308, -1e308};
+    const std::pair<const char *, KVGIS_CoordinateSystem> systems[] = {
+        {"long/lat", KVGIS_CreateCoordinateSystem_LongLat()}, {"UTM zone 31", UtmZone(31)}};
+    for (const auto &[systemName, system] : systems)
+        for (const Record &record : records)
+            for (size_t word : record.VertexWords)
+                for (double value : spoilt) {
+                    SCOPED_TRACE(std::string(systemName) + ", " + record.Kind + ", word at " +
+                                 std::to_string(word) + " = " + std::to_string(value));
+                    std::string content = record.Content;
+                    std::string bytes;
+                    PutDouble(bytes, value);
+                    content.replace(word, 8, bytes);
+                    ShpBuilder b(1);
+                    b.Add(PointContent(1, {1, 1}));
+                    b.Add(content);
+                    WriteFile("spoilt.shp", b.Finish());
+                    KVGIS_ShapefileLoadOptions options = Options("spoilt.shp");
+                    options.CoordinateSystem = system;
+                    ReportedErrors().clear();
+                    KVGIS_ShapefileFileDataset d(options);
+                    ASSERT_EQ(ReportedErrors().size(), 1u);
+                    const std::string &report = ReportedErrors()[0];
+                    EXPECT_EQ(
+                        report.rfind("Error reading ARC/INFO Shapefile|Record 2 of the shapefile holds the "
+                                     "vertex (",
+                                     0),
+                        0u)
+                        << report;
+                    EXPECT_NE(report.find(Path("spoilt.shp")), std::string::npos) << report;
+                    EXPECT_EQ(d.GetPointInfo().GetLength() + d.GetLineInfo().GetLength() +
+                                  d.GetAreaInfo().GetLength(),
+                              0);
+                }
+}
+
+// A shape type beyond the format's (a negative one, one past the MultiPatch, the largest) is named
+// with its record; those up to the MultiPatch's that no kind has are read as no shape.
+TEST_F(ShapefileTest, AShapeTypeNoShapefileHoldsIsRefusedNamingTheRecordAndTheType) {
+    for (int32_t type : {-1, 32, 99, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(type);
+        std::string content;
+        PutLE32(content, type);
+        content += std::string(16, '\0');
+        ShpBuilder b(1);
+        b.Add(PointContent(1, {1, 1}));
+        b.Add(content);
+        WriteFile("type.shp", b.Finish());
+        ReportedErrors().clear();
+        KVGIS_ShapefileFileDataset d(Options("type.shp"));
+        ASSERT_EQ(ReportedErrors().size(), 1u);
+        EXPECT_EQ(
+            ReportedErrors()[0].rfind("Error reading ARC/INFO Shapefile|Record 2 of the shapefile has the "
+                                      "shape type " +
+                                          std::to_string(type) + ", which no shapefile holds.",
+                                      0),
+            0u)
+            << ReportedErrors()[0];
     }
 }
 
