@@ -120,11 +120,12 @@ TEST_F(SaveAsGrids, AFileOfTheGridsNewNameIsKeptAndTheGridTakesAFreeName) {
         DravikAnsweringCaseUserInterface ui(Dravik_Answer::OK);
         SaveAs();
 
-        EXPECT_EQ(ReadBytes(held), c.Held);
+        // Compared whole, so that a difference does not print the grids' bytes.
+        EXPECT_TRUE(ReadBytes(held) == c.Held);
         const bool elevation = std::string(c.Extension) == ".elv";
         const KV_FileName named = elevation ? Run()->GetElevation_File() : Run()->GetImpedance_File();
         EXPECT_EQ(S(named.GetPathName()), c.Named);
-        EXPECT_EQ(ReadBytes(To / c.Named), c.Grid);
+        EXPECT_TRUE(ReadBytes(To / c.Named) == c.Grid);
         const std::string told = ui.GetOutput();
         EXPECT_EQ(told.find("Grid Copied Under Another Name") != std::string::npos, c.Told) << told;
         if (c.Told) {
