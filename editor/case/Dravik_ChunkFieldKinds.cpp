@@ -66,7 +66,8 @@ std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, co
     const KVPU_PhysicalUnitsCategory *units = metrics ? metrics->FindUnits(info->Quantity) : nullptr;
     if (!units)
         return std::nullopt;
-    return units->Format(stored, true);
+    // Exactly, as the page's input shows it (60.96 m, not the unit's rounded 61 m).
+    return Dravik_NumberText(units->BaseToDefault(stored)) + " " + units->GetDefaultUnitsName();
 }
 
 namespace {

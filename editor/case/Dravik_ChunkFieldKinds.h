@@ -33,8 +33,8 @@ void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder);
 const KV_FieldInfo *Dravik_FindFieldInfo(const Dravik_Chunk &chunk, const KV_String &key);
 
 // A stored number of the chunk's field under key as its page shows it, for a field shown as a
-// quantity: in the case's units of the quantity, with their name ("200 ft"); nothing for another
-// field or key.
+// quantity: in the case's units of the quantity, exactly, with their name ("200 ft", "60.96 m");
+// nothing for another field or key.
 std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
                                                    double stored);
 

@@ -1929,12 +1929,12 @@ std::string OpenedDefaultedKeys(const std::string &path, const KV_RegistryFolder
 
 // A number its page shows as a quantity is named with its default in the case's units, as the page
 // shows it: a runway without its width took 60.96 and was told so, in metres without a word, while
-// its page showed 200 ft.
+// its page showed 200 ft; and then as "61 m" where the page shows 60.96 m.
 TEST_F(CaseIO, AMissingNumberIsNamedWithItsDefaultInTheUnitsItsPageShows) {
     const struct {
         const char *ShortDistance;
         const char *Said;
-    } cases[] = {{"ft", "which takes the default 200 ft"}, {"m", "which takes the default 61 m"}};
+    } cases[] = {{"ft", "which takes the default 200 ft"}, {"m", "which takes the default 60.96 m"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ShortDistance);
         KV_RegistryFolder edited = ExampleCaseFolder();
