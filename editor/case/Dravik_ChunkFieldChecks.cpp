@@ -122,7 +122,7 @@ void Dravik_PageLimitsFinder::CoordinateSystem(const KV_String &key,
     KVGIS_ForEachBoundedTokenNumber(token, level, [&](const KVGIS_CoordinateSystemTokenNumber &n) {
         // The keys are put together for a value beyond its limits only. Each finder names its
         // folder through the one outside it, which must outlive it.
-        if (n.Value >= n.Lowest && n.Value <= n.Highest)
+        if (!ReportsEvery && n.Value >= n.Lowest && n.Value <= n.Highest)
             return;
         const Dravik_PageLimitsFinder system = Below(key);
         const Dravik_PageLimitsFinder options = system.Below(n.Options);
@@ -138,7 +138,7 @@ void Dravik_PageLimitsFinder::CoordinateSystem(const KV_String &key,
 void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitude &altitude) const {
     const double lowest = Dravik_GetMinHeightOrAltitude(), highest = Dravik_GetMaxHeightOrAltitude();
     const double value = altitude.GetMagnitude();
-    if (!(value >= lowest && value <= highest)) {
+    if (ReportsEvery || !(value >= lowest && value <= highest)) {
         Report({KeyOf(key), value, lowest, highest, std::nullopt});
         return;
     }

@@ -76,6 +76,13 @@ public:
     // as they read it, above sea level, too.
     explicit Dravik_PageLimitsFinder(const Found &found, std::optional<double> siteElevation = std::nullopt)
         : Report(found), SiteElevation(siteElevation) {}
+    // A finder that reports every value handed to it, within its limits or not: the list of what
+    // the walks hold to limits, which the tests compare with what the case file and the pages hold.
+    static Dravik_PageLimitsFinder EveryValue(const Found &found) {
+        Dravik_PageLimitsFinder finder(found);
+        finder.ReportsEvery = true;
+        return finder;
+    }
     // The values of the list's element at index (counted from zero).
     Dravik_PageLimitsFinder Element(const KV_String &listKey, int32_t index) const {
         return Dravik_PageLimitsFinder(*this, listKey, index + 1);
@@ -85,7 +92,7 @@ public:
         return Dravik_PageLimitsFinder(*this, key, 0);
     }
     void Number(const KV_String &key, double value, double lowest, double highest) const {
-        if (!(value >= lowest && value <= highest))
+        if (ReportsEvery || !(value >= lowest && value <= highest))
             Report({KeyOf(key), value, lowest, highest, std::nullopt});
     }
     // Each coordinate held to the same limits ("Center/X").
@@ -103,9 +110,11 @@ public:
 
 private:
     Dravik_PageLimitsFinder(const Dravik_PageLimitsFinder &outer, const KV_String &step, int32_t place)
-        : Report(outer.Report), SiteElevation(outer.SiteElevation), Outer(&outer), Step(step), Place(place) {}
+        : Report(outer.Report), SiteElevation(outer.SiteElevation), ReportsEvery(outer.ReportsEvery),
+          Outer(&outer), Step(step), Place(place) {}
     const Found &Report;
     std::optional<double> SiteElevation;
+    bool ReportsEvery = false;
     const Dravik_PageLimitsFinder *Outer = nullptr;
     KV_String Step;
     // The element's place counted from one, or 0 for a folder.

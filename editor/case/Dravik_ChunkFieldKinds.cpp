@@ -66,8 +66,25 @@ std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, co
     const KVPU_PhysicalUnitsCategory *units = metrics ? metrics->FindUnits(info->Quantity) : nullptr;
     if (!units)
         return std::nullopt;
-    return units->Format(stored, true);
+    // Exactly, as the page's input shows it (60.96 m, not the unit's rounded 61 m).
+    return Dravik_NumberText(units->BaseToDefault(stored)) + " " + units->GetDefaultUnitsName();
 }
+
+namespace {
+// Hands the finder every value the walks of the chunk's type hold to limits; under the walks' lock.
+// A type met before takes the walks that were for it; the walks added since are tried on it as
+// every walk was the first time. A walk that makes another list adds that list's walk, which the
+// loop then tries too.
+void RunWalks(const Dravik_Chunk &chunk, const Dravik_PageLimitsFinder &finder) {
+    OutsideLimitsWalks &walks = Walks();
+    OutsideLimitsWalks::ForType &forType = walks.Types[std::type_index(typeid(chunk))];
+    for (const size_t i : forType.Walks)
+        walks.Walks[i](chunk, finder);
+    for (; forType.Known < walks.Walks.size(); ++forType.Known)
+        if (walks.Walks[forType.Known](chunk, finder))
+            forType.Walks.push_back(forType.Known);
+}
+} // namespace
 
 bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator) {
     OutsideLimitsWalks &walks = Walks();
@@ -112,17 +129,17 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
     if (Dravik_Case *aCase = chunk.GetContainingCase())
         if (const Dravik_Chunk_Site *site = Dravik_GetSite(*aCase))
             siteElevation = site->GetReferencePointElevation();
-    const Dravik_PageLimitsFinder finder(report, siteElevation);
-    // A type met before takes the walks that were for it; the walks added since are tried on it as
-    // every walk was the first time. A walk that makes another list adds that list's walk, which
-    // the loop then tries too.
-    OutsideLimitsWalks::ForType &forType = walks.Types[std::type_index(typeid(chunk))];
-    for (const size_t i : forType.Walks)
-        walks.Walks[i](chunk, finder);
-    for (; forType.Known < walks.Walks.size(); ++forType.Known)
-        if (walks.Walks[forType.Known](chunk, finder))
-            forType.Walks.push_back(forType.Known);
+    RunWalks(chunk, Dravik_PageLimitsFinder(report, siteElevation));
     return found;
+}
+
+std::vector<Dravik_FieldOutsideLimits> Dravik_FieldsHeldToPageLimits(const Dravik_Chunk &chunk) {
+    const std::lock_guard<std::recursive_mutex> hold(Walks().Lock);
+    std::vector<Dravik_FieldOutsideLimits> held;
+    const std::function<void(const Dravik_FieldOutsideLimits &)> note =
+        [&held](const Dravik_FieldOutsideLimits &field) { held.push_back(field); };
+    RunWalks(chunk, Dravik_PageLimitsFinder::EveryValue(note));
+    return held;
 }
 
 const KV_FieldKind<Dravik_ObjectSpecificTableDisplayOptions> Dravik_FieldKind_ObjectTableOptions{

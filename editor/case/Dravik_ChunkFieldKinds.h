@@ -33,8 +33,8 @@ void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder);
 const KV_FieldInfo *Dravik_FindFieldInfo(const Dravik_Chunk &chunk, const KV_String &key);
 
 // A stored number of the chunk's field under key as its page shows it, for a field shown as a
-// quantity: in the case's units of the quantity, with their name ("200 ft"); nothing for another
-// field or key.
+// quantity: in the case's units of the quantity, exactly, with their name ("200 ft", "60.96 m");
+// nothing for another field or key.
 std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
                                                    double stored);
 
@@ -43,6 +43,9 @@ std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, co
 // such a value, which is read as stored so that the user can correct it on its page; no run starts
 // with it, and no check that builds the object's geometry looks at it.
 bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator);
+// Every number of the chunk that the check holds to its page's limits, with the limits, within them
+// or not: what the walks of its type declare.
+std::vector<Dravik_FieldOutsideLimits> Dravik_FieldsHeldToPageLimits(const Dravik_Chunk &chunk);
 
 // Adds a walk of the values a chunk type holds in lists (or in kinds of its own) to limits of their
 // pages: walk(chunk, finder) hands the finder each of them.

@@ -20,7 +20,8 @@ class KV_RegistryFolder;
 // altitude band's relative utilization as a weight without unit, bounded above only by the largest
 // number, a point's label placed on the map in millimetres from its point and degrees clockwise from
 // the top of the map; feet-based bounds are kept as their exact metre values. A page's input and the
-// case reader both read a range from here, so a value the page refuses is refused on load too.
+// case check both read a range from here: a stored value the page would refuse is read as stored,
+// shown on its page, and named by the case check, so no run starts until it is corrected.
 #define DRAVIK_MODEL_LIMITS(X, R)                                                                            \
     X(DefaultMapContextRadius, double, 8000)                                                                 \
     X(TessamMaxIdNameLength, int32_t, 10)                                                                    \

@@ -17,6 +17,10 @@
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_FileUtils.h"
+#include "KV_SeekableStreamSource.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 using namespace Dravik_SaveAndLoad;
@@ -157,11 +161,31 @@ namespace {
 struct RunFileField {
     KV_FileName (Dravik_Chunk_Run::*Get)() const;
     void (Dravik_Chunk_Run::*Set)(const KV_FileName &);
+    const char *What;
 };
 const RunFileField RunFileFields[] = {
-    {&Dravik_Chunk_Run::GetElevation_File, &Dravik_Chunk_Run::SetElevation_File},
-    {&Dravik_Chunk_Run::GetImpedance_File, &Dravik_Chunk_Run::SetImpedance_File},
+    {&Dravik_Chunk_Run::GetElevation_File, &Dravik_Chunk_Run::SetElevation_File, "elevation grid"},
+    {&Dravik_Chunk_Run::GetImpedance_File, &Dravik_Chunk_Run::SetImpedance_File, "ground impedance grid"},
 };
+
+// Whether the two files hold the same bytes.
+bool SameBytes(const KV_FileName &a, const KV_FileName &b) {
+    const int64_t size = KV_FileUtils::GetFileSize(a);
+    if (size != KV_FileUtils::GetFileSize(b))
+        return false;
+    KV_SeekableStreamSource first = KV_CreateFileStreamSource(a, 0);
+    KV_SeekableStreamSource second = KV_CreateFileStreamSource(b, 0);
+    std::vector<char> one(1 << 16), other(1 << 16);
+    for (int64_t left = size; left > 0;) {
+        const auto n = static_cast<int32_t>(std::min<int64_t>(left, static_cast<int64_t>(one.size())));
+        first.Get(one.data(), n);
+        second.Get(other.data(), n);
+        if (!std::equal(one.begin(), one.begin() + n, other.begin()))
+            return false;
+        left -= n;
+    }
+    return true;
+}
 
 // The name the file takes beside the new case: a file named by the case's name takes the new
 // case's name, any other keeps its own.
@@ -191,9 +215,25 @@ void Dravik_TakeTheCasesOwnFilesAlong(const KV_FileName &from, const KV_FileName
         if (!KV_FileUtils::FileExists(source) ||
             KV_ToUpper(source.GetAbsolutePathName()) == KV_ToUpper(target.GetAbsolutePathName()))
             continue;
+        KV_FileName taken = renamed;
         try {
-            if (!KV_FileUtils::FileExists(target))
+            // A file of that name already there (an earlier version of the case, another terrain,
+            // something else altogether) is the user's: it is kept, and unless it is this very grid
+            // the grid goes beside it under a name of its own.
+            if (KV_FileUtils::FileExists(target) && !SameBytes(source, target)) {
+                const KV_FileName free = KV_FileUtils::InsureFilenameIsUnique(target);
+                KV_FileUtils::Copy(source, free, KV_FileUtils::ActionIfDestExists_Fail);
+                taken = KV_FileName(free.GetFileName());
+                Dravik_GetCaseUserInterface().ShowNotice(
+                    "The folder " + Quoted(toFolder) + " already holds a file named " +
+                        Quoted(renamed.GetFileName()) + ", which is not this case's " + field.What +
+                        ".  That file is kept as it is, and the case's own " + field.What + " " +
+                        Quoted(source.GetAbsolutePathName()) + " was copied beside the case as " +
+                        Quoted(taken.GetFileName()) + ", which the \"Run\" page now names.",
+                    "Grid Copied Under Another Name", Dravik_NoticeType::Information);
+            } else if (!KV_FileUtils::FileExists(target)) {
                 KV_FileUtils::Copy(source, target, KV_FileUtils::ActionIfDestExists_Fail);
+            }
         } catch (const KV_Exception &e) {
             Dravik_GetCaseUserInterface().ShowNotice("The file " + Quoted(source.GetAbsolutePathName()) +
                                                          " that the case's run reads could not be "
@@ -204,8 +244,8 @@ void Dravik_TakeTheCasesOwnFilesAlong(const KV_FileName &from, const KV_FileName
                                                      "File Not Copied", Dravik_NoticeType::Warning);
             continue;
         }
-        if (!(renamed == named))
-            (run->*field.Set)(renamed);
+        if (!(taken == named))
+            (run->*field.Set)(taken);
     }
 }
 

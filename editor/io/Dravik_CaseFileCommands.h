@@ -35,8 +35,11 @@ void Dravik_LoadOrImportCase(const KV_FileName &fileName,
 // Save As to another name or folder: the files beside the case that its run reads (the elevation
 // and ground impedance grids the Run page names) are copied beside the new case file, so that the
 // case runs where it is saved. A grid named by the case's name takes the new case's name, and the
-// Run page names it so; a file the new place already holds is never written over. A file that
-// cannot be copied is said in a notice, and the case check names it as missing before a run.
+// Run page names it so. A file the new place already holds is never written over: when it holds
+// other bytes than the grid, the grid is copied beside it under the first free name ("KF2~2.elv"),
+// which the Run page then names, and a notice says so; the run never reads a file Save As did not
+// write. A file that cannot be copied is said in a notice, and the case check names it as missing
+// before a run.
 void Dravik_TakeTheCasesOwnFilesAlong(const KV_FileName &from, const KV_FileName &to);
 
 // The text in double quotes, as the case-file messages name files.

@@ -570,7 +570,8 @@ public:
         const bool olderForm = Dravik_IsReadInAnOlderForm(Type.GetName(), stored);
         Dravik_ForEachKeyItemPair(stored, [&](const KV_RegistryFolder::KeyItemPair &pair) {
             const KV_RegistryItem *item = pair.Value.Get();
-            if (!item || written.FindItem(pair.Key) || (olderForm && item->WasConsulted()))
+            if (!item || written.FindItem(pair.Key) || (olderForm && item->WasConsulted()) ||
+                IsRememberedLinkName(pair.Key, *item, written))
                 return;
             Steps.push_back({&pair.Key, 0});
             Note(*item);
@@ -587,6 +588,22 @@ private:
     UnknownPartsOfObject &Object;
     const bool ComparesValues;
     std::vector<WalkStep> Steps;
+
+    // The name stored beside a link whose object the case does not hold (taken out of the file):
+    // the link keeps it as the name it remembers, written under "Previous" and the key, and the case
+    // check names the link it breaks. No unknown part.
+    static bool IsRememberedLinkName(const KV_String &key, const KV_RegistryItem &item,
+                                     const KV_RegistryFolder &written) {
+        if (!item.WasConsulted() || !key.EndsWith(KV_String("Name")))
+            return false;
+        const KV_RegistryItem *remembered = written.FindItem(KV_String("Previous") + key);
+        if (!remembered)
+            return false;
+        KV_Hasher stored, kept;
+        item.Hash(stored);
+        remembered->Hash(kept);
+        return stored.GetHash() == kept.GetHash();
+    }
 
     // An identifier stored beside the name of what it stands for (a filtering key, a link) is
     // found again by that name where it finds nothing, and the name is written from what it found:

@@ -358,9 +358,10 @@ Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFol
             s.SetNotes(Dravik_GetWalkedString(point, pair, KV_String()));
             break;
         case StoredSegmentField::OrvatAircraftConfiguration:
-            // A configuration outside the table is kept as stored; its name is then empty.
-            s.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(
-                Dravik_GetWalkedInt32(point, pair, def.GetOrvatAircraftConfiguration())));
+            // A configuration outside the table would reach the model as none it knows: a damaged
+            // field.
+            s.SetOrvatAircraftConfiguration(Dravik_Orvat_CheckStoredAircraftConfiguration(
+                pair.Key, Dravik_GetWalkedInt32(point, pair, def.GetOrvatAircraftConfiguration())));
             break;
         case StoredSegmentField::Airspeed:
             airspeed = Dravik_GetWalkedDouble(point, pair, def.GetAirspeed());

@@ -1,5 +1,6 @@
 #include "Dravik_Orvat.h"
 
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Model.h"
 
 #include "KV_AccumulatingIterator.h"
@@ -12,6 +13,8 @@
 #include "KV_SortIterator.h"
 #include "KV_ToString.h"
 #include "KV_Vector.h"
+
+#include <iterator>
 
 namespace {
 const char *const SourceFile = "editor/operations/Dravik_Orvat";
@@ -174,6 +177,18 @@ KV_String Dravik_Orvat_AircraftConfigurationTypeToName(Dravik_Orvat_AircraftConf
             return c.Name;
     // A case file can hold any number here; it is kept and named by nothing.
     return KV_String();
+}
+
+Dravik_Orvat_AircraftConfigurationType Dravik_Orvat_CheckStoredAircraftConfiguration(const KV_String &key,
+                                                                                     int32_t stored) {
+    KV_String choices;
+    const int32_t n = static_cast<int32_t>(std::size(ConfigurationNames));
+    for (int32_t i = 0; i < n; ++i) {
+        if (ConfigurationNames[i].Code == stored)
+            return ConfigurationNames[i].Code;
+        choices += (i == 0 ? "" : i == n - 1 ? " and " : ", ") + KV_ToString(ConfigurationNames[i].Code);
+    }
+    Dravik_ThrowDamagedField(key, KV_ToString(stored), "its choices are " + choices);
 }
 
 KV_ReadOnlyIterator<Dravik_Orvat_AircraftConfigurationType> Dravik_Orvat_GetAircraftConfigurations() {

@@ -66,4 +66,8 @@ const Dravik_Orvat_AircraftInfoStruct &Dravik_Orvat_GetAircraftInfo(const KV_Str
 const Dravik_Orvat_AircraftInfoStruct &Dravik_Orvat_GetAircraftInfoFromNoiseHemisphereId(const KV_String &id);
 
 KV_String Dravik_Orvat_AircraftConfigurationTypeToName(Dravik_Orvat_AircraftConfigurationType code);
+// The configuration a case file stores under the key: one of the table's, or a damaged field (a
+// number the table lacks is no configuration the model knows, and would be written to it as none).
+Dravik_Orvat_AircraftConfigurationType Dravik_Orvat_CheckStoredAircraftConfiguration(const KV_String &key,
+                                                                                     int32_t stored);
 KV_ReadOnlyIterator<Dravik_Orvat_AircraftConfigurationType> Dravik_Orvat_GetAircraftConfigurations();

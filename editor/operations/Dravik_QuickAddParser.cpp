@@ -68,12 +68,37 @@ KV_String ReadQuotedText(KV_CaseInsensitiveString &work, KV_String &value) {
     return KV_String();
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of an exponent ("e9", "E-3") written straight after a number run of length n; 0 when
+// none follows.
+int32_t ExponentLength(const KV_String &work, int32_t n) {
+    if (n == 0 || n >= work.GetLength() || (work[n] != 'e' && work[n] != 'E'))
+        return 0;
+    int32_t k = n + 1;
+    if (k < work.GetLength() && (work[k] == '+' || work[k] == '-'))
+        ++k;
+    const int32_t digits = k;
+    while (k < work.GetLength() && IsDigit(work[k]))
+        ++k;
+    return k > digits ? k - n : 0;
+}
+
 // Reads the number run at the front into the value and checks it against the bounds; the run is
-// removed only when it is accepted, so a message's marker falls before it.
+// removed only when it is accepted, so a message's marker falls before it. A number written with an
+// exponent is one number to whoever types it: it is refused whole, never read as the number before
+// the "e" and another parameter "e" after it.
 template <class Number>
 KV_String ReadNumber(KV_CaseInsensitiveString &work, Number &value, Number minValue, Number maxValue) {
     const int32_t n = NumberRunLength(work);
     const KV_String run(work.GetCharPtr(), n);
+    if (const int32_t exponent = ExponentLength(work, n); exponent > 0)
+        return "The text \"" + KV_String(work.GetCharPtr(), n + exponent) +
+               "\" is a number with an exponent, which quick add does not read.  Type the number in full, "
+               "without an exponent; to give two parameters, put a blank or a comma between them, as in \"" +
+               run + " " + KV_String(work.GetCharPtr() + n, exponent) + "\".";
     bool error = n == 0 || n >= MaxNumberRunLength;
     Number read = 0;
     if (!error) {

@@ -169,8 +169,9 @@ Dravik_GetStaticProfileSegment(const KV_RegistryFolder *folder, const KV_String 
     s.SetDuration(Dravik_GetFiniteDouble(sub, "Duration", d.GetDuration()));
     s.SetNumEngines(KV_GetInt32(sub, "NumEngines", d.GetNumEngines()));
     s.SetNotes(KV_GetString(sub, "Notes", KV_String()));
-    // A stored configuration outside the table is kept as it is.
-    s.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(
+    // A configuration outside the table would reach the model as none it knows: a damaged field.
+    s.SetOrvatAircraftConfiguration(Dravik_Orvat_CheckStoredAircraftConfiguration(
+        "OrvatAircraftConfiguration",
         KV_GetInt32(sub, "OrvatAircraftConfiguration", d.GetOrvatAircraftConfiguration())));
     return s;
 }

@@ -15,7 +15,11 @@
 #include "Dravik_Message.h"
 
 #include "KVCG_TurtleCursor.h"
+#include "KV_Exception.h"
 #include "KV_FileUtils.h"
+#include "KV_SeekableStreamSource.h"
+#include "SRBGF_StreamReader_SRBGF1p1Format.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
 
 #include <cmath>
 
@@ -84,10 +88,27 @@ std::vector<double> Dravik_TerrainCheck_TurnSampleDistances(double startDistance
 }
 
 namespace {
+// Whether the file begins as a grid file of the suite (the tagged form of version 1 that the
+// terrain grids are written in, or the binary form of version 2), as the models' grid readers ask
+// before they read it; never throws.
+bool BeginsAsAGridFile(const KV_FileName &file) {
+    try {
+        KV_SeekableStreamSource stream = KV_CreateFileStreamSource(file, 0);
+        if (SRBGF_IsStreamInSRBGF1p1Format(stream))
+            return true;
+        stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
+        return SRBGF_IsStreamInSRBGFFormat(stream);
+    } catch (const KV_Exception &) {
+        return false;
+    }
+}
+
 // The grid files the models read from beside the case: each one missing is named before the run
 // (a case saved elsewhere without them, say), as a warning, since a run of only some steps may read
-// none of them; a model step that needs one stops at it. Nothing is said without a case file,
-// whose folder they are read from.
+// none of them; a model step that needs one stops at it. A file there that is no grid file at all
+// (a file of another kind under the grid's name) is an error: the models would stop on it, naming
+// only the temporary copy they read. Nothing is said without a case file, whose folder they are
+// read from.
 void CheckRunGridFilesExist(const Dravik_Chunk_Run &run, Dravik_MessageSetGenerator &generator) {
     const KV_String folder = Dravik_TerrainFile_CaseFolder();
     if (folder.IsEmpty())
@@ -103,13 +124,23 @@ void CheckRunGridFilesExist(const Dravik_Chunk_Run &run, Dravik_MessageSetGenera
     for (const GridFile &file : files) {
         KV_FileName absolute = file.Named;
         absolute.MakeAbsolute(folder);
-        if (!KV_FileUtils::FileExists(absolute))
-            generator.AddWarning(KV_String("The ") + file.What + " file \"" + absolute.GetAbsolutePathName() +
-                                     "\" that the run reads cannot be found.  Press the \"" + file.Button +
-                                     "\" button of the \"" + file.Page +
-                                     "\" page to create it, copy it beside the case, or name the file on the "
-                                     "\"Run\" page.",
-                                 run.GetInstanceId());
+        if (KV_FileUtils::FileExists(absolute)) {
+            if (!BeginsAsAGridFile(absolute))
+                generator.AddError(
+                    KV_String("The ") + file.What + " file \"" + absolute.GetAbsolutePathName() +
+                        "\" that the run reads is no grid file, so the noise models cannot "
+                        "read it.  Press the \"" +
+                        file.Button + "\" button of the \"" + file.Page +
+                        "\" page to create the grid, or name another file on the \"Run\" page.",
+                    run.GetInstanceId());
+            continue;
+        }
+        generator.AddWarning(KV_String("The ") + file.What + " file \"" + absolute.GetAbsolutePathName() +
+                                 "\" that the run reads cannot be found.  Press the \"" + file.Button +
+                                 "\" button of the \"" + file.Page +
+                                 "\" page to create it, copy it beside the case, or name the file on the "
+                                 "\"Run\" page.",
+                             run.GetInstanceId());
     }
 }
 } // namespace

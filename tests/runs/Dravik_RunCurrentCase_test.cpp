@@ -3,13 +3,17 @@
 
 #include "OrvatScenarioCase.h"
 
+#include "Dravik_CheckCase.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_HistoryOptions.h"
 #include "Dravik_RunCurrentCase.h"
+#include "Dravik_SubsystemManager.h"
+#include "Dravik_Subsystem_Undo.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +198,63 @@ TEST(RunCurrentCase, ARunWithErrorsReturnsItsMessagesAsTextAndRecordsNoEvent) {
             EXPECT_NE(note, "from before") << "the run's messages replace the earlier ones";
         EXPECT_TRUE(HistoryNotes(aCase).empty());
     }
+}
+
+// Check Case and Run Case, in any order and any number of times, leave no undo step of their own:
+// the one step after them is the edit made before, and its undo takes back that edit alone,
+// leaving the last report and the runs' history entries as they were. Before, Run Case after a
+// check or a run left a step whose undo changed only the report and the history.
+TEST(RunCurrentCase, ChecksAndRunsLeaveNoUndoStepAndAnUndoKeepsTheirRecords) {
+    SuiteTreeScope tree;
+    InstallOrvat(tree.Root() / "orvat" / "bin");
+    Dravik_HistoryOptions &history = Dravik_GetHistoryOptions();
+    const Dravik_HistoryOptions before = history;
+    history.HistoryRecordingActive = true;
+    history.EventActions.AddOrUpdate(Dravik_HistoryEvent_RunCase, Dravik_HistoryEventAction_RecordOncePerDay);
+    const struct {
+        const char *What;
+        std::vector<char> Steps; // 'c' Check Case, 'r' Run Case
+    } sequences[] = {
+        {"check", {'c'}},
+        {"run", {'r'}},
+        {"check, run", {'c', 'r'}},
+        {"run, run", {'r', 'r'}},
+        {"run, check, run", {'r', 'c', 'r'}},
+        {"check, check, run, run, check", {'c', 'c', 'r', 'r', 'c'}},
+    };
+    for (const auto &sequence : sequences) {
+        SCOPED_TRACE(sequence.What);
+        Dravik_Case &aCase = MakeOrvatCase(Dravik_Chunk_Run::ErrorResponse_HaltRun);
+        Dravik_Subsystem_Undo_SetEnabled(false);
+        Dravik_Subsystem_Undo_SetEnabled(true);
+        Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
+        Dravik_GetSite(aCase)->SetCaseName("Edited");
+        Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
+        ASSERT_EQ(Dravik_Subsystem_Undo_GetNumUndoSteps(), 1);
+
+        for (const char step : sequence.Steps) {
+            if (step == 'c') {
+                Dravik_CheckCurrentCase();
+            } else {
+                KV_String result;
+                ASSERT_FALSE(Dravik_RunCurrentCaseInBatchMode(&result)) << Str(result);
+            }
+            EXPECT_EQ(Dravik_Subsystem_Undo_GetNumUndoSteps(), 1) << "after " << step;
+        }
+        const std::vector<std::string> runs = HistoryNotes(aCase);
+        const KV_UID report = Dravik_GetMessages(aCase)->GetFullChecksum();
+        const std::string title = Str(Dravik_GetMessages(aCase)->GetMessageSet().GetTitle());
+
+        Dravik_Subsystem_Undo_Undo();
+        EXPECT_EQ(Str(Dravik_GetSite(aCase)->GetCaseName()), "Two scenarios");
+        EXPECT_EQ(HistoryNotes(aCase), runs);
+        EXPECT_EQ(Dravik_GetMessages(aCase)->GetFullChecksum(), report) << title;
+        EXPECT_EQ(Dravik_Subsystem_Undo_GetNumUndoSteps(), 0);
+        Dravik_Subsystem_Undo_Redo();
+        EXPECT_EQ(Str(Dravik_GetSite(aCase)->GetCaseName()), "Edited");
+        EXPECT_EQ(HistoryNotes(aCase), runs);
+    }
+    history = before;
 }
 
 } // namespace

@@ -188,9 +188,6 @@ TEST(FlightProfile, DamagedFoldersLoadWithoutEndingAProgramThatStopsOnFailedAsse
                  &f, "Segments", Dravik_SetFlightProfileSegment_FlightProfileClass_Unrecognized,
                  KV_ReadOnlyIterator<Dravik_FlightProfileSegment>(
                      new KV_AccumulatingIteratorReference<Dravik_FlightProfileSegment>(points)));
-             auto *sequence = f.GetSequence("Segments");
-             auto *first = dynamic_cast<KV_RegistryFolder *>(sequence->GetItem(0));
-             KV_SetInt32(first, "OrvatAircraftConfiguration", 4711);
              KV_SetString(&f, "Aircraft", example::OrvatFixedWing);
          }},
         {"a Tessam aircraft with unknown engine and units",
@@ -207,10 +204,11 @@ TEST(FlightProfile, DamagedFoldersLoadWithoutEndingAProgramThatStopsOnFailedAsse
         c.Damage(folder);
         p->LoadFromFolder(&folder);
         if (std::string(c.What) == "numbers outside their tables") {
-            // An altitude that does not read and a label choice beyond its alternatives are damaged
-            // fields, named by their point.
+            // An altitude that does not read, an Orvat configuration outside the table and a label
+            // choice beyond its alternatives are damaged fields, named by their point.
             const std::function<void(KV_RegistryFolder *)> damages[] = {
                 [](KV_RegistryFolder *point) { KV_SetString(point, "Altitude", "not a height"); },
+                [](KV_RegistryFolder *point) { KV_SetInt32(point, "OrvatAircraftConfiguration", 4711); },
                 [](KV_RegistryFolder *point) { KV_SetInt32(point, "LabelLocation", -3); },
                 [](KV_RegistryFolder *point) { KV_SetInt32(point, "LabelTextMethod", 99); },
             };

@@ -9,6 +9,7 @@
 #include "Dravik_Case_IO.h"
 #include "Dravik_CheckCase.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
@@ -21,6 +22,7 @@
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_PointOfInterest.h"
@@ -41,6 +43,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_RequiredChunks.h"
+#include "FlightProfileTestSupport.h"
 
 #include "KVLOW_WIN_Core.h"
 #include "KVXREG_XMLRegistrySupport.h"
@@ -1926,12 +1929,12 @@ std::string OpenedDefaultedKeys(const std::string &path, const KV_RegistryFolder
 
 // A number its page shows as a quantity is named with its default in the case's units, as the page
 // shows it: a runway without its width took 60.96 and was told so, in metres without a word, while
-// its page showed 200 ft.
+// its page showed 200 ft; and then as "61 m" where the page shows 60.96 m.
 TEST_F(CaseIO, AMissingNumberIsNamedWithItsDefaultInTheUnitsItsPageShows) {
     const struct {
         const char *ShortDistance;
         const char *Said;
-    } cases[] = {{"ft", "which takes the default 200 ft"}, {"m", "which takes the default 61 m"}};
+    } cases[] = {{"ft", "which takes the default 200 ft"}, {"m", "which takes the default 60.96 m"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ShortDistance);
         KV_RegistryFolder edited = ExampleCaseFolder();
@@ -3260,8 +3263,62 @@ void LoadExampleCase(Dravik_Case &aCase) {
                     aCase);
 }
 
+// The values a point writes only when they are set, set: a route point's and a flight-profile
+// point's label placed and written by hand, and a flight profile of each Orvat class (whose points
+// alone write their attitude angles, dispersion widths and Orvat power) and static profiles of the
+// Orvat classes, each number midway within its page's limits.
+void SetTheValuesWrittenOnlyWhenSet(Dravik_Case &aCase) {
+    auto mid = [](double lowest, double highest) { return (lowest + highest) / 2; };
+    auto labelled = [](auto point, auto manualPlace, auto manualText) {
+        point.SetLabelLocation(manualPlace);
+        point.SetManualLabelLocation_Distance(2 * Dravik_GetDefaultManualLabelDistance());
+        point.SetManualLabelLocation_Direction(45);
+        point.SetLabelTextMethod(manualText);
+        point.SetManualLabelText("Entry point");
+        return point;
+    };
+    if (auto *route = dynamic_cast<Dravik_Chunk_MilitaryTrainingRoute *>(
+            aCase.GetAnyChunkOfType(Dravik_GetMilitaryTrainingRouteChunkTypeId()))) {
+        KV_Array<Dravik_MilitaryTrainingRouteSegment> points = route->GetSegments();
+        if (points.GetLength() > 0)
+            points[0] = labelled(points[0], Dravik_MilitaryTrainingRouteSegment::LabelLocation_Manual,
+                                 Dravik_MilitaryTrainingRouteSegment::LabelText_Manual);
+        route->SetSegments(points);
+    }
+    using Point = Dravik_FlightProfileSegment;
+    for (const char *aircraft : {example::OrvatHelicopter, example::OrvatTiltRotor, example::OrvatFixedWing,
+                                 example::OrvatVectoredThrust}) {
+        Point point =
+            labelled(::Point({1000, 300, 150}), Point::LabelLocation_Manual, Point::LabelTextMethod_Manual);
+        point.SetYawAngle(mid(Dravik_GetMinYawAngle(), Dravik_GetMaxYawAngle()));
+        point.SetAngleOfAttack(mid(Dravik_GetMinAngleOfAttack(), Dravik_GetMaxAngleOfAttack()));
+        point.SetRollAngle(mid(Dravik_GetMinRollAngle(), Dravik_GetMaxRollAngle()));
+        point.SetNacelleAngle(mid(Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()));
+        point.SetThrustVectorAngle(mid(Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle()));
+        point.SetLeftDispersionWidth(300);
+        point.SetRightDispersionWidth(400);
+        point.SetOrvatPowerSetting(mid(Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()));
+        AddProfile(aCase, aircraft, {::Point({0, 0, 140}), point})
+            ->SetInstanceName(KV_String("Every field of ") + aircraft);
+    }
+    for (const char *aircraft : {example::OrvatTiltRotor, example::OrvatVectoredThrust}) {
+        Dravik_Chunk_StaticProfile *profile = Dravik_AddStaticProfile(aCase);
+        profile->SetInstanceName(KV_String("Every field of ") + aircraft);
+        profile->SetAircraft(aircraft);
+        Dravik_StaticProfileSegment segment;
+        segment.SetSpeed(mid(Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
+        segment.SetNacelleAngle(mid(Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()));
+        segment.SetThrustVectorAngle(mid(Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle()));
+        segment.SetOrvatPowerSetting(mid(Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()));
+        KV_Array<Dravik_StaticProfileSegment> segments(1);
+        segments[0] = segment;
+        profile->SetSegments(segments);
+    }
+}
+
 // A case of every chunk type computed by every noise model: the fixture of every type with its
-// lists seeded from the example case and the objects it lacks, a report and a message.
+// lists seeded from the example case and the objects it lacks, a report and a message, and every
+// value a point writes only when set, set.
 void MakeEveryModuleCase(Dravik_Case &aCase) {
     Dravik_Case example;
     LoadExampleCase(example);
@@ -3283,6 +3340,7 @@ void MakeEveryModuleCase(Dravik_Case &aCase) {
     }
     MakeEveryTypeCase(aCase, &example);
     Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_AllNoiseModelBits));
+    SetTheValuesWrittenOnlyWhenSet(aCase);
 }
 
 // One shard of the sweep of one case: the case, the shard and the number of shards it is shared out over.
@@ -3332,6 +3390,9 @@ TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
         Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
     }
     Dravik_LoadCase(Name(Path("saved.xml")), saved);
+    // A profile's points write the fields that the current case's site shows (an Orvat aircraft's
+    // attack and yaw angles): the case is written, and read back, with itself as the current case.
+    Dravik_GetCurrentCase()->Copy(saved);
     KV_RegistryFolder written;
     Dravik_WriteCaseFolder(saved, written);
     const KV_UID undamaged = CanonicalHash(written);
@@ -3393,6 +3454,7 @@ TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
                 const std::string key = NamedKey(swept);
                 Dravik_Case loaded;
                 Dravik_CaseFileReadReport report;
+                Dravik_GetCurrentCase()->Copy(saved);
                 try {
                     Dravik_LoadCase(Name(path), loaded, &report);
                 } catch (const KV_Exception &e) {
@@ -3496,6 +3558,68 @@ INSTANTIATE_TEST_SUITE_P(Shards, CaseIOSweep, ::testing::ValuesIn(SweepShards())
                          [](const ::testing::TestParamInfo<SweepShard> &shard) {
                              return std::string(shard.param.Case) + "_" + std::to_string(shard.param.Shard);
                          });
+
+namespace {
+// The steps of a key below an object ("Segments/3/Distance").
+std::vector<std::string> Steps(const std::string &key) {
+    std::vector<std::string> steps;
+    std::string step;
+    for (const char c : key + "/") {
+        if (c != '/') {
+            step += c;
+            continue;
+        }
+        steps.push_back(step);
+        step.clear();
+    }
+    return steps;
+}
+} // namespace
+
+// The sweep's reach follows the declarations, not what a fixture happens to write: every number the
+// case check holds to its page's limits, as the walks of its type declare it, is an item of the
+// case of every module as the editor writes it, so the sweep makes it huge and sets it at and just
+// beyond its limits. A value written only when set (a point's label place, its label text) is set
+// in that case; a number added to a walk later and left unset in the fixture fails here.
+TEST_F(CaseIO, TheSweepReachesEveryValueTheCheckHoldsToPageLimits) {
+    Dravik_Case made;
+    MakeEveryModuleCase(made);
+    Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
+    Dravik_Case saved;
+    Dravik_LoadCase(Name(Path("saved.xml")), saved);
+    // By type: the patterns some object of the type writes, and those the walks hold to limits.
+    std::map<std::string, std::set<std::string>> written, held;
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
+        for (auto c = saved.GetChunksByTypeId(types.Value()->GetId()); c.IsValid(); c.Increment()) {
+            const Dravik_Chunk &chunk = *c.Value().Chunk;
+            const std::string type = types.Value()->GetName().GetCharPtr();
+            KV_RegistryFolder folder;
+            chunk.SaveToFolder(&folder);
+            SweptItem at{std::string(), 0, {}};
+            std::vector<SweptItem> items;
+            CollectItems(folder, at, items);
+            for (const SweptItem &item : items)
+                written[type].insert(PatternOf(item).substr(1));
+            for (const Dravik_FieldOutsideLimits &field : Dravik_FieldsHeldToPageLimits(chunk)) {
+                // "Segments/3/Distance" as the pattern of every element's "Segments/*/Distance".
+                std::string pattern;
+                for (const std::string &step : Steps(field.Key.GetCharPtr()))
+                    pattern += (pattern.empty() ? "" : "/") +
+                               (step.find_first_not_of("0123456789") == std::string::npos ? "*" : step);
+                held[type].insert(pattern);
+            }
+        }
+    std::set<std::string> unswept;
+    size_t count = 0;
+    for (const auto &[type, patterns] : held)
+        for (const std::string &pattern : patterns) {
+            ++count;
+            if (!written[type].count(pattern))
+                unswept.insert(type + ": " + pattern);
+        }
+    EXPECT_GT(count, 100u);
+    EXPECT_EQ(unswept, std::set<std::string>{});
+}
 
 namespace {
 // Each part of the folder of the example case, and of a case of every module, deleted, in both

@@ -262,7 +262,7 @@ TEST(FlightProfileSegment, AKaldoFolderReadsBackTheFieldsItLacksWithTheirDefault
 // dialog take is read as stored, and the finder is handed it by the point's place with the page's
 // limits (an airspeed was brought inside the limits before, the others refused, a label's place
 // never looked at); one within them is not handed on.
-TEST(FlightProfileSegment, StoredNumbersBeyondThePageLimitsAreKeptAndFoundAndOutOfTableNumbersKept) {
+TEST(FlightProfileSegment, StoredNumbersBeyondThePageLimitsAreKeptAndFoundAndOutOfTableChoicesRefused) {
     struct Case {
         const char *Key;
         double Stored;
@@ -298,10 +298,18 @@ TEST(FlightProfileSegment, StoredNumbersBeyondThePageLimitsAreKeptAndFoundAndOut
         }
     }
     KV_RegistryFolder folder;
+    // An Orvat configuration outside the table was kept and written to the model as none it
+    // knows: a damaged field, named with the table's choices.
     KV_SetInt32(folder.GetFolder("X"), "OrvatAircraftConfiguration", 77);
-    const Segment s = Dravik_GetFlightProfileSegment(&folder, "X", Segment());
-    EXPECT_EQ(static_cast<int32_t>(s.GetOrvatAircraftConfiguration()), 77);
-    EXPECT_EQ(Dravik_Orvat_AircraftConfigurationTypeToName(s.GetOrvatAircraftConfiguration()), KV_String());
+    try {
+        Dravik_GetFlightProfileSegment(&folder, "X", Segment());
+        ADD_FAILURE() << "read without a word";
+    } catch (const Dravik_DamagedFieldException &e) {
+        EXPECT_EQ(e.Key, KV_String("OrvatAircraftConfiguration"));
+        EXPECT_EQ(e.Value, KV_String("77"));
+        EXPECT_EQ(e.Expected, KV_String("its choices are 0, 1, 2, 3, 10, 11, 12, 13, 14 and 19"));
+    }
+    folder.GetFolder("X")->Delete("OrvatAircraftConfiguration");
     // A label choice beyond its alternatives was kept and drawn as none of them: a damaged field.
     KV_SetInt32(folder.GetFolder("X"), "LabelTextMethod", 9);
     try {

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Id { S = 1, R, T, TR, N, D, X, K, H, TFlag };
+enum Id { S = 1, R, T, TR, N, D, X, K, H, TFlag, E };
 
 enum Language {
     // s, r, t, tr numbers; n quoted text; d number with text; x number with flag L or R; k integer.
@@ -22,6 +22,8 @@ enum Language {
     WithRequired,
     // A flag t registered before the number tr.
     FlagBeforeNumber,
+    // As Standard, with a number e, as the static profiles' evening operations are.
+    WithE,
 };
 
 void Register(Dravik_QuickAddParser &p, Language language) {
@@ -40,6 +42,8 @@ void Register(Dravik_QuickAddParser &p, Language language) {
     p.AddOptionalInt32Parameter(K, "k", 1, 10, 3);
     if (language == WithRequired)
         p.AddRequiredDoubleParameter(H, "h", 0, 50);
+    if (language == WithE)
+        p.AddOptionalDoubleParameter(E, "e", 0, 1e12, 0);
 }
 
 std::string Number(double v) {
@@ -73,6 +77,8 @@ std::string Present(const Dravik_QuickAddParser &p, Language language) {
         add("x=" + Number(p.GetDoubleParameterValue(X)) + "/" + Str(p.GetFlagParameterValue(X)));
     if (p.WasParameterPresent(K))
         add("k=" + std::to_string(p.GetInt32ParameterValue(K)));
+    if (language == WithE && p.WasParameterPresent(E))
+        add("e=" + Number(p.GetDoubleParameterValue(E)));
     return out;
 }
 
@@ -97,6 +103,12 @@ const char *const QuotedHelp =
 
 TEST(QuickAddParser, TypedTextsAgainstTheCommandLanguage) {
     const std::string number = NumberHelp, quoted = QuotedHelp;
+    auto exponent = [](const std::string &text, const std::string &apart) {
+        return "The text \"" + text +
+               "\" is a number with an exponent, which quick add does not read.  Type the number in full, "
+               "without an exponent; to give two parameters, put a blank or a comma between them, as in \"" +
+               apart + "\".";
+    };
     // clang-format off
     const ParseCase cases[] = {
         {Standard, "", "", "", nullptr},
@@ -156,6 +168,16 @@ TEST(QuickAddParser, TypedTextsAgainstTheCommandLanguage) {
         {WithRequired, "s10", nullptr, "The required parameter h<number> was not present in the quick add text.",
          "s10 [Error Location] "},
         {WithRequired, "h50", "", "", nullptr},
+        // A number with an exponent is one number: refused whole, naming it, whether or not the
+        // language has a parameter "e"; never the number before it and another parameter after it.
+        {Standard, "s1e9", nullptr, exponent("1e9", "1 e9"), "s [Error Location] 1e9"},
+        {WithE, "s1e9", nullptr, exponent("1e9", "1 e9"), "s [Error Location] 1e9"},
+        {WithE, "k2E-3 s1", nullptr, exponent("2E-3", "2 E-3"), "k [Error Location] 2E-3 s1"},
+        {WithE, "s1 r2e+1", nullptr, exponent("2e+1", "2 e+1"), "s1 r [Error Location] 2e+1"},
+        {WithE, "s1 e9", "s=1 e=9", "", nullptr},
+        {WithE, "s1,e9", "s=1 e=9", "", nullptr},
+        {WithE, "e9s1", "s=1 e=9", "", nullptr},
+        {Standard, "s1e", nullptr, "Unrecognized parameter \"e\".", "s1 [Error Location] e"},
         {FlagBeforeNumber, "t", "t", "", nullptr},
         {FlagBeforeNumber, "tr90", nullptr, "Unrecognized parameter \"r\".", "t [Error Location] r90"},
     };

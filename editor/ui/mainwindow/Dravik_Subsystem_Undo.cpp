@@ -70,6 +70,11 @@ void CopyCurrentCaseToLastStep() {
     copy->Copy(CurrentCase());
 }
 
+void TakeCurrentCaseAsLastStep() {
+    State().UserInteractionStateSaved = false;
+    CopyCurrentCaseToLastStep();
+}
+
 void SaveUserInteractionStateIfNecessary() {
     UndoState &s = State();
     if (s.UserInteractionStateSaved)
@@ -95,8 +100,12 @@ void ResetUndoSystem(bool keep) {
 void RecordStep() {
     UndoState &s = State();
     s.UserInteractionStateSaved = false;
-    if (CurrentCase().GetUndoChecksum() == s.CaseAtLastUndoStep->GetUndoChecksum())
+    // What no edit makes (the report of a check, how far a list is scrolled) joins the last step's
+    // copy, so that a later edit's step holds that edit alone and its undo takes back nothing else.
+    if (CurrentCase().GetUndoChecksum() == s.CaseAtLastUndoStep->GetUndoChecksum()) {
+        CopyCurrentCaseToLastStep();
         return;
+    }
     UndoStackTokenType token;
     token.Delta = CurrentCase().GetDelta(*s.CaseAtLastUndoStep);
     s.SelectedControlIdAtLastUndoStep = s.SelectedControlIdAtStartOfLastUserAction;
@@ -196,9 +205,13 @@ void Dravik_Subsystem_Undo_NoteBeginOfChangeDataEvent() {
         SaveUserInteractionStateIfNecessary();
 }
 
-void Dravik_Subsystem_Undo_NoteUserAction_Before(Dravik_UserActionType) {
-    if (State().UndoSystemEnabled)
-        SaveUserInteractionStateIfNecessary();
+void Dravik_Subsystem_Undo_NoteUserAction_Before(Dravik_UserActionType action) {
+    if (!State().UndoSystemEnabled)
+        return;
+    SaveUserInteractionStateIfNecessary();
+    // An edit the text pane has just saved from its controls is a step of its own, before the run.
+    if (action == Dravik_UserAction_RunCase)
+        RecordStep();
 }
 
 void Dravik_Subsystem_Undo_NoteUserAction_After(Dravik_UserActionType action) {
@@ -217,8 +230,12 @@ void Dravik_Subsystem_Undo_NoteUserAction_After(Dravik_UserActionType action) {
     case Dravik_UserAction_ChangeData:
     case Dravik_UserAction_Command:
     case Dravik_UserAction_Navigate:
-    case Dravik_UserAction_RunCase:
         RecordStep();
+        break;
+    case Dravik_UserAction_RunCase:
+        // A run's report and its history entry are a record of the run, not an edit to take back:
+        // they join the last step's copy, and no later undo removes them.
+        TakeCurrentCaseAsLastStep();
         break;
     default:
         // Drag moves keep the pending step's start, so a whole drag is one step.

@@ -3,8 +3,11 @@
 // It sees the case only through the user-action notifications and the case's undo checksum: after
 // an action that may have changed the case it compares the case with its own copy from the last
 // step and, when the undo checksum differs, keeps the difference as a case delta, with the view
-// shown and the control focused when the change began. Memory is one case copy plus one delta per
-// step. A refused Undo or Redo (an invalid field) leaves both stacks as they were.
+// shown and the control focused when the change began; a change no edit makes (the undo checksum
+// the same) joins its copy instead, and so does everything a run records (its report, its history
+// entry), so Check Case and Run Case leave no step and no undo takes back what they wrote. Memory
+// is one case copy plus one delta per step. A refused Undo or Redo (an invalid field) leaves both
+// stacks as they were.
 
 #include "Dravik_SubsystemManager.h"
 #include "KV_InitializationService.h"

@@ -1,0 +1,125 @@
+// Every edit page's inputs against the declarations of the fields they edit: each number the case
+// check holds to its page's limits, found on its page as going to the field finds it, is edited by
+// an input that takes exactly those limits, so that a value the page takes is never one the check
+// refuses, and one the check takes is never refused by the page. A page limit written beside the
+// field's instead of taken from it shows here as soon as the two part. Choices are their lists'
+// (their dropdowns hold them); numbers that going to the field does not reach on the page (tables
+// of monthly values and of a list's elements the grid does not name) are not compared.
+#include "DravikPageTestSupport.h"
+#include "EveryEditPage.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
+#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_GoToField.h"
+#include "Dravik_Subsystem_TextPane.h"
+#include "Dravik_View.h"
+
+#include "KVF_NumericInputGlyph.h"
+#include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace pagetest;
+using every_edit_page::PageCase;
+
+namespace every_edit_page {
+// The page's name, in place of its bytes, where gtest names a parameter.
+void PrintTo(const PageCase &page, std::ostream *os);
+} // namespace every_edit_page
+
+namespace {
+
+std::string PageName(const ::testing::TestParamInfo<PageCase> &info) {
+    return info.param.name;
+}
+
+// The limits, in the stored unit, of the number input inside the control; nothing where it holds
+// none.
+std::optional<std::pair<double, double>> InputLimits(KVF_Glyph *control) {
+    std::vector<KVF_Glyph *> glyphs{control};
+    FindAll(control, glyphs);
+    for (KVF_Glyph *glyph : glyphs) {
+        if (auto *withUnits = dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(glyph)) {
+            const KVF_FloatInputGlyph *number = withUnits->GetNumberInput();
+            return std::pair{withUnits->GetUnits().ToBase(number->GetMinimumValue()),
+                             withUnits->GetUnits().ToBase(number->GetMaximumValue())};
+        }
+        if (auto *number = dynamic_cast<KVF_FloatInputGlyph *>(glyph))
+            return std::pair{number->GetMinimumValue(), number->GetMaximumValue()};
+        if (auto *count = dynamic_cast<KVF_IntegerInputGlyph *>(glyph))
+            return std::pair{double(count->GetMinimumValue()), double(count->GetMaximumValue())};
+    }
+    return std::nullopt;
+}
+
+bool Same(double a, double b) {
+    return a == b || std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// The fields of the page's object held to limits whose input takes other limits, each as "key
+// page limits vs declared limits"; and how many inputs were compared.
+std::string Mismatches(int &compared) {
+    const Dravik_View *view = Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView();
+    // The object of a single-instance type's page is the type's one object.
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    const Dravik_Chunk *chunk =
+        view ? current.GetChunkByInstanceId(view->GetViewId().GetInstanceId()) : nullptr;
+    if (view && !chunk)
+        chunk = current.GetAnyChunkOfType(view->GetViewId().GetViewTypeId());
+    if (!chunk)
+        return "no object;";
+    std::string mismatches;
+    for (Dravik_FieldOutsideLimits field : Dravik_FieldsHeldToPageLimits(*chunk)) {
+        // A choice's limits are its list's, which its dropdown holds; its row may hold a number too.
+        const KV_FieldInfo *info = Dravik_FindFieldInfo(*chunk, field.Key);
+        if (info && info->OutOfRange == KV_FieldOutOfRange::DamagedFile)
+            continue;
+        // The declination is shown as its size beside a choice of east or west.
+        if (field.Key == KV_String("MagneticDeclination"))
+            field = {field.Key, field.Value, 0, std::max(std::fabs(field.Lowest), std::fabs(field.Highest)),
+                     std::nullopt};
+        KVF_Glyph *control = Dravik_FindFieldControlOnPage(*view, field.Key);
+        const std::optional<std::pair<double, double>> limits = control ? InputLimits(control) : std::nullopt;
+        if (!limits)
+            continue;
+        ++compared;
+        if (!Same(limits->first, field.Lowest) || !Same(limits->second, field.Highest))
+            mismatches += Str(field.Key) + " " + Num(limits->first) + " to " + Num(limits->second) + " vs " +
+                          Num(field.Lowest) + " to " + Num(field.Highest) + ";";
+    }
+    return mismatches;
+}
+
+class EveryPageLimits : public ::testing::TestWithParam<PageCase> {};
+
+} // namespace
+
+TEST_P(EveryPageLimits, EveryInputTakesTheLimitsOfItsField) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const PageCase page = GetParam();
+    EXPECT_EXIT(RunEditor(page.setup, Dravik_ViewId(),
+                          {[page] {
+                               Dravik_GoToView(page.view());
+                               KeepGoing();
+                           },
+                           Idle(), Idle(),
+                           [] {
+                               int compared = 0;
+                               const std::string mismatches = Mismatches(compared);
+                               Note(mismatches.empty() ? "every input takes its field's limits" : mismatches);
+                               GTEST_LOG_(INFO) << compared << " inputs compared";
+                               KeepGoing();
+                           }}),
+                ::testing::ExitedWithCode(0), "every input takes its field's limits;");
+}
+
+INSTANTIATE_TEST_SUITE_P(EditPages, EveryPageLimits, ::testing::ValuesIn(every_edit_page::Pages()), PageName);
