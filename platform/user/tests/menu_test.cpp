@@ -5,6 +5,8 @@
 
 #include "UserTestSupport.h"
 
+#include <algorithm>
+
 #include "w32_gdi_functions.h"
 
 namespace {
@@ -144,6 +146,36 @@ TEST_F(Menus, AltAndAMnemonicOpenTheDropDownAndEscapeEndsWithoutACommand) {
     EXPECT_EQ(LOWORD(got[2].wParam), 1) << "Edit, by its mnemonic";
     EXPECT_EQ(got[3].wParam, WPARAM(edit));
     EXPECT_EQ(LOWORD(got[4].wParam), kCopy) << "the first item is highlighted";
+}
+
+// Alt pressed and let go alone enters the menu bar; with another key between (Alt+Down on a
+// drop-down) it does not, even where the window takes that key itself and never hands it to the
+// default window procedure.
+TEST_F(Menus, AltEntersTheMenuBarOnlyWhenPressedAlone) {
+    SetWindowLongPtrA(owner, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+                          if ((message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) && wParam != VK_MENU)
+                              return LRESULT(0); // the drop-down opens its list
+                          return RecordingProc(hwnd, message, wParam, lParam);
+                      }));
+    const struct {
+        UINT Between; // a key typed while Alt is held; 0 for none
+        bool MenuLoop;
+    } cases[] = {{0, true}, {VK_DOWN, false}, {VK_RIGHT, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Between);
+        Log().clear();
+        // The bar entered waits for a key: Escape leaves it.
+        ScriptedDriver driver({[] { W32SI_TypeKey(VK_ESCAPE); }});
+        W32SI_PressKey(VK_MENU, TRUE);
+        if (c.Between)
+            W32SI_TypeKey(c.Between);
+        W32SI_PressKey(VK_MENU, FALSE);
+        Run();
+        const std::vector<UINT> kinds = Kinds(MenuMessages());
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), UINT(WM_ENTERMENULOOP)), c.MenuLoop ? 1 : 0);
+        EXPECT_EQ(driver.StepsRun(), c.MenuLoop ? 1u : 0u);
+    }
 }
 
 // Alt+F, Escape leaves the bar selected; a shortcut then (Ctrl+O) is no menu key: the loop ends
