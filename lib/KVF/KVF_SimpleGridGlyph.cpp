@@ -285,7 +285,11 @@ void KVF_SimpleGridGlyph::Cust_HandleMoveRowDownButtonPress(KVF_CommandMessage &
 
 KV_String KVF_SimpleGridGlyph::GetRemoveQuestionText() const {
     KV_String name = Grid ? Grid->GetFocusRowRowHeaderText() : KV_String();
-    if (name.IsEmpty())
+    // A grid without row headers names the row by its number, counted from 1 as the user sees it.
+    const int32_t row = Grid ? Grid->GetFocusRowIndex() : -1;
+    if (name.IsEmpty() && row >= 0)
+        name = KV_Format("row {$1}", row + 1);
+    else if (name.IsEmpty())
         name = "current row";
     else if (!IsQuotationMark(name[0]) && !IsQuotationMark(name[name.GetLength() - 1]))
         name = "\"" + name + "\"";

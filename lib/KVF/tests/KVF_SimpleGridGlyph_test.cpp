@@ -120,15 +120,22 @@ TEST(KVF_SimpleGridGlyph, TheRemovalQuestionNamesTheFocusRow) {
         const char *header, *question;
     };
     const Case cases[] = {
-        {"Alpha", "Remove \"Alpha\" from list?"}, {"'Beta'", "Remove 'Beta' from list?"},
-        {"\"Gamma", "Remove \"Gamma from list?"}, {"Delta'", "Remove Delta' from list?"},
-        {"", "Remove current row from list?"},
+        {"Alpha", "Remove \"Alpha\" from list?"},
+        {"'Beta'", "Remove 'Beta' from list?"},
+        {"\"Gamma", "Remove \"Gamma from list?"},
+        {"Delta'", "Remove Delta' from list?"},
+        // A grid without row headers names the row by its number.
+        {"", "Remove row 1 from list?"},
     };
     for (const Case &c : cases) {
         TextColumn column("Name");
         std::unique_ptr<SG> simple(MakeSimpleGrid(7, column, {c.header}));
         EXPECT_EQ(Text(simple->GetRemoveQuestionText()), c.question);
     }
+    TextColumn numbered("Name");
+    std::unique_ptr<SG> unnamed(MakeSimpleGrid(7, numbered, {"", "", ""}));
+    unnamed->AccessStandardGrid()->SetFocusCell(2, 0, false);
+    EXPECT_EQ(Text(unnamed->GetRemoveQuestionText()), "Remove row 3 from list?");
     TextColumn column("Name");
     std::unique_ptr<SG> empty(MakeSimpleGrid(7, column, {}));
     EXPECT_EQ(Text(empty->GetRemoveQuestionText()), "Remove current row from list?");
