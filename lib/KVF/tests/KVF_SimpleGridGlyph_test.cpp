@@ -5,10 +5,12 @@
 #include "KVF_SimpleGridGlyph.h"
 
 #include "KVFControlTestSupport.h"
+#include "KVF_ActionQueue.h"
 #include "KVF_ButtonCommandAdaptorGlyph.h"
 #include "KVF_DialogActionGlyph.h"
 #include "KVF_DialogBox.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_StandardDialogBox.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVF_WindowBorderGlyph.h"
@@ -265,6 +267,52 @@ TEST(KVF_SimpleGridGlyph, RemoveQuestionAnswersAndTheAddButtonOfAnEmptyGrid) {
     EXPECT_EQ(Joined(notes),
               "Remove from list? showing indicator no:3 cancel:3 closed:3 hidden quiet yes:2 Gamma "
               "change last:0 add focused added:1 add unfocusable grid focused");
+}
+
+// Enter in a dialog's grid moves the focus down the rows; from the last row, with no cell being
+// edited, the grid has no use for it and the dialog's default button (OK) takes it.
+TEST(KVF_SimpleGridGlyph, EnterOnTheLastRowPressesTheDialogsDefaultButton) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static SG *simple = nullptr;
+    static TextColumn column("Level");
+    static std::vector<std::string> notes;
+    const auto focusRow = [] {
+        notes.push_back("row " + std::to_string(simple->AccessStandardGrid()->GetFocusRowIndex()));
+    };
+    std::vector<std::function<void()>> steps = {
+        // The dialog runs from the action queue, so that the next steps run inside its loop.
+        [] {
+            KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+                KVF_SimpleDialogBox dialog("Levels", KVF_StandardDialogBox::ButtonsBelowRight, false);
+                simple = MakeSimpleGrid(7, column, {"", ""});
+                dialog.AddToClientArea(simple, KV_String());
+                try {
+                    dialog.Run();
+                    notes.push_back("ok");
+                } catch (const KV_CancelCurrentOperationException &) {
+                    notes.push_back("cancelled");
+                }
+            }));
+            KeepGoing();
+        },
+        [] {
+            simple->AccessStandardGrid()->SetFocusCell(0, 0, true);
+            simple->AccessStandardGrid()->PutOnFocusPath();
+            // The focus cell's text box took the focus: end its editing first, as Escape does not.
+            if (KVF_Glyph *child = simple->AccessStandardGrid()->GetFocusChild())
+                child->RemoveFromFocusPath();
+            KeepGoing();
+        },
+        [] { W32SI_TypeKey(VK_RETURN); },
+        [focusRow] {
+            focusRow();
+            W32SI_TypeKey(VK_RETURN);
+        },
+        [] { KeepGoing(); },
+    };
+    const int32_t code = RunProgramHere([] { return new PlacingRecorder; }, steps);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Joined(notes), "row 1 ok");
 }
 
 } // namespace
