@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,7 +82,8 @@ TEST(KVF_SimpleGridGlyph, ButtonsByFlags) {
                                    simple->GetMoveRowUpButton(), simple->GetMoveRowDownButton()}) {
             if (!b)
                 continue;
-            EXPECT_FALSE(b->IsFocusable()) << "Tab never stops on a button";
+            EXPECT_TRUE(b->IsFocusable()) << "Tab stops on each button after the grid";
+            EXPECT_FALSE(b->GetPressTakesFocus()) << "a click leaves the focus with the grid";
             EXPECT_NE(dynamic_cast<KVF_ButtonCommandAdaptorGlyph *>(b->GetParent()), nullptr);
         }
         if (KVF_ButtonGlyph *up = simple->GetMoveRowUpButton()) {
@@ -161,16 +164,53 @@ TEST(KVF_SimpleGridGlyph, FocusArrivingAtAnEmptyGridLandsOnTheAddButton) {
     KVF_DownKeyMessage tab(9);
     root.Dispatch(tab);
     EXPECT_TRUE(simple->GetAddButton()->IsOnFocusPath()) << "the keyboard user can add the first row";
-    EXPECT_TRUE(simple->GetAddButton()->IsFocusable());
     EXPECT_FALSE(simple->AccessStandardGrid()->IsOnFocusPath());
-    // Leaving the simple grid makes the add button no Tab stop again.
-    before->PutOnFocusPath();
-    EXPECT_FALSE(simple->GetAddButton()->IsFocusable());
     // With a row the focus stays where it was sent.
+    before->PutOnFocusPath();
     simple->AccessStandardGrid()->AddRow("One", KVF_GridGlyph::AtEnd, 0);
     simple->AccessStandardGrid()->PutOnFocusPath();
     EXPECT_TRUE(simple->AccessStandardGrid()->IsOnFocusPath());
-    EXPECT_FALSE(simple->GetAddButton()->IsFocusable());
+}
+
+// The row buttons follow the grid in the Tab order, and Shift+Tab comes back the same way.
+TEST(KVF_SimpleGridGlyph, TheRowButtonsFollowTheGridInTheTabOrder) {
+    EnsureFrameworkInitialized();
+    TextColumn column("Name");
+    FocusRoot root;
+    auto *controls = new PlacingRecorder;
+    auto *dialog = new KVF_DialogActionGlyph(controls);
+    SG *simple = MakeSimpleGrid(7, column, {"One", "Two"});
+    auto *after = new KVF_StandardTextButtonGlyph("After");
+    controls->Add(simple, KVF_Rectangle(0, 0, 400, 250));
+    controls->Add(after, KVF_Rectangle(0, 260, 80, 30));
+    root.AddChild(dialog);
+    root.Initialize();
+    dialog->UpdateDesiredSize();
+    root.LayoutChild(dialog, KVF_Rectangle(0, 0, 400, 300));
+    simple->AccessStandardGrid()->SetFocusCell(1, 0, true);
+    simple->AccessStandardGrid()->PutOnFocusPath();
+    if (KVF_Glyph *child = simple->AccessStandardGrid()->GetFocusChild())
+        child->RemoveFromFocusPath();
+    const auto focused = [&] {
+        for (auto [glyph, name] :
+             std::vector<std::pair<KVF_Glyph *, const char *>>{{simple->GetAddButton(), "add"},
+                                                               {simple->GetDeleteButton(), "remove"},
+                                                               {simple->GetMoveRowUpButton(), "up"},
+                                                               {simple->GetMoveRowDownButton(), "down"},
+                                                               {after, "after"},
+                                                               {simple->AccessStandardGrid(), "grid"}})
+            if (glyph->IsOnFocusPath())
+                return std::string(name);
+        return std::string("none");
+    };
+    std::vector<std::string> order;
+    for (bool shift : {false, false, false, false, true, true, true, true}) {
+        KVF_DownKeyMessage tab(9, shift);
+        root.Dispatch(tab);
+        order.push_back(focused());
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"add", "remove", "up", "down", "up", "remove", "add", "grid"}));
 }
 
 // ---- in a whole program ----
@@ -266,7 +306,7 @@ TEST(KVF_SimpleGridGlyph, RemoveQuestionAnswersAndTheAddButtonOfAnEmptyGrid) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Joined(notes),
               "Remove from list? showing indicator no:3 cancel:3 closed:3 hidden quiet yes:2 Gamma "
-              "change last:0 add focused added:1 add unfocusable grid focused");
+              "change last:0 add focused added:1 add focusable grid focused");
 }
 
 // Enter in a dialog's grid moves the focus down the rows; from the last row, with no cell being
