@@ -599,6 +599,10 @@ private:
             if (items[index].Grayed())
                 return Reached::Grayed;
             const MnemonicPresses presses = MnemonicKey(items, index, LitAsOpened(items, level));
+            // Every item runs at its key as the menu shows it: one the arrows alone reach fails.
+            if (presses.Key == NoSymbol && noMnemonic_.insert(Joined(NamesOf(known))).second)
+                result_.Failures.push_back(program_.Description + ": " + Joined(NamesOf(known)) +
+                                           ": the item has no mnemonic; only the arrows reach it");
             if (presses.Key != NoSymbol) {
                 for (int k = 0; k < presses.Presses; ++k)
                     Tap(presses.Key);
@@ -827,6 +831,8 @@ private:
     std::set<std::string> reportsSeen_;
     // Items of the bar whose Alt and mnemonic do not open their menu.
     std::set<size_t> altRefused_;
+    // The items already named as reached only by the arrows.
+    std::set<std::string> noMnemonic_;
     Window main_ = 0;
     std::string mainTitle_;
     std::vector<Item> bar_;
