@@ -31,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             for (const Dravik_SpreadsheetCell &cell : row.GetCells())
                 if (cell.Column >= INT32_MIN && cell.Column <= INT32_MAX)
                     FuzzRead([&] { row.GetCellText(int32_t(cell.Column)); });
-        std::set<std::string> names;
         for (const Dravik_SpreadsheetOperationsRecord &r :
-             Dravik_ReadSpreadsheetOperationsRecords(reader, layout, names)) {
+             Dravik_ReadSpreadsheetOperationsRecords(reader, layout)) {
             const bool counts =
                 std::isfinite(r.NumDay) && std::isfinite(r.NumEvening) && std::isfinite(r.NumNight);
             if (!counts || r.ProfileName.GetLength() > layout.MaxProfileNameLength ||

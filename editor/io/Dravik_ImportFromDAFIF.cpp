@@ -97,7 +97,9 @@ KV_DelimitedColumnTextStreamParserOptions TableOptions() {
     o.Delimiter = '\t';
     o.QuoteChar = '"';
     o.MergeAdjacentDelimiters = false;
-    o.StripDoubleQuotes = true;
+    // A name's own quotes are kept: only a pair enclosing the whole cell is taken off (Text), so
+    // a name that ends in a quoted word keeps its closing quote.
+    o.StripDoubleQuotes = false;
     o.StripSingleQuotes = false;
     o.TrimWhiteSpace = true;
     o.AllowQuotedCells = false;
@@ -117,7 +119,12 @@ public:
         (RequireCell(columns), ...);
         return (Parser.IsColumnNumeric(columns) && ...);
     }
-    KV_String Text(int32_t column) { return Parser.GetString(column); }
+    KV_String Text(int32_t column) {
+        const KV_String text = Parser.GetString(column);
+        const int32_t n = text.GetLength();
+        return n >= 2 && text[0] == '"' && text[n - 1] == '"' ? KV_String(text.GetCharPtr() + 1, n - 2)
+                                                              : text;
+    }
     double Number(int32_t column) { return Parser.GetDouble(column, Lowest, Highest); }
     // The case keeps no place beyond a half turn of longitude or a quarter of latitude.
     KV_Point<double> Point(int32_t longitude, int32_t latitude) {
@@ -276,6 +283,37 @@ constexpr const char *Abbreviations[] = {
 bool IsPunctuation(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     return (u >= 33 && u <= 47) || (u >= 58 && u <= 64) || (u >= 91 && u <= 96) || (u >= 123 && u <= 126);
+}
+
+// Windows-1252 pairs its capitals and small letters beyond ASCII as Latin-1 does (0xC0-0xDE with
+// 0xE0-0xFE, the multiplication sign 0xD7 excepted) and in four pairs of its high half.
+constexpr struct {
+    unsigned char Capital, Small;
+} HighHalfLetterPairs[] = {{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}};
+
+char LowerCaseCp1252(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0xC0 && u <= 0xDE && u != 0xD7)
+        return static_cast<char>(u + 0x20);
+    for (const auto &pair : HighHalfLetterPairs)
+        if (u == pair.Capital)
+            return static_cast<char>(pair.Small);
+    return KVLOW_Char::ToLowerCase(c);
+}
+
+char UpperCaseCp1252(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
+        return static_cast<char>(u - 0x20);
+    for (const auto &pair : HighHalfLetterPairs)
+        if (u == pair.Small)
+            return static_cast<char>(pair.Capital);
+    return KVLOW_Char::ToUpperCase(c);
+}
+
+// Where a word begins for the capitalization: after white space or a double quote.
+bool IsWordSeparator(char c) {
+    return c == '"' || KVLOW_Char::IsWhitespace(c);
 }
 
 } // namespace
@@ -437,10 +475,14 @@ void ImportFromDAFIF() {
 // Airfields.
 
 KV_String FixUpNameCase(KV_String name) {
-    name = KV_StringSubs::Capitalize(KV_ToLower(name), KV_StringSubs::Capitalization_AllWords);
-    for (int32_t i = 1; i < name.GetLength(); ++i)
-        if (IsPunctuation(name[i - 1]))
-            name[i] = KVLOW_Char::ToUpperCase(name[i]);
+    // Every letter is cased as its own letter, the accented ones too: each word's first letter and
+    // each letter after punctuation a capital, the others small.
+    for (int32_t i = 0; i < name.GetLength(); ++i)
+        name[i] = LowerCaseCp1252(name[i]);
+    name = KV_StringSubs::Capitalize(name, KV_StringSubs::Capitalization_AllWords);
+    for (int32_t i = 0; i < name.GetLength(); ++i)
+        if (i == 0 || IsWordSeparator(name[i - 1]) || IsPunctuation(name[i - 1]))
+            name[i] = UpperCaseCp1252(name[i]);
     for (const char *abbreviation : Abbreviations) {
         const int32_t at = name.FindIndexOfFirstOccurrence(abbreviation);
         if (at < 0)

@@ -129,8 +129,7 @@ struct INMTable {
     KVADT_RecordSchema Schema;
 
     explicit INMTable(const KV_FileName &file)
-        : File(file), Source(KV_CreateFileStreamSource(file, 0)),
-          Schema(KVDBF_Utils::LoadRecordSchema(Source, nullptr, file.GetAbsolutePathName())) {}
+        : File(file), Source(KV_CreateFileStreamSource(file, 0)), Schema(LoadSchema(Source, file)) {}
 
     int32_t Field(const char *column) const { return SafeGetFieldIndex(File, Schema, column); }
     // An absent optional column is -1.
@@ -166,6 +165,19 @@ struct INMTable {
 
 private:
     KVDBF_Utils_UnreadableCells Unreadable;
+
+    // The import reads tables the user never picked (the study's loc_pts.dbf beside its case
+    // file): a table that is no dBASE file is named, which the reader's own error may not do.
+    static KVADT_RecordSchema LoadSchema(KV_SeekableStreamSource source, const KV_FileName &file) {
+        const KV_String path = file.GetAbsolutePathName();
+        try {
+            return KVDBF_Utils::LoadRecordSchema(source, nullptr, path);
+        } catch (KV_Exception &e) {
+            if (e.GetDescription().FindIndexOfFirstOccurrence(path.GetCharPtr()) < 0)
+                e.AppendToDescription("The INM table \"" + path + "\" cannot be read.");
+            throw;
+        }
+    }
 };
 
 KV_String Text(const KVADT_Record &r, int32_t field) {

@@ -1,6 +1,7 @@
 #include "Dravik_ImportFromNoiseCaseFile.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_DVK.h"
 #include "Dravik_Case_IO_Import_OPS.h"
@@ -29,6 +30,9 @@
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
 #include "KV_Vector.h"
+
+#include <set>
+#include <string>
 
 namespace Dravik_ImportFromNoiseCaseFile {
 namespace {
@@ -516,6 +520,59 @@ void FixUpNamesAndNotes(const CopyList &copies, const ImportedChunkNameChangeOpt
     }
 }
 
+// The name a copy of the chunk will bear once its name is set and the name options applied, as
+// the copying and FixUpNamesAndNotes give it.
+KV_String CopiedInstanceName(const Dravik_Chunk &imported,
+                             const ImportedChunkNameChangeOptionsType &options) {
+    const auto stripped = [](const KV_String &name) { return KV_Strip(name, Strip_Both, ' '); };
+    return stripped(CreateModifiedInstanceName(
+        stripped(imported.GetInstanceName()), StripLeadingBlanks(options.InstanceNamePrefix),
+        StripTrailingBlanks(options.InstanceNameSuffix), imported.GetChunkType()));
+}
+
+// The copies that would bear the name of an object of their type that the current case holds, or
+// of another copy: the user is told and asked before anything is copied, since two objects of one
+// name are a fault the case check reports. Cancel imports nothing.
+void AskAboutSameNamedCopies(Dravik_Case &importedCase, const ImportPlan &plan,
+                             const ChosenIdentities &chosen) {
+    Dravik_Case &currentCase = *Dravik_GetCurrentCase();
+    KV_StringStream list;
+    bool any = false;
+    const KV_Vector<const Dravik_ChunkType *> types = ImportChunkTypes();
+    for (int32_t i = 0; i < types.GetNumElements(); ++i) {
+        const KV_Set<KV_UID> *set = chosen.GetPointerToValue(types[i]->GetId());
+        if (!set || types[i]->GetInstanceNumber() != Dravik_ChunkType::InstanceNumber_Multiple)
+            continue;
+        // The names in their byte order: the chosen set has none of its own.
+        std::set<std::string> added, named;
+        for (auto id = set->GetIterator(); id.IsValid(); id.Increment()) {
+            const Dravik_Chunk *imported = importedCase.GetChunkByInstanceId(id.Value());
+            if (!imported)
+                continue;
+            const KV_String name = CopiedInstanceName(*imported, plan.NameChanges);
+            const std::string key(name.GetCharPtr(), static_cast<size_t>(name.GetLength()));
+            if (!added.insert(key).second || currentCase.GetChunkByInstanceName(types[i]->GetId(), name))
+                named.insert(key);
+        }
+        for (const std::string &name : named)
+            list << Indent << types[i]->GetPluralName() << ": "
+                 << KV_String(name.data(), static_cast<int32_t>(name.size())) << "\n";
+        any |= !named.empty();
+    }
+    if (!any)
+        return;
+    KV_StringStream text;
+    text << "The objects below would be imported under names that objects of their type in the\n"
+            "Dravik case (or other imported objects) already bear, so that the case would hold\n"
+            "two objects of each name.  Press OK to import them all the same, or Cancel to import\n"
+            "nothing; a prefix or a suffix on the \"Name and Notes\" page gives them names of\n"
+            "their own.\n\n"
+         << list;
+    if (Dravik_GetCaseUserInterface().AskAboutReport(text, "Objects of the Same Name") ==
+        Dravik_Answer::Cancel)
+        throw KV_CancelCurrentOperationException();
+}
+
 void FixUpInitialGroupSettings(const CopyList &copies, const KV_Map<KV_UID, KV_UID> &settings) {
     for (auto it = settings.GetIterator(); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_Group *group = Dravik_GetGroup(it.Value().Key, *Dravik_GetCurrentCase());
@@ -599,6 +656,7 @@ void AddImportedChunksToCurrentCase(Dravik_Case &importedCase, KV_RegistryFolder
     ChosenIdentities chosen = ChooseInstances(importedCase, plan);
     if (plan.AutomaticallyImportLinkedChunks)
         AddAdditionalAutomaticallyImportedLinkedChunks(importedCase, chosen);
+    AskAboutSameNamedCopies(importedCase, plan, chosen);
     CopyList copies;
     KV_Map<KV_UID, KV_UID> identities;
     KV_Map<KV_UID, OldChunkLinkFieldInfoType> oldLinks;

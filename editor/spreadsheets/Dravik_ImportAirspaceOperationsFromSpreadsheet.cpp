@@ -65,12 +65,18 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
         options, threePeriods, Dravik_GetTrainingProfileChunkType()->GetMaxNameLength(),
         std::max(Dravik_GetMilitaryOperatingAreaChunkType()->GetMaxNameLength(),
                  Dravik_GetMilitaryTrainingRouteChunkType()->GetMaxNameLength()),
-        "an airspace profile");
-    std::set<std::string> names;
-    const std::vector<ImportRecordStruct> records =
-        Dravik_ReadSpreadsheetOperationsRecords(reader, layout, names);
-    const Dravik_SpreadsheetProfileComparison profiles = Dravik_CompareSpreadsheetProfiles(
-        Dravik_SpreadsheetProfileNames(records), names, Dravik_GetTrainingProfileChunkTypeId(), aCase);
+        "an airspace profile", Dravik_GetTrainingProfileChunkTypeId(), aCase);
+    std::vector<ImportRecordStruct> records = Dravik_ReadSpreadsheetOperationsRecords(reader, layout);
+    const Dravik_SpreadsheetProfileComparison profiles =
+        Dravik_MatchSpreadsheetProfiles(records,
+                                        {Dravik_GetTrainingProfileChunkTypeId(),
+                                         [](const Dravik_Chunk &profile) {
+                                             const auto *training =
+                                                 dynamic_cast<const Dravik_Chunk_TrainingProfile *>(&profile);
+                                             return training ? training->GetAircraft() : KV_String();
+                                         },
+                                         "an airspace profile", fileName},
+                                        aCase);
     const std::vector<KV_String> missingAreas =
         areas
             ? Dravik_MissingSpreadsheetLinkedNames(records,
@@ -120,8 +126,7 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
         for (const ImportRecordStruct &r : records) {
             Dravik_Chunk_TrainingProfile *profile =
                 Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_TrainingProfile>(
-                    r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetTrainingProfile,
-                    Dravik_AddTrainingProfile, aCase);
+                    r, options.ProfileMissingFromCaseAction == 0, Dravik_AddTrainingProfile, aCase);
             if (!profile)
                 continue;
             Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);

@@ -10,6 +10,7 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
 #include "Dravik_Model.h"
+#include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SpreadsheetCommand.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_SpreadsheetImport.h"
@@ -59,15 +60,21 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
     const bool tracks = options.ImportLinkedObjects;
-    std::set<std::string> names;
-    const std::vector<ImportRecordStruct> records = Dravik_ReadSpreadsheetOperationsRecords(
-        reader,
-        Dravik_OperationsImportLayout(
-            options, threePeriods, Dravik_GetFlightProfileChunkType()->GetMaxNameLength(),
-            Dravik_GetFlightTrackChunkType()->GetMaxNameLength(), "a flight profile"),
-        names);
-    const Dravik_SpreadsheetProfileComparison profiles = Dravik_CompareSpreadsheetProfiles(
-        Dravik_SpreadsheetProfileNames(records), names, Dravik_GetFlightProfileChunkTypeId(), aCase);
+    std::vector<ImportRecordStruct> records = Dravik_ReadSpreadsheetOperationsRecords(
+        reader, Dravik_OperationsImportLayout(
+                    options, threePeriods, Dravik_GetFlightProfileChunkType()->GetMaxNameLength(),
+                    Dravik_GetFlightTrackChunkType()->GetMaxNameLength(), "a flight profile",
+                    Dravik_GetFlightProfileChunkTypeId(), aCase));
+    // The aircraft as the export writes it in the profile's row.
+    const Dravik_SpreadsheetProfileComparison profiles = Dravik_MatchSpreadsheetProfiles(
+        records,
+        {Dravik_GetFlightProfileChunkTypeId(),
+         [&aCase](const Dravik_Chunk &profile) {
+             return Dravik_GetSortingAndFilteringKeyValue(Dravik_GetSortingAndFilteringKey_AircraftName(),
+                                                          profile, aCase, false);
+         },
+         "a flight profile", fileName},
+        aCase);
     const std::vector<KV_String> missingTracks =
         tracks ? Dravik_MissingSpreadsheetLinkedNames(
                      records, [&aCase](const KV_String &name) { return Dravik_GetFlightTrack(name, aCase); })
@@ -114,8 +121,7 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
         for (const ImportRecordStruct &r : records) {
             Dravik_Chunk_FlightProfile *profile =
                 Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_FlightProfile>(
-                    r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetFlightProfile,
-                    Dravik_AddFlightProfile, aCase);
+                    r, options.ProfileMissingFromCaseAction == 0, Dravik_AddFlightProfile, aCase);
             if (!profile)
                 continue;
             Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -104,9 +105,25 @@ enum class SourceEncoding { Utf8, Windows1252, Latin1 };
                            "\" does not appear to be a spreadsheet in XML Spreadsheet format.");
 }
 
-[[noreturn]] void ThrowElementMissing(const char *name) {
-    throw KV_Exception("Improper XML Spreadsheet File",
-                       KV_String("The \"") + name + "\" element is missing.");
+[[noreturn]] void ThrowElementMissing(const char *name, const KV_FileName &fileName) {
+    throw KV_Exception("Improper XML Spreadsheet File", KV_String("The \"") + name +
+                                                            "\" element is missing from the file \"" +
+                                                            fileName.GetAbsolutePathName() + "\".");
+}
+
+// A workbook saved in one of the zipped formats (Excel's .xlsx, the OpenDocument .ods) begins
+// with the signature of a zip archive; the XML reader would only say that it found no document.
+bool IsZippedWorkbook(const KV_String &bytes) {
+    return bytes.GetLength() >= 4 && std::string(bytes.GetCharPtr(), 4) == "PK\x03\x04";
+}
+
+[[noreturn]] void ThrowZippedWorkbook(const KV_FileName &fileName) {
+    throw KV_Exception(
+        "Not an XML Spreadsheet File",
+        KV_String("The file \"") + fileName.GetAbsolutePathName() +
+            "\" is a workbook in a zipped format (an Excel .xlsx or an OpenDocument .ods file), not a "
+            "spreadsheet in XML Spreadsheet format.  Save it from the spreadsheet program as an "
+            "\"XML Spreadsheet 2003\" file and import that file.");
 }
 
 SourceEncoding DeclaredEncoding(const std::string &text, const KV_FileName &fileName) {
@@ -553,25 +570,37 @@ KV_String Dravik_SpreadsheetRow::GetCellText(int32_t column) const {
     const std::string utf8(found->Text.GetCharPtr(), static_cast<size_t>(found->Text.GetLength()));
     KV_String result(static_cast<int32_t>(utf8.size()));
     for (size_t i = 0; i < utf8.size();) {
+        const size_t at = i;
         uint32_t cp = 0;
-        const int32_t byte = DecodeUtf8(utf8, i, cp) ? Cp1252ByteOf(cp) : -1;
-        if (byte < 0)
+        const bool decoded = DecodeUtf8(utf8, i, cp);
+        const int32_t byte = decoded ? Cp1252ByteOf(cp) : -1;
+        if (byte < 0) {
+            char what[64];
+            if (decoded)
+                std::snprintf(what, sizeof what, "the character U+%04X", static_cast<unsigned>(cp));
+            else
+                std::snprintf(what, sizeof what, "the byte 0x%02X (no UTF-8 text)",
+                              static_cast<unsigned>(static_cast<unsigned char>(utf8[at])));
             throw KV_Exception("Error Reading Spreadsheet",
-                               KV_Format("The cell in column {$1} of row {$2} of the file \"{$3}\" holds a "
-                                         "character that a case cannot hold.",
-                                         column, Number, File.GetAbsolutePathName()));
+                               KV_Format("The cell in column {$1} of row {$2} of the file \"{$3}\" holds "
+                                         "{$4}, which a case cannot hold.",
+                                         column, Number, File.GetAbsolutePathName(), KV_String(what)));
+        }
         result += static_cast<char>(byte);
     }
     return result;
 }
 
-Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName) {
+Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName) : File(fileName) {
     const KV_String absolute = fileName.GetAbsolutePathName();
     // Said in the user's words before the read would say it as a failed system call.
     if (!KV_FileUtils::FileExists(fileName))
         throw KV_Exception("Missing Spreadsheet File",
                            "The spreadsheet file \"" + absolute + "\" does not exist.");
-    const KV_String text = Dravik_NormalizeSpreadsheetText(KV_LoadFileIntoString(absolute), fileName);
+    const KV_String bytes = KV_LoadFileIntoString(absolute);
+    if (IsZippedWorkbook(bytes))
+        ThrowZippedWorkbook(fileName);
+    const KV_String text = Dravik_NormalizeSpreadsheetText(bytes, fileName);
     WorkbookReader reader(text, absolute);
     reader.AddAdditionalContextURI(fileName.GetAbsolutePath());
     const KVXML_Tree tree = reader.Read();
@@ -585,10 +614,10 @@ Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName) 
         ThrowNotSpreadsheet(fileName);
     const KVXML_Node *worksheet = FirstSpreadsheetChild(names, workbook, "Worksheet");
     if (!worksheet)
-        ThrowElementMissing("Worksheet");
+        ThrowElementMissing("Worksheet", fileName);
     const KVXML_Node *table = FirstSpreadsheetChild(names, worksheet, "Table");
     if (!table)
-        ThrowElementMissing("Table");
+        ThrowElementMissing("Table", fileName);
 
     int64_t rowNumber = 0;
     for (const KVXML_Node *r = table->GetFirstChildNode(); r; r = r->GetNextSiblingNode()) {
@@ -613,62 +642,77 @@ Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName) 
 
 std::vector<Dravik_SpreadsheetOperationsRecord>
 Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
-                                        const Dravik_SpreadsheetOperationsLayout &layout,
-                                        std::set<std::string> &names) {
-    const auto limited = [](double count) {
-        return std::clamp(count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
-    };
+                                        const Dravik_SpreadsheetOperationsLayout &layout) {
     const auto name = [](const KV_String &text, int32_t length) {
         return KV_Strip(KV_Truncate(text, length), Strip_Both, ' ');
     };
+    enum { Name, Day, Evening, Night, Linked, Aircraft, NumFields };
+    const struct {
+        int32_t Field;
+        const char *Period;
+    } periods[] = {{Day, "day"}, {Evening, "evening"}, {Night, "night"}};
+    int32_t aircraftColumn = INT32_MIN;
     std::vector<Dravik_SpreadsheetOperationsRecord> records;
     for (const Dravik_SpreadsheetRow &row : reader.GetRows()) {
-        enum { Name, Day, Evening, Night, Linked, NumFields };
         KV_String texts[NumFields];
-        const int32_t columns[NumFields] = {layout.ProfileNameColumn, layout.NumDayColumn,
+        const int32_t columns[NumFields] = {layout.ProfileNameColumn,
+                                            layout.NumDayColumn,
                                             layout.ThreePeriods ? layout.NumEveningColumn : INT32_MIN,
                                             layout.NumNightColumn,
-                                            layout.ReadLinkedNames ? layout.LinkedNameColumn : INT32_MIN};
+                                            layout.ReadLinkedNames ? layout.LinkedNameColumn : INT32_MIN,
+                                            aircraftColumn};
         for (const Dravik_SpreadsheetCell &cell : row.GetCells())
             for (int32_t f = 0; f < NumFields; ++f)
                 if (columns[f] != INT32_MIN && cell.Column == columns[f]) {
                     texts[f] = row.GetCellText(columns[f]);
                     break;
                 }
-        // A count the C library reads but no case holds ("nan", "inf", "1e999") is no header or
-        // note row passed over: the row gives the profile, and its value is refused by name.
-        const struct {
-            int32_t Field;
-            const char *Period;
-        } periods[] = {{Day, "day"}, {Evening, "evening"}, {Night, "night"}};
+        bool anyCount = false;
         for (const auto &period : periods) {
-            const KV_String &text = texts[period.Field];
-            char *end = nullptr;
-            if (texts[Name].IsEmpty() || text.IsEmpty() || text.GetLength() >= 256)
+            double ignored = 0;
+            anyCount |= columns[period.Field] != INT32_MIN &&
+                        Dravik_ReadSpreadsheetNumber(texts[period.Field], ignored);
+        }
+        // A header row holds the aircraft column's label and no count; it names that column for
+        // the rows below it, and it is no row of counts whatever its name column seems to name.
+        bool header = false;
+        for (const Dravik_SpreadsheetCell &cell : row.GetCells())
+            if (!anyCount && cell.Column >= 1 && cell.Column <= INT32_MAX &&
+                cell.Column != layout.ProfileNameColumn &&
+                KV_ToLower(cell.Text) == KV_ToLower(KV_String(Dravik_SpreadsheetAircraftLabel))) {
+                aircraftColumn = static_cast<int32_t>(cell.Column);
+                header = true;
+            }
+        const KV_String profileName = name(texts[Name], layout.MaxProfileNameLength);
+        if (header || texts[Name].IsEmpty() ||
+            !(anyCount || (layout.NamedInCase && layout.NamedInCase(profileName))))
+            continue;
+        Dravik_SpreadsheetOperationsRecord record;
+        double *const values[NumFields] = {nullptr, &record.NumDay, &record.NumEvening, &record.NumNight};
+        for (const auto &period : periods) {
+            if (columns[period.Field] == INT32_MIN)
                 continue;
-            const double v = std::strtod(text.GetCharPtr(), &end);
-            if (end == text.GetCharPtr() + text.GetLength() && !std::isfinite(v))
+            const KV_String &text = texts[period.Field];
+            double &value = *values[period.Field];
+            if (!Dravik_ReadSpreadsheetNumber(text, value) || value < Dravik_GetMinNumOperations() ||
+                value > Dravik_GetMaxNumOperations())
                 throw KV_Exception(
                     "Error Reading Spreadsheet",
-                    KV_Format("Row {$1} gives {$2} \"{$3}\" {$4} operations of \"{$5}\", which is "
-                              "no number a case can hold.  Correct the row and import again.",
-                              row.GetRowNumber(), layout.ProfileKind,
-                              name(texts[Name], layout.MaxProfileNameLength), period.Period, text));
+                    KV_Format("Row {$1} of the file \"{$2}\" gives {$3} \"{$4}\" {$5} operations of "
+                              "\"{$6}\", which is no count of operations (a number from {$7} to {$8}).  "
+                              "Correct the row and import again.",
+                              row.GetRowNumber(), reader.GetFileName().GetAbsolutePathName(),
+                              layout.ProfileKind, profileName, period.Period, text,
+                              Dravik_FormatSpreadsheetNumber(Dravik_GetMinNumOperations()),
+                              Dravik_FormatSpreadsheetNumber(Dravik_GetMaxNumOperations())));
         }
-        Dravik_SpreadsheetOperationsRecord record;
-        const bool counts =
-            Dravik_ReadSpreadsheetNumber(texts[Day], record.NumDay) &&
-            Dravik_ReadSpreadsheetNumber(texts[Night], record.NumNight) &&
-            (!layout.ThreePeriods || Dravik_ReadSpreadsheetNumber(texts[Evening], record.NumEvening));
-        if (texts[Name].IsEmpty() || !counts || (layout.ReadLinkedNames && texts[Linked].IsEmpty()))
+        if (layout.ReadLinkedNames && texts[Linked].IsEmpty())
             continue;
-        record.ProfileName = name(texts[Name], layout.MaxProfileNameLength);
-        if (!names.insert(record.ProfileName.GetCharPtr()).second)
-            throw KV_Exception("Error Reading Spreadsheet", "More than one row has " + layout.ProfileKind +
-                                                                " named \"" + record.ProfileName + "\".");
-        record.NumDay = limited(record.NumDay);
-        record.NumNight = limited(record.NumNight);
-        record.NumEvening = layout.ThreePeriods ? limited(record.NumEvening) : -1.0;
+        record.RowNumber = row.GetRowNumber();
+        record.ProfileName = profileName;
+        record.Aircraft = KV_Strip(texts[Aircraft], Strip_Both, ' ');
+        if (!layout.ThreePeriods)
+            record.NumEvening = -1.0;
         if (layout.ReadLinkedNames)
             record.LinkedName = name(texts[Linked], layout.MaxLinkedNameLength);
         records.push_back(record);

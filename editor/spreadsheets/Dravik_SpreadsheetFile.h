@@ -10,10 +10,10 @@
 #include "KV_String.h"
 #include "KV_StringStream.h"
 #include "KV_TextStreamFormatter.h"
+#include "KV_UID.h"
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -99,14 +99,15 @@ public:
         : File(fileName), Number(rowNumber) {}
 
     int64_t GetRowNumber() const { return Number; }
+    const KV_FileName &GetFileName() const { return File; }
     const std::vector<Dravik_SpreadsheetCell> &GetCells() const { return Cells; }
     void AddCell(int64_t column, const KV_String &text) { Cells.push_back({column, text}); }
 
     // Whether a cell of the row lies in the column.
     bool HasCell(int32_t column) const;
     // The text of the last cell in the column (empty when there is none) in Windows-1252; a
-    // character that Windows-1252 lacks raises "Error Reading Spreadsheet" naming the row and
-    // the column.
+    // character that Windows-1252 lacks raises "Error Reading Spreadsheet" naming the file, the
+    // row, the column and the character's code point.
     KV_String GetCellText(int32_t column) const;
 
 private:
@@ -116,14 +117,17 @@ private:
 };
 
 // Reads a whole workbook on construction and checks its workbook, worksheet and table elements;
-// the rows are then handed out in document order.
+// the rows are then handed out in document order. A workbook saved in a zipped format (.xlsx,
+// .ods) is refused as such, and every refusal names the file.
 class Dravik_SpreadsheetReader {
 public:
     explicit Dravik_SpreadsheetReader(const KV_FileName &fileName);
 
     const std::vector<Dravik_SpreadsheetRow> &GetRows() const { return Rows; }
+    const KV_FileName &GetFileName() const { return File; }
 
 private:
+    KV_FileName File;
     std::vector<Dravik_SpreadsheetRow> Rows;
 };
 
@@ -131,14 +135,19 @@ private:
 // library's decimal conversion, and finite ("nan" and "inf" are not numbers of a case).
 bool Dravik_ReadSpreadsheetNumber(const KV_String &text, double &value);
 
-// One row of an operations import: a profile's name, its counts (evening -1 with two daily
-// periods) and, when the import asks for it, the name of the object the profile is flown on.
+// One row of an operations import: a profile's name, the aircraft the row gives it (empty when
+// the sheet has no aircraft column), its counts (evening -1 with two daily periods) and, when the
+// import asks for it, the name of the object the profile is flown on. The row's number names it
+// in a refusal; the profile it updates is found once the case is compared (null for a new one).
 struct Dravik_SpreadsheetOperationsRecord {
+    int64_t RowNumber = 0;
     KV_String ProfileName;
+    KV_String Aircraft;
     double NumDay = 0;
     double NumEvening = -1;
     double NumNight = 0;
     KV_String LinkedName; // empty when the linked objects are not imported
+    KV_UID ProfileId;
 };
 
 // Where an operations import finds its values, and how long its names may be.
@@ -152,18 +161,25 @@ struct Dravik_SpreadsheetOperationsLayout {
     bool ReadLinkedNames = false;
     int32_t MaxProfileNameLength = 0;
     int32_t MaxLinkedNameLength = 0;
-    KV_String ProfileKind; // "an airspace profile", "a flight profile": the duplicate's message
+    KV_String ProfileKind; // "an airspace profile", "a flight profile": the refusals' words
+    // Whether the case holds a profile of the name: a row naming one is a row of counts even where
+    // none of its counts reads.
+    std::function<bool(const KV_String &)> NamedInCase;
 };
 
-// The rows that give a profile: rows without its name, without one of its counts or without an
-// asked-for linked name are passed over; names are cut to their length and stripped, counts held
-// within the operation limits. A second row of one profile name, or a row with its name whose
-// count is not finite ("nan"), throws "Error Reading Spreadsheet". Answers the records in row order; their
-// names are added to the set.
+// The label of the column that gives a row's aircraft, as every export writes it in its header
+// row; a row above the counts that holds it in a cell tells the rows below where their aircraft is.
+inline constexpr const char *Dravik_SpreadsheetAircraftLabel = "Aircraft";
+
+// The rows that give a profile's counts, in row order. A row is one when it names a profile and
+// one of its counts reads as a number, or when it names a profile the case holds; other rows
+// (headers, subtotals, notes, empty rows) are passed over, as are rows without an asked-for linked
+// name. A row of counts whose count is not one (empty, text, "nan", negative, beyond the largest
+// count) throws "Error Reading Spreadsheet" naming the file, the row, the profile, the period and
+// the text. Names are cut to their length and stripped.
 std::vector<Dravik_SpreadsheetOperationsRecord>
 Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
-                                        const Dravik_SpreadsheetOperationsLayout &layout,
-                                        std::set<std::string> &names);
+                                        const Dravik_SpreadsheetOperationsLayout &layout);
 
 // The workbook text turned into UTF-8 without character references above 127, from the
 // encoding its declaration names (UTF-8 when it names none). Exposed for the tests.

@@ -5,6 +5,10 @@
 #include "Dravik_HistoryOptions.h"
 
 #include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_Format.h"
+
+#include <map>
 
 namespace {
 constexpr char SourceFile[] = "editor/spreadsheets/Dravik_SpreadsheetImport";
@@ -32,13 +36,85 @@ Dravik_CompareSpreadsheetProfiles(const std::vector<KV_String> &sheetNames,
     return comparison;
 }
 
-std::vector<KV_String>
-Dravik_SpreadsheetProfileNames(const std::vector<Dravik_SpreadsheetOperationsRecord> &records) {
-    std::vector<KV_String> names;
-    names.reserve(records.size());
-    for (const Dravik_SpreadsheetOperationsRecord &r : records)
-        names.push_back(r.ProfileName);
-    return names;
+namespace {
+[[noreturn]] void RefuseRow(const Dravik_SpreadsheetOperationsRecord &record,
+                            const Dravik_SpreadsheetProfileMatching &matching, const KV_String &what) {
+    throw KV_Exception(
+        "Error Reading Spreadsheet",
+        KV_Format("Row {$1} of the file \"{$2}\" names {$3} \"{$4}\"{$5}.  Correct the row and "
+                  "import again.",
+                  record.RowNumber, matching.File.GetAbsolutePathName(), matching.ProfileKind,
+                  record.ProfileName, what));
+}
+} // namespace
+
+Dravik_SpreadsheetProfileComparison
+Dravik_MatchSpreadsheetProfiles(std::vector<Dravik_SpreadsheetOperationsRecord> &records,
+                                const Dravik_SpreadsheetProfileMatching &matching, Dravik_Case &aCase) {
+    // The case's profiles by name, in the case's order.
+    std::map<std::string, std::vector<const Dravik_Chunk *>> byName;
+    std::vector<const Dravik_Chunk *> caseProfiles;
+    for (auto it = aCase.GetChunksByTypeId(matching.ProfileTypeId); it.IsValid(); it.Increment()) {
+        caseProfiles.push_back(it.Value().Chunk);
+        byName[Key(it.Value().Chunk->GetInstanceName())].push_back(it.Value().Chunk);
+    }
+    const auto shared = [&](const KV_String &name) {
+        const auto it = byName.find(Key(name));
+        return it != byName.end() && it->second.size() > 1;
+    };
+    const auto listed = [&](const KV_String &name, const KV_String &aircraft) {
+        return shared(name) ? name + " (" + aircraft + ")" : name;
+    };
+
+    Dravik_SpreadsheetProfileComparison comparison;
+    std::set<KV_UID> matched;
+    std::set<std::string> newNames;
+    for (Dravik_SpreadsheetOperationsRecord &r : records) {
+        const auto named = byName.find(Key(r.ProfileName));
+        std::vector<const Dravik_Chunk *> candidates;
+        if (named != byName.end())
+            for (const Dravik_Chunk *chunk : named->second)
+                if (r.Aircraft.IsEmpty() || matching.AircraftOf(*chunk) == r.Aircraft)
+                    candidates.push_back(chunk);
+        const size_t ofName = named == byName.end() ? 0 : named->second.size();
+        if (ofName == 0) {
+            if (!newNames.insert(Key(r.ProfileName)).second)
+                throw KV_Exception("Error Reading Spreadsheet", "More than one row has " +
+                                                                    matching.ProfileKind + " named \"" +
+                                                                    r.ProfileName + "\".");
+            comparison.SheetOnly.push_back(r.ProfileName);
+            continue;
+        }
+        if (candidates.empty())
+            RefuseRow(r, matching,
+                      " with the aircraft \"" + r.Aircraft +
+                          "\", but no profile of that name in the case "
+                          "has that aircraft");
+        if (candidates.size() > 1)
+            RefuseRow(
+                r, matching,
+                r.Aircraft.IsEmpty()
+                    ? KV_Format(", but the case holds {$1} profiles of that name and the sheet gives no "
+                                "\"{$2}\" column to tell them apart",
+                                static_cast<int32_t>(candidates.size()),
+                                KV_String(Dravik_SpreadsheetAircraftLabel))
+                    : KV_Format(" with the aircraft \"{$1}\", but the case holds {$2} profiles of that "
+                                "name with that aircraft",
+                                r.Aircraft, static_cast<int32_t>(candidates.size())));
+        const Dravik_Chunk &profile = *candidates.front();
+        if (!matched.insert(profile.GetInstanceId()).second)
+            throw KV_Exception("Error Reading Spreadsheet",
+                               "More than one row has " + matching.ProfileKind + " named \"" +
+                                   listed(r.ProfileName, matching.AircraftOf(profile)) + "\".");
+        r.ProfileId = profile.GetInstanceId();
+        comparison.Both.push_back(listed(r.ProfileName, matching.AircraftOf(profile)));
+    }
+    for (const Dravik_Chunk *chunk : caseProfiles)
+        if (!matched.count(chunk->GetInstanceId())) {
+            comparison.CaseOnly.push_back(listed(chunk->GetInstanceName(), matching.AircraftOf(*chunk)));
+            comparison.CaseOnlyIds.push_back(chunk->GetInstanceId());
+        }
+    return comparison;
 }
 
 std::vector<KV_String>
@@ -96,7 +172,7 @@ void Dravik_FixUpOperationsImportColumns(Dravik_Chunk &chunk, Dravik_OperationsI
 Dravik_SpreadsheetOperationsLayout
 Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options, bool threePeriods,
                               int32_t maxProfileNameLength, int32_t maxLinkedNameLength,
-                              const KV_String &profileKind) {
+                              const KV_String &profileKind, const KV_UID &profileTypeId, Dravik_Case &aCase) {
     Dravik_SpreadsheetOperationsLayout layout;
     layout.ProfileNameColumn = options.ColumnNumber_ProfileName;
     layout.NumDayColumn = options.ColumnNumber_NumDayOps;
@@ -108,6 +184,9 @@ Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options, boo
     layout.MaxProfileNameLength = maxProfileNameLength;
     layout.MaxLinkedNameLength = maxLinkedNameLength;
     layout.ProfileKind = profileKind;
+    layout.NamedInCase = [profileTypeId, &aCase](const KV_String &name) {
+        return aCase.GetChunkByInstanceName(profileTypeId, name) != nullptr;
+    };
     return layout;
 }
 

@@ -36,6 +36,27 @@ Dravik_CompareSpreadsheetProfiles(const std::vector<KV_String> &sheetNames,
                                   const std::set<std::string> &sheetNameSet, const KV_UID &profileTypeId,
                                   Dravik_Case &aCase);
 
+// What sets an operations import's rows against the case's profiles of one type: the type, the
+// aircraft a profile is written with in the sheet, the words for a profile in a refusal ("a flight
+// profile") and the workbook the refusals name.
+struct Dravik_SpreadsheetProfileMatching {
+    KV_UID ProfileTypeId;
+    std::function<KV_String(const Dravik_Chunk &)> AircraftOf;
+    KV_String ProfileKind;
+    KV_FileName File;
+};
+
+// Sets the rows against the case: a row is matched by every field it gives, its profile's name
+// and, where the sheet gives one, its aircraft. Each record then holds the id of the profile it
+// updates (null for a name the case lacks). Where the case holds more than one profile of a name,
+// the names in the lists carry the aircraft in parentheses. Refused with "Error Reading
+// Spreadsheet", naming the file, the row and the profile: a row whose aircraft no profile of its
+// name flies, a row that cannot tell apart the case's profiles of its name (it gives no aircraft,
+// or they fly the same one), two rows of one profile.
+Dravik_SpreadsheetProfileComparison
+Dravik_MatchSpreadsheetProfiles(std::vector<Dravik_SpreadsheetOperationsRecord> &records,
+                                const Dravik_SpreadsheetProfileMatching &matching, Dravik_Case &aCase);
+
 // The keys a flight or airspace import's case files store its options under, where they name the
 // kind of profile or linked object.
 struct Dravik_OperationsImportKeys {
@@ -68,12 +89,13 @@ Dravik_OperationsImportFields(const Dravik_OperationsImportKeys &keys) {
 // The import's columns adapted to the case's daily periods, as every command run does first.
 void Dravik_FixUpOperationsImportColumns(Dravik_Chunk &chunk, Dravik_OperationsImportOptions &options);
 
-// Where the import's options say the rows hold their values; names are cut to the lengths given
-// and a duplicate is reported as one of profileKind ("a flight profile").
+// Where the import's options say the rows hold their values; names are cut to the lengths given,
+// a profile is named in a refusal as one of profileKind ("a flight profile"), and a row naming a
+// profile of the type that the case holds is a row of counts.
 Dravik_SpreadsheetOperationsLayout
 Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options, bool threePeriods,
                               int32_t maxProfileNameLength, int32_t maxLinkedNameLength,
-                              const KV_String &profileKind);
+                              const KV_String &profileKind, const KV_UID &profileTypeId, Dravik_Case &aCase);
 
 // The end of an import whose report is written: the user is asked to accept the report (Cancel
 // answers false and nothing changes); then the records are applied, the case's profiles the sheet
@@ -83,10 +105,6 @@ bool Dravik_FinishSpreadsheetImport(const KV_String &report, const KV_String &ti
                                     const Dravik_SpreadsheetProfileComparison &profiles,
                                     int32_t profileMissingFromSpreadsheetAction,
                                     Dravik_HistoryEventTypeType historyEvent, Dravik_Case &aCase);
-
-// The names of the records in the sheet's order.
-std::vector<KV_String>
-Dravik_SpreadsheetProfileNames(const std::vector<Dravik_SpreadsheetOperationsRecord> &records);
 
 // The records' linked names that the case does not hold, each once, in the sheet's order.
 std::vector<KV_String>
@@ -114,6 +132,20 @@ Profile *Dravik_ImportedSpreadsheetProfile(const KV_String &name, bool addMissin
         profile = add(aCase);
         profile->SetInstanceName(name);
     }
+    return profile;
+}
+
+// The profile a matched record updates; for a record the case lacks, one added under its name when
+// addMissing is set, else null.
+template <class Profile>
+Profile *Dravik_ImportedSpreadsheetProfile(const Dravik_SpreadsheetOperationsRecord &record, bool addMissing,
+                                           Profile *(*add)(Dravik_Case &), Dravik_Case &aCase) {
+    if (!record.ProfileId.IsNull())
+        return dynamic_cast<Profile *>(aCase.GetChunkByInstanceId(record.ProfileId));
+    if (!addMissing)
+        return nullptr;
+    Profile *profile = add(aCase);
+    profile->SetInstanceName(record.ProfileName);
     return profile;
 }
 

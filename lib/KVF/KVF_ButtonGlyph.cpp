@@ -141,7 +141,7 @@ void KVF_ButtonGlyph::ProcessPress(KVF_MouseMessage &message, bool secondTry, bo
         return;
     message.SetHandled();
     CaptureMouse();
-    if (applyFocusRule)
+    if (applyFocusRule && PressTakesFocus)
         ApplyPressFocusRule(secondTry);
     SetPressed(true);
     const std::weak_ptr<int> life = LifeToken;

@@ -74,6 +74,11 @@ public:
 
     // The button the autorepeat timer serves, or null when none runs.
     static KVF_ButtonGlyph *GetAutorepeatingButton();
+    // Whether a click puts a focusable button on the focus path (it does by default). A toolbar
+    // button that the Tab key reaches but that leaves the focus where the user works when clicked
+    // is made focusable and told not to.
+    void SetPressTakesFocus(bool takes) { PressTakesFocus = takes; }
+    bool GetPressTakesFocus() const { return PressTakesFocus; }
 
     void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
     void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) override;
@@ -99,6 +104,7 @@ private:
     ToggleModeType ToggleMode;
     MouseAutorepeatModeType MouseAutorepeatMode;
     bool CancelPressOnMouseLeavingButton = false;
+    bool PressTakesFocus = true;
     bool Pressed = false;
     std::shared_ptr<int> LifeToken;
 };

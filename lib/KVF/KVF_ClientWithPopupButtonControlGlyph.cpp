@@ -1,4 +1,6 @@
 #include "KVF_ClientWithPopupButtonControlGlyph.h"
+
+#include "KVF_KeyCodes.h"
 #include "KVF_UnlimitedSize.h"
 
 #include "KVF_GridGlyph.h"
@@ -73,6 +75,10 @@ void KVF_ClientWithPopupButtonControlGlyph::InitializeSelf() {
         SetFocusChild(PopupButton);
         break;
     case FocusCode_Client:
+        // The button follows the client in the Tab order; a click on it leaves the focus where it
+        // was.
+        PopupButton->MakeFocusable();
+        PopupButton->SetPressTakesFocus(false);
         SetFocusChild(Client);
         break;
     default:
@@ -278,7 +284,10 @@ void KVF_ClientWithPopupButtonControlGlyph::HandleMouseLeftDoubleClick(
 void KVF_ClientWithPopupButtonControlGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (secondTry || message.IsHandled())
         return;
-    if (message.Key == Space && message.Modifiers(KVF_Shift_Any, KVF_Control_Up, KVF_Alt_Down)) {
+    // Alt+Down as on a drop-down, and Alt+Space, which a desktop's window manager may keep for the
+    // window menu.
+    if ((message.Key == Space || message.Key == KVF_Key_Down) &&
+        message.Modifiers(KVF_Shift_Any, KVF_Control_Up, KVF_Alt_Down)) {
         message.SetHandled();
         CallProcessPopupButtonPressed();
     }

@@ -494,9 +494,10 @@ std::vector<std::string> FileDialogBox::TypedNames() const {
 }
 
 std::string FileDialogBox::WithDefaultExtension(const std::string &path) const {
-    if (!Record.lpstrDefExt || !*Record.lpstrDefExt || BaseName(path).find('.') != std::string::npos)
+    const std::string extension = W32SI_FileDialogDefaultExtension(&Record, ChosenFilter);
+    if (extension.empty() || BaseName(path).find('.') != std::string::npos)
         return path;
-    return path + "." + Record.lpstrDefExt;
+    return path + "." + extension;
 }
 
 bool FileDialogBox::Acceptable(const std::string &path) {

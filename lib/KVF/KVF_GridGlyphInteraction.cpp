@@ -318,6 +318,12 @@ void EndCellEditing(KVF_Glyph *grid) {
     if (KVF_Glyph *child = grid->GetFocusChild())
         child->RemoveFromFocusPath();
 }
+
+// Whether the focus cell's control has the keyboard focus: a cell is being edited.
+bool EditingCell(const KVF_GridGlyph *grid) {
+    const KVF_Glyph *cell = grid->GetFocusCellIfItExists();
+    return cell && cell->IsOnFocusPath();
+}
 } // namespace
 
 bool KVF_GridGlyph::Util_ProcessHorizontalMovePastEndOfTable() {
@@ -325,9 +331,12 @@ bool KVF_GridGlyph::Util_ProcessHorizontalMovePastEndOfTable() {
     return false;
 }
 
+// Enter past the last row (Shift+Enter before the first) ends the editing of a cell, which uses
+// it up; with no cell edited the grid has no use for it, and the dialog's default button takes it.
 bool KVF_GridGlyph::Util_ProcessVerticalMovePastEndOfTable() {
+    const bool editing = EditingCell(this);
     EndCellEditing(this);
-    return true;
+    return editing;
 }
 
 bool KVF_GridGlyph::Util_ProcessHorizontalMovePastBeginningOfTable() {
@@ -336,8 +345,9 @@ bool KVF_GridGlyph::Util_ProcessHorizontalMovePastBeginningOfTable() {
 }
 
 bool KVF_GridGlyph::Util_ProcessVerticalMovePastBeginningOfTable() {
+    const bool editing = EditingCell(this);
     EndCellEditing(this);
-    return true;
+    return editing;
 }
 
 // ---- mouse ------------------------------------------------------------------------------------

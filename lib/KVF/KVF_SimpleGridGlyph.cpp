@@ -150,7 +150,10 @@ KVF_ButtonGlyph *KVF_SimpleGridGlyph::MakeButton(const KV_String &text, const ch
     else
         button = new KVF_StandardTextButtonGlyph(text, KVF_ButtonGlyph::ToggleMode_OneState,
                                                  KVF_ButtonGlyph::State_Up);
-    button->MakeUnfocusable();
+    // In the Tab order after the grid, as well as at its mnemonic; a click leaves the focus with
+    // the grid, where the row commands act.
+    button->MakeFocusable();
+    button->SetPressTakesFocus(false);
     return button;
 }
 
@@ -269,8 +272,6 @@ void KVF_SimpleGridGlyph::HandleUpdate(KVF_UpdateMessage &message, bool secondTr
 void KVF_SimpleGridGlyph::Cust_HandleAddButtonPress(KVF_CommandMessage &command) {
     Grid->PutOnFocusPath();
     ForwardToGrid(command);
-    if (AddButton)
-        AddButton->MakeUnfocusable();
 }
 
 void KVF_SimpleGridGlyph::Cust_HandleMoveRowUpButtonPress(KVF_CommandMessage &command) {
@@ -285,7 +286,11 @@ void KVF_SimpleGridGlyph::Cust_HandleMoveRowDownButtonPress(KVF_CommandMessage &
 
 KV_String KVF_SimpleGridGlyph::GetRemoveQuestionText() const {
     KV_String name = Grid ? Grid->GetFocusRowRowHeaderText() : KV_String();
-    if (name.IsEmpty())
+    // A grid without row headers names the row by its number, counted from 1 as the user sees it.
+    const int32_t row = Grid ? Grid->GetFocusRowIndex() : -1;
+    if (name.IsEmpty() && row >= 0)
+        name = KV_Format("row {$1}", row + 1);
+    else if (name.IsEmpty())
         name = "current row";
     else if (!IsQuotationMark(name[0]) && !IsQuotationMark(name[name.GetLength() - 1]))
         name = "\"" + name + "\"";
@@ -322,16 +327,12 @@ void KVF_SimpleGridGlyph::Cust_HandleDeleteButtonPress(KVF_CommandMessage &comma
 // ---- focus --------------------------------------------------------------------------------------
 
 void KVF_SimpleGridGlyph::OfferAddButton() {
-    AddButton->MakeFocusable();
     AddButton->PutOnFocusPath();
 }
 
 void KVF_SimpleGridGlyph::HandleFocusChange(KVF_FocusChangeMessage &message, bool secondTry) {
     if (!secondTry && AddButton) {
-        if (message.Change == KVF_FocusChangeMessage::Change_Lose) {
-            AddButton->MakeUnfocusable();
-        } else if (Grid && Grid->IsEmpty()) {
-            AddButton->MakeFocusable();
+        if (message.Change != KVF_FocusChangeMessage::Change_Lose && Grid && Grid->IsEmpty()) {
             // The focus arriving here goes on down to the add button.
             for (KVF_Glyph *g = AddButton; g != this;) {
                 KVF_Glyph *parent = g->GetParent();

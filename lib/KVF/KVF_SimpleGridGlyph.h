@@ -3,8 +3,9 @@
 // beside it ("&Add Row", "&Remove Row", "Move Row &Up", "Move Row &Down", or their toolbar
 // pictures) that issue the grid's row commands, and a question before a row is removed. The
 // caller chooses the buttons, sets their texts, initializes the simple grid, then adds typed
-// columns and rows to its standard grid (AccessStandardGrid). The buttons never take the focus by
-// Tab, except the add button of an empty grid, so that a keyboard user can add the first row.
+// columns and rows to its standard grid (AccessStandardGrid). The buttons follow the grid in the
+// Tab order but take no focus from a click; the focus arriving at an empty grid goes on to the add
+// button, so that a keyboard user can add the first row.
 
 #include "KVF_NullContainerGlyph.h"
 #include "KVF_StandardGridGlyph.h"

@@ -315,15 +315,16 @@ void fillPageSetupGeometry(PAGESETUPDLGA *psd) {
 }
 
 // Writes a chosen file name into an open or save record; answers 0 or the extended error code.
-DWORD returnFileName(OPENFILENAMEA *ofn, std::string name) {
+DWORD returnFileName(OPENFILENAMEA *ofn, std::string name, DWORD filterIndex) {
     if (name.empty())
         return FNERR_INVALIDFILENAME;
     size_t slash = name.find_last_of("/\\");
     size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     size_t dot = name.find('.', nameStart);
-    if (dot == std::string::npos && ofn->lpstrDefExt && *ofn->lpstrDefExt) {
+    const std::string extension = W32SI_FileDialogDefaultExtension(ofn, filterIndex);
+    if (dot == std::string::npos && !extension.empty()) {
         name += '.';
-        name += ofn->lpstrDefExt;
+        name += extension;
         dot = name.find('.', nameStart);
     }
     if (name.size() + 1 > ofn->nMaxFile) {
@@ -386,13 +387,38 @@ BOOL fileDialog(int kind, LPOPENFILENAMEA ofn) {
         return call.result();
     const bool several =
         kind == W32SI_DIALOG_OPENFILE && (ofn->Flags & OFN_ALLOWMULTISELECT) && qa.answer.fileNames;
-    DWORD error = several ? returnFileNames(ofn, qa.fileNames) : returnFileName(ofn, qa.fileName);
+    DWORD error =
+        several ? returnFileNames(ofn, qa.fileNames)
+                : returnFileName(ofn, qa.fileName,
+                                 qa.answer.filterIndex != 0 ? qa.answer.filterIndex : ofn->nFilterIndex);
     if (!error && qa.answer.filterIndex != 0)
         ofn->nFilterIndex = qa.answer.filterIndex;
     return error ? call.fail(error) : call.confirm();
 }
 
 } // namespace
+
+std::string W32SI_FileDialogDefaultExtension(const OPENFILENAMEA *ofn, DWORD filterIndex) {
+    if (!ofn->lpstrDefExt || !*ofn->lpstrDefExt)
+        return std::string();
+    // The filter list holds pairs of a label and its patterns, each ended by a NUL, the list by
+    // another.
+    const char *p = ofn->lpstrFilter;
+    for (DWORD index = 1; p && *p; ++index) {
+        const char *patterns = p + std::strlen(p) + 1;
+        if (!*patterns)
+            break;
+        if (index == filterIndex) {
+            std::string first(patterns, std::strcspn(patterns, ";"));
+            if (first.size() > 2 && first.compare(0, 2, "*.") == 0 &&
+                first.find_first_of("*?. ", 2) == std::string::npos)
+                return first.substr(2);
+            break;
+        }
+        p = patterns + std::strlen(patterns) + 1;
+    }
+    return ofn->lpstrDefExt;
+}
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
     return fileDialog(W32SI_DIALOG_OPENFILE, lpofn);

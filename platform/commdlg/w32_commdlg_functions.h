@@ -10,6 +10,8 @@
 
 #include "w32_commdlg.h"
 
+#include <string>
+
 BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn);
 BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn);
 BOOL PrintDlgA(LPPRINTDLGA pPD);
@@ -61,6 +63,12 @@ struct W32SI_CommonDialogAnswer {
     INT pointSize = 0;
     COLORREF fontColor = 0;
 };
+
+// The extension a file dialog adds to a name chosen without one: where the caller asks for a
+// default extension at all, that of the chosen filter (counted from 1; its first pattern, when it
+// is "*." and a plain extension), else the caller's own; empty when the caller gives none. So a
+// name saved under the "Text" type ends in that type's extension, as the system's dialog does.
+std::string W32SI_FileDialogDefaultExtension(const OPENFILENAMEA *ofn, DWORD filterIndex);
 
 // Queues an answer for the next dialog of its kind (answers of one kind are taken in order).
 void W32SI_QueueCommonDialogAnswer(const W32SI_CommonDialogAnswer *answer);

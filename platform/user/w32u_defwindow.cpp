@@ -35,6 +35,11 @@ bool HasMenuBar(HWND hwnd) {
 
 } // namespace
 
+void w32u::NoteKeyMessageRetrieved(const MSG &msg) {
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam != VK_MENU)
+        tAltAlone = false;
+}
+
 namespace w32u {
 
 LRESULT DefaultWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -203,6 +203,11 @@ template <typename T> T Fail(DWORD code, T result) {
 }
 
 // Under the lock: forgets the timers of a window, and removes the window's posted messages.
+// A key message taken from the calling thread's queue: a key pressed while Alt is held means
+// that Alt's release opens no menu bar, whether or not the window handed the key to
+// DefWindowProcA (a drop-down opened by Alt+Down takes it itself).
+void NoteKeyMessageRetrieved(const MSG &msg);
+
 void ForgetWindowMessages(State &s, HWND hwnd);
 // Under the lock: forgets every timer, queue and class, for a reset.
 void ForgetAllMessages(State &s);

@@ -172,6 +172,17 @@ PopupLayout LayOut(MenuTable &t, const Menu &m) {
     return l;
 }
 
+// A solid triangle pointing right whose left edge stands at x, centred on y.
+void DrawSubmenuArrow(HDC dc, int x, int y, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    const int half = Px(4);
+    for (int d = 0; d < half; ++d) {
+        const RECT column = {x + d, y - (half - d), x + d + 1, y + (half - d) + 1};
+        FillRect(dc, &column, brush);
+    }
+    DeleteObject(brush);
+}
+
 void DrawPopup(HWND hwnd, HDC dc) {
     HMENU menu = reinterpret_cast<HMENU>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     Menu copy;
@@ -238,6 +249,8 @@ void DrawPopup(HWND hwnd, HDC dc) {
             const std::string acc = item.text.substr(tab + 1);
             DrawTextA(dc, acc.c_str(), int(acc.size()), &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         }
+        if (item.popup) // an arrow pointing right in the space after the label: the item opens a submenu
+            DrawSubmenuArrow(dc, r.right - Px(kCheckSpace) / 2 - Px(2), r.top + Px(kItemHeight) / 2, text);
     }
     SelectObject(dc, oldFont);
 }
@@ -621,32 +634,50 @@ void OnKey(Loop &l, const MSG &m) {
     }
 }
 
+// The items of a menu whose mnemonic is the character, in order.
+std::vector<int> ItemsWithMnemonic(HMENU menu, unsigned char c) {
+    std::vector<int> found;
+    for (int i = 0; i < ItemCount(menu); ++i) {
+        MenuItem item;
+        if (ItemAt(menu, i, &item) && Mnemonic(item.text) == c)
+            found.push_back(i);
+    }
+    return found;
+}
+
+// Of the items that share a mnemonic, the first after the selected one, round to the first.
+int NextOf(const std::vector<int> &items, int selected) {
+    for (int i : items)
+        if (i > selected)
+            return i;
+    return items.front();
+}
+
+// A mnemonic of one item chooses it (opens a bar item's drop-down); a mnemonic that several
+// items share selects them in turn, and Enter then chooses the one selected.
 void OnChar(Loop &l, unsigned char c) {
     c = Lower(c);
     if (!l.levels.empty()) {
         const size_t depth = l.levels.size();
         HMENU menu = l.levels.back().menu;
-        for (int i = 0; i < ItemCount(menu); ++i) {
-            MenuItem item;
-            if (ItemAt(menu, i, &item) && Mnemonic(item.text) == c) {
-                SelectInLevel(l, depth - 1, i, false);
-                Choose(l, depth - 1, i);
-                return;
-            }
-        }
+        const std::vector<int> items = ItemsWithMnemonic(menu, c);
+        if (items.empty())
+            return;
+        const int i = NextOf(items, l.levels.back().selected);
+        SelectInLevel(l, depth - 1, i, false);
+        if (items.size() == 1)
+            Choose(l, depth - 1, i);
         return;
     }
     if (!l.bar)
         return;
-    for (int i = 0; i < ItemCount(l.bar); ++i) {
-        MenuItem item;
-        if (ItemAt(l.bar, i, &item) && Mnemonic(item.text) == c) {
-            SelectBar(l, i, true, false);
-            if (!l.levels.empty())
-                SelectInLevel(l, 0, NextSelectable(l.levels[0].menu, -1, 1), false);
-            return;
-        }
-    }
+    const std::vector<int> items = ItemsWithMnemonic(l.bar, c);
+    if (items.empty())
+        return;
+    const int i = NextOf(items, l.barSelected);
+    SelectBar(l, i, items.size() == 1, false);
+    if (items.size() == 1 && !l.levels.empty())
+        SelectInLevel(l, 0, NextSelectable(l.levels[0].menu, -1, 1), false);
 }
 
 bool IsMouse(UINT m) {

@@ -99,6 +99,7 @@ bool Retrieve(State &s, MSG *out, const Filter &f, bool remove, LRESULT *setCurs
                 if (it->msg.message >= WM_KEYFIRST && it->msg.message <= WM_KEYLAST) {
                     q.lastKey = it->msg;
                     q.lastKeyCharacter = it->character;
+                    NoteKeyMessageRetrieved(it->msg);
                 }
                 const UINT m = it->msg.message;
                 const bool mouse =

@@ -131,10 +131,19 @@ TEST(DAFIFNames, FixUpNameCase) {
         {"XYZ AS", "Xyz AS"},
         {"AS SALAM", "As Salam"},
         {"OLD \"TOWN\" AAF", "Old \"Town\" AAF"},
+        {"OLD \"BRAVO\"", "Old \"Bravo\""},
+        // Accented letters are cased as their own letters.
+        {"A\xC9RO CLUB", "A\xE9ro Club"},
+        {"\xC9"
+         "COLE \xC0 S\xC3O PAULO",
+         "\xC9"
+         "cole \xC0 S\xE3o Paulo"},
+        {"\x8CUVRE \x8AKODA", "\x8Cuvre \x8Akoda"},
+        {"\xE9TANG", "\xC9tang"},
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Str(FixUpNameCase(c.In)), c.Out) << c.In;
+        EXPECT_EQ(Str(FixUpNameCase(c.In)), Str(c.Out)) << Str(c.In);
 }
 
 TEST(DAFIFNames, MagneticVariation) {
@@ -230,6 +239,20 @@ TEST_F(DAFIFImport, SearchPlaneAgreesWithProj) {
         EXPECT_NEAR(ours.x, x, 0.001) << p.x << " " << p.y;
         EXPECT_NEAR(ours.y, y, 0.001) << p.x << " " << p.y;
     }
+}
+
+// A name arrives whole from its table: its own quotes kept, a pair enclosing the whole cell taken off.
+TEST_F(DAFIFImport, AirfieldNamesKeepTheirQuotes) {
+    fx::Table t = fx::AirfieldTable();
+    t.Rows = {
+        fx::Airfield("A1", "OLD \"BRAVO\"", "", "", "10", "E000000", -84.0, 33.0),
+        fx::Airfield("A2", "\"A\xC9RO CLUB\"", "", "", "10", "E000000", -84.1, 33.1),
+    };
+    fx::WriteTable(Root, t);
+    std::vector<std::string> texts;
+    for (const auto &a : GetTable_ARPT())
+        texts.push_back(Str(GetAirfieldChoiceText(a)));
+    EXPECT_EQ(texts, (std::vector<std::string>{Str("A\xE9ro Club"), "Old \"Bravo\""}));
 }
 
 TEST_F(DAFIFImport, AirfieldTableSortedByFixedUpNameAndSkipsRowsWithoutNumbers) {

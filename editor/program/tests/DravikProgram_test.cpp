@@ -409,23 +409,28 @@ TEST(DravikProgram, EndsCleanlyWithADropdownListOpen) {
 // Alt and a letter of the menu bar opens that menu on every page, also where the list pane's type
 // selector has the same letter (on a flight profile, the selector's Alt+T); no label of a page marks
 // one (the pages' own test checks every label). Each menu item chosen opens its dialog, which
-// Escape closes.
+// Escape closes; an item whose letter another item of its menu shares (Tools' A) is selected by
+// it and chosen with Enter.
 TEST(DravikProgram, MenuBarLettersOpenTheirMenusOverThoseOfThePages) {
     struct Case {
         char Type;
         int Presses;
-        const char *Menu, *Item, *Dialog;
+        const char *Menu, *Item;
+        bool Enter;
+        const char *Dialog;
     };
     const Case cases[] = {
-        {'R', 1, "key Alt+H", "key A", "About Dravik"},
-        {'E', 1, "key Alt+C", "key O", "Dravik Case Options"},
-        {'F', 2, "key Alt+T", "key A", "Sound Absorption Coefficient Tool"},
+        {'R', 1, "key Alt+H", "key A", false, "About Dravik"},
+        {'E', 1, "key Alt+C", "key O", false, "Dravik Case Options"},
+        {'F', 2, "key Alt+T", "key A", true, "Sound Absorption Coefficient Tool"},
     };
     std::vector<std::string> script = FirstStart;
     for (const Case &c : cases) {
         script = Then(script, dravik_session::ListType(c.Type, c.Presses));
-        script = Then(script, {c.Menu, c.Item, std::string("expect window \"") + c.Dialog + "\"",
-                               "key Escape", "idle"});
+        script = Then(script, {c.Menu, c.Item});
+        if (c.Enter)
+            script = Then(script, {"key Enter"});
+        script = Then(script, {std::string("expect window \"") + c.Dialog + "\"", "key Escape", "idle"});
     }
     SuiteCopy suite;
     const walktest::Outcome o = suite.Run(script);

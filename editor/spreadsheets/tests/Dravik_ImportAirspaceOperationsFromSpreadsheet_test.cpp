@@ -116,16 +116,15 @@ TEST_F(AirspaceImportTest, AnExportReadBackUpdatesTheCountsAfterOK) {
     EXPECT_EQ(ImportEvents(), 1);
 }
 
-TEST_F(AirspaceImportTest, NamesAreExactAndCountsAreLimited) {
+TEST_F(AirspaceImportTest, NamesAreExactAndOtherRowsArePassedOver) {
     const std::filesystem::path sheet = Scratch.Path() / "edited.xml";
     WriteSpreadsheetRows(sheet,
                          {{"", "Area or Route", "", "", "Profile", "", "Annual Num Day", "Annual Num Night"},
-                          {"", "", "", "", "ALPHA", "", "-5", "12345678"},
+                          {"", "", "", "", "ALPHA", "", "0", "9999999"},
                           {"", "", "", "", "Caf\xE9", "", "4", "2"},
-                          {"", "", "", "", "Subtotal", "", "", "9"},
+                          {"", "", "", "Subtotal", "", "", "", "9"},
                           {},
-                          {"", "", "", "", "Keep", "", "", "1"},
-                          {"", "", "", "", "Keep", "", "12abc", "1"}});
+                          {"", "", "", "", "Notes", "", "", "see below"}});
     ReadFrom(sheet);
     const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_NE(report.find("    Alpha\n"), std::string::npos) << report;
@@ -135,21 +134,39 @@ TEST_F(AirspaceImportTest, NamesAreExactAndCountsAreLimited) {
                   {"ALPHA", {0, 9999999}}, {"Alpha", {12, 0.25}}, {"Caf\xE9", {4, 2}}, {"Keep", {7, 7}}}));
 }
 
-// A count that is no finite number ("nan") is refused by name, as for flight profiles: the row is no
-// note row to pass over.
-TEST_F(AirspaceImportTest, ACountThatIsNoFiniteNumberIsRefused) {
+// A count that is no count of operations is refused naming the file, the row and the profile, as
+// for flight profiles: the row is no note row to pass over, and nothing changes.
+TEST_F(AirspaceImportTest, ACountThatIsNoCountIsRefused) {
     const std::filesystem::path sheet = Scratch.Path() / "edited.xml";
-    WriteSpreadsheetRows(sheet,
-                         {{"", "Area or Route", "", "", "Profile", "", "Annual Num Day", "Annual Num Night"},
-                          {"", "", "", "", "Keep", "", "nan", "1"}});
-    ReadFrom(sheet);
-    try {
-        ImportAnswering(Dravik_Answer::OK);
-        ADD_FAILURE() << "no error";
-    } catch (const KV_Exception &e) {
-        EXPECT_EQ(Text(e.GetName()), "Error Reading Spreadsheet");
-        EXPECT_NE(Text(e.GetDescription()).find("\"Keep\" day operations of \"nan\""), std::string::npos)
-            << Text(e.GetDescription());
+    const struct {
+        const char *Day, *Night;
+        std::string Refused;
+    } cases[] = {
+        {"nan", "1", "day operations of \"nan\""},
+        {"-5", "1", "day operations of \"-5\""},
+        {"1", "12345678", "night operations of \"12345678\""},
+        {"12abc", "1", "day operations of \"12abc\""},
+        {"", "1", "day operations of \"\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Refused);
+        WriteSpreadsheetRows(
+            sheet, {{"", "Area or Route", "", "", "Profile", "", "Annual Num Day", "Annual Num Night"},
+                    {"", "", "", "", "Keep", "", c.Day, c.Night}});
+        ReadFrom(sheet);
+        const KV_UID before = Current.GetFullChecksum();
+        try {
+            ImportAnswering(Dravik_Answer::OK);
+            ADD_FAILURE() << "no error";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Text(e.GetName()), "Error Reading Spreadsheet");
+            EXPECT_EQ(sondrel_test::SystemText(Text(e.GetDescription())),
+                      "Row 2 of the file \"" + sheet.string() + "\" gives an airspace profile \"Keep\" " +
+                          c.Refused +
+                          ", which is no count of operations (a number from 0 to 9999999).  Correct "
+                          "the row and import again.");
+        }
+        EXPECT_EQ(Current.GetFullChecksum(), before);
     }
 }
 

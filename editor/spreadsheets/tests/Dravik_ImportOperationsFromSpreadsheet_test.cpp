@@ -162,8 +162,8 @@ TEST_F(FlightImportTest, TheSpreadsheetProgramsWriteBackImportsOntoTheSameProfil
         EXPECT_NEAR(Counts().at(name)[0], counts[0], 1e-7) << name;
 }
 
-TEST_F(FlightImportTest, NamesMatchExactlyAndCountsAreClamped) {
-    ReadRows({{"Profile", "Num Day", "Num Night"}, {"ALPHA", "-5", "12345678"}, {"Bravo", "1.5", "2"}});
+TEST_F(FlightImportTest, NamesMatchExactly) {
+    ReadRows({{"Profile", "Num Day", "Num Night"}, {"ALPHA", "5", "9999999"}, {"Bravo", "1.5", "2"}});
     const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_NE(
         report.find("but not in the\nspreadsheet file.\n\nThe daily flight profile operation counts for "
@@ -173,7 +173,7 @@ TEST_F(FlightImportTest, NamesMatchExactlyAndCountsAreClamped) {
         << report;
     EXPECT_NE(report.find("aircraft.\n\n    ALPHA\n\n"), std::string::npos) << report;
     const auto counts = Counts();
-    EXPECT_EQ(counts.at("ALPHA")[0], 0);
+    EXPECT_EQ(counts.at("ALPHA")[0], 5);
     EXPECT_EQ(counts.at("ALPHA")[2], 9999999);
     EXPECT_EQ(counts.at("Alpha"), (Counts3{12, 2, 4.25}));
     EXPECT_EQ(counts.at("Bravo")[0], 1.5);
@@ -194,36 +194,148 @@ TEST_F(FlightImportTest, TwoRowsNamingOneProfileChangeNothing) {
     EXPECT_EQ(Current.GetFullChecksum(), before);
 }
 
-// A row that names a profile and gives it a count no case holds is refused, naming the row, the
-// profile, the period and the text, never passed over as if the profile were not in the file.
-TEST_F(FlightImportTest, ACountThatIsNoFiniteNumberIsRefusedByName) {
+// A row that names a profile and gives it a count that is no count of operations is refused,
+// naming the file, the row, the profile, the period and the text, and nothing changes: never
+// held to the limits, nor passed over as if the profile were not in the file. A row of a name
+// the case lacks is one of counts when one of its counts reads; rows that hold no count and name
+// no profile of the case (headers, notes) are still passed over.
+TEST_F(FlightImportTest, ACountThatIsNoCountIsRefusedNamingTheRow) {
     const struct {
-        const char *Day, *Night;
-        const char *Expected;
+        std::vector<std::string> Row;
+        const char *Period, *Text; // of the refusal; none when the row is passed over
     } cases[] = {
-        {"nan", "2",
-         "Row 2 gives a flight profile \"Alpha\" day operations of \"nan\", which is no number a case "
-         "can hold.  Correct the row and import again."},
-        {"1", "-inf",
-         "Row 2 gives a flight profile \"Alpha\" night operations of \"-inf\", which is no number a "
-         "case can hold.  Correct the row and import again."},
-        {"1e999", "2",
-         "Row 2 gives a flight profile \"Alpha\" day operations of \"1e999\", which is no number a "
-         "case can hold.  Correct the row and import again."},
+        {{"Alpha", "nan", "2"}, "day", "nan"},
+        {{"Alpha", "1", "-inf"}, "night", "-inf"},
+        {{"Alpha", "1e999", "2"}, "day", "1e999"},
+        {{"Alpha", "-3", "2"}, "day", "-3"},
+        {{"Alpha", "1", "1e300"}, "night", "1e300"},
+        {{"Alpha", "12345678", "1"}, "day", "12345678"},
+        {{"Alpha", "twenty", "2"}, "day", "twenty"},
+        {{"Alpha", "many", "few"}, "day", "many"},
+        {{"Alpha", "1", ""}, "night", ""},
+        {{"Newcomer", "1", "-0.5"}, "night", "-0.5"},
+        {{"Newcomer", "many", "few"}, nullptr, nullptr},
+        {{"Notes", "", ""}, nullptr, nullptr},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.Day);
-        ReadRows({{"Profile", "Num Day", "Num Night"}, {"Alpha", c.Day, c.Night}, {"Bravo", "1", "2"}});
+        SCOPED_TRACE(c.Row[0] + " " + c.Row[1] + " " + c.Row[2]);
+        ReadRows({{"Profile", "Num Day", "Num Night"}, c.Row, {"Bravo", "1", "2"}});
         const KV_UID before = Current.GetFullChecksum();
+        std::string refusal = "(none)";
         try {
+            DravikAnsweringCaseUserInterface ui(Dravik_Answer::Cancel);
             Dravik_ImportOperationsFromSpreadsheet_Read();
-            ADD_FAILURE() << "no error";
+        } catch (const KV_CancelCurrentOperationException &) {
         } catch (const KV_Exception &e) {
             EXPECT_EQ(Str(e.GetName()), "Error Reading Spreadsheet");
-            EXPECT_EQ(Str(e.GetDescription()), c.Expected);
+            refusal = sondrel_test::SystemText(Str(e.GetDescription()));
         }
+        EXPECT_EQ(refusal, c.Period ? "Row 2 of the file \"" + (Scratch.Path() / "edited.xml").string() +
+                                          "\" gives a flight profile \"" + c.Row[0] + "\" " + c.Period +
+                                          " operations of \"" + c.Text +
+                                          "\", which is no count of operations (a number from 0 to "
+                                          "9999999).  Correct the row and import again."
+                                    : "(none)");
         EXPECT_EQ(Current.GetFullChecksum(), before);
     }
+}
+
+// Two flight profiles of one name, as an import can leave them: the row's aircraft tells them
+// apart, and the report names each with its aircraft. A row that cannot tell them apart, or whose
+// aircraft no profile of its name has, is refused naming the row, and nothing changes.
+TEST_F(FlightImportTest, ARowIsMatchedByItsAircraftAndItsProfile) {
+    Profile("Alpha", "A-10A", "TF34", nullptr, {5, 0, 6});
+    const std::vector<std::string> header{"Profile", "Num Day", "Num Night", "Track", "Aircraft"};
+    const std::string file = (Scratch.Path() / "edited.xml").string();
+    const struct {
+        std::vector<std::vector<std::string>> Rows;
+        Counts3 F16, A10;    // Alpha's counts afterwards
+        const char *Both;    // the report's list of profiles in both
+        const char *Refusal; // after "Row N of the file "..." names a flight profile "
+    } cases[] = {
+        {{header, {"Alpha", "20", "1.25", "", "A-10A"}},
+         {12, 2, 4.25},
+         {20, 0, 1.25},
+         "    Alpha (A-10A)\n",
+         nullptr},
+        {{header, {"Alpha", "20", "1.25", "", "A-10A"}, {"Alpha", "7", "8", "", "F-16C"}},
+         {7, 2, 8},
+         {20, 0, 1.25},
+         "    Alpha (A-10A)\n    Alpha (F-16C)\n",
+         nullptr},
+        {{header, {"Alpha", "20", "1.25", "", "FX-16"}},
+         {12, 2, 4.25},
+         {5, 0, 6},
+         nullptr,
+         "\"Alpha\" with the aircraft \"FX-16\", but no profile of that name in the case has that "
+         "aircraft."},
+        {{header, {"Bravo", "20", "1.25", "", "F-16C"}},
+         {12, 2, 4.25},
+         {5, 0, 6},
+         nullptr,
+         "\"Bravo\" with the aircraft \"F-16C\", but no profile of that name in the case has that "
+         "aircraft."},
+        {{{"Profile", "Num Day", "Num Night"}, {"Alpha", "20", "1.25"}},
+         {12, 2, 4.25},
+         {5, 0, 6},
+         nullptr,
+         "\"Alpha\", but the case holds 2 profiles of that name and the sheet gives no \"Aircraft\" column "
+         "to tell them apart."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Rows.back()[0] + " " + c.Rows.back().back());
+        ReadRows(c.Rows);
+        const KV_UID before = Current.GetFullChecksum();
+        std::string report, refusal = "(none)";
+        try {
+            DravikAnsweringCaseUserInterface ui(Dravik_Answer::OK);
+            Dravik_ImportOperationsFromSpreadsheet_Read();
+            report = ui.LastReportText();
+        } catch (const KV_Exception &e) {
+            refusal = sondrel_test::SystemText(Str(e.GetDescription()));
+        }
+        if (c.Refusal) {
+            EXPECT_EQ(refusal, "Row " + std::to_string(c.Rows.size()) + " of the file \"" + file +
+                                   "\" names a flight profile " + c.Refusal +
+                                   "  Correct the row and import again.");
+            EXPECT_EQ(Current.GetFullChecksum(), before);
+            continue;
+        }
+        EXPECT_EQ(refusal, "(none)");
+        EXPECT_NE(report.find(BothList + c.Both + "\n"), std::string::npos) << report;
+        std::map<std::string, Counts3> alphas;
+        for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment())
+            if (it.Value()->GetInstanceName() == "Alpha")
+                alphas[Str(it.Value()->GetAircraft())] = {it.Value()->GetNumOperations_Day(),
+                                                          it.Value()->GetNumOperations_Evening(),
+                                                          it.Value()->GetNumOperations_Night()};
+        EXPECT_EQ(alphas, (std::map<std::string, Counts3>{{"A-10A", c.A10}, {"F-16C", c.F16}}));
+    }
+}
+
+// The workbook the export writes of such a case reads back onto each profile.
+TEST_F(FlightImportTest, AnExportOfTwoProfilesOfOneNameReadsBackOntoEach) {
+    Profile("Alpha", "A-10A", "TF34", nullptr, {5, 0, 6});
+    Dravik_ExportOperationsToSpreadsheet_Write();
+    Dravik_Case expected;
+    expected.Copy(Current);
+    for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment()) {
+        it.Value()->SetNumOperations_Day(77);
+        it.Value()->SetNumOperations_Night(88);
+    }
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
+    EXPECT_NE(report.find("    Alpha (A-10A)\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("    Alpha (F-16C)\n"), std::string::npos) << report;
+    std::map<std::string, Counts3> alphas, expectedAlphas;
+    for (auto *counts : {&alphas, &expectedAlphas})
+        for (auto it = Dravik_GetFlightProfiles(counts == &alphas ? Current : expected); it.IsValid();
+             it.Increment())
+            if (it.Value()->GetInstanceName() == "Alpha")
+                (*counts)[Str(it.Value()->GetAircraft())] = {it.Value()->GetNumOperations_Day(),
+                                                             it.Value()->GetNumOperations_Evening(),
+                                                             it.Value()->GetNumOperations_Night()};
+    EXPECT_EQ(alphas, expectedAlphas);
+    EXPECT_EQ(alphas.at("A-10A"), (Counts3{5, 0, 6}));
 }
 
 struct MissingTrackCase {
@@ -305,7 +417,7 @@ TEST_F(FlightImportTest, DeletingCaseOnlyProfilesWithNoAcceptedRowDeletesThemAll
 }
 
 TEST_F(FlightImportTest, NoAcceptedRowWithLeaveChangesNoCount) {
-    ReadRows({{"Alpha", "many", "1"}});
+    ReadRows({{"Notes", "many", ""}});
     const auto before = Counts();
     const std::string report = ImportAnswering(Dravik_Answer::OK);
     EXPECT_NE(report.find("    Alpha\n    Bravo\n    Caf\xE9 & \"Co\"\n    Zero\n"), std::string::npos)

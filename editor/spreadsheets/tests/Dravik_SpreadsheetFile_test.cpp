@@ -236,9 +236,19 @@ TEST(SpreadsheetReader, RefusesFilesThatAreNotSpreadsheets) {
         {"prefixed_workbook.xml", "Not an XML Spreadsheet File",
          "The file \"" + (Fixtures / "prefixed_workbook.xml").string() +
              "\" does not appear to be a spreadsheet in XML Spreadsheet format."},
-        {"no_worksheet.xml", "Improper XML Spreadsheet File", "The \"Worksheet\" element is missing."},
-        {"no_table.xml", "Improper XML Spreadsheet File", "The \"Table\" element is missing."},
-        {"other_namespace.xml", "Improper XML Spreadsheet File", "The \"Worksheet\" element is missing."},
+        {"no_worksheet.xml", "Improper XML Spreadsheet File",
+         "The \"Worksheet\" element is missing from the file \"" + (Fixtures / "no_worksheet.xml").string() +
+             "\"."},
+        {"no_table.xml", "Improper XML Spreadsheet File",
+         "The \"Table\" element is missing from the file \"" + (Fixtures / "no_table.xml").string() + "\"."},
+        {"other_namespace.xml", "Improper XML Spreadsheet File",
+         "The \"Worksheet\" element is missing from the file \"" +
+             (Fixtures / "other_namespace.xml").string() + "\"."},
+        {"saved_as.xlsx", "Not an XML Spreadsheet File",
+         "The file \"" + (Fixtures / "saved_as.xlsx").string() +
+             "\" is a workbook in a zipped format (an Excel .xlsx or an OpenDocument .ods file), not a "
+             "spreadsheet in XML Spreadsheet format.  Save it from the spreadsheet program as an \"XML "
+             "Spreadsheet 2003\" file and import that file."},
         {"no such workbook.xml", "Missing Spreadsheet File",
          "The spreadsheet file \"" + (Fixtures / "no such workbook.xml").string() + "\" does not exist."},
     };
@@ -329,12 +339,19 @@ TEST(SpreadsheetReader, TurnsTheWorkbooksCharactersIntoWindows1252) {
             EXPECT_EQ(Str(e.GetName()), "Error Reading Spreadsheet");
             EXPECT_EQ(sondrel_test::SystemText(Str(e.GetDescription())),
                       "The cell in column 2 of row 1 of the file \"" + (Fixtures / c.Fixture).string() +
-                          "\" holds a character that a case cannot hold.");
+                          "\" holds the character U+263A, which a case cannot hold.");
         }
     }
     // A byte that is not UTF-8 in a workbook that names no encoding is refused the same way.
     Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(Fixtures / "utf8.xml").c_str()));
-    EXPECT_THROW(reader.GetRows()[0].GetCellText(3), KV_Exception);
+    try {
+        reader.GetRows()[0].GetCellText(3);
+        ADD_FAILURE() << "a byte that is not UTF-8 was read";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(sondrel_test::SystemText(Str(e.GetDescription())),
+                  "The cell in column 3 of row 1 of the file \"" + (Fixtures / "utf8.xml").string() +
+                      "\" holds the byte 0xE9 (no UTF-8 text), which a case cannot hold.");
+    }
 }
 
 TEST(SpreadsheetReader, ReadsBackWhatTheWriterWrote) {

@@ -83,25 +83,27 @@ void Dravik_AppMainMenu::AddFile_FileManipulationMenuSection(KVF_MenuElement *se
     AddFunctionItems(section, items);
 }
 
+// Every item of the File menu has a mnemonic of its own, so each runs at its key: those the
+// framework gives its items (N, O, A, U, V, P, X) and the export items' B and R are left free.
 void Dravik_AppMainMenu::AddFile_ImportMenuSection(KVF_MenuElement *section) {
     static const FunctionItem before[] = {
-        {"Import Flight Operations from Spreadsheet...", Dravik_ImportOperationsFromSpreadsheet},
-        {"Import Static Operations from Spreadsheet...", Dravik_ImportStaticOperationsFromSpreadsheet},
-        {"Import Airspace Operations from Spreadsheet...", Dravik_ImportAirspaceOperationsFromSpreadsheet},
-        {"Import from Noise Case File...", &Dravik_ImportFromNoiseCaseFile::ImportFromNoiseCaseFile},
+        {"Import &Flight Operations from Spreadsheet...", Dravik_ImportOperationsFromSpreadsheet},
+        {"Import &Static Operations from Spreadsheet...", Dravik_ImportStaticOperationsFromSpreadsheet},
+        {"Import A&irspace Operations from Spreadsheet...", Dravik_ImportAirspaceOperationsFromSpreadsheet},
+        {"Import from Noise &Case File...", &Dravik_ImportFromNoiseCaseFile::ImportFromNoiseCaseFile},
     };
     static const FunctionItem dafif[] = {
-        {"Airfield Information...", &Dravik_ImportFromDAFIF_Airfield},
-        {"Runway(s)...", &Dravik_ImportFromDAFIF_Runways},
-        {"VTOL Pad(s)...", &Dravik_ImportFromDAFIF_VTOLPads},
-        {"Navigational Aid(s)...", &Dravik_ImportFromDAFIF_NavAids},
-        {"Waypoint(s)...", &Dravik_ImportFromDAFIF_Waypoints},
-        {"Military Operations Area(s)...", &Dravik_ImportFromDAFIF_MilitaryOperatingAreas},
-        {"Military Training Route(s)...", &Dravik_ImportFromDAFIF_MilitaryTrainingRoutes},
+        {"&Airfield Information...", &Dravik_ImportFromDAFIF_Airfield},
+        {"&Runway(s)...", &Dravik_ImportFromDAFIF_Runways},
+        {"&VTOL Pad(s)...", &Dravik_ImportFromDAFIF_VTOLPads},
+        {"&Navigational Aid(s)...", &Dravik_ImportFromDAFIF_NavAids},
+        {"&Waypoint(s)...", &Dravik_ImportFromDAFIF_Waypoints},
+        {"Military &Operations Area(s)...", &Dravik_ImportFromDAFIF_MilitaryOperatingAreas},
+        {"Military &Training Route(s)...", &Dravik_ImportFromDAFIF_MilitaryTrainingRoutes},
     };
-    static const FunctionItem after[] = {{"Import INM Case...", &Dravik_ImportFromINM}};
+    static const FunctionItem after[] = {{"Import IN&M Case...", &Dravik_ImportFromINM}};
     AddFunctionItems(section, before);
-    auto *submenu = new KVF_SubmenuParentMenuElement("Import from DAFIF");
+    auto *submenu = new KVF_SubmenuParentMenuElement("Import from &DAFIF");
     section->Add(submenu, KVF_MenuElement::AddPosition_LastChild);
     AddFunctionItems(submenu, dafif);
     AddFunctionItems(section, after);
@@ -109,9 +111,9 @@ void Dravik_AppMainMenu::AddFile_ImportMenuSection(KVF_MenuElement *section) {
 
 void Dravik_AppMainMenu::AddFile_ExportMenuSection(KVF_MenuElement *section) {
     static const FunctionItem spreadsheets[] = {
-        {"Export Flight Operations to Spreadsheet...", Dravik_ExportOperationsToSpreadsheet},
-        {"Export Static Operations to Spreadsheet...", Dravik_ExportStaticOperationsToSpreadsheet},
-        {"Export Airspace Operations to Spreadsheet...", Dravik_ExportAirspaceOperationsToSpreadsheet},
+        {"Export F&light Operations to Spreadsheet...", Dravik_ExportOperationsToSpreadsheet},
+        {"Export S&tatic Operations to Spreadsheet...", Dravik_ExportStaticOperationsToSpreadsheet},
+        {"&Export Airspace Operations to Spreadsheet...", Dravik_ExportAirspaceOperationsToSpreadsheet},
     };
     AddFunctionItems(section, spreadsheets);
     AddMessageItem(section, "Export Map to &Bitmap...", new KVPICxKVF_ExportToFileCommandMessage,

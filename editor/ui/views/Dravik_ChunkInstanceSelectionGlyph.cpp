@@ -69,10 +69,15 @@ Dravik_ChunkInstanceSelectionGlyph::Dravik_ChunkInstanceSelectionGlyph(const KV_
     LoadChoices(KV_UID());
     AddToEnd(Dropdown);
     AddToEnd(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space8));
+    // Both buttons are in the page's Tab order, after the drop-down, as well as at their keys; a
+    // click on one leaves the focus where it was.
     GoToButton = new KVF_StandardBitmapButtonGlyph("Dravik_GotoToolbarButtonBitmap");
-    AddToEnd(GoToButton);
     AddButton = new KVF_StandardBitmapButtonGlyph("KVF_AddPlusSignToolbarButtonBitmap");
-    AddToEnd(AddButton);
+    for (KVF_StandardBitmapButtonGlyph *button : {GoToButton, AddButton}) {
+        button->MakeFocusable();
+        button->SetPressTakesFocus(false);
+        AddToEnd(button);
+    }
 
     KV_String tooltip;
     const KV_Array<KV_UID> applicable = GetTypeIdsApplicableToCurrentlySelectedNoiseModels();

@@ -368,8 +368,11 @@ KVF_RowGlyph *Dravik_ControlGridGlyph::CreateToolbarOrganizer() {
 namespace {
 KVF_CallbackStandardBitmapButtonGlyph *ToolbarButton(const char *bitmap, const KV_String &tooltip,
                                                      const KV_Functor<void> &callback) {
+    // In the Tab order, as the add button is, as well as at its key; a click leaves the focus in
+    // the row the user works on.
     auto *button = new KVF_CallbackStandardBitmapButtonGlyph(bitmap, callback);
-    button->MakeUnfocusable();
+    button->MakeFocusable();
+    button->SetPressTakesFocus(false);
     button->SetTooltipMessageText(tooltip);
     return button;
 }

@@ -1,9 +1,10 @@
-// Popup-button controls: the popup opened once, at the release of the button, by Alt+Space and by
+// Popup-button controls: the popup opened once, at the release of the button, by Alt+Space, Alt+Down and by
 // presses on a client the user cannot edit; one change notification after an accepted popup and
 // none after a cancelled one; the focus child chosen by the focus code; the layout of client,
 // margin and button; and the text-represented variant's focus colours until its colours are set.
 
 #include "KVF_ClientWithPopupButtonControlGlyph.h"
+#include "KVF_KeyCodes.h"
 
 #include "KVFControlTestSupport.h"
 #include "KVF_GridGlyph.h"
@@ -132,7 +133,8 @@ TEST_F(PopupControl, FocusCodeChoosesTheFocusChildAndAltSpaceOpensThePopup) {
         auto *edit = static_cast<KVF_TextEditGlyph *>(probe->GetClient());
         EXPECT_EQ(probe->GetFocusChild() == probe->GetPopupButton(), c.buttonIsFocusChild);
         EXPECT_EQ(edit->IsFocusable(), !c.buttonIsFocusChild);
-        EXPECT_EQ(probe->GetPopupButton()->IsFocusable(), c.buttonIsFocusChild);
+        // The button is a Tab stop in both forms: after the client, or alone.
+        EXPECT_TRUE(probe->GetPopupButton()->IsFocusable());
 
         struct Key {
             bool shift, control, alt;
@@ -145,7 +147,10 @@ TEST_F(PopupControl, FocusCodeChoosesTheFocusChildAndAltSpaceOpensThePopup) {
             expected += k.popups;
             EXPECT_EQ(probe->Popups, expected) << "shift " << k.shift << " control " << k.control;
         }
-        EXPECT_EQ(Joined(f.recorder->Log), "change change");
+        // Alt+Down opens it too, as it opens a drop-down's list.
+        f.Press(KVF_Key_Down, false, false, true);
+        EXPECT_EQ(probe->Popups, expected + 1);
+        EXPECT_EQ(Joined(f.recorder->Log), "change change change");
     }
 }
 

@@ -215,6 +215,7 @@ struct FileQuestion {
     std::string Folder;
     const char *Filter = nullptr;
     const char *DefaultExtension = nullptr;
+    DWORD AskedFilterIndex = 1;
     // After the call: the buffer (up to its double NUL), the result and the filter chosen.
     std::string Answer;
     BOOL Result = FALSE;
@@ -230,7 +231,7 @@ struct FileQuestion {
             ofn.nMaxFile = sizeof buffer;
             ofn.lpstrInitialDir = Folder.c_str();
             ofn.lpstrFilter = Filter;
-            ofn.nFilterIndex = 1;
+            ofn.nFilterIndex = AskedFilterIndex;
             ofn.lpstrDefExt = DefaultExtension;
             ofn.Flags = Flags;
             Result = Save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
@@ -462,6 +463,37 @@ TEST(KVF_FileDialog, OverwritePromptAsksBeforeReplacing) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Confirm Save As", "Save As", "Confirm Save As"}));
     EXPECT_TRUE(q.Result);
     EXPECT_EQ(q.Answer, tree.ProgramRoot + "/old.case");
+}
+
+// A name typed without an extension is saved with that of the type chosen, and the question
+// before replacing asks about that file: the Text type never writes over "report.htm".
+TEST(KVF_FileDialog, ANameWithoutExtensionTakesThatOfTheChosenType) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FolderTree tree;
+    tree.File("report.htm");
+    FileQuestion q;
+    q.Save = true;
+    q.Folder = tree.ProgramRoot;
+    q.Flags = OFN_OVERWRITEPROMPT;
+    q.Filter = "HTML\0*.htm;*.html\0Text\0*.txt\0";
+    q.AskedFilterIndex = 2;
+    q.DefaultExtension = "htm";
+    std::vector<std::string> titles;
+    const int32_t code =
+        RunProgramHere([] { return new KVF_TestGlyph(); }, {[&] { q.Ask(); },
+                                                            [&] {
+                                                                Type("report");
+                                                                TypeKeyAndGoOn(VK_RETURN);
+                                                            },
+                                                            [&] {
+                                                                titles.push_back(FrontTitle());
+                                                                KeepGoing();
+                                                            }});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"(none)"}));
+    EXPECT_TRUE(q.Result);
+    EXPECT_EQ(q.Answer, tree.ProgramRoot + "/report.txt");
+    EXPECT_EQ(q.FilterIndex, 2u);
 }
 
 // With OFN_ALLOWMULTISELECT, Ctrl+click chooses several files, which come back as the folder and

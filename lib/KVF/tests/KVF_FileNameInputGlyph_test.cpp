@@ -243,3 +243,31 @@ TEST_F(KVF_FileNameInputGlyphTest, FiltersGivenByReferenceReceiveTheChoice) {
 }
 
 } // namespace
+
+// The "..." button opens the file dialog from the keyboard at Alt+Down (as a drop-down opens its
+// list) as well as Alt+Space, which a desktop's window manager may keep for itself; it is a Tab
+// stop after the text, and Space there opens the dialog too.
+TEST_F(KVF_FileNameInputGlyphTest, TheButtonOpensTheDialogAtAltDownAndIsATabStop) {
+    const struct {
+        const char *How;
+        std::function<void(InputFixture &)> Open;
+    } cases[] = {
+        {"Alt+Down", [](InputFixture &f) { f.Press(KVF_Key_Down, false, false, true); }},
+        {"Alt+Space", [](InputFixture &f) { f.OpenDialog(); }},
+        {"Space on the button",
+         [](InputFixture &f) {
+             EXPECT_TRUE(f.input->GetPopupButton()->IsFocusable());
+             f.input->GetPopupButton()->PutOnFocusPath();
+             f.Press(' ');
+             KVF_UpKeyMessage up(' ');
+             f.root.Dispatch(up);
+         }},
+    };
+    for (const auto &c : cases) {
+        InputFixture f("/cases/site.case");
+        Answer(W32SI_DIALOG_OPENFILE, "/chosen.case");
+        c.Open(f);
+        EXPECT_EQ(f.Stored(), "/chosen.case") << c.How;
+        EXPECT_EQ(Joined(f.recorder->Log), "select change") << c.How;
+    }
+}

@@ -258,11 +258,12 @@ TEST(KVF_GridGlyphInteraction, MovementTableByModifier) {
         {"1,1", Enter, false, true, false, "1,1", false},
         {"1,1", Up, false, false, true, "1,1", false},
         {"1,1", Home, false, true, true, "1,1", false},
-        // The ends of the table: Tab and Shift+Tab go on to the dialog, Enter is used up.
+        // The ends of the table: Tab and Shift+Tab go on to the dialog, and so does Enter with no
+        // cell edited, for the dialog's default button.
         {"2,2", Tab, false, false, false, "2,2", false},
         {"0,0", Tab, true, false, false, "0,0", false},
-        {"2,2", Enter, false, false, false, "2,2", true},
-        {"0,0", Enter, true, false, false, "0,0", true},
+        {"2,2", Enter, false, false, false, "2,2", false},
+        {"0,0", Enter, true, false, false, "0,0", false},
     };
     for (const Case &c : cases) {
         GridFixture f;

@@ -5,10 +5,12 @@
 #include "KVF_SimpleGridGlyph.h"
 
 #include "KVFControlTestSupport.h"
+#include "KVF_ActionQueue.h"
 #include "KVF_ButtonCommandAdaptorGlyph.h"
 #include "KVF_DialogActionGlyph.h"
 #include "KVF_DialogBox.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_StandardDialogBox.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVF_WindowBorderGlyph.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,7 +82,8 @@ TEST(KVF_SimpleGridGlyph, ButtonsByFlags) {
                                    simple->GetMoveRowUpButton(), simple->GetMoveRowDownButton()}) {
             if (!b)
                 continue;
-            EXPECT_FALSE(b->IsFocusable()) << "Tab never stops on a button";
+            EXPECT_TRUE(b->IsFocusable()) << "Tab stops on each button after the grid";
+            EXPECT_FALSE(b->GetPressTakesFocus()) << "a click leaves the focus with the grid";
             EXPECT_NE(dynamic_cast<KVF_ButtonCommandAdaptorGlyph *>(b->GetParent()), nullptr);
         }
         if (KVF_ButtonGlyph *up = simple->GetMoveRowUpButton()) {
@@ -120,15 +125,22 @@ TEST(KVF_SimpleGridGlyph, TheRemovalQuestionNamesTheFocusRow) {
         const char *header, *question;
     };
     const Case cases[] = {
-        {"Alpha", "Remove \"Alpha\" from list?"}, {"'Beta'", "Remove 'Beta' from list?"},
-        {"\"Gamma", "Remove \"Gamma from list?"}, {"Delta'", "Remove Delta' from list?"},
-        {"", "Remove current row from list?"},
+        {"Alpha", "Remove \"Alpha\" from list?"},
+        {"'Beta'", "Remove 'Beta' from list?"},
+        {"\"Gamma", "Remove \"Gamma from list?"},
+        {"Delta'", "Remove Delta' from list?"},
+        // A grid without row headers names the row by its number.
+        {"", "Remove row 1 from list?"},
     };
     for (const Case &c : cases) {
         TextColumn column("Name");
         std::unique_ptr<SG> simple(MakeSimpleGrid(7, column, {c.header}));
         EXPECT_EQ(Text(simple->GetRemoveQuestionText()), c.question);
     }
+    TextColumn numbered("Name");
+    std::unique_ptr<SG> unnamed(MakeSimpleGrid(7, numbered, {"", "", ""}));
+    unnamed->AccessStandardGrid()->SetFocusCell(2, 0, false);
+    EXPECT_EQ(Text(unnamed->GetRemoveQuestionText()), "Remove row 3 from list?");
     TextColumn column("Name");
     std::unique_ptr<SG> empty(MakeSimpleGrid(7, column, {}));
     EXPECT_EQ(Text(empty->GetRemoveQuestionText()), "Remove current row from list?");
@@ -152,16 +164,53 @@ TEST(KVF_SimpleGridGlyph, FocusArrivingAtAnEmptyGridLandsOnTheAddButton) {
     KVF_DownKeyMessage tab(9);
     root.Dispatch(tab);
     EXPECT_TRUE(simple->GetAddButton()->IsOnFocusPath()) << "the keyboard user can add the first row";
-    EXPECT_TRUE(simple->GetAddButton()->IsFocusable());
     EXPECT_FALSE(simple->AccessStandardGrid()->IsOnFocusPath());
-    // Leaving the simple grid makes the add button no Tab stop again.
-    before->PutOnFocusPath();
-    EXPECT_FALSE(simple->GetAddButton()->IsFocusable());
     // With a row the focus stays where it was sent.
+    before->PutOnFocusPath();
     simple->AccessStandardGrid()->AddRow("One", KVF_GridGlyph::AtEnd, 0);
     simple->AccessStandardGrid()->PutOnFocusPath();
     EXPECT_TRUE(simple->AccessStandardGrid()->IsOnFocusPath());
-    EXPECT_FALSE(simple->GetAddButton()->IsFocusable());
+}
+
+// The row buttons follow the grid in the Tab order, and Shift+Tab comes back the same way.
+TEST(KVF_SimpleGridGlyph, TheRowButtonsFollowTheGridInTheTabOrder) {
+    EnsureFrameworkInitialized();
+    TextColumn column("Name");
+    FocusRoot root;
+    auto *controls = new PlacingRecorder;
+    auto *dialog = new KVF_DialogActionGlyph(controls);
+    SG *simple = MakeSimpleGrid(7, column, {"One", "Two"});
+    auto *after = new KVF_StandardTextButtonGlyph("After");
+    controls->Add(simple, KVF_Rectangle(0, 0, 400, 250));
+    controls->Add(after, KVF_Rectangle(0, 260, 80, 30));
+    root.AddChild(dialog);
+    root.Initialize();
+    dialog->UpdateDesiredSize();
+    root.LayoutChild(dialog, KVF_Rectangle(0, 0, 400, 300));
+    simple->AccessStandardGrid()->SetFocusCell(1, 0, true);
+    simple->AccessStandardGrid()->PutOnFocusPath();
+    if (KVF_Glyph *child = simple->AccessStandardGrid()->GetFocusChild())
+        child->RemoveFromFocusPath();
+    const auto focused = [&] {
+        for (auto [glyph, name] :
+             std::vector<std::pair<KVF_Glyph *, const char *>>{{simple->GetAddButton(), "add"},
+                                                               {simple->GetDeleteButton(), "remove"},
+                                                               {simple->GetMoveRowUpButton(), "up"},
+                                                               {simple->GetMoveRowDownButton(), "down"},
+                                                               {after, "after"},
+                                                               {simple->AccessStandardGrid(), "grid"}})
+            if (glyph->IsOnFocusPath())
+                return std::string(name);
+        return std::string("none");
+    };
+    std::vector<std::string> order;
+    for (bool shift : {false, false, false, false, true, true, true, true}) {
+        KVF_DownKeyMessage tab(9, shift);
+        root.Dispatch(tab);
+        order.push_back(focused());
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"add", "remove", "up", "down", "up", "remove", "add", "grid"}));
 }
 
 // ---- in a whole program ----
@@ -257,7 +306,53 @@ TEST(KVF_SimpleGridGlyph, RemoveQuestionAnswersAndTheAddButtonOfAnEmptyGrid) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Joined(notes),
               "Remove from list? showing indicator no:3 cancel:3 closed:3 hidden quiet yes:2 Gamma "
-              "change last:0 add focused added:1 add unfocusable grid focused");
+              "change last:0 add focused added:1 add focusable grid focused");
+}
+
+// Enter in a dialog's grid moves the focus down the rows; from the last row, with no cell being
+// edited, the grid has no use for it and the dialog's default button (OK) takes it.
+TEST(KVF_SimpleGridGlyph, EnterOnTheLastRowPressesTheDialogsDefaultButton) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static SG *simple = nullptr;
+    static TextColumn column("Level");
+    static std::vector<std::string> notes;
+    const auto focusRow = [] {
+        notes.push_back("row " + std::to_string(simple->AccessStandardGrid()->GetFocusRowIndex()));
+    };
+    std::vector<std::function<void()>> steps = {
+        // The dialog runs from the action queue, so that the next steps run inside its loop.
+        [] {
+            KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+                KVF_SimpleDialogBox dialog("Levels", KVF_StandardDialogBox::ButtonsBelowRight, false);
+                simple = MakeSimpleGrid(7, column, {"", ""});
+                dialog.AddToClientArea(simple, KV_String());
+                try {
+                    dialog.Run();
+                    notes.push_back("ok");
+                } catch (const KV_CancelCurrentOperationException &) {
+                    notes.push_back("cancelled");
+                }
+            }));
+            KeepGoing();
+        },
+        [] {
+            simple->AccessStandardGrid()->SetFocusCell(0, 0, true);
+            simple->AccessStandardGrid()->PutOnFocusPath();
+            // The focus cell's text box took the focus: end its editing first, as Escape does not.
+            if (KVF_Glyph *child = simple->AccessStandardGrid()->GetFocusChild())
+                child->RemoveFromFocusPath();
+            KeepGoing();
+        },
+        [] { W32SI_TypeKey(VK_RETURN); },
+        [focusRow] {
+            focusRow();
+            W32SI_TypeKey(VK_RETURN);
+        },
+        [] { KeepGoing(); },
+    };
+    const int32_t code = RunProgramHere([] { return new PlacingRecorder; }, steps);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Joined(notes), "row 1 ok");
 }
 
 } // namespace

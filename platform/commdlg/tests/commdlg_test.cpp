@@ -114,6 +114,37 @@ TEST_F(CommonDialogs, FileDialogAnswersTheChosenFilter) {
     EXPECT_EQ(ofn.nFilterIndex, 2u);
 }
 
+// A name chosen without an extension takes that of the chosen filter where the caller asks for a
+// default extension, so the file's type and its extension agree; a filter of no plain extension
+// ("*.*", "data*") and a caller without a default extension keep what they had.
+TEST_F(CommonDialogs, ANameWithoutExtensionTakesThatOfTheChosenFilter) {
+    const struct {
+        const char *DefaultExtension;
+        DWORD CallerFilter, ChosenFilter;
+        const char *Name, *Saved;
+    } cases[] = {
+        {"htm", 1, 0, "report", "report.htm"}, {"htm", 1, 2, "report", "report.txt"},
+        {"htm", 2, 0, "report", "report.txt"}, {"htm", 1, 3, "report", "report.htm"},
+        {"htm", 1, 4, "report", "report.htm"}, {"htm", 1, 2, "report.htm", "report.htm"},
+        {nullptr, 1, 2, "report", "report"},   {"htm", 9, 0, "report", "report.htm"},
+    };
+    for (const auto &c : cases) {
+        W32SI_CommonDialogAnswer a;
+        a.kind = W32SI_DIALOG_SAVEFILE;
+        a.fileName = c.Name;
+        a.filterIndex = c.ChosenFilter;
+        W32SI_QueueCommonDialogAnswer(&a);
+        char buffer[64] = "";
+        OPENFILENAMEA ofn = FileRecord(buffer, sizeof buffer);
+        ofn.lpstrFilter = "HTML\0*.htm;*.html\0Text\0*.txt\0All\0*.*\0Data\0data*\0";
+        ofn.nFilterIndex = c.CallerFilter;
+        ofn.lpstrDefExt = c.DefaultExtension;
+        ASSERT_TRUE(GetSaveFileNameA(&ofn));
+        EXPECT_STREQ(buffer, c.Saved)
+            << c.Name << " under filter " << c.CallerFilter << "/" << c.ChosenFilter;
+    }
+}
+
 // Several files chosen in one folder come back as the folder and the names after it, each ended
 // by a NUL and the list by another, with the offset of the first name; a caller that did not ask
 // for several gets the single name, and a list too long for its buffer says the size it needs.

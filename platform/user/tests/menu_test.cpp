@@ -5,6 +5,10 @@
 
 #include "UserTestSupport.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "w32_gdi_functions.h"
 
 namespace {
@@ -146,6 +150,36 @@ TEST_F(Menus, AltAndAMnemonicOpenTheDropDownAndEscapeEndsWithoutACommand) {
     EXPECT_EQ(LOWORD(got[4].wParam), kCopy) << "the first item is highlighted";
 }
 
+// Alt pressed and let go alone enters the menu bar; with another key between (Alt+Down on a
+// drop-down) it does not, even where the window takes that key itself and never hands it to the
+// default window procedure.
+TEST_F(Menus, AltEntersTheMenuBarOnlyWhenPressedAlone) {
+    SetWindowLongPtrA(owner, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+                          if ((message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) && wParam != VK_MENU)
+                              return LRESULT(0); // the drop-down opens its list
+                          return RecordingProc(hwnd, message, wParam, lParam);
+                      }));
+    const struct {
+        UINT Between; // a key typed while Alt is held; 0 for none
+        bool MenuLoop;
+    } cases[] = {{0, true}, {VK_DOWN, false}, {VK_RIGHT, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Between);
+        Log().clear();
+        // The bar entered waits for a key: Escape leaves it.
+        ScriptedDriver driver({[] { W32SI_TypeKey(VK_ESCAPE); }});
+        W32SI_PressKey(VK_MENU, TRUE);
+        if (c.Between)
+            W32SI_TypeKey(c.Between);
+        W32SI_PressKey(VK_MENU, FALSE);
+        Run();
+        const std::vector<UINT> kinds = Kinds(MenuMessages());
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), UINT(WM_ENTERMENULOOP)), c.MenuLoop ? 1 : 0);
+        EXPECT_EQ(driver.StepsRun(), c.MenuLoop ? 1u : 0u);
+    }
+}
+
 // Alt+F, Escape leaves the bar selected; a shortcut then (Ctrl+O) is no menu key: the loop ends
 // without a command and the window with the focus receives the key, as without the menu.
 TEST_F(Menus, AShortcutWhileTheBarIsSelectedEndsTheMenuAndReachesTheWindow) {
@@ -181,6 +215,82 @@ TEST_F(Menus, AShortcutWhileTheBarIsSelectedEndsTheMenuAndReachesTheWindow) {
     EXPECT_TRUE(shortcut) << "O reached the window after the menu closed";
     EXPECT_TRUE(controlWithO) << "with Ctrl down";
     EXPECT_EQ(driver.StepsRun(), 2u);
+}
+
+// Two items of a drop-down that share a mnemonic take turns at its key, each press selecting the
+// next of them after the item selected (the drop-down opens on its first item), round again to
+// the first; Enter runs the one selected. A mnemonic of one item still runs it at once.
+TEST_F(Menus, ItemsSharingAMnemonicTakeTurnsAndEnterRunsTheSelectedOne) {
+    constexpr UINT kSound = 201, kOptions = 202, kAbout = 203;
+    HMENU tools = CreatePopupMenu();
+    AppendMenuA(tools, MF_STRING, kSound, "Sound &Absorption...");
+    AppendMenuA(tools, MF_STRING, kOptions, "&Application Options...");
+    AppendMenuA(tools, MF_STRING, kAbout, "A&bout");
+    AppendMenuA(bar, MF_POPUP, UINT_PTR(tools), "&Tools");
+    DrawMenuBar(owner);
+    const struct {
+        std::vector<UINT> Keys; // typed in the open drop-down
+        UINT Command;
+    } cases[] = {
+        {{'A', VK_RETURN}, kOptions},
+        {{'A', 'A', VK_RETURN}, kSound},
+        {{'A', 'A', 'A', VK_RETURN}, kOptions},
+        {{VK_DOWN, VK_DOWN, 'A', VK_RETURN}, kSound},
+        {{'B'}, kAbout},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Keys.size());
+        Log().clear();
+        std::vector<std::function<void()>> steps;
+        for (UINT key : c.Keys)
+            steps.push_back([key] { W32SI_TypeKey(key); });
+        ScriptedDriver driver(steps);
+        W32SI_PressKey(VK_MENU, TRUE);
+        W32SI_TypeKey('T');
+        W32SI_PressKey(VK_MENU, FALSE);
+        Run();
+        const std::vector<Received> got = MenuMessages();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().message, UINT(WM_COMMAND));
+        EXPECT_EQ(LOWORD(got.back().wParam), c.Command);
+        EXPECT_EQ(driver.StepsRun(), c.Keys.size());
+    }
+}
+
+// An item that opens a submenu shows an arrow at its right end; a command item shows none.
+TEST_F(Menus, ASubmenuItemShowsItsArrow) {
+    HMENU more = CreatePopupMenu();
+    AppendMenuA(more, MF_STRING, 301, "&Inner");
+    AppendMenuA(file, MF_POPUP, UINT_PTR(more), "&More");
+    // The darkest pixels in the right end of each item's row: the arrow is drawn in the menu text.
+    std::vector<int> darkest;
+    ScriptedDriver driver({
+        [&] {
+            std::vector<uint32_t> pixels;
+            int width = 0, height = 0;
+            W32SI_GetScreenPixels(&pixels, &width, &height);
+            for (int index : {1, 4}) { // "Save" (not lit), "More"
+                RECT r{};
+                EXPECT_TRUE(GetMenuItemRect(nullptr, file, UINT(index), &r));
+                int dark = 255;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.right - 16; x < r.right; ++x)
+                        if (x >= 0 && y >= 0 && x < width && y < height)
+                            dark = std::min<int>(dark,
+                                                 int(pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFF));
+                darkest.push_back(dark);
+            }
+            W32SI_TypeKey(VK_ESCAPE);
+        },
+        [] { W32SI_TypeKey(VK_ESCAPE); },
+    });
+    W32SI_PressKey(VK_MENU, TRUE);
+    W32SI_TypeKey('F');
+    W32SI_PressKey(VK_MENU, FALSE);
+    Run();
+    ASSERT_EQ(darkest.size(), 2u);
+    EXPECT_GT(darkest[0], 128) << "no arrow beside a command";
+    EXPECT_LT(darkest[1], 64) << "the arrow beside the submenu";
 }
 
 TEST_F(Menus, AMnemonicInsideTheDropDownChoosesAndAClickOutsideEnds) {

@@ -4,6 +4,7 @@
 // and options dialogs answered by script.
 
 #include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "DravikCaseUserInterfaceTestSupport.h"
 #include "DravikTestSupport.h"
 #include "FlightProfileTestSupport.h"
 
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -337,6 +339,59 @@ TEST(ImportFromNoiseCaseFile, LinkedImportBringsTheTrackAndItsRunwayLinkedToEach
     ASSERT_GT(history.size(), details.size());
     EXPECT_EQ(history.substr(history.size() - details.size()), details);
     EXPECT_EQ(history.substr(0, 40), std::string(DefaultSummary).substr(0, 40));
+}
+
+// An import that would add an object under a name its type already bears in the case, or two
+// imported objects of one name, says which and asks: Cancel imports nothing, OK imports them all.
+// A prefix that gives them names of their own asks nothing.
+TEST(ImportFromNoiseCaseFile, ObjectsOfANameTheCaseHoldsAreNamedAndAskedAbout) {
+    const std::string question = "Objects of the Same Name\n"
+                                 "The objects below would be imported under names that objects of their "
+                                 "type in the\nDravik case (or other imported objects) already bear, so "
+                                 "that the case would hold\ntwo objects of each name.  Press OK to import "
+                                 "them all the same, or Cancel to import\nnothing; a prefix or a suffix on "
+                                 "the \"Name and Notes\" page gives them names of\ntheir own.\n\n";
+    const struct {
+        Dravik_Answer Answer;
+        const char *Prefix;
+        bool SecondP2; // the imported case holds a second profile "P2"
+        std::string Asked;
+        Strings Profiles; // the current case's afterwards
+    } cases[] = {
+        {Dravik_Answer::Cancel, "", false, question + "    Flight Profiles: P1\n", {"P1"}},
+        {Dravik_Answer::OK, "", false, question + "    Flight Profiles: P1\n", {"P1", "P1", "P2"}},
+        {Dravik_Answer::Cancel, "B-", false, "(none)", {"B-P1", "B-P2", "P1"}},
+        {Dravik_Answer::OK,
+         "",
+         true,
+         question + "    Flight Profiles: P1\n    Flight Profiles: P2\n",
+         {"P1", "P1", "P2", "P2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Prefix) + (c.Answer == Dravik_Answer::OK ? " OK" : " Cancel"));
+        ImportFixture f;
+        if (c.SecondP2)
+            AddProfile(f.Imported, example::Kaldo, {Point({0})}, f.T1)->SetInstanceName("P2");
+        Dravik_AddFlightProfile(f.Current)->SetInstanceName("P1");
+        Choose(f.Store, Dravik_GetFlightProfileChunkTypeId(), "P*");
+        SetImportedChunkNameChangeOptions({c.Prefix, "", "", "", ""}, &f.Store);
+        const int32_t before = f.Current.GetNumChunks();
+        DravikAnsweringCaseUserInterface ui(c.Answer);
+        bool cancelled = false;
+        try {
+            AddImportedChunksToCurrentCase(f.Imported, &f.Store);
+        } catch (const KV_CancelCurrentOperationException &) {
+            cancelled = true;
+        }
+        EXPECT_EQ(ui.GetReports().empty() ? std::string("(none)") : ui.GetReports().back(), c.Asked);
+        Strings profiles = Names(f.Current, Dravik_GetFlightProfileChunkTypeId());
+        std::sort(profiles.begin(), profiles.end());
+        EXPECT_EQ(profiles, c.Profiles);
+        EXPECT_EQ(cancelled, c.Answer == Dravik_Answer::Cancel && c.Asked != "(none)");
+        if (cancelled) {
+            EXPECT_EQ(f.Current.GetNumChunks(), before);
+        }
+    }
 }
 
 TEST(ImportFromNoiseCaseFile, ATargetTheCurrentCaseHoldsByNameIsLinkedNotCopied) {

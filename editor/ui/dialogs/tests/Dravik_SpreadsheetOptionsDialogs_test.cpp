@@ -6,6 +6,7 @@
 #include "Dravik_ImportOperationsFromSpreadsheet.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SpreadsheetExportOptionsPages.h"
+#include "Dravik_SpreadsheetFile.h"
 
 #include "DravikDialogTestSupport.h"
 #include "DravikFlightSpreadsheetTestSupport.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace dravik_dialog_test;
 
@@ -276,6 +278,107 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportDialogShowsItsPagesAndCance
     EXPECT_EQ(KV_GetInt32(&after, "ProfileMissingFromCaseAction", -1), 0);
     EXPECT_EQ(KV_GetInt32(&after, "TrackMissingFromCaseAction", -1), 2);
 }
+// The flight import as a user runs it: the options dialog and the report each accepted with Enter,
+// on a case holding two profiles of one name with two aircraft. Each row lands on the profile of
+// its aircraft; a count that is no count is refused naming the file, the row and the value, and
+// the case is as it was.
+TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportMatchesEachRowByItsAircraftOrRefusesIt) {
+    Profile("Alpha", "A-10A", "TF34", nullptr, {5, 0, 6});
+    const std::filesystem::path file = Scratch.Path() / "edited.xml";
+    StoreOptions(Dravik_GetSpreadsheetImportOptionsChunkTypeId(), [&](KV_RegistryFolder *f) {
+        KV_SetInt32(f, "ImportFilenameMethod", 1);
+        KV_SetFileName(f, "ManualFilename", KV_FileName(sondrel_test::ProgramPath(file).c_str()));
+        const int32_t columns[] = {1, 2, -1, 3, 4};
+        for (size_t i = 0; i < FlightImportColumns.size(); ++i)
+            KV_SetInt32(f, FlightImportColumns[i], columns[i]);
+    });
+    // The two profiles' counts, by aircraft.
+    const auto alphas = [&] {
+        std::map<std::string, std::string> byAircraft;
+        for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment())
+            if (it.Value()->GetInstanceName() == "Alpha")
+                byAircraft[Text(it.Value()->GetAircraft())] =
+                    Text(Dravik_FormatSpreadsheetNumber(it.Value()->GetNumOperations_Day())) + "/" +
+                    Text(Dravik_FormatSpreadsheetNumber(it.Value()->GetNumOperations_Night()));
+        std::string text;
+        for (const auto &[aircraft, counts] : byAircraft)
+            text += aircraft + " " + counts + "; ";
+        return text;
+    };
+    const struct {
+        std::vector<std::string> Row;
+        std::string Alphas;      // afterwards, by aircraft
+        const char *Day, *Night; // the refused count's period and text; none when accepted
+    } cases[] = {
+        {{"Alpha", "20", "1.25", "", "A-10A"}, "A-10A 20/1.25; F-16C 12/4.25; ", nullptr, nullptr},
+        {{"Alpha", "7", "8", "", "F-16C"}, "A-10A 20/1.25; F-16C 7/8; ", nullptr, nullptr},
+        {{"Alpha", "-3", "1", "", "F-16C"}, "A-10A 20/1.25; F-16C 7/8; ", "day", "-3"},
+        {{"Alpha", "1", "1e300", "", "A-10A"}, "A-10A 20/1.25; F-16C 7/8; ", "night", "1e300"},
+        {{"Alpha", "twenty", "1", "", "A-10A"}, "A-10A 20/1.25; F-16C 7/8; ", "day", "twenty"},
+        {{"Alpha", "nan", "1", "", "F-16C"}, "A-10A 20/1.25; F-16C 7/8; ", "day", "nan"},
+    };
+    // One program runs per process: the cases run one after the other in it.
+    struct Outcome {
+        std::string Refusal = "(none)", Report = "(none)", Alphas;
+        bool Unchanged = false;
+    };
+    std::vector<Outcome> outcomes(std::size(cases));
+    std::vector<std::function<void()>> steps;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Outcome &o = outcomes[i];
+        auto before = std::make_shared<KV_UID>();
+        steps.push_back([&, i, before] {
+            WriteSpreadsheetRows(file,
+                                 {{"Profile", "Num Day", "Num Night", "Track", "Aircraft"}, cases[i].Row});
+            *before = Current.GetFullChecksum();
+            RunLater([&] {
+                try {
+                    Dravik_ImportOperationsFromSpreadsheet();
+                } catch (const KV_CancelCurrentOperationException &) {
+                    o.Refusal = "cancelled";
+                } catch (const KV_Exception &e) {
+                    o.Refusal = sondrel_test::SystemText(Text(e.GetDescription()));
+                }
+            });
+        });
+        steps.push_back([] { TypeKeyAndGoOn(VK_RETURN); });
+        steps.push_back([&] {
+            if (FrontDialog() && o.Refusal == "(none)") {
+                char title[256] = "";
+                GetWindowTextA(GetForegroundWindow(), title, sizeof title);
+                o.Report = title;
+                TypeKeyAndGoOn(VK_RETURN);
+            } else {
+                KeepGoing();
+            }
+        });
+        steps.push_back([&, before] {
+            o.Alphas = alphas();
+            o.Unchanged = Current.GetFullChecksum() == *before;
+            KeepGoing();
+        });
+    }
+    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); }, steps);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        const Outcome &o = outcomes[i];
+        SCOPED_TRACE(c.Row[1] + " " + c.Row[2] + " " + c.Row[4]);
+        EXPECT_EQ(o.Alphas, c.Alphas);
+        if (!c.Day) {
+            EXPECT_EQ(o.Refusal, "(none)");
+            EXPECT_NE(o.Report.find("Importing flight profiles from spreadsheet file edited.xml"),
+                      std::string::npos)
+                << o.Report;
+            continue;
+        }
+        EXPECT_EQ(o.Refusal, "Row 2 of the file \"" + file.string() + "\" gives a flight profile \"Alpha\" " +
+                                 c.Day + " operations of \"" + c.Night +
+                                 "\", which is no count of operations (a number from 0 to 9999999).  Correct "
+                                 "the row and import again.");
+        EXPECT_TRUE(o.Unchanged);
+    }
+}
+
 TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceImportDialogShowsItsPagesAndCancelKeepsOnlyTheFixUp) {
     SKIP_UNLESS_FRESH_PROCESS();
     SetPeriods(3);

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,13 +81,13 @@ TEST(AppMainMenu, EachMenuHoldsTheEditorsItemsInOrder) {
     const Case cases[] = {
         {"&File",
          "&New...;&Open...;Save &As...;"
-         "Import Flight Operations from Spreadsheet...;Import Static Operations from Spreadsheet...;"
-         "Import Airspace Operations from Spreadsheet...;Import from Noise Case File...;"
-         "Import from DAFIF[Airfield Information...;Runway(s)...;VTOL Pad(s)...;Navigational Aid(s)...;"
-         "Waypoint(s)...;Military Operations Area(s)...;Military Training Route(s)...;]"
-         "Import INM Case...;"
-         "Export Flight Operations to Spreadsheet...;Export Static Operations to Spreadsheet...;"
-         "Export Airspace Operations to Spreadsheet...;Export Map to &Bitmap...;"
+         "Import &Flight Operations from Spreadsheet...;Import &Static Operations from Spreadsheet...;"
+         "Import A&irspace Operations from Spreadsheet...;Import from Noise &Case File...;"
+         "Import from &DAFIF[&Airfield Information...;&Runway(s)...;&VTOL Pad(s)...;&Navigational Aid(s)...;"
+         "&Waypoint(s)...;Military &Operations Area(s)...;Military &Training Route(s)...;]"
+         "Import IN&M Case...;"
+         "Export F&light Operations to Spreadsheet...;Export S&tatic Operations to Spreadsheet...;"
+         "&Export Airspace Operations to Spreadsheet...;Export Map to &Bitmap...;"
          "Export &Report to File...;Page Set&up...;Print Pre&view;&Print...;E&xit;"},
         {"&Edit", "&Undo\tCtrl+Z;&Redo\tCtrl+Shift+Z;Cu&t\tCtrl+X;&Copy\tCtrl+C;&Paste\tCtrl+V;&Select All;"
                   "&Delete;"},
@@ -95,6 +98,59 @@ TEST(AppMainMenu, EachMenuHoldsTheEditorsItemsInOrder) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(SubmenuTexts(built.Root(), c.Menu), c.Items) << c.Menu;
+}
+
+// The items of a menu, each as its mnemonic (a blank for none) and its text, appended to the
+// last of the menus; each submenu of it follows as a menu of its own. Groups are flattened.
+void CollectMnemonics(const KVF_MenuElement *element, std::vector<std::vector<std::string>> &menus,
+                      size_t menu) {
+    const auto mnemonic = [](const std::string &text) {
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == '&' && text[i + 1] == '&')
+                ++i;
+            else if (text[i] == '&')
+                return std::string(1, char(std::tolower(static_cast<unsigned char>(text[i + 1]))));
+        }
+        return std::string(" ");
+    };
+    for (KVF_MenuElement *child = element->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (auto *item = dynamic_cast<KVF_StandardTextMenuElement *>(child)) {
+            menus[menu].push_back(mnemonic(Str(item->GetText())) + " " + Str(item->GetText()));
+        } else if (auto *submenu = dynamic_cast<KVF_SubmenuParentMenuElement *>(child)) {
+            menus[menu].push_back(mnemonic(Str(submenu->GetText())) + " " + Str(submenu->GetText()));
+            menus.emplace_back();
+            CollectMnemonics(child, menus, menus.size() - 1);
+        } else {
+            CollectMnemonics(child, menus, menu);
+        }
+    }
+}
+
+// Every item of the File menu and of its submenu runs at a key of its own: a mnemonic that no
+// other item of its menu shares.
+TEST(AppMainMenu, EveryFileMenuItemHasAMnemonicOfItsOwn) {
+    BuiltMenu built;
+    const KVF_MenuElement *file = nullptr;
+    for (KVF_MenuElement *child = built.Root()->GetFirstChild(); child && !file;
+         child = child->GetNextSibling())
+        for (KVF_MenuElement *inner = child; inner && !file; inner = inner->GetFirstChild())
+            if (auto *submenu = dynamic_cast<KVF_SubmenuParentMenuElement *>(inner))
+                if (Str(submenu->GetText()) == "&File")
+                    file = submenu;
+    ASSERT_NE(file, nullptr);
+    std::vector<std::vector<std::string>> menus(1);
+    CollectMnemonics(file, menus, 0);
+    ASSERT_EQ(menus.size(), 2u) << "the File menu and its DAFIF submenu";
+    for (const std::vector<std::string> &items : menus) {
+        std::map<char, std::string> taken;
+        for (const std::string &item : items) {
+            EXPECT_NE(item[0], ' ') << "no mnemonic:" << item;
+            if (item[0] == ' ')
+                continue;
+            const auto [at, added] = taken.emplace(item[0], item);
+            EXPECT_TRUE(added) << item << " shares its mnemonic with " << at->second;
+        }
+    }
 }
 
 TEST(AppMainMenu, OptionsSectionsLieInsideTheToolsMenu) {

@@ -90,3 +90,61 @@ TEST(ArcPage, SpanAndRadiusTakeTheirLimitsAndRefuseBeyond) {
                     Dravik_ViewId(), steps),
                 ::testing::ExitedWithCode(0), expected + "saved aid kept;");
 }
+
+// The aid selector's Go To and Add buttons lie in the page's Tab order after its drop-down, and
+// Space on Go To goes to the aid's page.
+TEST(ArcPage, TheAidSelectorsButtonsAreInTheTabOrder) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const auto selector = [] { return Find<Dravik_ChunkInstanceSelectionGlyph>("Na&vAid"); };
+    const auto noteFocus = [selector] {
+        Dravik_ChunkInstanceSelectionGlyph *s = selector();
+        Note(!s                                    ? "no selector"
+             : s->GetGoToButton()->IsOnFocusPath() ? "go to"
+             : s->GetAddButton()->IsOnFocusPath()  ? "add"
+             : s->GetDropdown()->IsOnFocusPath()   ? "drop-down"
+                                                   : "elsewhere");
+        KeepGoing();
+    };
+    const Steps steps = {[] {
+                             Dravik_GoToView(Dravik_ViewId(Dravik_GetArcChunkTypeId(), ArcId()));
+                             KeepGoing();
+                         },
+                         Idle(),
+                         [selector] {
+                             if (Dravik_ChunkInstanceSelectionGlyph *s = selector())
+                                 s->GetDropdown()->PutOnFocusPath();
+                             KeepGoing();
+                         },
+                         noteFocus,
+                         [] { TypeKeyAndGoOn(VK_TAB); },
+                         noteFocus,
+                         [] { TypeKeyAndGoOn(VK_TAB); },
+                         noteFocus,
+                         [] {
+                             W32SI_PressKey(VK_SHIFT, TRUE);
+                             W32SI_TypeKey(VK_TAB);
+                             W32SI_PressKey(VK_SHIFT, FALSE);
+                             KeepGoing();
+                         },
+                         noteFocus,
+                         [] { TypeKeyAndGoOn(VK_SPACE); },
+                         Idle(),
+                         [] {
+                             const Dravik_ViewId view =
+                                 Dravik_GetViewState(*Dravik_GetCurrentCase())->GetViewId();
+                             Note(view.GetInstanceId() == NavAidId() ? "aid page" : "elsewhere");
+                             KeepGoing();
+                         }};
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        Dravik_Chunk_NavAid *aid = Dravik_AddNavAid(c);
+                        aid->SetInstanceName("KES");
+                        NavAidId() = aid->GetInstanceId();
+                        Dravik_Chunk_Arc *arc = Dravik_AddArc(c);
+                        arc->SetInstanceName("A");
+                        arc->SetNavAid(aid->GetInstanceId());
+                        ArcId() = arc->GetInstanceId();
+                    },
+                    Dravik_ViewId(), steps),
+                ::testing::ExitedWithCode(0), "drop-down;go to;add;go to;aid page;");
+}

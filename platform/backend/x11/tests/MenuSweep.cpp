@@ -121,16 +121,48 @@ char Mnemonic(const std::string &text) {
     return 0;
 }
 
-// The key that types a mnemonic when the menu loop would take it for this item (it takes the
-// first item with that mnemonic); NoSymbol where only the arrows reach it.
-KeySym MnemonicKey(const std::vector<Item> &items, size_t index) {
+// How an item is reached by its mnemonic: the key, how often it is pressed, and whether Enter
+// then chooses the item. A mnemonic of one item chooses it at the first press; a mnemonic that
+// several items share selects them in turn, each press the next after the item lit, so the
+// presses count from the item lit as the menu opens (lit; -1 for none; the item lit itself is
+// reached round the others) and Enter follows. The key is NoSymbol where only the arrows reach
+// the item.
+struct MnemonicPresses {
+    KeySym Key = NoSymbol;
+    int Presses = 0;
+    bool Enter = false;
+};
+
+MnemonicPresses MnemonicKey(const std::vector<Item> &items, size_t index, int lit) {
     const char m = Mnemonic(items[index].text);
     if (!((m >= 'a' && m <= 'z') || (m >= '0' && m <= '9')))
-        return NoSymbol;
-    for (size_t i = 0; i < index; ++i)
+        return {};
+    std::vector<int> sharing;
+    for (size_t i = 0; i < items.size(); ++i)
         if (Mnemonic(items[i].text) == m)
-            return NoSymbol;
-    return XStringToKeysym(std::string(1, m).c_str());
+            sharing.push_back(int(i));
+    MnemonicPresses presses;
+    presses.Key = XStringToKeysym(std::string(1, m).c_str());
+    presses.Enter = sharing.size() > 1;
+    // At least one press: the item lit as the menu opens is reached round the others.
+    int selected = lit;
+    do {
+        const auto next = std::find_if(sharing.begin(), sharing.end(), [&](int i) { return i > selected; });
+        selected = next == sharing.end() ? sharing.front() : *next;
+        ++presses.Presses;
+    } while (selected != int(index) && presses.Presses <= int(sharing.size()));
+    return presses;
+}
+
+// The item a drop-down lights as it opens: that of the bar its first item that is no separator,
+// a submenu none.
+int LitAsOpened(const std::vector<Item> &items, size_t level) {
+    if (level > 0)
+        return -1;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].Separator())
+            return int(i);
+    return -1;
 }
 
 // The record file read as it grows; only whole lines are taken.
@@ -506,7 +538,10 @@ private:
         // main window has it.
         WaitForFocus(main_);
         const size_t b = path[0];
-        const KeySym barKey = MnemonicKey(bar_, b);
+        // A bar item is opened with Alt and its own mnemonic; one the bar's items share is
+        // reached by F10 and the arrows.
+        const MnemonicPresses barPresses = MnemonicKey(bar_, b, -1);
+        const KeySym barKey = barPresses.Enter ? NoSymbol : barPresses.Key;
         Event e;
         bool open = false;
         if (barKey != NoSymbol && !altRefused_.count(b)) {
@@ -565,9 +600,16 @@ private:
             const bool last = level + 2 == path.size();
             if (items[index].Grayed())
                 return Reached::Grayed;
-            const KeySym key = MnemonicKey(items, index);
-            if (key != NoSymbol) {
-                Tap(key);
+            const MnemonicPresses presses = MnemonicKey(items, index, LitAsOpened(items, level));
+            // Every item runs at its key as the menu shows it: one the arrows alone reach fails.
+            if (presses.Key == NoSymbol && noMnemonic_.insert(Joined(NamesOf(known))).second)
+                result_.Failures.push_back(program_.Description + ": " + Joined(NamesOf(known)) +
+                                           ": the item has no mnemonic; only the arrows reach it");
+            if (presses.Key != NoSymbol) {
+                for (int k = 0; k < presses.Presses; ++k)
+                    Tap(presses.Key);
+                if (presses.Enter)
+                    Tap(XK_Return);
             } else {
                 // The drop-down of the bar opens with its first item lit, a submenu with none.
                 int downs = 0;
@@ -791,6 +833,8 @@ private:
     std::set<std::string> reportsSeen_;
     // Items of the bar whose Alt and mnemonic do not open their menu.
     std::set<size_t> altRefused_;
+    // The items already named as reached only by the arrows.
+    std::set<std::string> noMnemonic_;
     Window main_ = 0;
     std::string mainTitle_;
     std::vector<Item> bar_;

@@ -530,8 +530,9 @@ TEST_F(INMImport, MissingColumnsAndDamagedTablesEndTheImport) {
 
     WriteSuiteFile(fs::relative(Paths.StudyFolder / "track.dbf", AircraftSuiteTree()).string(),
                    "not a table\n");
-    const std::string thrown = Thrown([&] { importer.ImportFlightTracks(); });
-    EXPECT_EQ(thrown.rfind("Error opening DBF file|", 0), 0u) << thrown;
+    EXPECT_EQ(Thrown([&] { importer.ImportFlightTracks(); }),
+              "Error opening DBF file|This does not appear to be a valid .dbf file\n\nThe INM table \"" +
+                  Absolute(Paths.StudyFolder / "track.dbf") + "\" cannot be read.");
 
     // A table cut inside its records.
     Write();

@@ -655,3 +655,40 @@ TEST(FlightTrackPage, UndoOfADeletedRunwayKeepsTheTracksLinkThroughAVisitOfItsPa
              })}),
         ::testing::ExitedWithCode(0), Literally("runway row (not in the case);linked, the case as before;"));
 }
+
+// The segment grid's toolbar is in the page's Tab order: from the quick-add box Tab reaches the
+// move up, move down and delete buttons in turn, each also at its key.
+TEST(FlightTrackPage, TheSegmentToolbarIsInTheTabOrder) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const auto noteFocus = [] {
+        Dravik_ControlGridGlyph_FlightTrack *grid = Grid();
+        Note(grid->GetMoveUpButton()->IsOnFocusPath()     ? "move up"
+             : grid->GetMoveDownButton()->IsOnFocusPath() ? "move down"
+             : grid->GetDeleteButton()->IsOnFocusPath()   ? "delete"
+                                                          : "other");
+    };
+    // The middle segment selected, so that it can move both ways.
+    Steps steps = {[] {
+                       ClickOn(Grid()->GetFieldGlyph(1, Dravik_ControlGridGlyph_FlightTrack::Field_Length));
+                       KeepGoing();
+                   },
+                   [] {
+                       ClickOn(Grid()->GetQuickAddControlGlyph()->GetTextEditGlyph());
+                       KeepGoing();
+                   }};
+    for (int i = 0; i < 6; ++i) {
+        steps.push_back([] {
+            W32SI_TypeKey(VK_TAB);
+            KeepGoing();
+        });
+        steps.push_back([noteFocus] {
+            noteFocus();
+            KeepGoing();
+        });
+    }
+    TrackSetup setup;
+    setup.Segments = {Dravik_PathSegment(500 * Foot, 0), Dravik_PathSegment(200 * Foot, 90),
+                      Dravik_PathSegment(300 * Foot, 0)};
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowTrack(setup); }, steps), ::testing::ExitedWithCode(0),
+                "move up;move down;delete;");
+}
