@@ -162,25 +162,20 @@ TEST_F(FlightStage, ACaseOfOneProfileKeepsItsRecordedBytes) {
 }
 
 TEST_F(FlightStage, AProfileThatEndsTheRunDoesSoAfterTheProfilesBeforeIt) {
-    // The last profile flies at a negative speed (its 3-column field), which the time-above
-    // computation refuses.
+    // The last profile names a flight track the case does not hold, which its grid pass finds
+    // only when it comes to it.
     std::vector<std::string> opx = readLines(dir.file("demo.opx"));
     const size_t profile = lineStarting(opx, "PROPDEP");
-    for (size_t point = profile + 2; point < profile + 5; ++point)
-        opx[point] = put(opx[point], 58, "-99");
+    opx[profile + 1] = put(opx[profile + 1], 1, "DEP99");
     writeLines(dir.file("demo.opx"), opx);
-    std::vector<std::string> lines = readLines(dir.file("demo.run"));
-    const size_t grid = lineStarting(lines, "COMPUTEGRD");
-    lines[grid] = put(lines[grid], 46, fixedWidth("TA030ALM", 9));
-    writeLines(dir.file("demo.run"), lines);
 
     const Outcome one = run("demo.run", 1);
     ASSERT_EQ(one.status, 1) << one.console;
-    const size_t last = one.console.find("PROPDEP");
-    const size_t error = one.console.find("Speed for TA calc is less than 0");
+    const size_t last = one.console.find("JETARR");
+    const size_t error = one.console.find("Flight track ID not found among flight profiles");
     ASSERT_NE(last, std::string::npos) << one.console;
     ASSERT_NE(error, std::string::npos) << one.console;
-    EXPECT_LT(one.console.find("JETARR"), last);
+    EXPECT_LT(one.console.find("JETDEP"), last);
     EXPECT_LT(last, error);
     expectSame(one, run("demo.run", 4));
 }

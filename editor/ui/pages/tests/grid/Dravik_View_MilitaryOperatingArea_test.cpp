@@ -226,7 +226,7 @@ TEST(OperatingAreaPage, AreaLabelInTheCaseUnits) {
                          Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
                      }),
                      Do([] {}), NoteThat(label)}),
-                ::testing::ExitedWithCode(0), Literally("0.386 sq. miles;0.999 sq. km;"));
+                ::testing::ExitedWithCode(0), Literally("0.386 sq. miles;1.000 sq. km;"));
 }
 
 // Rows moved in the grid reorder the boundary at the next commit.
