@@ -70,7 +70,7 @@ struct ExtremesFinder {
 
 int32_t SRBGF_SectionTreeUtil_GetNumGridPoints(const SRBGF_SectionTree &tree) {
     static char Key;
-    const KV_UID gridChecksum = SRBGF_SectionTreeUtil_GetGridChecksum(tree);
+    const KV_UID gridChecksum = SRBGF_SectionTreeUtil_GetGridStateKey(tree);
     if (auto *cached = dynamic_cast<GetNumGridPoints_CachedAttributeStruct *>(
             tree.GetCachedAttribute(&Key, gridChecksum)))
         return cached->Count;
@@ -128,7 +128,7 @@ std::vector<KVCG_Polygon> SRBGF_SectionTreeUtil_ComputeContours(const SRBGF_Sect
                                                                 const std::vector<SRBGF_Float> &levels) {
     static char Key;
     static const char Dummy = 0;
-    const KV_UID checksum = tree.GetChecksum();
+    const KV_UID checksum = tree.GetStateKey();
     auto *cache =
         dynamic_cast<ComputeContour_CachedAttributeStruct *>(tree.GetCachedAttribute(&Key, checksum));
     if (!cache) {
