@@ -86,6 +86,40 @@ TEST_F(FlightStage, EveryMetricGivesTheSameOutputsOnAnyNumberOfThreads) {
     }
 }
 
+TEST_F(FlightStage, RunupRowsSharedAmongThreadsGiveTheOutputsOfOneThread) {
+    // The demo's run-up pad (2000, -1500) inside the grid and beyond each of its edges, so that its
+    // segments' passes walk rows from the pad, take whole rows upwards or downwards, or whole
+    // columns rightwards or leftwards. Two threads take the two segments one each; three and eight
+    // share each segment's rows.
+    struct Case {
+        const char *name, *window, *metric;
+    } cases[] = {
+        {"inside", "  -10000.0  -10000.0   30000.0   10000.0", "DNL"},
+        {"inside, counted", "  -10000.0  -10000.0   30000.0   10000.0", "NA065ALM"},
+        {"inside, time above", "  -10000.0  -10000.0   30000.0   10000.0", "TA065ALM"},
+        {"west of the grid", "    5000.0  -10000.0   30000.0   10000.0", "DNL"},
+        {"east of the grid", "  -10000.0  -10000.0       0.0   10000.0", "DNL"},
+        {"north of the grid", "  -10000.0  -10000.0   30000.0   -5000.0", "DNL"},
+        {"south of the grid", "  -10000.0       0.0   30000.0   10000.0", "DNL"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = readLines(fixture("demo.run"));
+        const size_t grid = lineStarting(lines, "COMPUTEGRD");
+        lines[grid] = put(lines[grid], 46, fixedWidth(c.metric, 9));
+        lines[grid + 1] = c.window;
+        lines[grid + 2] = put(lines[grid + 2], 1, "     200.0     100.0");
+        writeLines(dir.file("demo.run"), lines);
+        const Outcome one = run("demo.run", 1);
+        ASSERT_EQ(one.status, 0) << one.console;
+        ASSERT_FALSE(one.grid.empty());
+        for (const int threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            expectSame(one, run("demo.run", threads));
+        }
+    }
+}
+
 namespace {
 
 // FNV-1a of a file's bytes.
