@@ -175,16 +175,15 @@ struct alignas(64) LineVisits {
 enum class LineKind { Walk, Row, Column };
 
 // The receptors of one run-up segment over flat ground, visited as RunupGrid visits them, with the
-// lines (rows or columns) shared among threads: lines are computed side by side, a few ahead of the
-// line taken, each on its own copy of the source, and taken in order on the calling thread, each
-// line's hot receptors added in the order visited. Lines computed past where a run of lines ends
+// lines (rows or columns) shared among threads: a block of lines is computed side by side, each on
+// its own copy of the source, and its lines taken in order on the calling thread, each line's hot
+// receptors added in the order visited. Lines computed past where a run of lines ends
 // are dropped, so the grid, its additions and the source the pass leaves are those of visiting one
 // receptor at a time. Not shared: one pass on one thread, which alone adds to the grid.
 class RunupLines {
 public:
     RunupLines(TESSAM_Program &p, int ic)
-        : p_(p), ic_(ic), cutoff_(p.metric.runupCutoff), threads_(p.nodeThreads),
-          lines_(static_cast<size_t>(4 * p.nodeThreads)) {}
+        : p_(p), ic_(ic), cutoff_(p.metric.runupCutoff), threads_(p.nodeThreads) {}
 
     // Lines from `from` in direction `step` within 1 to the lines of `kind`. A walk ends at the
     // row whose receptor in the pad's column is quiet, returned to go on by whole rows from it (0
@@ -192,29 +191,25 @@ public:
     // receptor.
     int run(LineKind kind, int from, int step) {
         const int n = kind == LineKind::Column ? p_.grid.nx : p_.grid.ny;
-        if (from < 1 || from > n)
-            return 0;
-        const size_t count = static_cast<size_t>(step > 0 ? n - from + 1 : from);
-        const size_t slots = lines_.size();
-        struct Ended {};
-        int quiet = 0;
-        try {
-            model::OrderedParallel(
-                threads_, count, slots,
-                [&](int, size_t b) { compute(kind, from + step * static_cast<int>(b), lines_[b % slots]); },
-                [&](size_t b) {
-                    const LineVisits &v = lines_[b % slots];
-                    for (const LineVisits::Hot &h : v.hot)
-                        GRIDUPD(p_, 0, h.i, h.j, h.value);
-                    p_.src = v.last;
-                    if (kind == LineKind::Walk ? !v.startHot : v.hot.empty()) {
-                        quiet = kind == LineKind::Walk ? from + step * static_cast<int>(b) : 0;
-                        throw Ended{};
-                    }
-                });
-        } catch (const Ended &) {
+        const size_t threads = static_cast<size_t>(threads_);
+        size_t block = 2 * threads;
+        for (int line = from; line >= 1 && line <= n; block = std::min(2 * block, kMostLines * threads)) {
+            const int count = std::min(static_cast<int>(block), step > 0 ? n - line + 1 : line);
+            if (lines_.size() < static_cast<size_t>(count))
+                lines_.resize(static_cast<size_t>(count));
+            model::ParallelFor(threads_, static_cast<size_t>(count), [&](int, size_t b) {
+                compute(kind, line + step * static_cast<int>(b), lines_[b]);
+            });
+            for (int b = 0; b < count; ++b, line += step) {
+                const LineVisits &v = lines_[static_cast<size_t>(b)];
+                for (const LineVisits::Hot &h : v.hot)
+                    GRIDUPD(p_, 0, h.i, h.j, h.value);
+                p_.src = v.last;
+                if (kind == LineKind::Walk ? !v.startHot : v.hot.empty())
+                    return kind == LineKind::Walk ? line : 0;
+            }
         }
-        return quiet;
+        return 0;
     }
 
 private:
@@ -258,6 +253,10 @@ private:
     TESSAM_Program &p_;
     int ic_;
     double cutoff_;
+    // The threads sleep between blocks while the lines are taken, and waking them took a loaded
+    // machine milliseconds: a block starts at two lines a thread and doubles up to kMostLines a
+    // thread, so that the lines computed past where a run ends stay fewer than those it took.
+    static constexpr size_t kMostLines = 32;
     int threads_;
     std::vector<LineVisits> lines_;
 };
