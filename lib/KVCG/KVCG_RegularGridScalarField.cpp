@@ -446,7 +446,7 @@ KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(const KVCG_Regula
     : Values(other.NI, other.NJ), NI(other.NI), NJ(other.NJ), Origin(other.Origin), DI(other.DI),
       DJ(other.DJ), Angle(other.Angle), CacheValid(other.CacheValid),
       MinimumFieldValue(other.MinimumFieldValue), MaximumFieldValue(other.MaximumFieldValue),
-      Checksum(other.Checksum) {
+      ChecksumValid(other.ChecksumValid), Checksum(other.Checksum) {
     std::memcpy(IndicesToUserMatrix, other.IndicesToUserMatrix, sizeof IndicesToUserMatrix);
     std::memcpy(UserToIndicesMatrix, other.UserToIndicesMatrix, sizeof UserToIndicesMatrix);
     // The copy owns its values: the other's rows, wherever they are read.
@@ -495,13 +495,10 @@ void KVCG_RegularGridScalarFieldImp::SetValue(int32_t i, int32_t j, double v) {
 void KVCG_RegularGridScalarFieldImp::ValidateCache() {
     KV_Assert(not CacheValid, SourceFile);
     CacheValid = true;
-    KV_Hasher hasher;
-    hasher << NI << NJ << Origin.x << Origin.y << DI << DJ << Angle;
     double minimum = KVLOW_NumericLimits<double>::MaxValue();
     double maximum = KVLOW_NumericLimits<double>::MinValue();
     for (int32_t i = 0; i < NI; ++i) {
         const double *row = Rows[size_t(i)];
-        hasher.Update(row, static_cast<int32_t>(NJ * sizeof(double)));
         for (int32_t j = 0; j < NJ; ++j) {
             const double v = row[j];
             if (!(minimum < v))
@@ -512,6 +509,15 @@ void KVCG_RegularGridScalarFieldImp::ValidateCache() {
     }
     MinimumFieldValue = minimum;
     MaximumFieldValue = maximum;
+}
+
+void KVCG_RegularGridScalarFieldImp::ValidateChecksum() {
+    KV_Assert(not ChecksumValid, SourceFile);
+    ChecksumValid = true;
+    KV_Hasher hasher;
+    hasher << NI << NJ << Origin.x << Origin.y << DI << DJ << Angle;
+    for (int32_t i = 0; i < NI; ++i)
+        hasher.Update(Rows[size_t(i)], static_cast<int32_t>(NJ * sizeof(double)));
     Checksum = hasher.GetHash();
 }
 
@@ -704,8 +710,8 @@ KV_Rectangle<double> KVCG_RegularGridScalarField::GetBoundingBox() const {
 }
 
 KV_UID KVCG_RegularGridScalarField::GetChecksum() const {
-    if (!Imp->CacheValid)
-        Imp->ValidateCache();
+    if (!Imp->ChecksumValid)
+        Imp->ValidateChecksum();
     return Imp->Checksum;
 }
 

@@ -65,12 +65,16 @@ public:
                                 UserToIndicesMatrix[1][0] * dx + UserToIndicesMatrix[1][1] * dy);
     }
 
+    // The lowest and highest values, and apart from them the checksum: a walk over the values that
+    // needs the extremes does not hash them.
     void ValidateCache();
+    void ValidateChecksum();
     void CalculateContourCellTable();
     void ClearContourCellTable();
     void CalculateCellBlockRanges();
     void InvalidateCaches() {
         CacheValid = false;
+        ChecksumValid = false;
         ContourCellTableCalculated = false;
         CellBlockRangesCalculated = false;
     }
@@ -93,6 +97,7 @@ public:
     bool CacheValid = false;
     double MinimumFieldValue = 0;
     double MaximumFieldValue = 0;
+    bool ChecksumValid = false;
     KV_UID Checksum;
     bool ContourCellTableCalculated = false;
     KV_Array<KVCG_DiscretePointScalarField::ContourCellInfoType *> ContourCellTable;

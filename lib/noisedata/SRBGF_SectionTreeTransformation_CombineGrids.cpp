@@ -33,19 +33,41 @@ double CombinationFunction_Add(double p1, double p2) {
 double CombinationFunction_Subtract(double p1, double p2) {
     return p1 - p2;
 }
+// The levels within which the sum and the difference are taken relative to the higher level, as the
+// higher level plus 10 log10 (1 +- 10^(-difference/10)): one exponential and one logarithm near 1 in
+// place of two exponentials and a logarithm, within 1e-12 dB of the energies summed (the rounding of
+// 1 + x costs at most 1e-15 dB, so no log1p is needed). Beyond them
+// (the -9999 markers of missing data, overflowing energies, not a number) the energies are summed.
+constexpr double LowestRelativeLevel = -3000, HighestRelativeLevel = 3000;
+// Closer than this, a difference of energies is taken as such: its relative form would be more
+// exact than the energies' own rounding, and the result would move.
+constexpr double SmallestRelativeDifference = 0.01;
+constexpr double DecibelsPerNeper = 10 / Ln10;
+
 // Two points without energy (missing data, -9999 markers far below zero dB) sum to no energy: the
 // level is minus infinity, below every lower limit, and the logarithm is never asked for it.
-double CombinationFunction_AddAsNoiseDecibels(double p1, double p2) {
+double SumOfEnergies(double p1, double p2) {
     const double sum = std::exp(p1 / 10 * Ln10) + std::exp(p2 / 10 * Ln10);
     if (!(sum > 0))
         return -std::numeric_limits<double>::infinity();
     return 10 * std::log10(sum);
 }
-double CombinationFunction_SubtractAsNoiseDecibels(double p1, double p2) {
+inline double CombinationFunction_AddAsNoiseDecibels(double p1, double p2) {
+    const double high = p1 > p2 ? p1 : p2, low = p1 > p2 ? p2 : p1;
+    if (!(high >= LowestRelativeLevel && high <= HighestRelativeLevel && low == low))
+        return SumOfEnergies(p1, p2);
+    return high + DecibelsPerNeper * std::log(1 + std::exp((low - high) / 10 * Ln10));
+}
+double DifferenceOfEnergies(double p1, double p2) {
     const double d = std::exp(p1 / 10 * Ln10) - std::exp(p2 / 10 * Ln10);
     if (!(d > 0))
         return -9999.0;
     return 10 * std::log10(d);
+}
+inline double CombinationFunction_SubtractAsNoiseDecibels(double p1, double p2) {
+    if (!(p1 >= LowestRelativeLevel && p1 <= HighestRelativeLevel && p1 - p2 > SmallestRelativeDifference))
+        return DifferenceOfEnergies(p1, p2);
+    return p1 + DecibelsPerNeper * std::log(1 - std::exp((p2 - p1) / 10 * Ln10));
 }
 double CombinationFunction_Maximum(double p1, double p2) {
     return p1 > p2 ? p1 : p2;
@@ -315,6 +337,90 @@ struct NodeByNodeModifierType {
     }
 };
 
+struct ValidRange {
+    double Low, High;
+};
+
+// The limits within which the walk hands a GRID's node over: those of the last GTSH before it, else
+// every value a 32-bit float holds.
+ValidRange WalkLimitsOf(const SRBGF_SectionTree &tree, const SRBGF_Section *grid) {
+    ValidRange range{-double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())};
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid() && it.Value() != grid; it.Increment())
+        if (const auto *limits = dynamic_cast<const SRBGF_Section_GTSH *>(it.Value()))
+            range = {limits->MinimumValidValue, limits->MaximumValidValue};
+    return range;
+}
+
+// The nodes of one row within the limits combined with their twins, the function inlined.
+template <class Function>
+int32_t CombineRow(double *row, const double *twins, int32_t n, const ValidRange &range, Function function,
+                   LeftMissingCounter &missing) {
+    int32_t passed = 0;
+    for (int32_t j = 0; j < n; ++j) {
+        if (!SRBGF_IsValidDataPointValue(row[j], range.Low, range.High))
+            continue;
+        ++passed;
+        row[j] = function(row[j], twins[j]);
+        missing.Note(row[j]);
+    }
+    return passed;
+}
+
+// The target pass over aligned lattices where every node takes the same action, whatever its place:
+// the two value arrays are combined row by row, each node the walk would hand over in the walk's
+// order, with the results of the walk (NodeByNodeModifierType) and none of its calls per node.
+// False, with nothing changed, where the action hangs on the areas.
+bool CombineAlignedRows(SRBGF_SectionTree &work, const SRBGF_Section_GRID &second,
+                        const Combine::DataPointCombinationMethodType &method, double illegalValue,
+                        KV_ProgressReportService_Task &task, int32_t &stepsDone,
+                        LeftMissingCounter &missing) {
+    const Combine::DataPointActionType action =
+        method.AccessDataPointActionTable(0, 0, Combine::PointOwnerCode_Both);
+    for (int32_t g1 = 0; g1 < 2; ++g1)
+        for (int32_t g2 = 0; g2 < 2; ++g2)
+            if (method.AccessDataPointActionTable(g1, g2, Combine::PointOwnerCode_Both) != action)
+                return false;
+    SRBGF_Section_GRID *grid = nullptr;
+    for (auto it = work.GetPrimarySectionIterator(); it.IsValid() && !grid; it.Increment())
+        grid = dynamic_cast<SRBGF_Section_GRID *>(it.Value());
+    if (!grid)
+        return false;
+    const ValidRange range = WalkLimitsOf(work, grid);
+    if (grid->IsChecksumValid())
+        grid->Imp_InvalidateChecksum();
+    const int32_t ni = std::min(grid->NI, grid->Values.GetNI()),
+                  nj = std::min(grid->NJ, grid->Values.GetNJ());
+    const Combine::DataPointCombinationFunctionType function = method.GetDataPointCombinationFunction();
+    KV_ProgressReportService_LoopThrottle throttle;
+    for (int32_t i = 0; i < ni && nj > 0; ++i) {
+        double *row = &grid->Values(i, 0);
+        const double *twins = &second.Values(i, 0);
+        int32_t passed = 0;
+        if (action == Combine::DataPointAction_IncludeUnchanged) {
+            for (int32_t j = 0; j < nj; ++j)
+                passed += SRBGF_IsValidDataPointValue(row[j], range.Low, range.High);
+        } else if (action == Combine::DataPointAction_Ignore) {
+            for (int32_t j = 0; j < nj; ++j)
+                if (SRBGF_IsValidDataPointValue(row[j], range.Low, range.High)) {
+                    ++passed;
+                    row[j] = illegalValue;
+                }
+        } else if (method.CombinationFunctionCode ==
+                   Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels) {
+            passed = CombineRow(row, twins, nj, range, CombinationFunction_AddAsNoiseDecibels, missing);
+        } else if (method.CombinationFunctionCode ==
+                   Combine::DataPointCombinationFunctionCode_SubtractAsNoiseDecibels) {
+            passed = CombineRow(row, twins, nj, range, CombinationFunction_SubtractAsNoiseDecibels, missing);
+        } else {
+            passed = CombineRow(row, twins, nj, range, function, missing);
+        }
+        stepsDone += passed;
+        if (throttle.Due() ? task.UpdateNumStepsComplete(stepsDone) : KV_CurrentOperationCanceled())
+            throw KV_CancelCurrentOperationException();
+    }
+    return true;
+}
+
 // A method that names no function, an action or an area method outside its set is refused before
 // anything changes; a missing function is never applied.
 void CheckMethod(const Combine::DataPointCombinationMethodType &method) {
@@ -344,9 +450,6 @@ void RefuseEmptyGrid(const SRBGF_SectionTree &tree, const KV_String &which) {
 }
 
 // The valid range of a tree: its limits, or the extreme values of its points when it has none.
-struct ValidRange {
-    double Low, High;
-};
 ValidRange GetValidRange(const SRBGF_SectionTree &tree) {
     if (const SRBGF_Section_GTSH *g = SRBGF_SectionTreeUtil_FindSection_GTSH(tree))
         return ValidRange{g->MinimumValidValue, g->MaximumValidValue};
@@ -531,11 +634,14 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
     FieldFrame targetFrame(original, targetField, c1), secondFrame(second, secondField, c2);
     if (const SRBGF_Section_GRID *twin =
             FindAlignedLattice(original, second, targetFrame, secondFrame, method)) {
-        NodeByNodeModifierType nodes{c1, c2, *twin, a1, a2, method, illegalValue, function, task, stepsDone};
-        nodes.Missing = &missing;
-        SRBGF_SectionTreeUtil_ApplyToGridPoints(
-            work, SRBGF_ConstGridInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessGrid),
-            SRBGF_GridPointInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessPoint));
+        if (!CombineAlignedRows(work, *twin, method, illegalValue, task, stepsDone, missing)) {
+            NodeByNodeModifierType nodes{c1,     c2,           *twin,    a1,   a2,
+                                         method, illegalValue, function, task, stepsDone};
+            nodes.Missing = &missing;
+            SRBGF_SectionTreeUtil_ApplyToGridPoints(
+                work, SRBGF_ConstGridInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessGrid),
+                SRBGF_GridPointInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessPoint));
+        }
         stepsDone += secondField->GetNumPoints();
         if (task.Update())
             throw KV_CancelCurrentOperationException();

@@ -3,6 +3,15 @@
 #include "KV_MD4.h"
 #include "SRBGF_SectionVisitor.h"
 
+#include <atomic>
+
+namespace {
+// The last state number drawn by any section.
+std::atomic<uint64_t> LastStateNumber{0};
+// The first word of every state key, which no checksum's use compares with a state key.
+constexpr uint32_t StateKeyTag = 0x53544154;
+} // namespace
+
 SRBGF_Section::~SRBGF_Section() {
     while (CachedAttributes) {
         SRBGF_CachedAttributeStruct *next = CachedAttributes->Next;
@@ -20,7 +29,7 @@ SRBGF_Section *SRBGF_Section::Clone(bool withChildren) const {
 }
 
 KV_UID SRBGF_Section::GetChecksum() const {
-    if (!ChecksumValid)
+    if (!ChecksumValid || !ChecksumComputed)
         CalculateChecksum();
     return Checksum;
 }
@@ -30,6 +39,28 @@ void SRBGF_Section::CalculateChecksum() const {
     UpdateWithMyState(hasher);
     UpdateWithChildrensChecksums(hasher);
     Checksum = hasher.GetHash();
+    if (!ChecksumValid)
+        StateNumber = ++LastStateNumber;
+    ChecksumValid = true;
+    ChecksumComputed = true;
+}
+
+KV_UID SRBGF_Section::GetStateKey() const {
+    if (!ChecksumValid)
+        TakeUpState();
+    return KV_UID(StateKeyTag, 0, static_cast<uint32_t>(StateNumber >> 32),
+                  static_cast<uint32_t>(StateNumber));
+}
+
+// Makes the section and every one below it that is not current current, each with a new state
+// number and its checksum left to be computed; a change to any of them invalidates it and those
+// above it, as a computed checksum is invalidated.
+void SRBGF_Section::TakeUpState() const {
+    for (auto it = GetDirectChildIterator(); it.IsValid(); it.Increment())
+        if (!it.Value()->ChecksumValid)
+            it.Value()->TakeUpState();
+    StateNumber = ++LastStateNumber;
+    ChecksumComputed = false;
     ChecksumValid = true;
 }
 
@@ -40,12 +71,15 @@ void SRBGF_Section::UpdateWithChildrensChecksums(KV_Hasher &hasher) const {
 
 void SRBGF_Section::InvalidateChecksum() {
     // An invalid section's ancestors are invalid already, so the walk stops at the first one.
-    for (SRBGF_Section *s = this; s && s->ChecksumValid; s = s->GetParentSection())
+    for (SRBGF_Section *s = this; s && s->ChecksumValid; s = s->GetParentSection()) {
         s->ChecksumValid = false;
+        s->ChecksumComputed = false;
+    }
 }
 
 void SRBGF_Section::Imp_InvalidateChecksum() {
     ChecksumValid = false;
+    ChecksumComputed = false;
     if (SRBGF_Section *parent = GetParentSection())
         parent->InvalidateChecksum();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The base of every grid-file section: a node of an owned, ordered tree identified by a four-character
-// tag, with a lazily computed checksum over its own state and its children's, and a small cache of
-// results that other code keeps on the section. Also the section of an unknown tag, which keeps its
-// body so that it can be written back unchanged, and the application metrics recorded for PROG sections.
+// tag, with a lazily computed checksum over its own state and its children's, a key for its present
+// state that costs no hashing, and a small cache of results that other code keeps on the section. Also the
+// section of an unknown tag, which keeps its body so that it can be written back unchanged, and the
+// application metrics recorded for PROG sections.
 
 #include "KVR_Bitmap.h"
 #include "KV_Array.h"
@@ -53,6 +54,11 @@ public:
     virtual void UpdateWithMyState(KV_Hasher &hasher) const = 0;
 
     KV_UID GetChecksum() const;
+    // A key for results cached on the section: the same for as long as neither the section nor one
+    // below it changes, and never the key of another state of this or any other section (a number
+    // drawn afresh each time the state is taken up). Taking it reads none of the section's values,
+    // so a result keyed on it costs no checksum; the checksum is computed when it is asked for.
+    KV_UID GetStateKey() const;
     void InvalidateChecksum();
     void Imp_InvalidateChecksum();
     bool IsChecksumValid() const { return ChecksumValid; }
@@ -67,11 +73,16 @@ public:
     SRBGF_Section *GetParentSection() const { return static_cast<SRBGF_Section *>(GetParent()); }
 
 private:
+    // Whether the section's state is current: its state number (and its checksum, when computed)
+    // stands for what the section and those below it hold. A current section's children are current.
     mutable bool ChecksumValid = false;
+    mutable bool ChecksumComputed = false;
+    mutable uint64_t StateNumber = 0;
     mutable KV_UID Checksum;
     mutable SRBGF_CachedAttributeStruct *CachedAttributes = nullptr;
 
     void CalculateChecksum() const;
+    void TakeUpState() const;
     void UpdateWithChildrensChecksums(KV_Hasher &hasher) const;
     SRBGF_CachedAttributeStruct *FindCachedAttributeWithMatchingKey(void *key) const;
     void DeleteCachedAttributeWithMatchingKey(void *key) const;

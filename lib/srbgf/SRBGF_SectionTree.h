@@ -49,6 +49,8 @@ public:
     SRBGF_Section_ENDF &GetENDFSection();
 
     KV_UID GetChecksum() const { return Root->GetChecksum(); }
+    // The key of the tree's present state for its cached results (SRBGF_Section::GetStateKey).
+    KV_UID GetStateKey() const { return Root->GetStateKey(); }
     SRBGF_CachedAttributeStruct *GetCachedAttribute(void *key, KV_UID validFor) const {
         return Root->GetCachedAttribute(key, validFor);
     }

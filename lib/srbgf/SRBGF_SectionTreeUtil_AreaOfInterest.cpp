@@ -156,7 +156,7 @@ struct GetStandardCartesianCoordinateSystem_CachedAttributeStruct : SRBGF_Cached
 KVGIS_CoordinateSystem
 SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(const SRBGF_SectionTree &tree) {
     static char Key;
-    const KV_UID checksum = tree.GetChecksum();
+    const KV_UID checksum = tree.GetStateKey();
     if (auto *cached = dynamic_cast<GetStandardCartesianCoordinateSystem_CachedAttributeStruct *>(
             tree.GetCachedAttribute(&Key, checksum)))
         return cached->CoordinateSystem;

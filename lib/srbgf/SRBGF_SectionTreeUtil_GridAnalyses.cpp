@@ -70,7 +70,7 @@ struct ExtremesFinder {
 
 int32_t SRBGF_SectionTreeUtil_GetNumGridPoints(const SRBGF_SectionTree &tree) {
     static char Key;
-    const KV_UID gridChecksum = SRBGF_SectionTreeUtil_GetGridChecksum(tree);
+    const KV_UID gridChecksum = SRBGF_SectionTreeUtil_GetGridStateKey(tree);
     if (auto *cached = dynamic_cast<GetNumGridPoints_CachedAttributeStruct *>(
             tree.GetCachedAttribute(&Key, gridChecksum)))
         return cached->Count;
@@ -101,8 +101,51 @@ bool SRBGF_SectionTreeUtil_HasGridPoints(const SRBGF_SectionTree &tree) {
     return false;
 }
 
+namespace {
+// Whether every data point of the tree is a GRID's node.
+bool HoldsGridsAlone(const SRBGF_SectionTree &tree) {
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (dynamic_cast<const SRBGF_Section_SUBG *>(it.Value()) ||
+            dynamic_cast<const SRBGF_Section_DPAL *>(it.Value()))
+            return false;
+    return true;
+}
+
+// The extremes of a GRID's nodes within the walk's limits, read row by row from its values: the
+// nodes the walk would hand over, without a call for each.
+struct GridExtremesFinder {
+    SRBGF_SectionTreeUtil_ExtremeGridPointsStruct Extremes{LargestFloat, -LargestFloat};
+    void ProcessGrid(const SRBGF_GridInfoStruct &info) {
+        const auto *grid = dynamic_cast<const SRBGF_Section_GRID *>(info.Section);
+        if (!grid)
+            return;
+        const double low = info.Applicator.GetMinimumValidValue(),
+                     high = info.Applicator.GetMaximumValidValue();
+        const int32_t ni = std::min(grid->NI, grid->Values.GetNI()),
+                      nj = std::min(grid->NJ, grid->Values.GetNJ());
+        double minimum = Extremes.Minimum, maximum = Extremes.Maximum;
+        for (int32_t i = 0; i < ni && nj > 0; ++i) {
+            const double *row = &grid->Values(i, 0);
+            for (int32_t j = 0; j < nj; ++j)
+                if (SRBGF_IsValidDataPointValue(row[j], low, high)) {
+                    minimum = std::min(minimum, row[j]);
+                    maximum = std::max(maximum, row[j]);
+                }
+        }
+        Extremes = {minimum, maximum};
+    }
+};
+} // namespace
+
 SRBGF_SectionTreeUtil_ExtremeGridPointsStruct
 SRBGF_SectionTreeUtil_FindExtremeGridPoints(const SRBGF_SectionTree &tree) {
+    if (HoldsGridsAlone(tree)) {
+        GridExtremesFinder grids;
+        SRBGF_SectionTreeUtil_ApplyToGridPoints(
+            tree, SRBGF_ConstGridInfoStructFunctor(&grids, &GridExtremesFinder::ProcessGrid),
+            SRBGF_ConstGridPointInfoStructFunctor());
+        return grids.Extremes;
+    }
     ExtremesFinder finder;
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         tree, SRBGF_ConstGridInfoStructFunctor(),
@@ -128,7 +171,7 @@ std::vector<KVCG_Polygon> SRBGF_SectionTreeUtil_ComputeContours(const SRBGF_Sect
                                                                 const std::vector<SRBGF_Float> &levels) {
     static char Key;
     static const char Dummy = 0;
-    const KV_UID checksum = tree.GetChecksum();
+    const KV_UID checksum = tree.GetStateKey();
     auto *cache =
         dynamic_cast<ComputeContour_CachedAttributeStruct *>(tree.GetCachedAttribute(&Key, checksum));
     if (!cache) {

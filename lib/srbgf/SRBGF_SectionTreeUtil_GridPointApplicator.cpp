@@ -245,32 +245,46 @@ void SRBGF_SectionTreeUtil_ApplyToGridPoints(const SRBGF_SectionTree &tree,
 }
 
 namespace {
+// Feeds the hasher with what Of gives for each section that makes grid points: its checksum, or
+// its state key.
+template <KV_UID (SRBGF_Section::*Of)() const>
 class SRBGF_ReadOnlySectionVisitor_ComputeGridChecksum : public SRBGF_ReadOnlySectionVisitor {
 public:
-    void VisitSection_CART(const SRBGF_Section_CART &s) override { Hasher << s.GetChecksum(); }
-    void VisitSection_DPAL(const SRBGF_Section_DPAL &s) override { Hasher << s.GetChecksum(); }
-    void VisitSection_GRID(const SRBGF_Section_GRID &s) override { Hasher << s.GetChecksum(); }
-    void VisitSection_GTSH(const SRBGF_Section_GTSH &s) override { Hasher << s.GetChecksum(); }
-    void VisitSection_SUBG(const SRBGF_Section_SUBG &s) override { Hasher << s.GetChecksum(); }
-    void VisitSection_UTMC(const SRBGF_Section_UTMC &s) override { Hasher << s.GetChecksum(); }
+    void VisitSection_CART(const SRBGF_Section_CART &s) override { Hasher << (s.*Of)(); }
+    void VisitSection_DPAL(const SRBGF_Section_DPAL &s) override { Hasher << (s.*Of)(); }
+    void VisitSection_GRID(const SRBGF_Section_GRID &s) override { Hasher << (s.*Of)(); }
+    void VisitSection_GTSH(const SRBGF_Section_GTSH &s) override { Hasher << (s.*Of)(); }
+    void VisitSection_SUBG(const SRBGF_Section_SUBG &s) override { Hasher << (s.*Of)(); }
+    void VisitSection_UTMC(const SRBGF_Section_UTMC &s) override { Hasher << (s.*Of)(); }
     KV_Hasher Hasher;
 };
 
 struct GetGridChecksum_CachedAttributeStruct : SRBGF_CachedAttributeStruct {
     KV_UID GridChecksum;
 };
+
+// The digest of the grid sections' checksums or state keys, cached on the tree under the tree's own.
+template <KV_UID (SRBGF_Section::*Of)() const> KV_UID GridDigest(const SRBGF_SectionTree &tree, void *key) {
+    const KV_UID treeKey = (tree.*(Of == &SRBGF_Section::GetChecksum ? &SRBGF_SectionTree::GetChecksum
+                                                                     : &SRBGF_SectionTree::GetStateKey))();
+    if (auto *cached =
+            dynamic_cast<GetGridChecksum_CachedAttributeStruct *>(tree.GetCachedAttribute(key, treeKey)))
+        return cached->GridChecksum;
+    SRBGF_ReadOnlySectionVisitor_ComputeGridChecksum<Of> visitor;
+    tree.TourTopLevelSections(visitor);
+    auto *entry = new GetGridChecksum_CachedAttributeStruct;
+    entry->GridChecksum = visitor.Hasher.GetHash();
+    tree.SetCachedAttribute(key, entry, treeKey);
+    return entry->GridChecksum;
+}
 } // namespace
 
 KV_UID SRBGF_SectionTreeUtil_GetGridChecksum(const SRBGF_SectionTree &tree) {
     static char Key;
-    const KV_UID treeChecksum = tree.GetChecksum();
-    if (auto *cached = dynamic_cast<GetGridChecksum_CachedAttributeStruct *>(
-            tree.GetCachedAttribute(&Key, treeChecksum)))
-        return cached->GridChecksum;
-    SRBGF_ReadOnlySectionVisitor_ComputeGridChecksum visitor;
-    tree.TourTopLevelSections(visitor);
-    auto *entry = new GetGridChecksum_CachedAttributeStruct;
-    entry->GridChecksum = visitor.Hasher.GetHash();
-    tree.SetCachedAttribute(&Key, entry, treeChecksum);
-    return entry->GridChecksum;
+    return GridDigest<&SRBGF_Section::GetChecksum>(tree, &Key);
+}
+
+KV_UID SRBGF_SectionTreeUtil_GetGridStateKey(const SRBGF_SectionTree &tree) {
+    static char Key;
+    return GridDigest<&SRBGF_Section::GetStateKey>(tree, &Key);
 }

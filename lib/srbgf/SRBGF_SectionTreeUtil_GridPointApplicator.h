@@ -118,6 +118,10 @@ inline void SRBGF_SectionTreeUtil_ApplyToGridPoints(SRBGF_SectionTree &tree,
 }
 
 KV_UID SRBGF_SectionTreeUtil_GetGridChecksum(const SRBGF_SectionTree &tree);
+// The key of the present state of the sections that make the tree's grid points (CART, DPAL, GRID,
+// GTSH, SUBG, UTMC), for results cached on the tree that hang on its points alone: it changes with
+// those sections as the grid checksum does, and costs no hashing of their values.
+KV_UID SRBGF_SectionTreeUtil_GetGridStateKey(const SRBGF_SectionTree &tree);
 
 // The system in which a GRID's points lie at their indices (i, j): the grid's origin in the tree's
 // system, one grid step per unit along each axis, turned by the grid's rotation.

@@ -242,7 +242,7 @@ KVCG_DiscretePointScalarField *ComputeGridScalarField_Default(const SRBGF_Sectio
 
 SRBGF_GridScalarFieldHandle SRBGF_SectionTreeUtil_GetGridScalarField(const SRBGF_SectionTree &tree) {
     static char Key;
-    const KV_UID gridChecksum = SRBGF_SectionTreeUtil_GetGridChecksum(tree);
+    const KV_UID gridChecksum = SRBGF_SectionTreeUtil_GetGridStateKey(tree);
     if (auto *cached = dynamic_cast<GetGridScalarField_CachedAttributeStruct *>(
             tree.GetCachedAttribute(&Key, gridChecksum)))
         return cached->Field;

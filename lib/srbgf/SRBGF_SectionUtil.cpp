@@ -181,7 +181,7 @@ struct ConvexHullCachedAttributeStruct : SRBGF_CachedAttributeStruct {
 KVCG_Line SRBGF_SectionUtil_GetConvexHull(const SRBGF_Section_DPAL *section, double low, double high) {
     static char Key;
     KV_Hasher hasher;
-    hasher << section->GetChecksum() << low << high;
+    hasher << section->GetStateKey() << low << high;
     const KV_UID id = hasher.GetHash();
     if (auto *cached = dynamic_cast<ConvexHullCachedAttributeStruct *>(section->GetCachedAttribute(&Key, id)))
         return cached->Hull;
@@ -294,7 +294,7 @@ KVCG_Line SRBGF_SectionUtil_ConvertLINCSectionToLine(const SRBGF_Section_LINC *s
 
 const KV_Array<double> &SRBGF_SectionUtil_GetHeadings(const SRBGF_Section &section) {
     static char Key;
-    const KV_UID id = section.GetChecksum();
+    const KV_UID id = section.GetStateKey();
     if (auto *cached =
             dynamic_cast<SRBGF_SectionUtil_GetHeadings_ResultType *>(section.GetCachedAttribute(&Key, id)))
         return cached->Headings;

@@ -387,8 +387,21 @@ double SRGFParser::ConvertFloatToken(const char *token, int32_t n) {
 // A node of +inf, -inf or NaN holds no level (a model's failed sum, a number beyond a float): it is
 // read as a missing node, a NaN, which every walk, field, combination and export passes over or
 // fills, so that no infinity is contoured, combined or exported as if it were a level.
-static double NodeValue(double value) {
-    return std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
+// The test is written as a comparison of doubles (a difference with itself is 0 for every finite
+// number, NaN for an infinity or a NaN), which the compiler inlines and turns into vector code.
+static inline double NodeValue(double value) {
+    return value - value == 0 ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+// A binary row widened to nodes in blocks of a fixed length, each block a few vector instructions.
+static void WidenRow(const float *row, double *out, int32_t n) {
+    constexpr int32_t Block = 8;
+    int32_t j = 0;
+    for (; j + Block <= n; j += Block)
+        for (int32_t k = 0; k < Block; ++k)
+            out[j + k] = NodeValue(row[j + k]);
+    for (; j < n; ++j)
+        out[j] = NodeValue(row[j]);
 }
 
 KV_Array2D<double> SRGFParser::GetGridValues(int32_t ni, int32_t nj) {
@@ -401,8 +414,7 @@ KV_Array2D<double> SRGFParser::GetGridValues(int32_t ni, int32_t nj) {
         double *out = &values(i, 0);
         if (Format == Format_Binary) {
             ReadBytes(row.data(), 4 * static_cast<int64_t>(nj));
-            for (int32_t j = 0; j < nj; ++j)
-                out[j] = NodeValue(row[static_cast<size_t>(j)]);
+            WidenRow(row.data(), out, nj);
         } else {
             for (int32_t j = 0; j < nj; ++j)
                 out[j] = NodeValue(GetFloatValue());

@@ -643,6 +643,13 @@ struct TESSAM_Program {
     TESSAM_FlightRecord *record = nullptr;
     // Threads the flight and run-up stages compute their profiles on.
     int threads = 1;
+    // Threads a run-up segment's grid pass shares its rows (or columns) among: set in the one
+    // worker of a run-up stage of fewer segments than threads, 1 elsewhere.
+    int nodeThreads = 1;
+    // Set in the one worker of a flight stage of fewer profiles than threads: copies of the program
+    // that compute a flight grid pass's columns beside it (see GRIDPASS), each on one thread at a
+    // time; the worker's stage owns them.
+    std::vector<TESSAM_Program *> passHelpers;
     // Set in a worker's copy, whose own profile and track tables, noise tables and terrain grids
     // are empty: the main program, whose tables and grids no stage changes and every worker only
     // reads in place.

@@ -242,7 +242,19 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
         flown += f.day + f.evening + f.night > 0;
     }
     p.metric.flightCutoff = TESSAM_CutoffShare(p.metric, flown);
-    std::vector<std::unique_ptr<TESSAM_Program>> workers = TESSAM_MakeWorkerCopies(p, items.size(), threads);
+    // Fewer profiles than threads: one worker takes the items in turn and its grid passes share their
+    // columns with copies of the program on the other threads, which keeps every thread busy.
+    const size_t profiles = static_cast<size_t>(std::count_if(
+        items.begin(), items.end(), [](const TESSAM_FlightItem &item) { return item.profile; }));
+    const bool nodesShared = threads > 1 && profiles < static_cast<size_t>(threads);
+    std::vector<std::unique_ptr<TESSAM_Program>> workers =
+        TESSAM_MakeWorkerCopies(p, items.size(), nodesShared ? 1 : threads);
+    std::vector<std::unique_ptr<TESSAM_Program>> helpers;
+    if (nodesShared) {
+        helpers = TESSAM_MakeWorkerCopies(p, static_cast<size_t>(threads - 1), threads - 1);
+        for (const std::unique_ptr<TESSAM_Program> &h : helpers)
+            workers.front()->passHelpers.push_back(h.get());
+    }
     const size_t nWorkers = workers.size();
     // One worker computes every profile in the stage's order, starting from the program's own
     // layer 1: its layer 1 ends as the folds would leave the program's, so it is taken whole at the
@@ -277,6 +289,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
         p.fw.closestAlt = alt;
     }
     TESSAM_ReleaseWorkers(workers);
+    TESSAM_ReleaseWorkers(helpers);
 }
 
 } // namespace tessam

@@ -5,7 +5,10 @@
 // every receptor sums its profiles in the same order whatever the thread count, and the console
 // and log read as in a run on one thread. A worker's copy is never shared with another thread.
 // A stage on one worker records no grid additions: that worker adds every profile to its own copy
-// of layer 1 in the stage's order, which becomes the program's layer 1 at the end.
+// of layer 1 in the stage's order, which becomes the program's layer 1 at the end. A stage of fewer
+// profiles than threads runs on one worker, with copies of the program (its pass helpers) that
+// compute its grid passes' columns beside it: each helper on one thread at a time, the worker's
+// grid added to on the worker's thread alone.
 #pragma once
 
 #include <memory>

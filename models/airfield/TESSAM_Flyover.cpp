@@ -4,27 +4,112 @@
 #include "TESSAM_Data.h"
 #include "TESSAM_Event.h"
 #include "TESSAM_Flight.h"
+#include "TESSAM_FlightStage.h"
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
 #include <ModelCommon_Lengths.h>
+#include <ModelCommon_Threads.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tessam {
 
 namespace {
 
+// The values of a flight grid pass's nodes computed ahead, whole columns at a time, on the program
+// and its pass helpers side by side, for a pass whose values depend on nothing computed before them
+// (no terrain cut, so that a node's value is that of any evaluation of it). The scan takes them in
+// its own order, so that the nodes it computes and what it adds are those of computing each batch
+// as it goes. The helpers are given the profile's flight path, source and energy first. Used by
+// one scan on one thread; the columns are shared among the threads within fill().
+class ColumnCache {
+public:
+    ColumnCache(TESSAM_Program &p, int mode, int profile)
+        : p_(p), mode_(mode), profile_(profile), ny_(p.grid.ny), height_(p.grid.heights().data()),
+          values_(p.grid.nodes()), filled_(static_cast<size_t>(p.grid.nx) + 1, 0) {
+        for (TESSAM_Program *h : p.passHelpers) {
+            h->fw = p.fw;
+            h->src = p.src;
+            h->rwy = p.rwy;
+            TESSAM_TakeEnergy(h->energy, p.energy);
+        }
+    }
+
+    // Whether a pass of `mode` on `p` may take its values from here.
+    static bool usable(const TESSAM_Program &p, int mode) {
+        // A start of roll without a static noise entry stops the run at its first receptor.
+        return !p.passHelpers.empty() && !p.switches.terrain && mode % 2 == 1 &&
+               !(p.fw.takeoffRoll && p.src.irdeck <= 0);
+    }
+
+    // The value of node k in column ix, its column computed first if it is not yet, with the next
+    // columns in direction `step` (where the scan goes on).
+    double value(int ix, size_t k, int step) {
+        if (!filled_[static_cast<size_t>(ix)])
+            fill(ix, step);
+        return values_[k];
+    }
+
+private:
+    // Computes the columns from ix in direction `step` not yet computed, up to kColumnsAThread for
+    // each thread. The threads sleep between fills while the scan reads what they computed, and
+    // waking them took a loaded machine milliseconds: a fill of two columns a thread left most of
+    // them idle (8 threads were no faster than 1 on a 2001 x 1001 grid), one of 32 columns a
+    // thread took x0.4 the pass's time, at the cost of the columns past where the scan goes.
+    static constexpr int kColumnsAThread = 32;
+    void fill(int ix, int step) {
+        const int threads = static_cast<int>(p_.passHelpers.size()) + 1;
+        std::vector<int> columns;
+        for (int c = ix;
+             c >= 1 && c <= p_.grid.nx && static_cast<int>(columns.size()) < kColumnsAThread * threads;
+             c += step)
+            if (!filled_[static_cast<size_t>(c)])
+                columns.push_back(c);
+        model::ParallelFor(threads, columns.size(), [&](int worker, size_t c) {
+            fillColumn(worker == 0 ? p_ : *p_.passHelpers[static_cast<size_t>(worker - 1)], columns[c]);
+        });
+        for (const int c : columns)
+            filled_[static_cast<size_t>(c)] = 1;
+    }
+
+    // Computes column ix on `q` a batch at a time, the lanes past the column's end repeating its
+    // last node.
+    void fillColumn(TESSAM_Program &q, int ix) {
+        const size_t column = p_.grid.index(ix, 1);
+        TESSAM_Lanes x, y, z, values;
+        x.v.fill(TESSAM_NodeX(p_.run, ix));
+        for (int r = 1; r <= ny_; r += kEventLanes) {
+            const int n = std::min(kEventLanes, ny_ - r + 1);
+            for (size_t l = 0; l < kEventLanes; ++l) {
+                const int row = r + std::min(static_cast<int>(l), n - 1);
+                y[l] = TESSAM_NodeY(p_.run, row);
+                z[l] = height_[column + static_cast<size_t>(row - 1)];
+            }
+            TESSAM_EventLanes(q, mode_, profile_, x, y, z, n, values);
+            for (int l = 0; l < n; ++l)
+                values_[column + static_cast<size_t>(r - 1 + l)] = values[static_cast<size_t>(l)];
+        }
+    }
+
+    TESSAM_Program &p_;
+    int mode_, profile_, ny_;
+    const float *height_;
+    std::vector<double> values_;
+    std::vector<uint8_t> filled_;
+};
+
 // Scans of one grid pass: columns outwards from a seed, each column up and down from its start row;
 // then the nodes around the footprint that the scans left open.
 class Scanner {
 public:
-    Scanner(TESSAM_Program &p, int mode, int profile)
-        : p_(p), layer_(p), ny_(p.grid.ny), height_(p.grid.heights().data()), mode_(mode), profile_(profile),
-          limit_(static_cast<int>(std::floor(model::kFeetPerNauticalMile / p.run.dx)) + 1),
+    Scanner(TESSAM_Program &p, int mode, int profile, ColumnCache *cache)
+        : p_(p), layer_(p), cache_(cache), ny_(p.grid.ny), height_(p.grid.heights().data()), mode_(mode),
+          profile_(profile), limit_(static_cast<int>(std::floor(model::kFeetPerNauticalMile / p.run.dx)) + 1),
           cutoff_(p.metric.flightCutoff),
           // Terrain cuts carry the ground lookups' last good value from one receptor to the next and
           // an even mode may stop the run at a receptor, so those take one receptor at a time.
@@ -59,7 +144,7 @@ public:
             TESSAM_Lanes values;
             evaluateNodes(&queue[head], n, values);
             for (int l = 0; l < n; ++l) {
-                TESSAM_TakeEventLane(p_.fw, l);
+                take(l);
                 const double value = values[static_cast<size_t>(l)];
                 if (value >= cutoff_)
                     record(queue[head + static_cast<size_t>(l)], value);
@@ -109,7 +194,10 @@ private:
             y[l] = TESSAM_NodeY(p_.run, static_cast<int>(k % static_cast<size_t>(ny_)) + 1);
             z[l] = height_[k];
         }
-        TESSAM_EventLanes(p_, mode_, profile_, x, y, z, n, values);
+        lanes(x, y, z, n, values, [&](size_t l) {
+            const size_t k = nodes[l];
+            return cache_->value(static_cast<int>(k / static_cast<size_t>(ny_)) + 1, k, +1);
+        });
     }
 
     // Nodes of one column computed at once: lanes `first` to n - 1 hold the nodes not yet taken.
@@ -136,7 +224,9 @@ private:
             y[l] = TESSAM_NodeY(p_.run, row);
             z[l] = height_[column + row - 1];
         }
-        TESSAM_EventLanes(p_, mode_, profile_, x, y, z, b.n, b.values);
+        lanes(x, y, z, b.n, b.values, [&](size_t l) {
+            return cache_->value(ix, column + static_cast<size_t>(b.rows[l] - 1), step_);
+        });
     }
 
     // Scans a column from the row after `start` in direction `step` until the edge, a node already
@@ -160,7 +250,7 @@ private:
                     return r - step;
             }
             for (int l = b.first; l < b.n; ++l) {
-                TESSAM_TakeEventLane(p_.fw, l);
+                take(l);
                 const double value = b.values[static_cast<size_t>(l)];
                 counter = value < cutoff_ ? counter + 1 : 0;
                 if (counter > limit_)
@@ -184,6 +274,7 @@ private:
 
     void phase(int c, int r0, int step) {
         const TESSAM_ReceptorGrid &g = p_.grid;
+        step_ = step;
         int start = r0, counter = 0;
         for (int ix = c; ix >= 1 && ix <= g.nx; ix += step) {
             if (layer_.marked(node(ix, start)))
@@ -192,7 +283,7 @@ private:
             // are left unused if the phase ends here.
             Batch b;
             evaluate(ix, start, +1, std::min(lanes_, limit_ + 2), b);
-            TESSAM_TakeEventLane(p_.fw, 0);
+            take(0);
             const double v0 = b.values[0];
             counter = v0 < cutoff_ ? counter + 1 : 0;
             if (counter > limit_)
@@ -204,11 +295,56 @@ private:
         }
     }
 
+    // Evaluates a batch of n receptors, or with the cache takes their values from it (lanes past
+    // them are left unused) and keeps the batch for finish().
+    template <class Cached>
+    void lanes(const TESSAM_Lanes &x, const TESSAM_Lanes &y, const TESSAM_Lanes &z, int n,
+               TESSAM_Lanes &values, Cached cached) {
+        if (!cache_) {
+            TESSAM_EventLanes(p_, mode_, profile_, x, y, z, n, values);
+            return;
+        }
+        for (size_t l = 0; l < static_cast<size_t>(n); ++l)
+            values[l] = cached(l);
+        last_ = {x, y, z, n, 0};
+    }
+
+    // Takes lane l of the last batch as the last event (FLTEVENT's results), counting it.
+    void take(int l) {
+        if (cache_) {
+            ++p_.fw.evaluations;
+            last_.taken = l;
+        } else {
+            TESSAM_TakeEventLane(p_.fw, l);
+        }
+    }
+
+public:
+    // With the cache: evaluates the scan's last batch on the program, so that its work area and
+    // the last event are as the scan would have left them computing every batch.
+    void finish() {
+        if (!cache_ || last_.n == 0)
+            return;
+        TESSAM_Lanes values;
+        TESSAM_EventLanes(p_, mode_, profile_, last_.x, last_.y, last_.z, last_.n, values);
+        const long long evaluations = p_.fw.evaluations;
+        TESSAM_TakeEventLane(p_.fw, last_.taken);
+        p_.fw.evaluations = evaluations;
+    }
+
+private:
     // Index of the node in column ix, row iy (both within the grid).
     size_t node(int ix, int iy) const { return p_.grid.index(ix, iy); }
 
     TESSAM_Program &p_;
     TESSAM_PassLayer layer_;
+    ColumnCache *cache_;
+    // The last batch computed, and its lane taken last.
+    struct LastBatch {
+        TESSAM_Lanes x, y, z;
+        int n = 0, taken = 0;
+    } last_;
+    int step_ = 1; // the direction of the phase scanned
     int ny_;
     const float *height_;
     int mode_, profile_, limit_;
@@ -229,13 +365,17 @@ int closestPoint(const TESSAM_FlightProfile &f, double s) {
 
 void GRIDPASS(TESSAM_Program &p, int mode, int profile) {
     const TESSAM_FlightWork &w = p.fw;
-    Scanner scan(p, mode, profile);
+    std::optional<ColumnCache> cache;
+    if (ColumnCache::usable(p, mode))
+        cache.emplace(p, mode, profile);
+    Scanner scan(p, mode, profile, cache ? &*cache : nullptr);
     for (int i = 1; i < w.ns; ++i) {
         const size_t a = static_cast<size_t>(i), b = a + 1;
         scan.seed(w.mx[a], w.my[a]);
         scan.seed(0.5 * (w.mx[a] + w.mx[b]), 0.5 * (w.my[a] + w.my[b]));
     }
     scan.complete();
+    scan.finish();
     TESSAM_ClearMarks(p);
 }
 

@@ -7,9 +7,12 @@
 #include "TESSAM_Text.h"
 
 #include <ModelCommon_Angles.h>
+#include <ModelCommon_Threads.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace tessam {
 
@@ -27,21 +30,23 @@ void PADHDG(TESSAM_Program &p, int profile, int pad) {
     p.src.s = std::sin(theta);
 }
 
-double RUP(TESSAM_Program &p, double x, double y, double z) {
-    TESSAM_Source &src = p.src;
+namespace {
+
+// The energy of the run-up source `src` at receptor (x, y, z) over flat ground, leaving the
+// receptor's slant distance and angle in `src`; false when the source has no noise entry. Reads
+// the program only, so that the receptors of one grid pass may be computed on several threads.
+bool flatEnergy(const TESSAM_Program &p, TESSAM_Source &src, double x, double y, double z, double &energy) {
     const double u = src.c * (x - src.x0) + src.s * (y - src.y0);
     const double v = src.c * (y - src.y0) - src.s * (x - src.x0);
     src.slant = std::sqrt((z - src.z0) * (z - src.z0) + u * u + v * v);
     const double phi = std::atan2(v, u);
     src.angleDeg = phi * 180.0 / std::numbers::pi;
     const double thetaR = std::fabs(phi);
-    if (src.irdeck <= 0) {
-        ERRMSG(p, kComputeError, 0, "IRDECK is zero in RUP.");
-        return 0;
-    }
+    if (src.irdeck <= 0)
+        return false;
     const TESSAM_StaticEnergy &e = p.energy.statics[static_cast<size_t>(src.irdeck)];
     const std::array<double, kAngles> &angle = p.energy.angle;
-    double energy = 0;
+    energy = 0;
     if (src.slant <= 100.0) {
         for (int a = 0; a < kAngles; ++a)
             energy = std::max(energy, e.v[static_cast<size_t>(a)][0]);
@@ -71,10 +76,27 @@ double RUP(TESSAM_Program &p, double x, double y, double z) {
         const double a0 = angle[static_cast<size_t>(ia - 2)], a1 = angle[static_cast<size_t>(ia - 1)];
         energy = ea[0] + (thetaR - a0) * (ea[1] - ea[0]) / (a1 - a0);
     }
+    return true;
+}
+
+// The weighted value of a source's energy, which the grid and the points take.
+double weighted(const TESSAM_Program &p, const TESSAM_Source &src) {
+    return src.energy * src.weight / p.metric.runup.normaliser;
+}
+
+} // namespace
+
+double RUP(TESSAM_Program &p, double x, double y, double z) {
+    TESSAM_Source &src = p.src;
+    double energy = 0;
+    if (!flatEnergy(p, src, x, y, z, energy)) {
+        ERRMSG(p, kComputeError, 0, "IRDECK is zero in RUP.");
+        return 0;
+    }
     if (p.switches.terrain)
         energy *= TERFAC(p, src.x0, src.y0, src.z0, 0, 0, -999.0, 0, 0, -999.0, x, y, z);
     src.energy = energy;
-    return energy * src.weight / p.metric.runup.normaliser;
+    return weighted(p, src);
 }
 
 namespace {
@@ -135,6 +157,110 @@ private:
     double cutoff_;
 };
 
+// One line of receptors (a row or a column) of a run-up segment's grid pass, computed apart from
+// the other lines: its hot receptors in the order visited, and the source as its last visit left it.
+// Lines computed side by side are written on every visit, so each has cache lines of its own.
+struct alignas(64) LineVisits {
+    struct Hot {
+        int i = 0, j = 0;
+        double value = 0;
+    };
+    std::vector<Hot> hot;
+    TESSAM_Source last;
+    bool startHot = false; // of a walk: the receptor in the pad's column
+};
+
+// How a line is visited: a walk from the pad's column left and right along a row while it is hot
+// (nothing more when the receptor in the pad's column is quiet), or a whole row or column.
+enum class LineKind { Walk, Row, Column };
+
+// The receptors of one run-up segment over flat ground, visited as RunupGrid visits them, with the
+// lines (rows or columns) shared among threads: a block of lines is computed side by side, each on
+// its own copy of the source, and its lines taken in order on the calling thread, each line's hot
+// receptors added in the order visited. Lines computed past where a run of lines ends
+// are dropped, so the grid, its additions and the source the pass leaves are those of visiting one
+// receptor at a time. Not shared: one pass on one thread, which alone adds to the grid.
+class RunupLines {
+public:
+    RunupLines(TESSAM_Program &p, int ic)
+        : p_(p), ic_(ic), cutoff_(p.metric.runupCutoff), threads_(p.nodeThreads) {}
+
+    // Lines from `from` in direction `step` within 1 to the lines of `kind`. A walk ends at the
+    // row whose receptor in the pad's column is quiet, returned to go on by whole rows from it (0
+    // when the walk reached the edge); whole rows or columns end after the first line without a hot
+    // receptor.
+    int run(LineKind kind, int from, int step) {
+        const int n = kind == LineKind::Column ? p_.grid.nx : p_.grid.ny;
+        const size_t threads = static_cast<size_t>(threads_);
+        size_t block = 2 * threads;
+        for (int line = from; line >= 1 && line <= n; block = std::min(2 * block, kMostLines * threads)) {
+            const int count = std::min(static_cast<int>(block), step > 0 ? n - line + 1 : line);
+            if (lines_.size() < static_cast<size_t>(count))
+                lines_.resize(static_cast<size_t>(count));
+            model::ParallelFor(threads_, static_cast<size_t>(count), [&](int, size_t b) {
+                compute(kind, line + step * static_cast<int>(b), lines_[b]);
+            });
+            for (int b = 0; b < count; ++b, line += step) {
+                const LineVisits &v = lines_[static_cast<size_t>(b)];
+                for (const LineVisits::Hot &h : v.hot)
+                    GRIDUPD(p_, 0, h.i, h.j, h.value);
+                p_.src = v.last;
+                if (kind == LineKind::Walk ? !v.startHot : v.hot.empty())
+                    return kind == LineKind::Walk ? line : 0;
+            }
+        }
+        return 0;
+    }
+
+private:
+    bool visit(int i, int j, LineVisits &out) const {
+        double x, y, z, energy = 0;
+        GRIDNODE(p_, i, j, x, y, z);
+        flatEnergy(p_, out.last, x, y, z, energy);
+        out.last.energy = energy;
+        const double v = weighted(p_, out.last);
+        if (v < cutoff_)
+            return false;
+        out.hot.push_back({i, j, v});
+        return true;
+    }
+
+    void compute(LineKind kind, int line, LineVisits &out) const {
+        out.hot.clear();
+        out.last = p_.src;
+        const int nx = p_.grid.nx, ny = p_.grid.ny;
+        switch (kind) {
+        case LineKind::Walk:
+            out.startHot = visit(ic_, line, out);
+            if (!out.startHot)
+                return;
+            for (int i = ic_ - 1; i >= 1 && visit(i, line, out); --i) {
+            }
+            for (int i = ic_ + 1; i <= nx && visit(i, line, out); ++i) {
+            }
+            return;
+        case LineKind::Row:
+            for (int i = 1; i <= nx; ++i)
+                visit(i, line, out);
+            return;
+        case LineKind::Column:
+            for (int j = 1; j <= ny; ++j)
+                visit(line, j, out);
+            return;
+        }
+    }
+
+    TESSAM_Program &p_;
+    int ic_;
+    double cutoff_;
+    // The threads sleep between blocks while the lines are taken, and waking them took a loaded
+    // machine milliseconds: a block starts at two lines a thread and doubles up to kMostLines a
+    // thread, so that the lines computed past where a run ends stay fewer than those it took.
+    static constexpr size_t kMostLines = 32;
+    int threads_;
+    std::vector<LineVisits> lines_;
+};
+
 int padCell(double f) {
     const double t = std::trunc(f);
     return static_cast<int>(f - t >= 0.5 ? t + 2 : t + 1);
@@ -147,6 +273,28 @@ void RUPGRID(TESSAM_Program &p) {
     const int ic = padCell((p.src.x0 - p.run.xmin) / p.run.dx);
     const int jc = padCell((p.src.y0 - p.run.ymin) / p.run.dy);
     const int nx = p.grid.nx, ny = p.grid.ny;
+    // Over flat ground a receptor's value depends on nothing computed before it, so the lines can
+    // be computed apart; terrain cuts carry the ground lookups' last good value from one receptor
+    // to the next, and the exposure-counted metrics stop the run at the first hot receptor.
+    const bool shared = p.nodeThreads > 1 && !p.switches.terrain && p.src.irdeck > 0 &&
+                        !(p.switches.counting && p.switches.exposureCounted);
+    if (shared) {
+        RunupLines lines(p, ic);
+        if (ic < 1) {
+            lines.run(LineKind::Column, 1, +1);
+        } else if (ic > nx) {
+            lines.run(LineKind::Column, nx, -1);
+        } else if (jc > ny) {
+            lines.run(LineKind::Row, ny, -1);
+        } else if (jc < 1) {
+            lines.run(LineKind::Row, 1, +1);
+        } else {
+            for (const int step : {+1, -1})
+                if (const int quiet = lines.run(LineKind::Walk, step > 0 ? jc : jc - 1, step))
+                    lines.run(LineKind::Row, quiet, step);
+        }
+        return;
+    }
     if (ic < 1)
         g.columns(1, +1);
     else if (ic > nx)

@@ -8,6 +8,8 @@
 #include "TESSAM_Setup.h"
 #include "TESSAM_StageRing.h"
 
+#include <algorithm>
+
 namespace tessam {
 
 namespace {
@@ -68,7 +70,15 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
         last = item.profile;
     }
     p.metric.runupCutoff = TESSAM_CutoffShare(p.metric, withOperations);
-    std::vector<std::unique_ptr<TESSAM_Program>> workers = TESSAM_MakeWorkerCopies(p, items.size(), threads);
+    // Fewer segments than threads: one worker takes the items in turn and shares each segment's
+    // grid pass among the threads instead, which keeps every thread busy.
+    const size_t segments = static_cast<size_t>(
+        std::count_if(items.begin(), items.end(), [](const TESSAM_RunupItem &item) { return item.segment; }));
+    const bool nodesShared = segments < static_cast<size_t>(threads);
+    std::vector<std::unique_ptr<TESSAM_Program>> workers =
+        TESSAM_MakeWorkerCopies(p, items.size(), nodesShared ? 1 : threads);
+    if (nodesShared)
+        workers.front()->nodeThreads = threads;
     const TESSAM_StageStart start(p);
     TESSAM_RunStageItems<TESSAM_ItemResult>(
         p, workers, items,

@@ -3,7 +3,9 @@
 // to the points of interest, and the lines it writes. The main program takes the segments in run
 // order: it replays each one's lines and folds its additions into its own tables and ranked lists,
 // so that every receptor sums its segments in the same order whatever the thread count. A worker's
-// copy is never shared with another thread.
+// copy is never shared with another thread. A stage of fewer segments than threads runs on one
+// worker, whose grid passes share their rows among the threads (each row computed on its own copy of
+// the source, the worker's grid added to on the worker's thread alone).
 #pragma once
 
 #include <string>

@@ -510,8 +510,10 @@ KVGIS_GeoreferencedRastorImage LumaraPlot::GetFieldGradientRastorImage() const {
 void LumaraPlot::ValidateChecksumCache() const {
     KV_Assert(!ChecksumCacheValid, SourceName);
     ChecksumCacheValid = true;
+    // The grid enters by its state key, which changes whenever its checksum would: the views' check
+    // for a change of the plot then never hashes every node of the grid.
     KV_Hasher h;
-    h << PlotOptionsSet.GetChecksum() << AccessPrimaryGridSectionTree_ReadOnly().GetChecksum();
+    h << PlotOptionsSet.GetChecksum() << AccessPrimaryGridSectionTree_ReadOnly().GetStateKey();
     ChecksumCache = h.GetHash();
 }
 

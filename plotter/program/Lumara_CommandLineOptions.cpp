@@ -30,6 +30,7 @@
 #include "Lumara_Picture.h"
 #include "Lumara_PlotHandle.h"
 #include "Lumara_PlotImage.h"
+#include "SRBGF_SectionTreeDataHandle.h"
 #include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
@@ -92,9 +93,11 @@ template <class Work>
     throw KV_CancelCurrentOperationException();
 }
 
-// Batch error mode, then the grid check and read common to the three batch options.
-void ReadBatchGrid(const KV_SimpleFlagCommandLineElement &element, const KV_String &gridName,
-                   SRBGF_SectionTree &tree) {
+// Batch error mode, then the grid check and read common to the batch options. The grid is read
+// once, as the open document of its file: a plot pointed at the file while the handle lives shares
+// it rather than reading the file again.
+SRBGF_SectionTreeHandle ReadBatchGrid(const KV_SimpleFlagCommandLineElement &element,
+                                      const KV_String &gridName) {
     KV_EnterBatchErrorMode();
     // A file that is there but holds no grid is told as File > Open tells it, after which parameter
     // named it.
@@ -107,7 +110,8 @@ void ReadBatchGrid(const KV_SimpleFlagCommandLineElement &element, const KV_Stri
                                     ? "  " + KVF_PLUGIN_UnrecognizedFormatError(file).GetDescription() +
                                           "  " + SRBGF_DescribeBeginningOfFile(file)
                                     : KV_String()));
-    SRBGF_ReadGridFromFile(KV_FileName(gridName), tree);
+    return SRBGF_GetSectionTreeHandle(KV_FileUtils::StandardSearchForAbsolutePath(file, "", "", ';'),
+                                      KVEX_GetDataView_FileMustExist);
 }
 
 // The second parameter of "se" and "pi": "default" for the grid's own system, else a file; left out,
@@ -137,13 +141,10 @@ KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_MultipleParameterFlagComm
     return token.GetCorrespondingCoordinateSystem();
 }
 
-// Exports what the plot draws for the grid; the plot file itself is not saved. The plot reads the
-// grid file for itself: the batch option's own reading of it, checked and done with, is emptied
-// first, so that a large grid is not held twice.
+// Exports what the plot draws for the grid; the plot file itself is not saved. The plot shares the
+// grid the batch option read (its caller holds the grid's handle), so the file is read once.
 void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const KV_FileName &output,
-                const KVGIS_CoordinateSystem &system, KVGIS_BufferingVectorExportFilter &filter,
-                SRBGF_SectionTree &batchTree) {
-    batchTree.Clear();
+                const KVGIS_CoordinateSystem &system, KVGIS_BufferingVectorExportFilter &filter) {
     LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
     handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
     handle.Imp_AccessData_ReadWrite_End();
@@ -208,8 +209,8 @@ void Lumara_CommandLineOptions_LoadPlotSetGrid_InitializationServiceCallback(
 void ExportToDXF() {
     const KV_MultipleParameterFlagCommandLineElement &e = ExportToDXFCommandLineElement;
     const KV_String flag = e.GetFlagText();
-    SRBGF_SectionTree tree;
-    ReadBatchGrid(e, e.GetFirstParameterText(), tree);
+    const SRBGF_SectionTreeHandle grid = ReadBatchGrid(e, e.GetFirstParameterText());
+    const SRBGF_SectionTree &tree = grid.AccessData_ReadOnly();
     const KV_FileName plotName(e.GetSecondParameterText());
     if (!Lumara_ContainsPlot(plotName))
         throw KV_Exception("Command line error",
@@ -226,7 +227,7 @@ void ExportToDXF() {
             : gridSystem;
     KVGIS_DXFVectorExportFilter filter;
     ExportPlot(plotName, KV_FileName(e.GetFirstParameterText()), KV_FileName(e.GetThirdParameterText()),
-               system, filter, tree);
+               system, filter);
 }
 
 void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
@@ -239,9 +240,8 @@ void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
 void ExportToShapefile() {
     const KV_MultipleParameterFlagCommandLineElement &e = ExportToShapefileCommandLineElement;
     const KV_FileName grid(e.GetFirstParameterText());
-    SRBGF_SectionTree tree;
-    ReadBatchGrid(e, e.GetFirstParameterText(), tree);
-    const KVGIS_CoordinateSystem system = ChosenCoordinateSystem(e, grid, tree);
+    const SRBGF_SectionTreeHandle handle = ReadBatchGrid(e, e.GetFirstParameterText());
+    const KVGIS_CoordinateSystem system = ChosenCoordinateSystem(e, grid, handle.AccessData_ReadOnly());
     const KV_FileName plotName = DerivedName(e.GetThirdParameterText(), grid, "lmr");
     if (!Lumara_ContainsPlot(plotName))
         throw KV_Exception("Command line error",
@@ -256,7 +256,7 @@ void ExportToShapefile() {
                                      plotName.GetPathName() + "\" is not a plot file.");
     KVGIS_ShapefileVectorExportFilter filter;
     const KV_FileName shapefile = DerivedName(e.GetFourthParameterText(), grid, "shp");
-    ExportPlot(plotName, grid, shapefile, system, filter, tree);
+    ExportPlot(plotName, grid, shapefile, system, filter);
     // Each shapefile has its projection file beside it, as the other exports write them, except in a
     // local flat-earth system, which none can express: that is said, as the window's export says it.
     if (!KVGIS_ExportFilter::CanWriteProjectionFile(system))
@@ -296,8 +296,8 @@ int32_t PictureWidth(const KV_MultipleParameterFlagCommandLineElement &e) {
 
 // Draws the plot of the grid with its layout into the PNG file; the plot file itself is not saved.
 void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
-    SRBGF_SectionTree tree;
-    ReadBatchGrid(e, e.GetFirstParameterText(), tree);
+    // Held until the picture is drawn: the plot shares this reading of the grid.
+    const SRBGF_SectionTreeHandle grid = ReadBatchGrid(e, e.GetFirstParameterText());
     const KV_FileName gridName(e.GetFirstParameterText());
     const KV_FileName plotName(e.GetSecondParameterText());
     if (!Lumara_ContainsPlot(plotName))
@@ -307,8 +307,6 @@ void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
                                "file.\n\"" +
                                plotName.GetPathName() + "\" is not a plot file.");
     const int32_t width = PictureWidth(e);
-    // The plot reads the grid for itself; this reading of it is done with.
-    tree.Clear();
     LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
     handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
     handle.Imp_AccessData_ReadWrite_End();
@@ -397,8 +395,8 @@ std::vector<InterpolationPoint> ReadPoints(const KV_FileName &file, char &separa
 void InterpolateAtPoints() {
     const KV_MultipleParameterFlagCommandLineElement &e = PointInterpolationCommandLineElement;
     const KV_FileName grid(e.GetFirstParameterText());
-    SRBGF_SectionTree tree;
-    ReadBatchGrid(e, e.GetFirstParameterText(), tree);
+    const SRBGF_SectionTreeHandle handle = ReadBatchGrid(e, e.GetFirstParameterText());
+    const SRBGF_SectionTree &tree = handle.AccessData_ReadOnly();
     const KVGIS_CoordinateSystem pointSystem = ChosenCoordinateSystem(e, grid, tree);
     const KV_FileName pointsFile = DerivedName(e.GetThirdParameterText(), grid, "pts");
     const KV_FileName outputFile = DerivedName(e.GetFourthParameterText(), grid, "out");

@@ -76,6 +76,80 @@ TEST(SRBGF_CombineGrids, FunctionsOnTwinPoints) {
     KV_Debug_CustomMathErrorHandling = saved;
 }
 
+// The noise-level sum and difference, taken relative to the higher level, against the energies
+// summed in extended precision: within 1e-9 dB for levels near and far apart, of either sign and
+// near the ends of the relative form's range; beyond it, and for the markers of missing data, the
+// energies' own results.
+TEST(SRBGF_CombineGrids, NoiseLevelSumsAndDifferencesKeepTheEnergiesValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto reference = [](double p1, double p2, int sign) {
+        const long double e = std::pow(10.0L, p1 / 10.0L) + sign * std::pow(10.0L, p2 / 10.0L);
+        return double(10 * std::log10(e));
+    };
+    const Combine::DataPointCombinationFunctionType add =
+        Method(Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels)
+            .GetDataPointCombinationFunction();
+    const Combine::DataPointCombinationFunctionType subtract =
+        Method(Combine::DataPointCombinationFunctionCode_SubtractAsNoiseDecibels)
+            .GetDataPointCombinationFunction();
+    const double pairs[][2] = {{60, 60},     {70, 60},   {60, 70},        {95.5, 12.25},
+                               {-40, -41},   {0, -300},  {2990, 2989.5},  {-2990, -2995},
+                               {60, 59.989}, {60, 59.9}, {120.5, 120.49}, {35, -9999}};
+    for (const auto &p : pairs) {
+        SCOPED_TRACE(::testing::Message() << p[0] << ", " << p[1]);
+        EXPECT_NEAR(add(p[0], p[1]), reference(p[0], p[1], 1), 1e-9);
+        if (p[0] > p[1]) {
+            EXPECT_NEAR(subtract(p[0], p[1]), reference(p[0], p[1], -1), 1e-9);
+        }
+    }
+    // The markers and the ends, as the energies give them.
+    EXPECT_EQ(add(-9999, -9999), -inf);
+    EXPECT_EQ(add(-inf, -inf), -inf);
+    EXPECT_EQ(add(60, -inf), 60);
+    EXPECT_EQ(add(inf, 60), inf);
+    // A sum that is not a number has no energy to take the logarithm of.
+    EXPECT_EQ(add(std::nan(""), 60), -inf);
+    EXPECT_EQ(add(60, std::nan("")), -inf);
+    EXPECT_EQ(subtract(60, 60), -9999);
+    EXPECT_EQ(subtract(59, 60), -9999);
+    EXPECT_EQ(subtract(60, -inf), 60);
+    EXPECT_EQ(subtract(-9999, -9999), -9999);
+}
+
+// On one lattice, an action table that asks the same of every node (every node ignored, or every
+// node kept) gives what the point passes give.
+TEST(SRBGF_CombineGrids, AlignedLatticesTakeOneActionEverywhereAsThePointPassesDo) {
+    const auto make = [](double first, double step) {
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(MetricCART());
+        tree.AddBeforeENDFSection(
+            Grid("G", 13, 9, 250, KV_Point<double>(-1500, 500), Values(13, 9, first, step)));
+        return tree;
+    };
+    const SRBGF_SectionTree second = make(85, -0.5);
+    SRBGF_SectionTree scattered = second;
+    scattered.AddBeforeENDFSection(
+        new SRBGF_Section_DPAL(0, KV_Array<KV_Point<double>>(), KV_Array<double>()));
+    for (const Combine::DataPointActionType action :
+         {Combine::DataPointAction_Ignore, Combine::DataPointAction_IncludeUnchanged}) {
+        SCOPED_TRACE(action);
+        Combine::DataPointCombinationMethodType m =
+            Method(Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels);
+        for (int32_t g1 = 0; g1 < 2; ++g1)
+            for (int32_t g2 = 0; g2 < 2; ++g2)
+                for (int32_t owner = 0; owner < 3; ++owner)
+                    m.AccessDataPointActionTable(g1, g2, owner) = action;
+        SRBGF_SectionTree direct = make(60, 0.25), passes = make(60, 0.25);
+        Combine(second, m, "second.grd").Transform(direct);
+        Combine(scattered, m, "second.grd").Transform(passes);
+        EXPECT_EQ(GridValues(direct), GridValues(passes));
+        EXPECT_EQ(GridValues(direct), action == Combine::DataPointAction_IncludeUnchanged
+                                          ? GridValues(make(60, 0.25))
+                                          : std::vector<double>(13 * 9, GridValues(direct).front()));
+        EXPECT_TRUE(DPALs(direct).empty());
+    }
+}
+
 TEST(SRBGF_CombineGrids, FunctionNamesAndCodes) {
     EXPECT_EQ(Combine::GetFunctionName(2), "Add Noise Decibels (10 Log10 (10^(P1/10) + 10^(P2/10)))");
     EXPECT_EQ(Combine::GetFunctionCode("Maximum (max (P1, P2))"), 4);

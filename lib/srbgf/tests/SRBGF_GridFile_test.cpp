@@ -19,10 +19,12 @@
 #include <filesystem>
 
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 std::string S(const KV_String &s) {
@@ -571,6 +573,38 @@ TEST(SRBGF_GridFile, NodesThatAreNoFiniteNumberReadAsMissing) {
         EXPECT_EQ(grid.Values(1, 1), double(3.4028235e38f));
         EXPECT_EQ(grid.Values(1, 2), double(-3.4028235e38f));
         EXPECT_EQ(Write(back, format), Write(Read(Write(back, format)), format));
+    }
+}
+
+// The binary rows are widened in blocks of nodes: in rows of every length about a block's, with a
+// node that is no finite number at each place in turn (in a block, at its edges, in the row's
+// remainder), that node alone reads as missing, and every other node keeps its bits (a negative zero,
+// the smallest subnormal, the largest float).
+TEST(SRBGF_GridFile, EveryNodeOfABinaryRowIsTestedOnItsOwn) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float finite[] = {-0.0f, std::numeric_limits<float>::denorm_min(), 3.4028235e38f, 61.5f, -12.25f};
+    const float notFinite[] = {inf, -inf, std::numeric_limits<float>::quiet_NaN()};
+    for (const int32_t columns : {1, 7, 8, 9, 16, 17, 23}) {
+        std::vector<float> row(static_cast<size_t>(columns));
+        for (int32_t j = 0; j < columns; ++j)
+            row[size_t(j)] = finite[size_t(j) % std::size(finite)];
+        for (int32_t at = 0; at < columns; ++at) {
+            std::vector<float> values = row;
+            values[size_t(at)] = notFinite[size_t(at) % std::size(notFinite)];
+            const SRBGF_SectionTree back =
+                Read(Write(GridTreeOf("G", 1, columns, values.data()), SRGF_StreamWriter_Binary));
+            const SRBGF_Section_GRID &grid = FirstGrid(back);
+            for (int32_t j = 0; j < columns; ++j) {
+                const double v = grid.Values(0, j);
+                if (j == at) {
+                    EXPECT_TRUE(std::isnan(v)) << columns << " columns, node " << j;
+                    continue;
+                }
+                const double expected = values[size_t(j)];
+                EXPECT_EQ(std::memcmp(&v, &expected, sizeof v), 0)
+                    << columns << " columns, node " << j << ": " << v << " for " << expected;
+            }
+        }
     }
 }
 

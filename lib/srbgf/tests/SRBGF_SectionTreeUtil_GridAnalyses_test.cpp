@@ -22,6 +22,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace srbgf_test;
@@ -357,6 +358,47 @@ TEST(SRBGF_GridAnalyses, ExtremesAndCountsSeeOnlyValidPoints) {
     EXPECT_EQ(none.Minimum, 3.4028234663852886e38);
     EXPECT_EQ(none.Maximum, -3.4028234663852886e38);
     EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(tree), 0);
+}
+
+// A tree of GRIDs alone has its extremes read from the nodes directly: they agree with the point
+// walk's over the same tree with an empty point list beside (limits taking effect from their place
+// on, a first GRID before them under a float's range, nodes that are no number or beyond a float).
+TEST(SRBGF_GridAnalyses, ExtremesOfGridsAloneAgreeWithThePointWalk) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto grid = [](const char *name, std::vector<double> v) {
+        KV_Array2D<double> values(2, 3);
+        for (int32_t k = 0; k < 6; ++k)
+            values(k / 3, k % 3) = v[size_t(k)];
+        return new SRBGF_Section_GRID(name, 2, 3, 10, 10, SRBGF_Section_GRID::Unit_Meters, {0, 0}, 0, values);
+    };
+    const struct {
+        const char *Name;
+        bool LimitsFirst;
+        std::vector<double> First, Second;
+    } cases[] = {
+        {"limits before both", true, {5, 7, nan, 2, 9, 4}, {1, 8, 3, 30, -5, 6}},
+        {"limits between", false, {-50, 7, nan, 2, 90, 4}, {1, 8, 3, 30, -5, 6}},
+        {"beyond a float", false, {1e39, 7, -1e39, 2, 9, 4}, {nan, nan, nan, nan, nan, nan}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SRBGF_SectionTree tree;
+        if (c.LimitsFirst)
+            tree.AddBeforeENDFSection(new SRBGF_Section_GTSH(0, 10));
+        tree.AddBeforeENDFSection(grid("A", c.First));
+        if (!c.LimitsFirst)
+            tree.AddBeforeENDFSection(new SRBGF_Section_GTSH(0, 10));
+        tree.AddBeforeENDFSection(grid("B", c.Second));
+        SRBGF_SectionTree walked = tree;
+        walked.AddBeforeENDFSection(
+            new SRBGF_Section_DPAL(0, KV_Array<KV_Point<double>>(), KV_Array<double>()));
+        const SRBGF_SectionTreeUtil_ExtremeGridPointsStruct direct =
+            SRBGF_SectionTreeUtil_FindExtremeGridPoints(tree);
+        const SRBGF_SectionTreeUtil_ExtremeGridPointsStruct walk =
+            SRBGF_SectionTreeUtil_FindExtremeGridPoints(walked);
+        EXPECT_EQ(direct.Minimum, walk.Minimum);
+        EXPECT_EQ(direct.Maximum, walk.Maximum);
+    }
 }
 
 // Whether a tree holds a valid point answers as the count does, for windows of valid values that

@@ -1,4 +1,5 @@
 #include "SRBGF_SectionTree.h"
+#include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
 #include "SRBGF_Section_GRID.h"
 
 #include "KV_MD4.h"
@@ -141,6 +142,54 @@ TEST(SRBGF_SectionTree, CachedAttributesHoldForOneChecksum) {
     t.AddBeforeENDFSection(new SRBGF_Section_WARN("w"));
     EXPECT_EQ(t.GetCachedAttribute(&CacheKey, t.GetChecksum()), nullptr);
     EXPECT_EQ(t.GetCachedAttribute(&CacheKey, a), nullptr); // the stale entry is gone
+}
+
+// A state key holds while nothing below it changes and is new after any change, at any depth; the
+// checksum, left uncomputed when only the key was taken, is then the one of the contents at the time
+// it is asked for, never of the contents when the key was taken.
+TEST(SRBGF_SectionTree, StateKeysFollowChangesAndLeaveTheChecksumToItsReader) {
+    const auto makeTree = [](const char *description) {
+        SRBGF_SectionTree t;
+        auto *sorc = new SRBGF_Section_SORC("Model");
+        sorc->AddAsLastChild(new SRBGF_Section_DESS(description));
+        t.AddBeforeENDFSection(sorc);
+        return t;
+    };
+    SRBGF_SectionTree t = makeTree("d");
+    const KV_UID key = t.GetStateKey();
+    EXPECT_EQ(t.GetStateKey(), key);
+    EXPECT_NE(makeTree("d").GetStateKey(), key); // another tree's state, though its contents are equal
+    auto *sorc = static_cast<SRBGF_Section_SORC *>(t.GetTITLSection().GetNextSibling());
+    auto *dess = static_cast<SRBGF_Section_DESS *>(sorc->GetFirstChild());
+    const KV_UID sorcKey = sorc->GetStateKey();
+    dess->SetText("e");
+    EXPECT_NE(t.GetStateKey(), key);
+    EXPECT_NE(sorc->GetStateKey(), sorcKey);
+    EXPECT_EQ(t.GetChecksum(), makeTree("e").GetChecksum());
+    // A checksum computed once the key is taken is the contents' too, and a later change reaches it.
+    const KV_UID changedKey = t.GetStateKey();
+    EXPECT_EQ(t.GetChecksum(), makeTree("e").GetChecksum());
+    EXPECT_EQ(t.GetStateKey(), changedKey);
+    sorc->AddAsLastChild(new SRBGF_Section_WARN("w"));
+    EXPECT_NE(t.GetStateKey(), changedKey);
+    EXPECT_NE(t.GetChecksum(), makeTree("e").GetChecksum());
+}
+
+// A result cached under the grid's state key holds through a change elsewhere in the tree and is
+// recomputed after a change of the grid's values, as one cached under the grid checksum is.
+TEST(SRBGF_SectionTree, GridStateKeyChangesWithTheGridSectionsOnly) {
+    SRBGF_SectionTree t;
+    KV_Array2D<double> values(2, 2);
+    auto *grid = new SRBGF_Section_GRID("G", 2, 2, 10, 10, SRBGF_Section_GRID::Unit_Feet, {0, 0}, 0, values);
+    t.AddBeforeENDFSection(grid);
+    const KV_UID key = SRBGF_SectionTreeUtil_GetGridStateKey(t);
+    const KV_UID checksum = SRBGF_SectionTreeUtil_GetGridChecksum(t);
+    t.AddBeforeENDFSection(new SRBGF_Section_DESS("a title"));
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridStateKey(t), key);
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridChecksum(t), checksum);
+    grid->SetName("H");
+    EXPECT_NE(SRBGF_SectionTreeUtil_GetGridStateKey(t), key);
+    EXPECT_NE(SRBGF_SectionTreeUtil_GetGridChecksum(t), checksum);
 }
 
 TEST(SRBGF_SectionTree, RemoveAndCloneSections) {

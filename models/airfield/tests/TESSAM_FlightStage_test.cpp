@@ -86,6 +86,48 @@ TEST_F(FlightStage, EveryMetricGivesTheSameOutputsOnAnyNumberOfThreads) {
     }
 }
 
+TEST_F(FlightStage, GridPassesSharedAmongThreadsGiveTheOutputsOfOneThread) {
+    // The demo's three flight profiles and two run-up segments: on four threads and more each flight
+    // pass shares its columns among them, on three and more each run-up pass its rows. The run-up
+    // pad (2000, -1500) lies inside the grid and beyond each of its edges, so that its passes walk
+    // rows from the pad, take whole rows upwards or downwards, or whole columns rightwards or
+    // leftwards. The grids of 801 columns are computed by the flight passes many columns at a
+    // time, in both directions, and the arrival's footprint leaves out part of the grid.
+    const char *const whole = "  -10000.0  -10000.0   30000.0   10000.0";
+    const char *const fine = "     200.0     100.0";
+    const char *const columns = "      50.0    1000.0";
+    struct Case {
+        const char *name, *window, *spacing, *metric, *profile;
+    } cases[] = {
+        {"inside", whole, fine, "DNL", ""},
+        {"inside, counted", whole, fine, "NA065ALM", ""},
+        {"inside, time above", whole, fine, "TA065ALM", ""},
+        {"west of the grid", "    5000.0  -10000.0   30000.0   10000.0", fine, "DNL", ""},
+        {"east of the grid", "  -10000.0  -10000.0       0.0   10000.0", fine, "DNL", ""},
+        {"north of the grid", "  -10000.0  -10000.0   30000.0   -5000.0", fine, "DNL", ""},
+        {"south of the grid", "  -10000.0       0.0   30000.0   10000.0", fine, "DNL", ""},
+        {"many columns", whole, columns, "CNEL", ""},
+        {"many columns, the arrival alone", whole, columns, "SEL", "JETARR"},
+        {"many columns, the largest event", whole, columns, "ALM", "JETDEP"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = readLines(fixture("demo.run"));
+        const size_t grid = lineStarting(lines, "COMPUTEGRD");
+        lines[grid] = put(put(lines[grid], 46, fixedWidth(c.metric, 9)), 55, fixedWidth(c.profile, 10));
+        lines[grid + 1] = c.window;
+        lines[grid + 2] = put(lines[grid + 2], 1, c.spacing);
+        writeLines(dir.file("demo.run"), lines);
+        const Outcome one = run("demo.run", 1);
+        ASSERT_EQ(one.status, 0) << one.console;
+        ASSERT_FALSE(one.grid.empty());
+        for (const int threads : {2, 3, 4, 8}) {
+            SCOPED_TRACE(threads);
+            expectSame(one, run("demo.run", threads));
+        }
+    }
+}
+
 namespace {
 
 // FNV-1a of a file's bytes.
