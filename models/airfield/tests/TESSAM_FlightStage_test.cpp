@@ -204,20 +204,20 @@ TEST_F(FlightStage, ACaseOfOneProfileKeepsItsRecordedBytes) {
 }
 
 TEST_F(FlightStage, AProfileThatEndsTheRunDoesSoAfterTheProfilesBeforeIt) {
-    // The last profile names a flight track the case does not hold, which its grid pass finds
-    // only when it comes to it.
+    // The last profile's start of roll names a static noise entry the noise data lack, which its
+    // grid pass finds only when it comes to it.
     std::vector<std::string> opx = readLines(dir.file("demo.opx"));
     const size_t profile = lineStarting(opx, "PROPDEP");
-    opx[profile + 1] = put(opx[profile + 1], 1, "DEP99");
+    opx[profile + 2] = put(opx[profile + 2], 70, "RIDL99");
     writeLines(dir.file("demo.opx"), opx);
 
     const Outcome one = run("demo.run", 1);
     ASSERT_EQ(one.status, 1) << one.console;
-    const size_t last = one.console.find("JETARR");
-    const size_t error = one.console.find("Flight track ID not found among flight profiles");
+    const size_t last = one.console.find("PROPDEP");
+    const size_t error = one.console.find("IRDECK is zero in RUP.");
     ASSERT_NE(last, std::string::npos) << one.console;
     ASSERT_NE(error, std::string::npos) << one.console;
-    EXPECT_LT(one.console.find("JETDEP"), last);
+    EXPECT_LT(one.console.find("JETARR"), last);
     EXPECT_LT(last, error);
     expectSame(one, run("demo.run", 4));
 }

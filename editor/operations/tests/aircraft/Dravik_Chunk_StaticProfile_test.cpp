@@ -4,6 +4,7 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_CheckCase.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
@@ -303,9 +304,14 @@ TEST_F(StaticProfileTest, DamagedFoldersLoadUnderTheFatalAssertionAction) {
     KV_SetString(segment.GetFolder("X"), "Duration", "long");
     PutSegmentFolders(folder, {*segment.GetFolder("X")});
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
+    // A configuration outside the table is a damaged field: refused, not the end of the process.
+    EXPECT_THROW(p->LoadFromFolder(&folder), Dravik_DamagedFieldException);
+    KV_SetInt32(segment.GetFolder("X"), "OrvatAircraftConfiguration", 13);
+    PutSegmentFolders(folder, {*segment.GetFolder("X")});
     p->LoadFromFolder(&folder);
     ASSERT_EQ(p->GetSegments().GetLength(), 1);
-    EXPECT_EQ(int(p->GetSegments()[0].GetOrvatAircraftConfiguration()), 99);
+    EXPECT_EQ(p->GetSegments()[0].GetOrvatAircraftConfiguration(),
+              Dravik_Orvat_AircraftConfiguration_AfterburnerStaticRunup);
     EXPECT_EQ(p->GetSegments()[0].GetDuration(), 0.0);
     // It saves and checks without ending the process either.
     KV_RegistryFolder saved;

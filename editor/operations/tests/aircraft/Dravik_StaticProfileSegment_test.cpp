@@ -3,6 +3,7 @@
 // checksums.
 
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_StaticProfileSegment.h"
 #include "StaticProfileTestSupport.h"
 
@@ -143,15 +144,24 @@ TEST_F(StaticProfileSegmentTest, AMissingFolderGivesTheDefaultAndMissingCountsTh
 
     KV_RegistryFolder *sub = folder.GetFolder("X");
     KV_SetDouble(sub, "Duration", 30.0);
-    // A configuration outside the table is kept as stored.
+    // A configuration outside the table is a damaged field, named with the table's choices.
     KV_SetInt32(sub, "OrvatAircraftConfiguration", 77);
+    try {
+        Dravik_GetStaticProfileSegment(&folder, "X", Segment());
+        ADD_FAILURE() << "read without a word";
+    } catch (const Dravik_DamagedFieldException &e) {
+        EXPECT_EQ(e.Key, KV_String("OrvatAircraftConfiguration"));
+        EXPECT_EQ(e.Value, KV_String("77"));
+    }
+    KV_SetInt32(sub, "OrvatAircraftConfiguration", 13);
     Dravik_SetStaticProfileLegacyOperationCounts({2.0, 0.0, 1.0});
     const Segment older = Dravik_GetStaticProfileSegment(&folder, "X", Segment());
     EXPECT_EQ(older.GetNumOperations_Day(), 2.0);
     EXPECT_EQ(older.GetNumOperations_Evening(), 0.0);
     EXPECT_EQ(older.GetNumOperations_Night(), 1.0);
     EXPECT_EQ(older.GetDuration(), 30.0);
-    EXPECT_EQ(int(older.GetOrvatAircraftConfiguration()), 77);
+    EXPECT_EQ(older.GetOrvatAircraftConfiguration(),
+              Dravik_Orvat_AircraftConfiguration_AfterburnerStaticRunup);
 
     Dravik_SetStaticProfileLegacyOperationCounts({});
     const Segment plain = Dravik_GetStaticProfileSegment(&folder, "X", FullSegment(4));
