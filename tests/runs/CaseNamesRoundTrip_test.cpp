@@ -65,25 +65,6 @@ std::string Attribute(const std::string &text) {
     return out;
 }
 
-// The text with every run of blanks and line ends made one blank.
-std::string OneLine(const std::string &text) {
-    std::string line;
-    for (const char c : text)
-        if (c != ' ' && c != '\n')
-            line += c;
-        else if (!line.empty() && line.back() != ' ')
-            line += ' ';
-    return line;
-}
-
-std::string Replaced(std::string text, const std::string &from, const std::string &to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // One point's rows of a point report, as its fixed columns give them.
 struct ReportedPoint {
     std::string Id;

@@ -39,20 +39,8 @@ struct ExampleRun {
     Outcome Result;
 };
 
-// The text with every run of blanks and line ends made one blank: the run's messages on standard
-// output are wrapped into lines.
-std::string OneLine(const std::string &text) {
-    std::string line;
-    for (const char c : text)
-        if (c != ' ' && c != '\n')
-            line += c;
-        else if (!line.empty() && line.back() != ' ')
-            line += ' ';
-    return line;
-}
-
 // The example with one text replaced; empty when the example does not hold it.
-std::string Replaced(const std::string &example, const std::string &from, const std::string &to) {
+std::string ReplacedOrEmpty(const std::string &example, const std::string &from, const std::string &to) {
     const size_t at = example.find(from);
     if (at == std::string::npos)
         return std::string();
@@ -119,7 +107,7 @@ TEST(RunCaseDamagedCase, IsRefusedNamingTheFieldBeforeAnyModelRuns) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string damaged = Replaced(example, c.From, c.To);
+        const std::string damaged = ReplacedOrEmpty(example, c.From, c.To);
         ASSERT_FALSE(damaged.empty());
         const ExampleRun run(damaged);
         EXPECT_NE(run.Result.ExitCode, 0);
@@ -193,7 +181,7 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string damaged = Replaced(example, c.From, c.To);
+        const std::string damaged = ReplacedOrEmpty(example, c.From, c.To);
         ASSERT_FALSE(damaged.empty());
         const ExampleRun run(damaged);
         const fs::path &folder = run.Folder, &caseFile = run.CaseFile;
@@ -271,7 +259,7 @@ TEST(RunCaseDamagedCase, APowerOrAScenarioFactorOfMinusOneIsRefusedBeforeAnyMode
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string damaged = Replaced(example, c.From, c.To);
+        const std::string damaged = ReplacedOrEmpty(example, c.From, c.To);
         ASSERT_FALSE(damaged.empty());
         const ExampleRun run(damaged);
         EXPECT_EQ(run.Result.ExitCode, 1) << run.Said();
@@ -325,7 +313,7 @@ TEST(RunCaseDamagedCase, KeysTheFileLacksTakeTheirDefaultsAndAreNamedInANote) {
         << out;
     {
         SCOPED_TRACE("Baseline's night factor deleted");
-        const ExampleRun night(Replaced(example, "<float name='ScalingFactor_Night' value='0'/>", ""));
+        const ExampleRun night(ReplacedOrEmpty(example, "<float name='ScalingFactor_Night' value='0'/>", ""));
         EXPECT_EQ(night.Result.ExitCode, 0) << night.Said();
         EXPECT_NE(OneLine(night.Result.Output)
                       .find("the key \"CaseModifier/Actions/1/ScalingFactor_Night\" of the "

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,27 @@
 extern char **environ;
 
 namespace run_test {
+
+// The text with every run of blanks and line ends made one blank: the run's messages on standard
+// output are wrapped into lines.
+inline std::string OneLine(const std::string &text) {
+    std::string line;
+    for (const char c : text)
+        if (c != ' ' && c != '\n')
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    return line;
+}
+
+// The text with the first occurrence of one part replaced; a part the text lacks fails the test.
+inline std::string Replaced(std::string text, const std::string &from, const std::string &to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 struct Outcome {
     int ExitCode = -1;

@@ -38,7 +38,7 @@ const std::string FolderUtf8 = "F\xC3\xA4lle";
 const std::string CaseBaseUtf8 = "\xC3\x96lberg S\xC3\xBC"
                                  "d";
 
-std::string Replaced(std::string text, const std::string &from, const std::string &to) {
+std::string ReplacedIfPresent(std::string text, const std::string &from, const std::string &to) {
     const size_t at = text.find(from);
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
@@ -55,16 +55,16 @@ protected:
         fs::create_directories(*Folder);
         CaseFile = new fs::path(*Folder / (CaseBaseUtf8 + ".dravik"));
         std::string text = ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik");
-        text = Replaced(text, "<text name='CaseName' value='Example Field day and night'/>",
-                        "<text name='CaseName' value='" + SampleByteReferences + "'/>");
-        text = Replaced(text, "<text name='Contact_Name' value=''/>",
-                        "<text name='Contact_Name' value='" + SampleCodePointReferences + "'/>");
+        text = ReplacedIfPresent(text, "<text name='CaseName' value='Example Field day and night'/>",
+                                 "<text name='CaseName' value='" + SampleByteReferences + "'/>");
+        text = ReplacedIfPresent(text, "<text name='Contact_Name' value=''/>",
+                                 "<text name='Contact_Name' value='" + SampleCodePointReferences + "'/>");
         // A scenario file id of the code page's letters beyond ASCII (é, ß, ø, €) names its files;
         // the letters, written in UTF-8 by a person's editor, read as typed.
-        text = Replaced(text, "<text name='FileIdName' value='Night'/>",
-                        "<text name='FileIdName' value='Nacht &#233;&#223;\xC3\xB8\xE2\x82\xAC'/>");
-        text = Replaced(text, "<text name='Name' value='Baseline'/>",
-                        "<text name='Name' value='Baseline \xC3\xA9'/>");
+        text = ReplacedIfPresent(text, "<text name='FileIdName' value='Night'/>",
+                                 "<text name='FileIdName' value='Nacht &#233;&#223;\xC3\xB8\xE2\x82\xAC'/>");
+        text = ReplacedIfPresent(text, "<text name='Name' value='Baseline'/>",
+                                 "<text name='Name' value='Baseline \xC3\xA9'/>");
         WriteFileBytes(*CaseFile, text);
         Result = new Outcome(StartAndWait(
             {RUNCASE_PROGRAM, "--suite", Tree->Root().string(), CaseFile->string()}, Tree->Root()));

@@ -30,14 +30,6 @@ const std::string SiteNameXml = "Field &quot;{North}&quot; &#201;t&#233;";
 const std::string AreaNameXml = "EAST {M} &amp; &lt;it&apos;s&gt; \\ &#214;";
 const std::string AreaNameInRivvelGrid = "{DESS \"EAST {{}M{}} & <IT'S> \\ \xD6\"}";
 
-std::string Replaced(std::string text, const std::string &from, const std::string &to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 std::string LongDescription(const fs::path &grid) {
     SRBGF_SectionTree tree;
     SRBGF_ReadGridFromFile(Name(grid), tree);
