@@ -24,6 +24,7 @@
 #include "Dravik_RequiredChunks.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,8 @@ std::string Joined(const std::vector<KV_String> &texts) {
 // unknown part of the case, "perhaps written by a newer version or damaged".
 TEST(BrokenLinks, AnAbsentLinkedObjectIsNoUnknownPartOfTheCase) {
     const DravikTemporaryFolder folder("dravik_broken_links_");
-    const std::string path = (folder.Path() / "broken.xml").string();
+    // The programs name files in their code page, whatever letters the test folder's path holds.
+    const std::string path = sondrel_test::ProgramText((folder.Path() / "broken.xml").string());
     KV_RegistryFolder written;
     try {
         Dravik_Case made;

@@ -1584,10 +1584,13 @@ void X11MessageBoxTest::KeyLetGoInTheBoxIsLetGoForTheProgram() {
               IDCANCEL);
     PumpUntil([&] { return !sink_.Only("key").empty(); });
     Drain();
-    // Return, still held, may repeat into the window afterwards; Tab never reaches it.
+    // Return, still held, may repeat into the window afterwards, on a busy machine even before
+    // the release is handed on; nothing else comes first, and Tab never reaches it.
     const std::vector<std::string> keys = sink_.Only("key");
-    ASSERT_FALSE(keys.empty());
-    EXPECT_EQ(keys.front(), "key 11 up");
+    const auto up = std::find(keys.begin(), keys.end(), "key 11 up");
+    ASSERT_NE(up, keys.end());
+    for (auto key = keys.begin(); key != up; ++key)
+        EXPECT_EQ(key->rfind("key d down", 0), 0u) << *key;
     for (const std::string &key : keys)
         EXPECT_NE(key.rfind("key 9 ", 0), 0u) << key;
     Key(XK_Return, false);
