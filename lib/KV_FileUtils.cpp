@@ -341,6 +341,14 @@ KV_String KV_FileUtils::GetDesktopDirectory() {
     return WithTrailingSeparator(folder);
 }
 
+KV_String KV_FileUtils::GetDocumentsDirectory() {
+    char folder[MAX_PATH + 1] = {};
+    if (KVLOW_SHLOBJ::SHGetFolderPathA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr,
+                                       SHGFP_TYPE_CURRENT, folder) != S_OK)
+        return KV_String();
+    return WithTrailingSeparator(folder);
+}
+
 KV_String KV_FileUtils::GetTemporaryDirectory() {
     return GetFolderFromSystem(
         [](DWORD size, char *buffer) { return KVLOW_WINBASE::GetTempPathA(size, buffer); });

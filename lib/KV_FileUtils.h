@@ -56,6 +56,8 @@ public:
     // The running program's own folder.
     static KV_String GetHomeDirectory();
     static KV_String GetDesktopDirectory();
+    // The user's documents folder, with a trailing separator; empty when the system names none.
+    static KV_String GetDocumentsDirectory();
     static KV_String GetTemporaryDirectory();
 
     // A new, empty file of the name prefix, hexadecimal digits and extension in the folder,

@@ -11,6 +11,7 @@
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_Registry.h"
 #include "KV_StackTrace.h"
@@ -433,19 +434,6 @@ void KV_PrinterDocumentImp::CreatePrinterDeviceContext() {
         hDC = CreateContextForSelection(false);
 }
 
-namespace {
-// The user's documents folder, with a trailing separator; empty when the system names none.
-KV_String UserDocumentsFolder() {
-    char folder[MAX_PATH] = {};
-    if (KVLOW_SHLOBJ::SHGetFolderPathA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr,
-                                       SHGFP_TYPE_CURRENT, folder) != S_OK ||
-        folder[0] == '\0')
-        return KV_String();
-    KV_String path(folder);
-    return path.GetLastChar() == '/' ? path : path + "/";
-}
-} // namespace
-
 KV_FileName KV_PrinterProposedOutputFileName(const KV_String &documentName, const KV_FileName &lastChosen) {
     const KV_FileName document(documentName);
     // A job named by its document's file goes beside that file.
@@ -456,8 +444,9 @@ KV_FileName KV_PrinterProposedOutputFileName(const KV_String &documentName, cons
         base = "Document";
     // A name kept by older versions without a folder ("print.out") names no place the user chose.
     const KV_String &last = lastChosen.GetPathName();
-    const KV_String folder =
-        last.IsEmpty() || last.GetFirstChar() != '/' ? UserDocumentsFolder() : lastChosen.GetAbsolutePath();
+    const KV_String folder = last.IsEmpty() || last.GetFirstChar() != '/'
+                                 ? KV_FileUtils::GetDocumentsDirectory()
+                                 : lastChosen.GetAbsolutePath();
     return KV_FileName(folder + base + "." + PrintFileExtension);
 }
 

@@ -63,6 +63,9 @@ public:
     virtual void AcceptInitToken(KVF_PLUGIN_DocumentInstanceInitializationToken *) {}
     // The format Save As preselects; null for the type's default.
     virtual KVF_PLUGIN_DocumentWriteFilter *GetDefaultWriteFilter() { return nullptr; }
+    // The folder Save As opens in while the document has no name of the user's yet; empty for the
+    // dialog's own choice (the folder last used).
+    virtual KV_String GetFolderForFirstSave() const { return KV_String(); }
     virtual void ResetViewsUpdateQueued() { ViewsUpdateQueued = false; }
     virtual void HandleCommand(KVF_CommandMessage &, bool) {}
     virtual void HandleUpdate(KVF_UpdateMessage &, bool) {}

@@ -54,7 +54,16 @@ void Manager::HandleSaveAsRequest(Instance *instance) {
     dialog.SetQueryMode(KVF_FileNameQueryDialogBox::QueryMode_Save);
     dialog.SetInhibitAllFilesFilter(true);
     dialog.SetOptionsFolderName(OptionsFolderName);
-    dialog.SetFileName(instance->GetFileName());
+    // A document not saved yet is named in the current folder, which is no place the user chose:
+    // the dialog opens where the document says its files belong, with the bare name.
+    const KV_String firstSaveFolder =
+        IsDefaultFileName(instance->GetFileName()) ? instance->GetFolderForFirstSave() : KV_String();
+    if (firstSaveFolder.IsEmpty()) {
+        dialog.SetFileName(instance->GetFileName());
+    } else {
+        dialog.SetInitialDirectory(firstSaveFolder);
+        dialog.SetFileName(KV_FileName(instance->GetFileName().GetFileName()));
+    }
     for (auto filter = type->GetDocumentWriteFilterIterator(); filter.IsValid(); filter.Increment())
         for (auto info = filter.Value()->GetInformation(); info.IsValid(); info.Increment())
             dialog.AddFilter(info.Value().ShortDescription, info.Value().Extension, filter.Value(), false);

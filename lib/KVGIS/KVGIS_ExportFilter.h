@@ -61,6 +61,11 @@ public:
     // The files the last successful PerformExport wrote, the projection file first.
     const std::vector<KV_FileName> &GetFilesWritten() const { return FilesWritten; }
     // What an export tells when it is done: the folder, then each file's name on a line of its own.
+    // The longest name of one file the file systems take, in bytes.
+    static constexpr int32_t LongestFileName = 255;
+    // The longest name of a file an export writes: each is first written beside its target under
+    // a temporary name, the base followed by "~", up to eight hexadecimal digits and ".tmp".
+    static constexpr int32_t LongestExportedFileName = LongestFileName - 9;
     static KV_String GetFilesWrittenText(const std::vector<KV_FileName> &files);
 
     // The projection file of an export to the base file.

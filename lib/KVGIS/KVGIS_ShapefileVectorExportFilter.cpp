@@ -2,7 +2,9 @@
 
 #include "KVGIS_ShapefileFileDataset.h"
 #include "KV_Assert.h"
+#include "KV_Exception.h"
 #include "KV_FileUtils.h"
+#include "KV_Format.h"
 #include "KV_InitializationService.h"
 #include "KV_StringSubroutines.h"
 #include "KV_ToString.h"
@@ -81,6 +83,14 @@ const KVGIS_ExportFilterType &KVGIS_ShapefileVectorExportFilter::GetExportFilter
 void KVGIS_ShapefileVectorExportFilter::Imp_DecodeFilterSpecificOptions(const FilterSpecificOptionsType *) {}
 
 void KVGIS_ShapefileVectorExportFilter::Imp_FinishExportOperation() const {
+    // Every name is made first, so that a name too long for the file systems refuses the export
+    // with its reason before any file of it is written.
+    {
+        UsedFileNamesType names;
+        CheckFileNameLengths<PointKind>(Points, names);
+        CheckFileNameLengths<LineKind>(Lines, names);
+        CheckFileNameLengths<AreaKind>(Areas, names);
+    }
     UsedFileNamesType usedFileNames;
     OutputPoints(usedFileNames);
     OutputLines(usedFileNames);
@@ -115,6 +125,26 @@ void KVGIS_ShapefileVectorExportFilter::ProcessAreaLayer(KV_ReadOnlyIterator<Are
                                                          KV_String layerName,
                                                          UsedFileNamesType &usedFileNames) const {
     ProcessLayer<AreaKind>(iterator, layerName, usedFileNames);
+}
+
+template <class Kind>
+void KVGIS_ShapefileVectorExportFilter::CheckFileNameLengths(const KV_List<typename Kind::InfoType> &items,
+                                                             UsedFileNamesType &usedFileNames) const {
+    KV_Set<KV_String> layersSeen;
+    for (KV_Iterator<typename Kind::InfoType> it = items.GetIterator(); it.IsValid(); it.Increment()) {
+        if (!layersSeen.Add(it.Value().LayerName))
+            continue;
+        const KV_String file =
+            MakeShapefileName(it.Value().LayerName, Kind::Name, usedFileNames).GetFileName();
+        if (file.GetLength() > KVGIS_ExportFilter::LongestExportedFileName)
+            throw KV_Exception(
+                "Export to GIS",
+                KV_Format(
+                    "The export would write the file \"{$1}\", whose name is {$2} characters long; an "
+                    "exported file's name may have at most {$3}.  Give the exported files a shorter name.",
+                    file, KV_ToString(file.GetLength()),
+                    KV_ToString(KVGIS_ExportFilter::LongestExportedFileName)));
+    }
 }
 
 template <class Kind>

@@ -43,6 +43,11 @@ private:
     KV_FileName MakeShapefileName(const KV_String &layerName, const char *kind,
                                   UsedFileNamesType &usedFileNames) const;
 
+    // Throws, naming the file and the limit, when a layer's file name of the kind would be longer
+    // than a file name may be; the names are made as the output makes them.
+    template <class Kind>
+    void CheckFileNameLengths(const KV_List<typename Kind::InfoType> &items,
+                              UsedFileNamesType &usedFileNames) const;
     template <class Kind>
     void OutputKind(const KV_List<typename Kind::InfoType> &items, UsedFileNamesType &usedFileNames) const;
     template <class Kind>

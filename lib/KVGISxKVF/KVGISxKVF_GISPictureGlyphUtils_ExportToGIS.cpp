@@ -424,9 +424,6 @@ void KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::RegisterOptionPageCallback(
 }
 
 namespace {
-// The longest name of one file the file systems take, in bytes.
-constexpr int32_t LongestFileName = 255;
-
 // The files are named after the base file with their own endings, in its folder: a folder typed as
 // the name would have them written beside it, and a name no file system takes fails without
 // saying why, so both are refused before anything is written.
@@ -437,12 +434,12 @@ void CheckBaseFile(const KV_FileName &base) {
                            KV_Format("\"{$1}\" is a folder.  Give the name the exported files are to be "
                                      "named after, in that folder or another.",
                                      name));
-    if (base.GetFileName().GetLength() > LongestFileName)
+    if (base.GetFileName().GetLength() > KVGIS_ExportFilter::LongestFileName)
         throw KV_Exception("Export to GIS",
                            KV_Format("The file name \"{$1}\" is {$2} characters long; a file name may have "
                                      "at most {$3}, and the export adds its own endings to it.",
                                      base.GetFileName(), KV_ToString(base.GetFileName().GetLength()),
-                                     KV_ToString(LongestFileName)));
+                                     KV_ToString(KVGIS_ExportFilter::LongestFileName)));
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_SequenceNameGenerator.h"
 #include "KV_StringSubroutines.h"
@@ -55,6 +56,14 @@ void LumaraPlotDocumentInstance::BindHandle(const LumaraPlotHandle &handle) {
 
 KV_UID LumaraPlotDocumentInstance::GetChecksum() const {
     return AccessPlot_ReadOnly().GetChecksum();
+}
+
+KV_String LumaraPlotDocumentInstance::GetFolderForFirstSave() const {
+    const KV_FileName grid = AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename();
+    // A name relative to no folder yet would be looked up in the current folder, the one avoided.
+    if (grid.IsNotNull() && grid.IsPathAbsolute() && KV_FileUtils::FileExists(grid))
+        return grid.GetPath();
+    return KV_FileUtils::GetDocumentsDirectory();
 }
 
 const LumaraPlot &LumaraPlotDocumentInstance::AccessPlot_ReadOnly() const {

@@ -17,6 +17,9 @@ public:
     void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
     void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override;
     void SetFileName(const KV_FileName &name, FileNameChangeReasonType reason) override;
+    // The folder of the plot's primary grid when it names an existing file by its whole path, else
+    // the user's documents.
+    KV_String GetFolderForFirstSave() const override;
     // Asks whether to save the primary grid when this plot is its only user and it was changed.
     void PrepareForDeletion() const override;
 

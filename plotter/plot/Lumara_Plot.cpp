@@ -62,7 +62,8 @@ LumaraPlot::LumaraPlot(const LumaraPlot &other)
       FieldGradientRastorImageCacheValid(other.FieldGradientRastorImageCacheValid),
       FieldGradientRastorImageInputsChecksum(other.FieldGradientRastorImageInputsChecksum),
       ChecksumCache(other.ChecksumCache), ChecksumCacheValid(other.ChecksumCacheValid),
-      ReportedLevelSettingsChecksum(other.ReportedLevelSettingsChecksum) {
+      ReportedLevelSettingsChecksum(other.ReportedLevelSettingsChecksum),
+      ReportedGridPointSettingsChecksum(other.ReportedGridPointSettingsChecksum) {
     Initialize();
 }
 
@@ -91,6 +92,7 @@ LumaraPlot &LumaraPlot::operator=(const LumaraPlot &other) {
     ChecksumCache = other.ChecksumCache;
     ChecksumCacheValid = other.ChecksumCacheValid;
     ReportedLevelSettingsChecksum = other.ReportedLevelSettingsChecksum;
+    ReportedGridPointSettingsChecksum = other.ReportedGridPointSettingsChecksum;
     return *this;
 }
 
@@ -259,6 +261,25 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
         return KV_String();
     }
     return KV_String();
+}
+
+bool LumaraPlot::AreGridPointSettingsUsable() const {
+    using Set = LumaraPlotOptionsSet;
+    const int32_t step = PlotOptionsSet.GetGridPoints_GridPointStep();
+    if (Set::GridPoints_GridPointStepLimits.Contain(step))
+        return true;
+    const KV_UID settings = PlotOptionsSet.GetChecksum();
+    if (settings != ReportedGridPointSettingsChecksum) {
+        ReportedGridPointSettingsChecksum = settings;
+        KV_ReportError("Grid points not drawn",
+                       KV_Format("The plot of \"{$1}\" draws no grid points: the grid point step, {$2}, is "
+                                 "not between {$3} and {$4}.",
+                                 PlotOptionsSet.GetPrimaryGridFilename().GetPathName(), step,
+                                 Set::GridPoints_GridPointStepLimits.Lowest,
+                                 Set::GridPoints_GridPointStepLimits.Highest),
+                       KV_ReportErrorLevel_Warning);
+    }
+    return false;
 }
 
 void LumaraPlot::ComputeAutomaticLevels(KV_List<ContourLevelInfoType> &levels) const {

@@ -136,6 +136,9 @@ public:
     // Throws "Grid cannot be contoured" when the plot has contour levels and its grid's nodes lie on
     // one line: an export of it would hold no contour.
     void CheckGridCanBeContoured() const;
+    // Whether the grid-point options can be drawn. A step beyond its limits (a hand-edited file)
+    // draws no grid point, and is reported once for the plot's options, not at every redraw.
+    bool AreGridPointSettingsUsable() const;
 
 private:
     void Initialize();
@@ -184,6 +187,8 @@ private:
     // The options checksum whose unusable level settings were reported, so that they are reported
     // once and not at every redraw.
     mutable KV_UID ReportedLevelSettingsChecksum;
+    // The same for unusable grid-point settings.
+    mutable KV_UID ReportedGridPointSettingsChecksum;
     mutable int32_t NumFieldGradientImagesBuilt = 0;
 };
 

@@ -236,7 +236,8 @@ void Lumara_Plot_DrawColorGradient(KVGIS_Canvas &canvas, const LumaraPlot &plot,
 
 void Lumara_Plot_DrawGridPoints(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage) {
     const Set &options = plot.AccessPlotOptionsSet_ReadOnly();
-    if (stage != KVPIC_DrawStage_Points || !options.GetGridPoints_Show())
+    if (stage != KVPIC_DrawStage_Points || !options.GetGridPoints_Show() ||
+        !plot.AreGridPointSettingsUsable())
         return;
     canvas.SetToDefaultGraphicsState();
     canvas.SetDrawingColor(options.GetGridPoints_Color());
@@ -257,7 +258,7 @@ void Lumara_Plot_DrawGridPoints(KVGIS_Canvas &canvas, const LumaraPlot &plot, KV
 
 void Lumara_Plot_SearchForNearestGridPoint(
     const LumaraPlot &plot, Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager) {
-    if (!plot.AccessPlotOptionsSet_ReadOnly().GetGridPoints_Show())
+    if (!plot.AccessPlotOptionsSet_ReadOnly().GetGridPoints_Show() || !plot.AreGridPointSettingsUsable())
         return;
     GridPointSearch search(plot, manager);
     SRBGF_SectionTreeUtil_ApplyToGridPoints(

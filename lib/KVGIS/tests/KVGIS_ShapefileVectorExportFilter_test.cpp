@@ -415,8 +415,8 @@ TEST(KVGIS_ShapefileVectorExportFilter, AFolderThatCannotBeWrittenFailsTheExport
     EXPECT_THROW(filter.Export(map.Picture(), o), KV_Exception);
 }
 
-// A failure part-way through (the lines' file name too long for the file system, after the
-// points were written) takes away the projection file and the finished points set.
+// A lines' file name too long for the file systems fails the export; the projection file written
+// at its start is taken away and no set is left.
 TEST(KVGIS_ShapefileVectorExportFilter, AnExportThatFailsPartWayLeavesNoPartialSet) {
     ScratchFolder folder;
     const FunctionGISPicture picture(
@@ -506,6 +506,53 @@ TEST(KVGIS_ShapefileVectorExportFilter, ABaseFileInAMissingFolderIsRefusedBefore
                 << e.GetDescription().GetCharPtr();
         }
         EXPECT_TRUE(folder.Names().empty());
+    }
+}
+
+// A base name that fits but grows too long with a layer's endings refuses the export with the
+// file's name and the limit before any layer's file is written; one that fits with them exports.
+TEST(KVGIS_ShapefileVectorExportFilter, AFileNameTooLongWithItsEndingsIsRefusedWithTheLimit) {
+    const std::string endings = "_ContourLine_Lines.shp";
+    struct Case {
+        size_t BaseLength; // letters of the base name before ".shp"
+        bool Refused;
+    } cases[] = {
+        {KVGIS_ExportFilter::LongestExportedFileName - endings.size(), false},
+        {KVGIS_ExportFilter::LongestExportedFileName - endings.size() + 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.BaseLength);
+        ScratchFolder folder;
+        const std::string base(c.BaseLength, 'b');
+        const FunctionGISPicture picture(
+            UtmZone(14), KVCG_Polygon(KVGIS_BBox(-97.5, 35.2, 0.2, 0.2)), [](KVGIS_Canvas &canvas) {
+                canvas.SetCoordinateSystem(LongLat());
+                canvas.SetDrawLayer("Sites");
+                canvas.Draw(KVPIC_Symbol(), KVGIS_Point(-97.42, 35.31), KVPIC_SymbolDrawOptions_Default);
+                canvas.SetDrawLayer("ContourLine");
+                canvas.Draw(KVCG_Line(KVGIS_Point(-97.5, 35.22), KVGIS_Point(-97.3, 35.22)));
+            });
+        KVGIS_ExportFilter::SharedOptionsType o;
+        o.DestinationBaseFile = KV_FileName(KV_String((folder / (base + ".shp")).c_str()));
+        std::unique_ptr<KVGIS_ExportFilter> filter(
+            KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
+        if (!c.Refused) {
+            filter->PerformExport(picture, o);
+            EXPECT_TRUE(std::filesystem::exists(folder.System(base + endings)));
+            continue;
+        }
+        try {
+            filter->PerformExport(picture, o);
+            ADD_FAILURE() << "the export went ahead";
+        } catch (const KV_Exception &e) {
+            const std::string name = base + endings;
+            EXPECT_EQ(Str(e.GetDescription()),
+                      "The export would write the file \"" + name + "\", whose name is " +
+                          std::to_string(name.size()) +
+                          " characters long; an exported file's name may have at most 246.  Give the "
+                          "exported files a shorter name.");
+        }
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{});
     }
 }
 

@@ -28,6 +28,7 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_Registry.h"
 #include "LumaraOptionsDialogTestSupport.h"
 #include "LumaraProgramTestSupport.h"
@@ -855,6 +856,57 @@ TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
     EXPECT_EQ(savedLevels, "rings");
     EXPECT_EQ(Bytes(folder.Path / "cone.lmr"), oldBytes);
 }
+
+// The first Save As of a new plot opens in the folder of its grid, or in the user's documents when
+// it has no grid file (a background map only), with the plot's bare name: never in the program's current
+// folder.
+TEST(PlotDocument, FirstSaveAsOfANewPlotOpensBesideItsGrid) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    fs::create_directories(folder.Path / "study");
+    const KV_FileName grid = WriteCone(folder, "study/cone.grd");
+    struct Case {
+        const char *Name;
+        LumaraPlotDocumentInstanceInitializationToken::InitialPlotTypeType Type;
+        KV_FileName Grid;
+        std::string Folder; // where the dialog opens
+    };
+    const std::vector<Case> cases = {
+        {"a grid", LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_Grid, grid,
+         sondrel_test::ProgramPath(folder.Path / "study") + "/"},
+        {"a background map only",
+         LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_BackgroundMapOnly, KV_FileName(),
+         Str(KV_FileUtils::GetDocumentsDirectory())},
+    };
+    std::vector<std::pair<std::string, std::string>> asked;
+    RunPlotProgram({
+        Step([&] {
+            for (const Case &c : cases) {
+                LumaraPlotDocumentInstanceInitializationToken token;
+                token.SetInitialPlotType(c.Type);
+                if (c.Grid.IsNotNull())
+                    token.SetPrimaryGridFileName(c.Grid);
+                Manager()->HandleNewRequest(&LumaraPlotDocumentType::GetTheInstance(), nullptr, KV_FileName(),
+                                            &token);
+                W32SI_CommonDialogAnswer answer;
+                answer.kind = W32SI_DIALOG_SAVEFILE;
+                answer.confirm = FALSE;
+                W32SI_QueueCommonDialogAnswer(&answer);
+                Manager()->HandleSaveAsRequest(FocusPlotView()->GetPlotDocumentInstance());
+                W32SI_CommonDialogRecord record;
+                if (W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &record))
+                    asked.emplace_back(record.initialDir, record.initialFile);
+            }
+        }),
+    });
+    ASSERT_EQ(asked.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(asked[i].first, cases[i].Folder) << cases[i].Name;
+        EXPECT_EQ(asked[i].second.find('/'), std::string::npos) << cases[i].Name << ": " << asked[i].second;
+        EXPECT_EQ(asked[i].second.rfind(".lmr"), asked[i].second.size() - 4) << cases[i].Name;
+    }
+}
+
 // A plot whose grid lies beside it, named by its name alone, keeps that name when the document is
 // saved: a copy of the work folder made after the save names and opens its own grid, where the
 // save once wrote the original grid's whole path into the file.

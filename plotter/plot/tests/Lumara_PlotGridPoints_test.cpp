@@ -120,4 +120,32 @@ TEST_F(GridPointPlot, PickingFindsOnlyTheChosenPoints) {
     EXPECT_EQ(pick(1510, 307), "") << "the second scattered point is skipped";
 }
 
+// A step beyond its limits (a hand-edited file) is refused: no grid point is drawn or picked, and
+// the step is named with its limits once for the plot's options, not at every redraw.
+TEST_F(GridPointPlot, AStepBeyondItsLimitsDrawsNoPoint) {
+    if (!sondrel_test::HaveProgram("ogrinfo"))
+        GTEST_SKIP() << "ogrinfo is not installed";
+    for (const int32_t step : {Set::GridPoints_GridPointStepLimits.Lowest - 1,
+                               Set::GridPoints_GridPointStepLimits.Highest + 1, 1000}) {
+        Plot.AccessPlotOptionsSet_ReadWrite().SetGridPoints_GridPointStep(step);
+        ReportedErrors errors;
+        EXPECT_TRUE(ExportedValues(Folder, Plot, "beyond" + std::to_string(step)).empty()) << step;
+        EXPECT_TRUE(ExportedValues(Folder, Plot, "again" + std::to_string(step)).empty()) << step;
+        const KVGIS_Point corner = KVGIS_Transform(KVGIS_Point(0, 0), Plot.GetSectionTreeCoordinateSystem(),
+                                                   Plot.GetProjectionCoordinateSystem());
+        EXPECT_EQ(Str(Lumara_Plot_FindPropertiesAtPoint(corner, 10, Lumara_PickRadiusInMillimeters, Plot)),
+                  "")
+            << step;
+        EXPECT_EQ(errors.Errors(), std::vector<std::string>{
+                                       "Grid points not drawn|The plot of \"" + Folder.Program("points.grd") +
+                                       "\" draws no grid points: the grid point step, " +
+                                       std::to_string(step) + ", is not between 1 and 20."});
+    }
+    ReportedErrors errors;
+    Plot.AccessPlotOptionsSet_ReadWrite().SetGridPoints_GridPointStep(
+        Set::GridPoints_GridPointStepLimits.Highest);
+    EXPECT_EQ(ExportedValues(Folder, Plot, "highest"), (std::set<int>{0, 2000, 5000}));
+    EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
+}
+
 } // namespace
