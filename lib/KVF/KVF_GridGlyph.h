@@ -264,6 +264,9 @@ public:
     void SetMinNumRowsToDesireSpaceFor(int32_t n) { MinNumRowsToDesireSpaceFor = n; }
     // Automatic sizing takes the column widths over, so the user's width drags are switched off.
     void SetAutoUpdateColumnWidthsMethod(AutoUpdateColumnWidthsMethodType method);
+    AutoUpdateColumnWidthsMethodType GetAutoUpdateColumnWidthsMethod() const {
+        return AutoUpdateColumnWidthsMethod;
+    }
 
     // Model changes.
     void StandardAddRow();

@@ -165,7 +165,7 @@ private:
 
 // The simple grid over a column list; the caller initializes it and adds the columns
 // (KVF_ListGridColumns::AddTo), as for any simple grid. Loading fits the columns to their headers
-// and contents.
+// and contents, unless the grid sizes its columns to its width itself.
 template <class Item, class List = KV_List<Item>> class KVF_ListGridGlyph : public KVF_SimpleGridGlyph {
 public:
     KVF_ListGridGlyph(const KVF_ListGridColumns<Item> &columns, uint32_t buttonFlags,
@@ -174,7 +174,8 @@ public:
 
     void SetValue(const List &items) {
         Columns.Load(*AccessStandardGrid(), items);
-        AccessStandardGrid()->FitAllColumnWidths(KVF_GridGlyph::FitHeaderAndContents);
+        if (AccessStandardGrid()->GetAutoUpdateColumnWidthsMethod() == KVF_GridGlyph::NoAutoUpdate)
+            AccessStandardGrid()->FitAllColumnWidths(KVF_GridGlyph::FitHeaderAndContents);
     }
     List GetValue() const { return Columns.template Save<List>(*AccessStandardGrid()); }
 

@@ -28,11 +28,13 @@ template <class Cell> const Cell *CellOf(const KVF_Glyph *glyph, const char *cod
 
 // The one-line text cells: the width in characters, stretched unless the option keeps it fixed.
 void SetCellWidth(KVF_TextEditGlyph *edit, int32_t widthInCharacters, int32_t lines, uint32_t options) {
-    edit->SetFixedSize(widthInCharacters, lines,
-                       (options & KVF_StandardGridColumn_FixedWidth)
-                           ? KVF_TextEditGlyph::HorizontallyFixed
-                           : KVF_TextEditGlyph::HorizontallyStretchable,
-                       KVF_TextEditGlyph::VerticallyStretchable);
+    using E = KVF_TextEditGlyph;
+    const bool fixed = options & KVF_StandardGridColumn_FixedWidth;
+    const bool compressible = options & KVF_StandardGridColumn_Compressible;
+    const E::HorizontallyStretchableType horizontal =
+        fixed ? (compressible ? E::HorizontallyCompressible : E::HorizontallyFixed)
+              : (compressible ? E::HorizontallyStretchableAndCompressible : E::HorizontallyStretchable);
+    edit->SetFixedSize(widthInCharacters, lines, horizontal, E::VerticallyStretchable);
 }
 
 // The font a new font cell holds until the column's default is set.

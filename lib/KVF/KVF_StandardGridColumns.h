@@ -25,8 +25,11 @@
 
 #include <cstdint>
 
-// Construction option of the text columns: the cells keep their width instead of stretching.
+// Construction options of the text columns: the cells keep their width instead of stretching;
+// the cells may narrow below their width (to ten characters) where the grid sizes its columns to
+// a width too small for all of them at theirs.
 inline constexpr uint32_t KVF_StandardGridColumn_FixedWidth = 1;
+inline constexpr uint32_t KVF_StandardGridColumn_Compressible = 2;
 
 // What a label cell shows and how.
 struct KVF_StandardGridColumn_LabelOptions {

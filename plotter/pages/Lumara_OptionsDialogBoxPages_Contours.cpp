@@ -77,8 +77,8 @@ LumaraOptionsDialogBoxPage_Contours_Levels::LumaraOptionsDialogBoxPage_Contours_
     AddHelpTopic("Lumara_ContourPlots_id", 0);
     AddHelpTopic("Lumara_PrimaryAndSecondaryContours_id", 0);
     AddHelpTopic("Lumara_ContourLevels_id", 0);
-    LevelsColumn = &LevelColumns.Add<KVF_StandardGridColumn_String>(&Level::Levels, "Contour Level(s)",
-                                                                    "10,20,30", 30, 0u);
+    LevelsColumn = &LevelColumns.Add<KVF_StandardGridColumn_String>(
+        &Level::Levels, "Contour Level(s)", "10,20,30", 30, KVF_StandardGridColumn_Compressible);
     // The style is stored by its id and shown by its name; a style deleted since shows as a new
     // row's style does.
     StyleColumn = &LevelColumns.AddMapped<KVF_StandardGridColumn_StringOneOf>(
@@ -128,6 +128,10 @@ LumaraOptionsDialogBoxPage_Contours_Levels::LumaraOptionsDialogBoxPage_Contours_
                       auto *grid = new KVF_ListGridGlyph<Level>(LevelColumns, Lumara_AllRuleGridButtons,
                                                                 KVF_SimpleGridGlyph::ButtonsBelow);
                       Lumara_InitializeRuleGrid(grid);
+                      // Narrower than its columns (a small screen), the grid takes the room from
+                      // the level lists, which can scroll, and the style drop-downs stay whole.
+                      grid->AccessStandardGrid()->SetAutoUpdateColumnWidthsMethod(
+                          KVF_GridGlyph::IntelligentAutoUpdate);
                       LevelColumns.AddTo(*grid->AccessStandardGrid());
                       return grid;
                   }),

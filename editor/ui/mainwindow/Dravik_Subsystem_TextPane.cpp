@@ -9,6 +9,7 @@
 #include "Dravik_ViewId.h"
 #include "KVF_ActionQueue.h"
 #include "KVF_ControlGlyph.h"
+#include "KVF_KeyCodes.h"
 #include "KVF_Message.h"
 #include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
@@ -175,6 +176,17 @@ void Dravik_TextPaneGlyph::HandleNotification(KVF_NotificationMessage &message, 
         return;
     }
     KVF_ChangeableClientNullContainerGlyph::HandleNotification(message, secondTry);
+}
+
+void Dravik_TextPaneGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
+    KVF_ChangeableClientNullContainerGlyph::HandleKey(message, secondTry);
+    if (!secondTry || message.IsHandled() || !ChangePending || message.Key != KVF_Key_Enter ||
+        !message.Modifiers(KVF_Shift_Up, KVF_Control_Up, KVF_Alt_Up))
+        return;
+    const KVF_TextEditGlyph *field = IsOnFocusPath() ? FocusedField(this) : nullptr;
+    // As a forced update does: the edited field is no longer the focused one.
+    if (field && field->GetLineMode() == KVF_TextEditGlyph::LineMode_SingleLine)
+        EditedField = DummyTextField();
 }
 
 void Dravik_TextPaneGlyph::CheckForChangeDataUpdateUserAction() {

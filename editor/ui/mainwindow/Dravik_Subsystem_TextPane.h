@@ -6,7 +6,8 @@
 // changed (another view, the case's units, the data the page watches), unless only the page's
 // data changed and the page shows the changes in place. An edit becomes one
 // change-data user action when the user is done with the field, not at every keystroke: a
-// repeating idle check notes it once the focus has left the field and no key or button is down.
+// repeating idle check notes it once the focus has left the field (or Enter ended the edit in a
+// one-line field) and no key or button is down.
 
 #include "Dravik_SubsystemManager.h"
 #include "KVF_ChangeableClientNullContainerGlyph.h"
@@ -22,6 +23,10 @@ public:
     void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
     void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override;
     void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override;
+    // Enter in a one-line field with a pending change ends the edit there: the next idle pass
+    // notes it though the focus stays, so a name typed for a new object shows in the list and on
+    // the map at once.
+    void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
 
     void NoteUserActionBefore(Dravik_UserActionType action);
     void NoteUserActionAfter(Dravik_UserActionType action);

@@ -686,6 +686,62 @@ TEST(PlotOptionPages, StylesKeepTheirFixedRowsAndLevelsFallBackOnTheFirstStyle) 
     EXPECT_TRUE(level.StyleID == Set::GetContourStyleID_Primary());
 }
 
+// On a small screen the level grid is narrower than its columns' natural widths: the level lists
+// give up the room, and the style column keeps the width its header and its widest style need,
+// inside the grid without scrolling (it was once pushed past the grid's right edge, cut).
+struct SmallScreen {
+    int32_t Width, Height, Dpi;
+};
+
+class LevelGridOnASmallScreen : public ::testing::TestWithParam<SmallScreen> {};
+
+TEST_P(LevelGridOnASmallScreen, StyleColumnShowsItsWidestText) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const SmallScreen screen = GetParam();
+    ASSERT_TRUE(W32SI_SetScreenDevice(screen.Width, screen.Height, 32, screen.Dpi));
+    struct Restore {
+        ~Restore() { W32SI_SetScreenDevice(1920, 1080, 32, 96); }
+    } restore;
+    DialogRun run;
+    Set::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({"40, 50", Set::GetContourStyleID_Secondary()});
+    run.Options.SetContourLevels_ManualExact_Levels(levels);
+    run.Options.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+    struct Shown {
+        KVF_Rectangle Grid{0, 0, 0, 0}, Style{0, 0, 0, 0};
+        int32_t StyleNatural = 0, Header = 0, LevelsNatural = 0;
+        bool Scrolls = true;
+    } shown;
+    RunOptionsDialog(run, {SelectPage("Levels"), Do([&shown] {
+                               KVF_StandardGridGlyph *grid = PageGrid();
+                               ASSERT_NE(grid, nullptr);
+                               KVF_Glyph *style = Cell(grid, 0, 1);
+                               shown.Grid = grid->GlyphToScreen(grid->GetBorderRect());
+                               shown.Style = style->GlyphToScreen(style->GetBorderRect());
+                               shown.StyleNatural = style->GetDesiredSize().GetNatural().x;
+                               shown.Header = grid->GetColumn(1)->GetHeaderNaturalSize().x;
+                               shown.LevelsNatural = Cell(grid, 0, 0)->GetDesiredSize().GetNatural().x;
+                               shown.Scrolls = grid->Util_IsHorizontalScrollBarVisible();
+                           }),
+                           Screenshot("lumara-plot-options-levels-" + std::to_string(screen.Width) + "x" +
+                                      std::to_string(screen.Height) + ".png"),
+                           Key(VK_ESCAPE)});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"cancel"}));
+    ASSERT_GT(shown.LevelsNatural + shown.StyleNatural, shown.Grid.width) << "the grid has the room";
+    EXPECT_GT(shown.StyleNatural, shown.Header);
+    EXPECT_GE(shown.Style.width, shown.StyleNatural);
+    EXPECT_LE(shown.Style.x + shown.Style.width, shown.Grid.x + shown.Grid.width);
+    EXPECT_FALSE(shown.Scrolls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelGridOnASmallScreen,
+                         ::testing::Values(SmallScreen{1024, 768, 96}, SmallScreen{2048, 1536, 192}),
+                         [](const ::testing::TestParamInfo<SmallScreen> &screen) {
+                             return std::to_string(screen.param.Width) + "x" +
+                                    std::to_string(screen.param.Height) + "_" +
+                                    std::to_string(screen.param.Dpi) + "dpi";
+                         });
+
 // The label spacing is shown in centimetres and kept in millimetres; the smoothing numbers are
 // saved from their inputs even with smoothing switched off.
 TEST(PlotOptionPages, LabelSpacingInCentimetresAndSmoothingNumbersKeptWhileOff) {

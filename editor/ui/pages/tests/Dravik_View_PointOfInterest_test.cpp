@@ -1,10 +1,13 @@
 // The point-of-interest page through the editor's panes on the headless display: its two noise
 // reduction rows exist only while Tessam or Orvat is among the case's models, take 0 and 99 dB and
-// refuse what lies beyond; without the rows a save keeps the stored reductions.
+// refuse what lies beyond; without the rows a save keeps the stored reductions. A new point's
+// name shows in the list pane once it is typed, with the new point's page still shown.
 #include "DravikPageTestSupport.h"
 
+#include "Dravik_ChunkList.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Subsystem_ListPane.h"
 
 #include "KVF_NumericInputGlyph.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
@@ -104,4 +107,64 @@ TEST(PointOfInterestPage, WithoutTheModelsThatUseThemTheRowsAreAbsentAndTheReduc
                                    KeepGoing();
                                }})),
                 ::testing::ExitedWithCode(0), "no rows;saved height 12 ft, 15 25;");
+}
+
+namespace {
+// The list pane's rows, each ended by ";", the focus row marked by "*".
+std::string ListRows() {
+    Dravik_ChunkListGlyph *list = Dravik_Subsystem_ListPane_GetListPaneGlyph()->GetChunkList();
+    std::string rows;
+    for (KVF_ListGlyphElement *e = list->GetFirst(); e; e = list->GetNext(e, KVF_ListGlyph::Subset_All))
+        rows += Str(static_cast<KVF_StringListGlyphElement *>(e)->GetText()) +
+                (e == list->KVF_ListGlyph::GetFocusElement() ? "*;" : ";");
+    return rows;
+}
+} // namespace
+
+// A point added from the list pane is listed as "unnamed" with its page shown; the name typed
+// there shows in its row once the edit ends, by Tab leaving the field or by Enter in it, without
+// another object being chosen.
+TEST(PointOfInterestPage, ANewPointsNameShowsInTheListOnceTyped) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const auto name = [] { return Find<KVF_TextEditGlyph>("&Name"); };
+    const auto noteList = [](const char *when) {
+        return [when] {
+            Note(std::string(when) + " " + ListRows());
+            KeepGoing();
+        };
+    };
+    const struct {
+        const char *How;
+        UINT Key;
+    } ends[] = {{"tab", VK_TAB}, {"enter", VK_RETURN}};
+    for (const auto &end : ends) {
+        const UINT key = end.Key;
+        EXPECT_EXIT(RunEditor(PointIn(Dravik_NoiseModelId_Tessam), Dravik_ViewId(),
+                              {[] {
+                                   Dravik_GoToView(PointPage());
+                                   KeepGoing();
+                               },
+                               Idle(),
+                               [] {
+                                   Dravik_Subsystem_ListPane_GetListPaneGlyph()->Add(
+                                       Dravik_ChunkModificationCallback());
+                                   KeepGoing();
+                               },
+                               Idle(), noteList("added"), ClickLater([name] { return name(); }),
+                               [name] {
+                                   // "unnamed" goes key by key from its end.
+                                   W32SI_TypeKey(VK_END);
+                                   for (int32_t i = 0; i < name()->GetText().GetLength(); ++i)
+                                       W32SI_TypeKey(VK_BACK);
+                                   W32SI_TypeText("FARM");
+                                   KeepGoing();
+                               },
+                               [key] {
+                                   W32SI_TypeKey(key);
+                                   KeepGoing();
+                               },
+                               Idle(), Idle(), noteList("named")}),
+                    ::testing::ExitedWithCode(0), "added SCHOOL;unnamed\\*;;named FARM\\*;SCHOOL;;")
+            << end.How;
+    }
 }
