@@ -271,7 +271,8 @@ std::string Results(const ScratchDir &dir) {
     for (const char *name : {"demo.poi", "demo.log"})
         if (std::filesystem::exists(dir.file(name)))
             for (const std::string &line : readLines(dir.file(name)))
-                if (line.find("Time of") == std::string::npos)
+                if (line.find("Time of") == std::string::npos && line.find("Date of") == std::string::npos &&
+                    line.find("Duration of") == std::string::npos)
                     kept += line + "\n";
     return kept;
 }

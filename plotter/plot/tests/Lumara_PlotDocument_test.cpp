@@ -47,6 +47,7 @@
 #include "SondrelTestProcess.h"
 
 #include <w32_commdlg_functions.h>
+#include <w32_shell_functions.h>
 
 #include <gtest/gtest.h>
 
@@ -865,6 +866,20 @@ TEST(PlotDocument, FirstSaveAsOfANewPlotOpensBesideItsGrid) {
     Folder folder;
     fs::create_directories(folder.Path / "study");
     const KV_FileName grid = WriteCone(folder, "study/cone.grd");
+    // The user's documents folder is made when the dialog is pointed at it; one the test made is
+    // removed again, so that the home is left as it was.
+    char documents[MAX_PATH + 1] = {};
+    const bool documentsExisted =
+        ::SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents) == S_OK;
+    struct RemoveMadeDocuments {
+        bool Existed;
+        fs::path Folder;
+        ~RemoveMadeDocuments() {
+            std::error_code ignored;
+            if (!Existed && !Folder.empty())
+                fs::remove(Folder, ignored);
+        }
+    } removeMadeDocuments{documentsExisted, documents[0] ? sondrel_test::SystemPath(documents) : fs::path()};
     struct Case {
         const char *Name;
         LumaraPlotDocumentInstanceInitializationToken::InitialPlotTypeType Type;
