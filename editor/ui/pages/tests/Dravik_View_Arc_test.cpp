@@ -35,6 +35,17 @@ std::function<KVF_FloatInputGlyph *()> Number(const char *label) {
     };
 }
 
+// The arc "A" about the navigation aid "KES", both remembered by their ids.
+void MakeArcOnKes(Dravik_Case &c) {
+    Dravik_Chunk_NavAid *aid = Dravik_AddNavAid(c);
+    aid->SetInstanceName("KES");
+    NavAidId() = aid->GetInstanceId();
+    Dravik_Chunk_Arc *arc = Dravik_AddArc(c);
+    arc->SetInstanceName("A");
+    arc->SetNavAid(aid->GetInstanceId());
+    ArcId() = arc->GetInstanceId();
+}
+
 } // namespace
 
 TEST(ArcPage, SpanAndRadiusTakeTheirLimitsAndRefuseBeyond) {
@@ -77,18 +88,8 @@ TEST(ArcPage, SpanAndRadiusTakeTheirLimitsAndRefuseBeyond) {
                      Note(std::string("saved aid ") + (Arc().GetNavAid() == NavAidId() ? "kept" : "lost"));
                      KeepGoing();
                  }});
-    EXPECT_EXIT(RunEditor(
-                    [](Dravik_Case &c) {
-                        Dravik_Chunk_NavAid *aid = Dravik_AddNavAid(c);
-                        aid->SetInstanceName("KES");
-                        NavAidId() = aid->GetInstanceId();
-                        Dravik_Chunk_Arc *arc = Dravik_AddArc(c);
-                        arc->SetInstanceName("A");
-                        arc->SetNavAid(aid->GetInstanceId());
-                        ArcId() = arc->GetInstanceId();
-                    },
-                    Dravik_ViewId(), steps),
-                ::testing::ExitedWithCode(0), expected + "saved aid kept;");
+    EXPECT_EXIT(RunEditor(MakeArcOnKes, Dravik_ViewId(), steps), ::testing::ExitedWithCode(0),
+                expected + "saved aid kept;");
 }
 
 // The aid selector's Go To and Add buttons lie in the page's Tab order after its drop-down, and
@@ -135,16 +136,6 @@ TEST(ArcPage, TheAidSelectorsButtonsAreInTheTabOrder) {
                              Note(view.GetInstanceId() == NavAidId() ? "aid page" : "elsewhere");
                              KeepGoing();
                          }};
-    EXPECT_EXIT(RunEditor(
-                    [](Dravik_Case &c) {
-                        Dravik_Chunk_NavAid *aid = Dravik_AddNavAid(c);
-                        aid->SetInstanceName("KES");
-                        NavAidId() = aid->GetInstanceId();
-                        Dravik_Chunk_Arc *arc = Dravik_AddArc(c);
-                        arc->SetInstanceName("A");
-                        arc->SetNavAid(aid->GetInstanceId());
-                        ArcId() = arc->GetInstanceId();
-                    },
-                    Dravik_ViewId(), steps),
-                ::testing::ExitedWithCode(0), "drop-down;go to;add;go to;aid page;");
+    EXPECT_EXIT(RunEditor(MakeArcOnKes, Dravik_ViewId(), steps), ::testing::ExitedWithCode(0),
+                "drop-down;go to;add;go to;aid page;");
 }
