@@ -51,6 +51,16 @@ KVGIS_CoordinateSystem UtmZone18() {
         KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
 }
 
+// How the plotter's own shapefile reader opens an exported file of the cone's UTM zone.
+KVGIS_ShapefileLoadOptions ExportedShapefileOptions(const std::string &shapefile) {
+    KVGIS_ShapefileLoadOptions options;
+    options.Filename = options.ResolvedFilename =
+        KV_FileName(KV_String(sondrel_test::ProgramText(shapefile).c_str()));
+    options.CoordinateSystem = UtmZone18();
+    options.ReportErrors = false;
+    return options;
+}
+
 class ConeExport : public GdiplusSession {
 protected:
     void SetUp() override {
@@ -183,12 +193,7 @@ protected:
     // Level -> (record's area in square metres, area of the exported ring in square metres), read
     // back with the plotter's own shapefile reader (which holds shapes in long-lat) and area.
     std::map<double, std::pair<double, double>> ExportedAreas(const std::string &shapefile) {
-        KVGIS_ShapefileLoadOptions options;
-        options.Filename = options.ResolvedFilename =
-            KV_FileName(KV_String(sondrel_test::ProgramText(shapefile).c_str()));
-        options.CoordinateSystem = UtmZone18();
-        options.ReportErrors = false;
-        const KVGIS_ShapefileFileDataset dataset(options);
+        const KVGIS_ShapefileFileDataset dataset(ExportedShapefileOptions(shapefile));
         const double toDefault = Lumara_PhysicalUnit_Area.BaseToDefault(1.0);
         const KVADT_RecordSchema &schema = dataset.GetAttributeRecordSchema();
         const int32_t levelField = schema.GetFieldIndex("Level");
@@ -259,12 +264,7 @@ TEST_F(ConeExport, TheAreaFieldIsTheEllipsoidsAreaOfTheExportedRingAtAnyLatitude
         Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), "placed.shp");
         const std::string shapefile = AreasShapefile();
         ASSERT_FALSE(shapefile.empty());
-        KVGIS_ShapefileLoadOptions options;
-        options.Filename = options.ResolvedFilename =
-            KV_FileName(KV_String(sondrel_test::ProgramText(shapefile).c_str()));
-        options.CoordinateSystem = UtmZone18();
-        options.ReportErrors = false;
-        const KVGIS_ShapefileFileDataset dataset(options);
+        const KVGIS_ShapefileFileDataset dataset(ExportedShapefileOptions(shapefile));
         const KVADT_RecordSchema &schema = dataset.GetAttributeRecordSchema();
         const double toDefault = Lumara_PhysicalUnit_Area.BaseToDefault(1.0);
         ASSERT_EQ(dataset.GetAreaInfo().GetLength(), 4);
