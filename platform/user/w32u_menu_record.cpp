@@ -141,13 +141,14 @@ void Waiting() {
         [](HWND hwnd, LPARAM param) -> BOOL {
             char name[64] = {};
             GetClassNameA(hwnd, name, sizeof name);
-            if (!IsWindowVisible(hwnd) || (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ||
-                std::strcmp(name, kPopupMenuClass) == 0)
+            if (!IsWindowVisible(hwnd) || std::strcmp(name, kPopupMenuClass) == 0)
                 return TRUE;
+            // A child of the desktop is a transient window over the others: a drop-down's list.
+            const bool transient = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) != 0;
             char title[512] = {};
             GetWindowTextA(hwnd, title, sizeof title);
             auto *out = reinterpret_cast<std::string *>(param);
-            *out += IsWindowEnabled(hwnd) ? "\te:" : "\td:";
+            *out += transient ? "\tt:" : IsWindowEnabled(hwnd) ? "\te:" : "\td:";
             Escape(*out, title);
             return TRUE;
         },

@@ -21,8 +21,9 @@
 //   idle WINDOW...                a message loop of the program is about to wait for the first
 //                                 time since a key or button was pressed or a message box
 //                                 answered; the shown top-level windows but menus
-//                                 follow, each e:TITLE (takes input) or d:TITLE (disabled, as
-//                                 the owner of a modal dialog is)
+//                                 follow, each e:TITLE (takes input), d:TITLE (disabled, as
+//                                 the owner of a modal dialog is) or t:TITLE (a transient
+//                                 window, a child of the desktop: a drop-down's open list)
 
 #include <string>
 #include <vector>

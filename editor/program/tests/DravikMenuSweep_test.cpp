@@ -4,7 +4,8 @@
 // The items are those the menus hold as the program runs, so an item added later is swept too;
 // each item of the recorded list of its kind (data/menu-sweep-<kind>.txt) must be among them. No
 // item may end the program but File > Exit, show a fatal error or leave a fatal-error report, and
-// whatever an item opens (a model run among them) closes or is cancelled with Escape.
+// whatever an item opens (a model run among them) closes or is cancelled with Escape. Alt+Down on
+// each kind of drop-down opens it and leaves the menu bar alone.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,41 @@ TEST_P(DravikMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
         ADD_FAILURE() << GetParam().Description << ": the menu item \"" << item
                       << "\" of the recorded list was not opened";
     std::printf("%s", result.Account(GetParam().Description).c_str());
+}
+
+// Alt+Down on each kind of drop-down, in the main window and in a dialog, opens its list (or a
+// "..." button's dialog) and leaves the menu bar alone: the Down that follows goes to the list, not
+// to the File menu, and Escape closes the list with the bar's loop never started.
+TEST(DravikMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBarAlone) {
+    std::string why;
+    auto server = x11test::XvfbServer::StartDesktop(&why);
+    if (!server)
+        GTEST_SKIP() << why;
+    x11test::SweepFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const fs::path suite = folder / "suite";
+    dravik_session::CopySuiteTree(suite);
+
+    x11test::MenuSweepProgram program;
+    program.Arguments = {(suite / "dravik" / "dravik").string()};
+    program.WorkingFolder = (suite / "dravik").string();
+    program.Description = "dravik with the sample case";
+    program.MainTitleStart = "Dravik";
+    program.StartUp = kKinds[1].StartUp;
+    program.DesktopRoot = folder / "desktop";
+
+    // The type selector lies before the list (Alt+L); F twice there chooses the flight profiles,
+    // whose page holds the Flight Track drop-down (Alt+K). The DAFIF import's dialog opens on its
+    // VERSION file's name, whose "..." button opens at Alt+Down; its search units follow the radius.
+    const std::vector<x11test::DropDownProbe> dropDowns = {
+        {"the list pane's type selector", {"Alt+L", "Shift+Tab"}},
+        {"a flight profile's Flight Track", {"Alt+L", "Shift+Tab", "F", "F", "Alt+K"}},
+        {"the DAFIF import's VERSION file \"...\"", {"Alt+F", "D", "R", "window Import Runway(s)"}},
+        {"the DAFIF import's search radius units",
+         {"Alt+F", "D", "R", "window Import Runway(s)", "Tab", "Tab"}},
+    };
+    for (const std::string &failure : x11test::CheckDropDowns(*server, program, dropDowns))
+        ADD_FAILURE() << failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DravikMenuSweep, testing::ValuesIn(kKinds),

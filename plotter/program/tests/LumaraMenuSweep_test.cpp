@@ -4,6 +4,7 @@
 // an item added later is swept too; each item of the recorded list of its kind
 // (data/menu-sweep-<kind>.txt) must be among them. No item may end the program but File > Exit,
 // show a fatal error or leave a fatal-error report, and whatever an item opens closes with Escape.
+// Alt+Down on each kind of drop-down opens it and leaves the menu bar alone.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,39 @@ TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
         ADD_FAILURE() << GetParam().Description << ": the menu item \"" << item
                       << "\" of the recorded list was not opened";
     std::printf("%s", result.Account(GetParam().Description).c_str());
+}
+
+// Alt+Down on each kind of the plotter's drop-downs, all in dialogs (a list of choices, and the
+// "..." button of a file's name, which opens its file dialog) opens it and leaves the menu bar
+// alone: the Down that follows goes to what opened, and Escape closes it with the bar's loop
+// never started.
+TEST(LumaraMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBarAlone) {
+    std::string why;
+    auto server = x11test::XvfbServer::StartDesktop(&why);
+    if (!server)
+        GTEST_SKIP() << why;
+    x11test::SweepFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const fs::path lumara = folder / "lumara";
+    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
+
+    x11test::MenuSweepProgram program;
+    program.Arguments = {(lumara / "lumara").string(), (lumara / kKinds[2].Document).string()};
+    program.WorkingFolder = lumara.string();
+    program.Description = kKinds[2].Description;
+    program.MainTitleStart = std::string("Lumara ") + LumaraVersion;
+    program.DesktopRoot = folder / "desktop";
+
+    // Export to GIS opens on its format. The grid combining tool opens on its list's first
+    // button; Tab leads to the output grid's name, then the method.
+    const std::vector<x11test::DropDownProbe> dropDowns = {
+        {"Export to GIS's format", {"Alt+F", "E", "window Export to GIS"}},
+        {"the grid combining tool's output grid \"...\"",
+         {"Alt+T", "M", "window Combine Multiple Grids", "Tab"}},
+        {"the grid combining tool's method", {"Alt+T", "M", "window Combine Multiple Grids", "Tab", "Tab"}},
+    };
+    for (const std::string &failure : x11test::CheckDropDowns(*server, program, dropDowns))
+        ADD_FAILURE() << failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, LumaraMenuSweep, testing::ValuesIn(kKinds),

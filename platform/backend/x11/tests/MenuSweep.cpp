@@ -35,6 +35,10 @@ constexpr int kActivationMs = 20000;
 constexpr int kLookMs = 10;
 // How many windows, one after the other, an item may open before the sweep gives up closing them.
 constexpr int kMostWindowsClosed = 12;
+// How long the program stays quiet after an idle before what was typed counts as handled: the key
+// events are on the program's connection once the server has taken them, so a further idle comes
+// at once if it comes at all.
+constexpr int kQuietMs = 1500;
 // Escape presses on one window before the sweep uses its close button, and before it gives up.
 constexpr int kEscapesBeforeClose = 2;
 constexpr int kPressesBeforeGivingUp = 4;
@@ -227,6 +231,14 @@ std::string Joined(const std::vector<std::string> &names) {
     return out;
 }
 
+// Window titles quoted, for a message ("" for a window without one, as a drop-down's list).
+std::string Titles(const std::vector<std::string> &titles) {
+    std::string out;
+    for (const std::string &t : titles)
+        out += (out.empty() ? "\"" : ", \"") + t + "\"";
+    return out;
+}
+
 // What choosing an item came to.
 enum class Reached { Chosen, Opened, Grayed, Missing, Again };
 
@@ -240,17 +252,25 @@ public:
             XCloseDisplay(user_);
     }
 
-    void Run() {
+    // Connects to the server as the user and starts the program; false with the reason in
+    // result_.Broken.
+    bool Begin() {
         user_ = XOpenDisplay(server_.Display().c_str());
         if (!user_ || !watch_.Connected()) {
             result_.Broken = "cannot connect to the X server " + server_.Display();
-            return;
+            return false;
         }
         std::string why;
         if (!Start(&why)) {
             result_.Broken = why;
-            return;
+            return false;
         }
+        return true;
+    }
+
+    void Run() {
+        if (!Begin())
+            return;
         for (const Item &item : bar_)
             menus_.push_back(Node{item, false, {}});
         for (size_t b = 0; b < menus_.size(); ++b) {
@@ -269,7 +289,145 @@ public:
         }
     }
 
+    // Alt+Down on the drop-down, then Down, then Escape, on a fresh start; empty when it passes,
+    // else what went wrong.
+    std::string CheckDropDown(const DropDownProbe &probe) {
+        if (!Ready())
+            return "the program does not start: " + result_.Failures.back();
+        changed_ = true; // whatever the probe leaves open, the next one starts afresh
+        WaitForFocus(main_);
+        std::vector<Event> events;
+        std::vector<std::string> before;
+        for (const std::string &step : probe.Keys) {
+            if (step.rfind("window ", 0) == 0) {
+                const std::string title = step.substr(7);
+                const Window w = watch_.WaitForActiveTitleStart(title, kActivationMs);
+                if (!w || !WaitForFocus(w))
+                    return "no window \"" + title + "...\" has the focus (active: \"" +
+                           watch_.TitleOf(watch_.Active()) + "\")" + ErrorsTail();
+                continue;
+            }
+            if (!Press(step))
+                return "no key for \"" + step + "\"";
+            if (!Quiet(&events, &before))
+                return "the program does not answer \"" + step + "\"" + ErrorsTail();
+        }
+        // What is shown once the keys are handled: a press of Shift, which no window acts on.
+        Tap(XK_Shift_L);
+        if (!Quiet(&events, &before))
+            return "the program does not answer" + ErrorsTail();
+        const auto account = [&](const std::string &what) {
+            return what + "\n  the program's menu record last said:" + record_->Recent();
+        };
+        // A user lets go of Down first, or of Alt first; either way Alt was no menu key. Each key
+        // is followed until the program has handled it, and no menu may have come meanwhile.
+        const auto handled = [&](const std::string &what, std::vector<std::string> *shown) -> std::string {
+            events.clear();
+            if (!Quiet(&events, shown))
+                return account(what + ": the program does not answer" + ErrorsTail());
+            for (const Event &e : events)
+                if (e.kind == "bar" || e.kind == "popup" || e.kind == "command")
+                    return account(
+                        what + ": " +
+                        (e.kind == "bar" ? "the menu bar's loop started" : "a menu " + e.kind + " came"));
+            return {};
+        };
+        for (const bool altLetGoFirst : {false, true}) {
+            const std::string altDown = altLetGoFirst ? "Alt+Down, Alt let go first" : "Alt+Down";
+            std::vector<std::string> opened, now;
+            FakeKey(user_, XK_Alt_L, true);
+            FakeKey(user_, XK_Down, true);
+            FakeKey(user_, altLetGoFirst ? XK_Alt_L : XK_Down, false);
+            FakeKey(user_, altLetGoFirst ? XK_Down : XK_Alt_L, false);
+            XSync(user_, False);
+            if (std::string fault = handled(altDown, &opened); !fault.empty())
+                return fault;
+            if (Added(before, opened).empty())
+                return account(altDown + " opens no window (shown: " + Titles(opened) + ")");
+            Tap(XK_Down);
+            if (std::string fault = handled("Down after " + altDown, &now); !fault.empty())
+                return fault;
+            if (now != opened)
+                return account("Down after " + altDown + " closes what it opened (shown: " + Titles(now) +
+                               ")");
+            Tap(XK_Escape);
+            if (std::string fault = handled("Escape after " + altDown + " and Down", &now); !fault.empty())
+                return fault;
+            if (now != before)
+                return account("Escape after " + altDown +
+                               " leaves open what it opened (shown: " + Titles(now) + ")");
+        }
+        return {};
+    }
+
 private:
+    // ---- Typing ----
+
+    // A key with its modifiers, as the walk-throughs write it ("Alt+L", "Shift+Tab", "Down");
+    // false when a name is no key.
+    bool Press(const std::string &chord) {
+        std::vector<KeySym> held;
+        size_t from = 0;
+        for (size_t plus; (plus = chord.find('+', from)) != std::string::npos && plus + 1 < chord.size();
+             from = plus + 1) {
+            const std::string modifier = chord.substr(from, plus - from);
+            held.push_back(modifier == "Alt"     ? XK_Alt_L
+                           : modifier == "Shift" ? XK_Shift_L
+                           : modifier == "Ctrl"  ? XK_Control_L
+                                                 : NoSymbol);
+            if (held.back() == NoSymbol)
+                return false;
+        }
+        std::string name = chord.substr(from);
+        if (name.size() == 1)
+            name[0] = char(std::tolower((unsigned char)name[0]));
+        else if (name == "Enter")
+            name = "Return";
+        else if (name == "Space")
+            name = "space";
+        const KeySym key = XStringToKeysym(name.c_str());
+        if (key == NoSymbol || !XKeysymToKeycode(user_, key))
+            return false;
+        for (KeySym k : held)
+            FakeKey(user_, k, true);
+        FakeTap(user_, key);
+        for (auto k = held.rbegin(); k != held.rend(); ++k)
+            FakeKey(user_, *k, false);
+        XSync(user_, False);
+        return true;
+    }
+
+    // Waits until the program has handled what was typed: an idle, after which no other comes
+    // for a while. The events on the way are added to events, the windows of the last idle (the
+    // transient ones among them) left in windows; false when no idle came.
+    bool Quiet(std::vector<Event> *events, std::vector<std::string> *windows) {
+        bool idle = false;
+        Event e;
+        for (int wait = kAnswerMs; WaitFor({}, &e, wait);) {
+            events->push_back(e);
+            if (e.kind == "idle") {
+                idle = true;
+                *windows = WindowsOf(e, true);
+                wait = kQuietMs;
+            }
+        }
+        return idle;
+    }
+
+    // The windows of after that before did not show (as many of each title as it added).
+    static std::vector<std::string> Added(std::vector<std::string> before,
+                                          const std::vector<std::string> &after) {
+        std::vector<std::string> added;
+        for (const std::string &w : after) {
+            const auto found = std::find(before.begin(), before.end(), w);
+            if (found == before.end())
+                added.push_back(w);
+            else
+                before.erase(found);
+        }
+        return added;
+    }
+
     // ---- Starting and stopping ----
 
     bool Start(std::string *why) {
@@ -375,13 +533,16 @@ private:
 
     // ---- Waiting ----
 
-    // The next event of one of the kinds (others are passed over); false when the program ended
-    // or none came within the time limit.
+    // The next event of one of the kinds (others are passed over; no kinds takes any); false when
+    // the program ended or none came within the time limit.
     bool WaitFor(const std::vector<std::string> &kinds, Event *event, int timeLimitMs = kAnswerMs) {
         const auto limit = Clock::now() + std::chrono::milliseconds(timeLimitMs);
+        const auto wanted = [&] {
+            return kinds.empty() || std::find(kinds.begin(), kinds.end(), event->kind) != kinds.end();
+        };
         for (;;) {
             while (record_->Next(event))
-                if (std::find(kinds.begin(), kinds.end(), event->kind) != kinds.end())
+                if (wanted())
                     return true;
             std::string line;
             while (running_->ReadLine(&line, 0)) {
@@ -389,7 +550,7 @@ private:
             if (running_->EndsWithin(kLookMs)) {
                 // What it wrote before it ended.
                 while (record_->Next(event))
-                    if (std::find(kinds.begin(), kinds.end(), event->kind) != kinds.end())
+                    if (wanted())
                         return true;
                 return false;
             }
@@ -410,10 +571,15 @@ private:
         return true;
     }
 
-    static std::vector<std::string> WindowsOf(const Event &idle) {
+    // The windows of an idle event, by their titles; transient ones (a drop-down's list) only
+    // when asked for.
+    static std::vector<std::string> WindowsOf(const Event &idle, bool transient = false) {
         std::vector<std::string> windows;
         for (const std::string &w : idle.fields)
-            windows.push_back(w.substr(2) + (w[0] == 'd' ? " (disabled)" : ""));
+            if (w[0] != 't' || transient)
+                windows.push_back(w.substr(2) + (w[0] == 'd'   ? " (disabled)"
+                                                 : w[0] == 't' ? " (transient)"
+                                                               : ""));
         return windows;
     }
 
@@ -863,6 +1029,21 @@ MenuSweepResult SweepMenus(const XvfbServer &server, const MenuSweepProgram &pro
     MenuSweepResult result;
     Sweeper(server, program, result).Run();
     return result;
+}
+
+std::vector<std::string> CheckDropDowns(const XvfbServer &server, const MenuSweepProgram &program,
+                                        const std::vector<DropDownProbe> &dropDowns) {
+    MenuSweepResult result;
+    Sweeper sweeper(server, program, result);
+    if (!sweeper.Begin())
+        return {program.Description + ": " + result.Broken};
+    std::vector<std::string> failures;
+    for (const DropDownProbe &probe : dropDowns) {
+        const std::string fault = sweeper.CheckDropDown(probe);
+        if (!fault.empty())
+            failures.push_back(program.Description + ": " + probe.What + ": " + fault);
+    }
+    return failures;
 }
 
 std::vector<std::string> MenuSweepResult::NotChosen(const std::vector<std::string> &recorded) const {

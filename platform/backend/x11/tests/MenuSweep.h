@@ -79,6 +79,25 @@ bool ReadMenuItemList(const std::string &file, std::vector<std::string> *items);
 
 MenuSweepResult SweepMenus(const XvfbServer &server, const MenuSweepProgram &program);
 
+// A drop-down of the program (a list, or a "..." button that opens a dialog) and the keys that
+// bring the focus to it from the main window as the program starts, each a key with its
+// modifiers as the walk-throughs write them ("Alt+L", "Shift+Tab", "F"), or "window TITLE",
+// which waits until a window whose title starts so (a dialog the keys before opened) has the
+// input focus.
+struct DropDownProbe {
+    std::string What;
+    std::vector<std::string> Keys;
+};
+
+// Alt+Down on each drop-down, then Down, then Escape, each drop-down on a fresh start of the
+// program, twice: with Down let go first, then with Alt let go first (the order a quick hand often
+// takes). Alt+Down must open a window of the program's (the list, or the dialog of a "..."
+// button), Down must leave it open, Escape must close it, and from Alt+Down on no menu of the bar
+// may open nor the bar's loop start: Alt let go after another key is no menu key. One line a
+// failing drop-down, naming the program, the drop-down and the key.
+std::vector<std::string> CheckDropDowns(const XvfbServer &server, const MenuSweepProgram &program,
+                                        const std::vector<DropDownProbe> &dropDowns);
+
 // A folder of a sweep's own in the temporary folder ($TMPDIR), removed with what it holds.
 class SweepFolder {
 public:
