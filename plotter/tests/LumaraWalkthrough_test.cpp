@@ -4,8 +4,8 @@
 // sample plot shows its contours over the sample map, the printed plot is a PDF in the print folder
 // with the contour levels as text, and the display scheme it edits and saves holds the added line rule with
 // the editor's starting values, while its point and area rules stay as they were. The saved scheme is a valid
-// registry document. The noise-model tools run the suite's Tessam beside the plotter's folder, and
-// the movie of a series of three grids is written.
+// registry document. The noise-model tools run the suite's Tessam beside the plotter's folder, the
+// grid they add shows where it was dragged, and the movie of a series of three grids is written.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,21 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
         EXPECT_GT(black, 1000);
         EXPECT_GT(red, 1000);
         EXPECT_GT(blue, 10000);
+    }
+
+    // The grid the grid computation tool added shows where it was dragged (x 1150 to 1450, y 350
+    // to 650 in the main window's client area, below its 18-row caption and 20-row menu bar): the
+    // contour crossing it follows the new grid's nodes, so the plot differs there from the plot
+    // before.
+    {
+        const walktest::Picture plotBefore = walktest::ReadPng((shots / "sondrel-plot.png").string());
+        const walktest::Picture gridAdded = walktest::ReadPng((shots / "sondrel-grid-added.png").string());
+        ASSERT_EQ(plotBefore.pixels.size(), gridAdded.pixels.size());
+        int differ = 0;
+        for (int y = 350 + 38; y < 650 + 38; ++y)
+            for (int x = 1150; x < 1450; ++x)
+                differ += plotBefore.At(x, y) != gridAdded.At(x, y);
+        EXPECT_GT(differ, 200);
     }
 
     // One job on the virtual printer: a PDF whose text holds the contour levels.
