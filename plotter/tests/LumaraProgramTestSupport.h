@@ -41,8 +41,8 @@ void RunPlotProgram(std::vector<std::function<void()>> steps,
     fs::remove(ConfigurationFile());
     if (!startingConfiguration.empty())
         fs::copy_file(startingConfiguration, ConfigurationFile());
-    // The default legend form is read once per run, on first use; this folder has none, which is
-    // reported once here and not inside a step.
+    // The default legend form is read once per run, on first use: here, so that an error reading
+    // it is reported before the steps and not inside one.
     LumaraPlotOptionsSet::GetDefaultLegend_Form();
     Personality personality;
     static ProgramScript script;

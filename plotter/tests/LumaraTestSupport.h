@@ -101,8 +101,8 @@ private:
 class ReportedErrors {
 public:
     ReportedErrors() {
-        // The default legend form is read (and its absence reported) once per run, on first use:
-        // not one of the errors a test looks for.
+        // The default legend form is read (and an error reading it reported) once per run, on
+        // first use: not one of the errors a test looks for.
         LumaraPlotOptionsSet::GetDefaultLegend_Form();
         Errors().clear();
         KV_SetErrorReportFunction(&Capture);

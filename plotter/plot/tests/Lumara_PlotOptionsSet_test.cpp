@@ -5,6 +5,7 @@
 #include "KV_Exception.h"
 #include "KV_RegistrySequence.h"
 #include "KV_SeekableStreamSink.h"
+#include "SondrelProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,17 @@ TEST(LumaraPlotOptionsSetStorage, OlderLegendKeys) {
     Set s;
     s.LoadFrom(&folder);
     EXPECT_TRUE(s.GetLegend_Form() == KVFORM_Form(KV_String("{plot} stored")));
+}
+
+// A new plot's legend is the shipped "Standard" form, read beside the program: the plots the tests
+// make in their own process have it too, as the plotter's have (not the bare "{plot}" taken when
+// the file is missing).
+TEST(LumaraPlotOptionsSet, TheDefaultLegendIsTheShippedStandardForm) {
+    const std::string file = std::string(SONDREL_SOURCE_DIR) + "/data/plotter/Standard.lumara_legend";
+    const KVFORM_Form shipped =
+        KVFORM_ReadForm(KV_FileName(KV_String(sondrel_test::ProgramText(file).c_str())));
+    EXPECT_TRUE(Set::GetDefaultLegend_Form() == shipped);
+    EXPECT_TRUE(Set().GetLegend_Form() == shipped);
 }
 
 } // namespace

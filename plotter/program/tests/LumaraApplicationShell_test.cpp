@@ -169,8 +169,8 @@ TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
         text.replace(layers, end + std::string("</sequence>").size() - layers, "<sequence name='Layers'/>");
         std::ofstream(folder / "plot.lmr", std::ios::binary) << text;
     }
-    // The default legend form is read (and its absence beside the test program reported) once per
-    // run, on first use: here, before the program runs, as a plot made in the test would.
+    // The default legend form is read once per run, on first use: here, before the program runs,
+    // as a plot made in the test would.
     LumaraPlotOptionsSet::GetDefaultLegend_Form();
     auto manager = [] { return KVF_PLUGIN_GetDocumentManager(); };
     std::string gridDocument, newPlot, newPlotGrid;
