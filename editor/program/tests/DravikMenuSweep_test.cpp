@@ -101,9 +101,10 @@ TEST(DravikMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBar
     x11test::MenuSweepProgram program;
     program.Arguments = {(suite / "dravik" / "dravik").string()};
     program.WorkingFolder = (suite / "dravik").string();
-    program.Description = "dravik with the sample case";
+    const CaseKind &sample = kKinds[1]; // started on the sample case, as its sweep is
+    program.Description = sample.Description;
     program.MainTitleStart = "Dravik";
-    program.StartUp = kKinds[1].StartUp;
+    program.StartUp = sample.StartUp;
     program.DesktopRoot = folder / "desktop";
 
     // The type selector lies before the list (Alt+L); F twice there chooses the flight profiles,

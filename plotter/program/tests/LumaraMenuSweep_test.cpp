@@ -90,9 +90,10 @@ TEST(LumaraMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBar
     fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
 
     x11test::MenuSweepProgram program;
-    program.Arguments = {(lumara / "lumara").string(), (lumara / kKinds[2].Document).string()};
+    const DocumentKind &plot = kKinds[2]; // started on the sample plot, as its sweep is
+    program.Arguments = {(lumara / "lumara").string(), (lumara / plot.Document).string()};
     program.WorkingFolder = lumara.string();
-    program.Description = kKinds[2].Description;
+    program.Description = plot.Description;
     program.MainTitleStart = std::string("Lumara ") + LumaraVersion;
     program.DesktopRoot = folder / "desktop";
 
