@@ -319,8 +319,8 @@ public:
         const auto account = [&](const std::string &what) {
             return what + "\n  the program's menu record last said:" + record_->Recent();
         };
-        // A user lets go of Down first, or of Alt first; either way Alt was no menu key. Each key
-        // is followed until the program has handled it, and no menu may have come meanwhile.
+        // Each key is followed until the program has handled it, and no menu may have come
+        // meanwhile.
         const auto handled = [&](const std::string &what, std::vector<std::string> *shown) -> std::string {
             events.clear();
             if (!Quiet(&events, shown))
@@ -332,6 +332,7 @@ public:
                         (e.kind == "bar" ? "the menu bar's loop started" : "a menu " + e.kind + " came"));
             return {};
         };
+        // A user lets go of Down first, or of Alt first; either way Alt was no menu key.
         for (const bool altLetGoFirst : {false, true}) {
             const std::string altDown = altLetGoFirst ? "Alt+Down, Alt let go first" : "Alt+Down";
             std::vector<std::string> opened, now;
