@@ -448,12 +448,12 @@ TEST(ImportOPS, ALostKeywordOrACountPastItsRecordsSaysWhy) {
          "This line reads as a record of a FLIGHTPROF, ROTARYWINGPROF or FIXEDWINGPROF section, but stands "
          "between sections: the keyword line of its section is missing, or the count before it is smaller "
          "than its records.",
-         42},
-        {"FLIGHTAC 9", replaced("FLIGHTAC           1", "FLIGHTAC           9"),
+         43},
+        {"FLIGHTAC 9", replaced("FLIGHTAC           2", "FLIGHTAC           9"),
          "This line holds the keyword FLIGHTPROF, but the section before it counts 9 records and reaches "
          "this "
          "line: its count is larger than its records.",
-         42},
+         43},
         {"without TRACK 2", replaced("TRACK              2\n", ""), "a record of a TRACK section", 33},
         {"without POINT 2", replaced("POINT              2\n", ""),
          "a record of a POINT, NAVAID, RUNWAY, VTOLPAD or STATICPAD section", 25},
@@ -793,20 +793,23 @@ void ExpectAirfieldExample(Dravik_Case &aCase) {
 
     const auto profiles = All(Dravik_GetFlightProfiles(aCase));
     ASSERT_EQ(profiles.size(), 2u);
-    for (const Dravik_Chunk_FlightProfile *p : profiles) {
-        SCOPED_TRACE(Str(p->GetInstanceName()));
-        EXPECT_EQ(Str(p->GetAircraft()), "TX-38");
-        EXPECT_EQ(Str(p->GetPowerUnits()), "%RPM");
-    }
-    const Dravik_Chunk_FlightProfile *departure = Dravik_GetFlightProfile("TX38DEP", aCase);
+    const Dravik_Chunk_FlightProfile *departure = Dravik_GetFlightProfile("F16DEP", aCase);
     ASSERT_NE(departure, nullptr);
+    EXPECT_EQ(Str(departure->GetAircraft()), "FX-16");
+    EXPECT_EQ(Str(departure->GetPowerUnits()), "%NC");
     EXPECT_EQ(NameOf(aCase, departure->GetFlightTrack()), "DEP09");
     ASSERT_EQ(departure->GetSegments().GetNumElements(), 4);
-    // 3100 ft above sea level at a field 100 ft up.
-    EXPECT_NEAR(departure->GetSegments()[2].GetAltitude().GetMagnitude(), 3000 * kFoot, 1e-9);
-    EXPECT_DOUBLE_EQ(departure->GetSegments()[2].GetAirspeed(), 300.0);
-    ASSERT_NE(Dravik_GetFlightProfile("TX38ARR", aCase), nullptr);
-    EXPECT_EQ(NameOf(aCase, Dravik_GetFlightProfile("TX38ARR", aCase)->GetFlightTrack()), "ARR09");
+    // From rest, and 1600 ft above sea level at a field 100 ft up.
+    EXPECT_DOUBLE_EQ(departure->GetSegments()[0].GetAirspeed(), 0.0);
+    EXPECT_NEAR(departure->GetSegments()[2].GetAltitude().GetMagnitude(), 1500 * kFoot, 1e-9);
+    EXPECT_DOUBLE_EQ(departure->GetSegments()[2].GetAirspeed(), 250.0);
+    const Dravik_Chunk_FlightProfile *arrival = Dravik_GetFlightProfile("TX38ARR", aCase);
+    ASSERT_NE(arrival, nullptr);
+    EXPECT_EQ(Str(arrival->GetAircraft()), "TX-38");
+    EXPECT_EQ(Str(arrival->GetPowerUnits()), "%RPM");
+    EXPECT_EQ(NameOf(aCase, arrival->GetFlightTrack()), "ARR09");
+    EXPECT_DOUBLE_EQ(arrival->GetNumOperations_Evening(), 2.0);
+    EXPECT_EQ(site->GetNumDailyPeriods(), Dravik_Chunk_Site::NumDailyPeriods_3);
 
     const auto statics = All(Dravik_GetStaticProfiles(aCase));
     ASSERT_EQ(statics.size(), 1u);
@@ -837,11 +840,11 @@ TEST(ImportOPS, FieldsReadWiderThanWrittenTakeAValueStartingInTheirFirstReadColu
         double (*Read)(const Profile &);
     };
     const Case cases[] = {
-        {44, 32, "12345.678", 12345.678, [](const Profile &p) { return p.GetNumOperations_Day(); }},
-        {44, 42, "2345.6789", 2345.6789, [](const Profile &p) { return p.GetNumOperations_Evening(); }},
-        {44, 52, "0.5000001", 0.5000001, [](const Profile &p) { return p.GetNumOperations_Night(); }},
-        {43, 46, "12.25", 12.25, [](const Profile &p) { return p.GetRunupDuration(); }},
-        {45, 57, "99.5", 99.5, [](const Profile &p) { return p.GetSegments()[0].GetAirspeed(); }},
+        {45, 32, "12345.678", 12345.678, [](const Profile &p) { return p.GetNumOperations_Day(); }},
+        {45, 42, "2345.6789", 2345.6789, [](const Profile &p) { return p.GetNumOperations_Evening(); }},
+        {45, 52, "0.5000001", 0.5000001, [](const Profile &p) { return p.GetNumOperations_Night(); }},
+        {44, 46, "12.25", 12.25, [](const Profile &p) { return p.GetRunupDuration(); }},
+        {46, 57, "99.5", 99.5, [](const Profile &p) { return p.GetSegments()[0].GetAirspeed(); }},
     };
     std::vector<std::string> lines;
     {
@@ -849,8 +852,8 @@ TEST(ImportOPS, FieldsReadWiderThanWrittenTakeAValueStartingInTheirFirstReadColu
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
     }
-    ASSERT_GT(lines.size(), 45u);
-    ASSERT_TRUE(lines[42].starts_with("TX38DEP"));
+    ASSERT_GT(lines.size(), 46u);
+    ASSERT_TRUE(lines[43].starts_with("F16DEP"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Text);
         std::vector<std::string> changed = lines;
@@ -863,7 +866,7 @@ TEST(ImportOPS, FieldsReadWiderThanWrittenTakeAValueStartingInTheirFirstReadColu
             bytes += l + "\n";
         ScratchFile deck(bytes);
         auto aCase = Import(deck.Path);
-        const Profile *profile = Dravik_GetFlightProfile("TX38DEP", *aCase);
+        const Profile *profile = Dravik_GetFlightProfile("F16DEP", *aCase);
         ASSERT_NE(profile, nullptr);
         EXPECT_DOUBLE_EQ(c.Read(*profile), c.Expected) << line;
     }

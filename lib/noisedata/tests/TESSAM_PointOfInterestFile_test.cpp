@@ -535,7 +535,8 @@ TEST_F(PointOfInterestFileTest, TessamsOwnFileReads) {
     EXPECT_EQ(S(points[0]->GetID()), "SCHOOL");
     EXPECT_EQ(S(points[1]->GetID()), "FARM");
     EXPECT_EQ(S(points[0]->GetDescription()), "Village school");
-    EXPECT_DOUBLE_EQ(points[0]->GetLatitude(), 35.21);
+    // The report's twelve decimals of the deck's 35.208241237932 N.
+    EXPECT_DOUBLE_EQ(points[0]->GetLatitude(), 35.2082412379);
     EXPECT_EQ(points[1]->GetY(), -2000);
     for (const TESSAM_PointOfInterest *p : points) {
         EXPECT_GT(p->GetFlightValue(), 30);
