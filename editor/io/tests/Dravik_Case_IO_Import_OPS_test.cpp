@@ -21,6 +21,7 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_Noisefile.h"
+#include "Dravik_WarningSet.h"
 
 #include "KV_Exception.h"
 #include "KV_UnitFactors.h"
@@ -817,6 +818,56 @@ void ExpectAirfieldExample(Dravik_Case &aCase) {
     EXPECT_EQ(NameOf(aCase, statics[0]->GetStaticPad()), "PAD1");
     EXPECT_EQ(Str(statics[0]->GetPowerUnits()), "%NC");
     EXPECT_EQ(statics[0]->GetSegments().GetLength(), 2);
+}
+
+// Tessam counts a deck's evening operations whatever number of daily periods its AIRFIELD section
+// names; a case of two periods would run without them. Under two periods, a deck that flies in the
+// evening makes a case of three, said naming each profile; one that does not keeps its two.
+TEST(ImportOPS, EveningOperationsUnderTwoDailyPeriodsMakeACaseOfThree) {
+    std::string example;
+    {
+        std::ifstream in(std::string(SONDREL_SOURCE_DIR) + "/examples/airfield/demo.ops", std::ios::binary);
+        example.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto replaced = [](std::string text, const std::string &from, const std::string &to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string twoPeriods = replaced(example, "     2.00W         3 ", "     2.00W         2 ");
+    ASSERT_NE(twoPeriods, example);
+    const std::string noEvening =
+        replaced(replaced(twoPeriods, "12.000     2.000     0.500", "12.000     0.000     0.500"),
+                 "2.000     0.500     0.100", "2.000     0.000     0.100");
+    const struct {
+        const char *What;
+        std::string Deck;
+        Dravik_Chunk_Site::NumDailyPeriodsType Periods;
+        std::string Says; // empty: no warning
+    } cases[] = {
+        {"three periods", example, Dravik_Chunk_Site::NumDailyPeriods_3, ""},
+        {"two periods, evening operations", twoPeriods, Dravik_Chunk_Site::NumDailyPeriods_3,
+         "The AIRFIELD section names 2 daily periods (day and night), but the deck gives evening operations: "
+         "flight profile F16DEP (2), flight profile TX38ARR (2), static profile RUNUP1 segment 2 (0.5).  "
+         "Tessam counts them with the metric's evening weight, so the case takes 3 daily periods (day, "
+         "evening and night) and runs them as the deck does."},
+        {"two periods, none in the evening", noEvening, Dravik_Chunk_Site::NumDailyPeriods_2, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const ScratchFile deck(c.Deck);
+        Dravik_Case aCase;
+        Dravik_WarningSet warnings;
+        Dravik_ReadCase_OPS(Name(deck.Path), aCase, 0, warnings);
+        EXPECT_EQ(Dravik_GetSite(aCase)->GetNumDailyPeriods(), c.Periods);
+        std::vector<std::string> said;
+        if (warnings.AreWarnings())
+            for (auto it = warnings.GetWarningMessages(); it.IsValid(); it.Increment())
+                said.push_back(Str(it.Value()));
+        EXPECT_EQ(said, c.Says.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Says});
+        // The operations themselves are the deck's either way.
+        EXPECT_DOUBLE_EQ(Dravik_GetFlightProfile("F16DEP", aCase)->GetNumOperations_Day(), 12.0);
+    }
 }
 
 TEST(ImportOPS, AirfieldExampleDeckAndItsOpx) {
