@@ -1,6 +1,7 @@
 // The route model's own inputs (version 3) opened as cases; an imported case must then survive the
 // case file (saved, read back and saved again alike).
 #include "Dravik_Case_IO_Import_Rivvel3.h"
+#include "Dravik_WarningSet.h"
 #include "FuzzCase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -11,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzStartNewCase(aCase);
     bool read = false;
     FuzzRead([&] {
-        Dravik_ImportCase_Rivvel3(file, aCase);
+        Dravik_WarningSet warnings;
+        Dravik_ReadCase_Rivvel3(file, aCase, warnings);
         read = true;
     });
     if (read)

@@ -26,8 +26,8 @@ awk '
         for (r = 1; r <= 16; ++r)
             for (k = 1; k <= n; ++k) {
                 line = body[k]
-                if (line ~ /^TX38DEP /) line = sprintf("TX38D%02d   %s", r, substr(line, 11))
-                if (line ~ /^TX38ARR /) line = sprintf("TX38A%02d   %s", r, substr(line, 11))
+                # A profile line 1 (its category in columns 11-20) takes a name of its own.
+                if (substr(line, 11, 5) == "BASED") line = sprintf("%-5s%02d   %s", substr(line, 1, 5), r, substr(line, 11))
                 print line
             }
         inprof = 0

@@ -24,6 +24,7 @@
 #include "Dravik_OPSFileColumns.h"
 #include "Dravik_Orvat.h"
 #include "Dravik_Path.h"
+#include "Dravik_WarningSet.h"
 
 #include "KV_Array.h"
 #include "KV_Assert.h"
@@ -43,6 +44,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace {
@@ -943,13 +945,67 @@ void RunSectionLoop(Parser &p, Dravik_Case &aCase, uint32_t options) {
     }
 }
 
-void Imp_ImportCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_t options) {
+// The profiles the case holds, by their ids: those the deck adds are the ones not held before.
+std::set<KV_UID> ProfileIds(Dravik_Case &aCase) {
+    std::set<KV_UID> ids;
+    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment())
+        ids.insert(it.Value()->GetInstanceId());
+    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment())
+        ids.insert(it.Value()->GetInstanceId());
+    return ids;
+}
+
+// The deck's profiles that fly in the evening, each with its evening operations, as a list.
+KV_String EveningOperationsText(Dravik_Case &aCase, const std::set<KV_UID> &before) {
+    KV_String list;
+    const auto add = [&list](const KV_String &item) { list += (list.IsEmpty() ? "" : ", ") + item; };
+    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_FlightProfile &profile = *it.Value();
+        if (!before.count(profile.GetInstanceId()) && profile.GetNumOperations_Evening() > 0)
+            add("flight profile " + profile.GetInstanceName() + " (" +
+                KV_ToString(profile.GetNumOperations_Evening()) + ")");
+    }
+    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_StaticProfile &profile = *it.Value();
+        if (before.count(profile.GetInstanceId()))
+            continue;
+        const KV_Array<Dravik_StaticProfileSegment> &segments = profile.GetSegments();
+        for (int32_t i = 0; i < segments.GetLength(); ++i)
+            if (segments[i].GetNumOperations_Evening() > 0)
+                add("static profile " + profile.GetInstanceName() + " segment " + KV_ToString(i + 1) + " (" +
+                    KV_ToString(segments[i].GetNumOperations_Evening()) + ")");
+    }
+    return list;
+}
+
+// A deck whose AIRFIELD section names two daily periods may still give evening operations, which
+// the airfield model counts with its metric's evening weight whatever the section says; a case of
+// two periods would run without them. The case takes three periods instead, and says so.
+void KeepEveningOperations(Dravik_Case &aCase, const std::set<KV_UID> &before, Dravik_WarningSet &warnings) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    if (site->GetNumDailyPeriods() != Dravik_Chunk_Site::NumDailyPeriods_2)
+        return;
+    const KV_String evening = EveningOperationsText(aCase, before);
+    if (evening.IsEmpty())
+        return;
+    site->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
+    warnings.AddWarning("The AIRFIELD section names 2 daily periods (day and night), but the deck gives "
+                        "evening operations: " +
+                        evening +
+                        ".  Tessam counts them with the metric's evening weight, so the case takes 3 daily "
+                        "periods (day, evening and night) and runs them as the deck does.");
+}
+
+void Imp_ImportCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_t options,
+                        Dravik_WarningSet &warnings) {
     Parser p(fileName, "reading the OPS/OPX file \"" + fileName.GetAbsolutePathName() + "\"", 0);
     p.SetDefaultStringStripping(Parser::StringStripping_Trailing);
     if (!(p.GetString(1, 4, Parser::StringStripping_Trailing) == "CASE"))
         p.RaiseError("This file does not start with a CASE section.");
+    const std::set<KV_UID> before = ProfileIds(aCase);
     ProcessCaseSection(p, aCase);
     RunSectionLoop(p, aCase, options);
+    KeepEveningOperations(aCase, before, warnings);
 }
 } // namespace
 
@@ -965,6 +1021,13 @@ bool Dravik_ContainsCase_OPS(const KV_FileName &fileName) {
     }
 }
 
+void Dravik_ReadCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_t options,
+                         Dravik_WarningSet &warnings) {
+    Imp_ImportCase_OPS(fileName, aCase, options, warnings);
+}
+
 void Dravik_ImportCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_t options) {
-    Imp_ImportCase_OPS(fileName, aCase, options);
+    Dravik_WarningSet warnings;
+    Dravik_ReadCase_OPS(fileName, aCase, options, warnings);
+    warnings.DisplayWarnings("reading the OPS/OPX file \"" + fileName.GetAbsolutePathName() + "\"");
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class Dravik_Case;
+class Dravik_WarningSet;
 
 // Options of Dravik_ImportCase_OPS; no other bit is looked at.
 enum Dravik_ImportOPSOptionType : uint32_t {
@@ -19,5 +20,10 @@ enum Dravik_ImportOPSOptionType : uint32_t {
 
 // Whether the file's first four bytes are "CASE"; never fails.
 bool Dravik_ContainsCase_OPS(const KV_FileName &fileName);
-// Reads the deck into the case; throws KV_Exception on failure.
+// Reads the deck into the case; throws KV_Exception on failure. What the case holds otherwise than
+// the deck says, so that it runs as the deck does (evening operations under two daily periods
+// make it a case of three), is added to the warnings.
+void Dravik_ReadCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_t options,
+                         Dravik_WarningSet &warnings);
+// The same, the warnings then shown in one report.
 void Dravik_ImportCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_t options);

@@ -3,6 +3,7 @@
 
 #include "Dravik_Case_IO_Import_Rivvel2.h"
 
+#include "Dravik_Aircraft.h"
 #include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
@@ -20,6 +21,7 @@
 #include "Dravik_Noisefile.h"
 #include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_RunConventions.h"
+#include "Dravik_WarningSet.h"
 
 #include "KV_Array.h"
 #include "KV_DateAndTime.h"
@@ -31,6 +33,7 @@
 #include "KV_UnitFactors.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +58,11 @@ struct MissionInfoType {
     KV_String Engine;
     Dravik_NoisefilePowerSettingToken PowerSetting;
     KV_String PowerUnits;
+    // What the file says of the noise record it flies, which the case cannot hold: a case takes its
+    // noise data from the route model's database, so the import compares them with what the run
+    // will write in their place.
+    KV_String NoiseProfileId;
+    KV_String PowerName;
     double Airspeed = 0;         // knots
     double StandoffDistance = 0; // metres
     KV_Array<Dravik_TrainingProfileAltitudeBand> AltitudeBands;
@@ -63,6 +71,9 @@ struct MissionInfoType {
 struct ReadingContextInfoType {
     KVGIS_CoordinateSystemTransformation XYToStoreageTransformation;
     KV_Map<KV_CaseInsensitiveString, MissionInfoType> Missions;
+    Dravik_WarningSet &Warnings;
+
+    explicit ReadingContextInfoType(Dravik_WarningSet &warnings) : Warnings(warnings) {}
 };
 
 KV_String Quoted(const KV_String &text) {
@@ -457,7 +468,7 @@ MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
     if (context.Missions.ContainsKey(KV_CaseInsensitiveString(mission.Name)))
         p.RaiseError("Two or more missions share the name " + Quoted(mission.Name) +
                      ".  Each mission must have a unique name.");
-    GetNamedParameter_String(p, "Flight Noise Profile ID");
+    mission.NoiseProfileId = GetNamedParameter_String(p, "Flight Noise Profile ID");
     mission.Aircraft = GetNamedParameter_String(p, "Aircraft Name");
     if (!noisefile.ContainsRecords_Flyover(mission.Aircraft, KV_String()))
         p.RaiseError(NoRecordsText(mission.Aircraft) + ".");
@@ -471,7 +482,7 @@ MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
     if (code != 0 && !record)
         p.RaiseError(NoRecordsText(mission.Aircraft) + ", engine " + Quoted(mission.Engine) +
                      ", and Operational Power Code " + KV_ToString(code) + ".");
-    GetNamedParameter_String(p, "Operational Power Name");
+    mission.PowerName = GetNamedParameter_String(p, "Operational Power Name");
     const Dravik_NoisefilePowerSettingToken::InterpolationCodeType interpolation = GetInterpolationCode(p);
     const double power = GetNamedParameter_Double(p, "Engine Power Setting", 0, AnyDouble);
     mission.PowerSetting = Dravik_NoisefilePowerSettingToken(
@@ -538,9 +549,80 @@ struct MissionRow {
     double AirTimeMinutes = 0;
 };
 
+KV_String InterpolationText(Dravik_Noisefile_InterpolationCodeType code) {
+    return KV_ToUpper(Dravik_Noisefile_InterpolationCodeToName(code));
+}
+
+// A power as the file spells it: the name, the interpolation and the power with its units.
+KV_String PowerText(const KV_String &name, Dravik_Noisefile_InterpolationCodeType code,
+                    const KV_String &value, const KV_String &units) {
+    return Quoted(name) + " with " + InterpolationText(code) + " interpolation at " + value + " " + units;
+}
+
+// Whether the id is one the run gives the aircraft's noise data: the database's aircraft id and a
+// two-digit group number.
+bool IsDatabaseNoiseProfileId(const KV_String &id, const MissionInfoType &mission) {
+    const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Rivvel);
+    const std::string text = KV_ToUpper(KV_Strip(id, Strip_Both, ' ')).GetCharPtr();
+    for (auto it = noisefile.GetMatchingRecords_Flyover(
+             Dravik_Aircraft_ResolveSubstitutions(mission.Aircraft), mission.Engine);
+         it.IsValid(); it.Increment()) {
+        const std::string aircraftId = KV_ToUpper(it.Value().AircraftId).GetCharPtr();
+        if (text.size() == aircraftId.size() + 2 && text.starts_with(aircraftId) &&
+            std::isdigit(static_cast<unsigned char>(text[text.size() - 2])) &&
+            std::isdigit(static_cast<unsigned char>(text.back())))
+            return true;
+    }
+    return false;
+}
+
+// What of the mission's noise record the case cannot hold as the file gives it, and what the run
+// writes in its place; empty when the run writes the mission as the file gives it. The case flies
+// the route model's noise database: the file's power code chooses the database's record, whose own
+// name and interpolation the run writes, and the run's noise data are the database's, under an id
+// of the run's own.
+KV_String ConversionNote(const MissionInfoType &mission) {
+    KV_String note;
+    const KV_String power = KV_ToString(mission.PowerSetting.GetPowerLevel());
+    const auto interpolation =
+        static_cast<Dravik_Noisefile_InterpolationCodeType>(mission.PowerSetting.GetInterpolationCode());
+    try {
+        const Dravik_NoisefilePowerSettingToken::PowerSettingToDisplayType run =
+            mission.PowerSetting.GetFlyoverPowerSettingToDisplay(
+                Dravik_NoisefileFlavor_Rivvel, mission.Aircraft, mission.Engine, mission.PowerUnits);
+        const KV_String runPower = run.ValueText.IsEmpty() ? KV_String("0") : run.ValueText;
+        const int32_t code = mission.PowerSetting.GetOperationPowerCode();
+        if (KV_ToUpper(KV_Strip(mission.PowerName, Strip_Both, ' ')) !=
+                KV_ToUpper(KV_Strip(run.Description, Strip_Both, ' ')) ||
+            run.InterpolationCode != interpolation || runPower != power)
+            note += "  Its power " + PowerText(mission.PowerName, interpolation, power, mission.PowerUnits) +
+                    " becomes " +
+                    PowerText(run.Description, run.InterpolationCode, runPower, mission.PowerUnits) + ", " +
+                    (code == Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown
+                         ? KV_String("the database's record nearest to the power.")
+                         : "the database's record of Operational Power Code " + KV_ToString(code) + ".");
+    } catch (const KV_Exception &) {
+        // The database cannot resolve the power at all; the case check and the run say so.
+    }
+    if (!IsDatabaseNoiseProfileId(mission.NoiseProfileId, mission))
+        note += "  Its noise record " + Quoted(mission.NoiseProfileId) +
+                " is the file's own: the run computes the mission's noise data from the database instead, so "
+                "its levels may differ from those of a run of the file itself.";
+    if (note.IsEmpty())
+        return note;
+    return "Mission " + Quoted(mission.Name) + " (aircraft " + Quoted(mission.Aircraft) + ", engine " +
+           Quoted(mission.Engine) +
+           "): a case flies the noise data of the route model's noise database, not those of the file." +
+           note;
+}
+
 void AddProfiles(const OperationSetKind &kind, const KV_String &setName, const std::vector<SetPlace> &places,
-                 const std::vector<MissionRow> &rows, Dravik_Case &aCase) {
-    for (const MissionRow &row : rows)
+                 const std::vector<MissionRow> &rows, Dravik_Case &aCase, Dravik_WarningSet &warnings) {
+    for (const MissionRow &row : rows) {
+        // Said once for each mission a profile flies (the set of warnings holds each text once).
+        if (!places.empty())
+            if (const KV_String note = ConversionNote(*row.Mission); !note.IsEmpty())
+                warnings.AddWarning(note);
         for (const SetPlace &place : places) {
             KV_String name = setName;
             if (rows.size() != 1)
@@ -564,6 +646,7 @@ void AddProfiles(const OperationSetKind &kind, const KV_String &setName, const s
                 profile->SetAirTime(row.AirTimeMinutes * KV_SecondsPerMinute);
             profile->SetAltitudeBands(mission.AltitudeBands);
         }
+    }
 }
 
 void ProcessOperationSetsSection(Parser &p, const OperationSetKind &kind,
@@ -599,7 +682,7 @@ void ProcessOperationSetsSection(Parser &p, const OperationSetKind &kind,
                 return row;
             });
         RefuseRecordBeyondCount(p, "Number of Missions", kind.HasAirTime ? "wnnnn" : "wnnn");
-        AddProfiles(kind, setName, places, rows, aCase);
+        AddProfiles(kind, setName, places, rows, aCase, context.Warnings);
     }
     RefuseRecordBeyondCount(p, kind.CountName, nullptr, true);
 }
@@ -626,7 +709,7 @@ const OperationSetKind MTROperationSets{"MTR OPERATION SETS",
                                         "Undefined MTR ",
                                         ".  This MTR should have been defined in the MTRS section."};
 
-void Imp_ImportCase_Rivvel3(const KV_FileName &fileName, Dravik_Case &aCase) {
+void Imp_ReadCase_Rivvel3(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_WarningSet &warnings) {
     Parser p(fileName, KV_String(), 0);
     p.SetRestOfLineCommentStartText("#");
     p.SetStringDelimiter('"', Parser::StringDelimiter_Optional);
@@ -635,7 +718,7 @@ void Imp_ImportCase_Rivvel3(const KV_FileName &fileName, Dravik_Case &aCase) {
     models.Add(Dravik_NoiseModelId_Rivvel);
     site->SetNoiseModels(models);
 
-    ReadingContextInfoType context;
+    ReadingContextInfoType context(warnings);
     ProcessRivvelInputFileSection(p, context, aCase);
     ProcessCaseSection(p, context, aCase);
     ProcessSpecificCalculationPointsSection(p, context, aCase);
@@ -661,6 +744,12 @@ bool Dravik_ContainsCase_Rivvel3(const KV_FileName &fileName) {
     }
 }
 
+void Dravik_ReadCase_Rivvel3(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_WarningSet &warnings) {
+    Imp_ReadCase_Rivvel3(fileName, aCase, warnings);
+}
+
 void Dravik_ImportCase_Rivvel3(const KV_FileName &fileName, Dravik_Case &aCase) {
-    Imp_ImportCase_Rivvel3(fileName, aCase);
+    Dravik_WarningSet warnings;
+    Dravik_ReadCase_Rivvel3(fileName, aCase, warnings);
+    warnings.DisplayWarnings("reading file " + Quoted(fileName.GetAbsolutePathName()));
 }

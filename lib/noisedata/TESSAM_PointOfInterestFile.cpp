@@ -1,6 +1,7 @@
 #include "TESSAM_PointOfInterestFile.h"
 
 #include "TESSAM_FixedColumnText.h"
+#include "TESSAM_PoiSummaryColumns.h"
 
 #include "KV_Exception.h"
 #include "KV_FileStreamSource.h"
@@ -226,7 +227,17 @@ void PutSummaryHeadings(KV_String &text, const TESSAM_PointOfInterestDataset &d)
         "(ft)       (ft)      (ft AGL)   FLIGHT STATIC  TOTAL\n";
 }
 
-void PutSummaryRow(KV_String &text, const TESSAM_PointOfInterest &p) {
+// The value in its summary field: blanks up to the field's first column, then the value with the
+// field's decimals, right-justified in its width.
+void PutValueField(KV_String &line, const TESSAM_PoiValueField &field, double value) {
+    if (line.GetLength() < field.First - 1)
+        line.Append(' ', field.First - 1 - line.GetLength());
+    const KV_String format = KV_ToString(field.Decimals) + "w" + KV_ToString(field.Width()) + "R";
+    PutNumberText(line, KV_ToString(value, format), field.Width());
+}
+
+void PutSummaryRow(KV_String &text, const TESSAM_PointOfInterest &p,
+                   const TESSAM_PoiSummaryValueFields &fields) {
     const KV_String owner = PointOwner(p);
     KV_String line(' ');
     PutText(line, p.GetID(), 10, KV_String::Justify_Left, owner, "ID");
@@ -239,12 +250,9 @@ void PutSummaryRow(KV_String &text, const TESSAM_PointOfInterest &p) {
     // Whole feet, exact halves going down.
     for (double v : {p.GetX(), p.GetY(), p.GetZ()})
         PutWhole(line, std::ceil(v - 0.5), "-Ew11R", 11);
-    line += "  ";
-    PutNumberText(line, KV_ToString(p.GetFlightValue(), "1w7R"), 7);
-    line += ' ';
-    PutNumberText(line, KV_ToString(p.GetStaticValue(), "1w6R"), 6);
-    line += ' ';
-    PutNumberText(line, KV_ToString(p.GetTotalValue(), "1w6R"), 6);
+    PutValueField(line, fields.Flight, p.GetFlightValue());
+    PutValueField(line, fields.Static, p.GetStaticValue());
+    PutValueField(line, fields.Total, p.GetTotalValue());
     text += line + "\n";
 }
 
@@ -432,7 +440,11 @@ size_t ReadRankedTable(const Lines &lines, size_t at, std::vector<TESSAM_PointOf
     return i;
 }
 
-TESSAM_PointOfInterest ReadSummaryRow(const KV_String &row) {
+double ReadValueField(const KV_String &row, const TESSAM_PoiValueField &field) {
+    return AccessDouble(row, field.First, field.Last);
+}
+
+TESSAM_PointOfInterest ReadSummaryRow(const KV_String &row, const TESSAM_PoiSummaryValueFields &fields) {
     TESSAM_PointOfInterest p;
     p.SetID(TESSAM_AccessString(row, 1, 11));
     p.SetDescription(TESSAM_AccessString(row, 13, 54));
@@ -441,12 +453,13 @@ TESSAM_PointOfInterest ReadSummaryRow(const KV_String &row) {
     p.SetX(AccessDouble(row, 98, 107));
     p.SetY(AccessDouble(row, 109, 118));
     p.SetZ(AccessDouble(row, 120, 129));
-    p.SetFlightValue(AccessDouble(row, 131, 138));
-    p.SetStaticValue(AccessDouble(row, 139, 145));
+    // Each value from the columns the model writes it in for the metric.
+    p.SetFlightValue(ReadValueField(row, fields.Flight));
+    p.SetStaticValue(ReadValueField(row, fields.Static));
     // The model's own total, summed before rounding: a combination adds totals, not their rounded
-    // parts. Its window takes a decibel total (columns 146 to 151) and a count's (148 to 155).
-    if (!TESSAM_AccessString(row, 146, 155).IsEmpty())
-        p.SetTotalValue(AccessDouble(row, 146, 155));
+    // parts.
+    if (!TESSAM_AccessString(row, fields.Total.First, fields.Total.Last).IsEmpty())
+        p.SetTotalValue(ReadValueField(row, fields.Total));
     return p;
 }
 
@@ -486,7 +499,7 @@ TESSAM_PointOfInterestDataset Imp_ReadPointOfInterestDataset(const KV_String &wh
     std::vector<TESSAM_PointOfInterest> points;
     if (i < lines.Size() && !IsTableTitle(lines.L[i]))
         for (; i < lines.Size() && !lines.Empty(i); ++i)
-            points.push_back(ReadSummaryRow(lines.L[i]));
+            points.push_back(ReadSummaryRow(lines.L[i], TESSAM_PoiSummaryFieldsOf(metric.GetCharPtr())));
     if (points.empty()) {
         // Ranked events belong to points: a file with events and no listed point is damaged.
         for (size_t k = i; k < lines.Size(); ++k)
@@ -552,7 +565,7 @@ KV_String TESSAM_FormatWritePointOfInterestDataset(TESSAM_PointOfInterestDataset
     KV_String text = KV_String(FileMarker) + " \n\n" + " " + SummaryMarker + dataset.GetMetric() + "\n\n";
     PutSummaryHeadings(text, dataset);
     for (auto *link = dataset.GetPoints().GetHead(); link; link = link->Next)
-        PutSummaryRow(text, link->Value);
+        PutSummaryRow(text, link->Value, TESSAM_PoiSummaryFieldsOf(dataset.GetMetric().GetCharPtr()));
     PutRankedTable(text, dataset, FlightTable, &TESSAM_PointOfInterest::GetFlightEvents, PutFlightHeadings);
     PutRankedTable(text, dataset, StaticTable, &TESSAM_PointOfInterest::GetStaticEvents, PutStaticHeadings);
     return text;

@@ -3,11 +3,13 @@
 #include "TESSAM_Data.h"
 #include "TESSAM_Files.h"
 #include "TESSAM_Output.h"
+#include "TESSAM_PoiSummaryColumns.h"
 #include "TESSAM_Text.h"
 
 #include <fortrt.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace tessam {
@@ -39,6 +41,11 @@ std::string i(const char *format, double v) {
     if (!(std::fabs(t) < 2.0e9))
         return fortrt::format(format, static_cast<int32_t>(2000000000));
     return fortrt::format(format, static_cast<int32_t>(t));
+}
+// A value in its summary field: fixed-point, the field's width and decimals.
+std::string field(const TESSAM_PoiValueField &f, double v) {
+    const std::string format = "(F" + std::to_string(f.Width()) + "." + std::to_string(f.Decimals) + ")";
+    return fortrt::format(format.c_str(), v);
 }
 double dB(double v) {
     return v > 0 ? 10.0 * std::log10(v) : 0.0;
@@ -144,13 +151,10 @@ private:
             const double fl = p_.poiFlight[static_cast<size_t>(k)], st = p_.poiStatic[static_cast<size_t>(k)];
             const double total = alm() ? std::max(fl, st) : fl + st;
             Line l = pointColumns(k);
-            if (na()) {
-                l.put(130, f("(F8.3)", fl)).put(139, f("(F8.3)", st)).put(148, f("(F8.3)", total));
-            } else {
-                l.put(132, f("(F6.1)", value(fl)))
-                    .put(139, f("(F6.1)", value(st)))
-                    .put(146, f("(F6.1)", value(total)));
-            }
+            const TESSAM_PoiSummaryValueFields &fields = TESSAM_PoiSummaryFieldsOf(m);
+            l.put(fields.Flight.First, field(fields.Flight, value(fl)))
+                .put(fields.Static.First, field(fields.Static, value(st)))
+                .put(fields.Total.First, field(fields.Total, value(total)));
             out(l);
         }
     }

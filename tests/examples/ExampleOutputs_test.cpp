@@ -106,9 +106,13 @@ TEST_P(ExampleOutputs, MatchGoldenFiles) {
     const std::string consoleText = replaceAll(run.Output, work.string(), "<work>");
     ASSERT_EQ(status, 0) << "the " << name << " example failed:\n" << consoleText;
 
-    // The outputs are the files the programs wrote or changed.
+    // The outputs are the files the programs wrote or changed. The airfield example's deck imported
+    // as a case is run by the batch driver, whose saved case takes new ids each run: the chain's
+    // own test compares its levels with the deck's.
     std::map<std::string, std::string> outputs;
     for (auto &[path, bytes] : snapshot(work)) {
+        if (name == "airfield" && path.starts_with("imported/"))
+            continue;
         const auto old = before.find(path);
         if (old == before.end() ? !isSuiteDataCopy(path, bytes) : old->second != bytes)
             outputs[path] = std::move(bytes);

@@ -43,6 +43,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -326,4 +327,84 @@ TEST(AirfieldChain, ContoursInUTMWithoutAZoneAreWrittenInTheZoneOfTheGrid) {
             oneLine += ' ';
     EXPECT_NE(oneLine.find("written in UTM zone 16, the zone of the grid's centre"), std::string::npos)
         << outcome.Output;
+}
+
+namespace {
+// A grid's nodes by their place in feet (whole feet: both grids lie on the same 1000 ft lattice).
+std::map<std::pair<long, long>, double> GridNodes(const fs::path &file) {
+    std::map<std::pair<long, long>, double> nodes;
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(Name(file), tree);
+    const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
+    if (!grid)
+        return nodes;
+    for (int32_t i = 0; i < grid->NI; ++i)
+        for (int32_t j = 0; j < grid->NJ; ++j)
+            nodes[{std::lround(grid->Origin.x + i * grid->DI), std::lround(grid->Origin.y + j * grid->DJ)}] =
+                grid->Values(i, j);
+    return nodes;
+}
+
+// Each point's flight, static and total level, by its identifier.
+std::map<std::string, std::vector<double>> PointLevels(const fs::path &file) {
+    std::map<std::string, std::vector<double>> levels;
+    const TESSAM_PointOfInterestDataset points = TESSAM_ReadPointOfInterestDataset(Name(file));
+    for (auto it = points.GetPoints().GetIterator(); it.IsValid(); it.Increment())
+        levels[Str(it.Value().GetID())] = {it.Value().GetFlightValue(), it.Value().GetStaticValue(),
+                                           it.Value().GetTotalValue()};
+    return levels;
+}
+} // namespace
+
+// The airfield example's deck, run by Tessam as the demo runs it, and imported as the case editor
+// imports it: the case passes the case check and its run gives the deck's levels at the points of
+// interest and at every node the two grids share, to the reports' tenth of a decibel.
+TEST(AirfieldChain, TheExampleDeckImportedRunsWithTheLevelsTessamGivesTheDeck) {
+    SuiteTreeScope tree;
+    tree.InstallFakeOutsideModels();
+    const fs::path example = fs::path(SONDREL_SOURCE_DIR) / "examples" / "airfield";
+    const fs::path deck = tree.Root() / "deck", imported = tree.Root() / "imported";
+    fs::create_directories(deck);
+    fs::create_directories(imported);
+    for (const char *file : {"demo.ops", "demo.run", "flight.i10", "static.i11"})
+        fs::copy_file(example / file, deck / file);
+    for (const char *database : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"})
+        fs::copy_file(tree.Tessam() / database, deck / database);
+    const auto run = [&](const std::vector<std::string> &arguments) {
+        const Outcome outcome = StartAndWait(arguments, deck, deck);
+        EXPECT_EQ(outcome.ExitCode, 0) << arguments[0] << outcome.Output << outcome.Errors;
+    };
+    run({(tree.Tessam() / "Zephal10").string(), "flight.i10", "flight.l10", "flight.o10"});
+    run({(tree.Tessam() / "Zephal11").string(), "static.i11", "static.l11", "static.o11"});
+    WriteFileBytes(deck / "demo.opx", ReadFileBytes(deck / "demo.ops") + ReadFileBytes(deck / "flight.o10") +
+                                          ReadFileBytes(deck / "static.o11"));
+    run({(tree.Tessam() / "tessam").string(), "demo.run"});
+
+    fs::copy_file(example / "demo.ops", imported / "demo.ops");
+    const Outcome outcome = StartAndWait(
+        {RUNCASE_PROGRAM, "--suite", tree.Root().string(), (imported / "demo.ops").string()}, imported);
+    ASSERT_EQ(outcome.ExitCode, 0) << outcome.Output << outcome.Errors;
+    EXPECT_NE(outcome.Output.find("No errors occurred while running this case"), std::string::npos)
+        << outcome.Output;
+    EXPECT_EQ(outcome.Output.find("Warning:"), std::string::npos) << outcome.Output;
+
+    const auto ours = PointLevels(imported / "demo - Baseline - Tessam.poi");
+    const auto theirs = PointLevels(deck / "demo.poi");
+    ASSERT_EQ(theirs.size(), 2u);
+    EXPECT_EQ(ours, theirs);
+
+    const auto caseGrid = GridNodes(imported / "demo - Baseline - Tessam.grd");
+    const auto deckGrid = GridNodes(deck / "demo.grd");
+    ASSERT_EQ(deckGrid.size(), 41u * 21u);
+    int shared = 0, loud = 0;
+    for (const auto &[place, level] : deckGrid) {
+        const auto found = caseGrid.find(place);
+        if (found == caseGrid.end())
+            continue;
+        ++shared;
+        loud += level > 55.0;
+        EXPECT_NEAR(found->second, level, 0.05) << place.first << ", " << place.second << " ft";
+    }
+    EXPECT_EQ(shared, 41 * 21) << "the case's grid covers the deck's";
+    EXPECT_GT(loud, 50);
 }

@@ -774,7 +774,8 @@ TEST(ExampleCaseFile, IsWhatItsWriterWrites) {
     const fs::path written = example.Tree.Root() / "F\xC3\xA4lle" / "written.dravik";
     fs::create_directories(written.parent_path());
     const Outcome outcome = StartAndWait(
-        {writer.string(), (fs::path(SONDREL_SOURCE_DIR) / "examples" / "airfield" / "demo.ops").string(),
+        {writer.string(),
+         (fs::path(SONDREL_SOURCE_DIR) / "data" / "generate" / "cases" / "example-airfield.ops").string(),
          written.string()},
         example.Tree.Root());
     ASSERT_EQ(outcome.ExitCode, 0) << outcome.Errors;

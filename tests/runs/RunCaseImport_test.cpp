@@ -57,14 +57,16 @@ struct ImportCase {
     fs::path Fixture;
     const char *FormatName; // as the conversion notice names it
     int FlightProfiles; // in the converted case (the old case's profiles of unknown aircraft are left out)
+    bool Warns;         // the old case's unknown aircraft are said; the others convert without a word
 };
 
 const ImportCase Imports[] = {
     {"operations deck", fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/example_case/Baseline - Tessam.ops",
-     ".ops\\.opx", 2},
-    {"old-format case", fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/import/airfield.dvk", ".dvk", 2},
+     ".ops\\.opx", 2, false},
+    {"old-format case", fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/import/airfield.dvk", ".dvk", 2,
+     true},
     {"route model input", fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/example_case/Baseline - Rivvel.ins",
-     ".ins\\.inx", 0},
+     ".ins\\.inx", 0, false},
 };
 
 std::string ConversionNotice(const std::string &ext, const std::string &formatName) {
@@ -93,6 +95,7 @@ TEST(RunCaseImport, ConvertsTheFileSaysSoOnOneLineAndRunsTheCase) {
         EXPECT_NE(outcome.Errors.find(ConversionNotice(ext, c.FormatName) + " [OK]\n"), std::string::npos)
             << outcome.Errors;
         EXPECT_EQ(outcome.Errors.find("Message box"), std::string::npos) << "no window: " << outcome.Errors;
+        EXPECT_EQ(outcome.Errors.find("Report: Warning") != std::string::npos, c.Warns) << outcome.Errors;
         EXPECT_NE(outcome.Output.find("No errors occurred while running this case"), std::string::npos)
             << outcome.Output;
         EXPECT_EQ(ReadFileBytes(folder.Source), source) << "the imported file is left as it was";
@@ -183,6 +186,31 @@ TEST(RunCaseImport, APlaceBeyondTheGlobeStopsTheConversionAndWritesNothing) {
     };
     for (const RefusedChange &r : refusals)
         ExpectTheChangedFixtureRefused(r);
+}
+
+// The route example carries noise data of its own, which a case does not hold: the conversion says,
+// for each mission, what the run writes in place of the file's power and noise record, and the
+// route model's input the run writes holds what it said.
+TEST(RunCaseImport, ARouteInputsOwnNoiseRecordsAreSaidAsTheRunWritesThem) {
+    const ImportFolder folder(fs::path(SONDREL_SOURCE_DIR) / "examples/route/example.inx");
+    const Outcome outcome = folder.Run();
+    ASSERT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+    const size_t said = outcome.Errors.find("Mission \"Route Run\" (aircraft \"TX-38\"");
+    ASSERT_NE(said, std::string::npos) << outcome.Errors;
+    EXPECT_LT(outcome.Errors.find("Report: Warning"), said);
+    const std::string note = outcome.Errors.substr(said, outcome.Errors.find('\n', said) - said);
+    for (const char *part : {"\"CRUISE\" with PARALLEL interpolation at 90 %RPM becomes \"Approach\" with "
+                             "VARIABLE interpolation at 90 %RPM",
+                             "Its noise record \"FRV20B101\" is the file's own"})
+        EXPECT_NE(note.find(part), std::string::npos) << part << " in\n" << note;
+
+    const std::string ins = ReadFileBytes(folder.Folder / "probe - Baseline - Rivvel.ins");
+    const size_t mission = ins.find("Name = Route Run\n");
+    ASSERT_NE(mission, std::string::npos) << ins;
+    for (const char *line : {"Operational Power Code   = 1\n", "Operational Power Name   = Approach\n",
+                             "Noise Interpolation Code = VARIABLE\n", "Engine Power Setting     = 90\n"})
+        EXPECT_NE(ins.find(line, mission), std::string::npos) << line;
+    EXPECT_EQ(ins.find("FRV20B101"), std::string::npos);
 }
 
 TEST(RunCaseImport, AFileConvertedBeforeOpensItsCaseInstead) {

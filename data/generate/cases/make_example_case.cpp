@@ -1,11 +1,12 @@
 // Writes the example case that runcase and the demo run (examples/case/): the airfield of the
 // airfield example (its runway, departure with a start-of-roll run-up, arrival, run-up pad and the
-// TX-38 and FX-16 profiles, read through the case library's operations-file import from that
-// example's deck), an operating area and a training route with airspace profiles of the route
-// model's aircraft, three points of interest, a receiver grid over both, DNL with contours from 55
-// to 75 dB, and two scenarios: the baseline, all of whose operations fly by day, and "Night", which
-// flies the same operations at night. Every profile carries its count both by day and by night,
-// and each scenario scales away the other half. The case is written in the XML case format.
+// TX-38 and FX-16 profiles, read through the case library's operations-file import from the
+// airfield deck example-airfield.ops beside this file), an operating area and a training route
+// with airspace profiles of the route model's aircraft, three points of interest, a receiver grid
+// over both, DNL with contours from 55 to 75 dB, and two scenarios: the baseline, all of whose
+// operations fly by day, and "Night", which flies the same operations at night. Every profile
+// carries its count both by day and by night, and each scenario scales away the other half. The
+// case is written in the XML case format.
 //
 // Usage: dravik-make-example-case AIRFIELD_DECK OUTPUT_CASE
 // The case library finds the aircraft data in the suite's folders beside the one that holds the

@@ -21,6 +21,7 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_Noisefile.h"
+#include "Dravik_WarningSet.h"
 
 #include "KV_Exception.h"
 #include "KV_UnitFactors.h"
@@ -448,12 +449,12 @@ TEST(ImportOPS, ALostKeywordOrACountPastItsRecordsSaysWhy) {
          "This line reads as a record of a FLIGHTPROF, ROTARYWINGPROF or FIXEDWINGPROF section, but stands "
          "between sections: the keyword line of its section is missing, or the count before it is smaller "
          "than its records.",
-         42},
-        {"FLIGHTAC 9", replaced("FLIGHTAC           1", "FLIGHTAC           9"),
+         43},
+        {"FLIGHTAC 9", replaced("FLIGHTAC           2", "FLIGHTAC           9"),
          "This line holds the keyword FLIGHTPROF, but the section before it counts 9 records and reaches "
          "this "
          "line: its count is larger than its records.",
-         42},
+         43},
         {"without TRACK 2", replaced("TRACK              2\n", ""), "a record of a TRACK section", 33},
         {"without POINT 2", replaced("POINT              2\n", ""),
          "a record of a POINT, NAVAID, RUNWAY, VTOLPAD or STATICPAD section", 25},
@@ -793,20 +794,23 @@ void ExpectAirfieldExample(Dravik_Case &aCase) {
 
     const auto profiles = All(Dravik_GetFlightProfiles(aCase));
     ASSERT_EQ(profiles.size(), 2u);
-    for (const Dravik_Chunk_FlightProfile *p : profiles) {
-        SCOPED_TRACE(Str(p->GetInstanceName()));
-        EXPECT_EQ(Str(p->GetAircraft()), "TX-38");
-        EXPECT_EQ(Str(p->GetPowerUnits()), "%RPM");
-    }
-    const Dravik_Chunk_FlightProfile *departure = Dravik_GetFlightProfile("TX38DEP", aCase);
+    const Dravik_Chunk_FlightProfile *departure = Dravik_GetFlightProfile("F16DEP", aCase);
     ASSERT_NE(departure, nullptr);
+    EXPECT_EQ(Str(departure->GetAircraft()), "FX-16");
+    EXPECT_EQ(Str(departure->GetPowerUnits()), "%NC");
     EXPECT_EQ(NameOf(aCase, departure->GetFlightTrack()), "DEP09");
     ASSERT_EQ(departure->GetSegments().GetNumElements(), 4);
-    // 3100 ft above sea level at a field 100 ft up.
-    EXPECT_NEAR(departure->GetSegments()[2].GetAltitude().GetMagnitude(), 3000 * kFoot, 1e-9);
-    EXPECT_DOUBLE_EQ(departure->GetSegments()[2].GetAirspeed(), 300.0);
-    ASSERT_NE(Dravik_GetFlightProfile("TX38ARR", aCase), nullptr);
-    EXPECT_EQ(NameOf(aCase, Dravik_GetFlightProfile("TX38ARR", aCase)->GetFlightTrack()), "ARR09");
+    // From rest, and 1600 ft above sea level at a field 100 ft up.
+    EXPECT_DOUBLE_EQ(departure->GetSegments()[0].GetAirspeed(), 0.0);
+    EXPECT_NEAR(departure->GetSegments()[2].GetAltitude().GetMagnitude(), 1500 * kFoot, 1e-9);
+    EXPECT_DOUBLE_EQ(departure->GetSegments()[2].GetAirspeed(), 250.0);
+    const Dravik_Chunk_FlightProfile *arrival = Dravik_GetFlightProfile("TX38ARR", aCase);
+    ASSERT_NE(arrival, nullptr);
+    EXPECT_EQ(Str(arrival->GetAircraft()), "TX-38");
+    EXPECT_EQ(Str(arrival->GetPowerUnits()), "%RPM");
+    EXPECT_EQ(NameOf(aCase, arrival->GetFlightTrack()), "ARR09");
+    EXPECT_DOUBLE_EQ(arrival->GetNumOperations_Evening(), 2.0);
+    EXPECT_EQ(site->GetNumDailyPeriods(), Dravik_Chunk_Site::NumDailyPeriods_3);
 
     const auto statics = All(Dravik_GetStaticProfiles(aCase));
     ASSERT_EQ(statics.size(), 1u);
@@ -814,6 +818,56 @@ void ExpectAirfieldExample(Dravik_Case &aCase) {
     EXPECT_EQ(NameOf(aCase, statics[0]->GetStaticPad()), "PAD1");
     EXPECT_EQ(Str(statics[0]->GetPowerUnits()), "%NC");
     EXPECT_EQ(statics[0]->GetSegments().GetLength(), 2);
+}
+
+// Tessam counts a deck's evening operations whatever number of daily periods its AIRFIELD section
+// names; a case of two periods would run without them. Under two periods, a deck that flies in the
+// evening makes a case of three, said naming each profile; one that does not keeps its two.
+TEST(ImportOPS, EveningOperationsUnderTwoDailyPeriodsMakeACaseOfThree) {
+    std::string example;
+    {
+        std::ifstream in(std::string(SONDREL_SOURCE_DIR) + "/examples/airfield/demo.ops", std::ios::binary);
+        example.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto replaced = [](std::string text, const std::string &from, const std::string &to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string twoPeriods = replaced(example, "     2.00W         3 ", "     2.00W         2 ");
+    ASSERT_NE(twoPeriods, example);
+    const std::string noEvening =
+        replaced(replaced(twoPeriods, "12.000     2.000     0.500", "12.000     0.000     0.500"),
+                 "2.000     0.500     0.100", "2.000     0.000     0.100");
+    const struct {
+        const char *What;
+        std::string Deck;
+        Dravik_Chunk_Site::NumDailyPeriodsType Periods;
+        std::string Says; // empty: no warning
+    } cases[] = {
+        {"three periods", example, Dravik_Chunk_Site::NumDailyPeriods_3, ""},
+        {"two periods, evening operations", twoPeriods, Dravik_Chunk_Site::NumDailyPeriods_3,
+         "The AIRFIELD section names 2 daily periods (day and night), but the deck gives evening operations: "
+         "flight profile F16DEP (2), flight profile TX38ARR (2), static profile RUNUP1 segment 2 (0.5).  "
+         "Tessam counts them with the metric's evening weight, so the case takes 3 daily periods (day, "
+         "evening and night) and runs them as the deck does."},
+        {"two periods, none in the evening", noEvening, Dravik_Chunk_Site::NumDailyPeriods_2, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const ScratchFile deck(c.Deck);
+        Dravik_Case aCase;
+        Dravik_WarningSet warnings;
+        Dravik_ReadCase_OPS(Name(deck.Path), aCase, 0, warnings);
+        EXPECT_EQ(Dravik_GetSite(aCase)->GetNumDailyPeriods(), c.Periods);
+        std::vector<std::string> said;
+        if (warnings.AreWarnings())
+            for (auto it = warnings.GetWarningMessages(); it.IsValid(); it.Increment())
+                said.push_back(Str(it.Value()));
+        EXPECT_EQ(said, c.Says.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Says});
+        // The operations themselves are the deck's either way.
+        EXPECT_DOUBLE_EQ(Dravik_GetFlightProfile("F16DEP", aCase)->GetNumOperations_Day(), 12.0);
+    }
 }
 
 TEST(ImportOPS, AirfieldExampleDeckAndItsOpx) {
@@ -837,11 +891,11 @@ TEST(ImportOPS, FieldsReadWiderThanWrittenTakeAValueStartingInTheirFirstReadColu
         double (*Read)(const Profile &);
     };
     const Case cases[] = {
-        {44, 32, "12345.678", 12345.678, [](const Profile &p) { return p.GetNumOperations_Day(); }},
-        {44, 42, "2345.6789", 2345.6789, [](const Profile &p) { return p.GetNumOperations_Evening(); }},
-        {44, 52, "0.5000001", 0.5000001, [](const Profile &p) { return p.GetNumOperations_Night(); }},
-        {43, 46, "12.25", 12.25, [](const Profile &p) { return p.GetRunupDuration(); }},
-        {45, 57, "99.5", 99.5, [](const Profile &p) { return p.GetSegments()[0].GetAirspeed(); }},
+        {45, 32, "12345.678", 12345.678, [](const Profile &p) { return p.GetNumOperations_Day(); }},
+        {45, 42, "2345.6789", 2345.6789, [](const Profile &p) { return p.GetNumOperations_Evening(); }},
+        {45, 52, "0.5000001", 0.5000001, [](const Profile &p) { return p.GetNumOperations_Night(); }},
+        {44, 46, "12.25", 12.25, [](const Profile &p) { return p.GetRunupDuration(); }},
+        {46, 57, "99.5", 99.5, [](const Profile &p) { return p.GetSegments()[0].GetAirspeed(); }},
     };
     std::vector<std::string> lines;
     {
@@ -849,8 +903,8 @@ TEST(ImportOPS, FieldsReadWiderThanWrittenTakeAValueStartingInTheirFirstReadColu
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
     }
-    ASSERT_GT(lines.size(), 45u);
-    ASSERT_TRUE(lines[42].starts_with("TX38DEP"));
+    ASSERT_GT(lines.size(), 46u);
+    ASSERT_TRUE(lines[43].starts_with("F16DEP"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Text);
         std::vector<std::string> changed = lines;
@@ -863,7 +917,7 @@ TEST(ImportOPS, FieldsReadWiderThanWrittenTakeAValueStartingInTheirFirstReadColu
             bytes += l + "\n";
         ScratchFile deck(bytes);
         auto aCase = Import(deck.Path);
-        const Profile *profile = Dravik_GetFlightProfile("TX38DEP", *aCase);
+        const Profile *profile = Dravik_GetFlightProfile("F16DEP", *aCase);
         ASSERT_NE(profile, nullptr);
         EXPECT_DOUBLE_EQ(c.Read(*profile), c.Expected) << line;
     }

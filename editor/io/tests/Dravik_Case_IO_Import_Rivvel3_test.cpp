@@ -16,6 +16,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_WarningSet.h"
 
 #include "KV_AbstractTextStreamParser.h"
 #include "KV_Exception.h"
@@ -76,11 +77,26 @@ private:
     static inline int Count = 0;
 };
 
+// The case the text gives; its warnings are another test's.
 std::unique_ptr<Dravik_Case> Import(const std::string &text) {
     const ScratchFile file(text);
     auto aCase = std::make_unique<Dravik_Case>();
-    Dravik_ImportCase_Rivvel3(file.Name(), *aCase);
+    Dravik_WarningSet warnings;
+    Dravik_ReadCase_Rivvel3(file.Name(), *aCase, warnings);
     return aCase;
+}
+
+// The warnings the import of the text gives, in order.
+std::vector<std::string> ImportWarnings(const std::string &text) {
+    const ScratchFile file(text);
+    Dravik_Case aCase;
+    Dravik_WarningSet warnings;
+    Dravik_ReadCase_Rivvel3(file.Name(), aCase, warnings);
+    std::vector<std::string> out;
+    if (warnings.AreWarnings())
+        for (auto it = warnings.GetWarningMessages(); it.IsValid(); it.Increment())
+            out.push_back(Str(it.Value()));
+    return out;
 }
 
 template <class T> std::vector<T *> All(KV_ReadOnlyIterator<T *> it) {
@@ -209,6 +225,67 @@ void ExpectExample(Dravik_Case &c) {
 TEST(ImportRivvel3, TheRouteExampleGivesEverySectionsValues) {
     std::unique_ptr<Dravik_Case> c = Import(ExampleText());
     ExpectExample(*c);
+}
+
+// A case flies the route model's noise database, so a mission whose power name, interpolation,
+// power or noise record differ from what the run writes for it is said, naming both. What the
+// editor's own run wrote reads back without a word.
+TEST(ImportRivvel3, AMissionTheRunWritesOtherwiseThanTheFileIsSaid) {
+    const std::string example = ExampleText();
+    const std::vector<std::string> warnings = ImportWarnings(example);
+    ASSERT_EQ(warnings.size(), 2u);
+    const std::string preface =
+        "): a case flies the noise data of the route model's noise database, not those "
+        "of the file.  Its power ";
+    EXPECT_EQ(
+        warnings[1],
+        "Mission \"Route Run\" (aircraft \"TX-38\", engine \"J-85 TURBOJET\"" + preface +
+            "\"CRUISE\" with PARALLEL interpolation at 90 %RPM becomes \"Approach\" with VARIABLE "
+            "interpolation at 90 %RPM, the database's record of Operational Power Code 1.  Its noise record "
+            "\"FRV20B101\" is the file's own: the run computes the mission's noise data from the database "
+            "instead, so its levels may differ from those of a run of the file itself.");
+    EXPECT_TRUE(warnings[0].starts_with("Mission \"Alpha Low\" (aircraft \"FX-16\"")) << warnings[0];
+    EXPECT_NE(warnings[0].find("\"FRV10A101\" is the file's own"), std::string::npos) << warnings[0];
+
+    // The editor's own run of a case: two missions, of a parallel and of a fixed record.
+    const fs::path written =
+        fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/example_case/Baseline - Rivvel.ins";
+    std::ifstream in(written, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string editors = bytes.str();
+    const std::string patternPower = "\"Pattern Gear Down\" with PARALLEL interpolation at 85 %NC";
+    const struct {
+        const char *What;
+        std::string From, To;
+        std::string Says; // empty: no warning
+    } cases[] = {
+        {"as written", "", "", ""},
+        {"the name in capitals", "= Pattern Gear Down", "= PATTERN GEAR DOWN", ""},
+        {"another name", "= Pattern Gear Down", "= CRUISE",
+         "Its power \"CRUISE\" with PARALLEL interpolation at 85 %NC becomes " + patternPower},
+        {"another interpolation", "= PARALLEL", "= VARIABLE",
+         "Its power \"Pattern Gear Down\" with VARIABLE interpolation at 85 %NC becomes " + patternPower},
+        // A fixed record flies its own power.
+        {"another power of a fixed record", "Engine Power Setting     = 500",
+         "Engine Power Setting     = 450",
+         "Its power \"Assault Descent\" with FIXED interpolation at 450 ESHP becomes \"Assault Descent\" "
+         "with "
+         "FIXED interpolation at 500 ESHP, the database's record of Operational Power Code 5."},
+        {"another aircraft's noise record", "= FM0160000", "= FM0130000", "Its noise record \"FM0130000\""},
+        {"a noise record of the file's own", "= FM0160000", "= FRV10A101", "Its noise record \"FRV10A101\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::vector<std::string> said =
+            ImportWarnings(c.From.empty() ? editors : Replaced(editors, c.From, c.To));
+        if (c.Says.empty()) {
+            EXPECT_TRUE(said.empty()) << said.front();
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(c.Says), std::string::npos) << said[0];
+    }
 }
 
 // The example's sections, each from its header to the next, in reverse order.

@@ -307,6 +307,29 @@ TEST_F(PointOfInterestFileTest, RowsLandInTheirColumns) {
     EXPECT_EQ(lines.size(), 24u);
 }
 
+// A number-above metric's counts stand in wider fields than levels, with three decimals, further
+// right (the static count ends in column 146, where a level's total begins): each is read from its
+// own field whole, as the model writes it, and written there again.
+TEST_F(PointOfInterestFileTest, CountsOfANumberAboveMetricReadFromTheirOwnFields) {
+    std::string row = " SCHOOL     Village school                                35.2100000000        "
+                      "86.4900000000          4000       3000         10";
+    ASSERT_EQ(row.size(), 128u);
+    row += " ";
+    row += "  12.345    1.234   13.579"; // F8.3 in 130-137, 139-146 and 148-155
+    ASSERT_EQ(row.substr(138, 8), "   1.234");
+    ASSERT_EQ(row.size(), 155u);
+    const std::string text = " POI File: x.poi\n\n SUMMARY OF TOTAL NA65SEL\n\n POINT-ID\n" + row + "\n";
+    const TESSAM_PointOfInterestDataset read = Read(text);
+    ASSERT_EQ(Points(read).size(), 1u);
+    const TESSAM_PointOfInterest &p = *Points(read)[0];
+    EXPECT_DOUBLE_EQ(p.GetFlightValue(), 12.345);
+    EXPECT_DOUBLE_EQ(p.GetStaticValue(), 1.234);
+    EXPECT_DOUBLE_EQ(p.GetTotalValue(), 13.579);
+    const std::vector<std::string> lines = Lines(Format(read));
+    const std::string &written = lines[7];
+    EXPECT_EQ(written.substr(129, 26), row.substr(129, 26)) << written;
+}
+
 TEST_F(PointOfInterestFileTest, PointWithoutEnergySurvivesTheFile) {
     TESSAM_PointOfInterestDataset d;
     TESSAM_PointOfInterest p;
@@ -450,7 +473,7 @@ TEST_F(PointOfInterestFileTest, DamagedFilesAreRefusedWithTheirReasons) {
          "the 'SUMMARY OF TOTAL' table."},
         {"poi_bad_number.poi", "Error reading POI file",
          "The text \"64.x\" cannot be interpreted as a floating point number.\n\nThis error occurred while "
-         "attempting to read columns 131 through 138 of the line\n\" SCHOOL     Village school"
+         "attempting to read columns 132 through 137 of the line\n\" SCHOOL     Village school"
          "                                35.2100000000        86.4900000000          4000       3000        "
          " 10"
          "     64.x   61.0   66.0\"."},
@@ -535,7 +558,8 @@ TEST_F(PointOfInterestFileTest, TessamsOwnFileReads) {
     EXPECT_EQ(S(points[0]->GetID()), "SCHOOL");
     EXPECT_EQ(S(points[1]->GetID()), "FARM");
     EXPECT_EQ(S(points[0]->GetDescription()), "Village school");
-    EXPECT_DOUBLE_EQ(points[0]->GetLatitude(), 35.21);
+    // The report's twelve decimals of the deck's 35.208241237932 N.
+    EXPECT_DOUBLE_EQ(points[0]->GetLatitude(), 35.2082412379);
     EXPECT_EQ(points[1]->GetY(), -2000);
     for (const TESSAM_PointOfInterest *p : points) {
         EXPECT_GT(p->GetFlightValue(), 30);

@@ -337,5 +337,5 @@ TEST(JoinedWithThePreprocessors, ReadsTheDecksThatZephal10AndZephal11Write) {
     EXPECT_EQ(readLines(dir.file("demo.log")).back(), "TESSAM Completed.");
     const std::string poi = readText(dir.file("demo.poi"));
     EXPECT_NE(poi.find("RUNUP1     PAD1"), std::string::npos) << poi; // run-up events from the static deck
-    EXPECT_NE(poi.find("TX38DEP    DEP"), std::string::npos);         // flight events from the flight deck
+    EXPECT_NE(poi.find("F16DEP     DEP"), std::string::npos);         // flight events from the flight deck
 }

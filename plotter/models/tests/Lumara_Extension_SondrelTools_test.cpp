@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -59,7 +60,9 @@ std::vector<const SRBGF_Section_GRID *> Grids(const SRBGF_SectionTree &tree) {
 // What one grid-tool drag showed and left.
 struct Drag {
     KVF_Point From, To;
-    KV_Point<double> GeoFrom, GeoTo;
+    // The dragged rectangle's four corners in the plot grid's coordinates: the grid's axes may be
+    // turned against the screen's (the map's projection), so two corners do not bound it.
+    std::vector<KV_Point<double>> GeoCorners;
     std::string DialogTitle = "<none>";
     int32_t ShownSpacing = 0;
 };
@@ -72,8 +75,9 @@ std::vector<std::function<void()>> DragSteps(Drag &d, AirfieldCase *&c, double f
             KVPICxKVF_PictureGlyph::SetMouseTool(Lumara_Sondrel_GetGridMouseTool());
             d.From = ScreenPoint(PlotGlyph(), fx0, fy0);
             d.To = ScreenPoint(PlotGlyph(), fx1, fy1);
-            d.GeoFrom = Geographic(*c, d.From);
-            d.GeoTo = Geographic(*c, d.To);
+            d.GeoCorners = {Geographic(*c, d.From), Geographic(*c, d.To),
+                            Geographic(*c, KVF_Point(d.From.x, d.To.y)),
+                            Geographic(*c, KVF_Point(d.To.x, d.From.y))};
             W32SI_MovePointer(d.From.x, d.From.y);
             W32SI_PressButton(VK_LBUTTON, TRUE);
         }),
@@ -97,12 +101,19 @@ std::function<void()> AnswerSpacing(Drag &d, const std::string &shot, const std:
 }
 
 // The new grid covers the dragged area rounded to the spacing: each corner within half a spacing of
-// the dragged one (both extents are well above two spacings), on the spacing's multiples.
+// the dragged area's bounding box in the grid's coordinates (both extents are well above two
+// spacings), on the spacing's multiples.
 void ExpectCleanedArea(const SRBGF_Section_GRID &grid, const Drag &d, double spacing) {
     EXPECT_EQ(grid.DI, spacing);
     EXPECT_EQ(grid.DJ, spacing);
-    const double x0 = std::min(d.GeoFrom.x, d.GeoTo.x), x1 = std::max(d.GeoFrom.x, d.GeoTo.x);
-    const double y0 = std::min(d.GeoFrom.y, d.GeoTo.y), y1 = std::max(d.GeoFrom.y, d.GeoTo.y);
+    ASSERT_EQ(d.GeoCorners.size(), 4u);
+    double x0 = d.GeoCorners[0].x, x1 = x0, y0 = d.GeoCorners[0].y, y1 = y0;
+    for (const KV_Point<double> &corner : d.GeoCorners) {
+        x0 = std::min(x0, corner.x);
+        x1 = std::max(x1, corner.x);
+        y0 = std::min(y0, corner.y);
+        y1 = std::max(y1, corner.y);
+    }
     EXPECT_EQ(std::fmod(grid.Origin.x, spacing), 0.0) << grid.Origin.x;
     EXPECT_EQ(std::fmod(grid.Origin.y, spacing), 0.0) << grid.Origin.y;
     EXPECT_NEAR(grid.Origin.x, x0, spacing / 2);

@@ -120,9 +120,33 @@ def static_deck():
     return lines
 
 
-def site(ident, x, y, z, descr):
+# The airfield's reference point, X-Y (0, 0).
+REFERENCE_WEST, REFERENCE_NORTH = 86.5, 35.2
+
+
+def place_of(x, y):
+    """Degrees west and north of the point x, y feet east and north of the reference point in a plane
+    tangent there, as the case editor's plane of the deck is to a small fraction of a foot this close:
+    the radii of curvature of the ellipsoid, and the parallel's bend away from the plane's east axis."""
+    a, e2 = 6378137.0, 0.00669437999014
+    phi0 = math.radians(REFERENCE_NORTH)
+    w = 1.0 - e2 * math.sin(phi0) ** 2
+    prime, meridian = a / math.sqrt(w), a * (1.0 - e2) / w ** 1.5
+    east, north = x * 0.3048, y * 0.3048
+    phi = phi0 + (north - east * east * math.tan(phi0) / (2.0 * prime)) / meridian
+    west = REFERENCE_WEST - math.degrees(east / (prime * math.cos(phi)))
+    return west, math.degrees(phi)
+
+
+def lonlat(case, x, y, west, north):
+    """The long-lat a place's record carries: the test case's fixed ones, or (the example case) the
+    place of its X-Y, which the case editor reads in their stead."""
+    return place_of(x, y) if case.get("places_from_xy") else (west, north)
+
+
+def site(ident, x, y, z, descr, west=REFERENCE_WEST, north=REFERENCE_NORTH):
     return rec((1, ident.ljust(10)), (11, num(x, 10)), (21, num(y, 10)), (31, num(z, 10)),
-               (41, num(86.5, 19, 12)), (60, "W"), (61, num(35.2, 19, 12)), (80, "N"), (82, descr))
+               (41, num(west, 19, 12)), (60, "W"), (61, num(north, 19, 12)), (80, "N"), (82, descr))
 
 
 # Aircraft and profiles of the operations part: the test case flies the aircraft of the decks above;
@@ -144,23 +168,36 @@ TEST_CASE = {
     "staticac": ("REXJ01", "EXAMPLE JET 1", "EXENG-100", "NONE"),
     "runups": ("RMIL01", 100.0, "RIDL01", 70.0),
 }
+# The example case is one the case editor can hold and run as Tessam runs its deck: the FX-16
+# departs from rest with its start of roll (it has static data without a noise suppressor; the
+# TX-38's static data are a hush house's), the departure ends within its track, and each point's
+# power and interpolation are those its noise data are asked for (flight.i10, static.i11), and its
+# flight noise data's reference speed is the 160 kt the case editor asks for.
 EXAMPLE_CASE = {
-    "flightac": [("FM00380", "TX-38", "")],
+    "flightac": [("FM00380", "TX-38", ""), ("FM01600", "FX-16", "")],
     "profiles": [
-        ("TX38DEP", "BASED", "FM00380", "RM00380", "DEP09", 12.0, 2.0, 0.5,
-         [(0.0, 0.0, 103.0, 160, "R38MIL"), (5000.0, 0.0, 103.0, 160, "T38AB"),
-          (20000.0, 3000.0, 103.0, 300, "T38AB"), (40000.0, 6000.0, 103.0, 300, "T38AB")]),
+        ("F16DEP", "BASED", "FM01600", "RM01600", "DEP09", 12.0, 2.0, 0.5,
+         [(0.0, 0.0, 100.0, 0, "R16MIL"), (4000.0, 0.0, 100.0, 160, "F16TO"),
+          (12000.0, 1500.0, 90.0, 250, "F16CL"), (24000.0, 3000.0, 90.0, 300, "F16CL")]),
         ("TX38ARR", "BASED", "FM00380", "", "ARR09", 12.0, 2.0, 0.5,
          [(0.0, 0.0, 80.0, 200, "T38APP"), (30000.0, 1600.0, 80.0, 200, "T38APP")]),
     ],
-    # The example database gives the TX-38 its power in %RPM only.
-    "power_units": "%RPM",
+    # The example database gives the TX-38 its power in %RPM only, the FX-16 in %NC.
+    "power_units": {"F16DEP": "%NC", "TX38ARR": "%RPM"},
     "staticac": ("RM01600", "FX-16", "RT-220 TURBOFAN", ""),
     "runups": ("F16MIL", 95.0, "F16IDL", 80.0),
+    "runup_interpolation": "VARIABLE",
+    # Its profiles fly in the evening too, and its places' long-lats are those of their X-Y.
+    "daily_periods": 3,
+    "places_from_xy": True,
 }
 
 
 def operations(opx_name, case=TEST_CASE):
+    school = lonlat(case, 4000.0, 3000.0, 86.49, 35.21)
+    farm = lonlat(case, 12000.0, -2000.0, 86.45, 35.19)
+    runway_end = lonlat(case, 8000.0, 0.0, 86.47, 35.2)
+    pad = lonlat(case, 2000.0, -1500.0, REFERENCE_WEST, REFERENCE_NORTH)
     L = ["CASE",
          rec((1, opx_name), (27, "7.0"), (31, "19-DEC-2026"), (43, "00:40:00"), (59, " 1")),
          rec((11, "EXAMPLE AIRFIELD CASE")),
@@ -170,7 +207,7 @@ def operations(opx_name, case=TEST_CASE):
          rec((11, num(0.0, 10)), (21, num(0.0, 10)), (31, num(100.0, 10)), (41, num(86.5, 19, 12)), (60, "W"),
              (61, num(35.2, 19, 12)), (80, "N")),
          rec((11, "TOWER")),
-         rec((4, num(2.0, 6, 2)), (10, "W"), (19, " 2"), (29, " 1")),
+         rec((4, num(2.0, 6, 2)), (10, "W"), (19, f"{case.get('daily_periods', 2):2d}"), (29, " 1")),
          rec((11, "Field used by the airfield model's tests")),
          rec((1, "data.dat"), (21, "19-DEC-2026"), (33, "00:40:00")),
          rec((16, num(59.0, 4)), (20, "F"), (24, num(70.0, 4)), (28, "%"), (32, num(29.92, 5, 2)), (37, "inHg"))]
@@ -178,18 +215,19 @@ def operations(opx_name, case=TEST_CASE):
         L.append(rec((16, num(40.0 + 3 * month, 4)), (24, num(65.0, 4)), (32, num(29.92, 5, 2))))
     L += [rec((1, "POINT"), (18, "  2")),
           rec((1, "SCHOOL"), (11, num(4000.0, 10)), (21, num(3000.0, 10)), (31, num(10.0, 10)),
-              (41, num(86.49, 19, 12)), (60, "W"), (61, num(35.21, 19, 12)), (80, "N"),
+              (41, num(school[0], 19, 12)), (60, "W"), (61, num(school[1], 19, 12)), (80, "N"),
               (82, "Village school".ljust(36)), (119, "15"), (122, "25")),
           rec((1, "FARM"), (11, num(12000.0, 10)), (21, num(-2000.0, 10)), (31, num(5.0, 10)),
-              (41, num(86.45, 19, 12)), (60, "W"), (61, num(35.19, 19, 12)), (80, "N"),
+              (41, num(farm[0], 19, 12)), (60, "W"), (61, num(farm[1], 19, 12)), (80, "N"),
               (82, "Farm house".ljust(36)), (119, "15"), (122, "25")),
           rec((1, "RUNWAY"), (19, " 1")),
           rec((1, "RW09"), (11, num(0.0, 10)), (21, num(0.0, 10)), (31, num(100.0, 10)),
               (41, num(8000.0, 10)), (51, num(0.0, 10)), (61, num(100.0, 10))),
-          rec((1, num(86.5, 19, 12)), (20, "W"), (21, num(35.2, 19, 12)), (40, "N"),
-              (41, num(86.47, 19, 12)), (60, "W"), (61, num(35.2, 19, 12)), (80, "N"), (81, "150")),
+          rec((1, num(REFERENCE_WEST, 19, 12)), (20, "W"), (21, num(REFERENCE_NORTH, 19, 12)), (40, "N"),
+              (41, num(runway_end[0], 19, 12)), (60, "W"), (61, num(runway_end[1], 19, 12)), (80, "N"),
+              (81, "150")),
           rec((1, "STATICPAD"), (19, " 1")),
-          site("PAD1", 2000.0, -1500.0, 100.0, "Engine run-up pad"),
+          site("PAD1", 2000.0, -1500.0, 100.0, "Engine run-up pad", *pad),
           rec((1, "TRACK"), (18, "  2")),
           rec((1, "DEP09"), (18, "DEP"), (21, "RW09"), (45, num(0.0, 6, 2)), (59, " 1"), (69, " 2")),
           rec((11, "Straight out, then a right turn")),
@@ -203,7 +241,9 @@ def operations(opx_name, case=TEST_CASE):
     L.append(rec((1, "FLIGHTPROF"), (17, f"{len(case['profiles']):4d}")))
 
     def profile(pid, kind, ac, runup_ac, track, day, eve, night, points):
-        out = [rec((1, pid), (11, kind), (21, ac), (31, runup_ac), (48, " 30"), (61, case["power_units"])),
+        units = case["power_units"]
+        units = units[pid] if isinstance(units, dict) else units
+        out = [rec((1, pid), (11, kind), (21, ac), (31, runup_ac), (48, " 30"), (61, units)),
                rec((1, track), (11, num(0.0, 10)), (21, num(1000.0, 10)), (33, num(day, 8, 3)),
                    (43, num(eve, 8, 3)), (53, num(night, 8, 3)), (69, " 0"), (79, f"{len(points):2d}"))]
         for dist, alt, power, speed, noise in points:  # altitudes above the field, written above sea level
@@ -215,14 +255,15 @@ def operations(opx_name, case=TEST_CASE):
         L += profile(*prof)
     sac = case["staticac"]
     first, p1, second, p2 = case["runups"]
+    interpolation = case.get("runup_interpolation", "FIXED")
     L += [rec((1, "STATICAC"), (18, "  1")),
           rec((1, sac[0]), (11, sac[1]), (31, sac[2]), (51, sac[3])),
           rec((1, "STATICPROF"), (18, "  1")),
           rec((1, "RUNUP1"), (11, sac[0]), (21, "PAD1"), (35, num(270.0, 6, 2)), (49, " 0"), (59, " 2"),
               (71, "%NC")),
-          rec((12, num(p1, 9, 2)), (23, " 1"), (27, "FIXED"), (37, num(1.0, 8, 3)), (47, num(0.0, 8, 3)),
+          rec((12, num(p1, 9, 2)), (23, " 1"), (27, interpolation), (37, num(1.0, 8, 3)), (47, num(0.0, 8, 3)),
               (57, num(0.0, 8, 3)), (70, "  300"), (85, first)),
-          rec((12, num(p2, 9, 2)), (23, " 1"), (27, "FIXED"), (37, num(2.0, 8, 3)), (47, num(0.5, 8, 3)),
+          rec((12, num(p2, 9, 2)), (23, " 1"), (27, interpolation), (37, num(2.0, 8, 3)), (47, num(0.5, 8, 3)),
               (57, num(0.1, 8, 3)), (70, "  600"), (85, second)),
           "ENDOPS"]
     return L

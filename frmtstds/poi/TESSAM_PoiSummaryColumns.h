@@ -1,0 +1,33 @@
+#pragma once
+// The value fields of the summary table of the airfield model's point-of-interest report: each
+// point's flight, static and total value. A level in decibels (or minutes) is written with one
+// decimal in a field of 6; a number-above metric's count of events with three decimals in a field
+// of 8, so the count fields end further right. The model writes its report in these fields, and the
+// suite's reader and writer of the report take them from here, so that a value is read from the
+// columns it was written in, whole.
+
+#include <string_view>
+
+struct TESSAM_PoiValueField {
+    int First, Last; // 1-based columns, both included
+    int Decimals;
+    constexpr int Width() const { return Last - First + 1; }
+};
+
+struct TESSAM_PoiSummaryValueFields {
+    TESSAM_PoiValueField Flight, Static, Total;
+};
+
+inline constexpr TESSAM_PoiSummaryValueFields TESSAM_PoiSummaryLevelFields{
+    {132, 137, 1}, {139, 144, 1}, {146, 151, 1}};
+inline constexpr TESSAM_PoiSummaryValueFields TESSAM_PoiSummaryCountFields{
+    {130, 137, 3}, {139, 146, 3}, {148, 155, 3}};
+
+// A number-above metric's name begins with "NA" (NA65, NAS85 ...): its values are counts.
+constexpr bool TESSAM_PoiIsCountMetric(std::string_view metric) {
+    return metric.substr(0, 2) == "NA";
+}
+
+constexpr const TESSAM_PoiSummaryValueFields &TESSAM_PoiSummaryFieldsOf(std::string_view metric) {
+    return TESSAM_PoiIsCountMetric(metric) ? TESSAM_PoiSummaryCountFields : TESSAM_PoiSummaryLevelFields;
+}
