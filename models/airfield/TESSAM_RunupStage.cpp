@@ -77,7 +77,8 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
         std::count_if(items.begin(), items.end(), [](const TESSAM_RunupItem &item) { return item.segment; }));
     const bool nodesShared = segments < static_cast<size_t>(threads);
     std::vector<std::unique_ptr<TESSAM_Program>> workers =
-        TESSAM_MakeWorkerCopies(p, items.size(), nodesShared ? 1 : threads);
+        TESSAM_MakeWorkerCopies(p, items.size(), nodesShared ? 1 : threads, true);
+    TESSAM_LentLayer lent(p, workers.size() == 1 ? workers.front().get() : nullptr);
     if (nodesShared)
         workers.front()->nodeThreads = threads;
     // One worker computes every segment in the stage's order, starting from the program's own
@@ -91,8 +92,7 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
             computeItem(w, item, start, gridInPlace, r);
         },
         [&](const TESSAM_RunupItem &item, TESSAM_ItemResult &r) { commitItem(p, item, r); });
-    if (gridInPlace)
-        p.grid.layer1 = std::move(workers.front()->grid.layer1);
+    lent.takeBack();
     TESSAM_ReleaseWorkers(workers);
 }
 
