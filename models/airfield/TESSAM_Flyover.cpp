@@ -55,10 +55,11 @@ public:
     }
 
     // The value of node k in column ix, its column computed first if it is not yet, with the next
-    // columns in direction `step` (where the scan goes on).
-    double value(int ix, size_t k, int step) {
+    // columns in direction `step` (where the scan goes on), and with `ahead` the block beyond them
+    // handed to the helpers.
+    double value(int ix, size_t k, int step, bool ahead = true) {
         if (!filled_[static_cast<size_t>(ix)])
-            fill(ix, step);
+            fill(ix, step, ahead);
         return values_[k];
     }
 
@@ -97,8 +98,8 @@ private:
     }
 
     // Computes the block from column ix in direction `step` on every thread (unless the block
-    // computed ahead holds it), then hands the block beyond it to the helpers.
-    void fill(int ix, int step) {
+    // computed ahead holds it), then with `ahead` hands the block beyond it to the helpers.
+    void fill(int ix, int step, bool ahead) {
         settle();
         if (!filled_[static_cast<size_t>(ix)]) {
             const std::vector<int> columns = block(ix, step);
@@ -108,6 +109,8 @@ private:
             for (const int c : columns)
                 filled_[static_cast<size_t>(c)] = 1;
         }
+        if (!ahead)
+            return;
         aheadColumns_ = block(ix, step);
         ahead_ = model::Background(static_cast<int>(p_.passHelpers.size()), aheadColumns_.size(),
                                    [this](int worker, size_t c) {
@@ -278,13 +281,13 @@ private:
     }
 
     // Computes the n nodes listed (1 to the lanes of one evaluation, anywhere in the grid); lanes
-    // past them repeat the last.
+    // past them repeat the last. The cache computes no columns ahead for them: no scan follows.
     void evaluateNodes(const size_t *nodes, int n, TESSAM_Lanes &values) {
         if (cache_) {
             for (int l = 0; l < n; ++l) {
                 const size_t k = nodes[l];
                 values[static_cast<size_t>(l)] =
-                    cache_->value(static_cast<int>(k / static_cast<size_t>(ny_)) + 1, k, +1);
+                    cache_->value(static_cast<int>(k / static_cast<size_t>(ny_)) + 1, k, +1, false);
             }
             keepLast(n, [&](size_t l) { return nodes[l]; });
             return;
