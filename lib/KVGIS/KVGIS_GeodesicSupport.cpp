@@ -7,6 +7,8 @@
 #include "KV_Assert.h"
 #include "KV_UnitFactors.h"
 
+#include <GeographicLib/PolygonArea.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -17,14 +19,10 @@ constexpr double WGS84EquatorialRadius = 6378137.0;
 constexpr double WGS84Flattening = 0.0033528106647474805;
 } // namespace
 
-const geod_geodesic &KVGIS_GeodesicSupport_GetGeod_WGS84() {
-    // GeographicLib's C routines have no setting for their not-a-number value; theirs is a quiet
-    // NaN like the framework's, so nothing needs to be set.
-    static const geod_geodesic geodesic = [] {
-        geod_geodesic g;
-        geod_init(&g, WGS84EquatorialRadius, WGS84Flattening);
-        return g;
-    }();
+const GeographicLib::Geodesic &KVGIS_GeodesicSupport_GetGeod_WGS84() {
+    // GeographicLib's not-a-number value is a quiet NaN like the framework's, so nothing needs to be
+    // set.
+    static const GeographicLib::Geodesic geodesic(WGS84EquatorialRadius, WGS84Flattening);
     return geodesic;
 }
 
@@ -43,8 +41,8 @@ void KVGIS_ComputeDistanceAndHeading(KV_Point<double> from, KV_Point<double> to,
         to = t.Transform(to);
     }
     double azimuthAtFrom = 0, azimuthAtTo = 0;
-    geod_inverse(&KVGIS_GeodesicSupport_GetGeod_WGS84(), from.y, from.x, to.y, to.x, &distance,
-                 &azimuthAtFrom, &azimuthAtTo);
+    KVGIS_GeodesicSupport_GetGeod_WGS84().Inverse(from.y, from.x, to.y, to.x, distance, azimuthAtFrom,
+                                                  azimuthAtTo);
     heading = KV_Mod360(azimuthAtFrom);
 }
 
@@ -61,8 +59,8 @@ double KVGIS_ComputeDistanceInMeters(KV_Point<double> from, KV_Point<double> to)
 
 KV_Point<double> KVGIS_SolveDirectGeodesicProblem(KV_Point<double> start, double distance, double heading) {
     double latitude = 0, longitude = 0, azimuthAtEnd = 0;
-    geod_direct(&KVGIS_GeodesicSupport_GetGeod_WGS84(), start.y, start.x, heading, distance, &latitude,
-                &longitude, &azimuthAtEnd);
+    KVGIS_GeodesicSupport_GetGeod_WGS84().Direct(start.y, start.x, heading, distance, latitude, longitude,
+                                                 azimuthAtEnd);
     return KV_Point<double>(longitude, latitude);
 }
 
@@ -145,9 +143,12 @@ double KVGIS_ComputeHighAccuracyAreaInSquareMeters(const KVCG_Polygon &polygon,
     const size_t n = latitudes.size();
     if (n < 4)
         return 0;
-    // The closing point is left out: the routine closes the ring itself.
+    // The closing point is left out: the polygon closes the ring itself. Its area is signed
+    // (counter-clockwise positive), as the magnitude is all that is kept.
+    GeographicLib::PolygonArea ring(KVGIS_GeodesicSupport_GetGeod_WGS84());
+    for (size_t i = 0; i + 1 < n; ++i)
+        ring.AddPoint(latitudes[i], longitudes[i]);
     double area = 0, perimeter = 0;
-    geod_polygonarea(&KVGIS_GeodesicSupport_GetGeod_WGS84(), latitudes.data(), longitudes.data(), int(n - 1),
-                     &area, &perimeter);
+    ring.Compute(false, true, perimeter, area);
     return std::fabs(area);
 }

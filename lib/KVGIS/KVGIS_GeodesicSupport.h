@@ -1,14 +1,14 @@
 #pragma once
 // Distances, headings, destination points and areas on the WGS 84 ellipsoid, whatever system the
-// points are given in. The ellipsoidal problems are GeographicLib's own C routines (geod_inverse,
-// geod_direct, geod_polygonarea), accurate to round-off: nanometres in distance. The quick area is
+// points are given in. The ellipsoidal problems are GeographicLib's own routines (Geodesic's Inverse
+// and Direct, PolygonArea), accurate to round-off: nanometres in distance. The quick area is
 // the planar area in Lambert's azimuthal equal-area projection of the WGS 84 ellipsoid (through the
 // authalic latitude) centred on the polygon, with straight edges there: the ellipsoid's area of the
 // polygon's vertices joined in that plane, within a few parts per million of the geodesic polygon's
 // for rings of short edges at any latitude (the difference grows with the length of the edges).
 // The map library's own Lambert system, drawn on a sphere, is not used for it. Distances are in
 // metres, headings in degrees clockwise from north in [0, 360), areas in square metres. GUI thread
-// only: the geodesic object is made on first use without a lock.
+// only.
 
 #include "KVGIS_CoordinateSystem.h"
 
@@ -16,10 +16,10 @@
 
 #include "KV_Point.h"
 
-#include <geodesic.h>
+#include <GeographicLib/Geodesic.hpp>
 
 // The WGS 84 geodesic object (equatorial radius 6378137 m, flattening 1/298.257223563).
-const geod_geodesic &KVGIS_GeodesicSupport_GetGeod_WGS84();
+const GeographicLib::Geodesic &KVGIS_GeodesicSupport_GetGeod_WGS84();
 
 // Two exactly equal points give 0 and 0 without any transformation.
 void KVGIS_ComputeDistanceAndHeading(KV_Point<double> from, KV_Point<double> to,

@@ -204,9 +204,14 @@ void TESSAM_TakeEnergy(TESSAM_EnergySet &to, const TESSAM_EnergySet &from) {
 }
 
 std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
-                                                                     int threads) {
+                                                                     int threads, bool layerInPlace) {
     const size_t nWorkers = std::min(items, static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
+    // Taken out before the copy is made, so that the one worker's layer 1 is the program's own
+    // rather than a copy of it.
+    std::vector<double> layer1;
+    if (layerInPlace && nWorkers == 1)
+        layer1 = std::exchange(p.grid.layer1, {});
     // A worker records its points' events instead of ranking them. Several workers record their grid
     // additions for the main program to fold: they mark a pass's nodes without a layer 1.
     const bool recording = nWorkers > 1;
@@ -226,6 +231,8 @@ std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Prog
         w->grid.sharedHeight = &p.grid.heights();
         w->mainProgram = &p;
     }
+    if (layerInPlace && nWorkers == 1)
+        workers.front()->grid.layer1 = std::move(layer1);
     return workers;
 }
 
@@ -248,7 +255,8 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
         items.begin(), items.end(), [](const TESSAM_FlightItem &item) { return item.profile; }));
     const bool nodesShared = threads > 1 && profiles < static_cast<size_t>(threads);
     std::vector<std::unique_ptr<TESSAM_Program>> workers =
-        TESSAM_MakeWorkerCopies(p, items.size(), nodesShared ? 1 : threads);
+        TESSAM_MakeWorkerCopies(p, items.size(), nodesShared ? 1 : threads, true);
+    TESSAM_LentLayer lent(p, workers.size() == 1 ? workers.front().get() : nullptr);
     std::vector<std::unique_ptr<TESSAM_Program>> helpers;
     if (nodesShared) {
         helpers = TESSAM_MakeWorkerCopies(p, static_cast<size_t>(threads - 1), threads - 1);
@@ -272,8 +280,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
             if (item.profile)
                 lastProfileWorker = r.worker;
         });
-    if (gridInPlace)
-        p.grid.layer1 = std::move(workers.front()->grid.layer1);
+    lent.takeBack();
     // The last profile's flight work area stays in place too, as the last aircraft's noise data do:
     // its worker computed no profile after it (each worker takes its items in increasing order),
     // and preparing noise data leaves the area alone.

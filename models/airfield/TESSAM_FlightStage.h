@@ -41,9 +41,11 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record);
 // only the entries in use (at least entry 1); their ranked-event lists are empty (the main program ranks the
 // events), and so is their layer 2 unless the metric counts events (no other metric reads it), and so is
 // their layer 1 when there are several (each records what it adds, marking a pass's nodes apart); `p` has its
-// whole tables, lists and layers again when the copies are made.
+// whole tables, lists and layers again when the copies are made. With `layerInPlace` and one copy,
+// `p`'s layer 1 itself moves into the copy, which adds to it in place of `p` (the stage moves it
+// back when the copy is done); `p`'s layer 1 is empty meanwhile.
 std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
-                                                                     int threads);
+                                                                     int threads, bool layerInPlace = false);
 
 // Makes `to` the energy set `from` left, keeping the room `to` has for entries `from` does not
 // hold: what the main program takes from the worker of a stage's last item.

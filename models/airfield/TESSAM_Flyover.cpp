@@ -12,8 +12,12 @@
 #include <ModelCommon_Threads.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -26,12 +30,14 @@ namespace {
 // (no terrain cut, so that a node's value is that of any evaluation of it). The scan takes them in
 // its own order, so that the nodes it computes and what it adds are those of computing each batch
 // as it goes. The helpers are given the profile's flight path, source and energy first. Used by
-// one scan on one thread; the columns are shared among the threads within fill().
+// one scan on one thread; the columns are shared among the threads within fill() and, while the
+// scan takes the values of one block of columns, the helpers compute the next block beyond it.
 class ColumnCache {
 public:
     ColumnCache(TESSAM_Program &p, int mode, int profile)
         : p_(p), mode_(mode), profile_(profile), ny_(p.grid.ny), height_(p.grid.heights().data()),
-          values_(p.grid.nodes()), filled_(static_cast<size_t>(p.grid.nx) + 1, 0) {
+          values_(std::make_unique_for_overwrite<double[]>(p.grid.nodes())),
+          filled_(static_cast<size_t>(p.grid.nx) + 1, 0) {
         for (TESSAM_Program *h : p.passHelpers) {
             h->fw = p.fw;
             h->src = p.src;
@@ -39,6 +45,7 @@ public:
             TESSAM_TakeEnergy(h->energy, p.energy);
         }
     }
+    ~ColumnCache() { ahead_.join(); }
 
     // Whether a pass of `mode` on `p` may take its values from here.
     static bool usable(const TESSAM_Program &p, int mode) {
@@ -48,21 +55,38 @@ public:
     }
 
     // The value of node k in column ix, its column computed first if it is not yet, with the next
-    // columns in direction `step` (where the scan goes on).
-    double value(int ix, size_t k, int step) {
+    // columns in direction `step` (where the scan goes on), and with `ahead` the block beyond them
+    // handed to the helpers.
+    double value(int ix, size_t k, int step, bool ahead = true) {
         if (!filled_[static_cast<size_t>(ix)])
-            fill(ix, step);
+            fill(ix, step, ahead);
         return values_[k];
     }
 
+    // Waits for the block of columns computed ahead, if any: its columns count as computed from
+    // then on, and the helpers are free for the caller's own loops.
+    void settle() {
+        if (!ahead_.started())
+            return;
+        ahead_.join();
+        for (const int c : aheadColumns_)
+            filled_[static_cast<size_t>(c)] = 1;
+        aheadColumns_.clear();
+        if (aheadError_) {
+            const std::exception_ptr error = std::exchange(aheadError_, nullptr);
+            std::rethrow_exception(error);
+        }
+    }
+
 private:
-    // Computes the columns from ix in direction `step` not yet computed, up to kColumnsAThread for
-    // each thread. The threads sleep between fills while the scan reads what they computed, and
-    // waking them took a loaded machine milliseconds: a fill of two columns a thread left most of
+    // A block is kColumnsAThread columns for each thread. The threads sleep between blocks, and
+    // waking them took a loaded machine milliseconds: a block of two columns a thread left most of
     // them idle (8 threads were no faster than 1 on a 2001 x 1001 grid), one of 32 columns a
     // thread took x0.4 the pass's time, at the cost of the columns past where the scan goes.
     static constexpr int kColumnsAThread = 32;
-    void fill(int ix, int step) {
+
+    // The columns from ix in direction `step` not yet computed, up to one block.
+    std::vector<int> block(int ix, int step) const {
         const int threads = static_cast<int>(p_.passHelpers.size()) + 1;
         std::vector<int> columns;
         for (int c = ix;
@@ -70,16 +94,45 @@ private:
              c += step)
             if (!filled_[static_cast<size_t>(c)])
                 columns.push_back(c);
-        model::ParallelFor(threads, columns.size(), [&](int worker, size_t c) {
-            fillColumn(worker == 0 ? p_ : *p_.passHelpers[static_cast<size_t>(worker - 1)], columns[c]);
-        });
-        for (const int c : columns)
-            filled_[static_cast<size_t>(c)] = 1;
+        return columns;
     }
 
-    // Computes column ix on `q` a batch at a time, the lanes past the column's end repeating its
-    // last node.
-    void fillColumn(TESSAM_Program &q, int ix) {
+    // Computes the block from column ix in direction `step` on every thread (unless the block
+    // computed ahead holds it), then with `ahead` hands the block beyond it to the helpers.
+    void fill(int ix, int step, bool ahead) {
+        settle();
+        if (!filled_[static_cast<size_t>(ix)]) {
+            const std::vector<int> columns = block(ix, step);
+            const int threads = static_cast<int>(p_.passHelpers.size()) + 1;
+            model::ParallelFor(threads, columns.size(),
+                               [&](int worker, size_t c) { fillColumn(worker, columns[c]); });
+            for (const int c : columns)
+                filled_[static_cast<size_t>(c)] = 1;
+        }
+        if (!ahead)
+            return;
+        aheadColumns_ = block(ix, step);
+        ahead_ = model::Background(static_cast<int>(p_.passHelpers.size()), aheadColumns_.size(),
+                                   [this](int worker, size_t c) {
+                                       if (aheadFailed_.load(std::memory_order_relaxed))
+                                           return;
+                                       try {
+                                           fillColumn(worker, aheadColumns_[c]);
+                                       } catch (...) {
+                                           const std::lock_guard<std::mutex> hold(aheadLock_);
+                                           if (!aheadError_)
+                                               aheadError_ = std::current_exception();
+                                           aheadFailed_ = true;
+                                       }
+                                   });
+        if (!ahead_.started())
+            aheadColumns_.clear();
+    }
+
+    // Computes column ix on worker `worker`'s program (the pass's own for 0, else a helper's) a
+    // batch at a time, the lanes past the column's end repeating its last node.
+    void fillColumn(int worker, int ix) {
+        TESSAM_Program &q = worker == 0 ? p_ : *p_.passHelpers[static_cast<size_t>(worker - 1)];
         const size_t column = p_.grid.index(ix, 1);
         TESSAM_Lanes x, y, z, values;
         x.v.fill(TESSAM_NodeX(p_.run, ix));
@@ -99,8 +152,16 @@ private:
     TESSAM_Program &p_;
     int mode_, profile_, ny_;
     const float *height_;
-    std::vector<double> values_;
+    // Left unset: a node is read only once its column is computed. The helpers touch its pages
+    // first, each those of its own columns, rather than the scan's thread clearing them all.
+    std::unique_ptr<double[]> values_;
     std::vector<uint8_t> filled_;
+    // The block computed ahead by the helpers, and the first failure met there.
+    std::vector<int> aheadColumns_;
+    model::Background ahead_;
+    std::mutex aheadLock_;
+    std::exception_ptr aheadError_;
+    std::atomic<bool> aheadFailed_{false};
 };
 
 // Scans of one grid pass: columns outwards from a seed, each column up and down from its start row;
@@ -132,12 +193,19 @@ public:
     // follow; below it, it is left as it was, like the node that ends a scan. The nodes the scans
     // recorded keep their values, and a footprint that the scans closed gains no node.
     void complete() {
+        if (cache_)
+            cache_->settle();
+        const std::vector<uint8_t> closed = closedNodes();
         std::vector<uint8_t> queued; // nodes taken up here, sized only when the scans left one
         std::vector<size_t> queue;
         size_t head = 0, next = 0;
         while (true) {
-            while (queue.size() - head < static_cast<size_t>(lanes_) && next < loud_.size())
-                queueNeighbours(loud_[next++], queued, queue);
+            while (queue.size() - head < static_cast<size_t>(lanes_) && next < loud_.size()) {
+                const bool open = next >= closed.size() || !closed[next];
+                const size_t k = loud_[next++];
+                if (open)
+                    queueNeighbours(k, queued, queue);
+            }
             const int n = static_cast<int>(std::min(queue.size() - head, static_cast<size_t>(lanes_)));
             if (n == 0)
                 return;
@@ -168,6 +236,34 @@ private:
             loud_.push_back(k);
     }
 
+    // Whether every neighbour of node k within the grid is marked.
+    bool neighboursMarked(size_t k) const {
+        const int ix = static_cast<int>(k / static_cast<size_t>(ny_)) + 1;
+        const int iy = static_cast<int>(k % static_cast<size_t>(ny_)) + 1;
+        for (int i = std::max(ix - 1, 1); i <= std::min(ix + 1, p_.grid.nx); ++i)
+            for (int j = std::max(iy - 1, 1); j <= std::min(iy + 1, ny_); ++j)
+                if (!layer_.marked(node(i, j)))
+                    return false;
+        return true;
+    }
+
+    // With pass helpers: for each node the scans recorded above the cut-off, whether all its
+    // neighbours are marked, tested on every thread at once (empty on one thread). Marks are only
+    // added, so such a node queues nothing whenever complete() comes to it; a footprint the scans
+    // closed is thus passed over at the threads' pace.
+    std::vector<uint8_t> closedNodes() const {
+        const int threads = static_cast<int>(p_.passHelpers.size()) + 1;
+        if (threads == 1 || loud_.empty())
+            return {};
+        constexpr size_t kBlock = 16384;
+        std::vector<uint8_t> closed(loud_.size());
+        model::ParallelFor(threads, (loud_.size() + kBlock - 1) / kBlock, [&](int, size_t b) {
+            for (size_t i = b * kBlock, end = std::min(i + kBlock, loud_.size()); i < end; ++i)
+                closed[i] = neighboursMarked(loud_[i]);
+        });
+        return closed;
+    }
+
     // Queues the neighbours of node k that no scan computed and that are not queued yet.
     void queueNeighbours(size_t k, std::vector<uint8_t> &queued, std::vector<size_t> &queue) {
         const int ix = static_cast<int>(k / static_cast<size_t>(ny_)) + 1;
@@ -185,19 +281,41 @@ private:
     }
 
     // Computes the n nodes listed (1 to the lanes of one evaluation, anywhere in the grid); lanes
-    // past them repeat the last.
+    // past them repeat the last. The cache computes no columns ahead for them: no scan follows.
     void evaluateNodes(const size_t *nodes, int n, TESSAM_Lanes &values) {
+        if (cache_) {
+            for (int l = 0; l < n; ++l) {
+                const size_t k = nodes[l];
+                values[static_cast<size_t>(l)] =
+                    cache_->value(static_cast<int>(k / static_cast<size_t>(ny_)) + 1, k, +1, false);
+            }
+            keepLast(n, [&](size_t l) { return nodes[l]; });
+            return;
+        }
         TESSAM_Lanes x, y, z;
+        nodeLanes(
+            n, [&](size_t l) { return nodes[l]; }, x, y, z);
+        TESSAM_EventLanes(p_, mode_, profile_, x, y, z, n, values);
+    }
+
+    // The coordinates of the nodes of a batch of n, node(l) giving lane l's; lanes past them
+    // repeat the last.
+    template <class Node>
+    void nodeLanes(int n, Node node, TESSAM_Lanes &x, TESSAM_Lanes &y, TESSAM_Lanes &z) const {
         for (size_t l = 0; l < kEventLanes; ++l) {
-            const size_t k = nodes[std::min(l, static_cast<size_t>(n - 1))];
+            const size_t k = node(std::min(l, static_cast<size_t>(n - 1)));
             x[l] = TESSAM_NodeX(p_.run, static_cast<int>(k / static_cast<size_t>(ny_)) + 1);
             y[l] = TESSAM_NodeY(p_.run, static_cast<int>(k % static_cast<size_t>(ny_)) + 1);
             z[l] = height_[k];
         }
-        lanes(x, y, z, n, values, [&](size_t l) {
-            const size_t k = nodes[l];
-            return cache_->value(static_cast<int>(k / static_cast<size_t>(ny_)) + 1, k, +1);
-        });
+    }
+
+    // With the cache: keeps the nodes of the batch whose values were taken from it, for finish().
+    template <class Node> void keepLast(int n, Node node) {
+        last_.n = std::clamp(n, 0, kEventLanes);
+        for (size_t l = 0; l < static_cast<size_t>(last_.n); ++l)
+            last_.nodes[l] = node(l);
+        last_.taken = 0;
     }
 
     // Nodes of one column computed at once: lanes `first` to n - 1 hold the nodes not yet taken.
@@ -217,16 +335,16 @@ private:
             b.rows[b.n++] = q;
         if (b.n == 0)
             return;
-        TESSAM_Lanes x, y, z;
-        x.v.fill(TESSAM_NodeX(p_.run, ix));
-        for (size_t l = 0; l < kEventLanes; ++l) {
-            const int row = b.rows[std::min(l, static_cast<size_t>(b.n - 1))];
-            y[l] = TESSAM_NodeY(p_.run, row);
-            z[l] = height_[column + row - 1];
+        const auto rowNode = [&](size_t l) { return column + static_cast<size_t>(b.rows[l] - 1); };
+        if (cache_) {
+            for (size_t l = 0; l < static_cast<size_t>(b.n); ++l)
+                b.values[l] = cache_->value(ix, rowNode(l), step_);
+            keepLast(b.n, rowNode);
+            return;
         }
-        lanes(x, y, z, b.n, b.values, [&](size_t l) {
-            return cache_->value(ix, column + static_cast<size_t>(b.rows[l] - 1), step_);
-        });
+        TESSAM_Lanes x, y, z;
+        nodeLanes(b.n, rowNode, x, y, z);
+        TESSAM_EventLanes(p_, mode_, profile_, x, y, z, b.n, b.values);
     }
 
     // Scans a column from the row after `start` in direction `step` until the edge, a node already
@@ -295,20 +413,6 @@ private:
         }
     }
 
-    // Evaluates a batch of n receptors, or with the cache takes their values from it (lanes past
-    // them are left unused) and keeps the batch for finish().
-    template <class Cached>
-    void lanes(const TESSAM_Lanes &x, const TESSAM_Lanes &y, const TESSAM_Lanes &z, int n,
-               TESSAM_Lanes &values, Cached cached) {
-        if (!cache_) {
-            TESSAM_EventLanes(p_, mode_, profile_, x, y, z, n, values);
-            return;
-        }
-        for (size_t l = 0; l < static_cast<size_t>(n); ++l)
-            values[l] = cached(l);
-        last_ = {x, y, z, n, 0};
-    }
-
     // Takes lane l of the last batch as the last event (FLTEVENT's results), counting it.
     void take(int l) {
         if (cache_) {
@@ -325,8 +429,10 @@ public:
     void finish() {
         if (!cache_ || last_.n == 0)
             return;
-        TESSAM_Lanes values;
-        TESSAM_EventLanes(p_, mode_, profile_, last_.x, last_.y, last_.z, last_.n, values);
+        TESSAM_Lanes x, y, z, values;
+        nodeLanes(
+            last_.n, [&](size_t l) { return last_.nodes[l]; }, x, y, z);
+        TESSAM_EventLanes(p_, mode_, profile_, x, y, z, last_.n, values);
         const long long evaluations = p_.fw.evaluations;
         TESSAM_TakeEventLane(p_.fw, last_.taken);
         p_.fw.evaluations = evaluations;
@@ -339,9 +445,9 @@ private:
     TESSAM_Program &p_;
     TESSAM_PassLayer layer_;
     ColumnCache *cache_;
-    // The last batch computed, and its lane taken last.
+    // The nodes of the last batch taken from the cache, and its lane taken last.
     struct LastBatch {
-        TESSAM_Lanes x, y, z;
+        size_t nodes[kEventLanes];
         int n = 0, taken = 0;
     } last_;
     int step_ = 1; // the direction of the phase scanned

@@ -287,9 +287,8 @@ void gridSection(SectionWriter &w, const TESSAM_Program &p, double rotation) {
     w.real(r.xmin);
     w.real(r.ymin);
     w.real(rotation);
-    for (int i = 1; i <= p.grid.nx; ++i)
-        for (int j = 1; j <= p.grid.ny; ++j)
-            w.real(p.grid.layer1[p.grid.index(i, j)]);
+    // Column by column, each from its first row: the layer's own order.
+    w.reals(p.grid.layer1.data(), p.grid.nodes());
     w.close();
 }
 

@@ -384,8 +384,13 @@ void TESSAM_Outputs(TESSAM_Program &p, const int start[6]) {
     TESSAM_Run &r = p.run;
     if (!sameTrimmed(r.gridSwitch, "IGNOREGRD")) {
         if (!textBegins(r.metric, "NA") && !textBegins(r.metric, "TA")) {
-            for (double &v : p.grid.layer1)
-                v = 10.0 * std::log10(v > 0 ? v : 1.0);
+            // Each node's level is its own: the nodes are shared among the threads in blocks.
+            std::vector<double> &layer = p.grid.layer1;
+            constexpr size_t kBlock = 65536;
+            model::ParallelFor(p.threads, (layer.size() + kBlock - 1) / kBlock, [&](int, size_t b) {
+                for (size_t k = b * kBlock, end = std::min(k + kBlock, layer.size()); k < end; ++k)
+                    layer[k] = 10.0 * std::log10(layer[k] > 0 ? layer[k] : 1.0);
+            });
         }
         GRIDOUT(p, start);
         p.out->log("");

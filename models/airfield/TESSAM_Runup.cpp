@@ -176,10 +176,11 @@ enum class LineKind { Walk, Row, Column };
 
 // The receptors of one run-up segment over flat ground, visited as RunupGrid visits them, with the
 // lines (rows or columns) shared among threads: a block of lines is computed side by side, each on
-// its own copy of the source, and its lines taken in order on the calling thread, each line's hot
-// receptors added in the order visited. Lines computed past where a run of lines ends
+// its own copy of the source, and its lines taken in order on the calling thread up to the one that
+// ends the run; the hot receptors of the lines taken are then added side by side, each receptor
+// belonging to one line and taking one value. Lines computed past where a run of lines ends
 // are dropped, so the grid, its additions and the source the pass leaves are those of visiting one
-// receptor at a time. Not shared: one pass on one thread, which alone adds to the grid.
+// receptor at a time. Not shared: one pass at a time, whose threads alone add to the grid.
 class RunupLines {
 public:
     RunupLines(TESSAM_Program &p, int ic)
@@ -200,19 +201,40 @@ public:
             model::ParallelFor(threads_, static_cast<size_t>(count), [&](int, size_t b) {
                 compute(kind, line + step * static_cast<int>(b), lines_[b]);
             });
-            for (int b = 0; b < count; ++b, line += step) {
+            // The lines taken: those up to the first that ends the run, and that one.
+            int taken = count;
+            bool ends = false;
+            for (int b = 0; b < count && !ends; ++b) {
                 const LineVisits &v = lines_[static_cast<size_t>(b)];
-                for (const LineVisits::Hot &h : v.hot)
-                    GRIDUPD(p_, 0, h.i, h.j, h.value);
-                p_.src = v.last;
-                if (kind == LineKind::Walk ? !v.startHot : v.hot.empty())
-                    return kind == LineKind::Walk ? line : 0;
+                ends = kind == LineKind::Walk ? !v.startHot : v.hot.empty();
+                taken = b + 1;
             }
+            addHot(static_cast<size_t>(taken));
+            p_.src = lines_[static_cast<size_t>(taken - 1)].last;
+            line += step * taken;
+            if (ends)
+                return kind == LineKind::Walk ? line - step : 0;
         }
         return 0;
     }
 
 private:
+    // Adds the hot receptors of the first `taken` lines. Each line's receptors are its own and a
+    // receptor takes one value in a pass, so the lines are added side by side, but for a record
+    // that keeps every addition in the order made.
+    void addHot(size_t taken) {
+        const auto add = [&](size_t b) {
+            for (const LineVisits::Hot &h : lines_[b].hot)
+                GRIDUPD(p_, 0, h.i, h.j, h.value);
+        };
+        if (p_.record && p_.record->keepsGrid) {
+            for (size_t b = 0; b < taken; ++b)
+                add(b);
+            return;
+        }
+        model::ParallelFor(threads_, taken, [&](int, size_t b) { add(b); });
+    }
+
     bool visit(int i, int j, LineVisits &out) const {
         double x, y, z, energy = 0;
         GRIDNODE(p_, i, j, x, y, z);

@@ -17,11 +17,12 @@ namespace {
 // Computes one item on the worker's program `w`. Every item starts from the aircraft's static noise
 // data prepared afresh, so that no segment depends on which segments the worker computed before it.
 void computeItem(TESSAM_Program &w, const TESSAM_RunupItem &item, const TESSAM_StageStart &start,
-                 TESSAM_ItemResult &result) {
+                 bool gridInPlace, TESSAM_ItemResult &result) {
+    result.record.keepsGrid = !gridInPlace;
     // A segment adds to each receptor at most once in its grid pass (a counting metric may add once
     // more), so its record is sized once instead of growing (and its storage goes on to a later
     // item through the stage's record pool).
-    if (item.profile)
+    if (item.profile && !gridInPlace)
         result.record.grid.reserve(w.grid.nodes());
     TESSAM_ComputeItem(w, start, result, [&] {
         STATPREP(w, item.aircraft);
@@ -76,16 +77,22 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
         std::count_if(items.begin(), items.end(), [](const TESSAM_RunupItem &item) { return item.segment; }));
     const bool nodesShared = segments < static_cast<size_t>(threads);
     std::vector<std::unique_ptr<TESSAM_Program>> workers =
-        TESSAM_MakeWorkerCopies(p, items.size(), nodesShared ? 1 : threads);
+        TESSAM_MakeWorkerCopies(p, items.size(), nodesShared ? 1 : threads, true);
+    TESSAM_LentLayer lent(p, workers.size() == 1 ? workers.front().get() : nullptr);
     if (nodesShared)
         workers.front()->nodeThreads = threads;
+    // One worker computes every segment in the stage's order, starting from the program's own
+    // layer 1 (as the flight stage's one worker does): its layer 1 ends as the folds would leave the
+    // program's, so it is taken whole at the end instead of recording and folding every addition.
+    const bool gridInPlace = workers.size() == 1;
     const TESSAM_StageStart start(p);
     TESSAM_RunStageItems<TESSAM_ItemResult>(
         p, workers, items,
         [&](TESSAM_Program &w, const TESSAM_RunupItem &item, TESSAM_ItemResult &r) {
-            computeItem(w, item, start, r);
+            computeItem(w, item, start, gridInPlace, r);
         },
         [&](const TESSAM_RunupItem &item, TESSAM_ItemResult &r) { commitItem(p, item, r); });
+    lent.takeBack();
     TESSAM_ReleaseWorkers(workers);
 }
 

@@ -144,6 +144,25 @@ void TESSAM_RunStageItems(TESSAM_Program &p, std::vector<std::unique_ptr<TESSAM_
         TESSAM_TakeEnergy(p.energy, workers[static_cast<size_t>(lastWorker)]->energy);
 }
 
+// The program's layer 1 lent to a stage's one worker (TESSAM_MakeWorkerCopies with layerInPlace),
+// taken back at takeBack() or however the stage is left.
+class TESSAM_LentLayer {
+public:
+    TESSAM_LentLayer(TESSAM_Program &p, TESSAM_Program *worker) : p_(p), worker_(worker) {}
+    TESSAM_LentLayer(const TESSAM_LentLayer &) = delete;
+    TESSAM_LentLayer &operator=(const TESSAM_LentLayer &) = delete;
+    ~TESSAM_LentLayer() { takeBack(); }
+    void takeBack() {
+        if (worker_)
+            p_.grid.layer1 = std::move(worker_->grid.layer1);
+        worker_ = nullptr;
+    }
+
+private:
+    TESSAM_Program &p_;
+    TESSAM_Program *worker_;
+};
+
 // Releases the workers' copies side by side: each holds a whole case.
 inline void TESSAM_ReleaseWorkers(std::vector<std::unique_ptr<TESSAM_Program>> &workers) {
     model::ParallelFor(static_cast<int>(workers.size()), workers.size(),

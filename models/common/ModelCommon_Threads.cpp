@@ -121,6 +121,15 @@ public:
             insideLoop = true;
         }
         Handoff(Handoff &&) = default;
+        Handoff &operator=(Handoff &&other) noexcept {
+            if (this != &other) {
+                join();
+                pool_ = other.pool_;
+                busy_ = std::move(other.busy_);
+                loop_ = std::move(other.loop_);
+            }
+            return *this;
+        }
         ~Handoff() { join(); }
         bool started() const { return loop_ != nullptr; }
         void join() {
@@ -249,6 +258,49 @@ private:
 thread_local bool HelperPool::insideLoop = false;
 
 } // namespace
+
+struct Background::State {
+    std::function<void(int, size_t)> work;
+    HelperPool::Handoff handoff;
+};
+
+Background::Background() = default;
+
+Background::Background(int helpers, size_t count, std::function<void(int worker, size_t item)> work) {
+    if (helpers < 1 || count == 0)
+        return;
+    auto state = std::make_unique<State>();
+    state->work = std::move(work);
+    state->handoff = HelperPool::instance().handOff(
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(helpers), count)), count, state->work);
+    if (state->handoff.started())
+        state_ = std::move(state);
+}
+
+Background::Background(Background &&) noexcept = default;
+
+Background &Background::operator=(Background &&other) noexcept {
+    if (this != &other) {
+        join();
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
+
+Background::~Background() {
+    join();
+}
+
+bool Background::started() const {
+    return state_ != nullptr;
+}
+
+void Background::join() {
+    if (!state_)
+        return;
+    state_->handoff.join();
+    state_.reset();
+}
 
 void ParallelFor(int threads, size_t count, const std::function<void(int worker, size_t item)> &work) {
     const int n = static_cast<int>(

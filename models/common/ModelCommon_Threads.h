@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace model {
@@ -31,6 +32,28 @@ int ThreadCount();
 // [0, threads)). Items are handed out in increasing order. The first exception thrown by any item
 // is rethrown here once every thread has stopped; items not yet started are then skipped.
 void ParallelFor(int threads, size_t count, const std::function<void(int worker, size_t item)> &work);
+
+// Work handed to the helper threads of ParallelFor while the calling thread goes on with other
+// work: work(worker, item) for every item in [0, count) on up to `helpers` helper threads (worker
+// from 1 up). join(), or the end of the object, runs on the calling thread (as worker 0) what no
+// helper took and waits for the helpers. Nothing is handed off (started() is false, and join()
+// runs nothing) when the helpers are busy with another thread's loop or the caller is inside a
+// loop: the caller then computes the items some other way. Until join() the caller counts as
+// inside a loop, so its own ParallelFor calls run on it alone. `work` must not throw.
+class Background {
+public:
+    Background();
+    Background(int helpers, size_t count, std::function<void(int worker, size_t item)> work);
+    Background(Background &&) noexcept;
+    Background &operator=(Background &&) noexcept;
+    ~Background();
+    bool started() const;
+    void join();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Runs compute(worker, item) for every item on up to `threads` threads and commit(item) on the
 // calling thread in increasing item order, each as soon as its item and all earlier ones are

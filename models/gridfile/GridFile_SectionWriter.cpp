@@ -29,6 +29,21 @@ void SectionWriter::real(double value) {
     word(bits);
 }
 
+void SectionWriter::reals(const double *values, size_t n) {
+    const size_t at = bytes_.size();
+    bytes_.resize(at + 4 * n);
+    char *out = bytes_.data() + at;
+    for (size_t k = 0; k < n; ++k, out += 4) {
+        const float f = static_cast<float>(values[k]);
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        out[0] = static_cast<char>(bits);
+        out[1] = static_cast<char>(bits >> 8);
+        out[2] = static_cast<char>(bits >> 16);
+        out[3] = static_cast<char>(bits >> 24);
+    }
+}
+
 void SectionWriter::text(std::string_view characters) {
     if (characters.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throw std::length_error("a grid file text is longer than its 32-bit length field can say");

@@ -4,6 +4,7 @@
 // writer counts every section's words itself when the section is closed, so no program frames a
 // section by hand; the program then writes the finished bytes to its file its own way.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ public:
     void integer(int32_t value);
     // Values are stored in single precision.
     void real(double value);
+    // n values in a row, as n calls of real() would store them.
+    void reals(const double *values, size_t n);
     // A text field: its length in characters, then the characters blank-padded to whole words.
     void text(std::string_view characters);
 

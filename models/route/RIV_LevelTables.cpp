@@ -8,24 +8,54 @@ namespace rivvel {
 
 namespace {
 
-// Row n (1..24) of the pair of standard distances that brackets r, and those two distances.
-void Bracket(double r, int &n, double &d1, double &d2) {
+// The 25 standard distances 10^((k + 19) / 10) ft (rows k = 1..25) and, for rows 1..24, the
+// logarithm of each distance's ratio to the next, computed once as they were for every receiver.
+struct StandardRows {
+    std::array<double, 27> distance{};
+    std::array<double, 25> logRatio{};
+};
+
+const StandardRows &Rows() {
+    static const StandardRows rows = [] {
+        StandardRows s;
+        for (int k = 1; k <= 25; ++k)
+            s.distance[static_cast<size_t>(k)] = std::pow(10.0, (k + 19) / 10.0);
+        for (int n = 1; n <= 24; ++n)
+            s.logRatio[static_cast<size_t>(n)] =
+                std::log10(s.distance[static_cast<size_t>(n)] / s.distance[static_cast<size_t>(n + 1)]);
+        return s;
+    }();
+    return rows;
+}
+
+// Where a slant distance r falls among the standard distances: row n (1..24) of the pair that
+// brackets it, and the logarithms the interpolation takes. Every table of a dataset is interpolated
+// at the same place for one r, so one place serves them all.
+struct Place {
+    int n;
+    double logRatio; // log10(d1 / d2) of the bracketing distances
+    double logRel;   // log10(r / d1)
+};
+
+Place PlaceOf(double r) {
+    const StandardRows &rows = Rows();
     double lr = std::log10(r);
     double f = 10.0 * lr - 19.0;
+    int n;
     if (!(f < 24.0))
         n = 24;
     else if (f < 2.0)
         n = 1;
     else
         n = static_cast<int>(f);
-    d1 = std::pow(10.0, (n + 19) / 10.0);
-    d2 = std::pow(10.0, (n + 20) / 10.0);
+    const double d1 = rows.distance[static_cast<size_t>(n)];
+    return {n, rows.logRatio[static_cast<size_t>(n)], std::log10(r / d1)};
 }
 
 // Log-linear interpolation (and extrapolation) in a 25-row table between rows n and n+1.
-double Interp(const std::array<double, 25> &t, int n, double d1, double d2, double r) {
-    double a = t[n - 1], b = t[n];
-    return a + (a - b) / std::log10(d1 / d2) * std::log10(r / d1);
+double Interp(const std::array<double, 25> &t, const Place &at) {
+    double a = t[at.n - 1], b = t[at.n];
+    return a + (a - b) / at.logRatio * at.logRel;
 }
 
 // Slant distances at or below zero (an aircraft on the ground right at the receiver) are taken as a
@@ -45,30 +75,14 @@ double AttenuatedLevel(const NoiseDataset &ds, double h, double x, double V, int
 
 } // namespace
 
-void SLANTLEV(const NoiseDataset &ds, double r, double &level, double V, int mode) {
-    r = Positive(r);
-    int n;
-    double d1, d2;
-    Bracket(r, n, d1, d2);
-    if (mode == ModeExposure)
-        level = Interp(ds.selAG, n, d1, d2, r) + 10.0 * std::log10(160.0 / V);
-    else
-        level = Interp(ds.almAG, n, d1, d2, r);
+double SpeedAdjustment(double V) {
+    return 10.0 * std::log10(160.0 / V);
 }
 
-void LATERALATT(double h, double r, const NoiseDataset &ds, double &att, int mode) {
-    r = Positive(r);
-    int n;
-    double d1, d2;
-    Bracket(r, n, d1, d2);
-    double La, Lg;
-    if (mode == ModeExposure) {
-        La = Interp(ds.selAG, n, d1, d2, r);
-        Lg = Interp(ds.selGG, n, d1, d2, r);
-    } else {
-        La = Interp(ds.almAG, n, d1, d2, r);
-        Lg = Interp(ds.almGG, n, d1, d2, r);
-    }
+namespace {
+
+// LATERALATT's attenuation from the two interpolated levels.
+double Attenuation(double h, double r, double La, double Lg) {
     double beta = r < h ? 90.0 : std::asin(std::clamp(h / r, -1.0, 1.0)) * model::kDegreesPerRadian7;
     double W;
     if (beta < 2.0)
@@ -77,7 +91,35 @@ void LATERALATT(double h, double r, const NoiseDataset &ds, double &att, int mod
         W = 2.093 / beta - 0.04651;
     else
         W = 0.0;
-    att = La - 10.0 * std::log10(W * std::pow(10.0, Lg / 10.0) + (1.0 - W) * std::pow(10.0, La / 10.0));
+    return La - 10.0 * std::log10(W * std::pow(10.0, Lg / 10.0) + (1.0 - W) * std::pow(10.0, La / 10.0));
+}
+
+} // namespace
+
+void SLANTLEV(const NoiseDataset &ds, double r, double &level, double V, int mode) {
+    const Place at = PlaceOf(Positive(r));
+    if (mode == ModeExposure)
+        level = Interp(ds.selAG, at) + SpeedAdjustment(V);
+    else
+        level = Interp(ds.almAG, at);
+}
+
+void LATERALATT(double h, double r, const NoiseDataset &ds, double &att, int mode) {
+    r = Positive(r);
+    const Place at = PlaceOf(r);
+    if (mode == ModeExposure)
+        att = Attenuation(h, r, Interp(ds.selAG, at), Interp(ds.selGG, at));
+    else
+        att = Attenuation(h, r, Interp(ds.almAG, at), Interp(ds.almGG, at));
+}
+
+void ExposureAndAttenuation(const NoiseDataset &ds, double h, double r, double speedAdjustment, double &level,
+                            double &att) {
+    r = Positive(r);
+    const Place at = PlaceOf(r);
+    const double La = Interp(ds.selAG, at);
+    level = La + speedAdjustment;
+    att = Attenuation(h, r, La, Interp(ds.selGG, at));
 }
 
 void ONSETADJ(double V, double h, double x, double L, double &adj) {

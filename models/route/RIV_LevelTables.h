@@ -21,6 +21,13 @@ using Table201 = std::array<double, LevTableSize>;
 void SLANTLEV(const NoiseDataset &ds, double r, double &level, double V, int mode);
 // Lateral attenuation (dB, to be subtracted) for altitude h and slant distance r.
 void LATERALATT(double h, double r, const NoiseDataset &ds, double &att, int mode);
+// SLANTLEV's speed correction in mode 1, 10 log10(160 / V), for a caller that takes it once.
+double SpeedAdjustment(double V);
+// SLANTLEV and LATERALATT in mode 1 at one slant distance, with their results to the bit: the
+// distance's place among the standard distances and the air-to-ground level there are taken once
+// for both. speedAdjustment is SpeedAdjustment(V).
+void ExposureAndAttenuation(const NoiseDataset &ds, double h, double r, double speedAdjustment, double &level,
+                            double &att);
 // Onset-rate adjustment (dB) for airspeed V, altitude h, horizontal distance x and exposure level L.
 void ONSETADJ(double V, double h, double x, double L, double &adj);
 // Horizontal distance at which SLANTLEV - LATERALATT equals T within 0.1 dB; -1 when the level directly

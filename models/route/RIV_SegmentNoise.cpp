@@ -100,6 +100,7 @@ void SELTRK(const SegmentContext &sc, double x1, double y1, double h1, double x2
         Log("Check input file.");
         StopRun("Process Stopped.");
     }
+    const double speed = SpeedAdjustment(sc.mission.airspeed);
     ForEachReceiver(sc.rg, box, [&](int i, int j, double xr, double yr) {
         Approach a;
         double D = 0.0, h = 0.0, c1s = 0.0, c2s = 0.0;
@@ -125,8 +126,8 @@ void SELTRK(const SegmentContext &sc, double x1, double y1, double h1, double x2
             yr += yr <= y1 ? 1.0 : -1.0;
         }
         double F = 0.5 * (c2s - c1s);
-        double L = ExposureAt(sc, D);
-        double A = Lateral(sc, h, D, ModeExposure);
+        double L, A;
+        ExposureAndAttenuation(sc.ds, h, D, speed, L, A);
         double y = std::sqrt(std::max(0.0, D * D - h * h));
         double Er = std::fabs(F) * w * std::pow(10.0, (L - A + TrackOnset(sc, opt, h, y, L)) / 10.0);
         float &v = Cell(grid, sc.rg, i, j);
@@ -142,11 +143,12 @@ void SELTRK(const SegmentContext &sc, double x1, double y1, double h1, double x2
 void LATPROFILE(const SegmentContext &sc, double h, double sigma, double w, Profile201 &P,
                 const Options &opt) {
     Profile201 T;
+    const double speed = SpeedAdjustment(sc.mission.airspeed);
     for (int k = 1; k <= 201; ++k) {
         double y = 500.0 * (k - 1);
         double s = std::sqrt(y * y + h * h);
-        double L = ExposureAt(sc, s);
-        double A = Lateral(sc, h, s, ModeExposure);
+        double L, A;
+        ExposureAndAttenuation(sc.ds, h, s, speed, L, A);
         T[k - 1] = w * std::pow(10.0, (L - A + TrackOnset(sc, opt, h, y, L)) / 10.0);
     }
     double sg = std::max(sigma, 100.0);
@@ -216,6 +218,7 @@ void VARTRK(const SegmentContext &sc, double x1, double y1, double h1, double x2
     int B = DispersionBins(smax, false);
     int half = (B - 1) / 2;
     double L3 = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (h2 - h1) * (h2 - h1));
+    const double speed = SpeedAdjustment(sc.mission.airspeed);
     // Blend of the receiver's side and the other side near the centreline, as the profiles do.
     auto blend = [](double D, double sS, double sO) {
         return sS > 0.0 ? ((3.0 * sS + D) * sS + (3.0 * sS - D) * sO) / (6.0 * sS) : sS;
@@ -241,8 +244,8 @@ void VARTRK(const SegmentContext &sc, double x1, double y1, double h1, double x2
                 continue;
             double off = D - 500.0 * n;
             double s = std::sqrt(off * off + h * h);
-            double L = ExposureAt(sc, s);
-            double A = Lateral(sc, h, s, ModeExposure);
+            double L, A;
+            ExposureAndAttenuation(sc.ds, h, s, speed, L, A);
             sum += p * std::pow(10.0, (L - A + TrackOnset(sc, opt, h, std::fabs(off), L)) / 10.0);
         }
         double Er = std::max(1.0, w * sum);

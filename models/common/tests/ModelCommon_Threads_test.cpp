@@ -188,3 +188,37 @@ TEST(ParallelFor, ManySmallAndNestedLoops) {
 }
 
 } // namespace
+
+namespace {
+
+// Work handed to the helpers runs every item once on workers 0 to `helpers` while the caller goes
+// on; the caller's own loops meanwhile run on it alone, and join() leaves nothing undone. From
+// inside a loop nothing is handed off, and the caller is told so.
+TEST(Background, RunsEveryItemOnceBesideTheCallersWork) {
+    for (const int helpers : {1, 3, 7}) {
+        std::vector<std::atomic<int>> runs(500);
+        std::atomic<int> badWorker{0};
+        model::Background ahead(helpers, runs.size(), [&](int worker, size_t i) {
+            if (worker < 0 || worker > helpers)
+                ++badWorker;
+            ++runs[i];
+        });
+        ASSERT_TRUE(ahead.started()) << helpers << " helpers";
+        std::set<int> callerWorkers;
+        model::ParallelFor(4, 50, [&](int worker, size_t) { callerWorkers.insert(worker); });
+        EXPECT_EQ(callerWorkers, std::set<int>{0}) << helpers << " helpers";
+        ahead.join();
+        for (size_t i = 0; i < runs.size(); ++i)
+            ASSERT_EQ(runs[i].load(), 1) << "item " << i << " with " << helpers << " helpers";
+        EXPECT_EQ(badWorker.load(), 0);
+    }
+    std::atomic<int> startedInside{0}, ranInside{0};
+    model::ParallelFor(3, 3, [&](int, size_t) {
+        model::Background inner(2, 10, [&](int, size_t) { ++ranInside; });
+        startedInside += inner.started();
+    });
+    EXPECT_EQ(startedInside.load(), 0);
+    EXPECT_EQ(ranInside.load(), 0);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,23 @@ TEST(SectionWriter, TextFieldsArePaddedWithBlanksToWholeWords) {
         w.text(c.text);
         EXPECT_EQ(w.bytes(), c.expected) << '"' << c.text << '"';
     }
+}
+
+// A row of values stores each as one real() would, in little-endian single precision, and counts
+// in its section like them.
+TEST(SectionWriter, ARowOfRealsIsStoredAsEachAlone) {
+    const double values[] = {0.0, -0.0, 1.0, 65.4321, -1e-30, 3.4028235677973366e38, 1e300, 0.1};
+    SectionWriter one, row;
+    one.open("GRID");
+    row.open("GRID");
+    for (const double v : values)
+        one.real(v);
+    row.reals(values, std::size(values));
+    one.close();
+    row.close();
+    EXPECT_EQ(row.bytes(), one.bytes());
+    EXPECT_EQ(row.bytes().substr(8, 8), le(0) + le(0x80000000u));
+    EXPECT_EQ(row.bytes().substr(4, 4), le(static_cast<uint32_t>(std::size(values))));
 }
 
 TEST(SectionWriter, NestedSectionsCountTheirOwnWords) {

@@ -54,6 +54,24 @@ TEST(LATERALATT, ElevationAngleWeight) {
     EXPECT_NEAR(A, La - Lg, 1e-4);
 }
 
+// The track stage takes both at once; they must be SLANTLEV's and LATERALATT's to the bit, over
+// every row, the extrapolations beyond both ends, receivers overhead, and at and below the ground.
+TEST(ExposureAndAttenuation, AreSlantlevAndLateralattToTheBit) {
+    const NoiseDataset ds = test::MakeDataset();
+    const double speeds[] = {160.0, 87.5, 450.0};
+    const double heights[] = {0.0, 250.0, 1000.0, 30000.0};
+    for (const double V : speeds)
+        for (const double h : heights)
+            for (double r = 0.0; r < 2.0e5; r = r < 1.0 ? r + 0.25 : r * 1.07) {
+                double L, A, level, att;
+                SLANTLEV(ds, r, L, V, ModeExposure);
+                LATERALATT(h, r, ds, A, ModeExposure);
+                ExposureAndAttenuation(ds, h, r, SpeedAdjustment(V), level, att);
+                ASSERT_EQ(level, L) << "V " << V << " h " << h << " r " << r;
+                ASSERT_EQ(att, A) << "V " << V << " h " << h << " r " << r;
+            }
+}
+
 TEST(ONSETADJ, Thresholds) {
     // Exponent chosen so that OR = target: L = (ln(target - 3.671596) + 1.16677) / 0.028842 with V = h = x =
     // 0.
