@@ -255,10 +255,33 @@ function(sondrel_readme_folders readme out)
     set(${out} ${_folders} PARENT_SCOPE)
 endfunction()
 
+# The upward includes a library keeps on purpose, each named in its README with the reason: the
+# items "- `base/KVF_A.cpp` includes `dialogs/KVF_B.h`: why" of its section "## Includes that run
+# up", as "from>to" pairs.
+function(sondrel_readme_upward_includes readme out)
+    file(STRINGS ${readme} _lines)
+    set(_in FALSE)
+    set(_pairs "")
+    foreach(_line IN LISTS _lines)
+        if(_line MATCHES "^## ")
+            if(_line MATCHES "^## Includes that run up")
+                set(_in TRUE)
+            else()
+                set(_in FALSE)
+            endif()
+        elseif(_in AND _line MATCHES "^- `([A-Za-z0-9_./]+)` includes `([A-Za-z0-9_./]+)`")
+            list(APPEND _pairs "${CMAKE_MATCH_1}>${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+    set(${out} "${_pairs}" PARENT_SCOPE)
+endfunction()
+
 # Checks every source of the folders README lists below root; a failure names each upward include.
 # known, when not empty, is a file of the upward includes still waiting to be mended, one a line
 # ("case/Dravik_A.cpp chunks/Dravik_B.h", # for a comment): those pass, any other fails, and so does
-# a line the code no longer needs, so that the file only shrinks.
+# a line the code no longer needs, so that the file only shrinks. The includes the README names
+# under "## Includes that run up" pass too, and a name there that the code no longer needs fails
+# the same way, so that the README stays true.
 function(sondrel_check_folder_layering root readme known)
     sondrel_readme_folders(${readme} _folders)
     # One layer per top folder: the subfolders of one share the layer of the first of them.
@@ -296,6 +319,7 @@ function(sondrel_check_folder_layering root readme known)
             endif()
         endforeach()
     endif()
+    sondrel_readme_upward_includes(${readme} _kept)
     get_filename_component(_readme_name ${readme} NAME)
     get_filename_component(_root_name ${root} NAME)
     set(_refused "")
@@ -321,7 +345,7 @@ function(sondrel_check_folder_layering root readme known)
                 if(NOT _layer_${_to} GREATER _layer_${_from})
                     continue()
                 endif()
-                if("${_file}>${_to}/${_name}" IN_LIST _known)
+                if("${_file}>${_to}/${_name}" IN_LIST _known OR "${_file}>${_to}/${_name}" IN_LIST _kept)
                     list(APPEND _met "${_file}>${_to}/${_name}")
                     continue()
                 endif()
@@ -332,8 +356,10 @@ function(sondrel_check_folder_layering root readme known)
         endforeach()
     endforeach()
     set(_stale ${_known})
+    set(_stale_kept ${_kept})
     if(_met)
         list(REMOVE_ITEM _stale ${_met})
+        list(REMOVE_ITEM _stale_kept ${_met})
     endif()
     if(_count GREATER 0)
         list(JOIN _folders "/, " _order)
@@ -346,6 +372,12 @@ function(sondrel_check_folder_layering root readme known)
         list(TRANSFORM _stale REPLACE ">" " includes ")
         list(JOIN _stale "\n  " _text)
         message(FATAL_ERROR "${known} lists upward includes the code no longer has; remove their lines:\n  ${_text}\n")
+    endif()
+    if(_stale_kept)
+        list(TRANSFORM _stale_kept REPLACE ">" " includes ")
+        list(JOIN _stale_kept "\n  " _text)
+        message(FATAL_ERROR "${readme} lists upward includes the code no longer has under \"## Includes that run up\"; "
+                            "remove their items:\n  ${_text}\n")
     endif()
 endfunction()
 

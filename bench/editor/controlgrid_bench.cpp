@@ -7,9 +7,9 @@
 #include "Dravik_ControlGridGlyph.h"
 
 #include "KVF/tests/KVFTestSupport.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
-#include "KVF_ValidationFailure.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,6 +10,7 @@
 #include "KVF_ActionQueue.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ControlGlyph.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"

@@ -4,8 +4,36 @@
 # check, then adds an upward include and builds again. Prints what the check said (whitespace
 # folded); the test's pass expression looks for it.
 #   cmake -DSONDREL_CMAKE_DIR=... -DWORK_DIR=... -DLAYERING_CASE=... -P folder_layering_case.cmake
+# The "framework" cases run the check on a copy of the window framework's own folders and README
+# instead, with an include from its base to its dialogs injected in "framework_upward".
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
+if(LAYERING_CASE MATCHES "^framework")
+    get_filename_component(_framework ${SONDREL_CMAKE_DIR}/../lib/KVF ABSOLUTE)
+    set(_copy ${WORK_DIR}/KVF)
+    file(COPY ${_framework}/README.md DESTINATION ${_copy})
+    file(GLOB _framework_folders LIST_DIRECTORIES TRUE RELATIVE ${_framework} ${_framework}/*)
+    foreach(_folder IN LISTS _framework_folders)
+        if(IS_DIRECTORY ${_framework}/${_folder} AND NOT _folder MATCHES "^(tests|resources)$")
+            file(GLOB _sources ${_framework}/${_folder}/*.h ${_framework}/${_folder}/*.cpp)
+            file(COPY ${_sources} DESTINATION ${_copy}/${_folder})
+        endif()
+    endforeach()
+    if(LAYERING_CASE STREQUAL "framework_upward")
+        file(APPEND ${_copy}/base/KVF_Glyph.cpp "#include \"KVF_StandardDialogBox.h\"\n")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${_copy} -DREADME=${_copy}/README.md
+                            -P ${SONDREL_CMAKE_DIR}/SondrelLayering.cmake
+                    RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+    string(REGEX REPLACE "[ \n]+" " " _output "${_output}")
+    message("${_output}")
+    if(_result EQUAL 0)
+        message("folder check passed")
+    else()
+        message("folder check failed")
+    endif()
+    return()
+endif()
 set(_lib ${WORK_DIR}/lib)
 set(_order "low mid top/a top/b")
 if(LAYERING_CASE STREQUAL "order_from_readme")
@@ -19,6 +47,12 @@ foreach(_folder IN LISTS _folders)
 endforeach()
 # A list elsewhere in the file is no folder of the order.
 string(APPEND _readme "\n## Where to start reading\n\n- **`elsewhere/`**: not a folder.\n")
+if(LAYERING_CASE MATCHES "^kept")
+    # The README names an upward include it keeps, with its reason; an item of another section
+    # keeps nothing.
+    string(APPEND _readme "\n## Includes that run up\n\n- `low/Low.cpp` includes `mid/Mid.h`: the low unit "
+                          "needs it.\n\n## Later\n\n- `low/Low.h` includes `top/a/A.h`: not kept.\n")
+endif()
 file(WRITE ${_lib}/README.md "${_readme}")
 # Each folder includes its own and those below it; a folder's tests include anything.
 file(WRITE ${_lib}/low/Low.h "#pragma once\nint Low();\n")
@@ -42,6 +76,14 @@ elseif(LAYERING_CASE STREQUAL "name_in_two_folders")
 elseif(LAYERING_CASE STREQUAL "unbalanced_bracket")
     # A "[" on an include line does not hide the include lines after it.
     file(WRITE ${_lib}/low/Low.cpp "#include \"Low.h\" // a[i\n#include <vector>\n#include \"Mid.h\"\nint Low() { return 1; }\n")
+endif()
+if(LAYERING_CASE MATCHES "^kept")
+    file(APPEND ${_lib}/low/Low.cpp "#include \"Mid.h\"\n")
+    if(LAYERING_CASE STREQUAL "kept_and_another")
+        file(APPEND ${_lib}/low/Low.h "#include \"A.h\"\n")
+    elseif(LAYERING_CASE STREQUAL "kept_mended")
+        file(WRITE ${_lib}/low/Low.cpp "#include \"Low.h\"\nint Low() { return 1; }\n")
+    endif()
 endif()
 set(_known "")
 if(LAYERING_CASE MATCHES "^known")

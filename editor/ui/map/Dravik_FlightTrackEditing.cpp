@@ -11,11 +11,11 @@
 
 #include "KVF_DropdownSelectableClientContainerGlyph.h"
 #include "KVF_LabelGlyph.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_SelectableClientNullContainerGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_StringListDropdownGlyph.h"
-#include "KVF_ValidationFailure.h"
 #include "KV_Angles.h"
 #include "KV_Assert.h"
 #include "KV_MD4.h"

@@ -5,8 +5,9 @@
 // error so that the error reporting and fatal-error paths can be watched. KVF_AddDebugMenuElements
 // fills a menu group with these entries; the application's Help menu puts the group into its
 // "Debug" submenu when the developer setting asks for it (the environment variable
-// SONDREL_DEBUG_MENU=1), so that users never meet tools that end the program on one click. The two command
-// messages here are what the debug tools send into glyph trees.
+// SONDREL_DEBUG_MENU=1), so that users never meet tools that end the program on one click. The free-text
+// command here is what the debug tools send into glyph trees; the timed redraw's message is the
+// top-level glyph's (KVF_TopLevelGlyph.h), and the menu shows its result in a message box.
 
 #include "KVF_Message.h"
 #include "KVF_StandardCommands.h"
@@ -27,12 +28,6 @@ public:
 
 private:
     KV_String DebugCommand;
-};
-
-// Asks the top-level glyph to time its next redraw.
-class KVF_Debug_TimeDrawingSpeedCommandMessage : public KVF_StandardCommandMessage {
-public:
-    ~KVF_Debug_TimeDrawingSpeedCommandMessage() override;
 };
 
 // The developer setting: the environment variable that asks for the Debug submenu, and whether

@@ -10,6 +10,7 @@
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_ValidationFailure.h"
 #include "KV_Assert.h"
 
 #include <iterator>
@@ -303,6 +304,19 @@ KVF_ConfirmationDialogBox::KVF_ConfirmationDialogBox(const KV_String &action, co
     SetBitmap(PredefinedBitmap_Question);
     AddButton(action, 1, true);
     AddCancelButton("Cancel", -1, false);
+}
+
+void KVF_InsureValidated(KVF_Glyph *glyph) {
+    try {
+        glyph->Validate();
+    } catch (const KVF_ValidationFailureException &failure) {
+        KVF_ErrorMessageDialogBox box(failure.GetName(), failure.GetDescription(), nullptr,
+                                      KVF_SimpleMessageDialogBox::PredefinedBitmap_Error,
+                                      KVF_MessageDialogBox::SelectedButton_OK);
+        box.SetInvalidGlyphs(failure.GetInvalidGlyphs());
+        box.Run();
+        throw KV_CancelCurrentOperationException();
+    }
 }
 
 void KVF_ConfirmAction(const KV_String &action, const KV_String &text, const KV_String &title) {

@@ -1,9 +1,7 @@
 #include "KVF_ValidationFailure.h"
 
 #include "KVF_Glyph.h"
-#include "KVF_MessageDialogBox.h"
 #include "KV_Assert.h"
-#include "KV_Exception.h"
 
 namespace {
 const char *const SourceFile = "KVF_ValidationFailure";
@@ -33,17 +31,4 @@ void KVF_ValidationFailureException::AddInvalidGlyph(KVF_Glyph *glyph) {
     KV_AssertText(glyph != nullptr, "anInvalidGlyph", SourceFile);
     if (glyph)
         InvalidGlyphs.AddToTail(glyph);
-}
-
-void KVF_InsureValidated(KVF_Glyph *glyph) {
-    try {
-        glyph->Validate();
-    } catch (const KVF_ValidationFailureException &failure) {
-        KVF_ErrorMessageDialogBox box(failure.GetName(), failure.GetDescription(), nullptr,
-                                      KVF_SimpleMessageDialogBox::PredefinedBitmap_Error,
-                                      KVF_MessageDialogBox::SelectedButton_OK);
-        box.SetInvalidGlyphs(failure.GetInvalidGlyphs());
-        box.Run();
-        throw KV_CancelCurrentOperationException();
-    }
 }

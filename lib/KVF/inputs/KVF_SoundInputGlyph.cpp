@@ -5,10 +5,10 @@
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_ListGlyphElements.h"
 #include "KVF_Metrics.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_RawArrayHeapSort.h"
 #include "KV_Registry.h"
@@ -189,8 +189,7 @@ KVF_SoundQueryDialogBox::KVF_SoundQueryDialogBox(const KVF_SoundLibrary *library
     : KVF_SimpleDialogBox("Select Sound", ButtonsBelowRight, false), Library(library),
       DisplayPlayNoSoundSelection(displayPlayNoSoundSelection) {
     AddHelpTopic(HelpTopic, -1);
-    SetUserConfigurationFolder(
-        KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("KVF_SoundQueryDialogBox"));
+    SetUserConfigurationFolder(KV_AppConfigRegistry_GetDialogBoxConfigFolder("KVF_SoundQueryDialogBox"));
 }
 
 KVF_SoundQueryDialogBox::~KVF_SoundQueryDialogBox() = default;

@@ -3,6 +3,7 @@
 #include "KVF_Application.h"
 #include "KVF_GlyphBrowser.h"
 #include "KVF_MenuElement.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_SimpleStringQueryDialogBox.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_TopLevelGlyph.h"
@@ -21,9 +22,14 @@ bool KVF_Debug_ExecuteDebugCommandCommandMessage::DebugCommandEquals(const KV_St
     return DebugCommand.CompareTo(text, KV_String::CaseCompare_Ignore) == 0;
 }
 
-KVF_Debug_TimeDrawingSpeedCommandMessage::~KVF_Debug_TimeDrawingSpeedCommandMessage() = default;
-
 namespace {
+
+// The timed redraw's result, shown when the measure ends.
+void ShowDrawingSpeed(const KV_String &result) {
+    KVF_MessageDialogBox box(result, KV_String(), KVF_SimpleMessageDialogBox::PredefinedBitmap_Information,
+                             KVF_MessageDialogBox::SelectedButton_OK, false);
+    box.Run();
+}
 
 void ShowFixedWidthReport(const KV_String &text, const KV_String &title) {
     KVF_SimpleTextReportDialogBox report(text, title, KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);
@@ -134,9 +140,10 @@ bool KVF_DebugMenuWanted() {
 void KVF_AddDebugMenuElements(KVF_GroupMenuElement *group) {
     for (const DebugMenuEntry &entry : DebugEntries)
         group->Add(MakeEntry(entry), KVF_MenuElement::AddPosition_LastChild);
-    group->Add(new KVF_StandardTextMenuElement("&Time Drawing Speed",
-                                               new KVF_Debug_TimeDrawingSpeedCommandMessage, nullptr),
-               KVF_MenuElement::AddPosition_LastChild);
+    group->Add(
+        new KVF_StandardTextMenuElement(
+            "&Time Drawing Speed", new KVF_Debug_TimeDrawingSpeedCommandMessage(&ShowDrawingSpeed), nullptr),
+        KVF_MenuElement::AddPosition_LastChild);
     auto *errors = new KVF_SubmenuParentMenuElement("Error Generation");
     for (const DebugMenuEntry &entry : ErrorGenerationEntries)
         errors->Add(MakeEntry(entry), KVF_MenuElement::AddPosition_LastChild);

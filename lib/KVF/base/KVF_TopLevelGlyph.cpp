@@ -5,10 +5,8 @@
 
 #include "KVF_Application.h"
 #include "KVF_Canvas.h"
-#include "KVF_DebugMenu.h"
 #include "KVF_Help.h"
 #include "KVF_Menu.h"
-#include "KVF_MessageDialogBox.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_MessageRouter.h"
 #include "KVF_StandardCommands.h"
@@ -230,12 +228,15 @@ void KVF_TopLevelGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTr
     } else if (dynamic_cast<KVF_Help_WhatsThisCommandMessage *>(&message)) {
         message.SetHandled();
         HandleWhatsThisHelpRequest();
-    } else if (dynamic_cast<KVF_Debug_TimeDrawingSpeedCommandMessage *>(&message)) {
+    } else if (auto *timing = dynamic_cast<KVF_Debug_TimeDrawingSpeedCommandMessage *>(&message)) {
         message.SetHandled();
         TimeDrawingSpeedRequest = true;
+        TimeDrawingSpeedReport = timing->GetReport();
         QueueVisualStateUpdate();
     }
 }
+
+KVF_Debug_TimeDrawingSpeedCommandMessage::~KVF_Debug_TimeDrawingSpeedCommandMessage() = default;
 
 void KVF_TopLevelGlyph::TimeDrawingSpeed(KVF_Canvas &canvas) {
     constexpr double MeasuredSeconds = 10;
@@ -257,9 +258,8 @@ void KVF_TopLevelGlyph::TimeDrawingSpeed(KVF_Canvas &canvas) {
     text << "Total time = " << seconds << " s" << nl << "Number of times drawn = " << count << nl
          << "Draw speed = " << count / seconds << " Hz";
     KV_Log << text << nl;
-    KVF_MessageDialogBox box(text, KV_String(), KVF_SimpleMessageDialogBox::PredefinedBitmap_Information,
-                             KVF_MessageDialogBox::SelectedButton_OK, false);
-    box.Run();
+    if (TimeDrawingSpeedReport)
+        TimeDrawingSpeedReport(text);
 }
 
 void KVF_TopLevelGlyph::HandleNotification(KVF_NotificationMessage &message, bool secondTry) {

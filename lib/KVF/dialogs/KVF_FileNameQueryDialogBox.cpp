@@ -1,10 +1,10 @@
 #include "KVF_FileNameQueryDialogBox.h"
 
 #include "KVF_Metrics.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVLOW_COMMDLG.h"
 #include "KVLOW_WINUSER.h"
 #include "KVLOW_WIN_Core.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
@@ -150,7 +150,7 @@ void KVF_FileNameQueryDialogBox::Run() {
     if (!InhibitAllFilesFilter)
         AddAllFilesFilterIfNecessary();
 
-    KV_RegistryFolder *dialogFolder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(DialogFolderName);
+    KV_RegistryFolder *dialogFolder = KV_AppConfigRegistry_GetDialogBoxConfigFolder(DialogFolderName);
     KV_RegistryFolder *optionsFolder =
         dialogFolder
             ? dialogFolder->GetFolder(OptionsFolderName.IsEmpty() ? KV_String(DefaultOptionsFolderName)

@@ -416,54 +416,6 @@ private:
     bool ScrollParametersValid = false;
 };
 
-class KVF_GridGlyph_ContainingGridInteractionQueryMessage : public KVF_GenericMessage {
-public:
-    enum AnswerType : int32_t {
-        LetGridAct = 0,
-        LetCellAct = 1,
-        DiscardMessage = 2,
-    };
-
-    explicit KVF_GridGlyph_ContainingGridInteractionQueryMessage(KVF_Message &message) : Message(message) {}
-    ~KVF_GridGlyph_ContainingGridInteractionQueryMessage() override;
-    KVF_Message &GetMessage() const { return Message; }
-
-    AnswerType Answer = LetCellAct;
-
-private:
-    KVF_Message &Message;
-};
-
-// About a key: routed along the whole focus path below the cell glyph.
-class KVF_GridGlyph_ContainingGridInteractionQueryKeyMessage
-    : public KVF_GridGlyph_ContainingGridInteractionQueryMessage {
-public:
-    explicit KVF_GridGlyph_ContainingGridInteractionQueryKeyMessage(KVF_DownKeyMessage &key)
-        : KVF_GridGlyph_ContainingGridInteractionQueryMessage(key), Key(key) {}
-    ~KVF_GridGlyph_ContainingGridInteractionQueryKeyMessage() override;
-    KVF_MessageRouter *GetRouter() override;
-    KVF_DownKeyMessage &GetKeyMessage() const { return Key; }
-    // One of the keys by which the grid moves its focus cell.
-    bool IsGridNavigationChar() const;
-
-private:
-    KVF_DownKeyMessage &Key;
-};
-
-// About a press or double click: routed to the glyphs under the mouse message's point.
-class KVF_GridGlyph_ContainingGridInteractionQueryMouseMessage
-    : public KVF_GridGlyph_ContainingGridInteractionQueryMessage {
-public:
-    explicit KVF_GridGlyph_ContainingGridInteractionQueryMouseMessage(KVF_MouseMessage &mouse);
-    ~KVF_GridGlyph_ContainingGridInteractionQueryMouseMessage() override;
-    KVF_MessageRouter *GetRouter() override { return &Router; }
-    KVF_MouseMessage &GetMouseMessage() const { return Mouse; }
-
-private:
-    KVF_MouseMessage &Mouse;
-    KVF_TargetPointMessageRouter Router;
-};
-
 // The one notification by which a grid tells its owner that the user changed it: a cell's value,
 // a row deleted or moved.
 class KVF_GridChangeNotificationMessage : public KVF_ControlChangeNotificationMessage {

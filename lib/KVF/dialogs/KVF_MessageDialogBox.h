@@ -91,6 +91,10 @@ private:
     KV_List<KVF_Glyph *> InvalidGlyphs;
 };
 
+// Validates the tree; a validation failure (KVF_ValidationFailure.h) is shown in an error dialog
+// pointing at the glyphs in error and becomes the user's cancel.
+void KVF_InsureValidated(KVF_Glyph *glyph);
+
 // Confirms an action (its button, default) or cancels; an empty title is the action and "?".
 class KVF_ConfirmationDialogBox : public KVF_SimpleMessageDialogBox {
 public:

@@ -3,7 +3,6 @@
 #include "KVF_KeyCodes.h"
 #include "KVF_UnlimitedSize.h"
 
-#include "KVF_GridGlyph.h"
 #include "KVF_Message.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"

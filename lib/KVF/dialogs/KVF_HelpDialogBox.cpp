@@ -6,7 +6,6 @@
 #include "KVF_KeyCodes.h"
 #include "KVF_Message.h"
 #include "KVF_Metrics.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_WindowBorderGlyph.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_CommandLine.h"
@@ -79,7 +78,7 @@ KVF_HelpDialogBox::KVF_HelpDialogBox(const KV_FileName &helpFile,
 }
 
 void KVF_HelpDialogBox::InitializeCommon() {
-    SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("HelpDialogBox"));
+    SetUserConfigurationFolder(KV_AppConfigRegistry_GetDialogBoxConfigFolder("HelpDialogBox"));
     AddHelpTopic("KVF_Help_id", 0);
     AddHelpTopic("KVF_Help_Reader_id", 0);
 }
@@ -129,15 +128,14 @@ KVF_HelpDialogBoxManager::KVF_HelpDialogBoxManager(KVF_HelpDialogBox *dialog, co
     Browser =
         hooks.CreateHelpBrowser(document, topicId, topicsOfInterest,
                                 KV_Functor<void>(static_cast<KVF_DialogBox *>(Dialog), &KVF_DialogBox::Close),
-                                KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("HelpDialogBox"));
+                                KV_AppConfigRegistry_GetDialogBoxConfigFolder("HelpDialogBox"));
     AddChild(Browser);
 }
 
 KVF_HelpDialogBoxManager::~KVF_HelpDialogBoxManager() {
     const KVF_DocumentWindowHooks &hooks = KVF_GetDocumentWindowHooks();
     if (Browser && hooks.SaveHelpBrowserOptions && KV_ApplicationConfigurationRegistryUsable())
-        hooks.SaveHelpBrowserOptions(Browser,
-                                     KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("HelpDialogBox"));
+        hooks.SaveHelpBrowserOptions(Browser, KV_AppConfigRegistry_GetDialogBoxConfigFolder("HelpDialogBox"));
 }
 
 void KVF_HelpDialogBoxManager::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {

@@ -1,8 +1,8 @@
 #pragma once
 // A control that finds its content unacceptable throws KVF_ValidationFailureException naming the
-// problem and the offending glyphs; KVF_InsureValidated validates a glyph tree and turns such a
-// failure into an error dialog pointing at them, followed by the user's cancel, so the caller's
-// operation (OK, Apply, a page switch) stops cleanly.
+// problem and the offending glyphs. KVF_InsureValidated (KVF_MessageDialogBox.h) validates a glyph
+// tree and turns such a failure into an error dialog pointing at them, followed by the user's
+// cancel, so the caller's operation (OK, Apply, a page switch) stops cleanly.
 
 #include "KV_Iterator.h"
 #include "KV_List.h"
@@ -29,6 +29,3 @@ private:
     KV_String Description;
     KV_List<KVF_Glyph *> InvalidGlyphs;
 };
-
-// Validates the tree; a validation failure is shown and becomes the user's cancel.
-void KVF_InsureValidated(KVF_Glyph *glyph);

@@ -9,13 +9,13 @@
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NullDrawableGlyph.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_SliderWithNumericTextBoxGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KVR_Clipboard.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_Registry.h"
 
@@ -176,7 +176,7 @@ KVF_ColorPickDialogBox::KVF_ColorPickDialogBox(const KVR_Color &color)
       CurrentColor(color),
       ColorMapImage(KVIMG_Size(8 * SpaceX(KVF_SizeMetric_Space32), 8 * SpaceX(KVF_SizeMetric_Space32)), 24) {
     SetAddMenomicsToStandardButtons(false);
-    if (KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(DialogFolderName))
+    if (KV_RegistryFolder *folder = KV_AppConfigRegistry_GetDialogBoxConfigFolder(DialogFolderName))
         SetUserConfigurationFolder(folder);
     AddHelpTopic("KVF_ColorControl_id", -1);
 }

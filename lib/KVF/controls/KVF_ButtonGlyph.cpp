@@ -1,7 +1,6 @@
 #include "KVF_ButtonGlyph.h"
 
 #include "KVF_Canvas.h"
-#include "KVF_GridGlyph.h"
 #include "KVF_MessageRouter.h"
 #include "KVF_Metrics.h"
 #include "KVF_Tooltips.h"

@@ -5,7 +5,6 @@
 
 #include "KVF_TextEditGlyph.h"
 
-#include "KVF_GridGlyph.h"
 #include "KVF_Menu.h"
 #include "KVF_MenuElement.h"
 #include "KVF_Message.h"

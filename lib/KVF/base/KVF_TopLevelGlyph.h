@@ -9,9 +9,25 @@
 #include "KVF_Glyph.h"
 #include "KVF_Message.h"
 #include "KVF_Metrics.h"
+#include "KVF_StandardCommands.h"
+#include "KV_String.h"
 
 class KVF_Canvas;
 class KVF_Window;
+
+// Asks the top-level glyph to time its next redraw. The result (the time taken, the number of
+// drawings and their rate) goes to the debug log and to the report given, by which the debug menu
+// shows it in a message box.
+class KVF_Debug_TimeDrawingSpeedCommandMessage : public KVF_StandardCommandMessage {
+public:
+    using ReportFunction = void (*)(const KV_String &result);
+    explicit KVF_Debug_TimeDrawingSpeedCommandMessage(ReportFunction report = nullptr) : Report(report) {}
+    ~KVF_Debug_TimeDrawingSpeedCommandMessage() override;
+    ReportFunction GetReport() const { return Report; }
+
+private:
+    ReportFunction Report;
+};
 
 class KVF_TopLevelGlyph : public KVF_DrawableGlyph {
 public:
@@ -64,10 +80,11 @@ public:
     void DispatchPrintPreviewMessage();
 
 private:
-    // Draws the tree again and again for 10 seconds and shows the rate; the developers' measure of
-    // drawing speed, asked for by the debug menu.
+    // Draws the tree again and again for 10 seconds, logs the rate and hands it to the request's
+    // report; the developers' measure of drawing speed, asked for by the debug menu.
     void TimeDrawingSpeed(KVF_Canvas &canvas);
     bool TimeDrawingSpeedRequest = false;
+    KVF_Debug_TimeDrawingSpeedCommandMessage::ReportFunction TimeDrawingSpeedReport = nullptr;
     KVF_Window *ContainingWindow = nullptr;
     bool WhatsThisHelpModeActive = false;
 };
