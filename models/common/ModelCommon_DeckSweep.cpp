@@ -163,12 +163,14 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
             continue;
         const bool counts = BeginsWithAny(text, declaration.countLabels);
         const auto numbers = Numbers(text);
-        if (declaration.cutsAndTabs && !numbers.empty()) {
+        if (declaration.cuts && !numbers.empty()) {
             const std::size_t half = text.size() / 2;
             edits.push_back({at + " cut in two", number, number + 1, DeckEditKind::RecordCut,
                              Joined(lines, none, k,
                                     text.substr(0, half) + (lines[k].end.empty() ? "\n" : lines[k].end) +
                                         text.substr(half))});
+        }
+        if (declaration.tabs && !numbers.empty()) {
             const std::size_t from = numbers.front().first;
             std::size_t blanks = from;
             while (blanks > 0 && text[blanks - 1] == ' ')

@@ -55,9 +55,10 @@ struct DeckSweepDeclaration {
     // The ranges the reader holds numbers to: such a number is also set just beyond each end of its
     // range, and every change that leaves it outside the range (nan included) must be refused.
     std::vector<DeckNumberRange> ranges{};
-    // Each swept line that holds a number also cut in two at its middle, and given a tab in place of
-    // the blanks before its first number.
-    bool cutsAndTabs = false;
+    // Each swept line that holds a number also cut in two at its middle (`cuts`), and given a tab in
+    // place of the blanks before its first number (`tabs`).
+    bool cuts = false;
+    bool tabs = false;
     // When not empty, this line is put before each title line but the first, as a remark a user
     // writes between two sections.
     std::string comment{};

@@ -164,7 +164,7 @@ TEST(DeckSweep, AFieldDeclaredByItsColumnsHoldsOnItsLinesOnly) {
 
 TEST(DeckSweep, CutsTabsAndCommentsBetweenSections) {
     model::DeckSweepDeclaration d = kDeclaration;
-    d.cutsAndTabs = true;
+    d.cuts = d.tabs = true;
     d.comment = "* remark";
     d.firstLine = d.lastLine = 5;
     d.moreLines = {{2, 2}};

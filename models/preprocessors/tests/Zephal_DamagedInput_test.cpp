@@ -292,7 +292,7 @@ DeckFields FieldsOf(const std::string &program) {
 model::DeckSweepDeclaration DeckDeclaration(const Preprocessor &p, const std::string &deck) {
     model::DeckSweepDeclaration d;
     d.firstLine = 2;
-    d.cutsAndTabs = true;
+    d.cuts = d.tabs = true;
     // Zephal10R reads columns 8-9 of a power-setting line as the operation power code, a text.
     if (std::string(p.name) == "Zephal10R")
         d.textColumns = {{8, 9}};
