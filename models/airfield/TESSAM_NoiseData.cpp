@@ -50,6 +50,9 @@ public:
             ++number_;
             ERRMSG(p_, kOpxError, number_, std::string("Unexpected end of file in ") + section_);
         }
+        // The deck's fields stand in fixed columns: a tab would move every field after it.
+        if (line.find('\t') != std::string::npos)
+            formatProblemAt(number_, ": the line holds a tab; its fields stand in fixed columns");
         return line;
     }
 

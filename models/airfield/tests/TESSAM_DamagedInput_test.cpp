@@ -176,6 +176,14 @@ const Damage kDamages[] = {
          l[at] = put(l[at], 38, " 3");
      },
      "Input format problem detected in STATICNOISE: the aircraft ends before all its power settings were read"},
+    // A tab moves every field after it: once the count read as blank, and the points were refused
+    // at the next line as records where a keyword line should stand.
+    {"TabInACountLine", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "POINT");
+         l[at] = "POINT\t" + l[at].substr(l[at].find_first_not_of(' ', 5));
+     },
+     "Input format problem detected in POINT: the line holds a tab; its fields stand in fixed columns"},
     {"RunFileMapLineWithoutItsKeyword", "demo.run",
      [](std::vector<std::string> &l) { l[lineStarting(l, "MAP")] = "                   0"; },
      "MAP keyword expected, MAP section, Line #1"},
@@ -359,6 +367,9 @@ std::vector<model::DeckEdit> OpxSweep() {
     d.countLabels.push_back("NUMBER OF POWER SETTINGS REQUESTED:");
     d.lastLine = static_cast<int>(lineStarting(lines, "ENDOPS"));
     d.comment = "* a remark between two sections";
+    // A record cut in two is not swept: its first half reads with its missing fields blank, as 0, and
+    // the second is refused as the next record or passed over, so the refusal names a later line.
+    d.tabs = true;
 
     const int flight = static_cast<int>(lineStarting(lines, "FLIGHTNOISE")) + 1;
     const int flightRows = flight + tessam::TESSAM_FlightHeaderLines + tessam::TESSAM_FlightEntryLines + 1;
