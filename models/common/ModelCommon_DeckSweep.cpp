@@ -165,7 +165,9 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
         const auto numbers = Numbers(text);
         if (declaration.cuts && !numbers.empty()) {
             const std::size_t half = text.size() / 2;
-            edits.push_back({at + " cut in two", number, number + 1, DeckEditKind::RecordCut,
+            // Every line after the cut moves one down: a reader that steps over lines by their number
+            // finds the damage where the layout breaks, at the latest at the next title.
+            edits.push_back({at + " cut in two", number, nextTitle(k) + 1, DeckEditKind::RecordCut,
                              Joined(lines, none, k,
                                     text.substr(0, half) + (lines[k].end.empty() ? "\n" : lines[k].end) +
                                         text.substr(half))});

@@ -83,7 +83,8 @@ struct DeckEdit {
     std::string name; // "line 48 count to -1": unique within a sweep, usable as a test name
     int line = 0;     // the 1-based line of the good deck that was changed or deleted
     // The last line a refusal may name: the changed line itself, or for a count one off, the next
-    // title's line (the records the count announces lie between) or the deck's last line.
+    // title's line (the records the count announces lie between) or the deck's last line; for a
+    // record cut in two, the line after that (every line after the cut moves one down).
     int lastLine = 0;
     DeckEditKind kind = DeckEditKind::NumberNaN;
     std::string deck; // the whole damaged deck
@@ -102,7 +103,7 @@ struct DeckEditOutcome {
 // line or without effect (a line the model does not read); 1e308 and -1 refused or completed, since
 // a legal value of another size computes another result or meets a check that involves other
 // values; a number set beyond its declared range refused naming its line; a trailing blank line
-// without effect; a record cut in two refused naming one of its halves or without effect; a tab
+// without effect; a record cut in two refused naming a line of its section or without effect; a tab
 // refused naming its line or taken as the blanks it stands for (without effect); a comment line
 // refused naming it or passed over (without effect).
 bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &outcome);

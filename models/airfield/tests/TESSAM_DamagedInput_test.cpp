@@ -367,8 +367,8 @@ std::vector<model::DeckEdit> OpxSweep() {
     d.countLabels.push_back("NUMBER OF POWER SETTINGS REQUESTED:");
     d.lastLine = static_cast<int>(lineStarting(lines, "ENDOPS"));
     d.comment = "* a remark between two sections";
-    // A record cut in two is not swept: its first half reads with its missing fields blank, as 0, and
-    // the second is refused as the next record or passed over, so the refusal names a later line.
+    // A record cut in two is not swept: the last record of a section reads its missing fields as
+    // blank (0), and its second half is passed over as a line of no section.
     d.tabs = true;
 
     const int flight = static_cast<int>(lineStarting(lines, "FLIGHTNOISE")) + 1;

@@ -173,9 +173,10 @@ TEST(DeckSweep, CutsTabsAndCommentsBetweenSections) {
         byName[e.name] = e;
     const std::string before =
         "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\nPOINT              3\n";
-    // Cut at the middle of the line; a refusal may name either half.
+    // Cut at the middle of the line; a refusal may name any line of its section, each one down.
     EXPECT_EQ(byName["line 5 cut in two"].deck, before + "A1B2    \n  12.5,7\nFEXJ01    EXAMPLE JET 1\n");
-    EXPECT_EQ(byName["line 5 cut in two"].lastLine, 6);
+    EXPECT_EQ(byName["line 5 cut in two"].lastLine, 7);
+    EXPECT_EQ(byName["line 2 cut in two"].lastLine, 5);
     EXPECT_EQ(byName["line 5 tab"].deck, before + "A1B2\t12.5,7\nFEXJ01    EXAMPLE JET 1\n");
     EXPECT_EQ(byName["line 2 tab"].deck.substr(0, 31), "TITLE ONE\nNumber of Things =\t2\n");
     // Before each title but the first; lines outside the swept ones are neither cut nor tabbed.

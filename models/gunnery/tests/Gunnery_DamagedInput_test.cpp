@@ -324,8 +324,8 @@ std::vector<AttackRunEdit> AttackRunSweep() {
                     declared.ranges.push_back(
                         {"", static_cast<int>(gunnery::kFirstFiringPointLine), f.number, f.range});
             }
-            // A record cut in two is not swept: the header records' fields read blank, as 0 or an
-            // empty name, and the refusal that follows names a later line.
+            // A record cut in two is not swept: a header record reads its missing fields as blank
+            // (a count of 0), and the refusal that follows names no line of the cut.
             declared.tabs = true;
             for (const model::DeckEdit &e :
                  model::DeckSweep(readBytes(sondrel_test::ProgramPath(examples / file)), declared))

@@ -269,6 +269,8 @@ std::vector<model::DeckEdit> ExampleSweep() {
     // From the CASE section (the header's lines are free text) through the noise data's first
     // power setting (its heading, count, profile line and 25 rows), which every other one repeats.
     d.firstLine = FirstLineHolding(deck, "CASE");
+    d.cuts = d.tabs = true;
+    d.comment = "* a remark between two sections";
     const int noise = FirstLineHolding(deck, "FLIGHTNOISE");
     const int profile = noise + NoiseHeaderLines + 1 + NoiseLinesBeforeProfile + 1;
     const int rows = profile + NoiseLinesBeforeRows + 1;
