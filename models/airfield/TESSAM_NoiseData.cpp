@@ -73,26 +73,37 @@ public:
         ERRMSG(p_, kOpxError, line, std::string("Input format problem detected in ") + section_ + detail);
     }
 
-    // After the last power setting of an aircraft: the next line that is not blank begins the next
-    // aircraft or ends the noise data, or the file ends. Anything else (the setting line of a further
-    // power setting) means the count above is smaller than the aircraft's power settings, which would
-    // be lost.
+    // After the last power setting of an aircraft: a further power setting where the next aircraft
+    // or the end of the noise data should stand (its setting line, then within three lines its table
+    // heading: the flight deck's "Distance" line, the static deck's first table title) means the
+    // count above is smaller than the aircraft's power settings, which would be lost. Any other text
+    // there (a remark) is passed over, as the readers always have.
     void aircraftEnds() {
-        std::string text;
         size_t ahead = 0;
-        do {
+        for (;;) {
             const std::string *next = peek(++ahead);
             if (next == nullptr)
                 return;
-            text = fixedWidth(*next, 80);
-            UPADJ(text);
-        } while (trimRight(text).empty());
-        if (text.find("AIRCRAFT ID:") != std::string::npos || textBegins(text, "ENDNOISE") ||
-            textBegins(text, "STATICNOISE"))
+            if (!trimRight(*next).empty())
+                break;
+        }
+        std::string first = fixedWidth(*peek(ahead), 80);
+        UPADJ(first);
+        if (first.find("AIRCRAFT ID:") != std::string::npos)
             return;
-        formatProblemAt(number_ + static_cast<int>(ahead),
-                        ": the line stands where the next aircraft or ENDNOISE should (the number "
-                        "of power settings requested is smaller than the power settings)");
+        for (size_t more = 1; more <= 3; ++more) {
+            const std::string *line = peek(ahead + more);
+            if (line == nullptr)
+                return;
+            std::string text = fixedWidth(*line, 80);
+            UPADJ(text);
+            if (textBegins(text, "DISTANCE") || textBegins(*line, "ALM ") || textBegins(*line, "ALMX") ||
+                textBegins(*line, "PNLT ") || textBegins(*line, "PNLTX"))
+                formatProblemAt(number_ + static_cast<int>(ahead),
+                                ": the line reads as a further power setting where the next aircraft or "
+                                "ENDNOISE should stand (the number of power settings requested is smaller "
+                                "than the power settings)");
+        }
     }
     // Between two power settings of an aircraft: the deck must go on with the next one.
     void settingFollows(const std::string &line) {

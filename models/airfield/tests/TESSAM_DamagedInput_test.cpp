@@ -169,7 +169,7 @@ const Damage kDamages[] = {
          const size_t at = lineStarting(l, " NUMBER OF POWER SETTINGS REQUESTED:  2", lineStarting(l, "STATICNOISE"));
          l[at] = put(l[at], 38, " 1");
      },
-     "Input format problem detected in STATICNOISE: the line stands where the next aircraft or ENDNOISE should"},
+     "Input format problem detected in STATICNOISE: the line reads as a further power setting where the next aircraft or ENDNOISE should stand"},
     {"StaticPowerSettingCountOneOver", "demo.opx",
      [](std::vector<std::string> &l) {
          const size_t at = lineStarting(l, " NUMBER OF POWER SETTINGS REQUESTED:  2", lineStarting(l, "STATICNOISE"));
@@ -426,6 +426,9 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
             results.erase(from, at + warning.size() - from);
         }
         o.same = r.status == 0 && results == Undamaged().results && (at != std::string::npos) == inOperations;
+        // Tessam passes over every such line; none is refused.
+        EXPECT_TRUE(o.same) << r.console;
+        return;
     }
     EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.console;
 }
