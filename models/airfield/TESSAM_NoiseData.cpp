@@ -50,6 +50,9 @@ public:
             ++number_;
             ERRMSG(p_, kOpxError, number_, std::string("Unexpected end of file in ") + section_);
         }
+        // The deck's fields stand in fixed columns: a tab would move every field after it.
+        if (line.find('\t') != std::string::npos)
+            formatProblemAt(number_, ": the line holds a tab; its fields stand in fixed columns");
         return line;
     }
 
@@ -64,17 +67,78 @@ public:
         return &ahead_[n - 1];
     }
 
-    void formatProblem() {
-        ERRMSG(p_, kOpxError, number_, std::string("Input format problem detected in ") + section_);
+    void formatProblem() { formatProblemAt(number_); }
+    // A field of a line read `back` lines before the last.
+    void formatProblemAt(int line, const std::string &detail = std::string()) {
+        ERRMSG(p_, kOpxError, line, std::string("Input format problem detected in ") + section_ + detail);
     }
-    // A level of the current row that must lie within the levels a noise curve may hold.
-    void requireLevel(float level, int c1, int c2) {
-        if (!model::kLevelDb.holds(level))
+
+    // After the last power setting of an aircraft: a further power setting where the next aircraft
+    // or the end of the noise data should stand (its setting line, then within three lines its table
+    // heading: the flight deck's "Distance" line, the static deck's first table title) means the
+    // count above is smaller than the aircraft's power settings, which would be lost. Any other text
+    // there (a remark) is passed over, as the readers always have.
+    void aircraftEnds() {
+        size_t ahead = 0;
+        for (;;) {
+            const std::string *next = peek(++ahead);
+            if (next == nullptr)
+                return;
+            if (!trimRight(*next).empty())
+                break;
+        }
+        std::string first = fixedWidth(*peek(ahead), 80);
+        UPADJ(first);
+        if (first.find("AIRCRAFT ID:") != std::string::npos)
+            return;
+        for (size_t more = 1; more <= 3; ++more) {
+            const std::string *line = peek(ahead + more);
+            if (line == nullptr)
+                return;
+            std::string text = fixedWidth(*line, 80);
+            UPADJ(text);
+            if (textBegins(text, "DISTANCE") || textBegins(*line, "ALM ") || textBegins(*line, "ALMX") ||
+                textBegins(*line, "PNLT ") || textBegins(*line, "PNLTX"))
+                formatProblemAt(number_ + static_cast<int>(ahead),
+                                ": the line reads as a further power setting where the next aircraft or "
+                                "ENDNOISE should stand (the number of power settings requested is smaller "
+                                "than the power settings)");
+        }
+    }
+    // Between two power settings of an aircraft: the deck must go on with the next one.
+    void settingFollows(const std::string &line) {
+        std::string text = fixedWidth(line, 80);
+        UPADJ(text);
+        if (text.find("AIRCRAFT ID:") != std::string::npos || textBegins(text, "ENDNOISE") ||
+            textBegins(text, "STATICNOISE"))
+            formatProblemAt(number_,
+                            ": the aircraft ends before all its power settings were read (the number "
+                            "of power settings requested is larger than the power settings)");
+    }
+    // A number of the current row, read in its field's columns with `implied` decimals; one that
+    // does not read, or lies outside the field's range, ends the run naming the line. With
+    // `blankBefore` (`blankAfter`), the column before (after) the field lies between fields and must
+    // be blank: a number reaching into it would be read cut to the field (-990.0 as 990.0, the
+    // preprocessor's 9999.0 of a level without data as 999.0, -1001.0 as -100.1).
+    float field(const std::string &row, const TESSAM_NoiseField &f, int implied, bool blankBefore,
+                bool blankAfter) {
+        const std::string where = std::string("Input format problem detected in ") + section_ + ": the " +
+                                  f.name + " (columns " + std::to_string(f.c1) + "-" + std::to_string(f.c2) +
+                                  ")";
+        float v = 0;
+        if (!readReal(row, f.c1, f.c2, implied, v))
+            formatProblem();
+        for (const int c : {blankBefore ? f.c1 - 1 : 0, blankAfter ? f.c2 + 1 : 0})
+            if (c > 0 && columns(row, c, c) != " ")
+                ERRMSG(p_, kOpxError, number_,
+                       where + " runs past its columns: column " + std::to_string(c) + " is not blank");
+        if (!f.range.holds(v))
             ERRMSG(p_, kOpxError, number_,
-                   std::string("Input format problem detected in ") + section_ + ": the level (columns " +
-                       std::to_string(c1) + "-" + std::to_string(c2) + ") " + model::Shown(level) +
-                       " dB must lie within " + model::kLevelDb.text());
+                   where + " " + model::Shown(v) + f.unit + " must lie within " + f.range.text());
+        return v;
     }
+    // The distance that begins a row.
+    void distance(const std::string &row) { field(row, TESSAM_RowDistance, 0, false, true); }
 
     // Reads lines until one begins, normalised, with `keyword`.
     void findKeyword(const char *keyword, const char *notFound) {
@@ -151,6 +215,13 @@ void TESSAM_NoiseIndex(TESSAM_Program &p) {
                 ERRMSG(p, kOpxError, in.number(),
                        flight ? "Input format problem detected in FLIGHTNOISE"
                               : "Input format problem detected in STATICNOISE");
+            // A count below 0 is a damaged deck, not an aircraft without power settings.
+            if (!model::kCount.holds(n))
+                ERRMSG(p, kOpxError, in.number(),
+                       std::string(flight ? "Input format problem detected in FLIGHTNOISE"
+                                          : "Input format problem detected in STATICNOISE") +
+                           ": the number of power settings requested (columns 38-39) must lie within " +
+                           model::kCount.text());
             if (n > kMaxPowerSettings)
                 ERRMSG(p, kOpxError, in.number(),
                        flight ? "Too many flight power settings requested"
@@ -172,19 +243,20 @@ void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
         in.close();
         return;
     }
-    static constexpr int kColumns[5][4] = {
-        {0, 0, 0, 0}, {12, 16, 19, 23}, {28, 32, 35, 39}, {44, 48, 51, 55}, {60, 64, 67, 71}};
     const int family = TESSAM_FlightFamily(p.run.metric);
     const bool terrain = sameTrimmed(p.run.topoSwitch, "COMPUTETOP");
     int k = 0;
     while (k < p.noise.nFlight) {
-        std::string header[9];
+        std::string header[TESSAM_FlightHeaderLines];
         for (std::string &h : header)
             h = in.must();
         const std::string id = columns(header[0], 38, 44) + "   ";
         int engines = 0, n = 0;
-        if (!readInt(header[3], 38, 38, engines) || !readInt(header[6], 38, 39, n))
-            in.formatProblem();
+        const int first = in.number() - TESSAM_FlightHeaderLines + 1; // the line of header[0]
+        if (!readInt(header[3], 38, 38, engines))
+            in.formatProblemAt(first + 3);
+        if (!readInt(header[6], 38, 39, n))
+            in.formatProblemAt(first + 6);
         const int j = TESSAM_FindById(p.cs.flightAc, p.cs.nFlightAircraft, id);
         if (!j)
             ERRMSG(p, kOpxError, in.number(), "Noise ac ID not present in Flight ac ID list");
@@ -195,26 +267,24 @@ void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
                 in.formatProblem(); // more entries than the index counted
             if (s == 1)
                 ac->firstNoise = k;
-            in.must();
+            in.settingFollows(in.must());
             p.noise.flightIds[static_cast<size_t>(k)] = columns(in.must(), 1, 10);
             for (int skip = 0; skip < 3; ++skip)
                 in.must();
             for (int m = 1; m <= kDistances; ++m) {
                 const std::string row = in.must();
+                in.distance(row);
                 if (family == 0)
                     continue;
-                const int *c = kColumns[family];
-                float ag = 0, gg = 0;
-                if (!readReal(row, c[0], c[1], 1, ag) || !readReal(row, c[2], c[3], 1, gg))
-                    in.formatProblem();
-                in.requireLevel(ag, c[0], c[1]);
-                in.requireLevel(gg, c[2], c[3]);
+                float ag = in.field(row, TESSAM_FlightLevels[family][0], 1, true, true);
+                const float gg = in.field(row, TESSAM_FlightLevels[family][1], 1, true, true);
                 if (terrain)
                     ag -= 1.9f;
                 p.noise.flightLevel(m, k, 0) = ag;
                 p.noise.flightLevel(m, k, 1) = gg;
             }
         }
+        in.aircraftEnds();
         ac->lastNoise = k;
     }
     in.close();
@@ -233,13 +303,13 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
     const char *title = group == 2 ? (terrain ? "PNLTX" : "PNLT ") : (terrain ? "ALMX" : "ALM ");
     int k = 0;
     while (k < p.noise.nStatic) {
-        std::string header[11];
+        std::string header[TESSAM_StaticHeaderLines];
         for (std::string &h : header)
             h = in.must();
         const std::string id = columns(header[0], 38, 44) + "   ";
         int n = 0;
         if (!readInt(header[7], 38, 39, n))
-            in.formatProblem();
+            in.formatProblemAt(in.number() - TESSAM_StaticHeaderLines + 1 + 7);
         const int j = TESSAM_FindById(p.cs.staticAc, p.cs.nStaticAircraft, id);
         TESSAM_StaticAircraft *ac = j ? &p.cs.staticAc[static_cast<size_t>(j)] : nullptr;
         if (n <= 0 && ac)
@@ -261,12 +331,10 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
             in.must();
             for (int m = 1; m <= kDistances; ++m) {
                 const std::string row = in.must();
+                in.distance(row);
                 for (int a = 1; a <= kAngles; ++a) {
-                    float level = 0;
-                    const int c1 = 10 + 6 * (a - 1);
-                    if (!readReal(row, c1, c1 + 5, 1, level))
-                        in.formatProblem();
-                    in.requireLevel(level, c1, c1 + 5);
+                    // The levels stand side by side: blanks stand before the first and after the last.
+                    const float level = in.field(row, TESSAM_StaticLevel(a), 1, a == 1, a == kAngles);
                     if (group != 0)
                         p.noise.staticLevel(a, m, k) = level;
                 }
@@ -283,8 +351,9 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
                     in.must();
             }
             if (s < n)
-                in.must();
+                in.settingFollows(in.must());
         }
+        in.aircraftEnds();
         if (ac && n > 0)
             ac->lastNoise = k;
     }

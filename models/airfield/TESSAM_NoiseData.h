@@ -4,11 +4,50 @@
 // terrain is computed.
 #pragma once
 
+#include <ModelCommon_Limits.h>
+
 #include <string>
 
 namespace tessam {
 
 struct TESSAM_Program;
+
+// A number of a noise-data row: its columns, the range it must lie within, its name and unit in a
+// report. Every row read is held to these, so a level beyond any noise or a row out of step with its
+// distances ends the run naming the line instead of entering the levels.
+struct TESSAM_NoiseField {
+    int c1, c2;
+    model::Range range;
+    const char *name;
+    const char *unit;
+};
+
+// The lines of a flight deck's aircraft header, and of a power setting before its distance rows.
+inline constexpr int TESSAM_FlightHeaderLines = 9;
+inline constexpr int TESSAM_FlightEntryLines = 5;
+// The lines of a static deck's aircraft header, and of a table before its distance rows (its blank
+// line, its title line and its two heading lines).
+inline constexpr int TESSAM_StaticHeaderLines = 11;
+inline constexpr int TESSAM_StaticTableLines = 4;
+
+// The distance that begins each row of both decks, a whole number of feet.
+inline constexpr TESSAM_NoiseField TESSAM_RowDistance{1, 7, model::kNoiseDistanceFeet, "distance", " ft"};
+// The air-to-ground and ground-to-ground levels of a flight row, by family (1 SEL, 2 EPNL, 3 ALM,
+// 4 PNLT): 5 columns with one implied decimal. The preprocessor writes them 7 wide, so a number that
+// does not fit the 5 columns reaches into the blanks around them. A number typed without its point
+// takes the implied decimal, as the format has it: "9999" in a level's columns is 999.9 dB.
+inline constexpr TESSAM_NoiseField TESSAM_FlightLevels[5][2] = {
+    {{0, 0, model::kLevelDb, "level", " dB"}, {0, 0, model::kLevelDb, "level", " dB"}},
+    {{12, 16, model::kLevelDb, "level", " dB"}, {19, 23, model::kLevelDb, "level", " dB"}},
+    {{28, 32, model::kLevelDb, "level", " dB"}, {35, 39, model::kLevelDb, "level", " dB"}},
+    {{44, 48, model::kLevelDb, "level", " dB"}, {51, 55, model::kLevelDb, "level", " dB"}},
+    {{60, 64, model::kLevelDb, "level", " dB"}, {67, 71, model::kLevelDb, "level", " dB"}},
+};
+// The static row's level at the a-th directivity angle (from 1): 6 columns each from column 10, side
+// by side, with one implied decimal.
+inline constexpr TESSAM_NoiseField TESSAM_StaticLevel(int a) {
+    return {10 + 6 * (a - 1), 15 + 6 * (a - 1), model::kLevelDb, "level", " dB"};
+}
 
 // Level family of the flight deck for a metric text: 1 SEL, 2 EPNL, 3 ALM, 4 PNLT, 0 none.
 int TESSAM_FlightFamily(const std::string &metric9);

@@ -164,6 +164,7 @@ public:
             if (const char *k = keywordOf(key)) {
                 passedOverEnds();
                 section_ = k;
+                refuseTab(line);
             } else if (!trimRight(key).empty())
                 passOver(line);
             if (textBegins(key, "CASE"))
@@ -271,6 +272,13 @@ private:
         if (isKeywordLine(line))
             fail(std::string("Input format problem detected in ") + section_ +
                  ": the section ends before all its records were read");
+        refuseTab(line);
+    }
+    // A record's fields stand in fixed columns: a tab would move every field after it.
+    void refuseTab(const std::string &line) {
+        if (line.find('\t') != std::string::npos)
+            fail(std::string("Input format problem detected in ") + section_ +
+                 ": the line holds a tab; its fields stand in fixed columns");
     }
 
     [[noreturn]] void fail(const std::string &message) {

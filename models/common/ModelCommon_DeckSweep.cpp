@@ -156,10 +156,31 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
         if (BeginsWithAny(text, declaration.titles))
             edits.push_back({at + " title deleted", number, number, DeckEditKind::TitleDeleted,
                              Joined(lines, k, none, "")});
-        if (number < declaration.firstLine || number > declaration.lastLine)
+        bool swept = number >= declaration.firstLine && number <= declaration.lastLine;
+        for (const auto &[from, to] : declaration.moreLines)
+            swept = swept || (number >= from && number <= to);
+        if (!swept)
             continue;
         const bool counts = BeginsWithAny(text, declaration.countLabels);
         const auto numbers = Numbers(text);
+        if (declaration.cuts && !numbers.empty()) {
+            const std::size_t half = text.size() / 2;
+            // Every line after the cut moves one down: a reader that steps over lines by their number
+            // finds the damage where the layout breaks, at the latest at the next title.
+            edits.push_back({at + " cut in two", number, nextTitle(k) + 1, DeckEditKind::RecordCut,
+                             Joined(lines, none, k,
+                                    text.substr(0, half) + (lines[k].end.empty() ? "\n" : lines[k].end) +
+                                        text.substr(half))});
+        }
+        if (declaration.tabs && !numbers.empty()) {
+            const std::size_t from = numbers.front().first;
+            std::size_t blanks = from;
+            while (blanks > 0 && text[blanks - 1] == ' ')
+                --blanks;
+            if (blanks < from)
+                edits.push_back({at + " tab", number, number, DeckEditKind::Tab,
+                                 Joined(lines, none, k, text.substr(0, blanks) + "\t" + text.substr(from))});
+        }
         for (std::size_t n = 0; n < numbers.size(); ++n) {
             const int first = static_cast<int>(numbers[n].first) + 1;
             const int last = first + static_cast<int>(numbers[n].second) - 1;
@@ -169,18 +190,25 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
             if (inText)
                 continue;
             const std::string which = numbers.size() > 1 ? " number " + std::to_string(n + 1) : "";
-            const Range *declared = nullptr;
-            for (const DeckNumberRange &r : declaration.ranges)
-                if (r.number == static_cast<int>(n) + 1 &&
-                    (r.label.empty() ? r.line == number : BeginsWith(text, r.label)))
-                    declared = &r.range;
+            const DeckNumberRange *field = nullptr;
+            for (const DeckNumberRange &r : declaration.ranges) {
+                const bool onLine = r.label.empty()
+                                        ? number >= r.line && number <= std::max(r.line, r.lastLine)
+                                        : BeginsWith(text, r.label);
+                const bool inField =
+                    r.c1 > 0 ? first >= r.c1 && last <= r.c2 : r.number == static_cast<int>(n) + 1;
+                if (onLine && inField)
+                    field = &r;
+            }
+            const bool isCount = counts || (field && field->count);
+            const Range *declared = field && !field->count ? &field->range : nullptr;
             struct Change {
                 std::string to;
                 DeckEditKind kind;
             };
             const std::string word = text.substr(numbers[n].first, numbers[n].second);
             std::vector<Change> changes;
-            if (counts) {
+            if (isCount) {
                 changes.push_back({"-1", DeckEditKind::CountNegative});
                 // One off its records, where the count is a whole number: a count of 0 has no
                 // record to lose (one below it is the -1 above).
@@ -225,9 +253,25 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
                 if (changed.empty())
                     continue;
                 const bool offByOne = c.kind == DeckEditKind::CountShort || c.kind == DeckEditKind::CountOver;
-                edits.push_back({at + which + (counts ? " count" : "") + " to " + c.to, number,
+                edits.push_back({at + which + (isCount ? " count" : "") + " to " + c.to, number,
                                  offByOne ? nextTitle(k) : number, c.kind, Joined(lines, none, k, changed)});
             }
+        }
+    }
+    if (!declaration.comment.empty()) {
+        bool first = true;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (!BeginsWithAny(lines[k].text, declaration.titles))
+                continue;
+            if (!first) {
+                const int number = static_cast<int>(k) + 1;
+                edits.push_back({"comment before line " + std::to_string(number), number, number,
+                                 DeckEditKind::CommentLine,
+                                 Joined(lines, none, k,
+                                        declaration.comment + (lines[k].end.empty() ? "\n" : lines[k].end) +
+                                            lines[k].text)});
+            }
+            first = false;
         }
     }
     if (!lines.empty()) {
@@ -251,6 +295,10 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
         return o.refused && o.namesTheLine;
     case DeckEditKind::TrailingBlank:
         return o.same;
+    case DeckEditKind::RecordCut:
+    case DeckEditKind::Tab:
+    case DeckEditKind::CommentLine:
+        return (o.refused && o.namesTheLine) || o.same;
     case DeckEditKind::NumberNaN:
         return (o.refused && o.namesTheLine) || o.same;
     case DeckEditKind::NumberHuge:

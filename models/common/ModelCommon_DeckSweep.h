@@ -2,7 +2,9 @@
 // The damaged decks of a deck sweep: from one good deck and what its reader declares (its section
 // titles and the labels of its count lines), every deck that differs from it in one place: each title
 // line deleted, each count set to -1 and to one below and one above what it says, each other number
-// set to "nan", "1e308" and "-1", and one blank line added after the deck's last line. A model's
+// set to "nan", "1e308" and "-1", each declared number just beyond each end of its range, and one
+// blank line added after the deck's last line; where the declaration asks, each record cut in two,
+// given a tab, and a remark line put between two sections. A model's
 // tests run every such deck and expect a refusal naming the changed line (for a count one off: a
 // line of its section, where the records and the count part), or the good deck's result where the
 // change leaves a legal deck.
@@ -22,12 +24,18 @@
 namespace model {
 
 // The declared range of a number of a deck's lines: the lines beginning with `label` (as titles are
-// matched), or with an empty label the line `line`; `number` counts the line's numbers from 1.
+// matched), or with an empty label the lines `line` to `lastLine` (0: `line` alone). Without columns,
+// `number` counts the line's numbers from 1; with columns (1-based, inclusive) the range is that of
+// the number lying wholly within them, as a fixed-column field is declared.
 struct DeckNumberRange {
     std::string label;
     int line = 0;
     int number = 1;
     Range range{};
+    int lastLine = 0;
+    int c1 = 0, c2 = 0;
+    // The number counts the records that follow (within `range`): it is swept as a count line's is.
+    bool count = false;
 };
 
 struct DeckSweepDeclaration {
@@ -41,9 +49,19 @@ struct DeckSweepDeclaration {
     // The lines whose numbers are changed (1-based, inclusive); titles are deleted wherever they are.
     int firstLine = 1;
     int lastLine = 1 << 30;
+    // Further such spans of lines (first, last), where a deck repeats one record layout many times and
+    // a sample of them is swept.
+    std::vector<std::pair<int, int>> moreLines{};
     // The ranges the reader holds numbers to: such a number is also set just beyond each end of its
     // range, and every change that leaves it outside the range (nan included) must be refused.
     std::vector<DeckNumberRange> ranges{};
+    // Each swept line that holds a number also cut in two at its middle (`cuts`), and given a tab in
+    // place of the blanks before its first number (`tabs`).
+    bool cuts = false;
+    bool tabs = false;
+    // When not empty, this line is put before each title line but the first, as a remark a user
+    // writes between two sections.
+    std::string comment{};
 };
 
 enum class DeckEditKind {
@@ -56,13 +74,17 @@ enum class DeckEditKind {
     NumberNaN,
     NumberHuge, // 1e308
     NumberNegative,
+    RecordCut,   // a line cut in two at its middle
+    Tab,         // the blanks before a line's first number replaced by a tab
+    CommentLine, // a remark line between two sections
 };
 
 struct DeckEdit {
     std::string name; // "line 48 count to -1": unique within a sweep, usable as a test name
     int line = 0;     // the 1-based line of the good deck that was changed or deleted
     // The last line a refusal may name: the changed line itself, or for a count one off, the next
-    // title's line (the records the count announces lie between) or the deck's last line.
+    // title's line (the records the count announces lie between) or the deck's last line; for a
+    // record cut in two, the line after that (every line after the cut moves one down).
     int lastLine = 0;
     DeckEditKind kind = DeckEditKind::NumberNaN;
     std::string deck; // the whole damaged deck
@@ -81,7 +103,9 @@ struct DeckEditOutcome {
 // line or without effect (a line the model does not read); 1e308 and -1 refused or completed, since
 // a legal value of another size computes another result or meets a check that involves other
 // values; a number set beyond its declared range refused naming its line; a trailing blank line
-// without effect.
+// without effect; a record cut in two refused naming a line of its section or without effect; a tab
+// refused naming its line or taken as the blanks it stands for (without effect); a comment line
+// refused naming it or passed over (without effect).
 bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &outcome);
 
 // Whether a report names a line of the edit (line to lastLine): a line number after `locator` (as

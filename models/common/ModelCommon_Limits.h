@@ -31,6 +31,9 @@ inline constexpr Range kHeightFeet{-100000.0, 100000.0};
 // A place's X or Y in feet from the reference point: no place on the earth lies farther along the
 // ground than half its circumference (20037.5 km).
 inline constexpr Range kPlaneFeet{-65739829.0, 65739829.0};
+// The slant distance of a row of a noise curve, in feet: above 0, and no farther than a place may lie
+// (kPlaneFeet).
+inline constexpr Range kNoiseDistanceFeet{1.0, 65739829.0};
 // An engine power setting in the units of the aircraft's noise data.
 inline constexpr Range kPower{0.0, 9999999.0};
 // A heading in degrees, either way round.

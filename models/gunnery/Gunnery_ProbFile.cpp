@@ -28,19 +28,23 @@ std::string readName(fortrt::Unit u, const std::string &file, long long line) {
     return trimTrailing(name);
 }
 
-// The line numbers of the target and of the first firing point.
-constexpr long long kTargetLine = 8;
-constexpr long long kCountLine = 17;
-constexpr long long kFirstFiringPointLine = 19;
-
 void readTarget(fortrt::Unit u, const std::string &file, Target &target) {
     static const fortrt::Format targetFmt("(10X,3F10.1,A8)");
     refuseTabInNextRecord(u, file, kTargetLine);
-    std::string name;
+    // The label's blanks end in column 10: a number reaching into them would be read cut to its
+    // field, as another place (20037519.92 as 37519.92).
+    std::string record, name;
+    if (fortrt::read_record(fortrt::iostat, u, record) == fortrt::OK) {
+        fortrt::backspace(u);
+        if (record.size() >= 10 && record[9] != ' ')
+            throw RunStop("The target X (m) in line " + std::to_string(kTargetLine) + " of " + file +
+                              " runs past its columns 11 to 20",
+                          1);
+    }
     fortrt::read(u, targetFmt, target.x, target.y, target.z, fortrt::chars(name, 8));
-    requireInRange(target.x, kPlaneMetres, file, kTargetLine, "target X (m)");
-    requireInRange(target.y, kPlaneMetres, file, kTargetLine, "target Y (m)");
-    requireInRange(target.z, kHeightMetres, file, kTargetLine, "target Z (m)");
+    const double values[] = {target.x, target.y, target.z};
+    for (const ProbFileField &f : kTargetFields)
+        requireInRange(values[f.number - 1], f.range, file, kTargetLine, f.name);
     target.name = name;
     target.name.resize(64, ' ');
 }
@@ -65,12 +69,9 @@ void readFiringPoints(fortrt::Unit u, const std::string &file, int32_t count,
         FiringPoint fp;
         fortrt::read_list(u, fp.x, fp.y, fp.z, fp.probability, fp.heading, fp.dive);
         const long long line = kFirstFiringPointLine + k;
-        requireInRange(fp.x, kPlaneMetres, file, line, "firing point X (m)");
-        requireInRange(fp.y, kPlaneMetres, file, line, "firing point Y (m)");
-        requireInRange(fp.z, kHeightMetres, file, line, "firing point Z (m)");
-        requireInRange(fp.probability, model::kProbability, file, line, "probability");
-        requireInRange(fp.heading, model::kFinite, file, line, "heading (deg)");
-        requireInRange(fp.dive, model::kFinite, file, line, "dive angle (deg)");
+        const double values[] = {fp.x, fp.y, fp.z, fp.probability, fp.heading, fp.dive};
+        for (const ProbFileField &f : kFiringPointFields)
+            requireInRange(values[f.number - 1], f.range, file, line, f.name);
         points.push_back(fp);
     }
 }

@@ -4,6 +4,7 @@
 // probability. Brisan marks the file complete (markComplete) once its grid is written; Felmark only
 // reads it.
 
+#include "Gunnery_Deck.h"
 #include "Gunnery_Types.h"
 
 #include <string>
@@ -16,6 +17,23 @@ inline constexpr const char *kCompletionMark = "Completed Noise Calculation!";
 // The label Quorlin writes before the count of firing points (line 17); the readers take the count
 // from its columns.
 inline constexpr const char *kFiringPointCountLabel = "Number of probability points:";
+
+// The lines of the target and of the first firing point, and the numbers of their records, each the
+// n-th number of its line, with the range it must lie within and its name in a report.
+inline constexpr long long kTargetLine = 8;
+inline constexpr long long kCountLine = 17;
+inline constexpr long long kFirstFiringPointLine = 19;
+struct ProbFileField {
+    int number;
+    const char *name;
+    model::Range range;
+};
+inline constexpr ProbFileField kTargetFields[] = {
+    {1, "target X (m)", kPlaneMetres}, {2, "target Y (m)", kPlaneMetres}, {3, "target Z (m)", kHeightMetres}};
+inline constexpr ProbFileField kFiringPointFields[] = {
+    {1, "firing point X (m)", kPlaneMetres},  {2, "firing point Y (m)", kPlaneMetres},
+    {3, "firing point Z (m)", kHeightMetres}, {4, "probability", model::kProbability},
+    {5, "heading (deg)", model::kFinite},     {6, "dive angle (deg)", model::kFinite}};
 
 struct ProbabilityFile {
     std::string elevationFile;

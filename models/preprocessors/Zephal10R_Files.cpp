@@ -49,10 +49,11 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
         return Zephal10R_Read::Failed;
     }
     const std::string record = "AIRCRAFT LINE " + g.code;
-    if (!Zephal_InRange(temperature, Zephal_TemperatureF, record, "TEMPERATURE (F)", report) ||
-        !Zephal_InRange(humidity, temperature < 1 ? Zephal_Humidity : model::kHumidityPercent, record,
-                        "RELATIVE HUMIDITY (%)", report) ||
-        !Zephal_InRange(deln, model::kFinite, record, "NOISE ADJUSTMENT (DB)", report))
+    const Zephal10R_AircraftFields &f = Zephal10R_AircraftLine;
+    if (!Zephal_InRange(temperature, f.temperature, record, report) ||
+        !Zephal_InRange(humidity, temperature < 1 ? f.humidity.range : model::kHumidityPercent, record,
+                        f.humidity.name, report) ||
+        !Zephal_InRange(nps, f.count, record, report) || !Zephal_InRange(deln, f.deln, record, report))
         return Zephal10R_Read::Failed;
     g.grid = &Zephal10_RouteGrid();
     g.nps = std::min(nps, Zephal10_MaxPowerSettings);
@@ -93,9 +94,9 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
             return Zephal10R_Read::Failed;
         }
         ps.ps = freeFormat(ps.psText);
-        if (!Zephal_InRange(lookupValue, Zephal_FlightPowerSetting, setting, "POWER SETTING", report) ||
-            !Zephal_InRange(ps.ps, Zephal_FlightPowerSetting, setting, "POWER SETTING", report) ||
-            !Zephal_InRange(ps.airspeed, model::kFinite, setting, "AIRSPEED (KNOTS)", report))
+        if (!Zephal_InRange(lookupValue, Zephal10R_SettingLine.power, setting, report) ||
+            !Zephal_InRange(ps.ps, Zephal10R_SettingLine.power, setting, report) ||
+            !Zephal_InRange(ps.airspeed, Zephal10R_SettingLine.airspeed, setting, report))
             return Zephal10R_Read::Failed;
         ps.type = letter;
         ps.referenceOpc = Zephal10R_LookupReference(g.code, lookupValue, letter, units);

@@ -61,9 +61,10 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
         return Zephal10_GroupRead::Failed;
     }
     const std::string record = "AIRCRAFT LINE " + g.code;
-    if (!Zephal_InRange(temperature, Zephal_TemperatureF, record, "TEMPERATURE (F)", report) ||
-        !Zephal_InRange(humidity, Zephal_Humidity, record, "RELATIVE HUMIDITY (%)", report) ||
-        !Zephal_InRange(deln, model::kFinite, record, "NOISE ADJUSTMENT (DB)", report))
+    const Zephal10_AircraftFields &f = Zephal10_AircraftLine;
+    if (!Zephal_InRange(temperature, f.temperature, record, report) ||
+        !Zephal_InRange(humidity, f.humidity, record, report) ||
+        !Zephal_InRange(nps, f.count, record, report) || !Zephal_InRange(deln, f.deln, record, report))
         return Zephal10_GroupRead::Failed;
     g.version = version == ' ' ? 'W' : version;
     g.deln = std::fabs(deln) < 0.000001f ? 0.0f : deln;
@@ -94,8 +95,8 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
             return Zephal10_GroupRead::Failed;
         }
         const std::string setting = "POWER-SETTING LINE " + ps.profileId;
-        if (!Zephal_InRange(ps.ps, Zephal_FlightPowerSetting, setting, "POWER SETTING", report) ||
-            !Zephal_InRange(ps.airspeed, model::kFinite, setting, "AIRSPEED (KNOTS)", report))
+        if (!Zephal_InRange(ps.ps, Zephal10_SettingLine.power, setting, report) ||
+            !Zephal_InRange(ps.airspeed, Zephal10_SettingLine.airspeed, setting, report))
             return Zephal10_GroupRead::Failed;
         ps.type = type;
         g.units = ps.units;

@@ -4,6 +4,7 @@
 // and units, followed by its power-setting lines), with the defaults the program applies.
 
 #include "Zephal10_Data.h"
+#include "ZephalShared_Files.h"
 #include "ZephalShared_Report.h"
 
 #include <cstddef>
@@ -19,6 +20,21 @@ struct Zephal10_Header {
 bool Zephal10_ReadHeader(Zephal10_Header &header, Zephal_Report &report);
 
 enum class Zephal10_GroupRead { Ok, End, Failed };
+
+// The numbers of an aircraft line, "(A6,I4,I5,1X,A1,1X,I2,F5.0,A10)", and of a power-setting line,
+// "(A9,1X,F9.2,1X,A10,1X,A1,8X,F5.0)"; the count is that of the power-setting lines that follow.
+struct Zephal10_AircraftFields {
+    Zephal_DeckField temperature{7, 10, Zephal_TemperatureF, "TEMPERATURE (F)"};
+    Zephal_DeckField humidity{11, 15, Zephal_Humidity, "RELATIVE HUMIDITY (%)"};
+    Zephal_DeckField count{19, 20, Zephal_SettingCount, "NUMBER OF POWER SETTINGS"};
+    Zephal_DeckField deln{21, 25, model::kFinite, "NOISE ADJUSTMENT (DB)"};
+};
+inline constexpr Zephal10_AircraftFields Zephal10_AircraftLine{};
+struct Zephal10_SettingFields {
+    Zephal_DeckField power{11, 19, Zephal_FlightPowerSetting, "POWER SETTING"};
+    Zephal_DeckField airspeed{41, 45, model::kFinite, "AIRSPEED (KNOTS)"};
+};
+inline constexpr Zephal10_SettingFields Zephal10_SettingLine{};
 
 // Where the last field of a power-setting line (the airspeed) begins: the deck's last line, when
 // it has no line end, must reach it (Zephal_DeckWhole).

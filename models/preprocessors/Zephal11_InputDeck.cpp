@@ -37,6 +37,23 @@ void Zephal11_SetWeather(Zephal11_Profile &p) {
         p.absorption = Zephal_ALPHA(static_cast<float>(p.temperature), static_cast<float>(p.humidity));
 }
 
+bool Zephal11_ReadsAsProfileLine(const std::string &line) {
+    const auto field = [&](const Zephal_DeckField &f) {
+        const std::size_t from = static_cast<std::size_t>(f.c1 - 1);
+        return from < line.size() ? line.substr(from, static_cast<std::size_t>(f.c2 - f.c1 + 1))
+                                  : std::string();
+    };
+    const auto number = [](const std::string &text, bool whole) {
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return false;
+        const std::string body = text.substr(first, text.find_last_not_of(' ') - first + 1);
+        return body.find_first_not_of(whole ? "0123456789" : "0123456789.+-") == std::string::npos &&
+               body.find_first_of("0123456789") != std::string::npos;
+    };
+    return number(field(Zephal11_ProfileLine.count), true) && number(field(Zephal11_ProfileLine.deln), false);
+}
+
 void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
     static const fortrt::Format profileFmt("(A6,I4,I5,F6.0,3X,A1,3X,I2,F5.0)");
     static const fortrt::Format settingFmt("(A9,1X,F9.2,1X,A10,1X,A1)");
@@ -54,10 +71,11 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
     if (st != fortrt::OK)
         return unreadable(p, report, "PROFILE RECORD");
     const std::string record = "PROFILE RECORD " + p.code;
-    if (!Zephal_InRange(p.temperature, Zephal_TemperatureF, record, "TEMPERATURE (F)", report) ||
-        !Zephal_InRange(p.humidity, Zephal_Humidity, record, "RELATIVE HUMIDITY (%)", report) ||
-        !Zephal_InRange(p.pressure, {-3.4e38, model::kPressureInHg.hi}, record, "PRESSURE (INHG)", report) ||
-        !Zephal_InRange(p.deln, model::kFinite, record, "NOISE ADJUSTMENT (DB)", report)) {
+    const Zephal11_ProfileFields &f = Zephal11_ProfileLine;
+    if (!Zephal_InRange(p.temperature, f.temperature, record, report) ||
+        !Zephal_InRange(p.humidity, f.humidity, record, report) ||
+        !Zephal_InRange(p.pressure, f.pressure, record, report) ||
+        !Zephal_InRange(p.nps, f.count, record, report) || !Zephal_InRange(p.deln, f.deln, record, report)) {
         p.code = kEnd;
         return;
     }
@@ -80,11 +98,22 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
     for (int i = 1; i <= p.nps; ++i) {
         Zephal11_Setting &s = p.s[i];
         char flag = ' ';
-        if (fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(s.id, 9), s.value,
+        std::string setting;
+        if (fortrt::read_record(fortrt::iostat, Zephal_InputUnit, setting) != fortrt::OK ||
+            fortrt::read(fortrt::iostat, setting, settingFmt, fortrt::chars(s.id, 9), s.value,
                          fortrt::chars(p.units, 10), flag) != fortrt::OK)
             return unreadable(p, report, "POWER-SETTING RECORD");
-        if (!Zephal_InRange(s.value, model::kFinite, "POWER-SETTING RECORD " + s.id, "POWER SETTING",
-                            report)) {
+        // A profile line where a power-setting line should stand: the count above is larger than
+        // the profile's power-setting lines, and the next profile would be read as one of them.
+        if (Zephal11_ReadsAsProfileLine(setting)) {
+            report.ErrorLine(
+                " ERROR IN THE INPUT DECK: PROFILE RECORD " + p.code + ": POWER-SETTING RECORD " +
+                std::to_string(i) + " OF " + std::to_string(p.nps) +
+                " READS AS A PROFILE RECORD; THE NUMBER OF POWER SETTINGS IS LARGER THAN ITS RECORDS");
+            p.code = kEnd;
+            return;
+        }
+        if (!Zephal_InRange(s.value, Zephal11_SettingPower, "POWER-SETTING RECORD " + s.id, report)) {
             p.code = kEnd;
             return;
         }

@@ -57,6 +57,14 @@ bool Zephal_DeckWhole(size_t lastFieldColumn, Zephal_Report &report) {
                 m.encoding + "; THE DECK MUST BE PLAIN TEXT");
             return false;
         }
+    // The fields stand in fixed columns: a tab would move every field after it, and which blanks it
+    // stands for is not the deck's to say.
+    if (const std::size_t tab = text.find('\t'); tab != std::string::npos) {
+        const long long line = 1 + static_cast<long long>(std::count(text.begin(), text.begin() + tab, '\n'));
+        report.ErrorLine(" ERROR READING THE INPUT DECK: LINE " + std::to_string(line) +
+                         " HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS");
+        return false;
+    }
     if (text.empty() || text.back() == '\n')
         return true;
     const std::size_t start = text.find_last_of('\n') + 1; // 0 when the deck is one line
@@ -114,6 +122,11 @@ bool Zephal_InRange(double value, const model::Range &range, const std::string &
     report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + ": THE " + field + " " + model::Shown(value) +
                      " " + limits);
     return false;
+}
+
+bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
+                    Zephal_Report &report) {
+    return Zephal_InRange(value, field.range, record, field.name, report);
 }
 
 bool Zephal_NameFits(const std::string &name, size_t width, const char *what) {

@@ -50,6 +50,10 @@ bool Zephal_NameFits(const std::string &name, size_t width, const char *what);
 // and the limits, and the result is false.
 bool Zephal_InRange(double value, const model::Range &range, const std::string &record, const char *field,
                     Zephal_Report &report);
+struct Zephal_DeckField;
+// The same for a declared field.
+bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
+                    Zephal_Report &report);
 // The weather fields of the decks, where 0 or less asks for the standard day: at most the
 // models' limits.
 inline constexpr model::Range Zephal_TemperatureF{-2147483648.0, model::kTemperatureFahrenheit.hi};
@@ -57,6 +61,17 @@ inline constexpr model::Range Zephal_Humidity{-2147483648.0, model::kHumidityPer
 // A requested flight power setting: above 0 and within the noise data's largest settings, as the
 // case editor keeps them. A setting outside would be extrapolated from the nearest curve.
 inline constexpr model::Range Zephal_FlightPowerSetting{0.00001, 999999.0};
+
+// A number of an input-deck record: its columns (as the record's format places it), the range it
+// must lie within and its name in an error record. A reader checks its fields through these, and the
+// tests sweep the same declarations.
+struct Zephal_DeckField {
+    int c1, c2;
+    model::Range range;
+    const char *name;
+};
+// The number of power-setting lines after an aircraft or profile line: none or more, never below.
+inline constexpr model::Range Zephal_SettingCount = model::kCount;
 
 // The message of a deck that asks for no aircraft (empty, or only its date line): the run has
 // produced nothing, so it sets the error flag rather than end with "No errors detected".
@@ -78,7 +93,8 @@ struct Zephal_Setup {
 int Zephal_NextRecord(std::string &line);
 
 // Whether the input deck open on Zephal_InputUnit is whole: it does not begin with the byte-order
-// mark of another encoding (UTF-8, UTF-16), and its last line, when it has no line end, reaches
+// mark of another encoding (UTF-8, UTF-16), holds no tab (its fields stand in fixed columns), and its
+// last line, when it has no line end, reaches
 // `lastFieldColumn` (its record's last field) with text. Otherwise an error record names the line
 // and the result is false: a deck cut short inside a record would be computed without it.
 bool Zephal_DeckWhole(size_t lastFieldColumn, Zephal_Report &report);

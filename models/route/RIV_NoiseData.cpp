@@ -4,6 +4,8 @@
 
 #include <ModelCommon_Limits.h>
 
+#include <iterator>
+
 namespace rivvel {
 
 namespace {
@@ -21,11 +23,20 @@ int linesRead = 0;
     StopRun("Process Stopped.");
 }
 
-// Stops the run at a dataset value outside its range, naming the profile and the field.
-void RequireData(double value, const model::Range &range, const NoiseDataset &ds, const char *field) {
-    if (!range.holds(value))
-        ReadFailure("The " + std::string(field) + " of profile " + ds.id + " is " + model::Shown(value) +
-                    "; it must lie within " + range.text() + ".");
+// Stops the run at a dataset value outside its field's range, naming the profile and the field.
+void RequireData(double value, const NoiseDataField &f, const NoiseDataset &ds) {
+    if (!f.range.holds(value))
+        ReadFailure("The " + std::string(f.name) + " of profile " + ds.id + " is " + model::Shown(value) +
+                    "; it must lie within " + f.range.text() + ".");
+}
+
+// Stops the run at a number that reaches into the blank column before or after its field: it would
+// be read cut to the field (-990.0 as 990.0, a preprocessor's 9999.0 of a level without data as
+// 999.0, -1001.0 as -100.1).
+void RequireWithinField(const std::string &line, const NoiseDataField &f, const NoiseDataset &ds) {
+    if (Columns(line, f.c1 - 1, f.c1 - 1) != " " || Columns(line, f.c2 + 1, f.c2 + 1) != " ")
+        ReadFailure("The " + std::string(f.name) + " of profile " + ds.id + " runs past its columns " +
+                    std::to_string(f.c1) + " to " + std::to_string(f.c2) + ".");
 }
 
 // Next line of the noise data; false at the end of the file. A read error stops the run.
@@ -50,6 +61,7 @@ void ReadNoiseData(Run &run, const std::string &file) {
     static const fortrt::Format countFmt("(T38,I2)");
     static const fortrt::Format profileFmt("(A9,T19,A8,T33,F9.0,T51,I10)");
     static const fortrt::Format rowFmt("(T12,F5.1,T19,F5.1,T28,F5.1,T35,F5.1,T44,F5.1,T51,F5.1)");
+    static const fortrt::Format distanceFmt("(F7.0)");
     run.datasets.clear();
     linesRead = 0;
     fortrt::OpenSpec spec;
@@ -72,7 +84,7 @@ void ReadNoiseData(Run &run, const std::string &file) {
         StopRun("");
     }
     for (;;) {
-        for (int k = 0; k < 6; ++k)
+        for (int k = 0; k < NoiseHeaderLines; ++k)
             if (!Next(line)) {
                 fortrt::close(NoiseUnit);
                 return;
@@ -87,7 +99,7 @@ void ReadNoiseData(Run &run, const std::string &file) {
                         model::kCount.text() + ".");
         for (int p = 0; p < count; ++p) {
             NoiseDataset ds;
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < NoiseLinesBeforeProfile; ++k)
                 NeedLine(line);
             NeedLine(line);
             int speed = 0;
@@ -95,17 +107,26 @@ void ReadNoiseData(Run &run, const std::string &file) {
                              fortrt::chars(ds.interp, 8), ds.power, speed) != fortrt::OK)
                 ReadFailure();
             ds.speed = speed;
-            RequireData(ds.power, model::kPower, ds, "power setting");
-            for (int k = 0; k < 3; ++k)
+            RequireWithinField(line, NoisePowerSetting, ds);
+            RequireData(ds.power, NoisePowerSetting, ds);
+            for (int k = 0; k < NoiseLinesBeforeRows; ++k)
                 NeedLine(line);
-            for (int r = 0; r < 25; ++r) {
+            for (int r = 0; r < NoiseRows; ++r) {
                 NeedLine(line);
+                double distance = 0;
+                if (fortrt::read(fortrt::iostat, Columns(line, NoiseRowDistance.c1, NoiseRowDistance.c2),
+                                 distanceFmt, distance) != fortrt::OK)
+                    ReadFailure();
+                RequireData(distance, NoiseRowDistance, ds);
+                for (const NoiseDataField &f : NoiseRowLevels)
+                    RequireWithinField(line, f, ds);
                 if (fortrt::read(fortrt::iostat, line, rowFmt, ds.selAG[r], ds.selGG[r], ds.epnlAG[r],
                                  ds.epnlGG[r], ds.almAG[r], ds.almGG[r]) != fortrt::OK)
                     ReadFailure();
-                for (const auto *levels :
-                     {&ds.selAG, &ds.selGG, &ds.epnlAG, &ds.epnlGG, &ds.almAG, &ds.almGG})
-                    RequireData((*levels)[static_cast<size_t>(r)], model::kLevelDb, ds, "noise level (dB)");
+                const double *levels[] = {&ds.selAG[r],  &ds.selGG[r], &ds.epnlAG[r],
+                                          &ds.epnlGG[r], &ds.almAG[r], &ds.almGG[r]};
+                for (std::size_t k = 0; k < std::size(levels); ++k)
+                    RequireData(*levels[k], NoiseRowLevels[k], ds);
             }
             run.datasets.push_back(std::move(ds));
         }

@@ -1,6 +1,8 @@
 // Damaged run files and OPX files given to the installed program: each is one small edit of the
 // example case, and each must stop the run with a message naming the line, a failing status and
 // no outputs, instead of a run that reads its records out of step and reports completion.
+#include "TESSAM_Data.h"
+#include "TESSAM_NoiseData.h"
 #include "TESSAM_Operations.h"
 #include "TessamTestSupport.h"
 
@@ -121,6 +123,67 @@ const Damage kDamages[] = {
     {"PointKeywordLineMissing", "demo.opx", [](std::vector<std::string> &l) { eraseLine(l, "POINT"); },
      "Input format problem detected in AIRFIELD: the line reads as a point, a navaid, a pad or a runway "
      "where a keyword line should stand"},
+    // Each once read cut to its 5 columns as another level within the limits, and run: -990.0 as
+    // 990.0 dB, the preprocessor's 9999.0 of a level without data as 999.0 dB.
+    {"NoiseLevelReachingBeforeItsField", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "    400    105.6");
+         l[at] = put(l[at], 10, " -990.0");
+     },
+     "Input format problem detected in FLIGHTNOISE: the level (columns 12-16) runs past its columns: column "
+     "11 is not blank"},
+    {"NoiseLevelWithoutData", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "    400    105.6");
+         l[at] = put(l[at], 17, " 9999.0");
+     },
+     "Input format problem detected in FLIGHTNOISE: the level (columns 19-23) runs past its columns: column "
+     "18 is not blank"},
+    // Once -100.1 dB, the last of its digits beyond the row's last field.
+    {"StaticLevelReachingAfterTheRow", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "    200   110.0 110.0");
+         l[at] = put(l[at].substr(0, 117), 118, " -1001.0");
+     },
+     "Input format problem detected in STATICNOISE: the level (columns 118-123) runs past its columns: column "
+     "124 is not blank"},
+    {"NoiseRowDistanceNotADistance", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "    400    105.6");
+         l[at] = put(l[at], 1, "      0");
+     },
+     "Input format problem detected in FLIGHTNOISE: the distance (columns 1-7) 0 ft must lie within 1 to "
+     "65739829"},
+    // Once read as none: the aircraft's entries were read as the next aircraft's header.
+    {"NegativeFlightPowerSettingCount", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, " NUMBER OF POWER SETTINGS REQUESTED:  2");
+         l[at] = put(l[at], 38, "-1");
+     },
+     "Input format problem detected in FLIGHTNOISE: the number of power settings requested (columns 38-39) "
+     "must lie within 0 to 2147483647"},
+    // Once read without a word: the second run-up setting was lost and the run ended at the run-up
+    // ("IRDECK is zero") naming no line.
+    {"StaticPowerSettingCountOneShort", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, " NUMBER OF POWER SETTINGS REQUESTED:  2", lineStarting(l, "STATICNOISE"));
+         l[at] = put(l[at], 38, " 1");
+     },
+     "Input format problem detected in STATICNOISE: the line reads as a further power setting where the next aircraft or ENDNOISE should stand"},
+    {"StaticPowerSettingCountOneOver", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, " NUMBER OF POWER SETTINGS REQUESTED:  2", lineStarting(l, "STATICNOISE"));
+         l[at] = put(l[at], 38, " 3");
+     },
+     "Input format problem detected in STATICNOISE: the aircraft ends before all its power settings were read"},
+    // A tab moves every field after it: once the count read as blank, and the points were refused
+    // at the next line as records where a keyword line should stand.
+    {"TabInACountLine", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "POINT");
+         l[at] = "POINT\t" + l[at].substr(l[at].find_first_not_of(' ', 5));
+     },
+     "Input format problem detected in POINT: the line holds a tab; its fields stand in fixed columns"},
     {"RunFileMapLineWithoutItsKeyword", "demo.run",
      [](std::vector<std::string> &l) { l[lineStarting(l, "MAP")] = "                   0"; },
      "MAP keyword expected, MAP section, Line #1"},
@@ -288,6 +351,10 @@ SweepRun RunOpx(const std::string &opx) {
     return r;
 }
 
+// The noise data are swept over their first aircraft's header and first power setting in each deck
+// (the static deck's first rows and its last), every further one repeating their layout; the example
+// runs DNL without terrain, so the SEL levels of the flight rows and the ALM table of the static
+// power setting are read.
 std::vector<model::DeckEdit> OpxSweep() {
     const std::vector<std::string> lines = readLines(fixture("demo.opx"));
     model::DeckSweepDeclaration d;
@@ -295,7 +362,35 @@ std::vector<model::DeckEdit> OpxSweep() {
         d.titles.push_back(k);
         d.countLabels.push_back(k);
     }
+    for (const char *k : {"FLIGHTNOISE", "STATICNOISE", "ENDNOISE"})
+        d.titles.push_back(k);
+    d.countLabels.push_back("NUMBER OF POWER SETTINGS REQUESTED:");
     d.lastLine = static_cast<int>(lineStarting(lines, "ENDOPS"));
+    d.comment = "* a remark between two sections";
+    // A record cut in two is not swept: the last record of a section reads its missing fields as
+    // blank (0), and its second half is passed over as a line of no section.
+    d.tabs = true;
+
+    const int flight = static_cast<int>(lineStarting(lines, "FLIGHTNOISE")) + 1;
+    const int flightRows = flight + tessam::TESSAM_FlightHeaderLines + tessam::TESSAM_FlightEntryLines + 1;
+    const int flightLast = flightRows + tessam::kDistances - 1;
+    d.moreLines.push_back({flight + 1, flightLast});
+    const auto declare = [&](int from, int to, const tessam::TESSAM_NoiseField &f) {
+        d.ranges.push_back({"", from, 1, f.range, to, f.c1, f.c2});
+    };
+    declare(flightRows, flightLast, tessam::TESSAM_RowDistance);
+    for (const tessam::TESSAM_NoiseField &f : tessam::TESSAM_FlightLevels[1])
+        declare(flightRows, flightLast, f);
+
+    const int statics = static_cast<int>(lineStarting(lines, "STATICNOISE")) + 1;
+    const int staticRows =
+        statics + tessam::TESSAM_StaticHeaderLines + 1 + tessam::TESSAM_StaticTableLines + 1;
+    const int staticLast = staticRows + tessam::kDistances - 1;
+    d.moreLines.push_back({statics + 1, staticRows + 2});
+    d.moreLines.push_back({staticLast, staticLast});
+    declare(staticRows, staticLast, tessam::TESSAM_RowDistance);
+    for (int a = 1; a <= tessam::kAngles; ++a)
+        declare(staticRows, staticLast, tessam::TESSAM_StaticLevel(a));
     return model::DeckSweep(readText(fixture("demo.opx")), d);
 }
 
@@ -315,6 +410,26 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     o.namesTheLine = model::DeckEditNamed(e, r.console, "Problem detected at line number >");
     o.same = r.status == 0 && r.results == Undamaged().results;
     o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
+    if (e.kind == model::DeckEditKind::CommentLine) {
+        // A remark between two sections of the operations part is passed over with one warning
+        // naming it (the log's first five lines); the noise-data readers step over it without a word.
+        const std::string warning =
+            "Line " + std::to_string(e.line) + " belongs to no section and was passed over.\n";
+        const bool inOperations =
+            e.line <= static_cast<int>(lineStarting(readLines(fixture("demo.opx")), "ENDOPS")) + 1;
+        std::string results = r.results;
+        const std::size_t at = results.find(warning);
+        const std::size_t head = results.rfind("*** WARNING FROM TESSAM ***", at);
+        if (at != std::string::npos && head != std::string::npos && head > 1) {
+            // The warning's five lines: a blank one, its head, the file and the lines passed over.
+            const std::size_t from = results.rfind('\n', results.rfind('\n', head - 1) - 1) + 1;
+            results.erase(from, at + warning.size() - from);
+        }
+        o.same = r.status == 0 && results == Undamaged().results && (at != std::string::npos) == inOperations;
+        // Tessam passes over every such line; none is refused.
+        EXPECT_TRUE(o.same) << r.console;
+        return;
+    }
     EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.console;
 }
 

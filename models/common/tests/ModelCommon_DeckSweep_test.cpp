@@ -145,6 +145,58 @@ TEST(DeckSweep, NumbersWithADeclaredRangeAreSetBeyondIt) {
     EXPECT_TRUE(model::DeckEditAccepted(K::NumberBeyondRange, {true, true, false, false}));
 }
 
+// A fixed-column field is declared by its columns over a span of lines, as the rows of a table are.
+TEST(DeckSweep, AFieldDeclaredByItsColumnsHoldsOnItsLinesOnly) {
+    model::DeckSweepDeclaration d;
+    d.ranges = {{"", 2, 1, {0.0, 100.0}, 3, 9, 13}};
+    std::map<std::string, model::DeckEditKind> kinds;
+    for (const model::DeckEdit &e : model::DeckSweep("   200   50.0\n   250   40.0\n   315   30.0\n", d))
+        kinds[e.name] = e.kind;
+    using K = model::DeckEditKind;
+    // Line 1 lies before the span; the distances in columns 4-6 lie outside the field.
+    EXPECT_EQ(kinds["line 1 number 2 to -1"], K::NumberNegative);
+    EXPECT_EQ(kinds["line 2 number 1 to -1"], K::NumberNegative);
+    EXPECT_EQ(kinds["line 2 number 2 to -1"], K::NumberBeyondRange);
+    EXPECT_EQ(kinds["line 3 number 2 to 101.0"], K::NumberBeyondRange);
+    EXPECT_EQ(kinds["line 3 number 2 to nan"], K::NumberBeyondRange);
+    EXPECT_EQ(kinds.count("line 1 number 2 to 101.0"), 0u);
+}
+
+TEST(DeckSweep, CutsTabsAndCommentsBetweenSections) {
+    model::DeckSweepDeclaration d = kDeclaration;
+    d.cuts = d.tabs = true;
+    d.comment = "* remark";
+    d.firstLine = d.lastLine = 5;
+    d.moreLines = {{2, 2}};
+    std::map<std::string, model::DeckEdit> byName;
+    for (const model::DeckEdit &e : model::DeckSweep(kDeck, d))
+        byName[e.name] = e;
+    const std::string before =
+        "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\nPOINT              3\n";
+    // Cut at the middle of the line; a refusal may name any line of its section, each one down.
+    EXPECT_EQ(byName["line 5 cut in two"].deck, before + "A1B2    \n  12.5,7\nFEXJ01    EXAMPLE JET 1\n");
+    EXPECT_EQ(byName["line 5 cut in two"].lastLine, 7);
+    EXPECT_EQ(byName["line 2 cut in two"].lastLine, 5);
+    EXPECT_EQ(byName["line 5 tab"].deck, before + "A1B2\t12.5,7\nFEXJ01    EXAMPLE JET 1\n");
+    EXPECT_EQ(byName["line 2 tab"].deck.substr(0, 31), "TITLE ONE\nNumber of Things =\t2\n");
+    // Before each title but the first; lines outside the swept ones are neither cut nor tabbed.
+    EXPECT_EQ(
+        byName["comment before line 4"].deck,
+        "TITLE ONE\nNumber of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\n* remark\nPOINT              3\n"
+        "A1B2      12.5,7\nFEXJ01    EXAMPLE JET 1\n");
+    EXPECT_EQ(byName.count("comment before line 1"), 0u);
+    EXPECT_EQ(byName.count("line 3 tab"), 0u);
+    EXPECT_EQ(byName.count("line 6 cut in two"), 0u);
+    const model::DeckEditOutcome same{false, false, true, true}, completed{false, false, false, true};
+    for (model::DeckEditKind k :
+         {model::DeckEditKind::RecordCut, model::DeckEditKind::Tab, model::DeckEditKind::CommentLine}) {
+        EXPECT_TRUE(model::DeckEditAccepted(k, same));
+        EXPECT_TRUE(model::DeckEditAccepted(k, {true, true, false, false}));
+        EXPECT_FALSE(model::DeckEditAccepted(k, completed));
+        EXPECT_FALSE(model::DeckEditAccepted(k, {true, false, false, false}));
+    }
+}
+
 TEST(DeckSweep, EditNamesAsIdentifiers) {
     EXPECT_EQ(model::DeckEditIdentifier("line 3 number 2 to -1"), "line_3_number_2_to_minus1");
     EXPECT_EQ(model::DeckEditIdentifier("line 12 to 1e308"), "line_12_to_1e308");

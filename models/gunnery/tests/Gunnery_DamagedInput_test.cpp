@@ -242,6 +242,9 @@ const FileEdit kPlaceEdits[] = {
      "The firing point Z (m) in line 19 of tempdrvk.prb is -400; it must lie within 0 to 30480"},
     {"TargetBeyondTheEarth", "tempdrvk.prb", "Target:       2000.0", "Target:       1.0E30",
      "The target X (m) in line 8 of tempdrvk.prb is 1.000000015e+30; it must lie within"},
+    // Once read cut to its columns as 37519.92 m, a place on the earth, and run.
+    {"TargetReachingBeforeItsField", "tempdrvk.prb", "Target:       2000.0", "Target:  20037519.92",
+     "The target X (m) in line 8 of tempdrvk.prb runs past its columns 11 to 20"},
     {"ReceiverBeyondTheEarth", "tempdrvk.rcv", "               2000.", "                1E30",
      "The X (m) in line 2 of tempdrvk.rcv is 1.000000015e+30; it must lie within"},
     {"BandOfNoFrequency", "EXCANNA.SRC", "    25.0   124.7", "     0.0   124.7",
@@ -312,6 +315,18 @@ std::vector<AttackRunEdit> AttackRunSweep() {
                 for (const gunnery::GunneryDeckRealField &f : gunnery::kGunneryDeckRealFields)
                     if (std::string(program) == "Brisan" || f.record <= 6)
                         declared.ranges.push_back({"", f.record, 1, f.range});
+            // The probability file's target and its firing points (the example has one).
+            if (std::string(file) == "tempdrvk.prb") {
+                for (const gunnery::ProbFileField &f : gunnery::kTargetFields)
+                    declared.ranges.push_back(
+                        {"", static_cast<int>(gunnery::kTargetLine), f.number, f.range});
+                for (const gunnery::ProbFileField &f : gunnery::kFiringPointFields)
+                    declared.ranges.push_back(
+                        {"", static_cast<int>(gunnery::kFirstFiringPointLine), f.number, f.range});
+            }
+            // A record cut in two is not swept: a header record reads its missing fields as blank
+            // (a count of 0), and the refusal that follows names no line of the cut.
+            declared.tabs = true;
             for (const model::DeckEdit &e :
                  model::DeckSweep(readBytes(sondrel_test::ProgramPath(examples / file)), declared))
                 edits.push_back({program, file, e});

@@ -2,6 +2,9 @@
 // none of them may end with "No errors detected" or status 0 when no deck was produced, leave a
 // cut deck under its final name, or overflow on a database level.
 
+#include "Zephal10R_Files.h"
+#include "Zephal10_InputDeck.h"
+#include "Zephal11_InputDeck.h"
 #include "ZephalShared_Files.h"
 #include "ZephalTestSupport.h"
 
@@ -10,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -161,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Zephal, DeckValues, ::testing::ValuesIn(kPrograms),
 
 // A deck is read whole or refused: blank lines after its last record (a hand-edited deck often ends
 // so) are passed over, where they once failed the run naming no line; a deck cut short inside a
-// record, or beginning with another encoding's byte-order mark, once ran with "No errors detected"
-// and a noise-data deck without the cut aircraft (or without any), and is refused naming the line.
+// record, holding a tab, or beginning with another encoding's byte-order mark, once ran with "No errors
+// detected" and a noise-data deck without the cut aircraft (or without any), and is refused naming the line.
 class WholeDeck : public ::testing::TestWithParam<Preprocessor> {};
 
 TEST_P(WholeDeck, TrailingBlankLinesArePassedOverACutDeckIsRefused) {
@@ -186,6 +191,11 @@ TEST_P(WholeDeck, TrailingBlankLinesArePassedOverACutDeckIsRefused) {
     std::size_t line4 = 0;
     for (int k = 0; k < 3; ++k)
         line4 = example.find('\n', line4) + 1;
+    // The blanks between line 3's first two fields as a tab.
+    const std::size_t line3 = example.find('\n', example.find('\n') + 1) + 1;
+    const std::size_t blanks = example.find("  ", line3);
+    const std::string withTab =
+        example.substr(0, blanks) + "\t" + example.substr(example.find_first_not_of(' ', blanks));
     const struct {
         const char *what;
         std::string deck, message;
@@ -196,6 +206,10 @@ TEST_P(WholeDeck, TrailingBlankLinesArePassedOverACutDeckIsRefused) {
          " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-16"},
         {"utf8", "\xEF\xBB\xBF" + example,
          " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-8"},
+        // Once read with every later field moved: Zephal10R left the aircraft out for units it read
+        // from the wrong columns.
+        {"tab", withTab,
+         " ERROR READING THE INPUT DECK: LINE 3 HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS"},
     };
     for (const auto &d : damaged) {
         const auto [status, output] = run(d.what, d.deck, deck);
@@ -236,43 +250,95 @@ TEST_P(FlightPowerSetting, OutsideTheNoiseDataIsRefusedNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(Zephal, FlightPowerSetting, ::testing::Values(kPrograms[0], kPrograms[2]),
                          [](const auto &param) { return std::string(param.param.name); });
 
-// The sweep over the flight preprocessors' example deck (after its date line): each number set to
-// nan, 1e308 and -1 where it fits its columns. A number that cannot be read, or lies outside what the
-// noise data can give, is refused with an error; a legal value of another size writes another deck.
-struct FlightDeckEdit {
+// The sweep over each preprocessor's example deck (after its date line), from the readers' own
+// field declarations: each count of power-setting lines set to -1 and one off its lines, each
+// declared number just beyond its range, each other number set to nan, 1e308 and -1 where it fits
+// its columns, each record cut in two and given a tab. A number that cannot be read, or lies outside
+// what the noise data can give, is refused with an error; a legal value of another size writes
+// another deck.
+struct PreprocessorDeckEdit {
     Preprocessor program;
     model::DeckEdit edit;
 };
 
-void PrintTo(const FlightDeckEdit &e, std::ostream *out) {
+void PrintTo(const PreprocessorDeckEdit &e, std::ostream *out) {
     *out << e.program.name << " " << e.edit.name;
 }
 
-std::vector<FlightDeckEdit> FlightDeckSweep() {
-    std::vector<FlightDeckEdit> edits;
-    for (const Preprocessor &p : {kPrograms[0], kPrograms[2]}) {
-        model::DeckSweepDeclaration d;
-        d.firstLine = 2;
-        // Zephal10R reads columns 8-9 of a power-setting line as the operation power code, a text.
-        if (std::string(p.name) == "Zephal10R")
-            d.textColumns = {{8, 9}};
-        for (const model::DeckEdit &e :
-             model::DeckSweep(ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck)), d))
+// The declared fields of a program's aircraft (or profile) line and of its power-setting lines.
+struct DeckFields {
+    std::vector<Zephal_DeckField> aircraft;
+    Zephal_DeckField count;
+    std::vector<Zephal_DeckField> setting;
+};
+
+DeckFields FieldsOf(const std::string &program) {
+    if (program == "Zephal10") {
+        const Zephal10_AircraftFields &a = Zephal10_AircraftLine;
+        return {{a.temperature, a.humidity, a.deln},
+                a.count,
+                {Zephal10_SettingLine.power, Zephal10_SettingLine.airspeed}};
+    }
+    if (program == "Zephal10R") {
+        const Zephal10R_AircraftFields &a = Zephal10R_AircraftLine;
+        return {{a.temperature, a.humidity, a.deln},
+                a.count,
+                {Zephal10R_SettingLine.power, Zephal10R_SettingLine.airspeed}};
+    }
+    const Zephal11_ProfileFields &a = Zephal11_ProfileLine;
+    return {{a.temperature, a.humidity, a.pressure, a.deln}, a.count, {Zephal11_SettingPower}};
+}
+
+model::DeckSweepDeclaration DeckDeclaration(const Preprocessor &p, const std::string &deck) {
+    model::DeckSweepDeclaration d;
+    d.firstLine = 2;
+    d.cuts = d.tabs = true;
+    // Zephal10R reads columns 8-9 of a power-setting line as the operation power code, a text.
+    if (std::string(p.name) == "Zephal10R")
+        d.textColumns = {{8, 9}};
+    const DeckFields f = FieldsOf(p.name);
+    const auto declare = [&](int line, const Zephal_DeckField &field, bool count) {
+        d.ranges.push_back({"", line, 1, field.range, line, field.c1, field.c2, count});
+    };
+    // Each aircraft line is followed by as many power-setting lines as its count says.
+    const std::vector<std::string> lines = ReadLines(deck);
+    for (int line = 2; line <= static_cast<int>(lines.size());) {
+        const std::string &text = lines[static_cast<std::size_t>(line - 1)];
+        const int n = std::atoi(text.substr(static_cast<std::size_t>(f.count.c1 - 1),
+                                            static_cast<std::size_t>(f.count.c2 - f.count.c1 + 1))
+                                    .c_str());
+        declare(line, f.count, true);
+        for (const Zephal_DeckField &field : f.aircraft)
+            declare(line, field, false);
+        for (int k = 1; k <= n; ++k)
+            for (const Zephal_DeckField &field : f.setting)
+                declare(line + k, field, false);
+        line += 1 + n;
+    }
+    return d;
+}
+
+std::vector<PreprocessorDeckEdit> PreprocessorDeckSweep() {
+    std::vector<PreprocessorDeckEdit> edits;
+    for (const Preprocessor &p : kPrograms) {
+        const std::string deck = SourcePath(std::string("examples/preprocessors/") + p.deck);
+        for (const model::DeckEdit &e : model::DeckSweep(ReadText(deck), DeckDeclaration(p, deck)))
             edits.push_back({p, e});
     }
     return edits;
 }
 
-struct FlightDeckRun {
+struct PreprocessorDeckRun {
     int status = -1;
     std::string output, deck;
 };
 
-FlightDeckRun RunFlightDeck(const Preprocessor &p, const std::string &deck, const std::string &name) {
+PreprocessorDeckRun RunPreprocessorDeck(const Preprocessor &p, const std::string &deck,
+                                        const std::string &name) {
     ScratchDir dir(std::string("sweep-") + p.name + "-" + name);
     CopyDatabases(p, dir);
     dir.Write(p.deck, deck);
-    FlightDeckRun r;
+    PreprocessorDeckRun r;
     r.status = RunIn(dir.path(), p.program, p.args(p.deck));
     r.output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
     if (std::filesystem::exists(dir / p.noiseDeck))
@@ -280,17 +346,21 @@ FlightDeckRun RunFlightDeck(const Preprocessor &p, const std::string &deck, cons
     return r;
 }
 
-class FlightDeckSweepTest : public ::testing::TestWithParam<FlightDeckEdit> {};
+class PreprocessorDeckSweepTest : public ::testing::TestWithParam<PreprocessorDeckEdit> {};
 
-TEST_P(FlightDeckSweepTest, RefusesOrGivesTheUndamagedDeck) {
-    const FlightDeckEdit &e = GetParam();
-    const FlightDeckRun undamaged = RunFlightDeck(
+TEST_P(PreprocessorDeckSweepTest, RefusesOrGivesTheUndamagedDeck) {
+    const PreprocessorDeckEdit &e = GetParam();
+    const PreprocessorDeckRun undamaged = RunPreprocessorDeck(
         e.program, ReadText(SourcePath(std::string("examples/preprocessors/") + e.program.deck)),
         "undamaged");
     ASSERT_EQ(undamaged.status, 0) << undamaged.output;
-    const FlightDeckRun r = RunFlightDeck(e.program, e.edit.deck, model::DeckEditIdentifier(e.edit.name));
+    const PreprocessorDeckRun r =
+        RunPreprocessorDeck(e.program, e.edit.deck, model::DeckEditIdentifier(e.edit.name));
     model::DeckEditOutcome o;
-    o.refused = r.status != 0 && r.output.find("ERROR") != std::string::npos &&
+    // An aircraft a preprocessor cannot compute is left out with its reasons and the error flag.
+    o.refused = r.status != 0 &&
+                (r.output.find("ERROR") != std::string::npos ||
+                 r.output.find("Error flag was set") != std::string::npos) &&
                 r.output.find("No errors detected") == std::string::npos;
     // The preprocessors name a refused record by its kind and code rather than its line number.
     o.namesTheLine = o.refused;
@@ -299,7 +369,7 @@ TEST_P(FlightDeckSweepTest, RefusesOrGivesTheUndamagedDeck) {
     EXPECT_TRUE(model::DeckEditAccepted(e.edit.kind, o)) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Example, FlightDeckSweepTest, ::testing::ValuesIn(FlightDeckSweep()),
+INSTANTIATE_TEST_SUITE_P(Example, PreprocessorDeckSweepTest, ::testing::ValuesIn(PreprocessorDeckSweep()),
                          [](const auto &param) {
                              return std::string(param.param.program.name) + "_" +
                                     model::DeckEditIdentifier(param.param.edit.name);

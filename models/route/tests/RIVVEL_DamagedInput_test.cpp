@@ -9,6 +9,7 @@
 
 #include "RIV_InputDeck.h"
 #include "RIV_Io.h"
+#include "RIV_NoiseData.h"
 #include "RouteTestSupport.h"
 
 #include <ModelCommon_DeckSweep.h>
@@ -144,6 +145,31 @@ TEST(RivvelNoiseData, ALevelBeyondAnyNoiseIsRefusedWithItsProfileAndLine) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/example.grd"));
 }
 
+// Noise-data rows the reader once took: -990.0 read cut to its 5 columns as 990.0 dB, the flight
+// preprocessor's 9999.0 of a level without data as 999.0 dB, and a row at no distance.
+const Edit kNoiseDataErrors[] = {
+    {"LevelReachingBeforeItsField", "    800    102.2", "    800   -990.0",
+     "The noise level (dB) of profile FRV10A101 runs past its columns 12 to 16."},
+    {"LevelWithoutData", "    800    102.2   95.6", "    800    102.2 9999.0",
+     "The noise level (dB) of profile FRV10A101 runs past its columns 19 to 23."},
+    {"RowAtNoDistance", "    800    102.2", "      0    102.2",
+     "The distance (ft) of profile FRV10A101 is 0; it must lie within 1 to 65739829."},
+};
+
+class RivvelNoiseDataError : public ::testing::TestWithParam<Edit> {};
+
+TEST_P(RivvelNoiseDataError, IsRefusedWithItsProfileAndLine) {
+    std::string log, dir;
+    const test::ProgramResult r = RunEdited(GetParam(), log, dir);
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_TRUE(Contains(r.output, GetParam().message)) << r.output;
+    EXPECT_TRUE(Contains(r.output, "Problem detected at line number >  243")) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/example.grd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deck, RivvelNoiseDataError, ::testing::ValuesIn(kNoiseDataErrors),
+                         [](const auto &param) { return std::string(param.param.name); });
+
 const Edit kExtremeValues[] = {
     // The 50-ft rounding of the acoustic altitude and the bins above the floor.
     {"CeilingAtTheHeightLimit", "Ceiling (ft AGL) = 18000", "Ceiling (ft AGL) = 100000", ""},
@@ -243,7 +269,19 @@ std::vector<model::DeckEdit> ExampleSweep() {
     // From the CASE section (the header's lines are free text) through the noise data's first
     // power setting (its heading, count, profile line and 25 rows), which every other one repeats.
     d.firstLine = FirstLineHolding(deck, "CASE");
-    d.lastLine = FirstLineHolding(deck, "FLIGHTNOISE") + 39;
+    d.cuts = d.tabs = true;
+    d.comment = "* a remark between two sections";
+    const int noise = FirstLineHolding(deck, "FLIGHTNOISE");
+    const int profile = noise + NoiseHeaderLines + 1 + NoiseLinesBeforeProfile + 1;
+    const int rows = profile + NoiseLinesBeforeRows + 1;
+    d.lastLine = rows + NoiseRows - 1;
+    const auto declare = [&](int from, int to, const NoiseDataField &f) {
+        d.ranges.push_back({"", from, 1, f.range, to, f.c1, f.c2});
+    };
+    declare(profile, profile, NoisePowerSetting);
+    declare(rows, d.lastLine, NoiseRowDistance);
+    for (const NoiseDataField &f : NoiseRowLevels)
+        declare(rows, d.lastLine, f);
     return model::DeckSweep(deck, d);
 }
 
