@@ -142,8 +142,7 @@ bool KV_FileReplacement::Replace() {
     if (!Open)
         return false;
     // The system's own calls: a refusal is an answer here, never a fatal error.
-    if (!FlushAndClose() ||
-        !::MoveFileExA(Temporary.GetCharPtr(), Target.GetCharPtr(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!Close() || !::MoveFileExA(Temporary.GetCharPtr(), Target.GetCharPtr(), MOVEFILE_REPLACE_EXISTING)) {
         const DWORD error = ::GetLastError();
         Abandon();
         ::SetLastError(error);
@@ -153,6 +152,14 @@ bool KV_FileReplacement::Replace() {
     if (Durability != KV_ReplacementDurability::None)
         FlushFolderOf(Target, FlushFolderNow);
     return true;
+}
+
+bool KV_FileReplacement::Close() {
+    if (!Closed) {
+        Flushed = FlushAndClose();
+        Closed = true;
+    }
+    return Flushed;
 }
 
 void KV_FileReplacement::Abandon() {
@@ -165,6 +172,73 @@ void KV_FileReplacement::Abandon() {
         Sink = KV_SeekableStreamSink();
     }
     ::DeleteFileA(Temporary.GetCharPtr());
+}
+
+KV_FileReplacementSet::KV_FileReplacementSet() = default;
+
+// The members' own destructors remove the temporary files not put in place.
+KV_FileReplacementSet::~KV_FileReplacementSet() = default;
+
+KV_SeekableStreamSink KV_FileReplacementSet::Create(const KV_FileName &target) {
+    Files.push_back(std::make_unique<KV_FileReplacement>(target.GetPathName()));
+    Targets.push_back(target);
+    return Files.back()->OpenSink();
+}
+
+void KV_FileReplacementSet::CloseFiles() {
+    for (const std::unique_ptr<KV_FileReplacement> &file : Files)
+        file->Close();
+}
+
+void KV_FileReplacementSet::RemoveWhenInPlace(const KV_FileName &file) {
+    Removals.push_back(file);
+}
+
+void KV_FileReplacementSet::MoveIntoPlace() {
+    std::vector<std::unique_ptr<KV_FileReplacement>> earlier = CopyEarlierFiles();
+    for (size_t i = 0; i < Files.size(); ++i) {
+        if (!Files[i]->Replace()) {
+            for (size_t j = 0; j < i; ++j)
+                if (!earlier[j] || !earlier[j]->Replace())
+                    KVLOW_WINBASE::DeleteFile_DoNotThrowException(Targets[j].GetPathName().GetCharPtr());
+            throw KV_Exception(
+                "Error occurred while writing to file",
+                KV_Format("The file \"{$1}\" could not be replaced.", Targets[i].GetAbsolutePathName()));
+        }
+    }
+    for (const KV_FileName &file : Removals) {
+        bool replaced = false;
+        for (const KV_FileName &target : Targets)
+            replaced = replaced || target.GetAbsolutePathName() == file.GetAbsolutePathName();
+        if (!replaced)
+            KV_FileUtils::SafeDelete(file);
+    }
+    Files.clear();
+    Targets.clear();
+    Removals.clear();
+}
+
+// The copies go when the replacements they would undo have all succeeded. Nothing is moved when
+// one cannot be made.
+std::vector<std::unique_ptr<KV_FileReplacement>> KV_FileReplacementSet::CopyEarlierFiles() const {
+    KV_FileReplacementOptions options;
+    options.Durability = KV_ReplacementDurability::None;
+    std::vector<std::unique_ptr<KV_FileReplacement>> earlier(Targets.size());
+    for (size_t i = 0; i < Targets.size(); ++i) {
+        const KV_String target = Targets[i].GetPathName();
+        if (!KV_FileUtils::FileExists(target))
+            continue;
+        earlier[i] = std::make_unique<KV_FileReplacement>(target, options);
+        const char *copy = earlier[i]->GetTemporaryName().GetCharPtr();
+        if (!::CopyFileA(target.GetCharPtr(), copy, FALSE))
+            throw KV_Exception("Error occurred while writing to file",
+                               KV_Format("The file \"{$1}\" could not be replaced: no copy of it could "
+                                         "be kept while the new set is put in place.",
+                                         Targets[i].GetAbsolutePathName()));
+        // A read-only original gives a read-only copy, which could not be removed afterwards.
+        ::SetFileAttributesA(copy, FILE_ATTRIBUTE_NORMAL);
+    }
+    return earlier;
 }
 
 KV_FolderFlushBatch::KV_FolderFlushBatch() {

@@ -13,8 +13,12 @@
 // batch or not. Files that do not outlive the work that wrote them, and every file in the scratch
 // folder of the run (w32si_fileflush.h), are flushed not at all.
 
+#include "KV_FileName.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_String.h"
+
+#include <memory>
+#include <vector>
 
 // How much of a replacement reaches the disk before the writer is done with it.
 enum class KV_ReplacementDurability {
@@ -67,6 +71,10 @@ public:
     // then flushes the folder (or leaves that to the batch). False when any step fails, with the
     // last error of the system; the temporary file is removed then, and the target is as it was.
     bool Replace();
+    // Flushes the temporary file as the durability asks and closes it, without replacing the target
+    // yet: for a writer that holds many replacements until all are written. False when the flush
+    // fails; Replace then fails too.
+    bool Close();
     // Closes and removes the temporary file; the target is left as it was.
     void Abandon();
 
@@ -78,8 +86,43 @@ private:
     KV_SeekableStreamSink Sink;
     bool SinkOpened = false;
     bool Open = true;
+    bool Closed = false;
+    bool Flushed = false;
 
     bool FlushAndClose();
+};
+
+// Files written together and put in place together: each is written beside its target, and
+// MoveIntoPlace renames them all over their targets once every one is complete. A set dropped
+// before that, or whose move fails, leaves every target as it was and no temporary file behind.
+class KV_FileReplacementSet {
+public:
+    KV_FileReplacementSet();
+    ~KV_FileReplacementSet();
+    KV_FileReplacementSet(const KV_FileReplacementSet &) = delete;
+    KV_FileReplacementSet &operator=(const KV_FileReplacementSet &) = delete;
+
+    // Creates the temporary file of one more target and a sink that writes it from its start.
+    KV_SeekableStreamSink Create(const KV_FileName &target);
+    // Closes the temporary files written so far; a writer calls it when it is done with them, so
+    // that a large set does not hold a file open for each of its members.
+    void CloseFiles();
+    // A file to take away once the set is in place: an older file that would misdescribe the new
+    // ones. A target of the set is never taken away.
+    void RemoveWhenInPlace(const KV_FileName &file);
+    // Puts every file in place over its target, in creation order, then takes away the files to be
+    // removed. When one cannot be put in place, those already moved are put back as they were (or
+    // taken away where there was none), so that the earlier files stand whole, and "Error occurred
+    // while writing to file" names the file.
+    void MoveIntoPlace();
+
+private:
+    // A copy of each target that exists, beside it, ready to be put back.
+    std::vector<std::unique_ptr<KV_FileReplacement>> CopyEarlierFiles() const;
+
+    std::vector<std::unique_ptr<KV_FileReplacement>> Files;
+    std::vector<KV_FileName> Targets;
+    std::vector<KV_FileName> Removals;
 };
 
 // While one lives, the folder flushes of the replacements made (on any thread) wait for its end,

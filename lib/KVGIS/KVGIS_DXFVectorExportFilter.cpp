@@ -1,10 +1,8 @@
 #include "KVGIS_DXFVectorExportFilter.h"
 
 #include "KVLOW_WINBASE.h"
-#include "KV_Exception.h"
 #include "KV_FileReplacement.h"
 #include "KV_FileUtils.h"
-#include "KV_Format.h"
 #include "KV_InitializationService.h"
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
@@ -160,18 +158,16 @@ void KVGIS_DXFVectorExportFilter::Imp_FinishExportOperation() const {
     target.SetExtension("dxf", KV_FileName::ReplaceExisting);
     // A failed or interrupted export leaves an older file of the same name as it was; a target that
     // cannot be replaced (a folder of that name, say) is an ordinary error.
-    KV_FileReplacement replacement(target.GetPathName());
-    {
-        KV_TextStreamFormatter f(KV_StreamSink(new BlockSinkReference(replacement.OpenSink())));
-        f.Set<KV_TextFormatterAttributeType_Precision>(CoordinatePrecision);
-        OutputEntities(f);
-        OutputFileEpilog(f);
-        f << KV_Flush;
-    }
-    if (!replacement.Replace())
-        throw KV_Exception(
-            "Error occurred while writing to file",
-            KV_Format("The file \"{$1}\" could not be replaced.", target.GetAbsolutePathName()));
+    WriteOutputFiles([this, &target](KV_FileReplacementSet &files) {
+        {
+            KV_TextStreamFormatter f(KV_StreamSink(new BlockSinkReference(files.Create(target))));
+            f.Set<KV_TextFormatterAttributeType_Precision>(CoordinatePrecision);
+            OutputEntities(f);
+            OutputFileEpilog(f);
+            f << KV_Flush;
+        }
+        files.CloseFiles();
+    });
     NoteFileWritten(target);
 }
 

@@ -2,9 +2,9 @@
 
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_DXFVectorExportFilter.h"
-#include "KVLOW_WINBASE.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
+#include "KV_FileReplacement.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 
@@ -48,17 +48,39 @@ void KVGIS_ExportFilter::PerformExport(const KVGIS_Picture &picture, const Share
                                      folder, options.DestinationBaseFile.GetPathName()));
     const KV_FileName projectionFile = GetProjectionFileName(options.DestinationBaseFile);
     FilesWritten.clear();
-    ProjectionFileWritten = SaveProjectionFile(projectionFile, options.OutputCoordinateSystem);
-    if (ProjectionFileWritten)
+    // Dropped unmoved when the export fails: its temporary files go, the folder stays as it was.
+    KV_FileReplacementSet files;
+    ProjectionFileWritten = CanWriteProjectionFile(options.OutputCoordinateSystem);
+    if (ProjectionFileWritten) {
+        const KV_String text = options.OutputCoordinateSystem.GetWellKnownTextRepresentation();
+        files.Create(projectionFile).Put(text.GetCharPtr(), text.GetLength());
+        files.CloseFiles();
         NoteFileWritten(projectionFile);
+    } else {
+        // A projection file an earlier export in another system left would label the new X-Y
+        // coordinates as that system's; it goes, but only with a successful export.
+        files.RemoveWhenInPlace(projectionFile);
+    }
+    PendingFiles = &files;
     try {
         Export(picture, options);
+        PendingFiles = nullptr;
+        files.MoveIntoPlace();
     } catch (...) {
-        for (const KV_FileName &file : FilesWritten)
-            KVLOW_WINBASE::DeleteFile_DoNotThrowException(file.GetPathName().GetCharPtr());
+        PendingFiles = nullptr;
         FilesWritten.clear();
         throw;
     }
+}
+
+void KVGIS_ExportFilter::WriteOutputFiles(const std::function<void(KV_FileReplacementSet &)> &write) const {
+    if (PendingFiles) {
+        write(*PendingFiles);
+        return;
+    }
+    KV_FileReplacementSet files;
+    write(files);
+    files.MoveIntoPlace();
 }
 
 KV_String KVGIS_ExportFilter::GetFilesWrittenText(const std::vector<KV_FileName> &files) {

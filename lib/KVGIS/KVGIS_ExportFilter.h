@@ -2,18 +2,21 @@
 // KVGIS_ExportFilter writes whatever a GIS picture draws into files that another GIS reads. The
 // options every export shares (the base output file, the output coordinate system, the scale at
 // which the picture is rendered) travel in SharedOptionsType; a filter type with options of its own
-// derives them from FilterSpecificOptionsType. PerformExport writes the projection file first (none
-// for a coordinate system that a .prj file cannot express, the local flat-earth one) and then has
-// the filter export; an export that fails part-way takes away the projection file and
-// every file the filter had finished, so no partial set is left behind. Export alone is for
-// callers that write the projection file themselves.
+// derives them from FilterSpecificOptionsType. PerformExport writes the projection file (none for
+// a coordinate system that a .prj file cannot express, the local flat-earth one) and has the
+// filter export. Every file is written beside its final name and all of them are put in place
+// only once the whole export has succeeded, so an export that fails part-way leaves the folder as
+// it was: no partial set, and no older file of the same name lost. Export alone is for callers
+// that write the projection file themselves.
 
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_MapScale.h"
 #include "KV_FileName.h"
 
+#include <functional>
 #include <vector>
 
+class KV_FileReplacementSet;
 class KVGIS_ExportFilterType;
 class KVGIS_Picture;
 
@@ -51,8 +54,8 @@ public:
 
     // Writes the output system's well-known text as the base file's ".prj" file, then exports.
     // A base file in a folder that does not exist is refused before anything is written; when the
-    // export fails, the projection file and the files the filter noted are removed and the error
-    // passes on.
+    // export fails, the files it wrote beside their names are removed, every file of the folder is
+    // left as it was, and the error passes on.
     void PerformExport(const KVGIS_Picture &picture, const SharedOptionsType &options);
 
     // Whether the last PerformExport wrote its projection file: false when the output coordinate
@@ -82,11 +85,17 @@ public:
                                              const KV_FileName &projectionFile);
 
 protected:
-    // A filter notes each output file once it is complete, so a later failure can take it away.
+    // A filter notes each output file once it is complete, for the list of the files written.
     void NoteFileWritten(const KV_FileName &file) const { FilesWritten.push_back(file); }
+    // Has write put the filter's output files into a set of files written beside their names.
+    // Within PerformExport they join the export's set, which is put in place once the whole export
+    // has succeeded; an Export on its own puts them in place as soon as write returns.
+    void WriteOutputFiles(const std::function<void(KV_FileReplacementSet &)> &write) const;
 
 private:
     mutable std::vector<KV_FileName> FilesWritten;
+    // The set of the PerformExport under way, if any.
+    mutable KV_FileReplacementSet *PendingFiles = nullptr;
     bool ProjectionFileWritten = false;
 };
 

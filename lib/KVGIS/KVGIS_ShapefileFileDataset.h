@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+class KV_FileReplacementSet;
 class KVGIS_CoordinateSystemTransformation;
 class KVGIS_ShapefileFileDataset;
 struct KVGIS_ShapefileFileDataset_PointInfoStruct;
@@ -125,6 +126,11 @@ public:
     // As above, for coordinates that are already in recordsSystem though held as long/lat (as the
     // exports hold them): transformed to outputSystem, with the projection file of recordsSystem.
     void SaveToFile(const KV_FileName &fileName, const KVGIS_CoordinateSystem &outputSystem,
+                    const KVGIS_CoordinateSystem &recordsSystem) const;
+    // As above, with the files written into a set the caller puts in place, with files of its own,
+    // once all of them are written; a stale projection file goes only then.
+    void SaveToFile(KV_FileReplacementSet &files, const KV_FileName &fileName,
+                    const KVGIS_CoordinateSystem &outputSystem,
                     const KVGIS_CoordinateSystem &recordsSystem) const;
 
 private:

@@ -7,7 +7,6 @@
 #include "KVCG_PolygonBinOp.h"
 #include "KVDBF_Utils.h"
 
-#include "KVLOW_WINBASE.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_FileReplacement.h"
@@ -20,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 using namespace KVGIS_ShapefileFormat;
@@ -178,61 +176,6 @@ void RefuseFolderTarget(const KV_FileName &target) {
                            "can describe.");
 }
 
-// The files of one save, each written beside its target; the destructor removes whatever was not
-// put in place.
-class TemporaryFiles {
-public:
-    KV_SeekableStreamSink Create(const KV_FileName &target) {
-        Files.push_back(std::make_unique<KV_FileReplacement>(target.GetPathName()));
-        Targets.push_back(target);
-        return Files.back()->OpenSink();
-    }
-    // Puts every file in place over its target, in creation order. When one cannot be, the files
-    // of this set already moved are put back as they were (or taken away where there was none), so
-    // that the earlier set stands whole and no new main file stands beside an index it does not match.
-    void MoveIntoPlace() {
-        std::vector<std::unique_ptr<KV_FileReplacement>> earlier = CopyEarlierFiles();
-        for (size_t i = 0; i < Files.size(); ++i) {
-            if (!Files[i]->Replace()) {
-                for (size_t j = 0; j < i; ++j)
-                    if (!earlier[j] || !earlier[j]->Replace())
-                        KVLOW_WINBASE::DeleteFile_DoNotThrowException(Targets[j].GetPathName().GetCharPtr());
-                throw KV_Exception(
-                    "Error occurred while writing to file",
-                    KV_Format("The file \"{$1}\" could not be replaced.", Targets[i].GetAbsolutePathName()));
-            }
-        }
-        Files.clear();
-        Targets.clear();
-    }
-
-private:
-    // A copy of each target that exists, beside it, ready to be put back; the copies go when the
-    // replacements they would undo have all succeeded. Nothing is moved when one cannot be made.
-    std::vector<std::unique_ptr<KV_FileReplacement>> CopyEarlierFiles() const {
-        KV_FileReplacementOptions options;
-        options.Durability = KV_ReplacementDurability::None;
-        std::vector<std::unique_ptr<KV_FileReplacement>> earlier(Targets.size());
-        for (size_t i = 0; i < Targets.size(); ++i) {
-            const KV_String target = Targets[i].GetPathName();
-            if (!KV_FileUtils::FileExists(target))
-                continue;
-            earlier[i] = std::make_unique<KV_FileReplacement>(target, options);
-            const char *copy = earlier[i]->GetTemporaryName().GetCharPtr();
-            if (!::CopyFileA(target.GetCharPtr(), copy, FALSE))
-                throw KV_Exception("Error occurred while writing to file",
-                                   KV_Format("The file \"{$1}\" could not be replaced: no copy of it could "
-                                             "be kept while the new set is put in place.",
-                                             Targets[i].GetAbsolutePathName()));
-            // A read-only original gives a read-only copy, which could not be removed afterwards.
-            ::SetFileAttributesA(copy, FILE_ATTRIBUTE_NORMAL);
-        }
-        return earlier;
-    }
-
-    std::vector<std::unique_ptr<KV_FileReplacement>> Files;
-    std::vector<KV_FileName> Targets;
-};
 } // namespace
 
 // Writes the records of one save; the main and index files grow together, the header box is that
@@ -405,6 +348,14 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
 void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
                                             const KVGIS_CoordinateSystem &outputSystem,
                                             const KVGIS_CoordinateSystem &recordsSystem) const {
+    KV_FileReplacementSet files;
+    SaveToFile(files, fileName, outputSystem, recordsSystem);
+    files.MoveIntoPlace();
+}
+
+void KVGIS_ShapefileFileDataset::SaveToFile(KV_FileReplacementSet &temporaries, const KV_FileName &fileName,
+                                            const KVGIS_CoordinateSystem &outputSystem,
+                                            const KVGIS_CoordinateSystem &recordsSystem) const {
     // A shapefile holds one kind of shape; refused before any file is touched.
     const int32_t numKinds =
         (PointInfo.GetLength() > 0) + (LineInfo.GetLength() > 0) + (AreaInfo.GetLength() > 0);
@@ -435,7 +386,6 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
         AttributeRecordSchema, "Attributes",
         HasAttributeData() ? PointInfo.GetLength() + LineInfo.GetLength() + AreaInfo.GetLength() : 0);
 
-    TemporaryFiles temporaries;
     {
         BlockSink main(temporaries.Create(fileName));
         BlockSink index(temporaries.Create(indexName));
@@ -459,8 +409,8 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
             temporaries.Create(projectionName).Put(text.GetCharPtr(), text.GetLength());
         }
     }
-    temporaries.MoveIntoPlace();
+    temporaries.CloseFiles();
     // A projection file an earlier save in another system left would place these records wrongly.
     if (!hasProjectionText)
-        KV_FileUtils::SafeDelete(projectionName);
+        temporaries.RemoveWhenInPlace(projectionName);
 }

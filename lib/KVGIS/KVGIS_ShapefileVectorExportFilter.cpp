@@ -3,6 +3,7 @@
 #include "KVGIS_ShapefileFileDataset.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileReplacement.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_InitializationService.h"
@@ -91,40 +92,48 @@ void KVGIS_ShapefileVectorExportFilter::Imp_FinishExportOperation() const {
         CheckFileNameLengths<LineKind>(Lines, names);
         CheckFileNameLengths<AreaKind>(Areas, names);
     }
-    UsedFileNamesType usedFileNames;
-    OutputPoints(usedFileNames);
-    OutputLines(usedFileNames);
-    OutputAreas(usedFileNames);
+    WriteOutputFiles([this](KV_FileReplacementSet &files) {
+        UsedFileNamesType usedFileNames;
+        OutputPoints(files, usedFileNames);
+        OutputLines(files, usedFileNames);
+        OutputAreas(files, usedFileNames);
+    });
 }
 
-void KVGIS_ShapefileVectorExportFilter::OutputPoints(UsedFileNamesType &usedFileNames) const {
-    OutputKind<PointKind>(Points, usedFileNames);
+void KVGIS_ShapefileVectorExportFilter::OutputPoints(KV_FileReplacementSet &files,
+                                                     UsedFileNamesType &usedFileNames) const {
+    OutputKind<PointKind>(files, Points, usedFileNames);
 }
 
-void KVGIS_ShapefileVectorExportFilter::OutputLines(UsedFileNamesType &usedFileNames) const {
-    OutputKind<LineKind>(Lines, usedFileNames);
+void KVGIS_ShapefileVectorExportFilter::OutputLines(KV_FileReplacementSet &files,
+                                                    UsedFileNamesType &usedFileNames) const {
+    OutputKind<LineKind>(files, Lines, usedFileNames);
 }
 
-void KVGIS_ShapefileVectorExportFilter::OutputAreas(UsedFileNamesType &usedFileNames) const {
-    OutputKind<AreaKind>(Areas, usedFileNames);
+void KVGIS_ShapefileVectorExportFilter::OutputAreas(KV_FileReplacementSet &files,
+                                                    UsedFileNamesType &usedFileNames) const {
+    OutputKind<AreaKind>(files, Areas, usedFileNames);
 }
 
-void KVGIS_ShapefileVectorExportFilter::ProcessPointLayer(KV_ReadOnlyIterator<PointInfoType> iterator,
+void KVGIS_ShapefileVectorExportFilter::ProcessPointLayer(KV_FileReplacementSet &files,
+                                                          KV_ReadOnlyIterator<PointInfoType> iterator,
                                                           KV_String layerName,
                                                           UsedFileNamesType &usedFileNames) const {
-    ProcessLayer<PointKind>(iterator, layerName, usedFileNames);
+    ProcessLayer<PointKind>(files, iterator, layerName, usedFileNames);
 }
 
-void KVGIS_ShapefileVectorExportFilter::ProcessLineLayer(KV_ReadOnlyIterator<LineInfoType> iterator,
+void KVGIS_ShapefileVectorExportFilter::ProcessLineLayer(KV_FileReplacementSet &files,
+                                                         KV_ReadOnlyIterator<LineInfoType> iterator,
                                                          KV_String layerName,
                                                          UsedFileNamesType &usedFileNames) const {
-    ProcessLayer<LineKind>(iterator, layerName, usedFileNames);
+    ProcessLayer<LineKind>(files, iterator, layerName, usedFileNames);
 }
 
-void KVGIS_ShapefileVectorExportFilter::ProcessAreaLayer(KV_ReadOnlyIterator<AreaInfoType> iterator,
+void KVGIS_ShapefileVectorExportFilter::ProcessAreaLayer(KV_FileReplacementSet &files,
+                                                         KV_ReadOnlyIterator<AreaInfoType> iterator,
                                                          KV_String layerName,
                                                          UsedFileNamesType &usedFileNames) const {
-    ProcessLayer<AreaKind>(iterator, layerName, usedFileNames);
+    ProcessLayer<AreaKind>(files, iterator, layerName, usedFileNames);
 }
 
 template <class Kind>
@@ -148,7 +157,8 @@ void KVGIS_ShapefileVectorExportFilter::CheckFileNameLengths(const KV_List<typen
 }
 
 template <class Kind>
-void KVGIS_ShapefileVectorExportFilter::OutputKind(const KV_List<typename Kind::InfoType> &items,
+void KVGIS_ShapefileVectorExportFilter::OutputKind(KV_FileReplacementSet &files,
+                                                   const KV_List<typename Kind::InfoType> &items,
                                                    UsedFileNamesType &usedFileNames) const {
     KV_Set<KV_String> layersWritten;
     for (KV_Iterator<typename Kind::InfoType> it = items.GetIterator(); it.IsValid(); it.Increment()) {
@@ -156,17 +166,18 @@ void KVGIS_ShapefileVectorExportFilter::OutputKind(const KV_List<typename Kind::
         if (layersWritten.Contains(layerName))
             continue;
         if constexpr (std::is_same_v<Kind, PointKind>)
-            ProcessPointLayer(it, layerName, usedFileNames);
+            ProcessPointLayer(files, it, layerName, usedFileNames);
         else if constexpr (std::is_same_v<Kind, LineKind>)
-            ProcessLineLayer(it, layerName, usedFileNames);
+            ProcessLineLayer(files, it, layerName, usedFileNames);
         else
-            ProcessAreaLayer(it, layerName, usedFileNames);
+            ProcessAreaLayer(files, it, layerName, usedFileNames);
         layersWritten.Add(layerName);
     }
 }
 
 template <class Kind>
-void KVGIS_ShapefileVectorExportFilter::ProcessLayer(KV_ReadOnlyIterator<typename Kind::InfoType> iterator,
+void KVGIS_ShapefileVectorExportFilter::ProcessLayer(KV_FileReplacementSet &files,
+                                                     KV_ReadOnlyIterator<typename Kind::InfoType> iterator,
                                                      const KV_String &layerName,
                                                      UsedFileNamesType &usedFileNames) const {
     // The schemas of the layer's records, merged into one.
@@ -191,9 +202,8 @@ void KVGIS_ShapefileVectorExportFilter::ProcessLayer(KV_ReadOnlyIterator<typenam
     Kind::Set(dataset, items);
     // The buffered coordinates are in the output system already: saved as they are.
     const KV_FileName shapefile = MakeShapefileName(layerName, Kind::Name, usedFileNames);
-    dataset.SaveToFile(shapefile, KVGIS_ShapefileFileDataset::GetDatasetCoordinateSystem(),
+    dataset.SaveToFile(files, shapefile, KVGIS_ShapefileFileDataset::GetDatasetCoordinateSystem(),
                        SharedOptions->OutputCoordinateSystem);
-    // The set just completed goes again if a later layer fails.
     const auto note = [this, &shapefile](const char *extension) {
         KV_FileName file = shapefile;
         file.SetExtension(extension, KV_FileName::ReplaceExisting);

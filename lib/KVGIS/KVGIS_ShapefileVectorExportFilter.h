@@ -28,16 +28,16 @@ private:
     // shapefile of another.
     using UsedFileNamesType = KV_Set<KV_String>;
 
-    void OutputPoints(UsedFileNamesType &usedFileNames) const;
-    void OutputLines(UsedFileNamesType &usedFileNames) const;
-    void OutputAreas(UsedFileNamesType &usedFileNames) const;
+    void OutputPoints(KV_FileReplacementSet &files, UsedFileNamesType &usedFileNames) const;
+    void OutputLines(KV_FileReplacementSet &files, UsedFileNamesType &usedFileNames) const;
+    void OutputAreas(KV_FileReplacementSet &files, UsedFileNamesType &usedFileNames) const;
     // Each writes the shapefile of the layer's items from the iterator's position on.
-    void ProcessPointLayer(KV_ReadOnlyIterator<PointInfoType> iterator, KV_String layerName,
-                           UsedFileNamesType &usedFileNames) const;
-    void ProcessLineLayer(KV_ReadOnlyIterator<LineInfoType> iterator, KV_String layerName,
-                          UsedFileNamesType &usedFileNames) const;
-    void ProcessAreaLayer(KV_ReadOnlyIterator<AreaInfoType> iterator, KV_String layerName,
-                          UsedFileNamesType &usedFileNames) const;
+    void ProcessPointLayer(KV_FileReplacementSet &files, KV_ReadOnlyIterator<PointInfoType> iterator,
+                           KV_String layerName, UsedFileNamesType &usedFileNames) const;
+    void ProcessLineLayer(KV_FileReplacementSet &files, KV_ReadOnlyIterator<LineInfoType> iterator,
+                          KV_String layerName, UsedFileNamesType &usedFileNames) const;
+    void ProcessAreaLayer(KV_FileReplacementSet &files, KV_ReadOnlyIterator<AreaInfoType> iterator,
+                          KV_String layerName, UsedFileNamesType &usedFileNames) const;
     // The ".shp" name of a layer's shapefile of one kind ("Points", "Lines" or "Areas"), not yet
     // used in this export.
     KV_FileName MakeShapefileName(const KV_String &layerName, const char *kind,
@@ -49,10 +49,11 @@ private:
     void CheckFileNameLengths(const KV_List<typename Kind::InfoType> &items,
                               UsedFileNamesType &usedFileNames) const;
     template <class Kind>
-    void OutputKind(const KV_List<typename Kind::InfoType> &items, UsedFileNamesType &usedFileNames) const;
+    void OutputKind(KV_FileReplacementSet &files, const KV_List<typename Kind::InfoType> &items,
+                    UsedFileNamesType &usedFileNames) const;
     template <class Kind>
-    void ProcessLayer(KV_ReadOnlyIterator<typename Kind::InfoType> iterator, const KV_String &layerName,
-                      UsedFileNamesType &usedFileNames) const;
+    void ProcessLayer(KV_FileReplacementSet &files, KV_ReadOnlyIterator<typename Kind::InfoType> iterator,
+                      const KV_String &layerName, UsedFileNamesType &usedFileNames) const;
 };
 
 class KVGIS_ShapefileVectorExportFilterType : public KVGIS_ExportFilterType {

@@ -97,7 +97,7 @@ TEST(KVGIS_ExportFilter, SharedOptionsStartAsOutputOutInLongLatAtOneTo24000) {
               TheRecordingFilterType.GetDefaultFilterSpecificOptions());
 }
 
-TEST(KVGIS_ExportFilter, TheProjectionFileIsWrittenFirstAndTakenAwayWhenTheExportFails) {
+TEST(KVGIS_ExportFilter, TheProjectionFileHoldsTheWellKnownTextAndAFailedExportKeepsTheOlderOne) {
     struct Case {
         const char *Base, *Projection;
         KVGIS_CoordinateSystem Output;
@@ -115,22 +115,25 @@ TEST(KVGIS_ExportFilter, TheProjectionFileIsWrittenFirstAndTakenAwayWhenTheExpor
          "PARAMETER[\"scale_factor\",0.9996],UNIT[\"m\",1.0]]"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Base);
         ScratchFolder folder;
         std::ofstream(folder.System(c.Projection)) << "an older projection file";
         RecordingFilter filter;
-        bool projectionFileThere = false;
-        filter.OnFinish = [&] {
-            projectionFileThere = FileContent(folder / c.Projection) == std::string(c.WellKnownText);
-            throw KV_Exception("Export", "The export failed.");
-        };
+        filter.OnFinish = [] { throw KV_Exception("Export", "The export failed."); };
         KVGIS_ExportFilter::SharedOptionsType o;
         o.DestinationBaseFile = KV_FileName(KV_String((folder / c.Base).c_str()));
         o.OutputCoordinateSystem = c.Output;
         const FunctionGISPicture picture(UtmZone(14), StudyArea(), [](KVGIS_Canvas &) {});
         EXPECT_THROW(filter.PerformExport(picture, o), KV_Exception);
-        EXPECT_TRUE(projectionFileThere) << c.Base;
-        // A failed export leaves no projection file to pass for a finished one.
-        EXPECT_FALSE(std::filesystem::exists(folder.System(c.Projection))) << c.Base;
+        // A failed export leaves the older file as it was, and nothing beside it.
+        EXPECT_EQ(FileContent(folder / c.Projection), "an older projection file");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{c.Projection});
+
+        filter.OnFinish = [] {};
+        filter.PerformExport(picture, o);
+        EXPECT_EQ(FileContent(folder / c.Projection), std::string(c.WellKnownText));
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{c.Projection});
+        EXPECT_EQ(filter.GetFilesWritten().size(), 1u);
     }
 }
 

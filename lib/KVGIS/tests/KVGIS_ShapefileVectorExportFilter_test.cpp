@@ -21,6 +21,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -415,8 +417,8 @@ TEST(KVGIS_ShapefileVectorExportFilter, AFolderThatCannotBeWrittenFailsTheExport
     EXPECT_THROW(filter.Export(map.Picture(), o), KV_Exception);
 }
 
-// A lines' file name too long for the file systems fails the export; the projection file written
-// at its start is taken away and no set is left.
+// A lines' file name too long for the file systems fails the export; neither the projection file
+// nor any set is left.
 TEST(KVGIS_ShapefileVectorExportFilter, AnExportThatFailsPartWayLeavesNoPartialSet) {
     ScratchFolder folder;
     const FunctionGISPicture picture(
@@ -436,7 +438,7 @@ TEST(KVGIS_ShapefileVectorExportFilter, AnExportThatFailsPartWayLeavesNoPartialS
 }
 
 // A layer's target that is a folder fails the export with an error naming it, after the points set
-// was written; the points set and the projection file are taken away, the folder stays.
+// was written; neither the points set nor the projection file is left, the folder stays.
 TEST(KVGIS_ShapefileVectorExportFilter, ALayerFileThatIsAFolderFailsTheExportWithAnErrorNamingIt) {
     ScratchFolder folder;
     std::filesystem::create_directories(folder.System("map_Roads_Lines.shp"));
@@ -460,6 +462,89 @@ TEST(KVGIS_ShapefileVectorExportFilter, ALayerFileThatIsAFolderFailsTheExportWit
             << Str(e.GetDescription());
     }
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"map_Roads_Lines.shp"});
+}
+
+// The names and bytes of the files of a folder; a folder in it stands as "<folder>".
+std::map<std::string, std::string> FolderContent(const ScratchFolder &folder) {
+    std::map<std::string, std::string> content;
+    for (const std::string &name : folder.Names())
+        content[name] =
+            std::filesystem::is_directory(folder.System(name)) ? "<folder>" : FileContent(folder / name);
+    return content;
+}
+
+// Points on "Sites", then a line on "Roads": the lines' set is written after the points' one.
+FunctionGISPicture SitesThenRoads() {
+    return FunctionGISPicture(
+        UtmZone(14), KVCG_Polygon(KVGIS_BBox(-97.5, 35.2, 0.2, 0.2)), [](KVGIS_Canvas &c) {
+            c.SetCoordinateSystem(LongLat());
+            c.SetDrawLayer("Sites");
+            c.Draw(KVPIC_Symbol(), KVGIS_Point(-97.42, 35.31), KVPIC_SymbolDrawOptions_Default);
+            c.SetDrawLayer("Roads");
+            c.Draw(KVCG_Line(KVGIS_Point(-97.5, 35.22), KVGIS_Point(-97.3, 35.22)));
+        });
+}
+
+// A user's files of the names an export writes, and a folder where a later file of the export
+// must go: the export fails, and every file of the folder is left as it was, byte for byte, with
+// no temporary file beside them. A stale projection file stays too when the export is flat-earth.
+TEST(KVGIS_ShapefileVectorExportFilter, AFailedExportLeavesTheUsersFilesOfTheSameNamesAsTheyWere) {
+    const KVGIS_CoordinateSystem xy = KVGIS_CreateCoordinateSystem_XY(KVGIS_CoordinateSystemOptions_XY(),
+                                                                      KVGIS_CoordinateSystemOptions_Global());
+    struct Case {
+        const char *Name;
+        const KVGIS_ExportFilterType &Type;
+        KVGIS_CoordinateSystem Output;
+        const char *Blocked; // a folder where the export's later file goes
+    } cases[] = {
+        {"shapefile, UTM", KVGIS_ShapefileVectorExportFilterType::GetInstance(), UtmZone(14),
+         "map_Roads_Lines.shp"},
+        {"shapefile, X-Y", KVGIS_ShapefileVectorExportFilterType::GetInstance(), xy, "map_Roads_Lines.shp"},
+        {"DXF, UTM", KVGIS_DXFVectorExportFilterType::GetInstance(), UtmZone(14), "map.dxf"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchFolder folder;
+        for (const char *name : {"map.prj", "map_Sites_Points.shp", "map_Sites_Points.shx",
+                                 "map_Sites_Points.dbf", "map_Sites_Points.prj"})
+            std::ofstream(folder.System(name), std::ios::binary) << "the user's own " << name;
+        std::filesystem::create_directories(folder.System(c.Blocked));
+        const std::map<std::string, std::string> before = FolderContent(folder);
+
+        KVGIS_ExportFilter::SharedOptionsType o;
+        o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.shp").c_str()));
+        o.OutputCoordinateSystem = c.Output;
+        std::unique_ptr<KVGIS_ExportFilter> filter(c.Type.CreateNew());
+        EXPECT_THROW(filter->PerformExport(SitesThenRoads(), o), KV_Exception);
+        EXPECT_EQ(FolderContent(folder), before);
+        EXPECT_TRUE(filter->GetFilesWritten().empty());
+    }
+}
+
+// An export over an earlier set of the same names writes exactly what it writes into an empty
+// folder, and leaves no temporary file.
+TEST(KVGIS_ShapefileVectorExportFilter, AnExportOverOlderFilesWritesWhatItWritesIntoAnEmptyFolder) {
+    for (const KVGIS_ExportFilterType *type :
+         {static_cast<const KVGIS_ExportFilterType *>(&KVGIS_ShapefileVectorExportFilterType::GetInstance()),
+          static_cast<const KVGIS_ExportFilterType *>(&KVGIS_DXFVectorExportFilterType::GetInstance())}) {
+        SCOPED_TRACE(Str(type->GetName()));
+        ScratchFolder empty, used;
+        const auto exportTo = [type](const ScratchFolder &folder) {
+            KVGIS_ExportFilter::SharedOptionsType o;
+            o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.shp").c_str()));
+            o.OutputCoordinateSystem = UtmZone(14);
+            std::unique_ptr<KVGIS_ExportFilter> filter(type->CreateNew());
+            filter->PerformExport(SitesThenRoads(), o);
+            return filter->GetFilesWritten().size();
+        };
+        const size_t written = exportTo(empty);
+        const std::map<std::string, std::string> expected = FolderContent(empty);
+        ASSERT_EQ(expected.size(), written);
+        for (const auto &[name, content] : expected)
+            std::ofstream(used.System(name), std::ios::binary) << "an older " << name;
+        EXPECT_EQ(exportTo(used), written);
+        EXPECT_EQ(FolderContent(used), expected);
+    }
 }
 
 // A local flat-earth system has no well-known text: the export writes no projection file (and takes
