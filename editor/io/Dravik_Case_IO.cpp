@@ -263,12 +263,12 @@ void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_Progr
             }
             continue;
         }
-        KV_RegistryItemSequence *sequence = caseFolder.AddSequence(TypeKey(type));
-        // A list kept as stored goes back as it was read, the objects added since after it.
-        if (const KV_RegistryItemSequence *stored = kept ? kept->FindKeptList(TypeKey(type)) : nullptr)
-            for (int32_t i = 0; i < stored->GetNumItems(); ++i)
-                if (const KV_RegistryItem *element = stored->PeekItem(i))
-                    sequence->AddItem(element->Clone());
+        // A list kept as stored goes back as it was read, the objects added since after it; its copy
+        // keeps the elements in the form they were kept in.
+        const KV_RegistryItemSequence *stored = kept ? kept->FindKeptList(TypeKey(type)) : nullptr;
+        auto *sequence =
+            stored ? static_cast<KV_RegistryItemSequence *>(stored->Clone()) : new KV_RegistryItemSequence;
+        caseFolder.AddNewItem(TypeKey(type), sequence);
         for (auto it = aCase.GetChunksByTypeId(type.GetId()); it.IsValid(); it.Increment()) {
             task.Update();
             const Dravik_Chunk *chunk = it.Value().Chunk;
@@ -383,6 +383,7 @@ void ReadBinaryForm(KV_SeekableStreamSource &source, KV_RegistryFolder &caseFold
 Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_RegistryFolder &caseFolder,
                                          std::vector<KVXREG_KeptValue> &keptAsText) {
     KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    const KV_RegistrySequencePacking longLists(Dravik_GetMostElementsReadAsObjects());
     if (Dravik_StreamContainsCaseInBinaryFormat(source)) {
         ReadBinaryForm(source, caseFolder, fileName);
         return Dravik_CaseFileFormat_Binary;
