@@ -892,15 +892,17 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
             continue;
         }
         const Dravik_DamagedFieldException &refusal = repair->Refusal;
-        file.Report.RepairedValues.push_back(
-            refusal.Key == path
-                ? KV_Format(
-                      "the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}), takes the default {$5}",
-                      refusal.Key, phrase, refusal.Value, refusal.Expected, defaultText)
-                : KV_Format(
-                      "the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}): \"{$5}\" takes the "
-                      "default {$6}",
-                      refusal.Key, phrase, refusal.Value, refusal.Expected, path, defaultText));
+        const KV_String where = type.IsMultipleInstance() ? KV_Format("fields of \"{$1}\"", TypeKey(type))
+                                                          : KV_Format("fields of {$1}", phrase);
+        file.Report.NameRepairedValue(where, [&] {
+            return refusal.Key == path
+                       ? KV_Format("the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}), takes the "
+                                   "default {$5}",
+                                   refusal.Key, phrase, refusal.Value, refusal.Expected, defaultText)
+                       : KV_Format("the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}): \"{$5}\" "
+                                   "takes the default {$6}",
+                                   refusal.Key, phrase, refusal.Value, refusal.Expected, path, defaultText);
+        });
     }
     // An element of a list none of whose keys is named is counted with its list; keys of an object
     // named in part are counted with the object.
@@ -1241,9 +1243,11 @@ void NoteAbsentPart(const Dravik_ChunkType &type, const CaseFileRead &file) {
         break;
     }
     if (file.Unreadable == Dravik_UnreadableValues::TakeDefaults) {
-        file.Report.RepairedValues.push_back(
-            KV_Format("the part \"{$1}\" of the case file, which is missing: the {$2} takes its defaults",
-                      key, type.GetLowerCaseName()));
+        file.Report.NameRepairedValue("parts of the case file", [&] {
+            return KV_Format(
+                "the part \"{$1}\" of the case file, which is missing: the {$2} takes its defaults", key,
+                type.GetLowerCaseName());
+        });
         return;
     }
     Dravik_DamagedFieldException missing(
@@ -1434,20 +1438,27 @@ KV_String PhraseList(const std::vector<KV_String> &phrases) {
 } // namespace
 
 void Dravik_CaseFileReadReport::CountUnnamed(const KV_String &what, int64_t count) {
-    for (Unnamed &unnamed : MoreDefaultedKeys)
-        if (unnamed.What == what) {
-            unnamed.Count += count;
-            return;
-        }
-    MoreDefaultedKeys.push_back({what, count});
+    CountUnnamedIn(MoreDefaultedKeys, what, count);
 }
 
-KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName) {
-    if (report.DefaultedKeys.empty())
-        return KV_String();
-    KV_String list = PhraseList(report.DefaultedKeys);
+void Dravik_CaseFileReadReport::CountUnnamedIn(std::vector<Unnamed> &unnamed, const KV_String &what,
+                                               int64_t count) {
+    for (Unnamed &place : unnamed)
+        if (place.What == what) {
+            place.Count += count;
+            return;
+        }
+    unnamed.push_back({what, count});
+}
+
+namespace {
+// The phrases named, then how many more there are by the place they lie ("; and 9,990 more elements
+// of "HistoryEvents"").
+KV_String NamedAndCounted(const std::vector<KV_String> &named,
+                          const std::vector<Dravik_CaseFileReadReport::Unnamed> &counted) {
+    KV_String list = PhraseList(named);
     KV_String more;
-    for (const Dravik_CaseFileReadReport::Unnamed &unnamed : report.MoreDefaultedKeys) {
+    for (const Dravik_CaseFileReadReport::Unnamed &unnamed : counted) {
         // "elements of ...", "keys of ...", "parts of ...": one of them without the plural's s.
         KV_String what = unnamed.What;
         const int32_t space = what.FindIndexOfFirstOccurrence(' ');
@@ -1457,9 +1468,16 @@ KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, 
     }
     if (!more.IsEmpty())
         list += "; and " + more;
+    return list;
+}
+} // namespace
+
+KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName) {
+    if (report.DefaultedKeys.empty())
+        return KV_String();
     return KV_Format("The case file \"{$1}\" lacks keys that Dravik reads with their defaults: {$2}.  The "
                      "case is shown and run with those defaults, and written with them when it is saved.",
-                     fileName.GetPathName(), list);
+                     fileName.GetPathName(), NamedAndCounted(report.DefaultedKeys, report.MoreDefaultedKeys));
 }
 
 KV_String Dravik_DescribeRepairedValues(const Dravik_CaseFileReadReport &report,
@@ -1467,7 +1485,8 @@ KV_String Dravik_DescribeRepairedValues(const Dravik_CaseFileReadReport &report,
     return KV_Format("The case file \"{$1}\" is damaged: it holds values that Dravik cannot read as they "
                      "are stored: {$2}.  Open the case with those fields at their defaults?  The file keeps "
                      "what it holds until the case is saved.",
-                     fileName.GetPathName(), PhraseList(report.RepairedValues));
+                     fileName.GetPathName(),
+                     NamedAndCounted(report.RepairedValues, report.MoreRepairedValues));
 }
 
 KV_String Dravik_DescribeUnknownFileParts(const Dravik_KeptFileParts &parts, const KV_FileName &fileName) {
