@@ -35,6 +35,7 @@ bool IsKeyChar(char c) {
 }
 
 thread_local uint64_t NonFiniteNumbersRead = 0;
+thread_local std::optional<int32_t> MostSequenceItemsAsObjects;
 
 KV_Set<KV_String> &BadKeysFoundSet() {
     static KV_Set<KV_String> set;
@@ -131,6 +132,19 @@ uint64_t KV_NonFiniteNumbersReadOnThisThread() {
     return NonFiniteNumbersRead;
 }
 
+KV_RegistrySequencePacking::KV_RegistrySequencePacking(int32_t mostItemsAsObjects)
+    : Previous(MostSequenceItemsAsObjects) {
+    MostSequenceItemsAsObjects = mostItemsAsObjects;
+}
+
+KV_RegistrySequencePacking::~KV_RegistrySequencePacking() {
+    MostSequenceItemsAsObjects = Previous;
+}
+
+std::optional<int32_t> KV_RegistrySequencePacking::MostItemsAsObjects() {
+    return MostSequenceItemsAsObjects;
+}
+
 void KV_RegistryItem::UpdateLegacyFormat(KV_RegistryFolder *, const KV_String &) {
     KV_AssertFailed("false", SourceFile);
 }
@@ -182,22 +196,25 @@ KV_String KV_LegacyUpdateToNMToken_CheckKey(const KV_String &key) {
 // --- sequence ---
 
 void KV_RegistryItemSequence::AddItem(KV_RegistryItem *item) {
-    Items[NumItems] = item;
+    Items[NumItems - NumPacked] = item;
     ++NumItems;
 }
 
 void KV_RegistryItemSequence::Clear() {
-    for (int32_t i = 0; i < NumItems; ++i) {
+    for (int32_t i = 0; i < NumItems - NumPacked; ++i) {
         delete Items[i];
         Items[i] = nullptr;
     }
     NumItems = 0;
+    NumPacked = 0;
+    Packed = KV_String();
 }
 
 KV_RegistryItem *KV_RegistryItemSequence::GetItem(int32_t index) const {
     KV_AssertText(index >= 0 && index < NumItems, "Index >= 0 and Index < N", SourceFile);
     if (index < 0 || index >= NumItems)
         return nullptr;
+    Unpack();
     KV_RegistryItem *item = Items.GetElements()[index];
     if (item)
         item->MarkConsulted();
@@ -211,26 +228,50 @@ KV_RegistryItem *KV_RegistryItemSequence::ReleaseItem(int32_t index) {
     return item;
 }
 
+void KV_RegistryItemSequence::Pack() {
+    if (NumItems == NumPacked)
+        return;
+    KV_BinaryStreamFormatter packed(KV_CreateStringStreamSink(Packed));
+    const int32_t objects = NumItems - NumPacked;
+    NumItems = NumPacked;
+    for (int32_t i = 0; i < objects; ++i) {
+        const KV_UniquePtr<KV_RegistryItem> item(Items[i]);
+        Items[i] = nullptr;
+        AppendPacked(*item, packed);
+    }
+}
+
+void KV_RegistryItemSequence::AppendPacked(const KV_RegistryItem &item, KV_BinaryStreamFormatter &packed) {
+    KV_Assert(NumItems == NumPacked, SourceFile);
+    item.Write(packed);
+    ++NumPacked;
+    ++NumItems;
+}
+
 void KV_RegistryItemSequence::Write(KV_BinaryStreamFormatter &f) const {
     MarkConsulted();
     f.PutInt32(ClassId);
     f.PutInt32(NumItems);
-    for (int32_t i = 0; i < NumItems; ++i)
+    // The packed items are their own binary form already.
+    f.PutLiteralText(Packed);
+    for (int32_t i = 0; i < NumItems - NumPacked; ++i)
         Items.GetElements()[i]->Write(f);
 }
 
 KV_RegistryItem *KV_RegistryItemSequence::Clone() const {
     MarkConsulted();
     auto *copy = new KV_RegistryItemSequence;
-    for (int32_t i = 0; i < NumItems; ++i)
+    copy->Packed = Packed;
+    copy->NumPacked = NumPacked;
+    copy->NumItems = NumPacked;
+    for (int32_t i = 0; i < NumItems - NumPacked; ++i)
         copy->AddItem(Items.GetElements()[i]->Clone());
     return copy;
 }
 
 void KV_RegistryItemSequence::Hash(KV_Hasher &h) const {
     h << ClassId << NumItems;
-    for (int32_t i = 0; i < NumItems; ++i)
-        Items.GetElements()[i]->Hash(h);
+    ForEachItem([&h](const KV_RegistryItem &item) { item.Hash(h); });
 }
 
 // --- binary data ---

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <type_traits>
 
 class KV_RegistryFolder;
@@ -47,6 +49,24 @@ const char *KV_RegistryItemKindWord(KV_RegistryItemKind kind);
 // read can hold one, and walks it only then (KV_NonFiniteNumberWatch, KV_RegistryNumbers.h).
 void KV_NoteNonFiniteNumberRead();
 uint64_t KV_NonFiniteNumbersReadOnThisThread();
+
+// While one lives on a thread, the readers of the binary and XML forms there keep the items of
+// every sequence that holds more than the given number of items in their binary form (Pack), each
+// item packed as soon as it is read: a reader that holds a file's lists to a most learns a list's
+// length at the cost of the bytes the list holds, never of an object per item. Scopes nest; the
+// innermost counts.
+class KV_RegistrySequencePacking {
+public:
+    explicit KV_RegistrySequencePacking(int32_t mostItemsAsObjects);
+    KV_RegistrySequencePacking(const KV_RegistrySequencePacking &) = delete;
+    KV_RegistrySequencePacking &operator=(const KV_RegistrySequencePacking &) = delete;
+    ~KV_RegistrySequencePacking();
+    // The most items a sequence read on this thread keeps as objects; none when no scope lives.
+    static std::optional<int32_t> MostItemsAsObjects();
+
+private:
+    std::optional<int32_t> Previous;
+};
 
 class KV_RegistryItem {
 public:
@@ -137,6 +157,12 @@ using KV_RegUInt32 = KV_RegValueItem<uint32_t, 17>;
 using KV_RegInt64 = KV_RegValueItem<int64_t, 44>;
 using KV_RegUInt64 = KV_RegValueItem<uint64_t, 45>;
 
+// An ordered list of owned items. A long list may keep its leading items in their binary form
+// instead of as objects (Pack): a list a reader holds to a most then costs the bytes it holds,
+// not an object per item, and is written, hashed and copied from those bytes as they stand. The
+// packed items are made again, all at once, the first time one is asked for by its place; the
+// items added after packing stay objects behind them. Like the rest of the registry, a sequence
+// is used by one thread at a time, its const calls included.
 class KV_RegistryItemSequence : public KV_RegistryItem {
 public:
     static constexpr int32_t ClassId = 1000;
@@ -152,12 +178,24 @@ public:
     KV_RegistryItem *GetItem(int32_t index) const;
     // The same without marking the item as asked for: for walks over whole trees.
     const KV_RegistryItem *PeekItem(int32_t index) const {
-        return index >= 0 && index < NumItems ? Items.GetElements()[index] : nullptr;
+        if (index < 0 || index >= NumItems)
+            return nullptr;
+        Unpack();
+        return Items.GetElements()[index];
     }
     // The item at the index, owned by the caller from now on; its place stays, empty (null), so
     // the other items keep their indices: a reader that drops each item once read. Writing,
     // hashing or copying the sequence needs every place filled. Null for an index outside the items.
     KV_RegistryItem *ReleaseItem(int32_t index);
+
+    // Keeps every item in its binary form from now on, each object destroyed; every place must be
+    // filled.
+    void Pack();
+    // How many of the leading items are kept in their binary form.
+    int32_t GetNumPackedItems() const { return NumPacked; }
+    // Calls visit(item) for each item in order without marking it as asked for and without making
+    // the packed items objects of the sequence: each is made for its call alone.
+    void ForEachItem(const std::function<void(const KV_RegistryItem &)> &visit) const;
 
     void Write(KV_BinaryStreamFormatter &f) const override;
     void Read(KV_BinaryStreamParser &p) override;
@@ -167,7 +205,16 @@ public:
 
 private:
     int32_t NumItems = 0;
-    KV_AutosizeArray<KV_RegistryItem *> Items;
+    // The leading items kept in their binary form, one after the other, and how many they are;
+    // Items holds the others, from the first after them.
+    mutable int32_t NumPacked = 0;
+    mutable KV_String Packed;
+    mutable KV_AutosizeArray<KV_RegistryItem *> Items;
+
+    // Makes the packed items objects again, in their places.
+    void Unpack() const;
+    // Appends the item's binary form to the packed items; the sequence holds no item as an object.
+    void AppendPacked(const KV_RegistryItem &item, KV_BinaryStreamFormatter &packed);
 };
 
 class KV_BinaryDataRegistryItem : public KV_RegistryItem {

@@ -10,6 +10,7 @@
 #include "KV_SharedStrings.h"
 #include "KV_StringStreamSource.h"
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -151,18 +152,68 @@ void KV_RegistryItemSequence::Read(KV_BinaryStreamParser &p) {
     NestingScope nesting;
     Clear();
     const int32_t n = p.GetInt32();
+    const std::optional<int32_t> most = KV_RegistrySequencePacking::MostItemsAsObjects();
+    const bool pack = most && n > *most;
     try {
+        std::optional<KV_BinaryStreamFormatter> packed;
+        if (pack)
+            packed.emplace(KV_CreateStringStreamSink(Packed));
         for (int32_t i = 0; i < n; ++i) {
-            AddItem(KV_Registry_ReadItemFromStream(p));
+            KV_UniquePtr<KV_RegistryItem> item(KV_Registry_ReadItemFromStream(p));
             // Legacy items are only updated in folders, under their key; a sequence never holds one.
-            if (Items.GetElements()[i]->IsLegacyDatatype())
+            if (item->IsLegacyDatatype())
                 ThrowStreamError(
                     KV_Format("The stream holds a legacy item at position {$1} of a sequence.", i));
+            if (packed)
+                AppendPacked(*item, *packed);
+            else
+                AddItem(item.Release());
         }
     } catch (...) {
         Clear();
         throw;
     }
+}
+
+namespace {
+// Reads the packed items one by one, handing each to the function, which owns it from then on; the
+// keys of all of them are shared through one table.
+template <class Take> void ReadPackedItems(const KV_String &packed, int32_t count, Take take) {
+    const SharedKeysScope keys;
+    KV_BinaryStreamParser p(KV_CreateStringStreamSource(packed));
+    for (int32_t i = 0; i < count; ++i)
+        take(KV_UniquePtr<KV_RegistryItem>(KV_Registry_ReadItemFromStream(p)));
+}
+} // namespace
+
+void KV_RegistryItemSequence::Unpack() const {
+    if (NumPacked == 0)
+        return;
+    const int32_t objects = NumItems - NumPacked;
+    KV_AutosizeArray<KV_RegistryItem *> all;
+    int32_t made = 0;
+    try {
+        ReadPackedItems(Packed, NumPacked, [&](KV_UniquePtr<KV_RegistryItem> item) {
+            all[made] = item.Release();
+            ++made;
+        });
+    } catch (...) {
+        for (int32_t i = 0; i < made; ++i)
+            delete all[i];
+        throw;
+    }
+    for (int32_t i = 0; i < objects; ++i)
+        all[NumPacked + i] = Items[i];
+    Items = std::move(all);
+    NumPacked = 0;
+    Packed = KV_String();
+}
+
+void KV_RegistryItemSequence::ForEachItem(const std::function<void(const KV_RegistryItem &)> &visit) const {
+    ReadPackedItems(Packed, NumPacked, [&](KV_UniquePtr<KV_RegistryItem> item) { visit(*item); });
+    for (int32_t i = 0; i < NumItems - NumPacked; ++i)
+        if (const KV_RegistryItem *item = Items.GetElements()[i])
+            visit(*item);
 }
 
 KV_String KV_RegistryFolder::WriteToString() const {

@@ -2,6 +2,8 @@
 
 #include "KV_ToString.h"
 
+#include <algorithm>
+
 namespace {
 // The most objects of any kind: ten times the most of any kind that a model takes in one run (the
 // airfield model's 2,000 flight profiles), so that no case a model can run comes near it.
@@ -41,6 +43,12 @@ int32_t Dravik_GetMostElementsOfList(const KV_String &objectType, const KV_Strin
         if (objectType == list.Object && pattern == list.Pattern)
             return list.Most;
     return MostElementsOfAnyList;
+}
+
+int32_t Dravik_GetMostElementsReadAsObjects() {
+    // The least most beyond which a list is refused or kept as stored, but for the contour levels,
+    // whose elements are single numbers.
+    return std::min(MostHistoryEvents, MostElementsOfAnyList);
 }
 
 KV_String Dravik_CountText(int64_t count) {

@@ -31,5 +31,10 @@ Dravik_CaseFileListMost Dravik_GetMostObjectsOfKind(const KV_String &listKey);
 // ("Points", "CaseModifier/Actions").
 int32_t Dravik_GetMostElementsOfList(const KV_String &objectType, const KV_String &pattern);
 
+// The most elements of a list that reading the case file makes objects of at once: a longer list
+// is read in its binary form (KV_RegistrySequencePacking), so that a list refused or kept as stored
+// for its length costs no more than its bytes, and is made objects only when they are read.
+int32_t Dravik_GetMostElementsReadAsObjects();
+
 // A number as the user is told it, its thousands set apart by commas ("99,990").
 KV_String Dravik_CountText(int64_t count);

@@ -263,12 +263,12 @@ void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_Progr
             }
             continue;
         }
-        KV_RegistryItemSequence *sequence = caseFolder.AddSequence(TypeKey(type));
-        // A list kept as stored goes back as it was read, the objects added since after it.
-        if (const KV_RegistryItemSequence *stored = kept ? kept->FindKeptList(TypeKey(type)) : nullptr)
-            for (int32_t i = 0; i < stored->GetNumItems(); ++i)
-                if (const KV_RegistryItem *element = stored->PeekItem(i))
-                    sequence->AddItem(element->Clone());
+        // A list kept as stored goes back as it was read, the objects added since after it; its copy
+        // keeps the elements in the form they were kept in.
+        const KV_RegistryItemSequence *stored = kept ? kept->FindKeptList(TypeKey(type)) : nullptr;
+        auto *sequence =
+            stored ? static_cast<KV_RegistryItemSequence *>(stored->Clone()) : new KV_RegistryItemSequence;
+        caseFolder.AddNewItem(TypeKey(type), sequence);
         for (auto it = aCase.GetChunksByTypeId(type.GetId()); it.IsValid(); it.Increment()) {
             task.Update();
             const Dravik_Chunk *chunk = it.Value().Chunk;
@@ -383,6 +383,7 @@ void ReadBinaryForm(KV_SeekableStreamSource &source, KV_RegistryFolder &caseFold
 Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_RegistryFolder &caseFolder,
                                          std::vector<KVXREG_KeptValue> &keptAsText) {
     KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    const KV_RegistrySequencePacking longLists(Dravik_GetMostElementsReadAsObjects());
     if (Dravik_StreamContainsCaseInBinaryFormat(source)) {
         ReadBinaryForm(source, caseFolder, fileName);
         return Dravik_CaseFileFormat_Binary;
@@ -891,15 +892,17 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
             continue;
         }
         const Dravik_DamagedFieldException &refusal = repair->Refusal;
-        file.Report.RepairedValues.push_back(
-            refusal.Key == path
-                ? KV_Format(
-                      "the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}), takes the default {$5}",
-                      refusal.Key, phrase, refusal.Value, refusal.Expected, defaultText)
-                : KV_Format(
-                      "the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}): \"{$5}\" takes the "
-                      "default {$6}",
-                      refusal.Key, phrase, refusal.Value, refusal.Expected, path, defaultText));
+        const KV_String where = type.IsMultipleInstance() ? KV_Format("fields of \"{$1}\"", TypeKey(type))
+                                                          : KV_Format("fields of {$1}", phrase);
+        file.Report.NameRepairedValue(where, [&] {
+            return refusal.Key == path
+                       ? KV_Format("the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}), takes the "
+                                   "default {$5}",
+                                   refusal.Key, phrase, refusal.Value, refusal.Expected, defaultText)
+                       : KV_Format("the field \"{$1}\" of {$2}, which holds the value {$3} ({$4}): \"{$5}\" "
+                                   "takes the default {$6}",
+                                   refusal.Key, phrase, refusal.Value, refusal.Expected, path, defaultText);
+        });
     }
     // An element of a list none of whose keys is named is counted with its list; keys of an object
     // named in part are counted with the object.
@@ -1240,9 +1243,11 @@ void NoteAbsentPart(const Dravik_ChunkType &type, const CaseFileRead &file) {
         break;
     }
     if (file.Unreadable == Dravik_UnreadableValues::TakeDefaults) {
-        file.Report.RepairedValues.push_back(
-            KV_Format("the part \"{$1}\" of the case file, which is missing: the {$2} takes its defaults",
-                      key, type.GetLowerCaseName()));
+        file.Report.NameRepairedValue("parts of the case file", [&] {
+            return KV_Format(
+                "the part \"{$1}\" of the case file, which is missing: the {$2} takes its defaults", key,
+                type.GetLowerCaseName());
+        });
         return;
     }
     Dravik_DamagedFieldException missing(
@@ -1433,20 +1438,27 @@ KV_String PhraseList(const std::vector<KV_String> &phrases) {
 } // namespace
 
 void Dravik_CaseFileReadReport::CountUnnamed(const KV_String &what, int64_t count) {
-    for (Unnamed &unnamed : MoreDefaultedKeys)
-        if (unnamed.What == what) {
-            unnamed.Count += count;
-            return;
-        }
-    MoreDefaultedKeys.push_back({what, count});
+    CountUnnamedIn(MoreDefaultedKeys, what, count);
 }
 
-KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName) {
-    if (report.DefaultedKeys.empty())
-        return KV_String();
-    KV_String list = PhraseList(report.DefaultedKeys);
+void Dravik_CaseFileReadReport::CountUnnamedIn(std::vector<Unnamed> &unnamed, const KV_String &what,
+                                               int64_t count) {
+    for (Unnamed &place : unnamed)
+        if (place.What == what) {
+            place.Count += count;
+            return;
+        }
+    unnamed.push_back({what, count});
+}
+
+namespace {
+// The phrases named, then how many more there are by the place they lie ("; and 9,990 more elements
+// of "HistoryEvents"").
+KV_String NamedAndCounted(const std::vector<KV_String> &named,
+                          const std::vector<Dravik_CaseFileReadReport::Unnamed> &counted) {
+    KV_String list = PhraseList(named);
     KV_String more;
-    for (const Dravik_CaseFileReadReport::Unnamed &unnamed : report.MoreDefaultedKeys) {
+    for (const Dravik_CaseFileReadReport::Unnamed &unnamed : counted) {
         // "elements of ...", "keys of ...", "parts of ...": one of them without the plural's s.
         KV_String what = unnamed.What;
         const int32_t space = what.FindIndexOfFirstOccurrence(' ');
@@ -1456,9 +1468,16 @@ KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, 
     }
     if (!more.IsEmpty())
         list += "; and " + more;
+    return list;
+}
+} // namespace
+
+KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName) {
+    if (report.DefaultedKeys.empty())
+        return KV_String();
     return KV_Format("The case file \"{$1}\" lacks keys that Dravik reads with their defaults: {$2}.  The "
                      "case is shown and run with those defaults, and written with them when it is saved.",
-                     fileName.GetPathName(), list);
+                     fileName.GetPathName(), NamedAndCounted(report.DefaultedKeys, report.MoreDefaultedKeys));
 }
 
 KV_String Dravik_DescribeRepairedValues(const Dravik_CaseFileReadReport &report,
@@ -1466,7 +1485,8 @@ KV_String Dravik_DescribeRepairedValues(const Dravik_CaseFileReadReport &report,
     return KV_Format("The case file \"{$1}\" is damaged: it holds values that Dravik cannot read as they "
                      "are stored: {$2}.  Open the case with those fields at their defaults?  The file keeps "
                      "what it holds until the case is saved.",
-                     fileName.GetPathName(), PhraseList(report.RepairedValues));
+                     fileName.GetPathName(),
+                     NamedAndCounted(report.RepairedValues, report.MoreRepairedValues));
 }
 
 KV_String Dravik_DescribeUnknownFileParts(const Dravik_KeptFileParts &parts, const KV_FileName &fileName) {

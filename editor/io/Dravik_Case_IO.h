@@ -67,11 +67,23 @@ struct Dravik_CaseFileReadReport {
     };
     std::vector<KV_String> DefaultedKeys;
     std::vector<Unnamed> MoreDefaultedKeys;
+    // The values repaired, named and counted alike: "fields of "Runways"", "fields of the case".
     std::vector<KV_String> RepairedValues;
+    std::vector<Unnamed> MoreRepairedValues;
 
     bool NamesNoMoreKeys() const { return DefaultedKeys.size() >= size_t(Dravik_MostNamedInANotice); }
     // Counts what the notice does not name under the place it lies.
     void CountUnnamed(const KV_String &what, int64_t count);
+    // Names the repaired value, or counts it under the place it lies once the notice names no more.
+    template <class Phrase> void NameRepairedValue(const KV_String &where, Phrase phrase) {
+        if (RepairedValues.size() >= size_t(Dravik_MostNamedInANotice))
+            CountUnnamedIn(MoreRepairedValues, where, 1);
+        else
+            RepairedValues.push_back(phrase());
+    }
+
+private:
+    static void CountUnnamedIn(std::vector<Unnamed> &unnamed, const KV_String &what, int64_t count);
 };
 
 // What the read does with a value that cannot be read as stored (a choice outside its list, a text

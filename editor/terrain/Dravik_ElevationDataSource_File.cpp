@@ -40,31 +40,13 @@ KVCG_Polygon Dravik_TerrainFile_LongLatRectangleInStoreageCoords(const KV_Rectan
                            Dravik_GetStoreageCoordinateSystem());
 }
 
-namespace {
-// The largest longitude a long/lat file may give (some go from 0 to 360, some wind on past the date
-// line).
-constexpr double MostLongitude = 720;
-
-bool HasAPlaceOnTheEarth(const KVGIS_Point &corner, const KVGIS_CoordinateSystem &system) {
-    if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
-        return false;
-    if (system.IsLongLat())
-        return std::fabs(corner.x) <= MostLongitude && std::fabs(corner.y) <= 90;
-    if (std::fabs(corner.x) > KVGIS_MostCoordinateOfAFile ||
-        std::fabs(corner.y) > KVGIS_MostCoordinateOfAFile)
-        return false;
-    const KVGIS_Point longLat = KVGIS_Transform(corner, system, Dravik_GetStoreageCoordinateSystem());
-    return std::isfinite(longLat.x) && std::isfinite(longLat.y) && std::fabs(longLat.y) <= 90;
-}
-} // namespace
-
 KVCG_Polygon Dravik_TerrainFile_AreaInStoreageCoords(const KVCG_Polygon &area,
                                                      const KVGIS_CoordinateSystem &system,
                                                      const KV_FileName &fileName) {
     for (KVCG_LineIterator it(area); it.IsAnotherSegment(); it.NextSegment())
         for (; it.IsAnotherPoint(); it.NextPoint()) {
             const KVGIS_Point corner = it.GetPoint();
-            if (HasAPlaceOnTheEarth(corner, system))
+            if (KVGIS_HasAPlaceOnTheEarth(corner, system))
                 continue;
             throw KV_Exception(
                 "Terrain File Beyond Its Coordinate System",

@@ -1,6 +1,7 @@
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 
 #include "KVGIS_ContinuousLongitudes.h"
+#include "KVGIS_CoordinateSystemTransformation.h"
 #include "KVGIS_ProjectionFamily.h"
 #include "KVGIS_StoredChoice.h"
 
@@ -149,4 +150,16 @@ KV_TextStreamFormatter &operator<<(KV_TextStreamFormatter &f, const Options &o) 
 
 KV_Hasher &operator<<(KV_Hasher &h, const Options &o) {
     return h << int32_t(o.DegreesPresentation) << o.Order;
+}
+
+bool KVGIS_HasAPlaceOnTheEarth(const KVGIS_Point &p, const KVGIS_CoordinateSystem &system) {
+    constexpr double MostLongitude = 720;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return false;
+    if (system.IsLongLat())
+        return std::fabs(p.x) <= MostLongitude && std::fabs(p.y) <= 90;
+    if (std::fabs(p.x) > KVGIS_MostCoordinateOfAFile || std::fabs(p.y) > KVGIS_MostCoordinateOfAFile)
+        return false;
+    const KVGIS_Point longLat = KVGIS_Transform(p, system, KVGIS_GetWGS84LongLatCoordinateSystem());
+    return std::isfinite(longLat.x) && std::isfinite(longLat.y) && std::fabs(longLat.y) <= 90;
 }

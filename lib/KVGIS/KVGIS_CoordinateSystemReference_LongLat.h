@@ -70,6 +70,12 @@ KVGIS_CoordinateSystem
 KVGIS_CreateCoordinateSystem_LongLat(const KVGIS_CoordinateSystemOptions_Global &global);
 KVGIS_CoordinateSystem KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_StandardType datum);
 const KVGIS_CoordinateSystem &KVGIS_GetWGS84LongLatCoordinateSystem();
+// Whether a point a file gives in the system is a place of the earth: a finite longitude within two
+// turns (files go from 0 to 360, some wind on past the date line) and a latitude within the poles,
+// or a projected point within KVGIS_MostCoordinateOfAFile that the transformation to long/lat
+// places within the poles. The readers of map layers and terrain files refuse any other, naming the
+// file, before it reaches a transformation.
+bool KVGIS_HasAPlaceOnTheEarth(const KVGIS_Point &p, const KVGIS_CoordinateSystem &system);
 bool KVGIS_CoordinateSystem_IsLongLat(const KVGIS_CoordinateSystem &cs);
 KVGIS_CoordinateSystemOptions_LongLat
 KVGIS_CoordinateSystem_GetLocalOptions_LongLat(const KVGIS_CoordinateSystem &cs);

@@ -6,6 +6,7 @@
 
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FieldList.h"
 #include "KV_FileStreamSource.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
@@ -13,6 +14,7 @@
 #include "KV_ToString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,22 @@ void KVGIS_DigitalLineGraphFileDataset::LoadStateFromFile(const KVGIS_DLGLoadOpt
             KVGIS_CreateCoordinateSystem_UTM(utm, KVGIS_CoordinateSystemOptions_Global(options.Datum));
         const KVGIS_CoordinateSystemTransformation toLongLat =
             KVGIS_GetTransformation(from, KVGIS_CreateCoordinateSystem_LongLat());
+        // A point that is not a number, or that no place of the earth has in the file's zone, is
+        // refused naming its record: drawn, it would reach the transformations of the layer.
+        const auto longLatOf = [&](double easting, double northing) {
+            const auto refuse = [&](const char *why) {
+                throw DLGLoadError{KV_Format("Record {$1} holds the point ({$2}, {$3}), which {$4}.",
+                                             KV_ToString(reader.GetRecordNumber()),
+                                             KV_FieldNumberText(easting), KV_FieldNumberText(northing), why),
+                                   false};
+            };
+            if (!std::isfinite(easting) || !std::isfinite(northing))
+                refuse("is not a finite number");
+            const KVGIS_Point point(easting, northing);
+            if (!KVGIS_HasAPlaceOnTheEarth(point, from))
+                refuse("lies beyond what its coordinate system holds");
+            return toLongLat.Transform(point);
+        };
 
         reader.SkipRecords(6);
         if (controlPoints < 0)
@@ -348,8 +366,7 @@ void KVGIS_DigitalLineGraphFileDataset::LoadStateFromFile(const KVGIS_DLGLoadOpt
                 if (node >= numNodes)
                     throw beyondCount("node");
                 KVGIS_DigitalLineGraphFileDataset_NodeInfoStruct &n = Nodes[node++];
-                const KVGIS_Point p =
-                    toLongLat.Transform(KVGIS_Point(reader.GetFloat(7, 18), reader.GetFloat(19, 30)));
+                const KVGIS_Point p = longLatOf(reader.GetFloat(7, 18), reader.GetFloat(19, 30));
                 n.Location = p;
                 const int32_t areaIds = reader.GetInteger(31, 36);
                 const int32_t lineIds = reader.GetInteger(37, 42);
@@ -386,8 +403,8 @@ void KVGIS_DigitalLineGraphFileDataset::LoadStateFromFile(const KVGIS_DLGLoadOpt
                     const int32_t k = i % PairsPerRecord;
                     if (k == 0)
                         reader.GetRecord();
-                    const KVGIS_Point p = toLongLat.Transform(KVGIS_Point(
-                        reader.GetFloat(24 * k + 1, 24 * k + 12), reader.GetFloat(24 * k + 13, 24 * k + 24)));
+                    const KVGIS_Point p = longLatOf(reader.GetFloat(24 * k + 1, 24 * k + 12),
+                                                    reader.GetFloat(24 * k + 13, 24 * k + 24));
                     coordinates.AddPoint(p);
                     extent.Add(p.x, p.y);
                 }
@@ -422,6 +439,13 @@ void KVGIS_DigitalLineGraphFileDataset::LoadStateFromFile(const KVGIS_DLGLoadOpt
         KV_ReportError(title, error.Message, KV_ReportErrorLevel_Error);
         if (!error.KeepElementsRead)
             Clear();
+    } catch (KV_Exception &e) {
+        // A field that does not read as a number, or the file's end within a record.
+        e.AppendToDescription(KV_Format("This error occurred while reading record {$1} of the Digital Line "
+                                        "Graph file \"{$2}\".",
+                                        KV_ToString(reader.GetRecordNumber()),
+                                        options.Filename.GetPathName()));
+        throw;
     }
 }
 

@@ -3,12 +3,14 @@
 #include "KVGIS_Canvas.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
+#include "KVGIS_StoredChoice.h"
 
 #include "KVIMGIO_ImageFile.h"
 
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_FieldList.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_FreeFormatTextStreamParser.h"
@@ -117,6 +119,24 @@ void CheckPixelSizes(const WorldFileNumbers &n, int32_t imageWidthInPixels, int3
     if (!std::isfinite(height) || !std::isfinite(n.F - height) || !std::isfinite(n.F + height))
         refuse("Y (the fourth number)", n.E, overflow);
 }
+
+// An image placed where no place of the earth has its corners in its system would reach the
+// transformations of every map it is drawn on.
+void CheckCornersHaveAPlace(const KVGIS_WorldFilePlacement &placement, int32_t imageWidthInPixels,
+                            int32_t imageHeightInPixels, const KVGIS_CoordinateSystem &system) {
+    const KV_Point<double> &upperLeft = placement.UpperLeftCorner;
+    const double right = upperLeft.x + placement.PixelSize.x * std::max(imageWidthInPixels, 1);
+    const double bottom = upperLeft.y - placement.PixelSize.y * std::max(imageHeightInPixels, 1);
+    for (const KV_Point<double> corner :
+         {upperLeft, KV_Point<double>(right, upperLeft.y), KV_Point<double>(right, bottom),
+          KV_Point<double>(upperLeft.x, bottom)})
+        if (!KVGIS_HasAPlaceOnTheEarth(corner, system))
+            throw KV_Exception("Invalid World File",
+                               KV_Format("The image's corner ({$1}, {$2}) lies beyond what its coordinate "
+                                         "system ({$3}) holds: no place on the earth has it.",
+                                         KV_FieldNumberText(corner.x), KV_FieldNumberText(corner.y),
+                                         system.GetName()));
+}
 } // namespace
 
 RasterMapLayerEditOptionsCallbackType RasterMapLayerEditOptionsCallback = nullptr;
@@ -182,8 +202,13 @@ RasterMapLayerOptions GetRasterMapLayerOptions(const KV_RegistryFolder *folder, 
     if (oldUnits < 0) {
         o.ProjectionCoordinateSystem = KVGIS_GetCoordinateSystemInputToken(f, Key_ProjectionCoordinateSystem,
                                                                            d.ProjectionCoordinateSystem);
-        o.GeoreferenceMethod = RasterMapLayerOptions::GeoreferenceMethodType(
-            KV_GetInt32(f, Key_GeoreferenceMethod, d.GeoreferenceMethod));
+        // A method outside the list would reach the placement's switch when the layer is drawn.
+        o.GeoreferenceMethod = RasterMapLayerOptions::GeoreferenceMethodType(KVGIS_GetStoredChoice(
+            f, Key_GeoreferenceMethod, d.GeoreferenceMethod,
+            RasterMapLayerOptions::GeoreferenceMethod_TwoCorners,
+            RasterMapLayerOptions::GeoreferenceMethod_WorldFile,
+            key.IsEmpty() ? KV_String(Key_GeoreferenceMethod) : key + "/" + Key_GeoreferenceMethod,
+            "Damaged raster map layer"));
         o.GeoreferenceMethod_Manual_P1 = KV_GetPoint(f, Key_P1, d.GeoreferenceMethod_Manual_P1);
         o.GeoreferenceMethod_Manual_P2 = KV_GetPoint(f, Key_P2, d.GeoreferenceMethod_Manual_P2);
         return o;
@@ -213,7 +238,8 @@ RasterMapLayerOptions GetRasterMapLayerOptions(const KV_RegistryFolder *folder, 
 
 KVGIS_WorldFilePlacement KVGIS_RasterMapLayer_ReadWorldFile(const KV_FileName &imageFilename,
                                                             int32_t imageWidthInPixels,
-                                                            int32_t imageHeightInPixels) {
+                                                            int32_t imageHeightInPixels,
+                                                            const KVGIS_CoordinateSystem *system) {
     KV_FileName worldFile;
     bool found = false;
     for (auto it = KVGIS_RasterMapLayer_GetWorldFileExtensions(); it.IsValid() && !found; it.Increment()) {
@@ -230,23 +256,26 @@ KVGIS_WorldFilePlacement KVGIS_RasterMapLayer_ReadWorldFile(const KV_FileName &i
                                imageFilename.GetAbsolutePathName() +
                                "\".\n\nThe following file name extensions were tried:\n\n" + tried);
     }
-    WorldFileNumbers n;
     try {
-        n = ReadWorldFileNumbers(worldFile);
+        const WorldFileNumbers n = ReadWorldFileNumbers(worldFile);
         CheckPixelSizes(n, imageWidthInPixels, imageHeightInPixels);
+        const double width = std::fabs(n.A);
+        double height = n.E;
+        double f = n.F;
+        if (n.E < 0)
+            height = -n.E;
+        else
+            f = n.F + n.E * (imageHeightInPixels - 1);
+        const KVGIS_WorldFilePlacement placement{KV_Point<double>(n.C - width / 2, f + height / 2),
+                                                 KV_Point<double>(width, height)};
+        if (system)
+            CheckCornersHaveAPlace(placement, imageWidthInPixels, imageHeightInPixels, *system);
+        return placement;
     } catch (KV_Exception &e) {
         e.AppendToDescription("This error occurred while attempting to read the world file \"" +
                               worldFile.GetAbsolutePathName() + "\"" + WorldFileExplanation);
         throw;
     }
-    const double width = std::fabs(n.A);
-    double height = n.E;
-    double f = n.F;
-    if (n.E < 0)
-        height = -n.E;
-    else
-        f = n.F + n.E * (imageHeightInPixels - 1);
-    return {KV_Point<double>(n.C - width / 2, f + height / 2), KV_Point<double>(width, height)};
 }
 
 // --- cached data ---
@@ -269,7 +298,7 @@ CachedMapDataType::CachedMapDataType(const RasterMapLayerOptions &options) : Opt
     if (method == RasterMapLayerOptions::GeoreferenceMethod_WorldFile) {
         try {
             const KVGIS_WorldFilePlacement placement =
-                KVGIS_RasterMapLayer_ReadWorldFile(resolved, loaded.GetWidth(), loaded.GetHeight());
+                KVGIS_RasterMapLayer_ReadWorldFile(resolved, loaded.GetWidth(), loaded.GetHeight(), &system);
             Image = KVGIS_GeoreferencedRastorImage(
                 loaded, system, KVGIS_GeoreferencedRastorImage::GeoreferenceMethod_UpperLeftAndPixelSize,
                 placement.UpperLeftCorner, placement.PixelSize, 0);

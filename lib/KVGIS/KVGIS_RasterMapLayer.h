@@ -69,10 +69,12 @@ struct KVGIS_WorldFilePlacement {
 // image of that many columns and rows. Raises "World file not found", the text parser's errors,
 // "World File Rotation Not Supported" and "Invalid World File" (a pixel size of zero, or one so
 // large that the image's extent overflows), each but the first with the explanation of the format
-// appended.
+// appended. Given the system the image is placed in, a corner of the image that no place of the
+// earth has in it (KVGIS_HasAPlaceOnTheEarth) is "Invalid World File" too.
 KVGIS_WorldFilePlacement KVGIS_RasterMapLayer_ReadWorldFile(const KV_FileName &imageFilename,
                                                             int32_t imageWidthInPixels,
-                                                            int32_t imageHeightInPixels);
+                                                            int32_t imageHeightInPixels,
+                                                            const KVGIS_CoordinateSystem *system = nullptr);
 
 // The projection new raster layers start with; the options dialog sets it, the configuration store
 // keeps it between runs.

@@ -10,7 +10,9 @@
 class KV_RegistryFolder;
 
 // The default when the key is missing; a stored number outside lowest to highest raises a
-// KV_Exception naming the field (path, the key below the folder the caller was asked to read) and
-// the value, to which the reader of the file adds which file.
+// KV_Exception of the title naming the field (path, the key below the folder the caller was asked to
+// read) and the value, to which the reader of the file adds which file. A map layer's own choices
+// (how a raster image is placed) are read the same way.
 int32_t KVGIS_GetStoredChoice(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue,
-                              int32_t lowest, int32_t highest, const KV_String &path);
+                              int32_t lowest, int32_t highest, const KV_String &path,
+                              const char *title = "Damaged coordinate system");

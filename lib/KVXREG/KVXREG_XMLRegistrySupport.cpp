@@ -159,8 +159,8 @@ void KVXREG_XMLRegistrySupport_Writer::WriteItem(const KV_RegistryItem *item, co
         Formatter << "<sequence";
         WriteNameAttribute(key);
         Formatter << ">" << nl;
-        for (int32_t k = 0; k < q->GetNumItems(); ++k)
-            WriteItem(q->GetItem(k), KV_String());
+        // A long list kept in its binary form is written one item at a time.
+        q->ForEachItem([this](const KV_RegistryItem &element) { WriteItem(&element, KV_String()); });
         Indent();
         Formatter << "</sequence>" << nl;
     } else if (const auto *u = dynamic_cast<const KV_RegUInt32 *>(item))
@@ -369,7 +369,7 @@ public:
             RaiseError("\"" + Element + "\" cannot appear inside a value.", info.Mark);
         if (KeptLast && Kept)
             Kept->push_back({raw, Element});
-        ParentItemStack.push_back({raw, Kind, ItemKey()});
+        ParentItemStack.push_back({raw, Kind, ItemKey(), Kept ? Kept->size() : 0});
     }
     void NoteText(const TextInfoStruct &info) override {
         if (ParentItemStack.empty() || ParentItemStack.back().Kind != ElementKind::Data)
@@ -390,8 +390,16 @@ public:
             f.PutUint8(static_cast<uint8_t>(all[i]));
     }
     void NoteElementEnd(const ElementEndInfoStruct &) override {
-        if (!ParentItemStack.empty())
-            ParentItemStack.pop_back();
+        if (ParentItemStack.empty())
+            return;
+        const int32_t depthBelowEnded = ParentItemStack.back().DepthBelow;
+        ParentItemStack.pop_back();
+        if (ParentItemStack.empty())
+            return;
+        StackEntry &parent = ParentItemStack.back();
+        parent.DepthBelow = std::max(parent.DepthBelow, depthBelowEnded + 1);
+        if (parent.Kind == ElementKind::Sequence)
+            PackIfLong(parent);
     }
 
 private:
@@ -487,7 +495,26 @@ private:
         ElementKind Kind;
         // The item's key; an element of a sequence goes by its sequence's.
         KV_String Key;
+        // How many values were kept as their texts when the item began.
+        size_t KeptAtBegin = 0;
+        // How deep the items read inside it nest, so far (1 for items of its own that hold none).
+        int32_t DepthBelow = 0;
     };
+
+    // A sequence grown past the most items a read keeps as objects keeps its items in their binary
+    // form, each packed once its element ends. One whose items hold a value kept as its text stays
+    // as it is, as the kept value is listed by its item; so does one whose items nest too deep for
+    // their binary form to be read back.
+    void PackIfLong(const StackEntry &entry) {
+        const std::optional<int32_t> most = KV_RegistrySequencePacking::MostItemsAsObjects();
+        auto *sequence = static_cast<KV_RegistryItemSequence *>(entry.Item);
+        if (!most || sequence->GetNumItems() <= *most)
+            return;
+        if ((Kept && Kept->size() != entry.KeptAtBegin) ||
+            entry.DepthBelow >= KV_RegistryStreamMaximumNesting)
+            return;
+        sequence->Pack();
+    }
     KV_RegistryFolder &Target;
     KV_String TypeName;
     KV_UID TypeUID;

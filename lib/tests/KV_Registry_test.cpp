@@ -405,3 +405,93 @@ TEST(KV_Registry, CopiesListTheirKeysAsACopyThroughTheBinaryFormWould) {
     EXPECT_TRUE(outer.WriteToString() == innerBytes);
     ExpectSampleTree(outer);
 }
+
+namespace {
+// A sequence of items of every shape a list holds: folders with values, a nested list, bare values.
+KV_RegistryFolder FolderWithList(int32_t length) {
+    KV_RegistryFolder root;
+    KV_RegistryItemSequence *list = root.AddSequence("list");
+    for (int32_t i = 0; i < length; ++i) {
+        if (i % 3 == 0) {
+            list->AddItem(new KV_RegInt32(i));
+            continue;
+        }
+        auto *element = new KV_RegistryFolder;
+        KV_SetString(element, "Name", ("element " + std::to_string(i)).c_str());
+        KV_SetDouble(element, "Value", i * 0.5);
+        if (i % 3 == 2)
+            element->AddSequence("Inner")->AddItem(new KV_RegString("inner"));
+        list->AddItem(element);
+    }
+    KV_RegistryItemSequence *brief = root.AddSequence("brief");
+    brief->AddItem(new KV_RegInt32(1));
+    return root;
+}
+} // namespace
+
+// A list read while a packing scope lives keeps its items as their binary form once it holds more
+// than the scope's most: its binary form, its hash and its copies are those of the list read as
+// objects, items added after it follow it, and an item asked for by its place makes them objects
+// again in their places. A list within the most, and a read after the scope, keep objects.
+TEST(KV_Registry, ALongSequenceReadWhilePackingKeepsItsItemsAsTheirBytes) {
+    // The binary form and the hash of the folder's list alone: a folder lists its keys in the order
+    // a read adds them, which differs from read to read.
+    const auto listBytes = [](const KV_RegistryFolder &folder) {
+        return Str(Stream([&](KV_BinaryStreamFormatter &f) { folder.GetSequence("list")->Write(f); }));
+    };
+    const auto listHash = [](const KV_RegistryFolder &folder) {
+        KV_Hasher hasher;
+        folder.GetSequence("list")->Hash(hasher);
+        return hasher.GetHash();
+    };
+    const KV_RegistryFolder plain = FolderWithList(8);
+    const KV_String bytes = plain.WriteToString();
+    KV_RegistryFolder packed;
+    {
+        const KV_RegistrySequencePacking packing(5);
+        packed.ReadFromString(bytes);
+    }
+    KV_RegistryItemSequence *list = packed.GetSequence("list");
+    ASSERT_EQ(list->GetNumItems(), 8);
+    EXPECT_EQ(list->GetNumPackedItems(), 8);
+    EXPECT_EQ(packed.GetSequence("brief")->GetNumPackedItems(), 0);
+    EXPECT_EQ(listBytes(packed), listBytes(plain));
+    EXPECT_TRUE(listHash(packed) == listHash(plain));
+    const KV_RegistryFolder copy(packed);
+    EXPECT_EQ(copy.GetSequence("list")->GetNumPackedItems(), 8);
+    EXPECT_EQ(listBytes(copy), listBytes(plain));
+
+    // Each item is visited as it was stored, without the list making objects of them.
+    std::vector<std::string> visited;
+    list->ForEachItem([&](const KV_RegistryItem &item) {
+        if (const auto *number = dynamic_cast<const KV_RegInt32 *>(&item))
+            visited.push_back(std::to_string(number->Value));
+        else
+            visited.push_back(Str(KV_GetString(dynamic_cast<const KV_RegistryFolder *>(&item), "Name", "")));
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"0", "element 1", "element 2", "3", "element 4", "element 5",
+                                                 "6", "element 7"}));
+    EXPECT_EQ(list->GetNumPackedItems(), 8);
+
+    // Added after the packed items, an item is written after them, as in a list of objects.
+    list->AddItem(new KV_RegString("added"));
+    KV_RegistryFolder expected = FolderWithList(8);
+    expected.GetSequence("list")->AddItem(new KV_RegString("added"));
+    EXPECT_EQ(listBytes(packed), listBytes(expected));
+    EXPECT_TRUE(listHash(packed) == listHash(expected));
+    ASSERT_EQ(list->GetNumItems(), 9);
+    EXPECT_EQ(Str(KV_GetString(static_cast<KV_RegistryFolder *>(list->GetItem(4)), "Name", "")), "element 4");
+    EXPECT_EQ(list->GetNumPackedItems(), 0);
+    EXPECT_EQ(Str(static_cast<KV_RegString *>(list->GetItem(8))->Value), "added");
+    EXPECT_EQ(listBytes(packed), listBytes(expected));
+
+    // Packed by its owner, a list of objects writes the same bytes.
+    KV_RegistryFolder owned = FolderWithList(8);
+    owned.GetSequence("list")->Pack();
+    EXPECT_EQ(owned.GetSequence("list")->GetNumPackedItems(), 8);
+    EXPECT_EQ(listBytes(owned), listBytes(plain));
+
+    KV_RegistryFolder after;
+    after.ReadFromString(bytes);
+    EXPECT_EQ(after.GetSequence("list")->GetNumPackedItems(), 0);
+}

@@ -16,6 +16,7 @@
 #include "KVZIP_ZLib.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_Exception.h"
+#include "KV_MD4.h"
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
 #include "KV_StringStream.h"
@@ -362,6 +363,50 @@ TEST_F(CaseFileLists, ALongHistoryIsKeptAsStoredAndTheNoticeCountsWhatItDoesNotN
         const KV_RegistryItemSequence *back = saved.GetSequence("HistoryEvents");
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->GetNumItems(), count);
+    }
+}
+
+KV_UID HashOf(const KV_RegistryItem &item) {
+    KV_Hasher hasher;
+    item.Hash(hasher);
+    return hasher.GetHash();
+}
+
+// A history kept as stored is read in the bytes it holds, from either form of the file, never made
+// a tree of objects: the kept list and the list written back hold every event in its binary form,
+// and they are the events the file held.
+TEST_F(CaseFileLists, AHistoryKeptAsStoredIsHeldInItsBytesAndWrittenBackAsRead) {
+    KV_RegistryFolder folder = ExampleCaseFolder();
+    KV_RegistryItemSequence *history = folder.GetSequence("HistoryEvents");
+    ASSERT_NE(history, nullptr);
+    const int32_t count = 3 * Dravik_GetMostObjectsOfKind("HistoryEvents").Most;
+    history->Clear();
+    for (int32_t i = 0; i < count; ++i) {
+        auto *event = new KV_RegistryFolder;
+        if (i % 2 == 0)
+            KV_SetString(event, "Description", ("event " + std::to_string(i)).c_str());
+        history->AddItem(event);
+    }
+    const KV_UID stored = HashOf(*history);
+    const std::string binary = Path("history.dravik"), xml = Path("history.xml");
+    WriteBinaryCase(binary, folder);
+    KVXREG_SaveFolderToFileInXMLFormat(Name(xml), folder, Dravik_CaseDocumentTypeName,
+                                       Dravik_CaseDocumentTypeUID);
+    for (const std::string &path : {binary, xml}) {
+        SCOPED_TRACE(path);
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(path), aCase);
+        const Dravik_KeptFileParts *kept = aCase.GetKeptFileParts().get();
+        ASSERT_NE(kept, nullptr);
+        const KV_RegistryItemSequence *list = kept->FindKeptList("HistoryEvents");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetNumPackedItems(), count);
+        KV_RegistryFolder saved;
+        Dravik_WriteCaseFolder(aCase, saved);
+        const KV_RegistryItemSequence *back = saved.GetSequenceIfExists("HistoryEvents");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetNumPackedItems(), count);
+        EXPECT_TRUE(HashOf(*back) == stored);
     }
 }
 

@@ -311,6 +311,48 @@ TEST_F(DLGTest, CountsAndReferencesBeyondTheFileAreReportedOnce) {
     }
 }
 
+// A node's place or a line's point that is not a finite number, or that no place of the earth has in
+// the file's UTM zone, is refused naming the file and the record it stands in, before it reaches
+// the transformation to long/lat or anything drawn from it; so is a number that does not read.
+TEST_F(DLGTest, ACoordinateWithNoPlaceOnTheEarthIsRefusedNamingTheRecord) {
+    const std::vector<std::string> base = FixtureRecords();
+    const size_t node = RecordStarting(base, "N    2");
+    const size_t roadPoints = RecordStarting(base, "L    8") + 1;
+    struct Case {
+        const char *What;
+        size_t Record;
+        int First, Last;
+        const char *Value;
+        const char *Says;
+    };
+    const Case cases[] = {
+        {"node easting NaN", node, 7, 18, "nan", "is not a finite number"},
+        {"node northing infinite", node, 19, 30, "inf", "is not a finite number"},
+        {"node easting -infinite", node, 7, 18, "-inf", "is not a finite number"},
+        {"node easting 1e308", node, 7, 18, "1e308", "lies beyond what its coordinate system holds"},
+        {"node northing -1e308", node, 19, 30, "-1e308", "lies beyond what its coordinate system holds"},
+        {"node northing 1e10", node, 19, 30, "1e10", "lies beyond what its coordinate system holds"},
+        {"node easting past the earth", node, 7, 18, "9e8", "lies beyond what its coordinate system holds"},
+        {"line point NaN", roadPoints, 13, 24, "nan", "is not a finite number"},
+        {"line point 1e308", roadPoints, 25, 36, "1e308", "lies beyond what its coordinate system holds"},
+        {"line point infinite", roadPoints, 61, 72, "inf", "is not a finite number"},
+        {"node easting no number", node, 7, 18, "50x000.00", "record"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<std::string> r = base;
+        SetField(r, c.Record, c.First, c.Last, c.Value);
+        ReportedErrors().clear();
+        const KVGIS_DigitalLineGraphFileDataset d = LoadText(Joined(r));
+        ASSERT_EQ(ReportedErrors().size(), 1u);
+        const std::string said = ReportedErrors()[0];
+        EXPECT_NE(said.find("damaged.dlg"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.Says), std::string::npos) << said;
+        EXPECT_NE(said.find("ecord " + std::to_string(c.Record)), std::string::npos) << said;
+        EXPECT_TRUE(IsEmpty(d));
+    }
+}
+
 TEST_F(DLGTest, RecordsBeyondTheAnnouncedKindCountEndTheLoad) {
     std::vector<std::string> r = FixtureRecords();
     // Eight nodes announced, nine present: the ninth node record is an element too many of its kind.

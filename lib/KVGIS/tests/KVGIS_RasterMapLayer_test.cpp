@@ -161,6 +161,11 @@ TEST_F(RasterLayerTest, BadWorldFilesAreReportedOnceWithTheExplanationAndDrawNot
          "The pixel size in X (the first number) is 1E308: the image's extent is too large", true},
         {"far corner", "1\n0\n0\n-1e306\n0\n1.79e308\n", "Invalid World File",
          "The pixel size in Y (the fourth number) is -1E306: the image's extent", true},
+        // A corner far beyond the earth, or one no place of the earth has in the layer's UTM zone.
+        {"corner beyond the earth", "1\n0\n0\n-1\n1e12\n5000000\n", "Invalid World File",
+         "The image's corner (999999999999.5, 5000000.5) lies beyond what its coordinate system", true},
+        {"corner beyond its zone", "1\n0\n0\n-1\n9e8\n5000000\n", "Invalid World File",
+         "The image's corner (899999999.5, 5000000.5) lies beyond what its coordinate system", true},
         {"missing", nullptr, "World file not found", "No world file could be found for the image file \"",
          false},
     };
@@ -327,6 +332,20 @@ TEST_F(RasterLayerTest, RegistryFormsCurrentAndOlder) {
     EXPECT_TRUE(GetRasterMapLayerOptions(&folder, "Raster", RasterMapLayerOptions()) == o);
     EXPECT_TRUE(GetRasterMapLayerOptions(&folder, "Elsewhere", o) == o)
         << "a missing sub-folder gives the default";
+    // A stored method outside the list is damage, refused naming the field and the value.
+    for (const int32_t method : {-1, 6, 9}) {
+        KV_RegistryFolder damaged(folder);
+        KV_SetInt32(damaged.GetFolder("Raster"), "GeoreferenceMethod", method);
+        try {
+            GetRasterMapLayerOptions(&damaged, "Raster", RasterMapLayerOptions());
+            ADD_FAILURE() << method << " read";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Damaged raster map layer");
+            EXPECT_EQ(Str(e.GetDescription()), "The field \"Raster/GeoreferenceMethod\" holds the value " +
+                                                   std::to_string(method) +
+                                                   ", which it cannot take: its choices are 0 to 5.");
+        }
+    }
 
     // The older form: origin in degrees, size in feet.
     KV_RegistryFolder old;

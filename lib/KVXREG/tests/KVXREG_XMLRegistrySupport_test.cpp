@@ -550,3 +550,57 @@ TEST(KVXREG_Document, TextBeyondAsciiInAFileIsUtf8OrRefusedNamingTheKey) {
 }
 
 } // namespace
+
+namespace {
+// A folder whose list holds the length's elements, each a folder of a name and a number.
+KV_RegistryFolder FolderWithLongList(int32_t length) {
+    KV_RegistryFolder folder;
+    KV_RegistryItemSequence *list = folder.AddSequence("List");
+    for (int32_t i = 0; i < length; ++i) {
+        auto *element = new KV_RegistryFolder;
+        KV_SetString(element, "Name", ("element " + std::to_string(i)).c_str());
+        KV_SetInt32(element, "Number", i);
+        list->AddItem(element);
+    }
+    return folder;
+}
+} // namespace
+
+// Read while a packing scope lives, a list longer than its most keeps its elements as their binary
+// form, each packed as its element ends, and the document saved from it is the one read. A list
+// whose elements hold a value kept as its text keeps the elements from that one on as objects, so
+// that the kept value is listed by an item the list holds.
+TEST(KVXREG_Document, ALongListReadWhilePackingIsSavedAsItWasRead) {
+    const KV_String text = Save(FolderWithLongList(30));
+    KV_RegistryFolder back;
+    {
+        const KV_RegistrySequencePacking packing(10);
+        KVXREG_LoadFolderFromStringInXMLFormat(text, back, "Sample", SampleUID);
+    }
+    const KV_RegistryItemSequence *list = back.GetSequenceIfExists("List");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetNumItems(), 30);
+    EXPECT_EQ(list->GetNumPackedItems(), 30);
+    EXPECT_EQ(Std(Save(back)), Std(text));
+    EXPECT_TRUE(back.GetChecksum() == FolderWithLongList(30).GetChecksum());
+
+    std::string damaged = Std(text);
+    const std::string number = "<int name='Number' value='20'/>";
+    const size_t at = damaged.find(number);
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, number.size(), "<int name='Number' value='20abc'/>");
+    KV_RegistryFolder kept;
+    std::vector<KVXREG_KeptValue> keptAsText;
+    {
+        const KV_RegistrySequencePacking packing(10);
+        KVXREG_LoadFolderFromStreamInXMLFormat(KV_CreateStringStreamSource(damaged.c_str()), kept, "Sample",
+                                               SampleUID, keptAsText);
+    }
+    const KV_RegistryItemSequence *keptList = kept.GetSequenceIfExists("List");
+    ASSERT_NE(keptList, nullptr);
+    EXPECT_EQ(keptList->GetNumPackedItems(), 20);
+    ASSERT_EQ(keptAsText.size(), 1u);
+    EXPECT_EQ(keptAsText[0].Item,
+              static_cast<const KV_RegistryFolder *>(keptList->PeekItem(20))->FindItem("Number"));
+    EXPECT_EQ(Std(static_cast<const KV_RegString *>(keptAsText[0].Item)->Value), "20abc");
+}

@@ -469,6 +469,40 @@ TEST_F(CaseFolder, AnUnreadableValueIsOfferedWithItsDefaultAndOpensOnlyWhenTaken
     }
 }
 
+// The question of values that cannot be read as stored names a screenful of them and says how
+// many more there are by the list they lie in, however many the file holds: thirty runways with an
+// elevation method outside its list name twenty and count ten.
+TEST_F(CaseFolder, TheQuestionOfUnreadableValuesNamesAScreenfulAndCountsTheRest) {
+    KV_RegistryFolder folder;
+    Dravik_WriteCaseFolder(Current(), folder);
+    auto *runways = dynamic_cast<KV_RegistryItemSequence *>(folder.FindItem("Runways"));
+    ASSERT_NE(runways, nullptr);
+    ASSERT_EQ(runways->GetNumItems(), 1);
+    for (int32_t i = 1; i < 30; ++i) {
+        auto *copy = static_cast<KV_RegistryFolder *>(runways->GetItem(0)->Clone());
+        copy->Delete("Id");
+        KV_SetString(copy, "Name", ("R" + std::to_string(i + 1)).c_str());
+        runways->AddItem(copy);
+    }
+    for (int32_t i = 0; i < runways->GetNumItems(); ++i)
+        KV_SetInt32(static_cast<KV_RegistryFolder *>(runways->GetItem(i)), "ElevationMethod", 99);
+    const fs::path damaged = File;
+    KVXREG_SaveFolderToFileInXMLFormat(Name(damaged), folder, Dravik_CaseDocumentTypeName,
+                                       Dravik_CaseDocumentTypeUID);
+    std::ostringstream console;
+    Dravik_ConsoleCaseUserInterface ui(console, Dravik_Answer::Cancel);
+    Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
+    EXPECT_THROW(LoadCase(Name(damaged)), KV_CancelCurrentOperationException);
+    Dravik_SetCaseUserInterface(previous);
+    const std::string asked = console.str();
+    size_t named = 0;
+    for (size_t at = asked.find("the field \"ElevationMethod\""); at != std::string::npos;
+         at = asked.find("the field \"ElevationMethod\"", at + 1))
+        ++named;
+    EXPECT_EQ(named, size_t(Dravik_MostNamedInANotice)) << asked;
+    EXPECT_NE(asked.find("; and 10 more fields of \"Runways\".  Open the case"), std::string::npos) << asked;
+}
+
 // A value beyond its page's limits is no damage: the case opens without a question, holding the
 // value as stored, and its file is not written.
 TEST_F(CaseFolder, AValueBeyondItsPageOpensAsStored) {
