@@ -27,7 +27,7 @@ class KV_RegistryFolder;
 class KV_RegistryItem;
 
 // A folder's entries come from the registry's pools, as its items do; its bucket tables from the
-// registry's table blocks, which go back to the heap once a tree that held them is gone.
+// registry's table blocks, which go back to the system once a tree that held them is gone.
 template <> struct KV_MapLinkMemory<KV_String, KV_UniquePtr<KV_RegistryItem>> {
     static void *Allocate(std::size_t size) { return KV_RegistryMemory::Allocate(size); }
     static void Release(void *memory, std::size_t size) noexcept { KV_RegistryMemory::Release(memory, size); }

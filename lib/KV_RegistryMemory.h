@@ -16,9 +16,10 @@ void Release(void *memory, std::size_t size) noexcept;
 
 // The bucket tables of folders. A tree read from a file takes tens of thousands, and the heap's
 // own took a twentieth of the load. They are carved from 64 KB blocks of their own, one current
-// per thread, each given back to the heap as soon as every table carved from it is released (and
-// the block is no longer current), so that the memory of a tree's tables serves whatever follows
-// it. Large tables, and builds with the address sanitizer, go to the heap.
+// per thread, each mapped from the system apart from the heap and unmapped as soon as every table
+// carved from it is released (and the block is no longer current), so that the memory of a tree's
+// tables serves whatever follows it. Large tables, and builds with the address sanitizer, go to
+// the heap.
 void *AllocateTable(std::size_t size);
 // Size is the one given to AllocateTable.
 void ReleaseTable(void *memory, std::size_t size) noexcept;
