@@ -32,6 +32,15 @@ void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder);
 // no list of the chunk declares.
 const KV_FieldInfo *Dravik_FindFieldInfo(const Dravik_Chunk &chunk, const KV_String &key);
 
+// Hands the declaration of each field of the chunk that the list declares; false for a chunk of a
+// type the list is not for.
+using Dravik_FieldInfoWalk =
+    std::function<bool(const Dravik_Chunk &, const std::function<void(const KV_FieldInfo &)> &)>;
+void Dravik_AddFieldInfoWalk(Dravik_FieldInfoWalk walk);
+// The declarations of every field of the chunk, in their lists' order, each key once (a derived
+// type's list holds its base's fields too).
+std::vector<const KV_FieldInfo *> Dravik_DeclaredFields(const Dravik_Chunk &chunk);
+
 // A stored number of the chunk's field under key as its page shows it, for a field shown as a
 // quantity: in the case's units of the quantity, exactly, with their name ("200 ft", "60.96 m");
 // nothing for another field or key.
@@ -69,6 +78,14 @@ public:
                 const KV_Field<Chunk> *field =
                     dynamic_cast<const Chunk *>(&chunk) ? this->FindField(key) : nullptr;
                 return field ? &field->GetInfo() : nullptr;
+            });
+        Dravik_AddFieldInfoWalk(
+            [this](const Dravik_Chunk &chunk, const std::function<void(const KV_FieldInfo &)> &take) {
+                if (!dynamic_cast<const Chunk *>(&chunk))
+                    return false;
+                for (int32_t i = 0; i < this->GetNumFields(); ++i)
+                    take(this->GetField(i).GetInfo());
+                return true;
             });
         Dravik_AddFieldsOutsideLimitsWalk(
             [this](const Dravik_Chunk &chunk, const Dravik_PageLimitsFinder &finder) {

@@ -145,12 +145,12 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
             .Label("Power Units");
         Dravik_HoldToPageLimits(l.Add("Displacement_Takeoff", &Profile::Displacement_Takeoff,
                                       KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-                                    .Label("Takeoff Displacement")
+                                    .Label("&Displacement")
                                     .Units("m"),
                                 Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
         Dravik_HoldToPageLimits(l.Add("Displacement_Landing", &Profile::Displacement_Landing,
                                       KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-                                    .Label("Landing Displacement")
+                                    .Label("&Displacement")
                                     .Units("m"),
                                 Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
         Dravik_HoldToPageLimits(l.Add("RunupDuration", &Profile::RunupDuration, KV_FieldKind_Double, 0.0,

@@ -122,7 +122,7 @@ const KV_FieldList<Dravik_Chunk_StaticProfile> &Dravik_Chunk_StaticProfile::GetF
              "NoiseSuppressor", &Profile::NoiseSuppressor, KV_FieldKind_Text,
              [](const Profile &p) { return Dravik_GetDefaultNoiseSuppressor_Static(p.Aircraft, p.Engine); },
              KV_FieldChecksum_All)
-            .Label("Noise Suppressor");
+            .Label("Supp&ressor");
         l.Add(
              "PowerUnits", &Profile::PowerUnits, KV_FieldKind_Text,
              [](const Profile &p) {

@@ -19,7 +19,7 @@ const KV_FieldList<Dravik_NavAidFigureChunk> &Dravik_NavAidFigureChunk::GetField
         // A heading the page would refuse is read as stored and named by the case check.
         Dravik_HoldToPageLimits(
             l.Add("Heading", &Figure::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-                .Label("Heading")
+                .Label("Hea&ding")
                 .Units("deg"),
             Dravik_GetMinHeading(), Dravik_GetMaxHeading());
     });

@@ -369,6 +369,31 @@ KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::ParseQuickAddText(
     return KV_String();
 }
 
+int32_t Dravik_ControlGridGlyph_MilitaryTrainingRoute::FindFieldOfKey(const KV_String &listKey,
+                                                                      const KV_String &itemKey) const {
+    static const struct {
+        const char *Key;
+        FieldType Field;
+    } columns[] = {{"Location", Field_Coordinates},
+                   {"TurnRadius", Field_TurnRadius},
+                   {"LeftWidth", Field_LeftWidth},
+                   {"RightWidth", Field_RightWidth},
+                   {"WidthVariation", Field_WidthVariation},
+                   {"Floor", Field_Floor},
+                   {"TurnExitFloor", Field_TurnExitFloor},
+                   {"FloorVariation", Field_FloorVariation},
+                   {"Notes", Field_Notes}};
+    if (!(listKey == KV_String("Segments")))
+        return -1;
+    // A part of a field ("Location/X") is edited in the field's column.
+    const int32_t slash = itemKey.FindIndexOfFirstOccurrence('/');
+    const KV_String field = slash < 0 ? itemKey : itemKey.Left(slash);
+    for (const auto &column : columns)
+        if (field == KV_String(column.Key))
+            return column.Field;
+    return -1;
+}
+
 KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetQuickAddHints() const {
     return QuickAddHints;
 }
