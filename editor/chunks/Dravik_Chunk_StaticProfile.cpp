@@ -101,7 +101,7 @@ Dravik_ChunkType_StaticProfile::GetChunkLinkFields() const {
 const KV_FieldList<Dravik_Chunk_StaticProfile> &Dravik_Chunk_StaticProfile::GetFieldList() {
     using Profile = Dravik_Chunk_StaticProfile;
     static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
-        AddLinkField(l, "StaticPad", "Static Pad");
+        AddLinkField(l, "StaticPad", "&Pad");
         // A heading the page would refuse is read as stored and named by the case check.
         Dravik_HoldToPageLimits(
             l.Add("Heading", &Profile::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
