@@ -68,6 +68,26 @@ template <class Chunk, class Walk> void Dravik_AddValuesOutsideLimitsWalk(Walk w
         });
 }
 
+// Hands the finder each value of the record that its list holds to limits: every altitude (held
+// to the model's heights) and every number declared with limits, under its key. For a record that
+// is an element of a chunk's list, whose finder names its place.
+template <class R>
+void Dravik_FindFieldsOutsideLimits(const KV_FieldList<R> &list, const R &record,
+                                    const Dravik_PageLimitsFinder &finder) {
+    for (int32_t i = 0; i < list.GetNumFields(); ++i) {
+        const KV_Field<R> &field = list.GetField(i);
+        const KV_FieldInfo &info = field.GetInfo();
+        if (const auto *a = dynamic_cast<const KV_TypedField<R, Dravik_Altitude> *>(&field))
+            finder.Altitude(info.Key, a->Get(record));
+        else if (!info.Bounded)
+            continue;
+        else if (const auto *d = dynamic_cast<const KV_TypedField<R, double> *>(&field))
+            finder.Number(info.Key, d->Get(record), info.Lowest, info.Highest);
+        else if (const auto *n = dynamic_cast<const KV_TypedField<R, int32_t> *>(&field))
+            finder.Number(info.Key, static_cast<double>(n->Get(record)), info.Lowest, info.Highest);
+    }
+}
+
 template <class Chunk> class Dravik_ChunkFieldList : public KV_FieldList<Chunk> {
 public:
     template <class Declare>
