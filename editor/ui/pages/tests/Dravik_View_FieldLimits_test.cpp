@@ -6,8 +6,8 @@
 // found so, stands on the row its declaration names, so that going to a field that cannot be found
 // by changing it (a link) finds its row by that label. The case has three daily periods, so that
 // the evening's inputs show. Choices are their lists' (their dropdowns hold them); numbers that
-// going to the field does not reach on the page (tables of monthly values, the terrain grids'
-// options, the run's settings) are not compared.
+// going to the field does not reach on the page (the weather's values, the terrain grids' options,
+// the run's settings, the contour levels, the ground cover library) are not compared.
 #include "DravikPageTestSupport.h"
 #include "EveryEditPage.h"
 
