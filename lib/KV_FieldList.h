@@ -155,12 +155,20 @@ public:
         Info.ExtraKeys.push_back(key);
         return *this;
     }
+    // Written only while the rule holds for the record (a value that differs from its default, an
+    // option another field turns on); an absent key reads as the field's default.
+    KV_Field &WrittenWhen(bool (*rule)(const R &)) {
+        Written = rule;
+        return *this;
+    }
+    bool IsWritten(const R &record) const { return !Written || Written(record); }
 
 protected:
     friend class KV_FieldList<R>;
     KV_FieldInfo Info;
     void (*NoteChange)(R &) = nullptr;
     KV_FieldDamagedValueHandler Damaged = nullptr;
+    bool (*Written)(const R &) = nullptr;
 
     void NoteChangeOn(R &record) const {
         if (NoteChange)
@@ -310,7 +318,10 @@ private:
 template <class R, class Base> class KV_InheritedField : public KV_Field<R> {
 public:
     explicit KV_InheritedField(const KV_Field<Base> &field) : Field(field) { this->Info = field.GetInfo(); }
-    void Save(const R &record, KV_RegistryFolder *folder) const override { Field.Save(record, folder); }
+    void Save(const R &record, KV_RegistryFolder *folder) const override {
+        if (Field.IsWritten(record))
+            Field.Save(record, folder);
+    }
     void Load(R &record, const KV_RegistryFolder *folder) const override { Field.Load(record, folder); }
     void Hash(const R &record, KV_Hasher &h) const override { Field.Hash(record, h); }
     bool Equal(const R &a, const R &b) const override { return Field.Equal(a, b); }
@@ -399,7 +410,7 @@ public:
             lastStage = std::max(lastStage, field->GetInfo().SaveStage);
         for (int32_t stage = 0; stage <= lastStage; ++stage)
             for (const auto &field : Fields)
-                if (field->GetInfo().SaveStage == stage)
+                if (field->GetInfo().SaveStage == stage && field->IsWritten(record))
                     field->Save(record, folder);
     }
     // In list order, so a default that depends on an earlier field sees its loaded value.

@@ -28,6 +28,7 @@ struct OutsideLimitsWalks {
     };
     std::unordered_map<std::type_index, ForType> Types;
     std::deque<Dravik_FieldInfoFinder> Finders;
+    std::deque<Dravik_FieldInfoWalk> InfoWalks;
 };
 
 OutsideLimitsWalks &Walks() {
@@ -46,6 +47,26 @@ void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder) {
     OutsideLimitsWalks &walks = Walks();
     const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
     walks.Finders.push_back(std::move(finder));
+}
+
+void Dravik_AddFieldInfoWalk(Dravik_FieldInfoWalk walk) {
+    OutsideLimitsWalks &walks = Walks();
+    const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
+    walks.InfoWalks.push_back(std::move(walk));
+}
+
+std::vector<const KV_FieldInfo *> Dravik_DeclaredFields(const Dravik_Chunk &chunk) {
+    OutsideLimitsWalks &walks = Walks();
+    const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
+    std::vector<const KV_FieldInfo *> declared;
+    for (size_t i = 0; i < walks.InfoWalks.size(); ++i)
+        walks.InfoWalks[i](chunk, [&declared](const KV_FieldInfo &info) {
+            for (const KV_FieldInfo *known : declared)
+                if (known->Key == info.Key)
+                    return;
+            declared.push_back(&info);
+        });
+    return declared;
 }
 
 const KV_FieldInfo *Dravik_FindFieldInfo(const Dravik_Chunk &chunk, const KV_String &key) {

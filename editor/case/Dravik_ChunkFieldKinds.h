@@ -32,6 +32,15 @@ void Dravik_AddFieldInfoFinder(Dravik_FieldInfoFinder finder);
 // no list of the chunk declares.
 const KV_FieldInfo *Dravik_FindFieldInfo(const Dravik_Chunk &chunk, const KV_String &key);
 
+// Hands the declaration of each field of the chunk that the list declares; false for a chunk of a
+// type the list is not for.
+using Dravik_FieldInfoWalk =
+    std::function<bool(const Dravik_Chunk &, const std::function<void(const KV_FieldInfo &)> &)>;
+void Dravik_AddFieldInfoWalk(Dravik_FieldInfoWalk walk);
+// The declarations of every field of the chunk, in their lists' order, each key once (a derived
+// type's list holds its base's fields too).
+std::vector<const KV_FieldInfo *> Dravik_DeclaredFields(const Dravik_Chunk &chunk);
+
 // A stored number of the chunk's field under key as its page shows it, for a field shown as a
 // quantity: in the case's units of the quantity, exactly, with their name ("200 ft", "60.96 m");
 // nothing for another field or key.
@@ -59,6 +68,26 @@ template <class Chunk, class Walk> void Dravik_AddValuesOutsideLimitsWalk(Walk w
         });
 }
 
+// Hands the finder each value of the record that its list holds to limits: every altitude (held
+// to the model's heights) and every number declared with limits, under its key. For a record that
+// is an element of a chunk's list, whose finder names its place.
+template <class R>
+void Dravik_FindFieldsOutsideLimits(const KV_FieldList<R> &list, const R &record,
+                                    const Dravik_PageLimitsFinder &finder) {
+    for (int32_t i = 0; i < list.GetNumFields(); ++i) {
+        const KV_Field<R> &field = list.GetField(i);
+        const KV_FieldInfo &info = field.GetInfo();
+        if (const auto *a = dynamic_cast<const KV_TypedField<R, Dravik_Altitude> *>(&field))
+            finder.Altitude(info.Key, a->Get(record));
+        else if (!info.Bounded)
+            continue;
+        else if (const auto *d = dynamic_cast<const KV_TypedField<R, double> *>(&field))
+            finder.Number(info.Key, d->Get(record), info.Lowest, info.Highest);
+        else if (const auto *n = dynamic_cast<const KV_TypedField<R, int32_t> *>(&field))
+            finder.Number(info.Key, static_cast<double>(n->Get(record)), info.Lowest, info.Highest);
+    }
+}
+
 template <class Chunk> class Dravik_ChunkFieldList : public KV_FieldList<Chunk> {
 public:
     template <class Declare>
@@ -69,6 +98,14 @@ public:
                 const KV_Field<Chunk> *field =
                     dynamic_cast<const Chunk *>(&chunk) ? this->FindField(key) : nullptr;
                 return field ? &field->GetInfo() : nullptr;
+            });
+        Dravik_AddFieldInfoWalk(
+            [this](const Dravik_Chunk &chunk, const std::function<void(const KV_FieldInfo &)> &take) {
+                if (!dynamic_cast<const Chunk *>(&chunk))
+                    return false;
+                for (int32_t i = 0; i < this->GetNumFields(); ++i)
+                    take(this->GetField(i).GetInfo());
+                return true;
             });
         Dravik_AddFieldsOutsideLimitsWalk(
             [this](const Dravik_Chunk &chunk, const Dravik_PageLimitsFinder &finder) {

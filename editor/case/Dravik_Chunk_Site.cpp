@@ -6,6 +6,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 
+#include "KV_Assert.h"
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
 
@@ -67,6 +68,16 @@ const KV_FieldKind<Periods> &DailyPeriods() {
     return kind;
 }
 
+// The limits of a site field's declaration: none, or lowest to highest.
+struct SiteLimits {
+    SiteLimits(double lowest, double highest) : Bounded(true), Lowest(lowest), Highest(highest) {}
+    SiteLimits() = default;
+    bool Bounded = false;
+    double Lowest = 0.0;
+    double Highest = 0.0;
+};
+const SiteLimits NoLimits;
+
 bool IsBlank(const KV_String &text) {
     return KV_Strip(text, Strip_Trailing, ' ').GetLength() == 0;
 }
@@ -91,28 +102,17 @@ const KV_FieldList<Dravik_Chunk_Site> &Dravik_Chunk_Site::GetFieldList() {
     static const Dravik_ChunkFieldList<Site> list([](KV_FieldList<Site> &l) {
         // The site's numbers with a physical meaning are held to their page's limits: a month has
         // at most 31 days, a year 366, a declination is at most half a turn either way.
-        const struct {
-            std::string_view Key;
-            double Lowest, Highest;
-        } limited[] = {
-            {"ReferencePointElevation", Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()},
-            {"AverageFlyingDaysPerMonth", Dravik_GetMinAverageFlyingDaysPerMonth(),
-             Dravik_GetMaxAverageFlyingDaysPerMonth()},
-            {"AnnualOperatingDays", static_cast<double>(Dravik_GetMinAnnualOperatingDays()),
-             static_cast<double>(Dravik_GetMaxAnnualOperatingDays())},
-            {"MagneticDeclination", Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination()},
+        const auto limit = [](KV_Field<Site> &field, const SiteLimits &limits) {
+            if (limits.Bounded)
+                Dravik_HoldToPageLimits(field, limits.Lowest, limits.Highest);
         };
-        const auto limit = [&limited](KV_Field<Site> &field, std::string_view key) {
-            for (const auto &range : limited)
-                if (range.Key == key)
-                    Dravik_HoldToPageLimits(field, range.Lowest, range.Highest);
-        };
-#define DRAVIK_SITE_FIELD(type, field, value, kind)                                                          \
+#define DRAVIK_SITE_FIELD(type, field, value, kind, label, limits)                                           \
     limit(l.Add(                                                                                             \
-              #field, &Site::field, kind, [](const Site &) -> type { return value; },                        \
-              std::string_view(#field) == "NoiseModels" ? KV_FieldChecksum_All                               \
-                                                        : KV_FieldChecksum_UndoAndFull),                     \
-          #field);
+               #field, &Site::field, kind, [](const Site &) -> type { return value; },                       \
+               std::string_view(#field) == "NoiseModels" ? KV_FieldChecksum_All                              \
+                                                         : KV_FieldChecksum_UndoAndFull)                     \
+              .Label(label),                                                                                 \
+          limits);
         DRAVIK_SITE_FIELDS(DRAVIK_SITE_FIELD)
 #undef DRAVIK_SITE_FIELD
         // The page's boxes are one a model. A bit that names none is read as stored, so that a set of
@@ -124,6 +124,13 @@ const KV_FieldList<Dravik_Chunk_Site> &Dravik_Chunk_Site::GetFieldList() {
         });
     });
     return list;
+}
+
+const KV_FieldInfo &Dravik_Chunk_Site::GetFieldInfo(const char *key) {
+    const KV_Field<Dravik_Chunk_Site> *field = GetFieldList().FindField(key);
+    KV_AssertText(field != nullptr, "a site field", "editor/case/Dravik_Chunk_Site");
+    static const KV_FieldInfo none;
+    return field ? field->GetInfo() : none;
 }
 
 Dravik_Chunk_Site::Dravik_Chunk_Site() {

@@ -10,39 +10,49 @@
 #include "KV_FieldList.h"
 #include "KV_Point.h"
 
-// X(type, field, default, kind): every field of the site in declaration, file and hash order. The
-// kind names how the field is stored and hashed; strings are hashed with their lengths.
+// X(type, field, default, kind, label, limits): every field of the site in declaration, file and
+// hash order. The kind names how the field is stored and hashed; strings are hashed with their
+// lengths. The label is the page's, its access key marked; the limits (SiteLimits(lowest, highest),
+// or NoLimits) are those the page's input takes and the case check holds a stored value to.
 #define DRAVIK_SITE_FIELDS(X)                                                                                \
-    X(KV_String, CaseName, "(one-line title of this case)", String)                                          \
-    X(KV_String, CaseAbstract, "(summary of what this case represents)", String)                             \
-    X(KV_String, CasePurpose, "(summary of why this noise analysis was performed)", String)                  \
-    X(KV_String, CaseNotes, "", String)                                                                      \
-    X(Dravik_NoiseModelIdSet, NoiseModels, Dravik_NoiseModelIdSet::GetDefaultNoiseModelIdSet(), Models)      \
-    X(KV_String, SiteName, "(location being modeled by this case)", String)                                  \
-    X(KV_String, SiteNotes, "", String)                                                                      \
-    X(KV_String, ReferencePointName, "Reference Point", String)                                              \
-    X(KV_Point<double>, ReferencePointLocation, (KV_Point<double>(-90.0, 40.0)), Location)                   \
-    X(double, ReferencePointElevation, 0.0, Double)                                                          \
-    X(double, AverageFlyingDaysPerMonth, 30.0, Double)                                                       \
-    X(int32_t, AnnualOperatingDays, 365, Int32)                                                              \
-    X(NumDailyPeriodsType, NumDailyPeriods, NumDailyPeriods_2, DailyPeriods())                               \
-    X(double, MagneticDeclination, 0.0, Double)                                                              \
-    X(bool, ShowOrvatNonHelicopterAttackAndYawAngles, false, Bool)                                           \
-    X(bool, ShowField_FlightTrack_Heading, true, Bool)                                                       \
-    X(bool, ShowField_FlightProfile_ClimbAngle, true, Bool)                                                  \
-    X(bool, ShowField_FlightProfile_ClimbRate, true, Bool)                                                   \
-    X(bool, ShowField_FlightProfile_SegmentDuration, true, Bool)                                             \
-    X(KV_String, Contact_Name, "", String)                                                                   \
-    X(KV_String, Contact_Position, "", String)                                                               \
-    X(KV_String, Contact_Organization, "", String)                                                           \
-    X(KV_String, Contact_Address, "", String)                                                                \
-    X(KV_String, Contact_City, "", String)                                                                   \
-    X(KV_String, Contact_State, "", String)                                                                  \
-    X(KV_String, Contact_PostalCode, "", String)                                                             \
-    X(KV_String, Contact_Country, "", String)                                                                \
-    X(KV_String, Contact_Telephone, "", String)                                                              \
-    X(KV_String, Contact_Fax, "", String)                                                                    \
-    X(KV_String, Contact_Email, "", String)
+    X(KV_String, CaseName, "(one-line title of this case)", String, "Case &Name", NoLimits)                  \
+    X(KV_String, CaseAbstract, "(summary of what this case represents)", String, "Case A&bstract", NoLimits) \
+    X(KV_String, CasePurpose, "(summary of why this noise analysis was performed)", String, "Case &Purpose", \
+      NoLimits)                                                                                              \
+    X(KV_String, CaseNotes, "", String, "Case N&otes", NoLimits)                                             \
+    X(Dravik_NoiseModelIdSet, NoiseModels, Dravik_NoiseModelIdSet::GetDefaultNoiseModelIdSet(), Models,      \
+      "Noise Models", NoLimits)                                                                              \
+    X(KV_String, SiteName, "(location being modeled by this case)", String, "&Site Name", NoLimits)          \
+    X(KV_String, SiteNotes, "", String, "S&ite Notes", NoLimits)                                             \
+    X(KV_String, ReferencePointName, "Reference Point", String, "&Reference Point Name", NoLimits)           \
+    X(KV_Point<double>, ReferencePointLocation, (KV_Point<double>(-90.0, 40.0)), Location,                   \
+      "Reference Point Lat/Lon&g", NoLimits)                                                                 \
+    X(double, ReferencePointElevation, 0.0, Double, "Reference Point Ele&vation",                            \
+      SiteLimits(Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()))                          \
+    X(double, AverageFlyingDaysPerMonth, 30.0, Double, "Fl&ying Days per Month",                             \
+      SiteLimits(Dravik_GetMinAverageFlyingDaysPerMonth(), Dravik_GetMaxAverageFlyingDaysPerMonth()))        \
+    X(int32_t, AnnualOperatingDays, 365, Int32, "&Annual Operating Days",                                    \
+      SiteLimits(Dravik_GetMinAnnualOperatingDays(), Dravik_GetMaxAnnualOperatingDays()))                    \
+    X(NumDailyPeriodsType, NumDailyPeriods, NumDailyPeriods_2, DailyPeriods(), "N&umber of Daily Periods",   \
+      NoLimits)                                                                                              \
+    X(double, MagneticDeclination, 0.0, Double, "Magnetic &Declination",                                     \
+      SiteLimits(Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination()))                    \
+    X(bool, ShowOrvatNonHelicopterAttackAndYawAngles, false, Bool, "Attack/Yaw Angles", NoLimits)            \
+    X(bool, ShowField_FlightTrack_Heading, true, Bool, "Fields", NoLimits)                                   \
+    X(bool, ShowField_FlightProfile_ClimbAngle, true, Bool, "Fields", NoLimits)                              \
+    X(bool, ShowField_FlightProfile_ClimbRate, true, Bool, "Fields", NoLimits)                               \
+    X(bool, ShowField_FlightProfile_SegmentDuration, true, Bool, "Fields", NoLimits)                         \
+    X(KV_String, Contact_Name, "", String, "Name", NoLimits)                                                 \
+    X(KV_String, Contact_Position, "", String, "Position/Title", NoLimits)                                   \
+    X(KV_String, Contact_Organization, "", String, "Organization", NoLimits)                                 \
+    X(KV_String, Contact_Address, "", String, "Address", NoLimits)                                           \
+    X(KV_String, Contact_City, "", String, "City", NoLimits)                                                 \
+    X(KV_String, Contact_State, "", String, "State/Province", NoLimits)                                      \
+    X(KV_String, Contact_PostalCode, "", String, "Zip/Postal Code", NoLimits)                                \
+    X(KV_String, Contact_Country, "", String, "Country", NoLimits)                                           \
+    X(KV_String, Contact_Telephone, "", String, "Telephone", NoLimits)                                       \
+    X(KV_String, Contact_Fax, "", String, "Fax", NoLimits)                                                   \
+    X(KV_String, Contact_Email, "", String, "E-mail", NoLimits)
 
 class Dravik_Chunk_Site : public Dravik_Chunk {
 public:
@@ -51,6 +61,9 @@ public:
 
     Dravik_Chunk_Site();
     static const KV_FieldList<Dravik_Chunk_Site> &GetFieldList();
+    // The declaration of the field under the key, which must be one of the site's: its page takes
+    // each row's label and limits from it.
+    static const KV_FieldInfo &GetFieldInfo(const char *key);
 
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
@@ -58,7 +71,7 @@ public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Site(*this); }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
 
-#define DRAVIK_SITE_ACCESSORS(type, field, value, kind)                                                      \
+#define DRAVIK_SITE_ACCESSORS(type, field, value, kind, label, limits)                                       \
     type Get##field() const {                                                                                \
         return field;                                                                                        \
     }                                                                                                        \
@@ -80,7 +93,7 @@ public:
     }
 
 private:
-#define DRAVIK_SITE_MEMBER(type, field, value, kind) type field;
+#define DRAVIK_SITE_MEMBER(type, field, value, kind, label, limits) type field;
     DRAVIK_SITE_FIELDS(DRAVIK_SITE_MEMBER)
 #undef DRAVIK_SITE_MEMBER
 };

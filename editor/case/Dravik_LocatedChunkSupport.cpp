@@ -79,7 +79,7 @@ const KV_FieldList<Dravik_PadChunk> &Dravik_PadChunk::GetFieldList() {
         Dravik_HoldToPageLimits(l.AddNested("Elevation_Manual", &Pad::Place,
                                             &Dravik_PadPlace::Elevation_Manual, KV_FieldKind_Double, 0.0,
                                             KV_FieldChecksum_UndoAndFull)
-                                    .Label("Manual Elevation")
+                                    .Label("Ele&vation")
                                     .Units("m"),
                                 Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
     });

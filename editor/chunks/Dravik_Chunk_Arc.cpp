@@ -57,7 +57,7 @@ const KV_FieldList<Dravik_Chunk_Arc> &Dravik_Chunk_Arc::GetFieldList() {
         // A span or radius the page would refuse is read as stored and named by the case check.
         Dravik_HoldToPageLimits(l.Add("Angle", &Dravik_Chunk_Arc::Angle, KV_FieldKind_Double,
                                       Dravik_DefaultArcAngle, KV_FieldChecksum_UndoAndFull)
-                                    .Label("Angle")
+                                    .Label("Arc Span &Angle")
                                     .Units("deg"),
                                 Dravik_GetMinArcAngle(), Dravik_GetMaxArcAngle());
         Dravik_HoldToPageLimits(l.Add("Radius", &Dravik_Chunk_Arc::Radius, KV_FieldKind_Double,

@@ -89,10 +89,10 @@ const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList
         };
         const double noShare = Dravik_GetMinShareOfOperations(),
                      wholeShare = Dravik_GetMaxShareOfOperations();
-        addNumber("PercentOfOperations_Evening", &Numbers::PercentOfOperations_Evening, "Evening", "%",
+        addNumber("PercentOfOperations_Evening", &Numbers::PercentOfOperations_Evening, "E&xpenditure", "%",
                   noShare, wholeShare);
-        addNumber("PercentOfOperations_Night", &Numbers::PercentOfOperations_Night, "Night", "%", noShare,
-                  wholeShare);
+        addNumber("PercentOfOperations_Night", &Numbers::PercentOfOperations_Night, "E&xpenditure", "%",
+                  noShare, wholeShare);
         AddLinkField(l, "Target", "Target");
         // Lists show the aircraft and the munition.
         l.Add(
@@ -109,7 +109,7 @@ const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList
         Dravik_HoldToPageLimits(l.Add("NumberOfRoundsFiredPerYear", &Run::NumberOfRoundsFiredPerYear,
                                       KV_FieldKind_Int32, DefaultNumberOfRoundsFiredPerYear,
                                       KV_FieldChecksum_UndoAndFull)
-                                    .Label("Rounds Fired per Year")
+                                    .Label("E&xpenditure")
                                     .SavedInStage(1),
                                 Dravik_GetMinRoundsFiredPerYear(), Dravik_GetMaxRoundsFiredPerYear());
         struct Range {
@@ -121,16 +121,16 @@ const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList
             angle{Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()},
             sigma{Dravik_GetMinFiringSigma(), Dravik_GetMaxFiringSigma()};
         for (auto [key, member, label, units, range] :
-             {std::tuple{"NominalHeading", &Numbers::NominalHeading, "Nominal Heading", "deg", heading},
-              {"LeftOffset", &Numbers::LeftOffset, "Left Offset", "deg", offset},
-              {"RightOffset", &Numbers::RightOffset, "Right Offset", "deg", offset},
-              {"StartFireRange", &Numbers::StartFireRange, "Start Fire Range", "m", distance},
-              {"NominalRange", &Numbers::NominalRange, "Nominal Range", "m", distance},
-              {"CeaseFireRange", &Numbers::CeaseFireRange, "Cease Fire Range", "m", distance},
-              {"MinFiringAngle", &Numbers::MinFiringAngle, "Minimum Firing Angle", "deg", angle},
-              {"MaxFiringAngle", &Numbers::MaxFiringAngle, "Maximum Firing Angle", "deg", angle},
-              {"MinFiringHeight", &Numbers::MinFiringHeight, "Minimum Firing Height", "m", distance},
-              {"MaxFiringHeight", &Numbers::MaxFiringHeight, "Maximum Firing Height", "m", distance},
+             {std::tuple{"NominalHeading", &Numbers::NominalHeading, "Hea&ding", "deg", heading},
+              {"LeftOffset", &Numbers::LeftOffset, "Hea&ding", "deg", offset},
+              {"RightOffset", &Numbers::RightOffset, "Hea&ding", "deg", offset},
+              {"StartFireRange", &Numbers::StartFireRange, "&Range to Target", "m", distance},
+              {"NominalRange", &Numbers::NominalRange, "&Range to Target", "m", distance},
+              {"CeaseFireRange", &Numbers::CeaseFireRange, "&Range to Target", "m", distance},
+              {"MinFiringAngle", &Numbers::MinFiringAngle, "Firing &Angle", "deg", angle},
+              {"MaxFiringAngle", &Numbers::MaxFiringAngle, "Firing &Angle", "deg", angle},
+              {"MinFiringHeight", &Numbers::MinFiringHeight, "F&iring Height", "m", distance},
+              {"MaxFiringHeight", &Numbers::MaxFiringHeight, "F&iring Height", "m", distance},
               {"Sigma", &Numbers::Sigma, "Sigma", "", sigma}})
             addNumber(key, member, label, units, range.Lowest, range.Highest);
     });

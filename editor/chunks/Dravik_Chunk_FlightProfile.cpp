@@ -85,19 +85,6 @@ KV_String GetDefaultValue_PowerUnits(const KV_String &aircraft, const KV_String 
     return Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, aircraft, engine);
 }
 
-using SegmentWriter = void (*)(KV_RegistryFolder *, const KV_String &, const Dravik_FlightProfileSegment &);
-// The sequence element writer of each class, in class order.
-const SegmentWriter SegmentWriters[] = {
-    Dravik_SetFlightProfileSegment_FlightProfileClass_TessamFixedWing,
-    Dravik_SetFlightProfileSegment_FlightProfileClass_TessamHelicopter,
-    Dravik_SetFlightProfileSegment_FlightProfileClass_Kaldo,
-    Dravik_SetFlightProfileSegment_FlightProfileClass_Orvat_Helicopter,
-    Dravik_SetFlightProfileSegment_FlightProfileClass_Orvat_TiltRotor,
-    Dravik_SetFlightProfileSegment_FlightProfileClass_Orvat_FixedWing,
-    Dravik_SetFlightProfileSegment_FlightProfileClass_Orvat_FixedWingVectoredThrust,
-    Dravik_SetFlightProfileSegment_FlightProfileClass_Unrecognized,
-};
-
 void HashSegments(const Dravik_Chunk_FlightProfile &p, KV_Hasher &h) {
     const Dravik_Chunk_FlightProfile::SegmentArray &segments = p.GetSegments();
     h << segments.GetNumElements();
@@ -145,12 +132,12 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
             .Label("Power Units");
         Dravik_HoldToPageLimits(l.Add("Displacement_Takeoff", &Profile::Displacement_Takeoff,
                                       KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-                                    .Label("Takeoff Displacement")
+                                    .Label("&Displacement")
                                     .Units("m"),
                                 Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
         Dravik_HoldToPageLimits(l.Add("Displacement_Landing", &Profile::Displacement_Landing,
                                       KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-                                    .Label("Landing Displacement")
+                                    .Label("&Displacement")
                                     .Units("m"),
                                 Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
         Dravik_HoldToPageLimits(l.Add("RunupDuration", &Profile::RunupDuration, KV_FieldKind_Double, 0.0,
@@ -169,8 +156,15 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
                       KV_AssertFailed("false", SourceFile);
                       return;
                   }
+                  // The profile's keys follow its own case's site, whichever case is current.
+                  Dravik_Case *own = p.GetContainingCase();
+                  const Dravik_Chunk_Site *site = own ? Dravik_GetSite(*own) : nullptr;
                   KV_SetSequence<Dravik_FlightProfileSegment>(
-                      folder, key, SegmentWriters[profileClass],
+                      folder, key,
+                      [profileClass, site](KV_RegistryFolder *f, const KV_String &k,
+                                           const Dravik_FlightProfileSegment &segment) {
+                          Dravik_SetFlightProfileSegment(f, k, segment, profileClass, site);
+                      },
                       KV_ReadOnlyIterator<Dravik_FlightProfileSegment>(
                           new KV_AccumulatingIteratorReference<Dravik_FlightProfileSegment>(p.Segments)));
               },

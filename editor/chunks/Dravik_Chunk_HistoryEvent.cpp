@@ -124,18 +124,18 @@ const KV_FieldList<Dravik_Chunk_HistoryEvent> &Dravik_Chunk_HistoryEvent::GetFie
         };
         userName.ChangeToOther = [](Event &e) { e.SetUserEventTypeName(e.UserEventTypeName + "x"); };
         l.AddRecordField("UserEventTypeName", userName, KV_FieldChecksum_All)
-            .Label("User Event Type")
+            .Label("Event T&ype")
             .SavedInStage(1);
 
         // A missing time is the time of loading.
         l.Add(
              "EventTime", &Event::EventTime, KV_FieldKind_PointInTime,
              [](const Event &) { return KV_PointInTime::GetCurrentLocal(); }, KV_FieldChecksum_All)
-            .Label("Event Time");
+            .Label("&Date/Time");
         l.Add(
              "EventContact", &Event::EventContact, KV_FieldKind_Text,
              [](const Event &) { return Dravik_GetDefaultHistoryEventContact(); }, KV_FieldChecksum_All)
-            .Label("Event Contact");
+            .Label("Cont&act");
     });
     return list;
 }

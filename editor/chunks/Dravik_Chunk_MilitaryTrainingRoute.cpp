@@ -143,14 +143,11 @@ Dravik_ChunkType_MilitaryTrainingRoute::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
+// The altitudes have no value of their own; every field then takes its declared default.
 Dravik_MilitaryTrainingRouteSegment::Dravik_MilitaryTrainingRouteSegment()
-    : Location(Dravik_GetDefaultLocation(*Dravik_GetCurrentCase())), TurnRadius(0.0), LeftWidth(DefaultWidth),
-      RightWidth(DefaultWidth), WidthVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant),
-      Floor(DefaultFloor), TurnExitFloor(DefaultFloor),
-      FloorVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant),
-      LabelLocation(LabelLocation_Default),
-      ManualLabelLocation_Distance(Dravik_GetDefaultManualLabelDistance()),
-      ManualLabelLocation_Direction(0.0), LabelTextMethod(LabelText_Default) {}
+    : Floor(DefaultFloor), TurnExitFloor(DefaultFloor) {
+    GetFieldList().SetToDefaults(*this);
+}
 
 void Dravik_MilitaryTrainingRouteSegment::SetMapOptionsToDefault() {
     LabelLocation = LabelLocation_Default;
@@ -168,39 +165,109 @@ void Dravik_MilitaryTrainingRouteSegment::SetMapOptions(const Dravik_MilitaryTra
     ManualLabelText = other.ManualLabelText;
 }
 
+namespace {
+// The kinds of the point's values, each hashed as the point's checksum has always taken it.
+const KV_FieldKind<KV_Point<double>> PointLocation{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &v) { Dravik_SetPoint(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_Point<double> &d) {
+        return Dravik_GetStoredLocation(f, k, d);
+    },
+    [](KV_Hasher &h, const KV_Point<double> &v) { h << v.x << v.y; }};
+// A number that is not finite is a damaged field; one beyond its limits is read as stored and named
+// by the case check.
+const KV_FieldKind<double> PointNumber{
+    [](KV_RegistryFolder *f, const KV_String &k, const double &v) { KV_SetDouble(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const double &d) {
+        return Dravik_GetFiniteDouble(f, k, d);
+    },
+    [](KV_Hasher &h, const double &v) { h << v; }, nullptr, [](const double &v) { return v + 1.5; }};
+const KV_FieldKind<Dravik_Altitude> PointAltitude{
+    [](KV_RegistryFolder *f, const KV_String &k, const Dravik_Altitude &v) { Dravik_SetAltitude(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const Dravik_Altitude &d) {
+        return Dravik_GetAltitude(f, k, d);
+    },
+    [](KV_Hasher &h, const Dravik_Altitude &v) { h << v; }};
+const KV_FieldKind<KV_String> PointText{
+    [](KV_RegistryFolder *f, const KV_String &k, const KV_String &v) { KV_SetString(f, k, v); },
+    [](const KV_RegistryFolder *f, const KV_String &k, const KV_String &d) { return KV_GetString(f, k, d); },
+    [](KV_Hasher &h, const KV_String &v) { TESSAM_HashText(h, v); }};
+// A choice beyond its alternatives would be drawn as none of them: a damaged field.
+template <class E, E Lowest, E Highest> KV_FieldKind<E> PointChoice() {
+    return {[](KV_RegistryFolder *f, const KV_String &k, const E &v) { KV_SetInt32(f, k, v); },
+            [](const KV_RegistryFolder *f, const KV_String &k, const E &d) {
+                return Dravik_GetChoice(f, k, d, Lowest, Highest);
+            },
+            [](KV_Hasher &h, const E &v) { h << static_cast<int32_t>(v); }};
+}
+} // namespace
+
+const KV_FieldList<Segment> &Segment::GetFieldList() {
+    static const KV_FieldList<Segment> list(nullptr, Dravik_ThrowDamagedField, [](KV_FieldList<Segment> &l) {
+        const auto variation = PointChoice<Variation, Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant,
+                                           Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear>();
+        const double minWidth = Dravik_GetMinRivvelMilitaryTrainingRouteWidth();
+        const double maxWidth = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();
+        const uint8_t hashed = KV_FieldChecksum_UndoAndFull;
+        l.Add(
+             "Location", &Segment::Location, PointLocation,
+             [](const Segment &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); }, hashed)
+            .Label("Coordinates");
+        l.Add("TurnRadius", &Segment::TurnRadius, PointNumber, 0.0, hashed)
+            .Label("Turn Radius")
+            .Limits(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
+                    Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius());
+        l.Add("LeftWidth", &Segment::LeftWidth, PointNumber, DefaultWidth, hashed)
+            .Label("Left Width")
+            .Limits(minWidth, maxWidth);
+        l.Add("RightWidth", &Segment::RightWidth, PointNumber, DefaultWidth, hashed)
+            .Label("Right Width")
+            .Limits(minWidth, maxWidth);
+        l.Add("WidthVariation", &Segment::WidthVariation, variation,
+              Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant, hashed)
+            .Label("Width Variation");
+        l.Add("Floor", &Segment::Floor, PointAltitude, DefaultFloor, hashed).Label("Floor");
+        l.Add("TurnExitFloor", &Segment::TurnExitFloor, PointAltitude, DefaultFloor, hashed)
+            .Label("Turn Exit Floor");
+        l.Add("FloorVariation", &Segment::FloorVariation, variation,
+              Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant, hashed)
+            .Label("Floor Variation");
+        l.Add("Notes", &Segment::Notes, PointText, KV_String(), hashed)
+            .Label("Notes")
+            .WrittenWhen([](const Segment &s) { return !s.Notes.IsEmpty(); });
+        const auto placedByHand = [](const Segment &s) { return s.LabelLocation != LabelLocation_Default; };
+        l.Add("LabelLocation", &Segment::LabelLocation,
+              PointChoice<LabelLocationType, LabelLocation_Default, LabelLocation_Manual>(),
+              LabelLocation_Default, hashed)
+            .WrittenWhen(placedByHand);
+        l.Add(
+             "ManualLabelLocation_Distance", &Segment::ManualLabelLocation_Distance, PointNumber,
+             [](const Segment &) { return Dravik_GetDefaultManualLabelDistance(); }, hashed)
+            .Limits(Dravik_GetMinManualLabelDistance(), Dravik_GetMaxManualLabelDistance())
+            .WrittenWhen(placedByHand);
+        l.Add("ManualLabelLocation_Direction", &Segment::ManualLabelLocation_Direction, PointNumber, 0.0,
+              hashed)
+            .Limits(Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection())
+            .WrittenWhen(placedByHand);
+        l.Add("LabelTextMethod", &Segment::LabelTextMethod,
+              PointChoice<LabelTextMethodType, LabelText_Default, LabelText_Manual>(), LabelText_Default,
+              hashed)
+            .WrittenWhen([](const Segment &s) { return s.LabelTextMethod != LabelText_Default; });
+        l.Add("ManualLabelText", &Segment::ManualLabelText, PointText, KV_String(), hashed)
+            .WrittenWhen([](const Segment &s) {
+                return s.LabelTextMethod != LabelText_Default && !s.ManualLabelText.IsEmpty();
+            });
+    });
+    return list;
+}
+
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_MilitaryTrainingRouteSegment &s) {
-    h << s.GetLocation().x << s.GetLocation().y << s.GetTurnRadius() << s.GetLeftWidth() << s.GetRightWidth()
-      << static_cast<int32_t>(s.GetWidthVariation()) << s.GetFloor() << s.GetTurnExitFloor()
-      << static_cast<int32_t>(s.GetFloorVariation());
-    TESSAM_HashText(h, s.GetNotes());
-    h << static_cast<int32_t>(s.GetLabelLocation()) << s.GetManualLabelLocation_Distance()
-      << s.GetManualLabelLocation_Direction() << static_cast<int32_t>(s.GetLabelTextMethod());
-    return TESSAM_HashText(h, s.GetManualLabelText());
+    Segment::GetFieldList().Hash(s, {&h, nullptr, nullptr});
+    return h;
 }
 
 void Dravik_SetMilitaryTrainingRouteSegment(KV_RegistryFolder *folder, const KV_String &key,
                                             const Dravik_MilitaryTrainingRouteSegment &s) {
-    KV_RegistryFolder *sub = folder->GetFolder(key);
-    Dravik_SetPoint(sub, "Location", s.GetLocation());
-    KV_SetDouble(sub, "TurnRadius", s.GetTurnRadius());
-    KV_SetDouble(sub, "LeftWidth", s.GetLeftWidth());
-    KV_SetDouble(sub, "RightWidth", s.GetRightWidth());
-    KV_SetInt32(sub, "WidthVariation", s.GetWidthVariation());
-    Dravik_SetAltitude(sub, "Floor", s.GetFloor());
-    Dravik_SetAltitude(sub, "TurnExitFloor", s.GetTurnExitFloor());
-    KV_SetInt32(sub, "FloorVariation", s.GetFloorVariation());
-    if (!s.GetNotes().IsEmpty())
-        KV_SetString(sub, "Notes", s.GetNotes());
-    if (s.GetLabelLocation() != Segment::LabelLocation_Default) {
-        KV_SetInt32(sub, "LabelLocation", s.GetLabelLocation());
-        KV_SetDouble(sub, "ManualLabelLocation_Distance", s.GetManualLabelLocation_Distance());
-        KV_SetDouble(sub, "ManualLabelLocation_Direction", s.GetManualLabelLocation_Direction());
-    }
-    if (s.GetLabelTextMethod() != Segment::LabelText_Default) {
-        KV_SetInt32(sub, "LabelTextMethod", s.GetLabelTextMethod());
-        if (!s.GetManualLabelText().IsEmpty())
-            KV_SetString(sub, "ManualLabelText", s.GetManualLabelText());
-    }
+    Segment::GetFieldList().Save(s, folder->GetFolder(key));
 }
 
 Dravik_MilitaryTrainingRouteSegment
@@ -210,32 +277,7 @@ Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV
     if (!sub)
         return d;
     Segment s;
-    s.SetLocation(Dravik_GetStoredLocation(sub, "Location", d.GetLocation()));
-    // A radius, width or floor the route page would refuse is read as stored and named by the case
-    // check.
-    s.SetTurnRadius(Dravik_GetFiniteDouble(sub, "TurnRadius", d.GetTurnRadius()));
-    s.SetLeftWidth(Dravik_GetFiniteDouble(sub, "LeftWidth", d.GetLeftWidth()));
-    s.SetRightWidth(Dravik_GetFiniteDouble(sub, "RightWidth", d.GetRightWidth()));
-    // A variation beyond its choices would be drawn as neither: a damaged field.
-    s.SetWidthVariation(Dravik_GetChoice(sub, "WidthVariation", d.GetWidthVariation(),
-                                         Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant,
-                                         Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear));
-    s.SetFloor(Dravik_GetAltitude(sub, "Floor", d.GetFloor()));
-    s.SetTurnExitFloor(Dravik_GetAltitude(sub, "TurnExitFloor", d.GetTurnExitFloor()));
-    s.SetFloorVariation(Dravik_GetChoice(sub, "FloorVariation", d.GetFloorVariation(),
-                                         Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant,
-                                         Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear));
-    s.SetNotes(KV_GetString(sub, "Notes", KV_String()));
-    // A label choice beyond its alternatives would be drawn as none of them: a damaged field. The
-    // label's place is read as stored and named by the case check beyond the dialog's limits.
-    s.SetLabelLocation(Dravik_GetChoice(sub, "LabelLocation", Segment::LabelLocation_Default,
-                                        Segment::LabelLocation_Default, Segment::LabelLocation_Manual));
-    s.SetManualLabelLocation_Distance(
-        Dravik_GetFiniteDouble(sub, "ManualLabelLocation_Distance", Dravik_GetDefaultManualLabelDistance()));
-    s.SetManualLabelLocation_Direction(Dravik_GetFiniteDouble(sub, "ManualLabelLocation_Direction", 0.0));
-    s.SetLabelTextMethod(Dravik_GetChoice(sub, "LabelTextMethod", Segment::LabelText_Default,
-                                          Segment::LabelText_Default, Segment::LabelText_Manual));
-    s.SetManualLabelText(KV_GetString(sub, "ManualLabelText", KV_String()));
+    Segment::GetFieldList().Load(s, sub);
     return s;
 }
 
@@ -248,23 +290,9 @@ const KV_FieldList<Dravik_Chunk_MilitaryTrainingRoute> &Dravik_Chunk_MilitaryTra
               KV_Array<Segment>(), KV_FieldChecksum_UndoAndFull)
             .Label("Segment Points");
         Dravik_AddValuesOutsideLimitsWalk<Route>([](const Route &r, const Dravik_PageLimitsFinder &finder) {
-            const double minWidth = Dravik_GetMinRivvelMilitaryTrainingRouteWidth();
-            const double maxWidth = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();
-            for (int32_t i = 0; i < r.Segments.GetLength(); ++i) {
-                const Segment &s = r.Segments[i];
-                const Dravik_PageLimitsFinder element = finder.Element("Segments", i);
-                element.Number("TurnRadius", s.GetTurnRadius(),
-                               Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
-                               Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius());
-                element.Number("LeftWidth", s.GetLeftWidth(), minWidth, maxWidth);
-                element.Number("RightWidth", s.GetRightWidth(), minWidth, maxWidth);
-                element.Altitude("Floor", s.GetFloor());
-                element.Altitude("TurnExitFloor", s.GetTurnExitFloor());
-                element.Number("ManualLabelLocation_Distance", s.GetManualLabelLocation_Distance(),
-                               Dravik_GetMinManualLabelDistance(), Dravik_GetMaxManualLabelDistance());
-                element.Number("ManualLabelLocation_Direction", s.GetManualLabelLocation_Direction(),
-                               Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection());
-            }
+            for (int32_t i = 0; i < r.Segments.GetLength(); ++i)
+                Dravik_FindFieldsOutsideLimits(Segment::GetFieldList(), r.Segments[i],
+                                               finder.Element("Segments", i));
         });
     });
     return list;

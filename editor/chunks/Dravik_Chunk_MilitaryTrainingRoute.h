@@ -58,6 +58,12 @@ public:
     void SetMapOptionsToDefault();
     void SetMapOptions(const Dravik_MilitaryTrainingRouteSegment &other);
 
+    // The point's fields, declared once in file and hashing order: the writer, the reader, the
+    // hash, the case check's limits and the route page's inputs all read them. The notes are
+    // written when there are any, the label's place when it is placed by hand, its text method
+    // when it is not the default and its text when that method has one.
+    static const KV_FieldList<Dravik_MilitaryTrainingRouteSegment> &GetFieldList();
+
 private:
     KV_Point<double> Location;
     double TurnRadius;
@@ -79,8 +85,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_MilitaryTrainingRouteSegment &s
 // A sub-folder of the key; the notes and the label settings only where they differ from the defaults.
 void Dravik_SetMilitaryTrainingRouteSegment(KV_RegistryFolder *folder, const KV_String &key,
                                             const Dravik_MilitaryTrainingRouteSegment &segment);
-// A missing sub-folder gives the default segment; within one, a missing place, width or floor key
-// gives the default segment's field, a missing label key the label default.
+// A missing sub-folder gives the default segment; within one, a missing key gives its field's
+// declared default.
 Dravik_MilitaryTrainingRouteSegment
 Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV_String &key,
                                        const Dravik_MilitaryTrainingRouteSegment &defaultSegment);

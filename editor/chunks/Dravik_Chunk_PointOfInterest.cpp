@@ -69,14 +69,14 @@ const KV_FieldList<Dravik_Chunk_PointOfInterest> &Dravik_Chunk_PointOfInterest::
                                      "NoiseReduction_WindowsOpen", &Point::NoiseReduction_WindowsOpen,
                                      KV_FieldKind_Int32, [](const Point &) { return DefaultWindowsOpen(); },
                                      KV_FieldChecksum_UndoAndFull)
-                                    .Label("Windows Open")
+                                    .Label("Noise Reduction, Windows Open")
                                     .Units("dB"),
                                 leastReduction, mostReduction);
         Dravik_HoldToPageLimits(l.Add(
                                      "NoiseReduction_WindowsClosed", &Point::NoiseReduction_WindowsClosed,
                                      KV_FieldKind_Int32, [](const Point &) { return DefaultWindowsClosed(); },
                                      KV_FieldChecksum_UndoAndFull)
-                                    .Label("Windows Closed")
+                                    .Label("Noise Reduction, Windows Closed")
                                     .Units("dB"),
                                 leastReduction, mostReduction);
     });

@@ -62,11 +62,11 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
         l.Add(
              "Location_End1", &Runway::Location_End1, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd1(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("Start");
+            .Label("&Start Location");
         l.Add(
              "Location_End2", &Runway::Location_End2, Dravik_FieldKind_Location,
              [](const Runway &) { return DefaultEnd2(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("End");
+            .Label("En&d Location");
         // Any stored value but 0 counts as manual.
         l.Add("ElevationMethod", &Runway::ElevationMethod,
               Dravik_FieldKind_Choice<ElevationMethodType, ElevationMethod_ReferencePoint,

@@ -38,7 +38,7 @@ const KV_FieldList<Dravik_Chunk_Scenario> &Dravik_Chunk_Scenario::GetFieldList()
             .Label("Case Modifier");
         l.Add("FileIdName", &Scenario::FileIdName, KV_FieldKind_Text, KV_String(),
               KV_FieldChecksum_UndoAndFull)
-            .Label("File Id");
+            .Label("File &Id Name");
         // Where the modified case was last saved: remembered, but no edit to undo.
         l.Add("ModifiedCaseSaveFileName", &Scenario::ModifiedCaseSaveFileName, KV_FieldKind_FileName,
               KV_FileName(), KV_FieldChecksum_Full);

@@ -101,7 +101,7 @@ Dravik_ChunkType_StaticProfile::GetChunkLinkFields() const {
 const KV_FieldList<Dravik_Chunk_StaticProfile> &Dravik_Chunk_StaticProfile::GetFieldList() {
     using Profile = Dravik_Chunk_StaticProfile;
     static const Dravik_ChunkFieldList<Profile> list([](KV_FieldList<Profile> &l) {
-        AddLinkField(l, "StaticPad", "Static Pad");
+        AddLinkField(l, "StaticPad", "&Pad");
         // A heading the page would refuse is read as stored and named by the case check.
         Dravik_HoldToPageLimits(
             l.Add("Heading", &Profile::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
@@ -122,7 +122,7 @@ const KV_FieldList<Dravik_Chunk_StaticProfile> &Dravik_Chunk_StaticProfile::GetF
              "NoiseSuppressor", &Profile::NoiseSuppressor, KV_FieldKind_Text,
              [](const Profile &p) { return Dravik_GetDefaultNoiseSuppressor_Static(p.Aircraft, p.Engine); },
              KV_FieldChecksum_All)
-            .Label("Noise Suppressor");
+            .Label("Supp&ressor");
         l.Add(
              "PowerUnits", &Profile::PowerUnits, KV_FieldKind_Text,
              [](const Profile &p) {

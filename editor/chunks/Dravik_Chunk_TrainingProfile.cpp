@@ -99,7 +99,7 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
                                                             p.Engine);
              },
              KV_FieldChecksum_UndoAndFull)
-            .Label("Power Units");
+            .Label("&Power");
         l.Add("Power", &Profile::NoisefilePowerSetting, FieldKind_Power, Dravik_NoisefilePowerSettingToken(),
               KV_FieldChecksum_UndoAndFull)
             .Label("Power");

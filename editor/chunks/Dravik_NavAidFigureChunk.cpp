@@ -15,11 +15,11 @@
 const KV_FieldList<Dravik_NavAidFigureChunk> &Dravik_NavAidFigureChunk::GetFieldList() {
     using Figure = Dravik_NavAidFigureChunk;
     static const Dravik_ChunkFieldList<Figure> list([](KV_FieldList<Figure> &l) {
-        AddLinkField(l, "NavAid", "Navigational Aid");
+        AddLinkField(l, "NavAid", "Na&vAid");
         // A heading the page would refuse is read as stored and named by the case check.
         Dravik_HoldToPageLimits(
             l.Add("Heading", &Figure::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-                .Label("Heading")
+                .Label("Hea&ding")
                 .Units("deg"),
             Dravik_GetMinHeading(), Dravik_GetMaxHeading());
     });

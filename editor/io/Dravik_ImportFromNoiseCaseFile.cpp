@@ -39,6 +39,8 @@ namespace {
 constexpr char SourceFile[] = "editor/io/Dravik_ImportFromNoiseCaseFile";
 constexpr char TopicName[] = "ImportFromDravikCase";
 constexpr char Indent[] = "    ";
+// The summary's list of what will be imported, when nothing is chosen.
+constexpr char NothingChosenText[] = "Nothing: no objects or options are chosen on the other pages.";
 constexpr int32_t NoLinkedFieldId = -9999;
 
 KV_String TypeFolderKey(const char *stem, const KV_UID &chunkTypeId) {
@@ -257,24 +259,32 @@ KV_String GetSummaryText(Dravik_Case &importedCase, const KV_FileName &fileName,
          << "This is a summary of the import options that have been selected\n"
          << "on the other pages of this dialog box.\n\n"
          << "The following data will be imported from \"" << fileName.GetFileName() << "\":\n\n";
+    bool anyChosen = false;
     for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment()) {
         const Dravik_ChunkType *type = it.Value();
         CheckUserCategory(type);
         if (!IsImportChunkType(type))
             continue;
         if (type->GetInstanceNumber() == Dravik_ChunkType::InstanceNumber_Single) {
-            if (GetSingleInstanceChunkImportOptions(type->GetId(), folder).Import)
+            if (GetSingleInstanceChunkImportOptions(type->GetId(), folder).Import) {
                 text << Indent << "All " << type->GetName() << " Options\n";
+                anyChosen = true;
+            }
         } else if (type->GetInstanceNumber() == Dravik_ChunkType::InstanceNumber_Multiple) {
             const Dravik_FilteringOptions filter =
                 GetMultipleInstanceChunkImportOptions(type->GetId(), folder).FilteringOptions;
-            if (!filter.IsPassNoneFilter())
+            if (!filter.IsPassNoneFilter()) {
                 text << Indent << "All " << type->GetPluralName() << filter.GetDescription(importedCase)
                      << "\n";
+                anyChosen = true;
+            }
         } else {
             KV_AssertFailed("false", SourceFile);
         }
     }
+    // The list says so when it is empty, rather than ending at its heading.
+    if (!anyChosen)
+        text << Indent << NothingChosenText << "\n";
     if (GetAutomaticallyImportLinkedChunks(folder))
         text << "\n"
              << Indent << "In addition, the \"Automatically Import Linked Objects\" option\n"

@@ -210,12 +210,16 @@ void Dravik_FlightProfileSegment::SetMapOptions(const Dravik_FlightProfileSegmen
 }
 
 uint32_t Dravik_FlightProfileSegment::GetFields(Dravik_Chunk_FlightProfileClassType profileClass) {
+    return GetFields(profileClass, CurrentSite());
+}
+
+uint32_t Dravik_FlightProfileSegment::GetFields(Dravik_Chunk_FlightProfileClassType profileClass,
+                                                const Dravik_Chunk_Site *site) {
     if (profileClass < 0 || profileClass > Dravik_Chunk_FlightProfileClass_Unrecognized) {
         KV_AssertFailed("false", SourceFile);
         return 0;
     }
     const ClassFieldsType &fields = ClassFields[profileClass];
-    const Dravik_Chunk_Site *site = CurrentSite();
     const bool editable = site && site->GetShowOrvatNonHelicopterAttackAndYawAngles();
     uint32_t mask = editable ? fields.WithAttackAndYaw : fields.WithoutAttackAndYaw;
     if (!site)
@@ -264,12 +268,13 @@ Dravik_Chunk_FlightProfileClassType GetDravik_Chunk_FlightProfileClass(const KV_
 
 void Dravik_SetFlightProfileSegment(KV_RegistryFolder *folder, const KV_String &key,
                                     const Dravik_FlightProfileSegment &segment,
-                                    Dravik_Chunk_FlightProfileClassType profileClass) {
+                                    Dravik_Chunk_FlightProfileClassType profileClass,
+                                    const Dravik_Chunk_Site *site) {
     const SegmentKeys &k = Keys();
     KV_RegistryFolder *sub = folder->GetFolder(key);
     const uint32_t mask = profileClass == Dravik_Chunk_FlightProfileClass_Unrecognized
                               ? AllFields
-                              : Dravik_FlightProfileSegment::GetFields(profileClass);
+                              : Dravik_FlightProfileSegment::GetFields(profileClass, site);
     if (mask & Segment::Field_Distance)
         KV_SetDouble(sub, k.Distance, segment.GetDistance());
     if (mask & Segment::Field_Altitude)
@@ -298,21 +303,6 @@ void Dravik_SetFlightProfileSegment(KV_RegistryFolder *folder, const KV_String &
             KV_SetString(sub, k.ManualLabelText, segment.GetManualLabelText());
     }
 }
-
-#define DRAVIK_DEFINE_SEGMENT_WRITER(suffix)                                                                 \
-    void Dravik_SetFlightProfileSegment_FlightProfileClass_##suffix(                                         \
-        KV_RegistryFolder *folder, const KV_String &key, const Dravik_FlightProfileSegment &segment) {       \
-        Dravik_SetFlightProfileSegment(folder, key, segment, Dravik_Chunk_FlightProfileClass_##suffix);      \
-    }
-DRAVIK_DEFINE_SEGMENT_WRITER(TessamFixedWing)
-DRAVIK_DEFINE_SEGMENT_WRITER(TessamHelicopter)
-DRAVIK_DEFINE_SEGMENT_WRITER(Kaldo)
-DRAVIK_DEFINE_SEGMENT_WRITER(Orvat_Helicopter)
-DRAVIK_DEFINE_SEGMENT_WRITER(Orvat_TiltRotor)
-DRAVIK_DEFINE_SEGMENT_WRITER(Orvat_FixedWing)
-DRAVIK_DEFINE_SEGMENT_WRITER(Orvat_FixedWingVectoredThrust)
-DRAVIK_DEFINE_SEGMENT_WRITER(Unrecognized)
-#undef DRAVIK_DEFINE_SEGMENT_WRITER
 
 Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFolder *folder,
                                                            const KV_String &key,

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+class Dravik_Chunk_Site;
 class Dravik_PageLimitsFinder;
 class KV_RegistryFolder;
 
@@ -103,8 +104,11 @@ public:
     void SetMapOptionsToDefault();
     void SetMapOptions(const Dravik_FlightProfileSegment &other);
 
-    // The fields a profile of the class uses, with the derived columns the current case's site
-    // shows; 0 for a value outside the classes.
+    // The fields a profile of the class uses, with the angles and the derived columns the site
+    // shows (none without a site); 0 for a value outside the classes.
+    static uint32_t GetFields(Dravik_Chunk_FlightProfileClassType profileClass,
+                              const Dravik_Chunk_Site *site);
+    // The same with the current case's site, for the current case's pages and tables.
     static uint32_t GetFields(Dravik_Chunk_FlightProfileClassType profileClass);
 
 private:
@@ -137,24 +141,14 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_FlightProfileSegment &segment);
 // that several models know takes the first that matches of Kaldo, Orvat and Tessam.
 Dravik_Chunk_FlightProfileClassType GetDravik_Chunk_FlightProfileClass(const KV_String &aircraft);
 
-// The segment as a sub-folder of the key holding the keys of the class's mask; the label keys
-// only where they differ from their defaults.
+// The segment as a sub-folder of the key holding the keys of the class's mask with the options of
+// the site of the profile's own case (which may be another than the current one: a case saved as
+// a copy or imported); every key for an unrecognized class. The label keys only where they differ
+// from their defaults.
 void Dravik_SetFlightProfileSegment(KV_RegistryFolder *folder, const KV_String &key,
                                     const Dravik_FlightProfileSegment &segment,
-                                    Dravik_Chunk_FlightProfileClassType profileClass);
-// Sequence element writers, one per class.
-#define DRAVIK_DECLARE_SEGMENT_WRITER(suffix)                                                                \
-    void Dravik_SetFlightProfileSegment_FlightProfileClass_##suffix(                                         \
-        KV_RegistryFolder *folder, const KV_String &key, const Dravik_FlightProfileSegment &segment);
-DRAVIK_DECLARE_SEGMENT_WRITER(TessamFixedWing)
-DRAVIK_DECLARE_SEGMENT_WRITER(TessamHelicopter)
-DRAVIK_DECLARE_SEGMENT_WRITER(Kaldo)
-DRAVIK_DECLARE_SEGMENT_WRITER(Orvat_Helicopter)
-DRAVIK_DECLARE_SEGMENT_WRITER(Orvat_TiltRotor)
-DRAVIK_DECLARE_SEGMENT_WRITER(Orvat_FixedWing)
-DRAVIK_DECLARE_SEGMENT_WRITER(Orvat_FixedWingVectoredThrust)
-DRAVIK_DECLARE_SEGMENT_WRITER(Unrecognized)
-#undef DRAVIK_DECLARE_SEGMENT_WRITER
+                                    Dravik_Chunk_FlightProfileClassType profileClass,
+                                    const Dravik_Chunk_Site *site);
 
 // Every key with the constructor's value for an absent one, the airspeed clamped to the editor's
 // range; the default segment when the key holds no folder.

@@ -23,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 Dravik_FlightProfileSegment FullPoint(double distance) {
@@ -92,6 +95,35 @@ struct Checksums {
 };
 
 } // namespace
+
+// A profile's points hold the keys its own case's site asks for, whichever case is current: a
+// case saved while another is open (a copy, an import's source) keeps its attack and yaw angles
+// exactly when its own site lets them be edited.
+TEST(FlightProfile, APointsKeysFollowTheSiteOfItsOwnCase) {
+    for (const bool ownShowsAngles : {true, false}) {
+        Dravik_Case &current = FreshCurrentCase();
+        Dravik_GetSite(current)->SetShowOrvatNonHelicopterAttackAndYawAngles(!ownShowsAngles);
+        Dravik_Case own;
+        Dravik_InsureRequiredChunksPresent(own);
+        Dravik_GetSite(own)->SetShowOrvatNonHelicopterAttackAndYawAngles(ownShowsAngles);
+        const Dravik_Chunk_FlightTrack *track = AddTrack(own, Dravik_FlightTrackType_Departure);
+        const Dravik_Chunk_FlightProfile *profile =
+            AddProfile(own, example::OrvatFixedWing, {FullPoint(0), FullPoint(1000)}, track);
+        ASSERT_TRUE(profile);
+        KV_RegistryFolder folder;
+        profile->SaveToFolder(&folder);
+        const KV_RegistryItemSequence *points = folder.GetSequenceIfExists("Segments");
+        ASSERT_TRUE(points);
+        KV_RegistryFolder scratch;
+        KV_CopySequenceItemIntoFolder(*points, 0, scratch);
+        const std::vector<std::string> keys = Keys(*scratch.GetFolder(KV_SequenceItemKey));
+        const auto holds = [&keys](const char *key) {
+            return std::find(keys.begin(), keys.end(), key) != keys.end();
+        };
+        EXPECT_EQ(holds("YawAngle"), ownShowsAngles) << "own site shows the angles: " << ownShowsAngles;
+        EXPECT_EQ(holds("AngleOfAttack"), ownShowsAngles) << "own site shows the angles: " << ownShowsAngles;
+    }
+}
 
 TEST(FlightProfile, ProfilesOfEveryClassRoundTripThroughXmlByteForByte) {
     FreshCurrentCase();
@@ -185,7 +217,12 @@ TEST(FlightProfile, DamagedFoldersLoadWithoutEndingAProgramThatStopsOnFailedAsse
          [](KV_RegistryFolder &f) {
              KV_Vector<Dravik_FlightProfileSegment> points(2);
              KV_SetSequence<Dravik_FlightProfileSegment>(
-                 &f, "Segments", Dravik_SetFlightProfileSegment_FlightProfileClass_Unrecognized,
+                 &f, "Segments",
+                 [](KV_RegistryFolder *folder, const KV_String &key,
+                    const Dravik_FlightProfileSegment &point) {
+                     Dravik_SetFlightProfileSegment(folder, key, point,
+                                                    Dravik_Chunk_FlightProfileClass_Unrecognized, nullptr);
+                 },
                  KV_ReadOnlyIterator<Dravik_FlightProfileSegment>(
                      new KV_AccumulatingIteratorReference<Dravik_FlightProfileSegment>(points)));
              KV_SetString(&f, "Aircraft", example::OrvatFixedWing);

@@ -63,7 +63,7 @@ KV_UID HashOf(const Segment &s) {
 
 std::vector<std::string> StoredKeys(const Segment &s, Dravik_Chunk_FlightProfileClassType profileClass) {
     KV_RegistryFolder folder;
-    Dravik_SetFlightProfileSegment(&folder, "X", s, profileClass);
+    Dravik_SetFlightProfileSegment(&folder, "X", s, profileClass, Dravik_GetSite(*Dravik_GetCurrentCase()));
     return Keys(*folder.GetFolder("X"));
 }
 } // namespace
@@ -228,7 +228,8 @@ TEST(FlightProfileSegment, LabelKeysAndNotesAreWrittenOnlyWhereTheyDifferFromThe
                   "LeftDispersionWidth", "NacelleAngle", "OrvatAircraftConfiguration", "OrvatPowerSetting",
                   "Power", "RightDispersionWidth", "RollAngle", "ThrustVectorAngle", "YawAngle"}));
     KV_RegistryFolder folder;
-    Dravik_SetFlightProfileSegment(&folder, "X", s, Dravik_Chunk_FlightProfileClass_Kaldo);
+    Dravik_SetFlightProfileSegment(&folder, "X", s, Dravik_Chunk_FlightProfileClass_Kaldo,
+                                   Dravik_GetSite(*Dravik_GetCurrentCase()));
     const Segment back = Dravik_GetFlightProfileSegment(&folder, "X", Segment());
     EXPECT_EQ(back.GetManualLabelLocation_Distance(), 10.0);
     EXPECT_EQ(back.GetLabelTextMethod(), Segment::LabelTextMethod_Manual);
@@ -237,7 +238,8 @@ TEST(FlightProfileSegment, LabelKeysAndNotesAreWrittenOnlyWhereTheyDifferFromThe
 TEST(FlightProfileSegment, AKaldoFolderReadsBackTheFieldsItLacksWithTheirDefaults) {
     FreshCurrentCase();
     KV_RegistryFolder folder;
-    Dravik_SetFlightProfileSegment(&folder, "X", FullSegment(), Dravik_Chunk_FlightProfileClass_Kaldo);
+    Dravik_SetFlightProfileSegment(&folder, "X", FullSegment(), Dravik_Chunk_FlightProfileClass_Kaldo,
+                                   Dravik_GetSite(*Dravik_GetCurrentCase()));
     const Segment back = Dravik_GetFlightProfileSegment(&folder, "X", FullSegment());
     // The reader's own defaults stand in for absent keys only through the default segment given.
     EXPECT_EQ(back.GetOrvatPowerSetting(), 77.0);
@@ -252,7 +254,8 @@ TEST(FlightProfileSegment, AKaldoFolderReadsBackTheFieldsItLacksWithTheirDefault
     EXPECT_EQ(fresh.GetManualLabelText(), KV_String("label"));
     // Absent notes are empty notes, whatever the default segment holds.
     KV_RegistryFolder noNotes;
-    Dravik_SetFlightProfileSegment(&noNotes, "X", Segment(), Dravik_Chunk_FlightProfileClass_Unrecognized);
+    Dravik_SetFlightProfileSegment(&noNotes, "X", Segment(), Dravik_Chunk_FlightProfileClass_Unrecognized,
+                                   Dravik_GetSite(*Dravik_GetCurrentCase()));
     EXPECT_EQ(Dravik_GetFlightProfileSegment(&noNotes, "X", FullSegment()).GetNotes(), KV_String());
     // No sub-folder: the default segment itself.
     EXPECT_EQ(HashOf(Dravik_GetFlightProfileSegment(&folder, "Y", FullSegment())), HashOf(FullSegment()));
@@ -326,7 +329,8 @@ TEST(FlightProfileSegment, StoredNumbersBeyondThePageLimitsAreKeptAndFoundAndOut
 TEST(FlightProfileSegment, EveryStoredKeyReachesItsOwnFieldAndOtherKeysArePassedOver) {
     FreshCurrentCase();
     KV_RegistryFolder folder;
-    Dravik_SetFlightProfileSegment(&folder, "X", FullSegment(), Dravik_Chunk_FlightProfileClass_Unrecognized);
+    Dravik_SetFlightProfileSegment(&folder, "X", FullSegment(), Dravik_Chunk_FlightProfileClass_Unrecognized,
+                                   Dravik_GetSite(*Dravik_GetCurrentCase()));
     EXPECT_EQ(HashOf(Dravik_GetFlightProfileSegment(&folder, "X", Segment())), HashOf(FullSegment()));
 
     KV_RegistryFolder *point = folder.GetFolder("X");
@@ -349,7 +353,8 @@ TEST(FlightProfileSegment, PointsReadFromTheSequenceAreThoseTheSequenceReaderGiv
     using Writer = void (*)(KV_RegistryFolder *, const KV_String &);
     const Writer points[] = {
         [](KV_RegistryFolder *f, const KV_String &k) {
-            Dravik_SetFlightProfileSegment(f, k, FullSegment(), Dravik_Chunk_FlightProfileClass_Unrecognized);
+            Dravik_SetFlightProfileSegment(f, k, FullSegment(), Dravik_Chunk_FlightProfileClass_Unrecognized,
+                                           Dravik_GetSite(*Dravik_GetCurrentCase()));
         },
         [](KV_RegistryFolder *f, const KV_String &k) {
             KV_RegistryFolder *point = f->GetFolder(k);

@@ -18,6 +18,7 @@
 #include "KVF_Metrics.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVGIS_CoordinateSystem.h"
+#include "KV_Assert.h"
 #include "KV_DebugLog.h"
 #include "KV_ToString.h"
 
@@ -178,6 +179,16 @@ const char *const QuickAddHints =
     "  short distance units are set to feet, the long distance units\n"
     "  are set to nautical miles, and the coordinate system is set to\n"
     "  degrees of longitude and latitude.\n";
+// The declaration of the segment point's field under the key, whose limits the grid's input and
+// the quick-add take.
+const KV_FieldInfo &PointField(const char *key) {
+    const KV_Field<Dravik_MilitaryTrainingRouteSegment> *field =
+        Dravik_MilitaryTrainingRouteSegment::GetFieldList().FindField(key);
+    KV_AssertText(field != nullptr, "a segment point field",
+                  "editor/ui/pages/Dravik_View_MilitaryTrainingRoute");
+    static const KV_FieldInfo none;
+    return field ? field->GetInfo() : none;
+}
 } // namespace
 
 // ---- the segment-point grid ----
@@ -187,22 +198,21 @@ Dravik_ControlGridGlyph_MilitaryTrainingRoute::Dravik_ControlGridGlyph_MilitaryT
     : Dravik_MapPointGridGlyph(view, "Segment Point", 0, "&Segment Points", routeId, "~Segment~") {
     const auto longUnits = Dravik_UnitNameOf(Dravik_UnitsQuantity::LongDistance);
     const auto shortUnits = Dravik_UnitNameOf(Dravik_UnitsQuantity::ShortDistance);
-    const double minWidth = Dravik_GetMinRivvelMilitaryTrainingRouteWidth();
-    const double maxWidth = Dravik_GetMaxRivvelMilitaryTrainingRouteWidth();
+    const KV_FieldInfo &radius = PointField("TurnRadius");
+    const KV_FieldInfo &left = PointField("LeftWidth");
+    const KV_FieldInfo &right = PointField("RightWidth");
     Columns.Add("Coordinates", Dravik_CoordinateRow(), &Segment::GetLocation, &Segment::SetLocation);
     TurnRadius = &Columns
-                      .Add("Turn\nRadius",
-                           LongDistanceCell(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
-                                            Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius()),
+                      .Add("Turn\nRadius", LongDistanceCell(radius.Lowest, radius.Highest),
                            &Segment::GetTurnRadius, &Segment::SetTurnRadius)
                       .Unit(longUnits);
     LeftWidth = &Columns
-                     .Add("Left\nWidth*", LongDistanceCell(minWidth, maxWidth), &Segment::GetLeftWidth,
+                     .Add("Left\nWidth*", LongDistanceCell(left.Lowest, left.Highest), &Segment::GetLeftWidth,
                           &Segment::SetLeftWidth)
                      .Unit(longUnits);
     RightWidth = &Columns
-                      .Add("Right\nWidth*", LongDistanceCell(minWidth, maxWidth), &Segment::GetRightWidth,
-                           &Segment::SetRightWidth)
+                      .Add("Right\nWidth*", LongDistanceCell(right.Lowest, right.Highest),
+                           &Segment::GetRightWidth, &Segment::SetRightWidth)
                       .Unit(longUnits);
     Columns.Add("Width\nVariation*", VariationCell(), &Segment::GetWidthVariation,
                 &Segment::SetWidthVariation);
@@ -290,11 +300,13 @@ KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::ParseQuickAddText(
     Dravik_QuickAddParser parser;
     parser.AddOptionalDoubleParameter(QA_X, "X", -coordinateLimit, coordinateLimit, 0);
     parser.AddOptionalDoubleParameter(QA_Y, "Y", -coordinateLimit, coordinateLimit, 0);
-    parser.AddOptionalDoubleParameter(
-        QA_TurnRadius, "TR", longUnits.BaseToDefault(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius()),
-        longUnits.BaseToDefault(Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius()), 0);
-    const double minWidth = longUnits.BaseToDefault(Dravik_GetMinRivvelMilitaryTrainingRouteWidth());
-    const double maxWidth = longUnits.BaseToDefault(Dravik_GetMaxRivvelMilitaryTrainingRouteWidth());
+    const KV_FieldInfo &radius = PointField("TurnRadius");
+    parser.AddOptionalDoubleParameter(QA_TurnRadius, "TR", longUnits.BaseToDefault(radius.Lowest),
+                                      longUnits.BaseToDefault(radius.Highest), 0);
+    // One width sets both sides, which share their limits.
+    const KV_FieldInfo &width = PointField("LeftWidth");
+    const double minWidth = longUnits.BaseToDefault(width.Lowest);
+    const double maxWidth = longUnits.BaseToDefault(width.Highest);
     parser.AddOptionalDoubleParameter(QA_Width, "W", minWidth, maxWidth, 0);
     parser.AddOptionalDoubleParameter(QA_LeftWidth, "L", minWidth, maxWidth, 0);
     parser.AddOptionalDoubleParameter(QA_RightWidth, "R", minWidth, maxWidth, 0);
@@ -367,6 +379,31 @@ KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::ParseQuickAddText(
     if (present(QA_Notes))
         segment.SetNotes(KV_Strip(parser.GetStringParameterValue(QA_Notes), Strip_Both, ' '));
     return KV_String();
+}
+
+int32_t Dravik_ControlGridGlyph_MilitaryTrainingRoute::FindFieldOfKey(const KV_String &listKey,
+                                                                      const KV_String &itemKey) const {
+    static const struct {
+        const char *Key;
+        FieldType Field;
+    } columns[] = {{"Location", Field_Coordinates},
+                   {"TurnRadius", Field_TurnRadius},
+                   {"LeftWidth", Field_LeftWidth},
+                   {"RightWidth", Field_RightWidth},
+                   {"WidthVariation", Field_WidthVariation},
+                   {"Floor", Field_Floor},
+                   {"TurnExitFloor", Field_TurnExitFloor},
+                   {"FloorVariation", Field_FloorVariation},
+                   {"Notes", Field_Notes}};
+    if (!(listKey == KV_String("Segments")))
+        return -1;
+    // A part of a field ("Location/X") is edited in the field's column.
+    const int32_t slash = itemKey.FindIndexOfFirstOccurrence('/');
+    const KV_String field = slash < 0 ? itemKey : itemKey.Left(slash);
+    for (const auto &column : columns)
+        if (field == KV_String(column.Key))
+            return column.Field;
+    return -1;
 }
 
 KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::GetQuickAddHints() const {

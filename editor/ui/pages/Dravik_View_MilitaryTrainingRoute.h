@@ -44,6 +44,9 @@ public:
     KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
     KV_String GetQuickAddHints() const override;
     void UpdateDynamicViewState() override;
+    // The column of a segment point's field stored under the key; the label's place and text are
+    // edited in the map options dialog, not in a column.
+    int32_t FindFieldOfKey(const KV_String &listKey, const KV_String &itemKey) const override;
 
     // The quick-add text applied to the segment; an empty message on success.
     static KV_String ParseQuickAddText(const KV_String &text, Segment &segment);

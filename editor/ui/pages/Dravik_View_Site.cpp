@@ -27,6 +27,7 @@
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KV_DebugLog.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -57,52 +58,51 @@ public:
         const int32_t nameLength = Dravik_GetTessamMaxBannerNameLength();
         const KVF_TextRow multiLine(0, KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
         Rows.Section("Case Information");
-        Rows.Add("Case &Name", KVF_TextRow(nameLength), &Site::GetCaseName, &Site::SetCaseName);
-        Rows.Add("Case A&bstract", multiLine, &Site::GetCaseAbstract, &Site::SetCaseAbstract);
-        Rows.Add("Case &Purpose", multiLine, &Site::GetCasePurpose, &Site::SetCasePurpose);
-        Rows.Add("Case N&otes", multiLine, &Site::GetCaseNotes, &Site::SetCaseNotes);
+        Rows.Add(Label("CaseName"), KVF_TextRow(nameLength), &Site::GetCaseName, &Site::SetCaseName);
+        Rows.Add(Label("CaseAbstract"), multiLine, &Site::GetCaseAbstract, &Site::SetCaseAbstract);
+        Rows.Add(Label("CasePurpose"), multiLine, &Site::GetCasePurpose, &Site::SetCasePurpose);
+        Rows.Add(Label("CaseNotes"), multiLine, &Site::GetCaseNotes, &Site::SetCaseNotes);
         Rows.Section("Site Information");
-        Rows.Add("&Site Name", KVF_TextRow(nameLength), &Site::GetSiteName, &Site::SetSiteName);
-        Rows.Add("S&ite Notes", multiLine, &Site::GetSiteNotes, &Site::SetSiteNotes);
+        Rows.Add(Label("SiteName"), KVF_TextRow(nameLength), &Site::GetSiteName, &Site::SetSiteName);
+        Rows.Add(Label("SiteNotes"), multiLine, &Site::GetSiteNotes, &Site::SetSiteNotes);
         Rows.Section("Noise Models");
-        Models = &Rows.Add("Noise Models", KVF_CustomRow<Dravik_NoiseModelIdSetInputGlyph>([] {
+        Models = &Rows.Add(Label("NoiseModels"), KVF_CustomRow<Dravik_NoiseModelIdSetInputGlyph>([] {
                                return new Dravik_NoiseModelIdSetInputGlyph();
                            }),
                            &Site::GetNoiseModels, &Site::SetNoiseModels);
         Rows.Section("Reference Point");
-        Rows.Add("&Reference Point Name", KVF_TextRow(nameLength), &Site::GetReferencePointName,
+        Rows.Add(Label("ReferencePointName"), KVF_TextRow(nameLength), &Site::GetReferencePointName,
                  &Site::SetReferencePointName);
         auto &location =
-            Rows.Add("Reference Point Lat/Lon&g",
+            Rows.Add(Label("ReferencePointLocation"),
                      KVF_CustomRow<KVGISxKVF_CoordinateInputGlyph>(&Dravik_CreateReferencePointLocationInput),
                      &Site::GetReferencePointLocation, &Site::SetReferencePointLocation)
                 .Within();
         Rows.Place([&location](Dravik_TableRowLayout &layout) {
             Dravik_TableCreator &creator = layout.AccessCreator();
-            creator.AddLabel("Reference Point Lat/Lon&g");
+            creator.AddLabel(Label("ReferencePointLocation"));
             creator.AddControl_Start();
             creator.AddControl_AddControl(location.Get());
             creator.AddControl_AddSpace();
             creator.AddControl_AddLabel("WGS-84 Datum");
             creator.AddControl_End();
         });
-        Rows.Add("Reference Point Ele&vation", Dravik_ElevationRow(), &Site::GetReferencePointElevation,
+        Rows.Add(Label("ReferencePointElevation"), Dravik_ElevationRow(), &Site::GetReferencePointElevation,
                  &Site::SetReferencePointElevation)
             .Unit(" above mean sea level");
         Rows.Section("Operations");
-        Rows.Add("Fl&ying Days per Month",
-                 KVF_FloatRow(30, 6, Dravik_GetMinAverageFlyingDaysPerMonth(),
-                              Dravik_GetMaxAverageFlyingDaysPerMonth()),
+        const KV_FieldInfo &flyingDays = Site::GetFieldInfo("AverageFlyingDaysPerMonth");
+        Rows.Add(flyingDays.Label, KVF_FloatRow(30, 6, flyingDays.Lowest, flyingDays.Highest),
                  &Site::GetAverageFlyingDaysPerMonth, &Site::SetAverageFlyingDaysPerMonth)
             .HideWhen(Hides(Row_FlyingDays));
-        Rows.Add("&Annual Operating Days",
-                 KVF_IntegerRow(365, Dravik_GetMinAnnualOperatingDays(), Dravik_GetMaxAnnualOperatingDays(),
-                                3),
+        const KV_FieldInfo &annualDays = Site::GetFieldInfo("AnnualOperatingDays");
+        Rows.Add(annualDays.Label,
+                 KVF_IntegerRow(365, int32_t(annualDays.Lowest), int32_t(annualDays.Highest), 3),
                  &Site::GetAnnualOperatingDays, &Site::SetAnnualOperatingDays)
             .HideWhen(Hides(Row_AnnualDays));
         // A stored number of periods other than two shows, and saves, as three.
         Rows.Add(
-            "N&umber of Daily Periods", KVF_ChoiceRow({TwoPeriods, ThreePeriods}),
+            Label("NumDailyPeriods"), KVF_ChoiceRow({TwoPeriods, ThreePeriods}),
             KVF_RowField<Site, int32_t>{
                 [](const Site &site) { return site.GetNumDailyPeriods() == Site::NumDailyPeriods_2 ? 0 : 1; },
                 [](Site &site, const int32_t &index) {
@@ -110,9 +110,11 @@ public:
                 }});
         Rows.Section("Magnetic Declination");
         // The declination as its size and its direction; a west declination is stored negative.
+        const KV_FieldInfo &declination = Site::GetFieldInfo("MagneticDeclination");
         auto &size =
-            Rows.Add("Magnetic &Declination",
-                     KVF_FloatRow(0, 4, 0, Dravik_GetMaxMagneticDeclination(), KVF_FloatInput_NoExponent),
+            Rows.Add(declination.Label,
+                     KVF_FloatRow(0, 4, 0, std::max(-declination.Lowest, declination.Highest),
+                                  KVF_FloatInput_NoExponent),
                      KVF_RowField<Site, double>{
                          [](const Site &site) { return std::fabs(site.GetMagneticDeclination()); },
                          [](Site &site, const double &value) {
@@ -120,7 +122,7 @@ public:
                          }})
                 .Within();
         auto &direction =
-            Rows.Add("Magnetic &Declination", KVF_ChoiceRow({West, East}),
+            Rows.Add(declination.Label, KVF_ChoiceRow({West, East}),
                      KVF_RowField<Site, int32_t>{
                          [](const Site &site) { return site.GetMagneticDeclination() < 0 ? 0 : 1; },
                          [](Site &site, const int32_t &index) {
@@ -130,7 +132,7 @@ public:
                 .Within();
         Rows.Place([&size, &direction](Dravik_TableRowLayout &layout) {
             Dravik_TableCreator &creator = layout.AccessCreator();
-            creator.AddLabel("Magnetic &Declination");
+            creator.AddLabel(Label("MagneticDeclination"));
             creator.AddControl_Start();
             creator.AddControl_AddControl(size.Get());
             creator.AddControl_AddLabel(" \xB0");
@@ -140,9 +142,10 @@ public:
         });
         Rows.Section("Contact Information");
         for (const ContactField &c : ContactFields)
-            Rows.Add(c.Label, KVF_CustomRow<KVF_TextEditGlyph>(&CreateContactBox), c.Get, c.Set);
+            Rows.Add(Label(c.Key), KVF_CustomRow<KVF_TextEditGlyph>(&CreateContactBox), c.Get, c.Set);
         Rows.Section("Flight Track Advanced Options").HideWhen(Hides(Row_Tracks));
-        Rows.Add("Fields", KVF_CheckListRow({ShowFieldText("Heading", "flight track")}),
+        Rows.Add(Label("ShowField_FlightTrack_Heading"),
+                 KVF_CheckListRow({ShowFieldText("Heading", "flight track")}),
                  KVF_RowField<Site, std::vector<bool>>{[](const Site &site) {
                                                            return std::vector<bool>{
                                                                site.GetShowField_FlightTrack_Heading()};
@@ -152,7 +155,7 @@ public:
                                                        }})
             .HideWhen(Hides(Row_Tracks));
         Rows.Section("Flight Profile Advanced Options").HideWhen(Hides(Row_Profiles));
-        Rows.Add("Fields",
+        Rows.Add(Label("ShowField_FlightProfile_ClimbAngle"),
                  KVF_CheckListRow({ShowFieldText("Climb Angle", "flight profile"),
                                    ShowFieldText("Climb Rate", "flight profile"),
                                    ShowFieldText("Duration", "flight profile")}),
@@ -169,7 +172,7 @@ public:
                      }})
             .HideWhen(Hides(Row_Profiles));
         Rows.Section("Orvat Advanced Options").HideWhen(Hides(Row_Orvat));
-        Rows.Add("Attack/Yaw Angles",
+        Rows.Add(Label("ShowOrvatNonHelicopterAttackAndYawAngles"),
                  KVF_CheckRow("Allow editing of attack and yaw angles for non-helicopter Orvat aircraft"),
                  &Site::GetShowOrvatNonHelicopterAttackAndYawAngles,
                  &Site::SetShowOrvatNonHelicopterAttackAndYawAngles)
@@ -196,23 +199,26 @@ public:
 
 private:
     struct ContactField {
-        const char *Label;
+        const char *Key;
         KV_String (Site::*Get)() const;
         void (Site::*Set)(const KV_String &);
     };
     static constexpr ContactField ContactFields[] = {
-        {"Name", &Site::GetContact_Name, &Site::SetContact_Name},
-        {"Position/Title", &Site::GetContact_Position, &Site::SetContact_Position},
-        {"Organization", &Site::GetContact_Organization, &Site::SetContact_Organization},
-        {"Address", &Site::GetContact_Address, &Site::SetContact_Address},
-        {"City", &Site::GetContact_City, &Site::SetContact_City},
-        {"State/Province", &Site::GetContact_State, &Site::SetContact_State},
-        {"Zip/Postal Code", &Site::GetContact_PostalCode, &Site::SetContact_PostalCode},
-        {"Country", &Site::GetContact_Country, &Site::SetContact_Country},
-        {"Telephone", &Site::GetContact_Telephone, &Site::SetContact_Telephone},
-        {"Fax", &Site::GetContact_Fax, &Site::SetContact_Fax},
-        {"E-mail", &Site::GetContact_Email, &Site::SetContact_Email},
+        {"Contact_Name", &Site::GetContact_Name, &Site::SetContact_Name},
+        {"Contact_Position", &Site::GetContact_Position, &Site::SetContact_Position},
+        {"Contact_Organization", &Site::GetContact_Organization, &Site::SetContact_Organization},
+        {"Contact_Address", &Site::GetContact_Address, &Site::SetContact_Address},
+        {"Contact_City", &Site::GetContact_City, &Site::SetContact_City},
+        {"Contact_State", &Site::GetContact_State, &Site::SetContact_State},
+        {"Contact_PostalCode", &Site::GetContact_PostalCode, &Site::SetContact_PostalCode},
+        {"Contact_Country", &Site::GetContact_Country, &Site::SetContact_Country},
+        {"Contact_Telephone", &Site::GetContact_Telephone, &Site::SetContact_Telephone},
+        {"Contact_Fax", &Site::GetContact_Fax, &Site::SetContact_Fax},
+        {"Contact_Email", &Site::GetContact_Email, &Site::SetContact_Email},
     };
+
+    // The label the site's declaration gives the field under the key.
+    static const KV_String &Label(const char *key) { return Site::GetFieldInfo(key).Label; }
 
     static KVF_TextEditGlyph *CreateContactBox() {
         auto *box = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);

@@ -77,17 +77,26 @@ KVF_Glyph *ElementFieldControl(const Dravik_View &view, const Dravik_FieldPlace 
     return nullptr;
 }
 
-// The row of the page labelled as the field's declaration labels it.
-KVF_Glyph *LabelledRow(const Dravik_View &view, const KV_String &key) {
+// The page's chunk in the current case: the view's instance, or for a single-instance type's page
+// (whose id names no instance) the type's one chunk, which is held under the type's id.
+const Dravik_Chunk *ChunkOfView(const Dravik_View &view) {
     Dravik_Case *current = Dravik_GetCurrentCase();
-    const Dravik_Chunk *chunk =
-        current ? current->GetChunkByInstanceId(view.GetViewId().GetInstanceId()) : nullptr;
+    if (!current)
+        return nullptr;
+    const Dravik_ViewId &id = view.GetViewId();
+    return current->GetChunkByInstanceId(id.GetInstanceId().IsNull() ? id.GetViewTypeId()
+                                                                     : id.GetInstanceId());
+}
+
+// The control of the page labelled as the field's declaration labels it: by its row's label, or
+// by its label within a row of several controls.
+KVF_Glyph *LabelledRow(const Dravik_View &view, const KV_String &key) {
+    const Dravik_Chunk *chunk = ChunkOfView(view);
     const KV_FieldInfo *info = chunk ? Dravik_FindFieldInfo(*chunk, key) : nullptr;
     if (!info || info->Label.IsEmpty())
         return nullptr;
-    const KV_UID id = CreateEnvelopeIdFromControlLabelText(info->Label);
     for (Dravik_SelectedControl_Envelope *envelope : OnPage<Dravik_SelectedControl_Envelope>())
-        if (envelope->GetId() == id)
+        if (envelope->IsLabelled(info->Label))
             return envelope;
     return nullptr;
 }

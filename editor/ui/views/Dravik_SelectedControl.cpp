@@ -44,10 +44,32 @@ Dravik_SelectedControl_Envelope *FindMatchingEnvelope(const KV_UID &id) {
 Dravik_SelectedControl_Envelope::Dravik_SelectedControl_Envelope(KVF_Glyph *control, const KV_UID &id)
     : KVF_ChangeableClientNullContainerGlyph(control), Id(id) {}
 
-Dravik_SelectedControl_Envelope::Dravik_SelectedControl_Envelope(KVF_Glyph *control, const KV_String &idText)
-    : KVF_ChangeableClientNullContainerGlyph(control), Id(CreateEnvelopeIdFromControlLabelText(idText)) {}
+Dravik_SelectedControl_Envelope::Dravik_SelectedControl_Envelope(KVF_Glyph *control,
+                                                                 const KV_String &rowLabel,
+                                                                 const KV_String &inRowLabel)
+    : KVF_ChangeableClientNullContainerGlyph(control),
+      Id(CreateEnvelopeIdFromControlLabelText(rowLabel + inRowLabel)), RowLabel(rowLabel),
+      InRowLabel(inRowLabel) {}
 
 Dravik_SelectedControl_Envelope::~Dravik_SelectedControl_Envelope() = default;
+
+bool Dravik_SelectedControl_Envelope::IsLabelled(const KV_String &text) const {
+    const KV_String wanted = Dravik_PlainLabelText(text);
+    if (wanted.IsEmpty())
+        return false;
+    return Dravik_PlainLabelText(RowLabel) == wanted || Dravik_PlainLabelText(InRowLabel) == wanted;
+}
+
+KV_String Dravik_PlainLabelText(const KV_String &label) {
+    std::string shown;
+    for (const char *c = label.GetCharPtr(); *c; ++c)
+        if (*c != '&' || c[1] == '&')
+            shown += *c == '&' ? *++c : *c;
+    const size_t first = shown.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return KV_String();
+    return KV_String(shown.substr(first, shown.find_last_not_of(' ') - first + 1).c_str());
+}
 
 KV_UID CreateEnvelopeIdFromControlLabelText(const KV_String &text) {
     std::string kept;

@@ -14,15 +14,29 @@
 class Dravik_SelectedControl_Envelope : public KVF_ChangeableClientNullContainerGlyph {
 public:
     Dravik_SelectedControl_Envelope(KVF_Glyph *control, const KV_UID &id);
-    // The id made from the label text by CreateEnvelopeIdFromControlLabelText.
-    Dravik_SelectedControl_Envelope(KVF_Glyph *control, const KV_String &idText);
+    // The id made by CreateEnvelopeIdFromControlLabelText from the row's label followed by the
+    // label within the row that the control follows (none for a control alone on its row).
+    Dravik_SelectedControl_Envelope(KVF_Glyph *control, const KV_String &rowLabel,
+                                    const KV_String &inRowLabel = KV_String());
     ~Dravik_SelectedControl_Envelope() override;
 
     KV_UID GetId() const { return Id; }
+    const KV_String &GetRowLabel() const { return RowLabel; }
+    const KV_String &GetInRowLabel() const { return InRowLabel; }
+    // Whether the control's row label or its label within the row reads as the plain text, its
+    // access key marks and surrounding blanks left aside ("Lon&g Name" reads "Long Name"); an
+    // envelope made from an id alone reads as no text.
+    bool IsLabelled(const KV_String &text) const;
 
 private:
     KV_UID Id;
+    KV_String RowLabel;
+    KV_String InRowLabel;
 };
+
+// The label as it reads on the page: without its access key marks ("R&&D" reads "R&D") and the
+// blanks around it.
+KV_String Dravik_PlainLabelText(const KV_String &label);
 
 // The MD4 digest of the text in lower case without its blanks and ampersands, so that letter
 // case, spacing and mnemonic markers do not change the id.

@@ -187,7 +187,7 @@ void Dravik_TableCreator::AddControl_Start() {
 
 void Dravik_TableCreator::AddControl_AddControl(KVF_Glyph *control) {
     KV_AssertText(WorkRow != nullptr, "WorkRow", SourceFile);
-    KVF_Glyph *envelope = new Dravik_SelectedControl_Envelope(control, LastLabel + LastInRowLabel);
+    KVF_Glyph *envelope = new Dravik_SelectedControl_Envelope(control, LastLabel, LastInRowLabel);
     if (WorkRow)
         WorkRow->AddToRightEdge(envelope);
     else

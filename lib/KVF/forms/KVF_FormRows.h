@@ -608,8 +608,8 @@ public:
         return nullptr;
     }
 
-    // The control of the first built row, in order, whose label reads as the plain text, its access
-    // key mark left aside ("Flight Trac&k" reads "Flight Track", "R&&D" reads "R&D"). Null when no
+    // The control of the first built row, in order, whose label reads as the text does, their access
+    // key marks left aside ("Flight Trac&k" reads "Flight Track", "R&&D" reads "R&D"). Null when no
     // row is labelled so.
     KVF_Glyph *FindControlLabelled(const KV_String &text) const {
         const auto read = [](const KV_String &label) {
@@ -619,7 +619,7 @@ public:
                     shown += *c == '&' ? *++c : *c;
             return shown;
         };
-        const std::string wanted = text.GetCharPtr();
+        const std::string wanted = read(text);
         for (const auto &row : Rows)
             if (row->Built && row->GetControl() && !wanted.empty() && read(row->Label) == wanted)
                 return row->GetControl();

@@ -9,7 +9,10 @@
 #include "KV_Registry.h"
 #include "KV_StringSubroutines.h"
 
+#include <w32si_refusedtext.h>
+
 #include <algorithm>
+#include <string>
 
 namespace {
 const char *const SourceFile = "KVF_TextEditGlyph.cpp";
@@ -453,11 +456,25 @@ int32_t KVF_TextEditGlyph::Cust_GetTabWidth(int32_t, const int32_t *widthTable) 
 
 // A one-line field takes the first line of what is pasted, without the control characters no key
 // types there (a tab only where tabs are allowed): such a text is often a name that goes on, one to
-// a line, into a file.
+// a line, into a file. The lines left out are said in the program's notice of text not taken, so a
+// paste is never cut without a word; a line end after the one line leaves nothing out.
 KV_String KVF_TextEditGlyph::Cust_PreprocessPastedText(const KV_String &text) const {
     if (LineMode != LineMode_SingleLine)
         return text;
     const KV_String line = KV_StringSubs::GetFirstLine(text);
+    // The lines up to the last that holds more than its line end.
+    int32_t lines = 0, counted = 0;
+    for (int32_t i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == '\n')
+            ++counted;
+        else if (text[i] != '\r')
+            lines = counted + 1;
+    }
+    if (lines > 1) {
+        const std::string message = "The pasted text holds " + std::to_string(lines) +
+                                    " lines; this field holds one line, and took the first only.";
+        W32SI_NoteRefusedText(message.c_str(), 0);
+    }
     KV_String kept;
     for (int32_t i = 0; i < line.GetLength(); ++i) {
         const auto c = static_cast<unsigned char>(line[i]);

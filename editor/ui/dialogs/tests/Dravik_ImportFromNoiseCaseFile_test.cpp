@@ -111,13 +111,16 @@ struct RecordImports {
     ~RecordImports() { Dravik_GetHistoryOptions() = Saved; }
 };
 
-const char *const DefaultSummary = "                        IMPORT SUMMARY\n"
+// The summary's heading, then its list of what will be imported.
+const char *const SummaryHeading = "                        IMPORT SUMMARY\n"
                                    "\n"
                                    "This is a summary of the import options that have been selected\n"
                                    "on the other pages of this dialog box.\n"
                                    "\n"
                                    "The following data will be imported from \"other.dravik\":\n"
                                    "\n";
+const std::string DefaultSummary =
+    std::string(SummaryHeading) + "    Nothing: no objects or options are chosen on the other pages.\n";
 } // namespace
 
 TEST(ImportFromNoiseCaseFile, AnEmptyStoreGivesTheDefaults) {
@@ -219,8 +222,8 @@ TEST(ImportFromNoiseCaseFile, TheSummaryDescribesTheOptions) {
     settings.AddOrUpdate(one->GetInstanceId(), one->GetItems()[1].GetId());
     SetInitialGroupSettings(settings, &store);
     const std::string text = Str(GetSummaryText(imported, file, Groups({one->GetInstanceId()}), &store));
-    EXPECT_EQ(text.substr(0, std::string(DefaultSummary).size()), DefaultSummary);
-    const std::string rest = text.substr(std::string(DefaultSummary).size());
+    EXPECT_EQ(text.substr(0, std::string(SummaryHeading).size()), SummaryHeading);
+    const std::string rest = text.substr(std::string(SummaryHeading).size());
     EXPECT_EQ(rest, "    All Flight Profiles where Flight Profile Name matches F*\n"
                     "\n"
                     "    In addition, the \"Automatically Import Linked Objects\" option\n"

@@ -190,7 +190,8 @@ const char *const DefaultSummary = "                        IMPORT SUMMARY\n"
                                    "on the other pages of this dialog box.\n"
                                    "\n"
                                    "The following data will be imported from \"other.dravik\":\n"
-                                   "\n";
+                                   "\n"
+                                   "    Nothing: no objects or options are chosen on the other pages.\n";
 
 const Dravik_ChunkType *FirstImportType(bool single) {
     for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment())

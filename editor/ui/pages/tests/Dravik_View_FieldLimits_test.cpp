@@ -2,16 +2,22 @@
 // check holds to its page's limits, found on its page as going to the field finds it, is edited by
 // an input that takes exactly those limits, so that a value the page takes is never one the check
 // refuses, and one the check takes is never refused by the page. A page limit written beside the
-// field's instead of taken from it shows here as soon as the two part. Choices are their lists'
-// (their dropdowns hold them); numbers that going to the field does not reach on the page (tables
-// of monthly values and of a list's elements the grid does not name) are not compared.
+// field's instead of taken from it shows here as soon as the two part. Each field with a label,
+// found so, stands on the row its declaration names, so that going to a field that cannot be found
+// by changing it (a link) finds its row by that label. The case has three daily periods, so that
+// the evening's inputs show. Choices are their lists' (their dropdowns hold them); numbers that
+// going to the field does not reach on the page (the weather's values, the terrain grids' options,
+// the run's settings, the contour levels, the ground cover library) are not compared.
 #include "DravikPageTestSupport.h"
 #include "EveryEditPage.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkFieldKinds.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_ControlGridGlyph.h"
 #include "Dravik_GoToField.h"
+#include "Dravik_SelectedControl.h"
 #include "Dravik_Subsystem_TextPane.h"
 #include "Dravik_View.h"
 
@@ -22,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -65,16 +72,13 @@ bool Same(double a, double b) {
     return a == b || std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
 }
 
+const Dravik_Chunk *PageObject(const Dravik_View *view);
+
 // The fields of the page's object held to limits whose input takes other limits, each as "key
 // page limits vs declared limits"; and how many inputs were compared.
 std::string Mismatches(int &compared) {
     const Dravik_View *view = Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView();
-    // The object of a single-instance type's page is the type's one object.
-    Dravik_Case &current = *Dravik_GetCurrentCase();
-    const Dravik_Chunk *chunk =
-        view ? current.GetChunkByInstanceId(view->GetViewId().GetInstanceId()) : nullptr;
-    if (view && !chunk)
-        chunk = current.GetAnyChunkOfType(view->GetViewId().GetViewTypeId());
+    const Dravik_Chunk *chunk = PageObject(view);
     if (!chunk)
         return "no object;";
     std::string mismatches;
@@ -99,6 +103,55 @@ std::string Mismatches(int &compared) {
     return mismatches;
 }
 
+// The page's object: the view's instance, or a single-instance type's one object.
+const Dravik_Chunk *PageObject(const Dravik_View *view) {
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    const Dravik_Chunk *chunk =
+        view ? current.GetChunkByInstanceId(view->GetViewId().GetInstanceId()) : nullptr;
+    return view && !chunk ? current.GetAnyChunkOfType(view->GetViewId().GetViewTypeId()) : chunk;
+}
+
+// The fields of the page's object with a label whose input, found as going to the field finds it,
+// stands on a row labelled otherwise, each as "key: declared label vs row label"; and how many
+// labels were compared. A cell of a grid is named by its column, which the grid's own test pins.
+std::string LabelMismatches(int &compared) {
+    const Dravik_View *view = Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView();
+    const Dravik_Chunk *chunk = PageObject(view);
+    if (!chunk)
+        return "no object;";
+    std::string mismatches;
+    for (const KV_FieldInfo *info : Dravik_DeclaredFields(*chunk)) {
+        KVF_Glyph *control =
+            info->Label.IsEmpty() ? nullptr : Dravik_FindFieldControlOnPage(*view, info->Key);
+        const Dravik_SelectedControl_Envelope *envelope = nullptr;
+        bool inGrid = false;
+        for (KVF_Glyph *glyph = control; glyph && !envelope && !inGrid; glyph = glyph->GetParent()) {
+            envelope = dynamic_cast<const Dravik_SelectedControl_Envelope *>(glyph);
+            inGrid = dynamic_cast<const Dravik_ControlGridGlyph *>(glyph) != nullptr;
+        }
+        if (!envelope || inGrid)
+            continue;
+        // The arc's start heading is the heading of the figures about an aid, which the radial's
+        // page names as its heading.
+        if (info->Key == KV_String("Heading") &&
+            view->GetViewId().GetViewTypeId() == Dravik_GetArcChunkTypeId())
+            continue;
+        ++compared;
+        if (!envelope->IsLabelled(info->Label))
+            mismatches +=
+                Str(info->Key) + ": " + Str(info->Label) + " vs " + Str(envelope->GetRowLabel()) + ";";
+    }
+    return mismatches;
+}
+
+// Three daily periods, as well as what the page's type needs.
+std::function<void(Dravik_Case &)> WithThreePeriods(const std::function<void(Dravik_Case &)> &setup) {
+    return [setup](Dravik_Case &aCase) {
+        setup(aCase);
+        Dravik_GetSite(aCase)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
+    };
+}
+
 class EveryPageLimits : public ::testing::TestWithParam<PageCase> {};
 
 } // namespace
@@ -106,20 +159,24 @@ class EveryPageLimits : public ::testing::TestWithParam<PageCase> {};
 TEST_P(EveryPageLimits, EveryInputTakesTheLimitsOfItsField) {
     SKIP_UNLESS_FRESH_PROCESS();
     const PageCase page = GetParam();
-    EXPECT_EXIT(RunEditor(page.setup, Dravik_ViewId(),
+    EXPECT_EXIT(RunEditor(WithThreePeriods(page.setup), Dravik_ViewId(),
                           {[page] {
                                Dravik_GoToView(page.view());
                                KeepGoing();
                            },
                            Idle(), Idle(),
                            [] {
-                               int compared = 0;
+                               int compared = 0, labelled = 0;
                                const std::string mismatches = Mismatches(compared);
                                Note(mismatches.empty() ? "every input takes its field's limits" : mismatches);
-                               GTEST_LOG_(INFO) << compared << " inputs compared";
+                               const std::string labels = LabelMismatches(labelled);
+                               Note(labels.empty() ? "every input stands on its field's row" : labels);
+                               GTEST_LOG_(INFO)
+                                   << compared << " limits and " << labelled << " labels compared";
                                KeepGoing();
                            }}),
-                ::testing::ExitedWithCode(0), "every input takes its field's limits;");
+                ::testing::ExitedWithCode(0),
+                "every input takes its field's limits;every input stands on its field's row;");
 }
 
 INSTANTIATE_TEST_SUITE_P(EditPages, EveryPageLimits, ::testing::ValuesIn(every_edit_page::Pages()), PageName);

@@ -10,7 +10,9 @@
 #include "Dravik_Subsystem_ListPane.h"
 
 #include "KVF_NumericInputGlyph.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
+#include "KVR_Clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -166,5 +168,62 @@ TEST(PointOfInterestPage, ANewPointsNameShowsInTheListOnceTyped) {
                                Idle(), Idle(), noteList("named")}),
                     ::testing::ExitedWithCode(0), "added SCHOOL;unnamed\\*;;named FARM\\*;SCHOOL;;")
             << end.How;
+    }
+}
+
+// A name of several lines pasted into the one-line name field takes its first line, and the notice
+// of text not taken says how many lines the paste held; a line end after one line is no other line.
+TEST(PointOfInterestPage, ANamePastedWithSeveralLinesTakesTheFirstAndSaysSo) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const auto name = [] { return Find<KVF_TextEditGlyph>("&Name"); };
+    const struct {
+        const char *Pasted;
+        const char *Seen;
+    } pastes[] = {
+        {"FARM\r\nBARN\nMILL",
+         "Text Not Taken: The pasted text holds 3 lines; this field holds one line, and "
+         "took the first only.;FARM;"},
+        {"FARM\r\n", "no notice;FARM;"},
+    };
+    for (const auto &paste : pastes) {
+        const std::string pasted = paste.Pasted;
+        EXPECT_EXIT(
+            RunEditor(PointIn(Dravik_NoiseModelId_Tessam), Dravik_ViewId(),
+                      {[] {
+                           Dravik_GoToView(PointPage());
+                           KeepGoing();
+                       },
+                       Idle(), ClickLater([name] { return name(); }),
+                       [name, pasted] {
+                           W32SI_TypeKey(VK_END);
+                           for (int32_t i = 0; i < name()->GetText().GetLength(); ++i)
+                               W32SI_TypeKey(VK_BACK);
+                           KVR_Clipboard::SetContents(KV_String(pasted.c_str()));
+                           W32SI_PressKey(VK_CONTROL, TRUE);
+                           W32SI_TypeKey('V');
+                           W32SI_PressKey(VK_CONTROL, FALSE);
+                           KeepGoing();
+                       },
+                       Idle(), Idle(),
+                       [] {
+                           std::string text;
+                           for (KVF_SimpleBreakingTextDisplayGlyph *t :
+                                dravik_dialog_test::InFrontDialog<KVF_SimpleBreakingTextDisplayGlyph>())
+                               text += Str(t->GetText());
+                           if (KVF_DialogBox *d = FrontDialog()) {
+                               Note(Str(d->GetTitle()) + ": " + text);
+                               TypeKeyAndGoOn(VK_RETURN);
+                               return;
+                           }
+                           Note("no notice");
+                           KeepGoing();
+                       },
+                       Idle(),
+                       [name] {
+                           Note(Str(name()->GetText()));
+                           KeepGoing();
+                       }}),
+            ::testing::ExitedWithCode(0), paste.Seen)
+            << paste.Pasted;
     }
 }

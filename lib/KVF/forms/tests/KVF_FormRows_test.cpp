@@ -393,9 +393,8 @@ TEST_F(KVF_FormRowsTest, TheRowShowingAChangeIsTheOneWhoseFieldDiffers) {
     }
 }
 
-// The row labelled as a field's declaration labels it in plain text, the row's label read without
-// its access-key mark ("&&" stands for "&"): none for a row the rule left out, a label no row has, or no
-// label at all.
+// The row labelled as a field's declaration labels it, the two read without their access-key marks
+// ("&&" stands for "&"): none for a row the rule left out, a label no row has, or no label at all.
 TEST_F(KVF_FormRowsTest, TheRowLabelledAsAFieldIsFoundWithoutItsAccessKey) {
     KVF_FormRows<Style> rows;
     auto &name = rows.Add("Na&me", KVF_TextRow(8), &Style::Name);
@@ -409,8 +408,8 @@ TEST_F(KVF_FormRowsTest, TheRowLabelledAsAFieldIsFoundWithoutItsAccessKey) {
         const char *Label;
         KVF_Glyph *Expected;
     } cases[] = {
-        {"Name", name.Get()}, {"R&D", label.Get()}, {"RD", nullptr},
-        {"Count", nullptr},   {"Width", nullptr},   {"", nullptr},
+        {"Name", name.Get()}, {"Na&me", name.Get()}, {"R&&D", label.Get()}, {"R&D", nullptr},
+        {"RD", nullptr},      {"Count", nullptr},    {"Width", nullptr},    {"", nullptr},
     };
     for (const auto &c : cases)
         EXPECT_EQ(rows.FindControlLabelled(c.Label), c.Expected) << c.Label;
