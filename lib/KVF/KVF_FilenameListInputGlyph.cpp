@@ -128,6 +128,15 @@ void KVF_FilenameListInputGlyph::HandleNotification(KVF_NotificationMessage &mes
     KVF_ControlGlyph::HandleNotification(message, secondTry);
 }
 
+void KVF_FilenameListInputGlyph::HandleKeyboardInitiatedDialogFocusGain() {
+    KVF_ControlGlyph::HandleKeyboardInitiatedDialogFocusGain();
+    if (!SimpleGrid)
+        return;
+    KVF_StandardGridGlyph *grid = SimpleGrid->AccessStandardGrid();
+    grid->PutOnFocusPath();
+    grid->HandleKeyboardInitiatedDialogFocusGain();
+}
+
 void KVF_FilenameListInputGlyph::DispatchControlChangeNotification() {
     KVF_FilenameListInputChangeNotificationMessage message(this);
     Dispatch(message);
