@@ -16,6 +16,7 @@
 #include <w32si_record.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -290,27 +291,30 @@ KVF_ControlGlyph *KVF_DialogActionGlyph::GetCurrentControl() const {
 }
 
 void KVF_DialogActionGlyph::SelectNextControl() {
-    const std::vector<KVF_ControlGlyph *> sequence = DialogControlSequence(this);
-    if (sequence.empty())
-        return;
-    KVF_ControlGlyph *current = CurrentInSequence(this, sequence);
-    KVF_ControlGlyph *next = nullptr;
-    for (size_t i = 0; i + 1 < sequence.size(); ++i)
-        if (sequence[i] == current)
-            next = sequence[i + 1];
-    SelectControl(next ? next : sequence.front());
+    StepThroughSequence(+1);
 }
 
 void KVF_DialogActionGlyph::SelectPreviousControl() {
+    StepThroughSequence(-1);
+}
+
+void KVF_DialogActionGlyph::StepThroughSequence(int direction) {
     const std::vector<KVF_ControlGlyph *> sequence = DialogControlSequence(this);
     if (sequence.empty())
         return;
+    const auto n = static_cast<std::ptrdiff_t>(sequence.size());
     KVF_ControlGlyph *current = CurrentInSequence(this, sequence);
-    KVF_ControlGlyph *previous = nullptr;
-    for (size_t i = 1; i < sequence.size(); ++i)
-        if (sequence[i] == current)
-            previous = sequence[i - 1];
-    SelectControl(previous ? previous : sequence.back());
+    const auto found = std::find(sequence.begin(), sequence.end(), current);
+    // Without a current control the first step lands on the first (or last) stop.
+    std::ptrdiff_t at = found == sequence.end() ? (direction > 0 ? -1 : n) : found - sequence.begin();
+    // A stop whose focus lands where it already is (a list that hands the focus to its add button,
+    // the stop after it) is passed over.
+    for (std::ptrdiff_t step = 0; step < n; ++step) {
+        at = ((at + direction) % n + n) % n;
+        SelectControl(sequence[size_t(at)]);
+        if (!current || CurrentInSequence(this, sequence) != current)
+            return;
+    }
 }
 
 void KVF_DialogActionGlyph::InsureControlHasFocus() {

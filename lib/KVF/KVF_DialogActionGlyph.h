@@ -72,6 +72,9 @@ protected:
 
 private:
     void ClearIndicators();
+    // Moves the focus to the next (+1) or previous (-1) Tab stop that takes it away from where
+    // it is.
+    void StepThroughSequence(int direction);
     // The "keys" line of the record, and after a Tab the "focus" line before it.
     void RecordKeys(bool afterTab);
 

@@ -132,7 +132,10 @@ void KVF_FilenameListInputGlyph::HandleKeyboardInitiatedDialogFocusGain() {
     KVF_ControlGlyph::HandleKeyboardInitiatedDialogFocusGain();
     if (!SimpleGrid)
         return;
+    // An empty list's focus is its add button already.
     KVF_StandardGridGlyph *grid = SimpleGrid->AccessStandardGrid();
+    if (grid->IsEmpty())
+        return;
     grid->PutOnFocusPath();
     grid->HandleKeyboardInitiatedDialogFocusGain();
 }
