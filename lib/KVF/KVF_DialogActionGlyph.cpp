@@ -6,6 +6,7 @@
 #include "KVF_ChildGlyphIterator.h"
 #include "KVF_ClientWithPopupButtonControlGlyph.h"
 #include "KVF_ControlGlyph.h"
+#include "KVF_GridGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_MessageRouter.h"
@@ -70,13 +71,18 @@ std::vector<KVF_ControlGlyph *> DialogControlSequence(const KVF_Glyph *root) {
         KVF_ControlGlyph *control = it.Value();
         if (IsTabStop(control))
             sequence.push_back(control);
-        // The push buttons a control holds beside what takes its focus (a field's "...", a file
-        // list's row buttons) follow it.
+        // The push buttons a control holds beside what takes its focus, made Tab stops that a click
+        // leaves the focus beside (a field's "...", a file list's row buttons), follow it; a grid's
+        // cell editors are the grid's own.
+        if (dynamic_cast<KVF_GridGlyph *>(control))
+            continue;
         for (KV_Iterator<KVF_ControlGlyph *> inner = KVF_GetTopmostChildControlGlyphIterator(control, true);
-             inner.IsValid(); inner.Increment())
-            if (dynamic_cast<KVF_StandardButtonGlyph *>(inner.Value()) && IsTabStop(inner.Value()) &&
-                !IsTheControlsOwnButton(control, inner.Value()))
-                sequence.push_back(inner.Value());
+             inner.IsValid(); inner.Increment()) {
+            auto *button = dynamic_cast<KVF_StandardButtonGlyph *>(inner.Value());
+            if (button && !button->GetPressTakesFocus() && IsTabStop(button) &&
+                !IsTheControlsOwnButton(control, button))
+                sequence.push_back(button);
+        }
     }
     return sequence;
 }
