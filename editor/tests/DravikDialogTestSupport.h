@@ -5,6 +5,7 @@
 #include "../../lib/KVF/tests/KVFDialogTestSupport.h"
 
 #include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_TopLevelGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,12 @@ template <class T> inline std::vector<T *> InFrontDialog() {
     return found;
 }
 
-// Presses the front dialog's text button of that text, or fails naming the buttons there are.
+// Presses the front dialog's text button of that text (as written or as shown, without its
+// mnemonic's mark), or fails naming the buttons there are.
 inline void ClickDialogButton(const std::string &text) {
     for (KVF_StandardTextButtonGlyph *b : InFrontDialog<KVF_StandardTextButtonGlyph>())
-        if (Str(b->GetText()) == text) {
+        if (Str(b->GetText()) == text ||
+            Str(KVF_MnemonicQueryMessage::RemoveMenomics(b->GetText())) == text) {
             ClickOn(b);
             return;
         }

@@ -204,7 +204,7 @@ public:
         Format = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(-1, nullptr, nullptr);
         for (auto it = KVGIS_ExportFilterType::GetRegisteredFilters(); it.IsValid(); it.Increment())
             Format->AddElement(it.Value()->GetName());
-        Properties = new KVF_StandardTextButtonGlyph("Properties", KVF_ButtonGlyph::ToggleMode_OneState,
+        Properties = new KVF_StandardTextButtonGlyph("&Properties", KVF_ButtonGlyph::ToggleMode_OneState,
                                                      KVF_ButtonGlyph::State_Up);
         auto *formatRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
         formatRow->SetInterglyphMargin(Metric(KVF_SizeMetric_Space16).x);

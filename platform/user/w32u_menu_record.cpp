@@ -2,6 +2,7 @@
 // reader that polls the file never sees half a line of a finished event.
 
 #include "w32u_menu_record.h"
+#include "w32si_record.h"
 #include "w32u_internal.h"
 
 #include <fcntl.h>
@@ -157,3 +158,19 @@ void Waiting() {
 }
 
 } // namespace w32u::record
+
+bool W32SI_Recording() {
+    return w32u::record::Recording();
+}
+
+void W32SI_RecordLine(const char *kind, const std::vector<std::string> &fields) {
+    if (!w32u::record::Recording())
+        return;
+    std::string line;
+    w32u::record::Escape(line, kind);
+    for (const std::string &field : fields) {
+        line += '\t';
+        w32u::record::Escape(line, field.c_str());
+    }
+    w32u::record::Write(line);
+}

@@ -24,6 +24,9 @@
 //                                 follow, each e:TITLE (takes input), d:TITLE (disabled, as
 //                                 the owner of a modal dialog is) or t:TITLE (a transient
 //                                 window, a child of the desktop: a drop-down's open list)
+//
+// A program adds lines of its own kinds in the same form (w32si_record.h), which a reader that does
+// not know them passes over.
 
 #include <string>
 #include <vector>

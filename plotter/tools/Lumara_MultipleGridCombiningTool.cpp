@@ -144,13 +144,13 @@ public:
         OutputInput->AddFilter("All files", "*", &AllFilter, false);
         OutputInput->SetInitialFilter(&GridFilter);
         OutputInput->SetOptionsFolderName("Lumara_MultipleGridCombiningTool_OutputGridFile");
-        AddToClientArea(OutputInput, "Output grid:");
+        AddToClientArea(OutputInput, "Output &grid:");
 
         MethodInput = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
             KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
         for (int32_t code = 0; code < Combine::DataPointCombinationFunctionCode_Num; ++code)
             MethodInput->AddElement(Combine::GetFunctionName(code));
-        AddToClientArea(MethodInput, "Method to use to combine the data points:");
+        AddToClientArea(MethodInput, "&Method to use to combine the data points:");
 
         auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
         column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space4).y);

@@ -4,7 +4,8 @@
 // The items are those the menus hold as the program runs, so an item added later is swept too;
 // each item of the recorded list of its kind (data/menu-sweep-<kind>.txt) must be among them. No
 // item may end the program but File > Exit, show a fatal error or leave a fatal-error report, and
-// whatever an item opens (a model run among them) closes or is cancelled with Escape. Alt+Down on
+// whatever an item opens (a model run among them) closes or is cancelled with Escape, every button
+// of the dialogs they open is reached by Tab and has a key. Alt+Down on
 // each kind of drop-down opens it and leaves the menu bar alone.
 
 #include <gtest/gtest.h>
@@ -109,13 +110,14 @@ TEST(DravikMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBar
 
     // The type selector lies before the list (Alt+L); F twice there chooses the flight profiles,
     // whose page holds the Flight Track drop-down (Alt+K). The DAFIF import's dialog opens on its
-    // VERSION file's name, whose "..." button opens at Alt+Down; its search units follow the radius.
+    // VERSION file's name, whose "..." button opens at Alt+Down; the button follows, then the search
+    // radius and its units.
     const std::vector<x11test::DropDownProbe> dropDowns = {
         {"the list pane's type selector", {"Alt+L", "Shift+Tab"}},
         {"a flight profile's Flight Track", {"Alt+L", "Shift+Tab", "F", "F", "Alt+K"}},
         {"the DAFIF import's VERSION file \"...\"", {"Alt+F", "D", "R", "window Import Runway(s)"}},
         {"the DAFIF import's search radius units",
-         {"Alt+F", "D", "R", "window Import Runway(s)", "Tab", "Tab"}},
+         {"Alt+F", "D", "R", "window Import Runway(s)", "Tab", "Tab", "Tab"}},
     };
     for (const std::string &failure : x11test::CheckDropDowns(*server, program, dropDowns))
         ADD_FAILURE() << failure;

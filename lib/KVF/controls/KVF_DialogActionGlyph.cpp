@@ -1,14 +1,25 @@
 #include "KVF_DialogActionGlyph.h"
 
 #include "KVF_ActionQueue.h"
+#include "KVF_ButtonGlyph.h"
 #include "KVF_Canvas.h"
 #include "KVF_ChildGlyphIterator.h"
+#include "KVF_ClientWithPopupButtonControlGlyph.h"
 #include "KVF_ControlGlyph.h"
+#include "KVF_GridGlyph.h"
+#include "KVF_LabelGlyph.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_MessageRouter.h"
 #include "KVF_RadioButtonGlyph.h"
+#include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TopLevelGlyph.h"
 
+#include <w32si_record.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,18 +37,30 @@ bool SelfOrAncestorHasZeroExtent(const KVF_Glyph *glyph) {
     return glyph->SelfOrParentHasZeroExtent();
 }
 
+// Whether the glyph is laid out and shown: it and every ancestor with an extent.
+bool IsShown(const KVF_Glyph *glyph) {
+    if (glyph->GetBoundingBox().x < NotLaidOutX)
+        return false;
+    for (const KVF_Glyph *g = glyph; g; g = g->GetParent())
+        if (g->GetBoundingBox().width <= 0 || g->GetBoundingBox().height <= 0)
+            return false;
+    return true;
+}
+
 // Whether Tab stops at the control.
 bool IsTabStop(KVF_ControlGlyph *control) {
     if (!control->IsFocusable())
         return false;
     if (auto *radio = dynamic_cast<KVF_RadioButtonGlyph *>(control); radio && !radio->IsChecked())
         return false;
-    if (control->GetBoundingBox().x < NotLaidOutX)
-        return false;
-    for (const KVF_Glyph *g = control; g; g = g->GetParent())
-        if (g->GetBoundingBox().width <= 0 || g->GetBoundingBox().height <= 0)
-            return false;
-    return true;
+    return IsShown(control);
+}
+
+// Whether the button is the control's own focus: the "..." of a field that has no other.
+bool IsTheControlsOwnButton(const KVF_ControlGlyph *control, const KVF_ControlGlyph *button) {
+    auto *field = dynamic_cast<const KVF_ClientWithPopupButtonControlGlyph *>(control);
+    return field && field->GetFocusCode() == KVF_ClientWithPopupButtonControlGlyph::FocusCode_PopupButton &&
+           field->GetPopupButton() == button;
 }
 
 std::vector<KVF_ControlGlyph *> DialogControlSequence(const KVF_Glyph *root) {
@@ -48,6 +71,18 @@ std::vector<KVF_ControlGlyph *> DialogControlSequence(const KVF_Glyph *root) {
         KVF_ControlGlyph *control = it.Value();
         if (IsTabStop(control))
             sequence.push_back(control);
+        // The push buttons a control holds beside what takes its focus, made Tab stops that a click
+        // leaves the focus beside (a field's "...", a file list's row buttons), follow it; a grid's
+        // cell editors are the grid's own.
+        if (dynamic_cast<KVF_GridGlyph *>(control))
+            continue;
+        for (KV_Iterator<KVF_ControlGlyph *> inner = KVF_GetTopmostChildControlGlyphIterator(control, true);
+             inner.IsValid(); inner.Increment()) {
+            auto *button = dynamic_cast<KVF_StandardButtonGlyph *>(inner.Value());
+            if (button && !button->GetPressTakesFocus() && IsTabStop(button) &&
+                !IsTheControlsOwnButton(control, button))
+                sequence.push_back(button);
+        }
     }
     return sequence;
 }
@@ -57,6 +92,60 @@ bool AnswersMnemonic(KVF_Glyph *glyph, char mnemonic) {
     KVF_MnemonicQueryMessage query(mnemonic);
     glyph->Dispatch(query);
     return query.IsHandled();
+}
+
+// ---- The record's "keys" and "focus" lines ----
+
+std::string RecordId(const KVF_Glyph *glyph) {
+    char id[32];
+    std::snprintf(id, sizeof id, "%p", static_cast<const void *>(glyph));
+    return id;
+}
+
+// The control of the focus path that Tab goes on from: the deepest one in the sequence (the "..."
+// button of a field, not the field).
+KVF_ControlGlyph *CurrentInSequence(const KVF_Glyph *root, const std::vector<KVF_ControlGlyph *> &sequence) {
+    KVF_ControlGlyph *current = nullptr;
+    for (KVF_Glyph *g = root->GetFocusChild(); g; g = g->GetFocusChild())
+        if (auto *control = dynamic_cast<KVF_ControlGlyph *>(g);
+            control && std::find(sequence.begin(), sequence.end(), control) != sequence.end())
+            current = control;
+    return current;
+}
+
+// Whether the button opens the popup of the field it belongs to.
+bool IsPopupButtonOfAField(const KVF_ButtonGlyph *button) {
+    for (const KVF_Glyph *g = button->GetParent(); g; g = g->GetParent())
+        if (auto *field = dynamic_cast<const KVF_ClientWithPopupButtonControlGlyph *>(g))
+            return field->GetPopupButton() == button;
+    return false;
+}
+
+bool AnswersAnyMnemonic(KVF_Glyph *glyph) {
+    for (char c = 'a'; c <= 'z'; ++c)
+        if (AnswersMnemonic(glyph, c))
+            return true;
+    for (char c = '0'; c <= '9'; ++c)
+        if (AnswersMnemonic(glyph, c))
+            return true;
+    return false;
+}
+
+// A button's name in the record: its text as shown, or its picture's tip; a "..." button, or one
+// without either, is named with the label before it as well.
+std::string ButtonName(const KVF_StandardButtonGlyph *button, bool popup, const KV_String &label) {
+    KV_String text;
+    if (auto *t = dynamic_cast<const KVF_StandardTextButtonGlyph *>(button))
+        text = KVF_MnemonicQueryMessage::RemoveMenomics(t->GetText());
+    std::string name = text.GetCharPtr();
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name.empty())
+        name = button->GetTooltipMessageText().GetCharPtr();
+    if ((popup || name.empty() || name == "...") && !label.IsEmpty())
+        name += std::string(name.empty() ? "" : " ") + "beside \"" +
+                KVF_MnemonicQueryMessage::RemoveMenomics(label).GetCharPtr() + "\"";
+    return name.empty() ? "(a button without text)" : name;
 }
 } // namespace
 
@@ -140,6 +229,65 @@ KVF_ControlGlyph *KVF_DialogActionGlyph::GetLastControl() const {
     return sequence.empty() ? nullptr : sequence.back();
 }
 
+void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
+    if (!W32SI_Recording())
+        return;
+    KeysRecorded = true;
+    if (!RecordsItsKeys())
+        return;
+    const std::vector<KVF_ControlGlyph *> sequence = DialogControlSequence(this);
+    if (afterTab) {
+        // The control that holds the focus itself: a field's button, or what a field shows.
+        KVF_ControlGlyph *focused = nullptr;
+        for (KVF_Glyph *g = FocusChild; g; g = g->GetFocusChild())
+            if (auto *control = dynamic_cast<KVF_ControlGlyph *>(g))
+                focused = control;
+        if (focused)
+            W32SI_RecordLine("focus", {RecordId(focused)});
+    }
+    std::vector<std::string> fields{std::to_string(sequence.size())};
+    KV_String label;
+    // Depth first, parent before children, as the dialog's own searches go; hidden pages are
+    // passed over.
+    std::vector<KVF_Glyph *> stack{this};
+    while (!stack.empty()) {
+        KVF_Glyph *g = stack.back();
+        stack.pop_back();
+        if (g->HasZeroExtent())
+            continue;
+        if (auto *l = dynamic_cast<KVF_LabelGlyph *>(g); l && !l->Cust_GetLabelText().IsEmpty())
+            label = l->Cust_GetLabelText();
+        // A button that is part of another control and takes no focus (a drop-down's arrow) is
+        // that control's.
+        auto *button = dynamic_cast<KVF_StandardButtonGlyph *>(g);
+        bool inControl = false;
+        for (const KVF_Glyph *a = button ? button->GetParent() : nullptr; a && a != this && !inControl;
+             a = a->GetParent())
+            inControl = dynamic_cast<const KVF_ControlGlyph *>(a) != nullptr;
+        if (button && button->IsEnabled() && IsShown(button) && (!inControl || button->IsFocusable())) {
+            const bool popup = IsPopupButtonOfAField(button);
+            std::string flags;
+            if (std::find(sequence.begin(), sequence.end(), button) != sequence.end())
+                flags += 't';
+            if (AnswersAnyMnemonic(button))
+                flags += 'm';
+            if (IsDefaultButton(button))
+                flags += 'd';
+            if (IsCancelButton(button))
+                flags += 'c';
+            if (popup)
+                flags += 'a';
+            fields.push_back((flags.empty() ? "-" : flags) + ":" + RecordId(button) + ":" +
+                             ButtonName(button, popup, label));
+        }
+        std::vector<KVF_Glyph *> children;
+        for (KVF_Glyph *c = g->GetFirstChild(); c; c = g->GetNextChild(c))
+            children.push_back(c);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    W32SI_RecordLine("keys", fields);
+}
+
 KVF_ControlGlyph *KVF_DialogActionGlyph::GetCurrentControl() const {
     for (KVF_Glyph *g = FocusChild; g; g = g->GetFocusChild()) {
         if (auto *control = dynamic_cast<KVF_ControlGlyph *>(g))
@@ -149,27 +297,30 @@ KVF_ControlGlyph *KVF_DialogActionGlyph::GetCurrentControl() const {
 }
 
 void KVF_DialogActionGlyph::SelectNextControl() {
-    const std::vector<KVF_ControlGlyph *> sequence = DialogControlSequence(this);
-    if (sequence.empty())
-        return;
-    KVF_ControlGlyph *current = GetCurrentControl();
-    KVF_ControlGlyph *next = nullptr;
-    for (size_t i = 0; i + 1 < sequence.size(); ++i)
-        if (sequence[i] == current)
-            next = sequence[i + 1];
-    SelectControl(next ? next : sequence.front());
+    StepThroughSequence(+1);
 }
 
 void KVF_DialogActionGlyph::SelectPreviousControl() {
+    StepThroughSequence(-1);
+}
+
+void KVF_DialogActionGlyph::StepThroughSequence(int direction) {
     const std::vector<KVF_ControlGlyph *> sequence = DialogControlSequence(this);
     if (sequence.empty())
         return;
-    KVF_ControlGlyph *current = GetCurrentControl();
-    KVF_ControlGlyph *previous = nullptr;
-    for (size_t i = 1; i < sequence.size(); ++i)
-        if (sequence[i] == current)
-            previous = sequence[i - 1];
-    SelectControl(previous ? previous : sequence.back());
+    const auto n = static_cast<std::ptrdiff_t>(sequence.size());
+    KVF_ControlGlyph *current = CurrentInSequence(this, sequence);
+    const auto found = std::find(sequence.begin(), sequence.end(), current);
+    // Without a current control the first step lands on the first (or last) stop.
+    std::ptrdiff_t at = found == sequence.end() ? (direction > 0 ? -1 : n) : found - sequence.begin();
+    // A stop whose focus lands where it already is (a list that hands the focus to its add button,
+    // the stop after it) is passed over.
+    for (std::ptrdiff_t step = 0; step < n; ++step) {
+        at = ((at + direction) % n + n) % n;
+        SelectControl(sequence[size_t(at)]);
+        if (!current || CurrentInSequence(this, sequence) != current)
+            return;
+    }
 }
 
 void KVF_DialogActionGlyph::InsureControlHasFocus() {
@@ -178,6 +329,8 @@ void KVF_DialogActionGlyph::InsureControlHasFocus() {
     KVF_ControlGlyph *current = GetCurrentControl();
     if (!current || SelfOrAncestorHasZeroExtent(current))
         SelectNextControl();
+    if (!KeysRecorded)
+        RecordKeys(false);
 }
 
 bool KVF_DialogActionGlyph::AttemptToApplyMnemonic(char mnemonic) {
@@ -252,10 +405,12 @@ void KVF_DialogActionGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTr
         SelectNextControl();
         ActivateKeyboardNavigationIndicator_Focus();
         message.SetHandled();
+        RecordKeys(true);
     } else if (key == Key_Tab && message.Modifiers(KVF_Shift_Down, KVF_Control_Any, KVF_Alt_Up)) {
         SelectPreviousControl();
         ActivateKeyboardNavigationIndicator_Focus();
         message.SetHandled();
+        RecordKeys(true);
     } else if (key == Key_Alt) {
         ActivateKeyboardNavigationIndicator_Menomics();
     } else if ((key == 'K' || key == 'k') &&

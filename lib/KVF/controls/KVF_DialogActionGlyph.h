@@ -5,12 +5,25 @@
 // mnemonic underlines stay hidden until the keyboard is used. It is an invisible container at the
 // root of a dialog's client tree; a repeating idle action keeps some control focused, so the
 // focus leaves a control whose page was hidden.
+//
+// While the program keeps a menu record (w32si_record.h), the glyph of a standard dialog (one with
+// OK and Cancel, where Enter and Escape answer) tells the tests that drive it from outside what
+// its keyboard reaches, once it first holds the focus and after each Tab and Shift+Tab:
+//   keys STOPS BUTTON...  the number of Tab stops, then each enabled button shown, as
+//                         FLAGS:ID:NAME. FLAGS are letters of t (a Tab stop), m (its mnemonic
+//                         reaches it), d (Enter presses it: the default button), c (Escape
+//                         cancels as it does: the cancel button), a (it opens the popup of a field
+//                         that opens at Alt+Down), or "-" for none; ID is the button's own number
+//                         while it lives, NAME its text, or its picture's tip, with the label
+//                         before it when the text alone would not say which button it is.
+//   focus ID              the control a Tab or Shift+Tab moved the focus to.
 
 #include "KVF_Message.h"
 #include "KVF_NullContainerGlyph.h"
 
 #include <cstdint>
 
+class KVF_ButtonGlyph;
 class KVF_ControlGlyph;
 
 // Resets the indicators of the dialog action glyph it reaches.
@@ -49,9 +62,23 @@ public:
     bool AttemptToApplyMnemonic(char mnemonic);
     void InsureControlHasFocus();
 
+protected:
+    // Whether Enter presses the button wherever the focus is, and whether Escape cancels as the
+    // button does: the default and cancel buttons of a dialog that has them.
+    virtual bool IsDefaultButton(const KVF_ButtonGlyph *) const { return false; }
+    virtual bool IsCancelButton(const KVF_ButtonGlyph *) const { return false; }
+    // Whether the glyph writes the record's "keys" and "focus" lines.
+    virtual bool RecordsItsKeys() const { return false; }
+
 private:
     void ClearIndicators();
+    // Moves the focus to the next (+1) or previous (-1) Tab stop that takes it away from where
+    // it is.
+    void StepThroughSequence(int direction);
+    // The "keys" line of the record, and after a Tab the "focus" line before it.
+    void RecordKeys(bool afterTab);
 
     uint32_t KeyboardNavigationIndicators = 0;
     bool AutodeactivationInstalled = false;
+    bool KeysRecorded = false;
 };

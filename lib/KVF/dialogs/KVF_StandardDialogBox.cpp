@@ -57,6 +57,14 @@ void KVF_DialogBoxManagerGlyph::SetClientControlScroller(KVF_ScrollingContainerG
         ClientControlScroller = scroller;
 }
 
+bool KVF_DialogBoxManagerGlyph::IsDefaultButton(const KVF_ButtonGlyph *button) const {
+    return button && button == DefaultDefaultButton;
+}
+
+bool KVF_DialogBoxManagerGlyph::IsCancelButton(const KVF_ButtonGlyph *button) const {
+    return button && button == Dialog.GetCancelButton();
+}
+
 KVF_ButtonGlyph *KVF_DialogBoxManagerGlyph::GetCurrentDefaultButton() const {
     for (KVF_Glyph *g = FocusChild; g; g = g->GetFocusChild()) {
         if (auto *button = dynamic_cast<KVF_ButtonGlyph *>(g))
@@ -347,8 +355,9 @@ KVF_ButtonGlyph *KVF_StandardDialogBox::AddOKButton(KVF_ButtonGlyph *button, boo
 
 KVF_ButtonGlyph *KVF_StandardDialogBox::AddCancelButton(KVF_ButtonGlyph *button, bool isDefault,
                                                         const KV_Functor<void> &action) {
-    return AddStandardButton(button, "  &Cancel  ", "  Cancel  ", isDefault, action,
-                             &KVF_StandardDialogBox::RespondToCancelButton);
+    CancelButton = AddStandardButton(button, "  &Cancel  ", "  Cancel  ", isDefault, action,
+                                     &KVF_StandardDialogBox::RespondToCancelButton);
+    return CancelButton;
 }
 
 KVF_ButtonGlyph *KVF_StandardDialogBox::AddApplyButton(KVF_ButtonGlyph *button, bool isDefault,

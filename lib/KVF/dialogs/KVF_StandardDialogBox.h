@@ -40,6 +40,11 @@ public:
     // The registered button on the focus path, else the default default button.
     KVF_ButtonGlyph *GetCurrentDefaultButton() const;
 
+protected:
+    bool IsDefaultButton(const KVF_ButtonGlyph *button) const override;
+    bool IsCancelButton(const KVF_ButtonGlyph *button) const override;
+    bool RecordsItsKeys() const override { return true; }
+
 private:
     KVF_StandardDialogBox &Dialog;
     KVF_ButtonGlyph *DefaultDefaultButton = nullptr;
@@ -121,6 +126,8 @@ public:
     KVF_ButtonGlyph *GetDefaultDefaultButton() const;
     KVF_ButtonGlyph *GetCurrentDefaultButton() const;
     KVF_ButtonGlyph *GetDefaultButton() const { return DefaultButton; }
+    // The button AddCancelButton added, whose response Escape gives; null for none.
+    KVF_ButtonGlyph *GetCancelButton() const { return CancelButton; }
     KVF_DialogBoxManagerGlyph *GetDialogBoxManager() const { return DialogBoxManager; }
     KVF_ColumnGlyph *GetClientControlOrganizer() const { return ClientControlOrganizer; }
     KVF_ScrollingContainerGlyph *GetClientControlScroller() const { return ClientControlScroller; }
@@ -140,6 +147,7 @@ private:
     KVF_AlignmentGlyph *ButtonContainer = nullptr;
     KVF_RowGlyph *UtilityButtonRow = nullptr;
     KVF_ButtonGlyph *DefaultButton = nullptr;
+    KVF_ButtonGlyph *CancelButton = nullptr;
     KVF_DialogBoxManagerGlyph *DialogBoxManager = nullptr;
     KVF_ColumnGlyph *ClientControlOrganizer = nullptr;
     KVF_ScrollingContainerGlyph *ClientControlScroller = nullptr;

@@ -1,4 +1,6 @@
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+
+#include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_UnlimitedSize.h"
 
 #include "KVF_ChangeableClientNullContainerGlyph.h"
@@ -234,12 +236,16 @@ void KVF_PLUGIN_OptionsHierarchyDialogBox::Init_AddClientControls(KVF_ColumnGlyp
 }
 
 void KVF_PLUGIN_OptionsHierarchyDialogBox::Init_AddButtons() {
+    // OK and Cancel answer Enter and Escape and leave their letters to the pages; Undo Page and
+    // Apply have no other key.
     SetAddMenomicsToStandardButtons(false);
     AddOKButton(nullptr, true, KV_Functor<void>());
     AddCancelButton(nullptr, false, KV_Functor<void>());
-    AddButton("Undo Page", false, [this] { RespondToUndoPageButton(); });
+    AddButton("&Undo Page", false, [this] { RespondToUndoPageButton(); });
     if (Cust_ShowApplyButton())
-        AddApplyButton(nullptr, false, KV_Functor<void>());
+        AddApplyButton(new KVF_StandardTextButtonGlyph("  &Apply  ", KVF_ButtonGlyph::ToggleMode_OneState,
+                                                       KVF_ButtonGlyph::State_Up),
+                       false, KV_Functor<void>());
 }
 
 void KVF_PLUGIN_OptionsHierarchyDialogBox::RespondToOptionsPageSelection(

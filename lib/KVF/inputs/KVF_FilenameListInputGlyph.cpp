@@ -128,6 +128,18 @@ void KVF_FilenameListInputGlyph::HandleNotification(KVF_NotificationMessage &mes
     KVF_ControlGlyph::HandleNotification(message, secondTry);
 }
 
+void KVF_FilenameListInputGlyph::HandleKeyboardInitiatedDialogFocusGain() {
+    KVF_ControlGlyph::HandleKeyboardInitiatedDialogFocusGain();
+    if (!SimpleGrid)
+        return;
+    // An empty list's focus is its add button already.
+    KVF_StandardGridGlyph *grid = SimpleGrid->AccessStandardGrid();
+    if (grid->IsEmpty())
+        return;
+    grid->PutOnFocusPath();
+    grid->HandleKeyboardInitiatedDialogFocusGain();
+}
+
 void KVF_FilenameListInputGlyph::DispatchControlChangeNotification() {
     KVF_FilenameListInputChangeNotificationMessage message(this);
     Dispatch(message);

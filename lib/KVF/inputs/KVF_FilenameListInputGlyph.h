@@ -46,6 +46,9 @@ public:
     void UpdateMyDesiredSize() override;
     void AcceptLayout() override;
     void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override;
+    // Tab onto the list means its grid (its add button while it is empty), even where one of its
+    // buttons, the Tab stops after it, had the focus last.
+    void HandleKeyboardInitiatedDialogFocusGain() override;
     virtual void DispatchControlChangeNotification();
 
 private:

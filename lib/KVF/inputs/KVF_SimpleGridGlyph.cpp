@@ -332,8 +332,12 @@ void KVF_SimpleGridGlyph::OfferAddButton() {
 
 void KVF_SimpleGridGlyph::HandleFocusChange(KVF_FocusChangeMessage &message, bool secondTry) {
     if (!secondTry && AddButton) {
-        if (message.Change != KVF_FocusChangeMessage::Change_Lose && Grid && Grid->IsEmpty()) {
-            // The focus arriving here goes on down to the add button.
+        // Where the focus goes within: the grid, or one of the buttons (Shift+Tab back to them).
+        bool towardGrid = false;
+        for (KVF_Glyph *g = GetFocusChild(); g && !towardGrid; g = g->GetFocusChild())
+            towardGrid = g == Grid;
+        if (message.Change != KVF_FocusChangeMessage::Change_Lose && Grid && Grid->IsEmpty() && towardGrid) {
+            // The focus arriving at the empty grid goes on down to the add button.
             for (KVF_Glyph *g = AddButton; g != this;) {
                 KVF_Glyph *parent = g->GetParent();
                 KV_AssertText(parent != nullptr, "G1", SourceFile);

@@ -296,6 +296,10 @@ void KVF_ClientWithPopupButtonControlGlyph::HandleKeyboardInitiatedDialogFocusGa
     KVF_ControlGlyph::HandleKeyboardInitiatedDialogFocusGain();
     if (FocusCode != FocusCode_Client)
         return;
+    // Tab onto the control means its client, even where the button, its next Tab stop, had the
+    // focus last.
+    if (Client && GetFocusChild() != Client)
+        Client->PutOnFocusPath();
     if (auto *control = dynamic_cast<KVF_ControlGlyph *>(Client))
         control->HandleKeyboardInitiatedDialogFocusGain();
 }

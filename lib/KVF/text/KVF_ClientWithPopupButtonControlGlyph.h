@@ -35,6 +35,7 @@ public:
     KVF_Glyph *GetClient() { return Client; }
     const KVF_Glyph *GetClient() const { return Client; }
     KVF_ButtonGlyph *GetPopupButton() const { return PopupButton; }
+    FocusCodeType GetFocusCode() const { return FocusCode; }
 
     void InitializeSelf() override;
     void DrawSelf(KVF_Canvas &canvas) override;

@@ -10,6 +10,7 @@
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TopLevelGlyph.h"
 #include "KVPU_StandardCategories.h"
 #include "KVPUxKVFTestSupport.h"
 #include "KV_Exception.h"
@@ -66,7 +67,7 @@ void ClickButton(const std::string &text) {
     std::vector<KVF_StandardTextButtonGlyph *> buttons;
     FindAll(TheDialog->GetClientGlyph(), buttons);
     for (KVF_StandardTextButtonGlyph *b : buttons)
-        if (Str(b->GetText()) == text) {
+        if (Str(KVF_MnemonicQueryMessage::RemoveMenomics(b->GetText())) == text) {
             ClickOn(b);
             KeepGoing();
             return;

@@ -4,6 +4,7 @@
 // an item added later is swept too; each item of the recorded list of its kind
 // (data/menu-sweep-<kind>.txt) must be among them. No item may end the program but File > Exit,
 // show a fatal error or leave a fatal-error report, and whatever an item opens closes with Escape.
+// Every button of the dialogs the items open is reached by Tab and has a key.
 // Alt+Down on each kind of drop-down opens it and leaves the menu bar alone.
 
 #include <gtest/gtest.h>
@@ -97,13 +98,13 @@ TEST(LumaraMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBar
     program.MainTitleStart = std::string("Lumara ") + LumaraVersion;
     program.DesktopRoot = folder / "desktop";
 
-    // Export to GIS opens on its format. The grid combining tool opens on its list's first
-    // button; Tab leads to the output grid's name, then the method.
+    // Export to GIS opens on its format. In the grid combining tool Alt+G leads to the output
+    // grid's name and Alt+M to the method.
     const std::vector<x11test::DropDownProbe> dropDowns = {
         {"Export to GIS's format", {"Alt+F", "E", "window Export to GIS"}},
         {"the grid combining tool's output grid \"...\"",
-         {"Alt+T", "M", "window Combine Multiple Grids", "Tab"}},
-        {"the grid combining tool's method", {"Alt+T", "M", "window Combine Multiple Grids", "Tab", "Tab"}},
+         {"Alt+T", "M", "window Combine Multiple Grids", "Alt+G"}},
+        {"the grid combining tool's method", {"Alt+T", "M", "window Combine Multiple Grids", "Alt+M"}},
     };
     for (const std::string &failure : x11test::CheckDropDowns(*server, program, dropDowns))
         ADD_FAILURE() << failure;

@@ -1,18 +1,23 @@
 // Dialog keyboard navigation on a laid-out tree of buttons, check boxes and radio buttons: Tab and
-// Shift+Tab wrap over the Tab stops only, mnemonics move the focus (two owners of one mnemonic go
-// to the first in tree order), the indicators go on and off, and a focused control whose page is
-// hidden hands the focus on at the next idle pass.
+// Shift+Tab wrap over the Tab stops only (the push buttons a control holds among them), mnemonics
+// move the focus (two owners of one mnemonic go to the first in tree order), the indicators go on
+// and off, and a focused control whose page is hidden hands the focus on at the next idle pass.
 
 #include "KVF_DialogActionGlyph.h"
 
 #include "KVFTestSupport.h"
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_FilenameListInputGlyph.h"
 #include "KVF_RadioButtonGlyph.h"
+#include "KVF_SimpleGridGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_TextEditGlyph.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -202,4 +207,60 @@ TEST(KVF_DialogActionGlyph, FocusLeavesAControlWhosePageIsHidden) {
     d.action->InsureControlHasFocus();
     // A control out of the sequence has no next one: the focus wraps to the first control.
     EXPECT_EQ(d.Focused(), "first");
+}
+
+// A control's own push buttons follow it in the Tab order: a file name's "..." after its text, a
+// file list's add button after the list; Tab back onto the file name goes to its text, and
+// Shift+Tab takes the same way back.
+TEST(KVF_DialogActionGlyph, TabReachesTheButtonsAControlHolds) {
+    EnsureFrameworkInitialized();
+    Root root;
+    auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+    auto *action = new KVF_DialogActionGlyph(column);
+    root.AddChild(action);
+    auto *before = new KVF_StandardTextButtonGlyph("&Before");
+    auto *name = new KVF_FileNameInputGlyph(KV_FileName("/cases/site.case"));
+    auto *list = new KVF_FilenameListInputGlyph(
+        KV_ReadOnlyIterator<KV_FileName>(KV_CreateNullIteratorReference<KV_FileName>()));
+    auto *after = new KVF_StandardTextButtonGlyph("&After");
+    for (KVF_Glyph *g : std::initializer_list<KVF_Glyph *>{before, name, list, after})
+        column->AddToEnd(g);
+    root.Initialize();
+    action->UpdateDesiredSize();
+    root.LayoutChild(action, KVF_Rectangle(0, 0, 600, 500));
+    root.SetFocusChild(action);
+    action->SelectControl(before);
+
+    KVF_SimpleGridGlyph *rows = list->GetSimpleGrid();
+    const std::map<const KVF_Glyph *, std::string> names = {{before, "before"},
+                                                            {name->GetTextEditGlyph(), "name"},
+                                                            {name->GetPopupButton(), "..."},
+                                                            {rows->GetAddButton(), "add"},
+                                                            {rows->GetDeleteButton(), "remove"},
+                                                            {rows->GetMoveRowUpButton(), "up"},
+                                                            {rows->GetMoveRowDownButton(), "down"},
+                                                            {after, "after"}};
+    // The deepest of the named controls on the focus path.
+    const auto focused = [&] {
+        std::string deepest = "none";
+        for (const KVF_Glyph *g = action->GetFocusChild(); g; g = g->GetFocusChild())
+            if (const auto found = names.find(g); found != names.end())
+                deepest = found->second;
+        return deepest;
+    };
+    const auto walk = [&](int steps, bool shift) {
+        std::string out;
+        for (int i = 0; i < steps; ++i) {
+            KVF_DownKeyMessage m(9, shift, false, false);
+            action->HandleKey(m, false);
+            action->HandleKey(m, true);
+            out += focused() + " ";
+        }
+        return out;
+    };
+    // The empty list hands the focus on to its add button.
+    EXPECT_EQ(walk(9, false), "name ... add remove up down after before name ");
+    EXPECT_EQ(walk(1, false), "... ");
+    EXPECT_EQ(walk(7, true), "name before after down up remove add ");
+    EXPECT_EQ(walk(3, true), "... name before ");
 }

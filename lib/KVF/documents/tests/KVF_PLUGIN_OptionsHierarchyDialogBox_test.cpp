@@ -18,6 +18,7 @@
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
 #include "KVF_RedTintContainerGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_TopLevelGlyph.h"
 #include "KVF_WindowBorderGlyph.h"
 #include "KV_Exception.h"
 #include "KV_ToString.h"
@@ -170,9 +171,10 @@ void Click(KVF_Glyph *glyph) {
     W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
 }
 
+// The text button of that text as shown (without its mnemonic's mark).
 KVF_ButtonGlyph *FindButton(KVF_Glyph *root, const std::string &text) {
     if (auto *b = dynamic_cast<KVF_StandardTextButtonGlyph *>(root))
-        if (Str(b->GetText()) == text)
+        if (Str(KVF_MnemonicQueryMessage::RemoveMenomics(b->GetText())) == text)
             return b;
     for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
         if (KVF_ButtonGlyph *found = FindButton(c, text))

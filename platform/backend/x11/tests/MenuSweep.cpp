@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -542,9 +543,12 @@ private:
             return kinds.empty() || std::find(kinds.begin(), kinds.end(), event->kind) != kinds.end();
         };
         for (;;) {
-            while (record_->Next(event))
+            while (record_->Next(event)) {
+                if (event->kind == "keys")
+                    sawKeys_ = true;
                 if (wanted())
                     return true;
+            }
             std::string line;
             while (running_->ReadLine(&line, 0)) {
             } // output nobody reads must not fill its pipe
@@ -846,6 +850,7 @@ private:
         }
         result_.Chosen.push_back(name);
         seen_.clear();
+        sawKeys_ = false;
         Settle(path);
         std::string seen;
         for (const std::string &what : seen_)
@@ -974,6 +979,8 @@ private:
                 running_.reset();
                 return;
             }
+            if (pressesOnWindow == 1)
+                CheckDialogKeys(path, watch_.TitleOf(active));
             if (pressesOnWindow <= kEscapesBeforeClose) {
                 Tap(XK_Escape);
             } else {
@@ -989,6 +996,78 @@ private:
         }
     }
 
+    // A button of a dialog as its "keys" line gives it.
+    struct DialogButton {
+        std::string flags, id, name;
+        bool Has(char flag) const { return flags.find(flag) != std::string::npos; }
+    };
+
+    // Tab round a dialog the item opened, once for each title: every enabled button it shows
+    // must be reached by Tab and have a key (its mnemonic, Enter or Escape as the default or
+    // cancel button, or Alt+Down in the field it belongs to). The program tells what its dialog
+    // holds and where each Tab went in its "keys" and "focus" lines; a window without them (no
+    // dialog of the framework's) is left to be closed.
+    void CheckDialogKeys(const std::vector<size_t> &path, const std::string &title) {
+        if (!checkedDialogs_.insert(title).second)
+            return;
+        std::vector<Event> events;
+        std::vector<std::string> windows;
+        const bool shownKeys = sawKeys_;
+        Tap(XK_Tab);
+        if (!Quiet(&events, &windows))
+            return; // the closing that follows names a program that no longer answers
+        const auto count = [](const std::vector<Event> &all, const char *kind) {
+            return std::count_if(all.begin(), all.end(), [&](const Event &e) { return e.kind == kind; });
+        };
+        if (!count(events, "keys") && !shownKeys)
+            return;
+        const std::string where =
+            program_.Description + ": " + Joined(NamesOf(path)) + ": \"" + title + "\": ";
+        if (!count(events, "focus")) {
+            result_.Failures.push_back(where +
+                                       "Tab does not move the focus from the control the dialog opens on");
+            return;
+        }
+        // Round the Tab stops once more, back to where the first Tab went.
+        const auto keys =
+            std::find_if(events.rbegin(), events.rend(), [](const Event &e) { return e.kind == "keys"; });
+        const int stops =
+            keys == events.rend() || keys->fields.empty() ? 0 : std::atoi(keys->fields[0].c_str());
+        for (int k = 0; k < stops; ++k)
+            FakeTap(user_, XK_Tab);
+        XSync(user_, False);
+        if (!Quiet(&events, &windows))
+            return;
+        std::set<std::string> reached;
+        std::vector<DialogButton> buttons;
+        for (const Event &e : events) {
+            if (e.kind == "focus" && !e.fields.empty())
+                reached.insert(e.fields[0]);
+            if (e.kind != "keys")
+                continue;
+            for (size_t i = 1; i < e.fields.size(); ++i) {
+                const std::string &f = e.fields[i];
+                const size_t a = f.find(':'), b = a == std::string::npos ? a : f.find(':', a + 1);
+                if (b == std::string::npos)
+                    continue;
+                DialogButton button{f.substr(0, a), f.substr(a + 1, b - a - 1), f.substr(b + 1)};
+                if (std::none_of(buttons.begin(), buttons.end(),
+                                 [&](const DialogButton &known) { return known.id == button.id; }))
+                    buttons.push_back(button);
+            }
+        }
+        for (const DialogButton &button : buttons) {
+            const std::string named = where + "the button \"" + button.name + "\" ";
+            if (!reached.count(button.id))
+                result_.Failures.push_back(named + (button.Has('t') ? "is a Tab stop that Tab does not reach"
+                                                                    : "is not in the Tab order"));
+            if (!button.Has('m') && !button.Has('d') && !button.Has('c') && !button.Has('a'))
+                result_.Failures.push_back(named + "has no key: no mnemonic, not the default or cancel "
+                                                   "button, and no field's Alt+Down opens it");
+        }
+        result_.Tabbed.push_back(title);
+    }
+
     const XvfbServer &server_;
     const MenuSweepProgram &program_;
     MenuSweepResult &result_;
@@ -1002,6 +1081,10 @@ private:
     std::set<size_t> altRefused_;
     // The items already named as reached only by the arrows.
     std::set<std::string> noMnemonic_;
+    // The titles of the dialogs whose buttons were checked.
+    std::set<std::string> checkedDialogs_;
+    // The program wrote a "keys" line since the item being followed was chosen.
+    bool sawKeys_ = false;
     Window main_ = 0;
     std::string mainTitle_;
     std::vector<Item> bar_;
@@ -1080,7 +1163,8 @@ std::string MenuSweepResult::Account(const std::string &description) const {
     };
     return description + ": " + std::to_string(Chosen.size()) + " items chosen in " + std::to_string(Starts) +
            " starts:\n" + lines(Chosen) + "grayed, left:\n" + lines(Grayed) + "no longer in their menus:\n" +
-           lines(Unreached);
+           lines(Unreached) + "dialogs whose buttons were reached by Tab and checked for a key:\n" +
+           lines(Tabbed);
 }
 
 } // namespace x11test

@@ -10,6 +10,13 @@
 // close button when Escape leaves it open), a message box with Escape, or No where it asks Yes or
 // No, work that goes on behind a window of its own (a movie) cancelled with Escape there.
 //
+// Before a dialog an item opens is closed, the first time a dialog of its title opens, Tab goes
+// round its controls: every enabled button it shows (OK, Cancel, a field's "...", a list's row
+// buttons) must be reached by Tab and have a key, its mnemonic, Enter or Escape (the default and
+// cancel buttons), or Alt+Down in the field whose "..." it is. The program tells what the dialog
+// holds and where each Tab went in its record ("keys" and "focus" lines of the window framework);
+// a window without them is only closed.
+//
 // An item fails when the program shows a fatal error for it (a message box whose caption says
 // "Fatal Error") or leaves a fatal-error report, when the program ends for it (File > Exit must end
 // it, and is the only item allowed to; it is chosen last, on a fresh start), when what it opens
@@ -57,6 +64,8 @@ struct MenuSweepResult {
     std::vector<std::string> Chosen, Grayed;
     // Items of a menu as first seen that a later start's menu no longer held.
     std::vector<std::string> Unreached;
+    // The titles of the dialogs whose buttons were checked.
+    std::vector<std::string> Tabbed;
     // One line a failing item: its path, the program and what went wrong.
     std::vector<std::string> Failures;
     // How often the program was started.
@@ -65,7 +74,7 @@ struct MenuSweepResult {
     std::string Broken;
 
     // What the sweep of the program described did, for the test's log: the items chosen, those
-    // left grayed and those no longer in their menus, one a line.
+    // left grayed, those no longer in their menus and the dialogs tabbed round, one a line.
     std::string Account(const std::string &description) const;
     // The items of a recorded list (menu paths as Chosen names them, without the title of what
     // they opened) that the sweep did not choose: every item a sweep once reached must be reached
