@@ -40,19 +40,11 @@ enum class Zephal10R_Read { Ok, End, Failed };
 inline constexpr size_t Zephal10R_LastFieldColumn = 41;
 
 // The numbers of an aircraft line, "(A6,I4,I5,3X,I2,F5.0)", and of a power-setting line,
-// "(7X,A2,1X,A9,1X,A10,1X,A1,8X,F5.0)"; the count is that of the power-setting lines that follow. The
-// humidity is held to 0-100 % where a temperature is given; with none it asks for the standard day.
-struct Zephal10R_AircraftFields {
-    Zephal_DeckField temperature{7, 10, Zephal_TemperatureF, "TEMPERATURE (F)"};
-    Zephal_DeckField humidity{11, 15, Zephal_Humidity, "RELATIVE HUMIDITY (%)"};
-    Zephal_DeckField count{19, 20, Zephal_SettingCount, "NUMBER OF POWER SETTINGS"};
-    Zephal_DeckField deln{21, 25, model::kFinite, "NOISE ADJUSTMENT (DB)"};
-};
+// "(7X,A2,1X,A9,1X,A10,1X,A1,8X,F5.0)". The humidity is held to 0-100 % where a temperature is
+// given; with none it asks for the standard day.
+using Zephal10R_AircraftFields = Zephal_FlightAircraftFields;
 inline constexpr Zephal10R_AircraftFields Zephal10R_AircraftLine{};
-struct Zephal10R_SettingFields {
-    Zephal_DeckField power{11, 19, Zephal_FlightPowerSetting, "POWER SETTING"};
-    Zephal_DeckField airspeed{41, 45, model::kFinite, "AIRSPEED (KNOTS)"};
-};
+using Zephal10R_SettingFields = Zephal_FlightSettingFields;
 inline constexpr Zephal10R_SettingFields Zephal10R_SettingLine{};
 
 Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zephal_Report &report);

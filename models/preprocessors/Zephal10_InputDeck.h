@@ -22,18 +22,10 @@ bool Zephal10_ReadHeader(Zephal10_Header &header, Zephal_Report &report);
 enum class Zephal10_GroupRead { Ok, End, Failed };
 
 // The numbers of an aircraft line, "(A6,I4,I5,1X,A1,1X,I2,F5.0,A10)", and of a power-setting line,
-// "(A9,1X,F9.2,1X,A10,1X,A1,8X,F5.0)"; the count is that of the power-setting lines that follow.
-struct Zephal10_AircraftFields {
-    Zephal_DeckField temperature{7, 10, Zephal_TemperatureF, "TEMPERATURE (F)"};
-    Zephal_DeckField humidity{11, 15, Zephal_Humidity, "RELATIVE HUMIDITY (%)"};
-    Zephal_DeckField count{19, 20, Zephal_SettingCount, "NUMBER OF POWER SETTINGS"};
-    Zephal_DeckField deln{21, 25, model::kFinite, "NOISE ADJUSTMENT (DB)"};
-};
+// "(A9,1X,F9.2,1X,A10,1X,A1,8X,F5.0)".
+using Zephal10_AircraftFields = Zephal_FlightAircraftFields;
 inline constexpr Zephal10_AircraftFields Zephal10_AircraftLine{};
-struct Zephal10_SettingFields {
-    Zephal_DeckField power{11, 19, Zephal_FlightPowerSetting, "POWER SETTING"};
-    Zephal_DeckField airspeed{41, 45, model::kFinite, "AIRSPEED (KNOTS)"};
-};
+using Zephal10_SettingFields = Zephal_FlightSettingFields;
 inline constexpr Zephal10_SettingFields Zephal10_SettingLine{};
 
 // Where the last field of a power-setting line (the airspeed) begins: the deck's last line, when

@@ -73,6 +73,21 @@ struct Zephal_DeckField {
 // The number of power-setting lines after an aircraft or profile line: none or more, never below.
 inline constexpr model::Range Zephal_SettingCount = model::kCount;
 
+// The numbers of a flight deck's aircraft line and power-setting line. The flight preprocessor's deck
+// and its route build's deck place them at the same columns (their formats differ only in the text
+// fields between), so both read through these declarations; the count is that of the power-setting
+// lines that follow.
+struct Zephal_FlightAircraftFields {
+    Zephal_DeckField temperature{7, 10, Zephal_TemperatureF, "TEMPERATURE (F)"};
+    Zephal_DeckField humidity{11, 15, Zephal_Humidity, "RELATIVE HUMIDITY (%)"};
+    Zephal_DeckField count{19, 20, Zephal_SettingCount, "NUMBER OF POWER SETTINGS"};
+    Zephal_DeckField deln{21, 25, model::kFinite, "NOISE ADJUSTMENT (DB)"};
+};
+struct Zephal_FlightSettingFields {
+    Zephal_DeckField power{11, 19, Zephal_FlightPowerSetting, "POWER SETTING"};
+    Zephal_DeckField airspeed{41, 45, model::kFinite, "AIRSPEED (KNOTS)"};
+};
+
 // The message of a deck that asks for no aircraft (empty, or only its date line): the run has
 // produced nothing, so it sets the error flag rather than end with "No errors detected".
 inline constexpr const char *Zephal_NoAircraftText = " NO AIRCRAFT WAS REQUESTED IN THE INPUT DECK.";
