@@ -166,6 +166,7 @@ struct ScopedScreenDpi {
 #include "KVF_Window.h"
 #include "KV_CommandLine.h"
 #include "KV_FatalError.h"
+#include "SondrelOwnProcess.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -235,9 +236,12 @@ inline void WriteTraceOnFatalError(const KV_String &, const KV_String &) {
     _exit(code);
 }
 
-// Whole programs need a process whose stages have not run yet.
-#define SKIP_UNLESS_FRESH_PROCESS()                                                                          \
+// Begins a test that runs a whole program in its own process (or in a child forked from it): the
+// stages run once in a process, so in a run of many tests it runs alone in a fresh copy of the
+// test program, and the tests after it find the framework as it was.
+#define RUN_IN_A_FRESH_PROCESS()                                                                             \
     do {                                                                                                     \
+        RUN_IN_A_PROCESS_OF_ITS_OWN();                                                                       \
         if (KV_InitializationService::GetMostRecentStageStarted() > 0)                                       \
             GTEST_SKIP() << "the initialization stages already ran in this process";                         \
     } while (0)

@@ -259,7 +259,7 @@ TEST(TerrainSourceGrid, TheEditControlKeepsItsValueWhenTheKindsDialogIsCancelled
 // A move changes only the rows; saving gives the chunk the new order. The selected row names the
 // map object of its source by its index.
 TEST(TerrainSourceGrid, SavedMovesReachTheChunkAndTheSelectionNamesItsMapObject) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     TerrainCaseScope scope;
     SetStored<Impedance>({0, 1, 0});
@@ -339,12 +339,12 @@ void CheckMapRouting(std::vector<std::string> sources, const std::vector<std::st
 } // namespace
 
 TEST(TerrainSourceGrid, TheSelectedRowsSourceDrawsAndTakesPointsAddedOnTheMap) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckMapRouting({"a", "b"},
                     {"2 rows", "draw b 1", "point b 1 at 7", "2 rows", "draw a 0", "point a 0 at 8"});
 }
 
 TEST(TerrainSourceGrid, WithNoRowsNoSourceIsAskedToDrawOrTakeAPoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckMapRouting({}, {"0 rows"});
 }
