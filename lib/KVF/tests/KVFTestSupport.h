@@ -29,14 +29,15 @@ inline std::string ReportedAssertions(const std::function<void()> &f) {
 }
 
 // Runs the initialization stages that register the framework's fixed state (the metrics read
-// the program's resources, as a program's start-up makes them available), once per process.
+// the program's resources, as a program's start-up makes them available), once per process: each
+// of the two that has not run yet (another test may have run the first alone).
 inline void EnsureFrameworkInitialized() {
     using IS = KV_InitializationService;
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
-    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit) {
+    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeDefinition)
         IS::PerformStage(IS::Stage_InitializeDefinition);
+    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit)
         IS::PerformStage(IS::Stage_InitializeTranslationUnit);
-    }
 }
 
 // One handler call: who, and on which try.
