@@ -283,6 +283,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportDialogShowsItsPagesAndCance
 // its aircraft; a count that is no count is refused naming the file, the row and the value, and
 // the case is as it was.
 TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportMatchesEachRowByItsAircraftOrRefusesIt) {
+    RUN_IN_A_FRESH_PROCESS();
     Profile("Alpha", "A-10A", "TF34", nullptr, {5, 0, 6});
     const std::filesystem::path file = Scratch.Path() / "edited.xml";
     StoreOptions(Dravik_GetSpreadsheetImportOptionsChunkTypeId(), [&](KV_RegistryFolder *f) {
