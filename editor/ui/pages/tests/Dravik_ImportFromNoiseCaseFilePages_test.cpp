@@ -217,6 +217,7 @@ std::string PageList() {
 } // namespace
 
 TEST_F(ImportOptionsPages, AnEmptyStoreShowsTheDefaults) {
+    RUN_IN_A_FRESH_PROCESS();
     const Dravik_ChunkType *single = FirstImportType(true);
     ASSERT_NE(single, nullptr);
     const std::string singleLabel = Str(single->GetPluralName());
@@ -258,6 +259,7 @@ TEST_F(ImportOptionsPages, AnEmptyStoreShowsTheDefaults) {
 }
 
 TEST_F(ImportOptionsPages, TheNamePageWarnsOfTheNameLengthLimit) {
+    RUN_IN_A_FRESH_PROCESS();
     Run({Open("Name and Notes"), Do([] { Keep(Displays()); }), Cancel});
     ASSERT_EQ(Notes.size(), 2u);
     EXPECT_EQ(Notes[0], "Warning: For most types of objects, Tessam limits the length of the name\n"
@@ -267,6 +269,7 @@ TEST_F(ImportOptionsPages, TheNamePageWarnsOfTheNameLengthLimit) {
 }
 
 TEST_F(ImportOptionsPages, LeavingAPageStoresItAndTheSummaryShowsIt) {
+    RUN_IN_A_FRESH_PROCESS();
     ImportedChunkNameChangeOptionsType left;
     Run({Open("Name and Notes"), Do([] {
              const std::vector<KVF_TextEditGlyph *> edits = OnPage<KVF_TextEditGlyph>();
@@ -310,6 +313,7 @@ TEST_F(ImportOptionsPages, LeavingAPageStoresItAndTheSummaryShowsIt) {
 }
 
 TEST_F(ImportOptionsPages, CancelRestoresEveryPageAndUndoPageTheCurrentOne) {
+    RUN_IN_A_FRESH_PROCESS();
     auto prefixOf = [] { return Str(GetImportedChunkNameChangeOptions(Store.get()).InstanceNamePrefix); };
     auto setPrefix = [](const char *text) {
         return Do([text] { OnPage<KVF_TextEditGlyph>()[0]->SetText(text); });
@@ -441,6 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(ImportOptionsPages, ATypeWithoutLinkFieldsStoresNoLinkChoices) {
+    RUN_IN_A_FRESH_PROCESS();
     const Dravik_ChunkType *type = UnlinkedImportType();
     ASSERT_NE(type, nullptr);
     MultipleInstanceChunkImportOptionsType options;
@@ -458,6 +463,7 @@ TEST_F(ImportOptionsPages, ATypeWithoutLinkFieldsStoresNoLinkChoices) {
 }
 
 TEST_F(ImportOptionsPages, TheSummaryIsBuiltAnewEachTimeItIsShown) {
+    RUN_IN_A_FRESH_PROCESS();
     auto summary = [] { Keep(Str(OnPage<KVF_StoredAttributeTextEditGlyph>()[0]->GetText())); };
     Run({Open("Summary"), Do(summary), Show("Linked Objects"),
          Do([] { OnPage<KVF_CheckBoxGlyph>()[0]->SetValue(true); }), Show("Summary"), Do(summary), Cancel});

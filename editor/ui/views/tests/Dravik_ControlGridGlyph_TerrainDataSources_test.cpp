@@ -181,6 +181,7 @@ constexpr const char *ImpedanceKinds =
 
 // The new source goes after the selected row, first in an empty grid, and becomes the selection.
 TEST(TerrainSourceGrid, AddingInsertsTheChosenKindAfterTheSelectedRow) {
+    RUN_IN_A_FRESH_PROCESS();
     CheckAdd<Elevation>({{0, 0},
                          0,
                          "Manually-entered Elevation Data Points",
@@ -191,6 +192,7 @@ TEST(TerrainSourceGrid, AddingInsertsTheChosenKindAfterTheSelectedRow) {
 }
 
 TEST(TerrainSourceGrid, AddingIntoAnEmptyGridPutsTheSourceFirst) {
+    RUN_IN_A_FRESH_PROCESS();
     CheckAdd<Impedance>({{},
                          -1,
                          "Manually-entered Ground Impedance Data Points",
@@ -201,17 +203,20 @@ TEST(TerrainSourceGrid, AddingIntoAnEmptyGridPutsTheSourceFirst) {
 }
 
 TEST(TerrainSourceGrid, AddingWithTheLastRowSelectedAppends) {
+    RUN_IN_A_FRESH_PROCESS();
     CheckAdd<Impedance>(
         {{1, 0}, 1, "Manually-entered Ground Impedance Data Points", ImpedanceKinds, "1 0 1", 2, nullptr});
 }
 
 // Escape in the type choice adds nothing and keeps the rows and the selection.
 TEST(TerrainSourceGrid, CancellingTheTypeChoiceChangesNothing) {
+    RUN_IN_A_FRESH_PROCESS();
     CheckAdd<Elevation>({{1, 0}, 1, nullptr, ElevationKinds, "1 0", 1, nullptr});
 }
 
 // Escape in the chosen kind's own dialog adds nothing either.
 TEST(TerrainSourceGrid, CancellingTheKindsDialogChangesNothing) {
+    RUN_IN_A_FRESH_PROCESS();
     CheckAdd<Elevation>(
         {{1, 0}, 1, "Shuttle Radar Topography Mission File", ElevationKinds, "1 0", 1, nullptr, true});
 }
