@@ -342,6 +342,7 @@ class ImportOptionsGroupPage : public ImportOptionsPages,
                                public ::testing::WithParamInterface<GroupPageCase> {};
 
 TEST_P(ImportOptionsGroupPage, AsksForAValueOfEachGroupTheImportedCaseLacks) {
+    RUN_IN_A_FRESH_PROCESS();
     const GroupPageCase &c = GetParam();
     Dravik_Case &current = *Dravik_GetCurrentCase();
     const Dravik_Chunk_Group *category = AddGroup(current, "Category", {"Based", "Transient"});
@@ -400,6 +401,7 @@ class ImportOptionsTypePage : public ImportOptionsPages,
                               public ::testing::WithParamInterface<LinkChoiceCase> {};
 
 TEST_P(ImportOptionsTypePage, ShowsAndStoresItsFilterAndLinkChoices) {
+    RUN_IN_A_FRESH_PROCESS();
     const LinkChoiceCase &c = GetParam();
     const KV_UID tracks = Dravik_GetFlightTrackChunkTypeId();
     const int32_t field = Dravik_ChunkType::GetTypeFromId(tracks)->GetChunkLinkFields().Value().Index;
