@@ -4,7 +4,8 @@
 #   sondrel_program(NAME OUTPUT_NAME file SUITE_FOLDER folder [SOURCES globs...] [DEPENDS targets...])
 #   sondrel_program(NAME OUTPUT_NAME file DEVELOPER_TOOL ...): a developer's program, built into
 #       build/bin/ and not part of the suite tree
-#   sondrel_tests(NAME [SOURCES globs...] [DEPENDS targets...])
+#   sondrel_tests(NAME [SOURCES globs...] [DEPENDS targets...] [TIMEOUT seconds]): each test's
+#       time limit under ctest, 300 s unless said
 #   sondrel_suite_data(FOLDER folder FILES files...)
 #
 # Sources default to every .cpp/.c file of the calling folder; SOURCES takes glob patterns
@@ -131,7 +132,10 @@ endfunction()
 #   SONDREL_SUITE_DIR      the built suite tree
 #   SONDREL_BINARY_DIR     the build root (fakes live in tests/fakes there)
 function(sondrel_tests NAME)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     if(NOT SONDREL_BUILD_TESTS)
         return()
     endif()
@@ -173,7 +177,7 @@ function(sondrel_tests NAME)
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # Copies shipped data files beside the programs of a suite folder at build time.

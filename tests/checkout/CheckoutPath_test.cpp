@@ -73,7 +73,9 @@ TEST(CheckoutPath, TheDataStepsBuildAtAnAwkwardPathAndASecondBuildHasNothingToDo
     const fs::path checkout = fs::path(pattern) / "new comer's $HOME Sondrel \xc3\xa9t\xc3\xa9" / "sondrel";
     CopyCheckout(SONDREL_SOURCE_DIR, checkout);
     const fs::path build = checkout / BuildFolderName();
-    const auto limit = std::chrono::minutes(4);
+    // Each step's limit only ends a hung step with its output: the build compiles the libraries the
+    // data steps' programs link, which takes many minutes on a machine busy with other tests.
+    const auto limit = std::chrono::minutes(15);
 
     // CMake 3.25 cannot read the compiler's link line when the temporary folder's path holds an
     // apostrophe (it then finds no library of the system's architecture), so the configuration

@@ -102,7 +102,8 @@ inline LimitedWait WaitWithinTimeLimit(pid_t Pid, int OutputFd, std::chrono::mil
 }
 
 // The test program's environment with each "NAME=value" of Changes in place of NAME's own entry
-// (or added), as the strings a started program is given.
+// (or added), and without NAME where Changes holds a bare "NAME", as the strings a started program
+// is given.
 inline std::vector<std::string> ChangedEnvironment(const std::vector<std::string> &Changes) {
     std::vector<std::string> entries;
     for (char **entry = environ; entry && *entry; ++entry) {
@@ -114,7 +115,9 @@ inline std::vector<std::string> ChangedEnvironment(const std::vector<std::string
         if (!changed)
             entries.push_back(text);
     }
-    entries.insert(entries.end(), Changes.begin(), Changes.end());
+    for (const std::string &change : Changes)
+        if (change.find('=') != std::string::npos)
+            entries.push_back(change);
     return entries;
 }
 
@@ -122,7 +125,8 @@ inline std::vector<std::string> ChangedEnvironment(const std::vector<std::string
 // With a time limit the program leads a process group of its own; a program still running at the
 // limit, or one whose helpers still hold its output open, is ended with that whole group, so a
 // hung program (an office suite's converter, say) neither hangs the test nor stays behind.
-// Environment holds "NAME=value" entries that the program gets in place of the test program's own.
+// Environment holds "NAME=value" entries that the program gets in place of the test program's own,
+// and bare "NAME" entries for variables it does not get.
 inline ProgramResult RunProgram(const std::vector<std::string> &Arguments, Stream Out = Stream::Inherit,
                                 Stream Err = Stream::Inherit,
                                 std::chrono::milliseconds TimeLimit = std::chrono::milliseconds::zero(),

@@ -27,7 +27,7 @@ TEST(WarningSet, KeepsEachTextOnceInTheOrderFirstAdded) {
 }
 
 TEST(WarningSet, DisplayShowsOneReportAndClosingItIsNoError) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     Warnings.AddWarning("Track T1 refers to an unknown runway; it was linked to none.");
     Warnings.AddWarning("Profile P2 has no segments.");

@@ -9,6 +9,7 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_CommandLine.h"
 #include "KV_InitializationService.h"
+#include "SondrelOwnProcess.h"
 #include "w32_kernel.h"
 #include "w32_user_api.h"
 
@@ -54,6 +55,11 @@ TEST(HistoryEventType, PersistentIdsMapBothWaysAndUnknownIdsAreUserDefined) {
 
 TEST(HistoryOptions, DefaultsRecordRunCaseOncePerDayAndTheSwitchSilencesAll) {
     Dravik_HistoryOptions &options = Dravik_GetHistoryOptions();
+    // The options are the program's: the next test finds them as they were.
+    const struct Restore {
+        Dravik_HistoryOptions Saved;
+        ~Restore() { Dravik_GetHistoryOptions() = Saved; }
+    } restore{options};
     EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_RunCase),
               Dravik_HistoryEventAction_RecordOncePerDay);
     EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_CreateCase),
@@ -92,6 +98,8 @@ TEST(HistoryOptions, EveryFieldRoundTripsThroughTheTopicFolder) {
 }
 
 TEST(HistoryOptions, AreReadAtStageThreeAndWrittenAtStageEleven) {
+    // The stages run once in a process, and the options they read stay the program's.
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     IS::PerformStage(IS::Stage_InitializeDefinition);
     // The test runner's own options are none of the program's.

@@ -498,7 +498,7 @@ TEST(ImportDVK, RecognisesTheFileByItsFirstBytes) {
 
 // The import shows its warnings in one report on the headless display and then returns.
 TEST(ImportDVK, WarningsShowInOneReport) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> notes;
     notes.clear();
     static std::unique_ptr<Dravik_Case> imported;

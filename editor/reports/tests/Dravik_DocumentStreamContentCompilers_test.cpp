@@ -12,9 +12,10 @@
 
 #include "KVFO_DocumentStream.h"
 #include "KV_ApplicationConfigurationRegistry.h"
+#include "w32_kernel.h"
 
 #include <algorithm>
-#include <ctime>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -93,9 +94,11 @@ TEST_F(ContentCompilers, CaseTextsModelsDateAndProgram) {
     Dravik_DocumentStreamContentCompiler_CurrentCaseContext caseContext;
     EXPECT_EQ(Compiled(caseContext, "{SiteName}: {NoiseModels}"), "North Field: none");
 
-    char today[16];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(today, sizeof today, "%Y-%m-%d", std::localtime(&now));
+    // Today by the system's clock as the program reads it: the tests' clock may have been moved on.
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    char today[32];
+    std::snprintf(today, sizeof today, "%04d-%02d-%02d", now.wYear, now.wMonth, now.wDay);
     EXPECT_EQ(Compiled(caseContext, "{CurrentDate {Year}-{MonthIndex2Digit}-{Day2Digit}}"), today);
     const std::string plain = Compiled(caseContext, "{CurrentDate}");
     EXPECT_NE(plain.find(std::string(today, 4)), std::string::npos) << plain;
@@ -119,6 +122,10 @@ TEST_F(ContentCompilers, WithoutSiteOrMetricsTheCaseSymbolsAreDropped) {
     Case->DeleteChunk(Dravik_GetMetrics(*Case)->GetInstanceId());
     Dravik_DocumentStreamContentCompiler_CurrentCaseContext caseContext;
     EXPECT_EQ(Compiled(caseContext, "[{CaseName}][{AreaUnits}]"), "[][]");
+    // The current case is the process's: the next test copies a case onto it, which needs the
+    // one site and the one metrics chunk every case holds.
+    Case->AddChunk(Dravik_GetSiteChunkTypeId(), KV_UID());
+    Case->AddChunk(Dravik_GetMetricsChunkTypeId(), KV_UID());
 }
 
 TEST(ContentCompilerSymbols, TheCaseListHasItsSymbolsWithTheirReadyMadeFormats) {

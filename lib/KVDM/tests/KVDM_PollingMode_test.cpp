@@ -136,7 +136,7 @@ std::string Reached() {
 }
 
 TEST(PollingModeProgram, InputIsShutOutWhileTimersAndPaintingGoOnAndEscapeCancels) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script;
                     script.AtStage4 = [](KVF_Application &app) {

@@ -2,8 +2,7 @@
 // What the control tests share: a root glyph whose window has the focus (for trees outside a
 // window), a container that places its children at given rectangles and records the
 // notifications that reach it, and a runner that plays a whole program in the test's own process
-// (each test runs in a fresh process under ctest) so that its results are checked with ordinary
-// assertions.
+// (one of its own) so that its results are checked with ordinary assertions.
 
 #include "KVFTestSupport.h"
 #include "KVF_ButtonGlyph.h"
@@ -82,9 +81,16 @@ inline std::string Joined(const std::vector<std::string> &items) {
 }
 
 // Runs a program whose client the factory makes, with one step per idle wait, and answers its
-// exit code; the window is closed after the last step.
+// exit code; the window is closed after the last step. The program's shut-down leaves nothing a
+// later test could use, so it runs only in a process of the test's own (RUN_IN_A_FRESH_PROCESS) or
+// in a child forked from the test program.
 inline int32_t RunProgramHere(std::function<KVF_Glyph *()> makeClient,
                               std::vector<std::function<void()>> steps) {
+    if (!sondrel_test::RunsAloneInItsProcess() && getpid() == sondrel_test::TestProgramProcess) {
+        ADD_FAILURE() << "a whole program shares its process with other tests: begin the test with "
+                         "RUN_IN_A_FRESH_PROCESS()";
+        return -1;
+    }
     setenv("SONDREL_DISPLAY", "headless", 1);
     static ProgramScript script;
     script.AtStage4 = [makeClient](KVF_Application &app) { app.SetClient(makeClient()); };

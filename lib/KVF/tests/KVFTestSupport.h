@@ -29,14 +29,15 @@ inline std::string ReportedAssertions(const std::function<void()> &f) {
 }
 
 // Runs the initialization stages that register the framework's fixed state (the metrics read
-// the program's resources, as a program's start-up makes them available), once per process.
+// the program's resources, as a program's start-up makes them available), once per process: each
+// of the two that has not run yet (another test may have run the first alone).
 inline void EnsureFrameworkInitialized() {
     using IS = KV_InitializationService;
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
-    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit) {
+    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeDefinition)
         IS::PerformStage(IS::Stage_InitializeDefinition);
+    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit)
         IS::PerformStage(IS::Stage_InitializeTranslationUnit);
-    }
 }
 
 // One handler call: who, and on which try.
@@ -166,6 +167,7 @@ struct ScopedScreenDpi {
 #include "KVF_Window.h"
 #include "KV_CommandLine.h"
 #include "KV_FatalError.h"
+#include "SondrelOwnProcess.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -235,9 +237,12 @@ inline void WriteTraceOnFatalError(const KV_String &, const KV_String &) {
     _exit(code);
 }
 
-// Whole programs need a process whose stages have not run yet.
-#define SKIP_UNLESS_FRESH_PROCESS()                                                                          \
+// Begins a test that runs a whole program in its own process (or in a child forked from it): the
+// stages run once in a process, so in a run of many tests it runs alone in a fresh copy of the
+// test program, and the tests after it find the framework as it was.
+#define RUN_IN_A_FRESH_PROCESS()                                                                             \
     do {                                                                                                     \
+        RUN_IN_A_PROCESS_OF_ITS_OWN();                                                                       \
         if (KV_InitializationService::GetMostRecentStageStarted() > 0)                                       \
             GTEST_SKIP() << "the initialization stages already ran in this process";                         \
     } while (0)

@@ -58,7 +58,7 @@ std::string ToolbarStates() {
 } // namespace
 
 TEST(KVFORMxKVF_FormEditGlyph, AltKeysAddCellsUnderTheSelectedOrganizer) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Log().clear();
     const int32_t code = RunProgramHere(
         [] { return NewEditor(KVFORM_Form("X")); },
@@ -99,7 +99,7 @@ TEST(KVFORMxKVF_FormEditGlyph, AltKeysAddCellsUnderTheSelectedOrganizer) {
 }
 
 TEST(KVFORMxKVF_FormEditGlyph, AltArrowsMoveWithinTheRules) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Log().clear();
     const char *title = "{TITLE}";
     const int32_t code = RunProgramHere([] { return NewEditor(kvform_test::LegendForm()); },
@@ -154,7 +154,7 @@ void ClickTool(const std::string &tooltip) {
 }
 
 TEST(KVFORMxKVF_FormEditGlyph, TheToolbarFollowsTheSelectedCellAndSendsItsCommands) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Log().clear();
     const int32_t code = RunProgramHere(
         [] { return NewEditor(kvform_test::LegendForm()); },
@@ -201,7 +201,7 @@ TEST(KVFORMxKVF_FormEditGlyph, TheToolbarFollowsTheSelectedCellAndSendsItsComman
 }
 
 TEST(KVFORMxKVF_FormEditGlyph, DeleteAsksOnceAndRemovesTheSubtree) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Log().clear();
     const int32_t code = RunProgramHere(
         [] { return NewEditor(kvform_test::LegendForm()); },
@@ -233,7 +233,7 @@ TEST(KVFORMxKVF_FormEditGlyph, DeleteAsksOnceAndRemovesTheSubtree) {
 }
 
 TEST(KVFORMxKVF_FormEditGlyph, AClickInTheSampleSelectsTheCellADoubleClickEditsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Log().clear();
     const int32_t code = RunProgramHere(
         [] { return NewEditor(kvform_test::LegendForm()); },
@@ -372,7 +372,7 @@ namespace {
 } // namespace
 
 TEST(KVFORMxKVF_FormEditGlyphProgram, TheSplitterPositionSurvivesARestart) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     kvform_test::TemporaryFolder folder;
     StoreFile() = folder.Path("configuration.xml");
     EXPECT_EXIT(RunSplitterProgram(-150), ::testing::ExitedWithCode(0), "start=50;dragged=([0-9]+);");

@@ -126,7 +126,7 @@ int32_t RunWithCell(E *cell, std::vector<std::function<void()>> steps) {
 } // namespace
 
 TEST(KVFORMxKVF_FormElementEditDialogBox, SizesShowInCentimetresAndAChangedMethodKeepsTheOthers) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     E *cell = NewContentCell("a");
     cell->Width.Method = D::Absolute;
     cell->Width.AbsoluteSize = 25;
@@ -147,7 +147,7 @@ TEST(KVFORMxKVF_FormElementEditDialogBox, SizesShowInCentimetresAndAChangedMetho
 }
 
 TEST(KVFORMxKVF_FormElementEditDialogBox, AnOrganizerHasItsOwnPagesAndKeepsItsTextStyle) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto *cell = new E;
     cell->TextColor = KVR_Color(200, 0, 0);
     cell->HorizontalJustification = E::JustifyRight;
@@ -189,7 +189,7 @@ TEST(KVFORMxKVF_FormElementEditDialogBox, AnOrganizerHasItsOwnPagesAndKeepsItsTe
 // The undo-page button brings back what the cell had when the dialog opened, on that page alone;
 // Cancel restores every page. Margins show in centimetres until the user picks another unit.
 TEST(KVFORMxKVF_FormElementEditDialogBox, UndoPageRestoresItsPageAndCancelEveryPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using Margins_ = FormElementOptionsDialogBoxPage_Margins;
     using Size = FormElementOptionsDialogBoxPage_Size;
     const int32_t code = RunWithCell(
@@ -219,7 +219,7 @@ TEST(KVFORMxKVF_FormElementEditDialogBox, UndoPageRestoresItsPageAndCancelEveryP
 // A margin is typed in the unit chosen beside it; the next dialog shows each input in the unit
 // last chosen for it.
 TEST(KVFORMxKVF_FormElementEditDialogBox, MarginsAreEnteredInTheUnitLastChosen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using Margins_ = FormElementOptionsDialogBoxPage_Margins;
     auto all = [] { return Shown<Margins_>()->Inputs.All; };
     const int32_t code = RunWithCell(

@@ -84,7 +84,7 @@ std::string LastFileDialog() {
 } // namespace
 
 TEST(KVFORMxKVF_FormInputGlyph, EditTakesTheEditedFormOnOkAndKeepsTheFormOnCancel) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Log().clear();
     const int32_t code = RunProgramHere(
         NewInput, {
@@ -106,7 +106,7 @@ TEST(KVFORMxKVF_FormInputGlyph, EditTakesTheEditedFormOnOkAndKeepsTheFormOnCance
 }
 
 TEST(KVFORMxKVF_FormInputGlyph, FileDialogsProposeTheLastNameAndABadFileChangesNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Log().clear();
     kvform_test::TemporaryFolder folder;
     static std::string saved, bad, missing;

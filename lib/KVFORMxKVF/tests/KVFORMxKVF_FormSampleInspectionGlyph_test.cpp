@@ -424,7 +424,7 @@ std::string PaperOf(const KVPAPER_Paper &paper) {
 } // namespace
 
 TEST(KVFORMxKVF_SampleInspectionProgram, ThePaperChosenIsTheNextRunsSamplePaper) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     kvform_test::TemporaryFolder folder;
     kvformxkvf_test::StoreFile() = folder.Path("configuration.xml");
     EXPECT_EXIT(

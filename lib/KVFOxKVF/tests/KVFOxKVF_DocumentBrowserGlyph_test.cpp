@@ -243,7 +243,7 @@ void TypeWith(UINT modifier, UINT vk) {
 }
 
 TEST(KVFOxKVF_DocumentBrowserGlyph, ContentsLinksAndHistoryWithTheMouseAndKeys) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     BrowserProgram p;
     int32_t scrolled = 0;
     DWORD beeps = 0;
@@ -309,7 +309,7 @@ TEST(KVFOxKVF_DocumentBrowserGlyph, ContentsLinksAndHistoryWithTheMouseAndKeys) 
 }
 
 TEST(KVFOxKVF_DocumentBrowserGlyph, TheReportFixtureOnScreen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Browser *browser = nullptr;
     std::string section;
     RunProgramHere([&] { return browser = new Browser(ReportFixtureDocument(), "app-a1"); },

@@ -142,7 +142,7 @@ void QueueSave(const std::filesystem::path &file, DWORD filterIndex) {
 }
 
 TEST(KVFOxKVF_DocumentDisplayGlyphInput, KeysWheelDragLinksAndExport) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ScratchFolder folder;
     FakeOpener opener(folder);
     std::string opened;

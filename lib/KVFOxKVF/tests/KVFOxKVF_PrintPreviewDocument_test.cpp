@@ -98,7 +98,7 @@ std::string Selected() {
 }
 
 TEST(KVFOxKVF_PrintPreviewDocument, PagesKeysSelectionAndPrintingTheSelectedPages) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ScratchFolder output;
     W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(output.Path()).c_str());
     const std::filesystem::path pdf = output.Path("Report fixture.pdf");
@@ -176,7 +176,7 @@ TEST(KVFOxKVF_PrintPreviewDocument, PagesKeysSelectionAndPrintingTheSelectedPage
 }
 
 TEST(KVFOxKVF_PrintPreviewDocument, AnUnnamedDocumentsTitleAndThePageSetupKey) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ScratchFolder output;
     W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(output.Path()).c_str());
     std::vector<std::string> notes;
@@ -221,7 +221,7 @@ TEST(KVFOxKVF_PrintPreviewDocument, AnUnnamedDocumentsTitleAndThePageSetupKey) {
 // Margins kept in the settings that leave no room on the page are refused when the preview opens,
 // with the printer's message; the program goes on and writes nothing.
 TEST(KVFOxKVF_PrintPreviewDocument, MarginsThatLeaveNoRoomAreRefusedWhenThePreviewOpens) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ScratchFolder output;
     W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(output.Path()).c_str());
     std::string refused;

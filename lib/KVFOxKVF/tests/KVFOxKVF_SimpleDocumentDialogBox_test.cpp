@@ -57,7 +57,7 @@ std::string ButtonTexts() {
 }
 
 TEST(KVFOxKVF_SimpleDocumentDialogBox, ButtonsWidthAndThePreviewOnTheSameDocument) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> notes;
     auto note = [&](std::string s) {
         notes.push_back(std::move(s));

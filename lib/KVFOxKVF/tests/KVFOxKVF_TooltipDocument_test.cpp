@@ -57,7 +57,7 @@ std::string TipContent() {
 }
 
 TEST(KVFOxKVF_TooltipDocument, ADocumentTipShowsAfterTheDelay) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> notes;
     auto note = [&] {
         notes.push_back(TipContent());

@@ -79,7 +79,7 @@ TEST(KVFOxKVSAF_VideoLink, RefusesOtherSchemesLargeAndMissingFilesBeforeShowingA
 }
 
 TEST(KVFOxKVSAF_VideoLink, RelativeLinkPlaysTheVideoBesideTheDocumentUntilEscape) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     VideoFolder folder;
     std::string outcome;
     bool dialogInFront = false;
@@ -125,7 +125,7 @@ public:
 
 // A link followed in a document display: the player opens in front of the display's own window.
 TEST(KVFOxKVSAF_VideoLink, LinkFollowedInADocumentOpensThePlayerOverItsWindow) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     VideoFolder folder;
     KVFO_Document document;
     KVFO_ExternalContext context = document.GetExternalContext();

@@ -71,7 +71,7 @@ void Type(const char *label, const char *text) {
 } // namespace
 
 TEST(KVGISxKVF_CADRGMapLayerOptionsDialogBox, ANewRecordShowsItsDefaultsAndTheLimitsHold) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string shownAtOpen, filters, afterRefusal, refusedLongitude, stillOpen;
     Layer() = KVGIS_GetCADRGMapLayer();
     RunProgramHere([] { return new WidePlacingRecorder; },
@@ -116,7 +116,7 @@ TEST(KVGISxKVF_CADRGMapLayerOptionsDialogBox, ANewRecordShowsItsDefaultsAndTheLi
 }
 
 TEST(KVGISxKVF_CADRGMapLayerOptionsDialogBox, AHandEditedRecordShowsClampedAndChangesOnlyOnOK) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string shown, afterCancel;
     CADRGMapLayerOptions odd;
     odd.TableOfContentsFile = KV_FileName("charts/RPF/A.TOC");

@@ -240,7 +240,7 @@ TEST(KVGISxKVF_CoordinateInputGlyph, TheGridColumnCopiesAPointThroughTheValueSys
 // ---- Typed by the user in a program ----
 
 TEST(KVGISxKVF_CoordinateInputGlyph, TypingIntoAChildEndsTheCachedPoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static CIG *input = nullptr;
     static KVGIS_Point beforeTyping, afterMinutes, afterHemisphere;
     static PlacingRecorder *recorder = nullptr;
@@ -280,7 +280,7 @@ TEST(KVGISxKVF_CoordinateInputGlyph, TypingIntoAChildEndsTheCachedPoint) {
 }
 
 TEST(KVGISxKVF_CoordinateInputGlyph, AVaryingZoneShowsTheZoneOfThePointAndReadsATypedZone) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static CIG *input = nullptr;
     static std::string zoneShown;
     static KVGIS_Point shownEN, typedBack;

@@ -98,7 +98,7 @@ std::string ToPointText() {
 } // namespace
 
 TEST(KVGISxKVF_CoordinateSystemConversionTool, ConvertsTypedPointsAndRemembersTheSystemsAndThePoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const struct {
         const char *lon, *lat;
     } points[] = {{"9.191383", "45.464211"}, {"11.5", "48.1"}, {"7.25", "0.5"}};
@@ -186,7 +186,7 @@ TEST(KVGISxKVF_CoordinateSystemConversionTool, ConvertsTypedPointsAndRemembersTh
 }
 
 TEST(KVGISxKVF_DefaultDatumPage, OKChangesTheDefaultDatumAndCancelRestoresIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     KVGISxKVF_DefaultDatumPage_LinkAnchorReference();
     const auto open = [] {
         RunLater([] {

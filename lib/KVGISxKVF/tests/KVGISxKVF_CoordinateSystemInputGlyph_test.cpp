@@ -324,7 +324,7 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, EachProjectionPaneCarriesItsOwnOption
 }
 
 TEST(KVGISxKVF_CoordinateSystemInputGlyph, AUTMChoiceComesBackUnchangedWithOneNotification) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string title, label, tooltip, notified, shownType, shownZone;
     static Token back;
     RunProgramHere([] { return Chooser::Get().Make(Storage, UTMToken(17)); },
@@ -358,7 +358,7 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, AUTMChoiceComesBackUnchangedWithOneNo
 }
 
 TEST(KVGISxKVF_CoordinateSystemInputGlyph, TypedParallelsSurviveTypeChangesAndSymmetricOnesBlockOK) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string afterSwitch, errorTitle, stillOpen, notified;
     static Token back;
     const auto typeParallels = [](const char *first, const char *second) {
@@ -418,7 +418,7 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, TypedParallelsSurviveTypeChangesAndSy
 }
 
 TEST(KVGISxKVF_CoordinateSystemInputGlyph, SavedFilesLoadBackEqualAndPrjFilesNameTheSameSystem) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static const fs::path folder = TempFolder();
     static const std::string coordsys = (folder / "choice.coordsys").string();
     static const std::string utmPrj = (folder / "utm.prj").string();
@@ -539,7 +539,7 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, SavedFilesLoadBackEqualAndPrjFilesNam
 }
 
 TEST(KVGISxKVF_CoordinateSystemInputGlyph, CopyAndPasteMoveAChoiceAndUnusableTextIsIgnored) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> states;
     const auto note = [] {
         Chooser &c = Chooser::Get();

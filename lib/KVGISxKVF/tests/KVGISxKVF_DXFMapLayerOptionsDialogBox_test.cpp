@@ -67,7 +67,7 @@ std::vector<std::function<void()>> OpenOnDrawingPage(bool outline, bool fill) {
 } // namespace
 
 TEST(KVGISxKVF_DXFMapLayerOptionsDialogBox, AreaEntriesMapOntoTheTwoFlagsBothWaysAndCancelRestores) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> seen;
     Layer() = KVGIS_GetDXFMapLayer();
     const auto note = [](const std::string &what) {
@@ -121,7 +121,7 @@ TEST(KVGISxKVF_DXFMapLayerOptionsDialogBox, AreaEntriesMapOntoTheTwoFlagsBothWay
 }
 
 TEST(KVGISxKVF_DXFMapLayerOptionsDialogBox, AHandEditedStyleShowsClampedAndChangesOnlyOnOK) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string shown, afterCancel;
     Layer() = KVGIS_GetDXFMapLayer();
     const auto odd = [] {
@@ -156,7 +156,7 @@ TEST(KVGISxKVF_DXFMapLayerOptionsDialogBox, AHandEditedStyleShowsClampedAndChang
 }
 
 TEST(KVGISxKVF_DXFMapLayerOptionsDialogBox, ScalePageShowsTheAlternativeAndKeepsTheScaleForAllScales) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string shown;
     Layer() = KVGIS_GetDXFMapLayer();
     DXFMapLayerOptions o = WithFlags(true, false);

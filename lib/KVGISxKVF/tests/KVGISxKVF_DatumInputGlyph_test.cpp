@@ -117,7 +117,7 @@ TEST(KVGISxKVF_DatumInputGlyph, SectionsAreTheContinentsInTheirOrder) {
 }
 
 TEST(KVGISxKVF_DatumInputGlyph, TheChooserListsEveryDatumUnderItsSectionAndReturnsTheDefaultsOwnIndex) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> rows;
     static std::string focusAtOpen, details, tooltip, label;
     static std::string notified;
@@ -194,7 +194,7 @@ TEST(KVGISxKVF_DatumInputGlyph, TheChooserListsEveryDatumUnderItsSectionAndRetur
 }
 
 TEST(KVGISxKVF_DatumInputGlyph, TheKeyboardChoosesARowAndTitlesOrCancelChangeNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string chosenRow, cancelledRow, afterChoice, afterTitle, afterCancel, notified;
     static int32_t titleIndex = -1;
     RunProgramHere([] { return Inputs::Get().Make(); },
@@ -256,7 +256,7 @@ TEST(KVGISxKVF_DatumInputGlyph, TheKeyboardChoosesARowAndTitlesOrCancelChangeNot
 }
 
 TEST(KVGISxKVF_DatumInputGlyph, CtrlCAndCtrlVMoveADatumBetweenInputs) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> states;
     static std::string clipboardAfterCopy;
     const auto note = [] {

@@ -68,7 +68,7 @@ void OpenDialog() {
 
 TEST(KVGISxKVF_DigitalLineGraphMapLayerOptionsDialogBox,
      ShowsTheRecordCancelKeepsItAndOKStoresTheNameAsTyped) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string shown, afterCancel, original, afterOK;
     static DigitalLineGraphMapLayerOptions options;
     options.LayerName = "Roads";

@@ -141,7 +141,7 @@ TEST(KVGISxKVF_ImageExporterOptions, StoredOptionsBecomeTheAdaptorsScaleAndLevel
 }
 
 TEST(KVGISxKVF_ImageExporter, AMapDrawnAtAGivenScaleKeepsGroundDistancesThroughTheDialog) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string folder = Folder("image-export");
     WriteLayers(folder);
     const std::string path = folder + "/map.png";
@@ -225,7 +225,7 @@ TEST(KVGISxKVF_ImageExporter, AMapDrawnAtAGivenScaleKeepsGroundDistancesThroughT
 }
 
 TEST(KVGISxKVF_MapScaleInputGlyph, DistancesAndUnitsFollowEachOtherAndARatioOutOfRangeIsRefused) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string folder = Folder("scale-input");
     WriteLayers(folder);
     MapProgram p(folder);
@@ -311,7 +311,7 @@ TEST(KVGISxKVF_MapScaleInputGlyph, SetValueShowsAnyScaleAndOnlyValidationRefuses
 // control at its natural width, so each control stays beside its label: no label takes the spare
 // room and pushes the ratio input away from "1  :  ".
 TEST(KVGISxKVF_MapScaleInputGlyph, ExtraWidthDoesNotPullTheControlsApart) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<int32_t> widened;
     static int32_t spare = 0;
     static KVGISxKVF_MapScaleInputGlyph *input = nullptr;

@@ -99,7 +99,7 @@ void EditRasterOptions(RasterMapLayerOptions &options) {
 }
 
 TEST(KVGISxKVF_MapLayerListInputGlyph, AddOffersTheTypesWithTheLastChosenPreselected) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> shown, rows, values;
     static std::string stored1, stored2;
     static std::vector<std::string> types;
@@ -169,7 +169,7 @@ KVGIS_MapLayer RasterLayer(const char *image) {
 // SetValue then GetValue gives the list back; the Options button edits its own row's layer, and a
 // list read before keeps the old options; Move Down and Remove change what GetValue answers.
 TEST(KVGISxKVF_MapLayerListInputGlyph, OptionsEditTheRowsOwnLayerAndRowsMoveAndGo) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KVGIS_MapLayerList given, before;
     static std::vector<std::string> values;
     static int32_t focusRow = -1;

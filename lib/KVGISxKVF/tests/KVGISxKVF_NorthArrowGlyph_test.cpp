@@ -57,7 +57,7 @@ public:
 } // namespace
 
 TEST(KVGISxKVF_NorthArrowGlyph, FollowsTheFocusedMapAndKeepsItsAngleWithoutOne) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string folder = Folder("north-arrow");
     WriteLayers(folder);
     // The picture turned 30 degrees counterclockwise: north lies 30 degrees left of the top.

@@ -143,7 +143,7 @@ std::string Describe(const Options &o) {
 }
 
 TEST(KVGISxKVF_RasterMapLayerOptionsDialogBox, TheMethodRebuildsItsControlsAndCancelPutsTheOptionsBack) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> shown, after;
     static bool hooked = false, defaultKept = false, defaultTaken = false;
     static KVGIS_CoordinateSystemInputToken defaultBefore;

@@ -125,7 +125,7 @@ std::string Describe(const Options &o) {
 }
 
 TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, CancelPutsTheOptionsBackAndOKKeepsTheDrawingPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> shown, after;
     static bool hooked = false, defaultTaken = false;
     RunProgramHere(
@@ -210,7 +210,7 @@ std::string DescribeSymbol(const KVPIC_Symbol &s) {
 // the symbol dialog reaches the layer only when the options dialog is confirmed, and the other
 // drawing fields stay as they were.
 TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, ThePointSymbolReachesTheLayerOnlyOnOK) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> shown, stored;
     static std::string othersAfterOK;
     RunProgramHere([] { return new PlacingRecorder; },
@@ -293,7 +293,7 @@ std::string DescribeScale(const Options &o) {
 // other alternative is chosen later; Cancel keeps both fields as they were. The input's range is
 // the one its validation message names.
 TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, TheScaleIsKeptAndStoredWhicheverAlternativeIsChosen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> shown, stored;
     static std::string refused;
     RunProgramHere(

@@ -187,8 +187,8 @@ TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox, PresetsFileReadsBackAndRefuses
 // ---- Scenarios, each in a copy of this program in a folder of its own ----
 
 TEST(SlippyMapDialogScenario, OKStoresTheTypedSettingsAndCancelPutsEverythingBack) {
-    SKIP_UNLESS_FRESH_PROCESS();
     LAYER_DIALOG_SCENARIO_ONLY();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string urlTyped, presetsAtOpen, optionsAfterCancel, optionsAfterOK;
     static bool debugAfterCancel = true, debugAfterOK = false, fileAfterCancel = true;
     Scenario &s = Scenario::Get();
@@ -254,8 +254,8 @@ std::vector<std::function<void()>> ChoosePreset(char letter) {
 }
 
 TEST(SlippyMapDialogScenario, PresetOperationsWriteTheFileAndCancelStillRestoresTheLayer) {
-    SKIP_UNLESS_FRESH_PROCESS();
     LAYER_DIALOG_SCENARIO_ONLY();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> seen;
     const Options original = MakeOptions(" ", "base.example/t", 0, 18);
     Scenario::Get().Layer = KVGIS_GetSlippyMapMapLayer(original);
@@ -324,8 +324,8 @@ TEST(SlippyMapDialogScenario, PresetOperationsWriteTheFileAndCancelStillRestores
 }
 
 TEST(SlippyMapDialogScenario, PresetsFileOfAnotherTypeStopsTheDialog) {
-    SKIP_UNLESS_FRESH_PROCESS();
     LAYER_DIALOG_SCENARIO_ONLY();
+    RUN_IN_A_FRESH_PROCESS();
     Scenario::Get().Layer = KVGIS_GetSlippyMapMapLayer();
     RunProgramHere(Client, {[] { Scenario::OpenDialog(); }, [] { KeepGoing(); }});
     EXPECT_FALSE(Scenario::Get().Returned);
@@ -336,8 +336,8 @@ TEST(SlippyMapDialogScenario, PresetsFileOfAnotherTypeStopsTheDialog) {
 }
 
 TEST(SlippyMapDialogScenario, StoredValuesOutsideTheLimitsShowClampedAndMatchingPresetIsSelected) {
-    SKIP_UNLESS_FRESH_PROCESS();
     LAYER_DIALOG_SCENARIO_ONLY();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string shown, selected, afterCancel, afterOK;
     // A hand-edited record: zoom and tweaks outside the inputs' limits.
     Options odd = MakeOptions("Odd", "odd.example", -5, 300);
@@ -374,8 +374,8 @@ TEST(SlippyMapDialogScenario, StoredValuesOutsideTheLimitsShowClampedAndMatching
 }
 
 TEST(SlippyMapDialogScenario, UpdateAsksForEachPresetOfTheNameAndDeleteAppendsTheUnnamedOne) {
-    SKIP_UNLESS_FRESH_PROCESS();
     LAYER_DIALOG_SCENARIO_ONLY();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> seen;
     Dialog::PresetsType presets;
     presets.Append(MakeOptions("Alpha", "a1.example", 0, 18));

@@ -62,7 +62,7 @@ TEST(KVGISxKVF_SlippyMapMapLayerOptionsList, PresetsAreShownByNameAndTheFirstOfE
 }
 
 TEST(KVGISxKVF_SlippyMapMapLayerOptionsList, LettersStepThroughEqualNamesAndArrowsStopAtTheEnds) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static PresetDropdown *dropdown = nullptr;
     static PlacingRecorder *recorder = nullptr;
     static std::vector<std::string> states;

@@ -84,7 +84,7 @@ std::string OutputFilesText() {
 } // namespace
 
 TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static ExportPersonality personality;
     // A configuration an earlier run stored would stand in for the defaults: this run keeps its
     // own, in its fresh folder.

@@ -43,7 +43,7 @@ void Repaint() {
 }
 
 TEST(KVGRAPH_GraphPictureGlyph, RedrawsWithoutANewLayoutUntilItsSizeChanges) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<int32_t> layouts;
     uint32_t centre = 0;
     const int32_t code = RunProgramHere(

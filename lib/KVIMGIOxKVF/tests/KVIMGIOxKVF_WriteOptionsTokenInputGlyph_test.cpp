@@ -241,7 +241,7 @@ struct QualityProgram {
 };
 
 TEST(KVIMGIOxKVF_WriteOptionsTokenInputGlyph, TheJPEGQualityDialogTakesOneToAHundred) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     QualityProgram p;
     const auto escape = [] { TypeKeyAndGoOn(VK_ESCAPE); };
     RunProgramHere([&p] { return p.Make(); },

@@ -120,7 +120,7 @@ TEST(KVPAPERxKVF_PaperInputGlyph, SetValueChoosesTheFirstEqualStandardSize) {
 
 // The user picks A3 with the arrow keys of the open drop-down, then edits the width.
 TEST(KVPAPERxKVF_PaperInputGlyph, PickingASizeFillsItInAndEditingTheWidthMakesItCustom) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static Input *input = nullptr;
     static std::vector<std::string> notes;
     auto note = [] {

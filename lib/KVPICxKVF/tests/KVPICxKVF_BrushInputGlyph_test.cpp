@@ -101,7 +101,7 @@ KVPIC_Brush Geometric(int32_t id) {
 } // namespace
 
 TEST(KVPICxKVF_BrushQueryDialogBox, ThePatternRowsFollowThePatternChosenWithTheKeys) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> rows;
     ManagerProgram &p = ManagerProgram::Get();
     const auto note = [] {
@@ -144,7 +144,7 @@ TEST(KVPICxKVF_BrushQueryDialogBox, ThePatternRowsFollowThePatternChosenWithTheK
 }
 
 TEST(KVPICxKVF_BrushQueryDialogBox, EachKindShowsItsOptionsAndEachChoiceGivesItsValue) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> states;
     static std::string unknownPage;
     const auto note = [] {
@@ -201,7 +201,7 @@ TEST(KVPICxKVF_BrushQueryDialogBox, EachKindShowsItsOptionsAndEachChoiceGivesIts
 
 // A vertical spacing of 0 (the same as the horizontal one) is typed, accepted and stored.
 TEST(KVPICxKVF_BrushQueryDialogBox, AVerticalSpacingOfZeroIsStored) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static int32_t spacing = -1;
     static std::string rows;
     RunProgramHere(
@@ -225,7 +225,7 @@ TEST(KVPICxKVF_BrushQueryDialogBox, AVerticalSpacingOfZeroIsStored) {
 // a checkerboard at 50 %, OK brings it back with one notification; the dialog opens again at 50 %;
 // Cancel changes nothing and tells nobody; OK without a change still tells the page once.
 TEST(KVPICxKVF_BrushInputGlyph, TheDialogEditsTheInputsBrush) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string afterOK, afterCancel, afterUnchangedOK, tooltip;
     static int32_t reopenedOpacity = -1;
     static std::vector<std::string> notified;
@@ -285,7 +285,7 @@ TEST(KVPICxKVF_BrushInputGlyph, TheDialogEditsTheInputsBrush) {
 // A brush from a newer program: its kind, pattern, staggering and library pattern are each shown
 // by one added entry with the upgrade note, loading it again adds none, and OK keeps them all.
 TEST(KVPICxKVF_BrushInputGlyph, UnknownValuesAreShownOnceAndKeptOnOK) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> patterns, staggers;
     static long libraryCount = 0, libraryIndex = 0;
     static std::string page;
@@ -348,7 +348,7 @@ TEST(KVPICxKVF_BrushInputGlyph, OpacityInPercentAndAlphaConvertBothWays) {
 
 // The preview shows the brush, and the dialog background while the input is disabled.
 TEST(KVPICxKVF_BrushInputGlyph, ThePreviewFillsWithTheBrush) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static uint32_t enabled = 0, disabled = 0, changed = 0;
     Inputs::Get().FirstValue = KVPIC_Brush(KVR_Color(200, 30, 40), 100);
     const auto centre = [] {
@@ -381,7 +381,7 @@ TEST(KVPICxKVF_BrushInputGlyph, ThePreviewFillsWithTheBrush) {
 }
 
 TEST(KVPICxKVF_BrushInputGlyph, CtrlCAndCtrlVMoveABrushBetweenInputs) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> states;
     static std::string clipboardAfterCopy;
     const auto note = [] {
@@ -474,7 +474,7 @@ TEST(KVPICxKVF_BrushInputGlyph, DamagedOrHugeClipboardTextChangesNothing) {
 // Ctrl+V of a damaged brush document ends with the reader's error reported and the program going
 // on, the brush unchanged and nobody told.
 TEST(KVPICxKVF_BrushInputGlyph, CtrlVOfADamagedDocumentEndsCleanly) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string after;
     static bool errorShown = false; // whether the report came as a box over the window
     Inputs::Get().FirstValue = KVPIC_Brush(KVR_Green, 40);

@@ -237,7 +237,7 @@ struct InputProgram {
 };
 
 TEST(KVPICxKVF_DashLinePatternInputGlyph, CustomStartsFromTheLastStockChoiceAndOKAnnouncesOnce) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     InputProgram p;
     int32_t openedOn = -1;
     std::vector<double> customOpened, customAfterDotted;

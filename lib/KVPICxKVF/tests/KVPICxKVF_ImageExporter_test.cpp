@@ -216,7 +216,7 @@ TEST_F(KVPICxKVF_ImageExporterOptions, AFreshConfigurationGivesTheDefaults) {
 // ---- Through the dialog ----
 
 TEST(KVPICxKVF_ImageExporter, TheFileDialogWritesWhatWasChosenAndCancelKeepsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string path = TestFolder() + "/chosen.bmp";
     fs::remove(path);
     PictureProgram p;
@@ -289,7 +289,7 @@ TEST(KVPICxKVF_ImageExporter, TheFileDialogWritesWhatWasChosenAndCancelKeepsIt) 
 // A file in a folder that is not there is told with the dialog still open on it (the dialog closed
 // and the export failed afterwards); a good name then writes the picture.
 TEST(KVPICxKVF_ImageExporter, ABadFileNameKeepsTheDialogOpen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string good = TestFolder() + "/good.png";
     fs::remove(good);
     PictureProgram p;
@@ -323,7 +323,7 @@ TEST(KVPICxKVF_ImageExporter, ABadFileNameKeepsTheDialogOpen) {
 }
 
 TEST(KVPICxKVF_ImageExporter, CtrlCCopiesThroughTheClipboardDialogTheSamePixelsAsAFile) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string path = TestFolder() + "/same.bmp";
     PictureProgram p;
     std::vector<std::string> labels;
@@ -366,7 +366,7 @@ TEST(KVPICxKVF_ImageExporter, CtrlCCopiesThroughTheClipboardDialogTheSamePixelsA
 // ---- With the stored options ----
 
 TEST(KVPICxKVF_ImageExporter, EveryFormatHoldsTheDepthsItCan) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         Token::FormatType format;
         const char *extension;
@@ -422,7 +422,7 @@ TEST(KVPICxKVF_ImageExporter, EveryFormatHoldsTheDepthsItCan) {
 }
 
 TEST(KVPICxKVF_ImageExporter, TheHomeViewHasItsMarginAndTheCurrentViewFillsTheImage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     PictureProgram p;
     constexpr int32_t W = 400, H = 400;
     std::optional<KVIMG_Image> home, current;
@@ -478,7 +478,7 @@ TEST(KVPICxKVF_ImageExporter, TheHomeViewHasItsMarginAndTheCurrentViewFillsTheIm
 }
 
 TEST(KVPICxKVF_ImageExporter, AnExistingFileIsReplacedWholeAndAFailedWriteLeavesNoTrace) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string folder = TestFolder() + "/replace";
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -518,7 +518,7 @@ TEST(KVPICxKVF_ImageExporter, AnExistingFileIsReplacedWholeAndAFailedWriteLeaves
 }
 
 TEST(KVPICxKVF_ImageExporter, AnImageTooLargeIsRefusedByItsSizeBeforeDrawing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         KV_Point<int32_t> size;
         int32_t oversampling;

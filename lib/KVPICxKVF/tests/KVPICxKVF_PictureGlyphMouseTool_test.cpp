@@ -31,7 +31,7 @@ std::function<void()> WithKey(UINT vk, std::function<void()> f) {
 }
 
 TEST(KVPICxKVF_PictureGlyphMouseTool, WheelZoomsAboutThePointUnderTheMouse) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         int delta;
         UINT modifier;
@@ -67,7 +67,7 @@ TEST(KVPICxKVF_PictureGlyphMouseTool, WheelZoomsAboutThePointUnderTheMouse) {
 }
 
 TEST(KVPICxKVF_PictureGlyphMouseTool, DraggedRectangleZoomsByThreeAboutItsCentre) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ScopedMouseTool zoom(Tool::GetTheZoomTool());
     PictureProgram p;
     // 150 x 75 pixels in a 450-pixel picture area: a third of it across, a sixth down.
@@ -96,7 +96,7 @@ TEST(KVPICxKVF_PictureGlyphMouseTool, DraggedRectangleZoomsByThreeAboutItsCentre
 }
 
 TEST(KVPICxKVF_PictureGlyphMouseTool, ClicksZoomInAndOutAboutTheClickedPointWithEitherTool) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         KVPICxKVF_PictureGlyphMouseTool *tool;
         UINT button;
@@ -140,7 +140,7 @@ TEST(KVPICxKVF_PictureGlyphMouseTool, ClicksZoomInAndOutAboutTheClickedPointWith
 }
 
 TEST(KVPICxKVF_PictureGlyphMouseTool, PanDragKeepsTheGrabbedPointUnderThePointer) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         KVPICxKVF_PictureGlyphMouseTool *tool;
         UINT modifier;
@@ -192,7 +192,7 @@ TEST(KVPICxKVF_PictureGlyphMouseTool, PanDragKeepsTheGrabbedPointUnderThePointer
 }
 
 TEST(KVPICxKVF_PictureGlyphMouseTool, AutoscrollerMovesTheViewFasterTheFartherThePointerIsBeyondTheEdge) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         int beyondRight; // pixels past the box's right edge; negative: inside
         DWORD ms;

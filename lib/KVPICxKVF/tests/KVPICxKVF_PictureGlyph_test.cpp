@@ -227,7 +227,7 @@ std::vector<std::string> QuadrantColours() {
 }
 
 TEST(KVPICxKVF_PictureGlyphProgram, OpensAtTheHomeViewWithItsMarginAndDrawsWhereTheViewSays) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     PictureProgram p;
     std::vector<std::string> seen;
     uint32_t outsideLeft = 0, insideLeft = 0, outsideTop = 0, insideTop = 0;
@@ -254,7 +254,7 @@ TEST(KVPICxKVF_PictureGlyphProgram, OpensAtTheHomeViewWithItsMarginAndDrawsWhere
 }
 
 TEST(KVPICxKVF_PictureGlyphProgram, ARotatedPictureIsDrawnWhereItsRotatedViewPutsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     PictureProgram p(KVF_Rectangle(20, 20, 454, 454), 30);
     std::vector<std::string> seen;
     double rotation = 0;
@@ -268,7 +268,7 @@ TEST(KVPICxKVF_PictureGlyphProgram, ARotatedPictureIsDrawnWhereItsRotatedViewPut
 }
 
 TEST(KVPICxKVF_PictureGlyphProgram, KeysZoomScrollAndGoHome) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     PictureProgram p;
     struct Snapshot {
         double scale;
@@ -328,7 +328,7 @@ TEST(KVPICxKVF_PictureGlyphProgram, KeysZoomScrollAndGoHome) {
 }
 
 TEST(KVPICxKVF_PictureGlyphProgram, APictureAskingForARedrawIsDrawnAgainAfterItsDelay) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     PictureProgram p;
     p.Picture.RedrawDelayMs = 200;
     std::vector<int> counts;
@@ -463,7 +463,7 @@ size_t Differences(const std::vector<uint32_t> &a, const std::vector<uint32_t> &
 // of the first drawing where it was moved and has the new colour in the strips; the two strips of a
 // diagonal pan are two drawings.
 TEST(KVPICxKVF_PictureGlyphProgram, APanMovesThePictureAndDrawsOnlyTheStripsItUncovers) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     PanProgram p;
     std::vector<uint32_t> before, after, whole;
     int renderings = 0, afterPan = 0;
@@ -519,7 +519,7 @@ TEST(KVPICxKVF_PictureGlyphProgram, APanMovesThePictureAndDrawsOnlyTheStripsItUn
 // drawing at the new view shows, to the pixel. A pan of a fraction of a pixel, a zoom and a picture
 // that places a frame against the canvas's edges are drawn whole at once.
 TEST(KVPICxKVF_PictureGlyphProgram, AMovedPictureIsDrawnWholeOnceThePansStop) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Move {
         const char *What;
         std::function<void(PanProgram &)> Apply;

@@ -105,7 +105,7 @@ KVPIC_Symbol Geometric(int32_t id) {
 // page; the library page then shows the same colour and opacity; OK brings back a library symbol
 // at alpha 127 with one notification; Cancel changes nothing and tells nobody.
 TEST(KVPICxKVF_SymbolInputGlyph, TheDialogEditsTheInputsSymbolAndMirrorsColourAndOpacity) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string afterOK, afterCancel, mirrored, tooltip, firstShape;
     static std::vector<std::string> notified;
     const auto describe = [](const KVPIC_Symbol &s) {
@@ -175,7 +175,7 @@ TEST(KVPICxKVF_SymbolInputGlyph, TheDialogEditsTheInputsSymbolAndMirrorsColourAn
 // With the colour controls hidden there are no colour rows and OK keeps the symbol's colours and
 // recolouring as they were.
 TEST(KVPICxKVF_SymbolInputGlyph, HiddenColourControlsLeaveTheColoursAlone) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::set<std::string> labels;
     static KVPIC_Symbol after;
     KVPIC_Symbol start(5, 8, KVR_Color(10, 20, 30), KVR_Color(40, 50, 60), 2, 1);
@@ -212,7 +212,7 @@ TEST(KVPICxKVF_SymbolInputGlyph, HiddenColourControlsLeaveTheColoursAlone) {
 // The centre hotspot opens as "Center of symbol" with both coordinates 0; a click on "Pixel
 // coordinates" then gives the hotspot (0, 0).
 TEST(KVPICxKVF_SymbolInputGlyph, TheHotspotIsTheCentreOrPixelCoordinates) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string opened;
     static KV_Point<int32_t> after(1, 1);
     Inputs::Get().FirstValue = KVPIC_Symbol(KV_FileName("mark.png"), KV_Point<int32_t>(-9999, -9999));
@@ -277,7 +277,7 @@ TEST(KVPICxKVF_SymbolQueryDialogBox, TheLibrarySizeListIsNearestToTheSizeAskedFo
 // A symbol from a newer program: its kind and shape are shown by added entries with the upgrade
 // note, loading it again adds none, and OK keeps both.
 TEST(KVPICxKVF_SymbolInputGlyph, UnknownValuesAreShownOnceAndKeptOnOK) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> shapes;
     static std::string page;
     static int32_t pageIndex = -1;
@@ -313,7 +313,7 @@ TEST(KVPICxKVF_SymbolInputGlyph, UnknownValuesAreShownOnceAndKeptOnOK) {
 // The background buttons change the preview's background; the custom one runs the brush dialog,
 // whose Cancel keeps the background; the dialog keeps its backgrounds for the next time.
 TEST(KVPICxKVF_SymbolInputGlyph, TheBackgroundButtonsChangeThePreview) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> backgrounds;
     static uint32_t corner = 0;
     static bool brushDialogOpened = false;
@@ -379,7 +379,7 @@ TEST(KVPICxKVF_SymbolInputGlyph, TheBackgroundButtonsChangeThePreview) {
 // Enabled, the input shows the black symbol; disabled, only the dialog background, the disabled
 // drawing colour and the blends between them remain.
 TEST(KVPICxKVF_SymbolInputGlyph, ADisabledInputDrawsTheSymbolInDisabledColours) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::set<uint32_t> enabled, disabled;
     Inputs::Get().FirstValue = KVPIC_Symbol(1, 12, KVR_Black, KVR_White, 1, 2);
     RunProgramHere([] { return Inputs::Get().Make(); },
@@ -416,7 +416,7 @@ TEST(KVPICxKVF_SymbolInputGlyph, ADisabledInputDrawsTheSymbolInDisabledColours) 
 }
 
 TEST(KVPICxKVF_SymbolInputGlyph, CtrlCAndCtrlVMoveASymbolBetweenInputs) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> states;
     static std::string clipboardAfterCopy;
     const auto note = [] {

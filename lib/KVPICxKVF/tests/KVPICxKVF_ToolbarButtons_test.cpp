@@ -37,7 +37,7 @@ void ClickOn(KVF_Glyph *g) {
 }
 
 TEST(KVPICxKVF_ToolbarButtons, ToolButtonsChooseTheToolForEveryGlyphAndHomeViewReturns) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ScopedMouseTool pan(Tool::GetThePanTool());
     PictureProgram p;
     Toolbar *toolbar = nullptr;

@@ -116,7 +116,7 @@ KVF_Glyph *MakeClient() {
 } // namespace
 
 TEST(KVPUxKVF_PhysicalUnitsOptionsPage, ApplyChangesTheDefaultAtOnceAndCancelBringsItBack) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {OpenTheDialog, NotePage, [] { OpenDropdown(PageDropdowns()[0]); },
                                 [] { PickByLetter('F'); }, NoteDefault, [] { ClickButton("  Apply  "); },
@@ -128,7 +128,7 @@ TEST(KVPUxKVF_PhysicalUnitsOptionsPage, ApplyChangesTheDefaultAtOnceAndCancelBri
 }
 
 TEST(KVPUxKVF_PhysicalUnitsOptionsPage, OKKeepsTheNewDefault) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {OpenTheDialog, [] { OpenDropdown(PageDropdowns()[0]); },
                                 [] { PickByLetter('M'); }, [] { ClickButton("  OK  "); }, NoteDefault});
@@ -136,6 +136,8 @@ TEST(KVPUxKVF_PhysicalUnitsOptionsPage, OKKeepsTheNewDefault) {
 }
 
 TEST(KVPUxKVF_PhysicalUnitsOptionsPage, NoPageIsOfferedWithoutARegisteredCategory) {
+    // Registered categories stay registered: another test's would be found.
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     if (KVPU_PhysicalUnitsCategory::GetRegisteredCategories().IsValid())
         GTEST_SKIP() << "a category was registered earlier in this process";
     EXPECT_FALSE(KVF_PLUGIN_ApplicationOptionsDialogBoxGetRegisteredPageTypes().IsValid());

@@ -117,7 +117,7 @@ TEST(KVPUxKVF_PhysicalUnitsSetInputGlyph, ASetOverAnotherCategorySetAssertsAndCh
 
 // The user picks "miles" for the town-scale distance through the drop-down.
 TEST(KVPUxKVF_PhysicalUnitsSetInputGlyph, AUnitPickedInADropdownIsInTheValue) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::unique_ptr<Sets> s;
     static KVPUxKVF_PhysicalUnitsSetInputGlyph *input = nullptr;
     static std::string picked;

@@ -84,7 +84,7 @@ TEST(KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph, AnInputOutsideItsRange
 // Typed numbers, through the whole program: one just too low is refused, one just too high is
 // taken as the limit, and in feet the limits are written in feet.
 TEST(KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph, TypedValuesAreCheckedAgainstTheRange) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static Persistent *input = nullptr;
     static std::vector<std::string> notes;
     auto note = [] {
@@ -115,7 +115,7 @@ TEST(KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph, TypedValuesAreCheckedA
 // A change of unit keeps the number shown and reads it in the new unit; SetValue then shows the
 // value in the unit selected.
 TEST(KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph, AChangeOfUnitKeepsTheNumberShown) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static Persistent *input = nullptr;
     static std::vector<std::string> notes;
     auto note = [] {
@@ -177,7 +177,7 @@ TEST(KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph, TheNumberIsShownInTheU
 
 // In a dialog, OK with a value out of range keeps the dialog open with the focus on the number.
 TEST(KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph, ADialogStaysOpenOnAValueOutOfRange) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     class MarginDialog : public KVF_SimpleDialogBox {
     public:
         MarginDialog() : KVF_SimpleDialogBox("Margin", ButtonsBelowRight, false) {}

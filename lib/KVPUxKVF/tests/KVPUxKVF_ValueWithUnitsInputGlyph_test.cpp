@@ -64,7 +64,7 @@ TEST(KVPUxKVF_ValueWithUnitsInputGlyph, AFormFieldShowsAndSavesTheBaseValueExact
 }
 
 TEST(KVPUxKVF_ValueWithUnitsInputGlyph, ATypedNumberIsReadInTheUnitUntilTheNextSetValue) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::unique_ptr<PlacingRecorder> keep;
     static VWU *input = nullptr;
     static std::vector<double> values;
@@ -96,7 +96,7 @@ TEST(KVPUxKVF_ValueWithUnitsInputGlyph, ATypedNumberIsReadInTheUnitUntilTheNextS
 // user clicking into a field and on into the next, without typing, changes no stored value and
 // no text.
 TEST(KVPUxKVF_ValueWithUnitsInputGlyph, FocusInAndOutWithoutAnEditKeepsTheStoredValues) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Stored {
         double metres;
         const char *shown;

@@ -85,7 +85,7 @@ std::string ScreenPath(const char *name) {
 }
 
 TEST(KVSAF_VideoDisplayDialogBox, PlaysUntilEscapeOrOKClosesIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string bytes = DialogVideo().Encode();
     DialogProgram p;
     bool screenshot = false;

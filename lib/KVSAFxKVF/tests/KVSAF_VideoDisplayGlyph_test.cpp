@@ -114,7 +114,7 @@ struct PlayerProgram {
 constexpr int Press = 1, Move = 0, Up = -1;
 
 TEST(KVSAF_VideoDisplayGlyph, PlaysOnTheVirtualClockAndTheControlsSeek) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Video v = PlaybackVideo();
     PlayerProgram p(v.Encode(), KVF_Rectangle(0, 0, 400, 300));
     struct Seen {
@@ -255,7 +255,7 @@ TEST(KVSAF_VideoDisplayGlyph, PlaysOnTheVirtualClockAndTheControlsSeek) {
 
 // The pointer of the frame shown, in a frame scaled down to 128 x 96: found from the pixels.
 TEST(KVSAF_VideoDisplayGlyph, PointerIsDrawnAtItsScaledPlaceAndTheRealOneHidesAtRest) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Video v = PlaybackVideo();
     v.Frames[0].PointerX = 150; // three quarters across, a fifth down
     v.Frames[0].PointerY = 30;
@@ -323,7 +323,7 @@ TEST(KVSAF_VideoDisplayGlyph, PointerIsDrawnAtItsScaledPlaceAndTheRealOneHidesAt
 // Frame 3 is damaged in a way only decoding finds: playing reaches it, shows the error frame and
 // stops ticking; the controls go on drawing without a crash.
 TEST(KVSAF_VideoDisplayGlyph, DamageReachedWhilePlayingShowsTheErrorFrameAndStops) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Video v = PlaybackVideo();
     v.Frames[3].Runs = {PixelRun(150, 0, {1})};
     PlayerProgram p(v.Encode(), KVF_Rectangle(0, 0, 400, 300));
@@ -354,7 +354,7 @@ TEST(KVSAF_VideoDisplayGlyph, DamageReachedWhilePlayingShowsTheErrorFrameAndStop
 // A duration of 0 (the format does not check it): the slider neither divides by it nor moves the
 // time, and its whole bar is drawn in the shadow colour.
 TEST(KVSAF_VideoDisplayGlyph, ZeroDurationKeepsTheTimeAtZeroAndDrawsAnEmptyBar) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Video v = PlaybackVideo();
     v.Duration = 0;
     PlayerProgram p(v.Encode(), KVF_Rectangle(0, 0, 400, 300));

@@ -290,7 +290,7 @@ void RunMovieDialog(Lumara_FrameImageGenerator &generator, DialogRun &run, std::
 }
 
 TEST(Lumara_CreateMovieDialog, PreviewPageAndCancel) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;
     SeriesFixture series(12, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);
@@ -321,7 +321,7 @@ TEST(Lumara_CreateMovieDialog, PreviewPageAndCancel) {
 }
 
 TEST(Lumara_CreateMovieDialog, PreviewOfAFrameAndAllNames) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;
     SeriesFixture series(6, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);
@@ -361,7 +361,7 @@ TEST(Lumara_CreateMovieDialog, PreviewOfAFrameAndAllNames) {
 }
 
 TEST(Lumara_CreateMovieDialog, TooLargeForAnUncompressedMovie) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;
     SeriesFixture series(4, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);
@@ -387,7 +387,7 @@ TEST(Lumara_CreateMovieDialog, TooLargeForAnUncompressedMovie) {
 }
 
 TEST(Lumara_CreateMovieDialog, RunLengthMoviesMayExceedTheLimit) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;
     SeriesFixture series(4, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);
@@ -414,7 +414,7 @@ TEST(Lumara_CreateMovieDialog, RunLengthMoviesMayExceedTheLimit) {
 // The MP4 format is one of the dialog's choices, and with it stored every page opens; the preview
 // names the file the encoder writes.
 TEST(Lumara_CreateMovieDialog, OffersTheMp4FormatAndOpensEveryPageWithIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;
     SeriesFixture series(3, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);
@@ -440,7 +440,7 @@ TEST(Lumara_CreateMovieDialog, OffersTheMp4FormatAndOpensEveryPageWithIt) {
 // The Size page, where the frame size is chosen, says that MP4 frames of an odd width or height
 // come out one pixel larger (641 x 481 asked gave 642 x 482 without a word).
 TEST(Lumara_CreateMovieDialog, TheSizePageSaysMp4FramesAreEven) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;
     SeriesFixture series(3, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);
@@ -462,7 +462,7 @@ TEST(Lumara_CreateMovieDialog, TheSizePageSaysMp4FramesAreEven) {
 // name field shows the file written, with that format's extension: it said AVI with MP4 chosen,
 // and showed the ".mp4" of an earlier movie for an AVI.
 TEST(Lumara_CreateMovieDialog, TheNamePageSaysTheFormatChosen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;
     SeriesFixture series(3, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);
@@ -495,7 +495,7 @@ TEST(Lumara_CreateMovieDialog, TheNamePageSaysTheFormatChosen) {
 // After an MP4 movie, a movie of an AVI format is written under the ".avi" name, not into the MP4
 // file's name (AVI data went into "movie.mp4").
 TEST(Lumara_CreateMovieDialog, AnAviMovieAfterAnMp4OneTakesTheAviName) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;
     SeriesFixture series(3, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);
@@ -561,7 +561,7 @@ TEST(Lumara_FrameImageGenerator, EveryFrameShowsTheFirstFramesArea) {
 }
 
 TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;
     SeriesFixture series(3, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);
@@ -617,7 +617,7 @@ TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
 // An AVI made while the name is still the ".mp4" of an earlier MP4 movie is written to its own
 // ".avi" file: the MP4 stays as it was.
 TEST(Lumara_CreateMovie, AnAviAfterAnMp4IsWrittenToItsOwnFile) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;
     SeriesFixture series(3, false);
     Lumara_FrameImageGenerator generator(&series.Glyph);

@@ -20,7 +20,7 @@
 // "Properties" button) shows the "Contours" page only for DXF, and a Cancel after the switch was
 // clicked and the page left leaves the switch as it was, while OK keeps the click.
 TEST(ExportOptionsDialog, TheContoursPageShowsForDXFOnlyAndCancelKeepsTheSwitch) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using ExportToGIS = KVGISxKVF_GISPictureGlyphUtils_ExportToGIS;
     using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
     namespace fs = std::filesystem;

@@ -61,7 +61,7 @@ KV_FileName WriteSmallGrid(const std::string &folderName) {
 
 // The grid's window title says while the grid is changed and not saved, and no longer once saved.
 TEST(GridDocumentWindow, TheTitleSaysWhileTheGridIsChangedAndNotSaved) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using lumara_program_test::Step;
     static KV_FileName file;
     file = WriteSmallGrid("grid_document_window");
@@ -135,7 +135,7 @@ std::string DetailsShown() {
 // The Details tab shows each section's contents whole as soon as it is chosen, however much
 // larger than the one before, without the window being laid out again.
 TEST(GridDocumentWindow, TheDetailsTabShowsTheSelectedSectionAtOnce) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using lumara_program_test::Step;
     static KV_FileName file;
     file = WriteSmallGrid("grid_details");

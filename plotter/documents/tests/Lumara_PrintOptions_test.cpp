@@ -95,7 +95,7 @@ std::function<void()> ClickRadio(size_t index) {
 }
 
 TEST(PrintOptions, FirstStartCancelOKAndTheStoredValues) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> notes;
     std::string menu, atStart, afterCancel, afterOK, reloaded, damaged, stored;
     RunPlotProgram(

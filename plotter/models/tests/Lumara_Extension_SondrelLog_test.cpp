@@ -73,7 +73,7 @@ std::string Contents(const std::string &file) {
 }
 
 TEST(Lumara_Extension_SondrelLog, ErrorsShowTheLog) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TemporaryFolder folder;
     const std::string log = folder.Path("templmra.txt");
     std::ofstream(log) << "Route model\nERROR: no operations\nTotal Running Time 1 s\n";
@@ -94,7 +94,7 @@ TEST(Lumara_Extension_SondrelLog, ErrorsShowTheLog) {
 }
 
 TEST(Lumara_Extension_SondrelLog, MissingMarkerEndsTheAnalysis) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TemporaryFolder folder;
     const std::string log = folder.Path("templmra.txt");
     std::ofstream(log) << "Route model\nstopped early\n";
@@ -137,7 +137,7 @@ std::vector<std::string> EditProperties(std::vector<Step> steps) {
 }
 
 TEST(Lumara_Extension_SondrelProperties, OkChangesTheProgramsCancelKeepsThem) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const KV_FileName tessam = Lumara_Sondrel_TessamProgram(), orvat = Lumara_Sondrel_OrvatProgram();
     std::vector<std::string> notes =
         EditProperties({Note([] { return FrontTitle(); }), Retype<KVF_TextEditGlyph>(0, "/opt/models/tessam"),

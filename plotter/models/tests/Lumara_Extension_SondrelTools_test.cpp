@@ -123,7 +123,7 @@ void ExpectCleanedArea(const SRBGF_Section_GRID &grid, const Drag &d, double spa
 }
 
 TEST(Lumara_Extension_SondrelTools, GridToolRunsNewGridsAndASmallDragBeeps) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::optional<AirfieldCase> airfield;
     AirfieldCase *c = nullptr;
     Drag first, second, small;
@@ -247,7 +247,7 @@ PointToolSteps(PointToolRun &run, std::function<void(KVF_SimpleTextReportDialogB
 }
 
 TEST(Lumara_Extension_SondrelTools, PointToolShowsTheReportOfTheNewPoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     PointToolRun run;
     std::string report;
     bool fixedPitch = false;
@@ -292,7 +292,7 @@ TEST(Lumara_Extension_SondrelTools, PointToolShowsTheReportOfTheNewPoint) {
 // dialog stays on the screen with a horizontal bar under the text, and a press on the bar's track
 // right of the slider brings the tables' last column, the cumulative level, into view.
 TEST(Lumara_Extension_SondrelTools, PointToolReportShowsEveryColumnOnA1024By768Screen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ASSERT_TRUE(W32SI_SetScreenDevice(1024, 768, 32, 96));
     struct Restore {
         ~Restore() { W32SI_SetScreenDevice(1920, 1080, 32, 96); }

@@ -461,7 +461,7 @@ const std::initializer_list<const char *> HomeViewElements = {
 // on the home view brings back all four of its options as they were at opening, while the
 // orientation keeps its edit through OK.
 TEST(PlotOptionPages, HomeViewAndOrientationApplyThenUndoOnePage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     run.Options.SetHomeViewAutomaticElements(0);
     const Set opening = run.Options;
@@ -541,7 +541,7 @@ const std::string ExcessiveContours =
 // The manual numbers are checked whichever method is chosen: each failing case is refused by OK,
 // by Apply or by leaving the page, with its message, and the page stays; 1000 levels pass.
 TEST(PlotOptionPages, LevelsPageRefusesReversedOrExcessiveManualLevels) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Lowest, *Highest, *Spacing;
         bool Automatic;
@@ -585,7 +585,7 @@ TEST(PlotOptionPages, LevelsPageRefusesReversedOrExcessiveManualLevels) {
 // item between commas, a thousands separator and an empty list, each naming its row. A list of
 // decimal levels then goes through.
 TEST(PlotOptionPages, LevelListRefusesWhatIsNoLevel) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const struct {
         const char *Text, *Title, *Said;
     } cases[] = {
@@ -637,7 +637,7 @@ TEST(PlotOptionPages, LevelListRefusesWhatIsNoLevel) {
 // leaves the level row that used it on the first style, on the levels page and when saved; a new
 // style gets an identifier of its own.
 TEST(PlotOptionPages, StylesKeepTheirFixedRowsAndLevelsFallBackOnTheFirstStyle) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     Set::ContourStyleListType styles;
     const KV_NamedUID third("Third", KV_UID::GenerateUnique());
@@ -696,7 +696,7 @@ struct SmallScreen {
 class LevelGridOnASmallScreen : public ::testing::TestWithParam<SmallScreen> {};
 
 TEST_P(LevelGridOnASmallScreen, StyleColumnShowsItsWidestText) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const SmallScreen screen = GetParam();
     ASSERT_TRUE(W32SI_SetScreenDevice(screen.Width, screen.Height, 32, screen.Dpi));
     struct Restore {
@@ -745,7 +745,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, LevelGridOnASmallScreen,
 // The label spacing is shown in centimetres and kept in millimetres; the smoothing numbers are
 // saved from their inputs even with smoothing switched off.
 TEST(PlotOptionPages, LabelSpacingInCentimetresAndSmoothingNumbersKeptWhileOff) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     run.Options.SetContourLabelAutomaticSpacing(150);
     run.Options.SetContourSmoothing_SmoothContours(true);
@@ -792,7 +792,7 @@ Gradient ShownGradient(DialogRun &run, std::initializer_list<Gradient::PointType
 // The manual mapping is stored as exactly the table's rows, replacing the points held before; an
 // emptied table is refused even with the automatic mapping chosen, and the dialog stays open.
 TEST(PlotOptionPages, GradientStoresTheManualTableAndRefusesAnEmptyOne) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     const Gradient opening = ShownGradient(run, {Gradient::PointType(10, KVR_Green, 20)});
     const auto fill = [](int32_t row, double level, KVR_Color color, double opacity) {
@@ -821,7 +821,7 @@ TEST(PlotOptionPages, GradientStoresTheManualTableAndRefusesAnEmptyOne) {
 // The colour mapping's levels must rise from row to row (levels out of order once painted the
 // whole grid one colour); put in order, they are taken.
 TEST(PlotOptionPages, GradientRefusesLevelsOutOfOrder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     Gradient opening =
         ShownGradient(run, {Gradient::PointType(80, KVR_Green, 100), Gradient::PointType(60, KVR_Red, 100)});
@@ -841,7 +841,7 @@ TEST(PlotOptionPages, GradientRefusesLevelsOutOfOrder) {
 
 // A stored step of 1 shows "every"; "every twentieth" stores 20.
 TEST(PlotOptionPages, GridPointStepIsTheEntryAfterEvery) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     run.Options.SetGridPoints_GridPointStep(1);
     using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
@@ -856,7 +856,7 @@ TEST(PlotOptionPages, GridPointStepIsTheEntryAfterEvery) {
 // A new point rule starts from the columns' defaults, not from the rule that had the focus; moving
 // it up puts it before that rule in the saved list.
 TEST(PlotOptionPages, NewPointRuleHasTheDefaultsAndMovesUpInTheSavedOrder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     Set::PointAnnotations_RuleStruct runway;
     runway.CategoryFilter = "Runway";
@@ -893,7 +893,7 @@ TEST(PlotOptionPages, NewPointRuleHasTheDefaultsAndMovesUpInTheSavedOrder) {
 // Cancel after an Apply hands the opening options back together: the background colour and the
 // home view's elements applied from two pages both return.
 TEST(PlotOptionPages, CancelAfterApplyBringsBackEveryEditedPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // The legend's sample plot reads the sample grid from the folder the plotter runs in.
     std::filesystem::current_path((std::string(SONDREL_SOURCE_DIR) + "/data/plotter").c_str());
     DialogRun run;
@@ -917,7 +917,7 @@ TEST(PlotOptionPages, CancelAfterApplyBringsBackEveryEditedPage) {
 
 // Every page shows under its heading; each is kept as PNG in the build's demo folder.
 TEST(PlotOptionPages, EveryPageShowsUnderItsHeading) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // The legend's sample plot reads the sample grid from the folder the plotter runs in.
     std::filesystem::current_path((std::string(SONDREL_SOURCE_DIR) + "/data/plotter").c_str());
     DialogRun run;
@@ -966,7 +966,7 @@ namespace {
 
 // The legend page's preview draws the plot whose options are edited, not the sample grid.
 TEST(PlotOptionPages, TheLegendPreviewDrawsThePlotBeingEdited) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     lumara_test::TemporaryFolder folder;
     DialogRun run;
     run.Options.SetPrimaryGridFilename(

@@ -123,7 +123,7 @@ const auto ShownName = [] {
 // and in the options; Cancel after an Apply applies the opening options again and ends with the
 // user's cancel.
 TEST(PlotOptionsDialog, ApplyUndoPageAndCancelAfterApply) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     RunDialog(run, {Note(Layout), Screenshot("lumara-plot-options-primary-grid.png"), Retype("/data/b.grd"),
                     Click("Apply"), Click("UndoPage"), Note(ShownName), Retype("/data/c.grd"), Click("Apply"),
@@ -140,7 +140,7 @@ TEST(PlotOptionsDialog, ApplyUndoPageAndCancelAfterApply) {
 
 // An empty name: OK shows the validation error and the dialog stays open; nothing is applied.
 TEST(PlotOptionsDialog, EmptyGridFileNameCannotBeConfirmed) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     RunDialog(run, {Retype(""), [] { TypeKeyAndGoOn(VK_RETURN); },
                     Note([] { return Str(FrontDialog()->GetTitle()); }),
@@ -154,7 +154,7 @@ TEST(PlotOptionsDialog, EmptyGridFileNameCannotBeConfirmed) {
 
 // Overlay mode: its own page label and input label, no Apply button; OK applies once.
 TEST(PlotOptionsDialog, OverlayModeHasItsOwnPageAndNoApply) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     run.Flags = Lumara_EditPlotOptionsFlag_OverlayMode;
     RunDialog(run, {Note(Layout), Screenshot("lumara-plot-options-overlay.png"), Retype("/data/d.grd"),
@@ -170,7 +170,7 @@ TEST(PlotOptionsDialog, OverlayModeHasItsOwnPageAndNoApply) {
 // A "Grid Overlay" layer edits its plot's options in the overlay mode, under its own title; OK
 // gives the layer's plot the new grid.
 TEST(PlotOptionsDialog, GridOverlayLayerEditsItsOptionsInOverlayMode) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     ::Run = &run;
     KVGIS_MapLayer layer = Lumara_GetSRBGFMapLayer();

@@ -85,7 +85,7 @@ Step Tick(const std::string &text, long state) {
 }
 
 TEST(CategoryAndNameColumn, PopupsOfferTheGridFilesCategoriesAndNames) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     lumara_test::TemporaryFolder folder;
     lumara_test::WriteGrid(folder, "features.grd", FeatureTree(false));
     // The options name the grid file as found from the current folder; messages give its full path.

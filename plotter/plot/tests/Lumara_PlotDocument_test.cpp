@@ -149,7 +149,7 @@ void CaptureError(const KV_Exception &e, KV_ReportErrorLevelType) {
 // line is refused with one error box naming it, opens no document and stays as it was, and the
 // program goes on; Save writes the edited plot.
 TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName grid = WriteCone(folder, "cone.grd");
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
@@ -221,7 +221,7 @@ TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
 // Applied options: equal ones change nothing; a contour colour redraws in place; the rotation,
 // the home view and the grid file name go home; a change of projection alone keeps the ground.
 TEST(PlotDocument, AppliedOptionsMoveTheViewOnlyAsTheyDemand) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName grid = WriteCone(folder, "cone.grd");
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
@@ -345,7 +345,7 @@ std::string NewPlotDialogState() {
 // A fresh configuration offers a plot of the sample grid; the background-map choice is remembered
 // for the next dialog; Cancel gives no token. The two kinds of token make the plots they describe.
 TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     std::vector<std::string> notes;
     std::unique_ptr<KVF_PLUGIN_DocumentInstanceInitializationToken> token;
@@ -437,7 +437,7 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
 // is no grid, a name that is not there) tells why and keeps the dialog open: no empty
 // "Unnamed1.lmr" is made.
 TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     fs::create_directories(folder.Path / "grids.grd");
     fs::create_directories(folder.Path / "maps");
@@ -525,7 +525,7 @@ TEST(PlotDocument, NewPlotRefusesAGridItCannotRead) {
 // Create Plot of This Grid twice on the first grid of a series: the second plot's number stands
 // apart from the grid's own, so that it is not named as the plot of a grid "Series11".
 TEST(PlotDocument, ASecondPlotOfANumberedGridKeepsItsNumberApart) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName grid = WriteCone(folder, "Series1.grd");
     std::vector<std::string> names;
@@ -547,7 +547,7 @@ TEST(PlotDocument, ASecondPlotOfANumberedGridKeepsItsNumberApart) {
 // Closing a plot whose changed grid nobody else holds asks "Save?"; with another holder of the
 // grid it asks nothing.
 TEST(PlotDocument, ClosingAPlotAsksToSaveItsChangedGridWhenNoOneElseShowsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName grid = WriteCone(folder, "cone.grd");
     const KV_FileName first = WritePlot(folder, "first.lmr", grid);
@@ -608,7 +608,7 @@ TEST(PlotDocument, ClosingAPlotAsksToSaveItsChangedGridWhenNoOneElseShowsIt) {
 // their defaults, each named in the question: No opens nothing; Yes opens the plot with the
 // defaults, marked changed, and the file keeps its bytes until the plot is saved.
 TEST(PlotDocument, AValueThatCannotBeReadIsOfferedAtItsDefaultAndAnsweredBothWays) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName grid = WriteCone(folder, "cone.grd");
     Set options;
@@ -701,7 +701,7 @@ namespace {
 // The plot view's commands: "&Options..." opens the options dialog titled after the document,
 // "&Display Contour Areas" the report, and "Create &Movie..." is enabled.
 TEST(PlotDocument, PlotCommandsOpenTheirDialogs) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
     std::vector<std::string> notes;
@@ -763,7 +763,7 @@ namespace {
 // plot as the print shows it, named by the plot's own file and with its scale bar at the print's
 // scale, not as "Sample Plot.lmr" at the placeholder's 1:100,000.
 TEST(PlotDocument, TheLegendPagePreviewsThePlotsNameAndThePrintsScale) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     LumaraPlot plot;
     plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteCone(folder, "cone.grd"));
@@ -822,7 +822,7 @@ namespace {
 
 // Save As moves the plot to the new name and writes it there; the old file stays as it was.
 TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName grid = WriteCone(folder, "cone.grd");
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
@@ -862,7 +862,7 @@ TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
 // it has no grid file (a background map only), with the plot's bare name: never in the program's current
 // folder.
 TEST(PlotDocument, FirstSaveAsOfANewPlotOpensBesideItsGrid) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     fs::create_directories(folder.Path / "study");
     const KV_FileName grid = WriteCone(folder, "study/cone.grd");
@@ -926,7 +926,7 @@ TEST(PlotDocument, FirstSaveAsOfANewPlotOpensBesideItsGrid) {
 // saved: a copy of the work folder made after the save names and opens its own grid, where the
 // save once wrote the original grid's whole path into the file.
 TEST(PlotDocument, SaveKeepsAGridBesideThePlotNamedByItsName) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     fs::create_directories(folder.Path / "work");
     WriteCone(folder, "work/cone.grd");
@@ -966,7 +966,7 @@ namespace {
 // "Export to GIS" with the stored options writes the plot as shapefiles named after the document,
 // in the grid's own coordinate system, and a notice names every file written, with its folder.
 TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
     std::string notice = "none";
@@ -1015,7 +1015,7 @@ TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
 // that the grid cannot be contoured, and writes no file (it once wrote an empty shapefile and told
 // only of the projection file).
 TEST(PlotDocument, ExportToGISOfAOneRowGridSaysItCannotBeContoured) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     SRBGF_SectionTree tree;
     tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
@@ -1059,7 +1059,7 @@ TEST(PlotDocument, ExportToGISOfAOneRowGridSaysItCannotBeContoured) {
 // refused with the reason and writes nothing (the folder's files once went beside it, and the
 // long name failed without a word why).
 TEST(PlotDocument, ExportToGISRefusesAFolderOrAnOverlongNameAsItsName) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
     fs::create_directories(folder.Path / "out");
@@ -1136,7 +1136,7 @@ uint32_t Rgb(const KVR_Color &c) {
 // colours the view itself shows there. The file proposed is the plot's name in the plot's folder,
 // whatever the last export wrote, and a notice says where it went.
 TEST(PlotDocument, ExportToBitmapWritesWhatTheViewShowsAtTheAskedSize) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KVR_Color fill(200, 30, 40);
     LumaraPlot plot;

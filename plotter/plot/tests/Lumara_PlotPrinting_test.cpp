@@ -100,7 +100,7 @@ std::pair<double, double> InnermostRingSizes(const GreyPage &page, int offset) {
 }
 
 TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     if (!Have("pdftotext") || !Have("pdfinfo") || !Have("pdfimages"))
         GTEST_SKIP() << "poppler-utils are not installed";
     const fs::path folder = fs::temp_directory_path() / ("lumara_print_" + std::to_string(getpid()));
@@ -199,7 +199,7 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
 // and the grid, says what the contours' numbers are and carries the scale bar, besides the labelled
 // contours.
 TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     if (!Have("pdftotext"))
         GTEST_SKIP() << "poppler-utils are not installed";
     const fs::path folder = fs::temp_directory_path() / ("lumara_sample_print_" + std::to_string(getpid()));
@@ -247,7 +247,7 @@ TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
 // plot's name beside the plot whatever the folder the program runs in, writes it there and says
 // where it went.
 TEST(PlotPrinting, APlainPrintAsksForThePdfProposingThePlotsNameBesideIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path folder = fs::temp_directory_path() / ("lumara_plain_print_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "plots");

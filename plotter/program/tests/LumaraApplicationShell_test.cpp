@@ -115,7 +115,7 @@ int32_t RunWholeProgram(ProgramScript &script) {
 // formatting scheme types in that order, and the main menu carries what the plot type, the GIS
 // export plug-in and the print options add at start-up next to the shell's own sections.
 TEST(LumaraShell, TheRunningProgramHasItsDocumentTypesAndMenus) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> types;
     std::string exportSection, edit, plot, print;
     ProgramScript script;
@@ -147,7 +147,7 @@ TEST(LumaraShell, TheRunningProgramHasItsDocumentTypesAndMenus) {
 // This Grid" on that document opens a new plot of it named after the grid: each command reaches the
 // other document type through the program's registration.
 TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     walktest::TempFolder folder;
     const fs::path samples = fs::path(SONDREL_SUITE_DIR) / "lumara";
     fs::copy_file(samples / "Sample Grid - Airport Noise.grd", folder / "site.grd");

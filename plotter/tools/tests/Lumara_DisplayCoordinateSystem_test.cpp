@@ -49,7 +49,7 @@ std::function<void()> ChooseZone(int32_t zone) {
 }
 
 TEST(MouseDisplayPage, CancelPutsBackTheMethodAndSystemAndOKKeepsThem) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> pages;
     std::string title;
     int32_t methodAfterCancel = -1, methodAfterOK = -1;

@@ -76,7 +76,7 @@ std::vector<std::string> TableCells(KVF_TableLayoutGlyph *table) {
 }
 
 TEST(ExtensionsPage, ListsTheExtensionsWithTheirButtonsAndHandsThemEveryStage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> cells;
     std::string infoTitle, infoText;
     RunPlotProgram({

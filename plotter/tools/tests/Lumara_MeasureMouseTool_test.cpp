@@ -72,7 +72,7 @@ std::vector<std::string> Labels() {
 // only the read-out; a click, a move and a click with Shift shows the report with the last
 // positions. The toolbar shows its measuring face exactly while the drag runs.
 TEST(MeasureTool, AMeasurementFillsTheReadOutAndWithShiftItsReport) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName plot = WriteConePlot(folder);
     KVF_Point a, b;

@@ -93,7 +93,7 @@ std::function<void()> AnswerTheNotice(std::string *notice = nullptr) {
 }
 
 TEST(MultipleGridCombiningToolDialog, RefusesTooFewOrMissingGridsAndCombinesWhatItIsGiven) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName one = folder.File("one.grd"), two = folder.File("two.grd"),
                       gone = folder.File("gone.grd");
@@ -223,7 +223,7 @@ void ExpectNodes(const std::vector<double> &values, const std::function<double(i
 // The tool confirmed twice in one run: the second run starts from the first one's values and both
 // combinations are written; the saved configuration holds the second run's list.
 TEST(MultipleGridCombiningToolDialog, ConfirmedTwiceInOneRunCombinesBothTimes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName one = folder.File("one.grd"), two = folder.File("two.grd"),
                       three = folder.File("three.grd");
@@ -251,7 +251,7 @@ TEST(MultipleGridCombiningToolDialog, ConfirmedTwiceInOneRunCombinesBothTimes) {
 // The first run after a restart finds the list that the previous run saved in the configuration
 // file, and confirming it replaces that list and combines.
 TEST(MultipleGridCombiningToolDialog, TheFirstRunAfterARestartCombines) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName one = folder.File("one.grd"), two = folder.File("two.grd");
     SRGF_WriteToSRGFFormatFile(one, combining_test::MakeGrid(&First), SRGF_StreamWriter_Binary);
@@ -326,7 +326,7 @@ size_t FileNameInputs() {
 // focus on. Space there presses that button (a row joins the list) and leaves the output's name
 // as it was.
 TEST(MultipleGridCombiningToolDialog, TheFocusedButtonIsMarkedAndSpacePressesIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KVF_ButtonGlyph *first = nullptr;
     static std::vector<uint32_t> focused, unfocused;
     static std::string firstText, output;

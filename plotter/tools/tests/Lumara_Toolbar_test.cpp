@@ -87,7 +87,7 @@ std::vector<double> Numbers(const std::string &text) {
 }
 
 TEST(MainToolbar, ItemsInOrderAndTheReadOutUnderThePointer) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName plot = WriteConePlot(folder);
     std::vector<std::string> items;
@@ -188,7 +188,7 @@ TEST(MainToolbar, ItemsInOrderAndTheReadOutUnderThePointer) {
 // While a dialog holds the focus the read-out keeps its lines; back in the main window it follows
 // the pointer again.
 TEST(MainToolbar, TheReadOutFreezesWhileADialogIsActive) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Folder folder;
     const KV_FileName plot = WriteConePlot(folder);
     ReadOutTexts before, withDialog, after;
@@ -227,7 +227,7 @@ TEST(MainToolbar, TheReadOutFreezesWhileADialogIsActive) {
 // A long operation without a step count shows the progress face with the bar graph disabled; one
 // that counts its steps enables it again; the buttons come back when the operation ends.
 TEST(ProgressDisplay, TradesTheButtonsForTheProgressFaceWhileAnOperationRuns) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const KVF_RowGlyph *standardFace = nullptr;
     const KVF_RowGlyph *during = nullptr, *after = nullptr;
     bool enabledWithoutTotal = true, enabledWithTotal = false;

@@ -109,7 +109,7 @@ void AllModels() {
 } // namespace
 
 TEST(CaseOptionsDialog, OKIsOneCommandActionThatUndoRevertsAndRedoApplies) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         nullptr,
         {
@@ -185,7 +185,7 @@ TEST(CaseOptionsDialog, OKIsOneCommandActionThatUndoRevertsAndRedoApplies) {
 }
 
 TEST(CaseOptionsDialog, CancelAfterEditsOnSeveralPagesLeavesTheCaseAndItsHistory) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         AllModels,
         {
@@ -221,7 +221,7 @@ TEST(CaseOptionsDialog, CancelAfterEditsOnSeveralPagesLeavesTheCaseAndItsHistory
 }
 
 TEST(CaseOptionsDialog, UndoPageRestoresOnlyTheShownPageAndOKAppliesTheOthers) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         AllModels, {
                        OpenCaseOptions,
@@ -258,7 +258,7 @@ TEST(CaseOptionsDialog, UndoPageRestoresOnlyTheShownPageAndOKAppliesTheOthers) {
 }
 
 TEST(CaseOptionsDialog, PageTreeFollowsTheNoiseModels) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct ModelSet {
         const char *Name;
         uint32_t Bits;
@@ -318,7 +318,7 @@ TEST(CaseOptionsDialog, PageTreeFollowsTheNoiseModels) {
 }
 
 TEST(CaseOptionsDialog, InitialPageComesFromTheNameOrIsTheFirstPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::function<void()>> steps;
     for (const char *name : {"", "No Such Page", "Units", "Flight Profile Style"}) {
         steps.push_back([name] {
@@ -340,7 +340,7 @@ TEST(CaseOptionsDialog, InitialPageComesFromTheNameOrIsTheFirstPage) {
 }
 
 TEST(CaseOptionsDialog, TreeOpenStateComesBackFromTheDialogsFolder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         nullptr, {
                      OpenCaseOptions,
@@ -362,7 +362,7 @@ TEST(CaseOptionsDialog, TreeOpenStateComesBackFromTheDialogsFolder) {
 }
 
 TEST(CaseOptionsDialog, UnitsPageShowsTheBaseUnitsForAStoredNameItsCategoryLacks) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
             KV_RegistryFolder folder;
@@ -377,7 +377,7 @@ TEST(CaseOptionsDialog, UnitsPageShowsTheBaseUnitsForAStoredNameItsCategoryLacks
 }
 
 TEST(CaseOptionsDialog, FlightTrackTablePageStoresTheRowsWithTheSwitchOff) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         nullptr, {
                      OpenCaseOptions,
@@ -428,7 +428,7 @@ TEST(CaseOptionsDialog, FlightTrackTablePageStoresTheRowsWithTheSwitchOff) {
 // A stored location the page does not list (the object tables' "Default Location") shows the
 // automatic choice, and the page stores that only when it is saved.
 TEST(CaseOptionsDialog, StoredLocationFiveShowsTheAutomaticChoice) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
             Dravik_TableDisplayOptions t = Plot(Current()).GetTableOptions_ProfileSegments();
@@ -448,7 +448,7 @@ TEST(CaseOptionsDialog, StoredLocationFiveShowsTheAutomaticChoice) {
 }
 
 TEST(CaseOptionsDialog, LabelTemplatesKeepLineBreaksMayBeEmptyAndUndoPageRestoresThem) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         AllModels,
         {
@@ -502,7 +502,7 @@ TEST(CaseOptionsDialog, LabelTemplatesKeepLineBreaksMayBeEmptyAndUndoPageRestore
 // those from the current case into a working copy whose every field differs, and saving the page
 // writes exactly those; neither touches the current case.
 TEST(CaseOptionsDialog, EachPageCopiesAndSavesExactlyItsOwnFields) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct PageFields {
         const char *Page;
         int Copied;
@@ -584,7 +584,7 @@ TEST(CaseOptionsDialog, EachPageCopiesAndSavesExactlyItsOwnFields) {
 // A width of 0 and of 100 is stored as typed; 150 keeps the user on the page with the input's
 // range message until it is corrected.
 TEST(CaseOptionsDialog, WidthsOutsideZeroToHundredAreRefusedOnThePage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r =
         RunEditor(AllModels, {
                                  OpenCaseOptions,
@@ -620,7 +620,7 @@ TEST(CaseOptionsDialog, WidthsOutsideZeroToHundredAreRefusedOnThePage) {
 // A case edited by hand holds values beyond the inputs: each page shows them as stored and keeps
 // the user there with the input's message; Cancel leaves the case as it was.
 TEST(CaseOptionsDialog, StoredValuesBeyondTheInputsAreShownAndRefusedUntilCancelled) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Damaged {
         const char *Page;
         const char *Shown;
@@ -660,7 +660,7 @@ TEST(CaseOptionsDialog, StoredValuesBeyondTheInputsAreShownAndRefusedUntilCancel
 }
 
 TEST(CaseOptionsDialog, ImpedanceContoursKeepOrderAndDuplicatesAndMayBeEmpty) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto levels = [](const Dravik_Chunk_PlotOptions::ImpedanceContourList &list) {
         std::string text;
         for (int32_t i = 0; i < list.GetLength(); ++i)
@@ -720,7 +720,7 @@ TEST(CaseOptionsDialog, ImpedanceContoursKeepOrderAndDuplicatesAndMayBeEmpty) {
 // A contour's fields show under their own headers: the impedance and the opacity are both numbers,
 // so a column bound to the other one would load and save unnoticed.
 TEST(CaseOptionsDialog, ImpedanceContoursShowEachFieldUnderItsHeader) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
             Record("impedance unit", Str(Metrics(Current()).GetUnits_Impedance().GetDefaultUnitsName()));
@@ -749,7 +749,7 @@ TEST(CaseOptionsDialog, ImpedanceContoursShowEachFieldUnderItsHeader) {
 }
 
 TEST(CaseOptionsDialog, TargetAnnotationsStoreNoEntryForNoneAndMethodZeroForAll) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto entry = [] {
         const KV_UID type = Dravik_GetTargetChunkTypeId();
         const Dravik_Chunk_PlotOptions &plot = Plot(Current());
@@ -797,7 +797,7 @@ TEST(CaseOptionsDialog, TargetAnnotationsStoreNoEntryForNoneAndMethodZeroForAll)
 }
 
 TEST(CaseOptionsDialog, SwitchedOffRowsAreDisabledAndStillSaved) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
             Dravik_GetSite(Current())->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Orvat));
@@ -846,7 +846,7 @@ std::optional<KVGIS_Point> Cs2csToUtm14(double lon, double lat) {
 // UTM zone 14 on WGS 84 chosen on "Coordinate System" and OK: the case shows a stored location
 // where PROJ puts it.
 TEST(CaseOptionsDialog, AUtmCoordinateSystemShowsLocationsWherePROJPutsThem) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         nullptr, {
                      OpenCaseOptions,
@@ -903,7 +903,7 @@ std::string Text(const KVGIS_Point &p) {
 // map's projection: the same ground stays in view. An OK that keeps the projection leaves the
 // view as it was.
 TEST(CaseOptionsDialog, AChangedProjectionKeepsTheSameGroundInView) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         nullptr,
         {
@@ -951,7 +951,7 @@ TEST(CaseOptionsDialog, AChangedProjectionKeepsTheSameGroundInView) {
 // A view near the pole lies outside what the tiles' projection can show: the view is left where it
 // is and the dialog's change stands.
 TEST(CaseOptionsDialog, AViewTheNewProjectionCannotTakeLeavesTheChangeStanding) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         nullptr,
         {

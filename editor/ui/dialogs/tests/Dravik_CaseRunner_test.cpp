@@ -63,7 +63,7 @@ void MakeTwoScenarioCase() {
 }
 
 TEST(CaseRunnerDialog, AnInteractiveRunShowsTheCaseTheScenarioAndTheStep) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Seen.clear();
     MakeTwoScenarioCase();
     static bool openAfter = true;

@@ -192,7 +192,7 @@ int RunWithTheStore(std::vector<std::function<void()>> steps) {
 } // namespace
 
 TEST(ContactInfoDialogs, TheWelcomeDialogAsksOnceAndSavesTheStoreAtOnce) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     RunWithTheStore({Ask, NoteFrontDialog, [] { Screenshot("dravik-welcome-dialog.png"); },
@@ -205,7 +205,7 @@ TEST(ContactInfoDialogs, TheWelcomeDialogAsksOnceAndSavesTheStoreAtOnce) {
 }
 
 TEST(ContactInfoDialogs, CancellingTheWelcomeDialogStillMarksItShown) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     RunWithTheStore({Ask, [] { TypeName(FrontDialog()->GetClientGlyph(), "Someone"); },
@@ -215,7 +215,7 @@ TEST(ContactInfoDialogs, CancellingTheWelcomeDialogStillMarksItShown) {
 }
 
 TEST(ContactInfoDialogs, TheOptionsPageLoadsAndOKSavesTheRecord) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     RunProgramHere(MakeClientWithARecord,
@@ -228,7 +228,7 @@ TEST(ContactInfoDialogs, TheOptionsPageLoadsAndOKSavesTheRecord) {
 }
 
 TEST(ContactInfoDialogs, CancelOnTheOptionsPageRestoresTheRecord) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClientWithARecord,
                    {OpenOptions, [] { TypeName(FrontDialog()->GetClientGlyph(), "X"); },
@@ -247,7 +247,7 @@ struct SmallScreen {
 class WelcomeDialogOnASmallScreen : public ::testing::TestWithParam<SmallScreen> {};
 
 TEST_P(WelcomeDialogOnASmallScreen, EveryFieldLiesInsideTheDialog) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const SmallScreen screen = GetParam();
     ASSERT_TRUE(W32SI_SetScreenDevice(screen.width, screen.height, 32, screen.dpi));
     struct Restore {

@@ -116,7 +116,7 @@ protected:
 };
 
 TEST_F(FileSourceEditing, AcceptingUnchangedReadsNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // Were the file read again, its absence would show an error and empty the area.
     std::filesystem::remove(Scope->GridFile(Dravik_TerrainFamily::Elevation));
     NewName = nullptr;
@@ -127,7 +127,7 @@ TEST_F(FileSourceEditing, AcceptingUnchangedReadsNothing) {
 }
 
 TEST_F(FileSourceEditing, NewNameThatFailsToLoadShowsItsErrorOnceAndEmptiesTheArea) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string absent =
         (Scope->GridFile(Dravik_TerrainFamily::Elevation).parent_path() / "gone.elv").string();
     NewName = absent.c_str();

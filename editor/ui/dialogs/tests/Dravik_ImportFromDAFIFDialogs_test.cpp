@@ -191,7 +191,7 @@ std::string Lines(const std::vector<std::string> &v) {
 } // namespace
 
 TEST(DAFIFDialogs, RunwayImportThroughBothDialogsAndOptionsKeptForTheNextImport) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     Root = MakeDataset("runways", 7);
     RunProgramHere(MakeClient, {
@@ -243,7 +243,7 @@ TEST(DAFIFDialogs, RunwayImportThroughBothDialogsAndOptionsKeptForTheNextImport)
 }
 
 TEST(DAFIFDialogs, OtherEditionWarnsAndItsCancelLeavesTheCaseButKeepsTheOptions) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     Root = MakeDataset("edition8", 8);
     RunProgramHere(MakeClient,
@@ -275,7 +275,7 @@ TEST(DAFIFDialogs, OtherEditionWarnsAndItsCancelLeavesTheCaseButKeepsTheOptions)
 }
 
 TEST(DAFIFDialogs, BadVersionFileKeepsTheOptionsDialogOpen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     Root = MakeDataset("badversion", 7);
     fx::WriteFile(Root / "VERSION", std::string(27, '7'));
@@ -303,7 +303,7 @@ TEST(DAFIFDialogs, BadVersionFileKeepsTheOptionsDialogOpen) {
 }
 
 TEST(DAFIFDialogs, AirfieldImportShowsNoRadiusAndSetsTheSite) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     Root = MakeDataset("airfield", 7);
     RunProgramHere(MakeClient,
@@ -339,7 +339,7 @@ TEST(DAFIFDialogs, AirfieldImportShowsNoRadiusAndSetsTheSite) {
 }
 
 TEST(DAFIFDialogs, RouteImportReportsItsWarningsInOneReportAfterAdding) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     Root = MakeDataset("routes", 7);
     fx::Table routes = fx::RouteTable();

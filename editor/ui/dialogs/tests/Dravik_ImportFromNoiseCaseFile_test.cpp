@@ -640,6 +640,7 @@ protected:
 
 // Cancel in the options dialog: nothing copied, the options as they were, the file remembered.
 TEST_F(ImportCommand, CancelKeepsTheCaseAndTheOptionsButRemembersTheFile) {
+    RUN_IN_A_FRESH_PROCESS();
     std::string rememberedAfter;
     bool optionsKept = false;
     const auto runwayOptions = [] {
@@ -677,6 +678,7 @@ TEST_F(ImportCommand, CancelKeepsTheCaseAndTheOptionsButRemembersTheFile) {
 // OK copies what the options choose as one user action, with the history event; a group of the
 // current case the imported one lacks brings the Group Settings page.
 TEST_F(ImportCommand, OkCopiesTheChosenObjectsAsOneUserAction) {
+    RUN_IN_A_FRESH_PROCESS();
     AddProfileGroup(Current(), "Squadron", {"Red", "Blue"});
     Run({[&] {
              Choose(*GetOptionsFolder(), Dravik_GetRunwayChunkTypeId(), "2*");
@@ -696,6 +698,7 @@ TEST_F(ImportCommand, OkCopiesTheChosenObjectsAsOneUserAction) {
 
 // A file that fails to read: the error alone, no warning report, the case unchanged.
 TEST_F(ImportCommand, AFileThatFailsToReadChangesNothing) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path damaged = Folder.Path / "damaged.dvk";
     fs::copy_file((std::string(SONDREL_TEST_DATA_DIR) + "/dvk/changed/profile_track_undefined.dvk").c_str(),
                   damaged);

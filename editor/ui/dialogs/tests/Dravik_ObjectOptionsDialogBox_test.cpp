@@ -176,7 +176,7 @@ std::string LabelOptions(const Dravik_FlightProfileSegment &s) {
 } // namespace
 
 TEST(ObjectOptionsDialog, EachKindOfObjectHasItsPages) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Kind {
         const char *Name;
         KV_UID FixtureIds::*Id;
@@ -215,7 +215,7 @@ TEST(ObjectOptionsDialog, EachKindOfObjectHasItsPages) {
 // On an arrival the last segment is "Point a"; the chosen point k is row N-1-k; the letters go
 // on past z as aa, bb ... and aaa.
 TEST(ObjectOptionsDialog, ProfilePointsOfAnArrivalRunBackwardsAndFocusTheChosenPoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
             MakeObjects();
@@ -243,7 +243,7 @@ TEST(ObjectOptionsDialog, ProfilePointsOfAnArrivalRunBackwardsAndFocusTheChosenP
 }
 
 TEST(ObjectOptionsDialog, RoutePointsAreNumberedInSegmentOrderAndShowTheirManualText) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
             MakeObjects();
@@ -268,7 +268,7 @@ TEST(ObjectOptionsDialog, RoutePointsAreNumberedInSegmentOrderAndShowTheirManual
 }
 
 TEST(ObjectOptionsDialog, CellSummariesOfLocationsAndLongOrManyLineTexts) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
             MakeObjects();
@@ -305,7 +305,7 @@ TEST(ObjectOptionsDialog, CellSummariesOfLocationsAndLongOrManyLineTexts) {
 // beyond; Cancel in it changes nothing; OK of the dialog and of the object options store the
 // point's options in the case as one command action.
 TEST(ObjectOptionsDialog, LabelLocationDialogLimitsCancelAndOK) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Typed {
         const char *Distance, *Direction;
         bool Accepted;
@@ -386,7 +386,7 @@ TEST(ObjectOptionsDialog, LabelLocationDialogLimitsCancelAndOK) {
 // "Undo Page" puts every point's label options back; Cancel of the whole dialog leaves the case,
 // its checksums and its history, and reports no finished command action.
 TEST(ObjectOptionsDialog, UndoPageRestoresEveryPointAndCancelChangesNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto chooseText = [](int32_t row, int32_t alternative) {
         std::vector<std::function<void()>> steps = {
             [row] { ClickOn(TextCell(row)->GetPopupButton()); },
@@ -433,7 +433,7 @@ TEST(ObjectOptionsDialog, UndoPageRestoresEveryPointAndCancelChangesNothing) {
 // Label choices a hand-edited case holds beyond the alternatives show as the default ones and are
 // stored as such only when the cell's dialog is accepted; never a failed assertion.
 TEST(ObjectOptionsDialog, StoredLabelChoicesBeyondTheAlternativesShowTheDefault) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
             MakeObjects();
@@ -463,7 +463,7 @@ TEST(ObjectOptionsDialog, StoredLabelChoicesBeyondTheAlternativesShowTheDefault)
 // The track's own table: six locations with the default one first, whatever is stored; the page
 // stores its four choices, and a chunk type with no stored filter shows its first choice.
 TEST(ObjectOptionsDialog, TablePageListsSixLocationsAndStoresItsChoices) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
     const Records r = RunEditor(
         [] {

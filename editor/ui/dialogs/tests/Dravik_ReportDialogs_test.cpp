@@ -107,6 +107,7 @@ protected:
 
 // One program run drives every window: the headless program is started once per process.
 TEST_F(ReportDialogs, ViewExportAndTheSectionsWithoutOptions) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path cancelled = Folder / "none.htm", text = Folder / "report.txt",
                    html = Folder / "report.htm";
     Dravik_ReportGeneratorSection title(Dravik_ReportGeneratorSection::TypeId_TitlePage);

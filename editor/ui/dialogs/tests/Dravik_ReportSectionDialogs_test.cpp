@@ -39,7 +39,7 @@ KV_UID HashOf(const Section &section) {
 } // namespace
 
 TEST(ObjectMapsDialog, PagesCancelAndOK) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using namespace pagetest;
     static Section details, summary, elevation;
     static KV_UID before;

@@ -79,7 +79,7 @@ void MakeThreeScenarios(const SuiteTreeScope &tree) {
 }
 
 TEST(PlotterLaunchDialogs, TwoGridsOfThreeScenariosAreOfferedInScenarioOrder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     SuiteTreeScope tree;
     LinkOtherSuiteFolders(tree.Root());
     DialogTree = &tree;
@@ -111,7 +111,7 @@ TEST(PlotterLaunchDialogs, TwoGridsOfThreeScenariosAreOfferedInScenarioOrder) {
 }
 
 TEST(PlotterLaunchDialogs, CancellingTheSelectionStartsNothingAndMakesNoPlotFile) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     SuiteTreeScope tree;
     LinkOtherSuiteFolders(tree.Root());
     DialogTree = &tree;
@@ -129,7 +129,7 @@ TEST(PlotterLaunchDialogs, CancellingTheSelectionStartsNothingAndMakesNoPlotFile
 }
 
 TEST(PlotterLaunchDialogs, WithoutGridsTheUserIsToldToRunTheCase) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     SuiteTreeScope tree;
     LinkOtherSuiteFolders(tree.Root());
     DialogTree = &tree;

@@ -113,7 +113,7 @@ TEST(RunProgressIndicator, ChildSettingsFollowTheRunChunk) {
 }
 
 TEST(RunProgressIndicator, LabelsNoAndYesAndTheBorrowedDisplayHook) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     FreshCurrentCase();
     static DummyHook previous;
@@ -157,7 +157,7 @@ TEST(RunProgressIndicator, LabelsNoAndYesAndTheBorrowedDisplayHook) {
 }
 
 TEST(RunProgressIndicator, YesEndsTheChildTheRunWaitsFor) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     FreshCurrentCase();
     static std::chrono::steady_clock::time_point answered;

@@ -170,7 +170,7 @@ std::string FrontMessage() {
 } // namespace
 
 TEST(SoundAbsorptionCoefficientTool, FirstUseShowsTheDefaultsAndOKAloneRemembersTheInputs) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
             BuildMenuAndRunEveryStage();
@@ -274,7 +274,7 @@ double ThreeDigits(const char *reference) {
 } // namespace
 
 TEST(SoundAbsorptionCoefficientTool, ConditionsTypedInDisplayUnitsAgreeWithTheReferenceEvaluation) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::function<void()>> steps;
     for (size_t i = 0; i < std::size(Conditions); ++i) {
         const Condition &c = Conditions[i];
@@ -323,7 +323,7 @@ TEST(SoundAbsorptionCoefficientTool, ConditionsTypedInDisplayUnitsAgreeWithTheRe
 }
 
 TEST(SoundAbsorptionCoefficientTool, InputsOutsideTheirRangesShowDashesAndOKReportsTheRange) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Records r = RunEditor(
         [] {
             BuildMenuAndRunEveryStage();

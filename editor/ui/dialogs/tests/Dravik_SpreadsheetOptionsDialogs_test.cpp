@@ -75,7 +75,7 @@ TEST(SpreadsheetColumnSelector, NamesTheColumnsLettersAndNumber) {
 }
 
 TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportDialogShowsItsPagesAndCancelRestoresEveryField) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     StoreOptions(Dravik_GetSpreadsheetExportOptionsChunkTypeId(), [&](KV_RegistryFolder *f) {
         SetExtraColumns(f, {Dravik_GetSortingAndFilteringKey_EngineName()});
     });
@@ -133,7 +133,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportDialogShowsItsPagesAndCance
 }
 
 TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportColumnsPageDropsTheKeyOfADeletedGroupOnOK) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const KV_UID group = Squadron->GetInstanceId();
     StoreOptions(Dravik_GetSpreadsheetExportOptionsChunkTypeId(), [&](KV_RegistryFolder *f) {
         SetExtraColumns(f, {group, Dravik_GetSortingAndFilteringKey_EngineName()});
@@ -160,7 +160,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportColumnsPageDropsTheKeyOfADe
     EXPECT_TRUE(std::filesystem::exists(Scratch.Path() / "Base - Flight Operations.xml"));
 }
 TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceExportDialogShowsItsPagesAndCancelRestoresEveryField) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     KV_RegistryFolder before;
     Chunk(Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId()).SaveToFolder(&before);
     bool cancelled = false;
@@ -212,7 +212,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceExportDialogShowsItsPagesAndCan
     EXPECT_FALSE(std::filesystem::exists(Scratch.Path() / "Base - Airspace Operations.xml"));
 }
 TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportDialogShowsItsPagesAndCancelKeepsOnlyTheAdjustment) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     SetPeriods(3);
     StoreOptions(Dravik_GetSpreadsheetImportOptionsChunkTypeId(), [](KV_RegistryFolder *f) {
         KV_SetInt32(f, "ColumnNumber_FlightTrackName", 1000);
@@ -283,6 +283,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportDialogShowsItsPagesAndCance
 // its aircraft; a count that is no count is refused naming the file, the row and the value, and
 // the case is as it was.
 TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportMatchesEachRowByItsAircraftOrRefusesIt) {
+    RUN_IN_A_FRESH_PROCESS();
     Profile("Alpha", "A-10A", "TF34", nullptr, {5, 0, 6});
     const std::filesystem::path file = Scratch.Path() / "edited.xml";
     StoreOptions(Dravik_GetSpreadsheetImportOptionsChunkTypeId(), [&](KV_RegistryFolder *f) {
@@ -380,7 +381,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportMatchesEachRowByItsAircraft
 }
 
 TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceImportDialogShowsItsPagesAndCancelKeepsOnlyTheFixUp) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     SetPeriods(3);
     StoreOptions(Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId(),
                  [](KV_RegistryFolder *f) { KV_SetBool(f, "ImportAreasOrRoutes", true); });

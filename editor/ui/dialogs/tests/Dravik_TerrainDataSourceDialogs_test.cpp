@@ -71,7 +71,7 @@ void RunDialog() {
 }
 
 TEST(NLCD2001Dialog, AcceptingTakesTheEditedRowsAndCancellingLeavesTheTable) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TerrainCaseScope scope;
     auto owned = std::make_unique<NLCDImp>();
     Source = owned.get();
@@ -101,7 +101,7 @@ TEST(NLCD2001Dialog, AcceptingTakesTheEditedRowsAndCancellingLeavesTheTable) {
 }
 
 TEST(NLCD2001Dialog, CancellingLeavesTheTableAndTheFileName) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TerrainCaseScope scope;
     auto owned = std::make_unique<NLCDImp>();
     Source = owned.get();

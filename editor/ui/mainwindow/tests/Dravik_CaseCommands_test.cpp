@@ -227,6 +227,7 @@ protected:
 };
 
 TEST_F(CaseCommands, OpenImportsAnOperationsFileOnceAndThenOpensItsConvertedCase) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path ops = Folder / "x.ops";
     fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "examples/airfield/demo.ops", ops);
     const fs::path converted = Folder / "x.dravik";
@@ -259,6 +260,7 @@ TEST_F(CaseCommands, OpenImportsAnOperationsFileOnceAndThenOpensItsConvertedCase
 // A DVK file shows its import warnings in one report before the conversion notice; a damaged one
 // fails with its place named and leaves the open case as it was.
 TEST_F(CaseCommands, OpenConvertsADVKFileAfterItsWarnings) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path dvkFolder = fs::path(SONDREL_SOURCE_DIR) / "editor/tests/data/dvk";
     const fs::path damaged = Folder / "damaged.dvk";
     fs::copy_file(dvkFolder / "changed/track_runway_undefined.dvk", damaged);
@@ -291,6 +293,7 @@ TEST_F(CaseCommands, OpenConvertsADVKFileAfterItsWarnings) {
 }
 
 TEST_F(CaseCommands, AFileNoDetectorKnowsAndDamagedCasesKeepTheOpenCase) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path unknown = Folder / "notes.txt";
     WriteBytes(unknown, "just some notes\n");
     // Cut and altered copies of a real binary case, and a garbled XML case.
@@ -433,6 +436,7 @@ const UsersTermsCase UsersTermsCases[] = {
 };
 
 TEST_F(CaseCommands, NewAndOpenTellWhatHappenedToWhichFileInTheUsersTerms) {
+    RUN_IN_A_FRESH_PROCESS();
     Dravik_GetDefaultContactInfo().SetName("Jane Roe");
     Dravik_GetDefaultContactInfo().SetEmail("jane.roe@example.org");
     // Folders an ordinary user can pass through to the shelf.
@@ -469,6 +473,7 @@ TEST_F(CaseCommands, NewAndOpenTellWhatHappenedToWhichFileInTheUsersTerms) {
 }
 
 TEST_F(CaseCommands, SaveAsWritesTheNewFileAndKeepsTheOldOneAsLastWritten) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path renamed = Folder / "renamed.dravik";
     Run({[&] {
         Dravik_GetCurrentCase()->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())->SetInstanceName("R2");
@@ -495,6 +500,7 @@ TEST_F(CaseCommands, SaveAsWritesTheNewFileAndKeepsTheOldOneAsLastWritten) {
 // folder) is saved into the file the links finally name: the links stay links, the file takes the
 // edit, and no temporary file is left beside either.
 TEST_F(CaseCommands, ACaseOpenedThroughALinkIsSavedIntoTheFileTheLinkNames) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path shelf = Folder / "shelf";
     fs::create_directories(shelf);
     const fs::path real = shelf / "real.dravik";
@@ -525,6 +531,7 @@ TEST_F(CaseCommands, ACaseOpenedThroughALinkIsSavedIntoTheFileTheLinkNames) {
 }
 
 TEST_F(CaseCommands, NewWritesACaseOfTheRequiredChunksAndTheTitleNamesIt) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path fresh = Folder / "fresh.dravik";
     std::string title;
     Run({[&] {
@@ -548,6 +555,7 @@ TEST_F(CaseCommands, NewWritesACaseOfTheRequiredChunksAndTheTitleNamesIt) {
 // The new case's reference point is where the user says the site is; cancelling the question
 // cancels File New and leaves the open case as it was.
 TEST_F(CaseCommands, NewAsksWhereTheSiteIsAndPutsTheReferencePointThere) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path fresh = Folder / "far.dravik", other = Folder / "other.dravik";
     std::string title;
     Run({[&] {
@@ -579,6 +587,7 @@ TEST_F(CaseCommands, NewAsksWhereTheSiteIsAndPutsTheReferencePointThere) {
 }
 
 TEST_F(CaseCommands, CancellingTheFileDialogChangesNothing) {
+    RUN_IN_A_FRESH_PROCESS();
     Run({[&] {
         W32SI_CommonDialogAnswer answer;
         answer.kind = W32SI_DIALOG_SAVEFILE;
@@ -591,6 +600,7 @@ TEST_F(CaseCommands, CancellingTheFileDialogChangesNothing) {
 }
 
 TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
+    RUN_IN_A_FRESH_PROCESS();
     SetLastStartupCaseFileName(Name(Folder / "gone.dravik"));
     const fs::path fresh = Folder / "started.dravik";
     std::vector<std::string> seen, labels;
@@ -793,6 +803,7 @@ fs::path LastProposedFile() {
 }
 
 TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
+    RUN_IN_A_FRESH_PROCESS();
     const InstalledTree tree(Folder);
     struct Row {
         const char *What;
@@ -830,6 +841,7 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
 // Save As starts in the open case's own folder, whichever folder the last Save As chose. Before,
 // the dialog started in the folder of the last Save As.
 TEST_F(CaseCommands, SaveAsProposesTheOpenCasesOwnFolder) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path elsewhere = Folder / "elsewhere";
     fs::create_directories(elsewhere);
     std::string startedIn;
@@ -866,6 +878,7 @@ TEST_F(CaseCommands, SaveAsProposesTheOpenCasesOwnFolder) {
 // the open's After has begun, in which the panes show the new case, so the notice stands over the
 // case it is about. Before, it was shown inside the open, over the page of the case open before.
 TEST_F(CaseCommands, TheNoticesOfAnOpenWaitForThePanesOfTheCaseOpened) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path frozen = Folder / "frozen.dravik";
     fs::copy_file(Open, frozen);
     fs::permissions(frozen, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -893,6 +906,7 @@ TEST_F(CaseCommands, TheNoticesOfAnOpenWaitForThePanesOfTheCaseOpened) {
 // Where the user's folder of cases cannot be made (a file stands where it would be), New still asks
 // for the file, proposing the name alone. Before, New ended in "Function SHGetFolderPath Failed".
 TEST_F(CaseCommands, NewWithoutTheUsersFolderProposesTheNameAlone) {
+    RUN_IN_A_FRESH_PROCESS();
     const char *const data = std::getenv("XDG_DATA_HOME");
     const std::string keptData = data ? data : "";
     std::ofstream(Folder / "in the way") << "not a folder";
@@ -942,6 +956,7 @@ void OpenAutosavePage(std::vector<std::function<void()>> &steps, const char *int
 }
 
 TEST_F(CaseCommands, ACommandLineCaseOpensAtStartAndTheExitWritesItAndTheOptions) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path named = Folder / "named.dravik";
     fs::copy_file(Open, named);
     ResetForTest();
@@ -986,6 +1001,7 @@ TEST_F(CaseCommands, ACommandLineCaseOpensAtStartAndTheExitWritesItAndTheOptions
 }
 
 TEST_F(CaseCommands, AReadOnlyCaseRefusesNewUntilSaveAsToAnotherFileSucceeds) {
+    RUN_IN_A_FRESH_PROCESS();
     fs::permissions(Open, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const fs::path elsewhere = Folder / "elsewhere.dravik";
@@ -1021,6 +1037,7 @@ TEST_F(CaseCommands, AReadOnlyCaseRefusesNewUntilSaveAsToAnotherFileSucceeds) {
 // refused too. Save As into another folder takes the lock there and writes the edit. The case
 // file and its folder are as they were.
 TEST_F(CaseCommands, ACaseInAFolderThatCannotBeWrittenOpensReadOnlyUntilSavedElsewhere) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path shelf = Folder / "shelf";
     fs::create_directories(shelf);
     const fs::path shelved = shelf / "shelved.dravik";
@@ -1183,6 +1200,7 @@ protected:
 };
 
 TEST_F(ReadOnlyOpen, DiscardOpensTheOtherCaseAndLeavesTheFileAsItWas) {
+    RUN_IN_A_FRESH_PROCESS();
     OpenAfterAnEdit(Answer("&Discard Changes"));
     EXPECT_EQ(Joined(Notes), "dialog: Case Opened Read-Only dialog: Unsaved Changes done");
     EXPECT_EQ(Seen, "open.dravik Open R1");
@@ -1190,6 +1208,7 @@ TEST_F(ReadOnlyOpen, DiscardOpensTheOtherCaseAndLeavesTheFileAsItWas) {
 }
 
 TEST_F(ReadOnlyOpen, SaveAsKeepsTheChangesInTheOtherFileAndThenOpens) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path thawed = Folder / "thawed.dravik";
     OpenAfterAnEdit([&] {
         AnswerFileDialog(W32SI_DIALOG_SAVEFILE, thawed);
@@ -1202,6 +1221,7 @@ TEST_F(ReadOnlyOpen, SaveAsKeepsTheChangesInTheOtherFileAndThenOpens) {
 }
 
 TEST_F(ReadOnlyOpen, CancelKeepsTheCaseOpenWithItsChanges) {
+    RUN_IN_A_FRESH_PROCESS();
     OpenAfterAnEdit(Answer("&Cancel"), true);
     EXPECT_EQ(Joined(Notes),
               "dialog: Case Opened Read-Only dialog: Unsaved Changes done dialog: Unsaved Changes");
@@ -1210,6 +1230,7 @@ TEST_F(ReadOnlyOpen, CancelKeepsTheCaseOpenWithItsChanges) {
 }
 
 TEST_F(ReadOnlyExit, DiscardingTheChangesEndsTheEditorAndLeavesTheFileAsItWas) {
+    RUN_IN_A_FRESH_PROCESS();
     ExitAfterAnEdit({Answer("&Discard Changes")});
     EXPECT_EQ(Joined(Notes), "dialog: Case Opened Read-Only dialog: Unsaved Changes");
     EXPECT_EQ(ReadBytes(Frozen), FrozenBytes);
@@ -1218,6 +1239,7 @@ TEST_F(ReadOnlyExit, DiscardingTheChangesEndsTheEditorAndLeavesTheFileAsItWas) {
 }
 
 TEST_F(ReadOnlyExit, SaveAsWritesTheChangesToTheOtherFileAndEndsTheEditor) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path thawed = Folder / "thawed.dravik";
     ExitAfterAnEdit({[&] {
         AnswerFileDialog(W32SI_DIALOG_SAVEFILE, thawed);
@@ -1232,6 +1254,7 @@ TEST_F(ReadOnlyExit, SaveAsWritesTheChangesToTheOtherFileAndEndsTheEditor) {
 // Cancel, and a Save As whose file dialog is cancelled, leave the editor running on the case with
 // its changes; the next close asks again.
 TEST_F(ReadOnlyExit, CancelAndAGivenUpSaveAsKeepTheEditorRunning) {
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> seen;
     const auto stillRunning = [&] {
         seen.push_back(ChunkNames(*Dravik_GetCurrentCase(), Dravik_GetRunwayChunkTypeId())[0]);
@@ -1281,6 +1304,7 @@ protected:
 };
 
 TEST_F(RepairedCase, LeavingTheFileOpensTheOtherCaseAndKeepsItsBytes) {
+    RUN_IN_A_FRESH_PROCESS();
     OpenAfterAnEdit(Answer("&Leave the File as It Was"));
     EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done");
     EXPECT_EQ(Seen, "open.dravik Open R1");
@@ -1288,6 +1312,7 @@ TEST_F(RepairedCase, LeavingTheFileOpensTheOtherCaseAndKeepsItsBytes) {
 }
 
 TEST_F(RepairedCase, SavingItWritesTheRepairsOverTheFileAndOpensTheOtherCase) {
+    RUN_IN_A_FRESH_PROCESS();
     OpenAfterAnEdit(Answer("&Save Repaired Case"));
     EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done");
     EXPECT_EQ(Seen, "open.dravik Open R1");
@@ -1295,6 +1320,7 @@ TEST_F(RepairedCase, SavingItWritesTheRepairsOverTheFileAndOpensTheOtherCase) {
 }
 
 TEST_F(RepairedCase, SaveAsWritesTheOtherFileAndKeepsTheDamagedOne) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path copy = Folder / "repaired.dravik";
     OpenAfterAnEdit([&] {
         AnswerFileDialog(W32SI_DIALOG_SAVEFILE, copy);
@@ -1309,6 +1335,7 @@ TEST_F(RepairedCase, SaveAsWritesTheOtherFileAndKeepsTheDamagedOne) {
 // Cancel keeps the case open with its repairs; the exit then asks again, and the file is still as
 // it was when the answer is to leave it.
 TEST_F(RepairedCase, CancelKeepsTheCaseOpenAndTheExitAsksAgain) {
+    RUN_IN_A_FRESH_PROCESS();
     OpenAfterAnEdit(Answer("&Cancel"), true);
     EXPECT_EQ(Joined(Notes), "dialog: Damaged Dravik case dialog: Repaired Case Not Saved done "
                              "dialog: Repaired Case Not Saved");
@@ -1320,6 +1347,7 @@ TEST_F(RepairedCase, CancelKeepsTheCaseOpenAndTheExitAsksAgain) {
 // taken, the leftover beside it stays, Open of another case is refused at its save, and Save As
 // beside it writes the edit.
 TEST_F(CaseCommands, AReadOnlyCaseFileOpensReadOnlyAndSaveAsBesideItWrites) {
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path frozen = Folder / "frozen.dravik";
     fs::copy_file(Open, frozen);
     WriteBytes(Folder / "frozen.dravik.temp_save", "someone else's");

@@ -76,7 +76,7 @@ std::string ColoursText() {
 } // namespace
 
 TEST(ChunkToolsAssignmentDialog, AssignMovesAndColoursAndCancelPutsTheColoursBack) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             ProgramScript script;

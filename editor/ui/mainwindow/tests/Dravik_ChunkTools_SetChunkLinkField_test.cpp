@@ -123,7 +123,7 @@ Step NoteLinks(const char *what) {
 } // namespace
 
 TEST(LinkFieldTool, UndefinedLinksAreFoundAndEveryChangeIsTakenBackOrIsOneUndoStep) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FirstTrack() = KV_UID::GenerateUnique();
     const std::string undefined = "Run Tool on Every Flight Track with an Undefined Runway or Pad";
     Steps steps = {RunEntry(undefined), NoteDialog(), ChooseCategory("Charlie"),

@@ -99,7 +99,7 @@ Step NoteSettings(const char *what) {
 } // namespace
 
 TEST(GroupTool, ChangesOnlyItsOwnGroupsEntryAndIsOneUndoStep) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TheIds() = {KV_UID::GenerateUnique(), KV_UID::GenerateUnique(), KV_UID::GenerateUnique(),
                 KV_UID::GenerateUnique(), KV_UID::GenerateUnique(), KV_UID::GenerateUnique()};
     Steps steps = {[] {

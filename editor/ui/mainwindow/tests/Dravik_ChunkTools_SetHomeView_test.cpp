@@ -86,7 +86,7 @@ Steps RunTool(UINT answer) {
 } // namespace
 
 TEST(HomeViewTool, SelectedChunksTakeTheShownChunksHomeViewInOneUndoStep) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Shown() = KV_UID::GenerateUnique();
     Steps steps = RunTool(VK_ESCAPE);
     steps = Then(steps, RunTool(VK_RETURN));

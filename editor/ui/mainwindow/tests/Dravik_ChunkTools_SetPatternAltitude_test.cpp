@@ -147,7 +147,7 @@ Step Do(const char *what, void (*action)()) {
 } // namespace
 
 TEST(PatternAltitudeTool, MovesTheTopLevelOfClosedPatternsOnlyAndIsOneUndoStep) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FirstProfile() = KV_UID::GenerateUnique();
     Steps steps = RunTool(300);
     steps = Then(steps, RunTool(400));

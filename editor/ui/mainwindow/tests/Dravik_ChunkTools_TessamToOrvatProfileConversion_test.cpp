@@ -119,7 +119,7 @@ Steps RunTool(int downs) {
 } // namespace
 
 TEST(TessamToOrvatTool, ConvertsTessamProfilesOnceAndRemembersTheAircraft) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FirstProfile() = KV_UID::GenerateUnique();
     Steps steps = RunTool(-1);
     steps = Then(steps, RunTool(0));

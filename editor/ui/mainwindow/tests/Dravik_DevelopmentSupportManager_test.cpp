@@ -105,7 +105,7 @@ std::string CopyToRelease() {
 } // namespace
 
 TEST(DevelopmentSupportManager, ReleaseListsTheSuiteAndUnpacksThePlotterIntoItsFolder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // Named before the program's process starts, so that both sides name the same folder.
     Root();
     const Records r = RunEditor(
@@ -164,7 +164,7 @@ TEST(DevelopmentSupportManager, ReleaseListsTheSuiteAndUnpacksThePlotterIntoItsF
 }
 
 TEST(DevelopmentSupportManager, APlotterStepThatCannotBeDoneEndsTheReleaseWithItsError) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Root();
     struct FailureCase {
         const char *Name;

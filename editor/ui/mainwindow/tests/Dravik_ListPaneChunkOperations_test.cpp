@@ -255,7 +255,7 @@ TEST(ListPaneChunkOperations, DuplicatingOneAsksNothingAndDeletingMovesTheView) 
 }
 
 TEST(ListPaneChunkOperations, TheQuestionsAskAboutTheSelectionAndNoKeepsEverything) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<KV_UID> ids;
     std::vector<std::string> seen;
     auto noteQuestion = [&] {
@@ -293,7 +293,7 @@ TEST(ListPaneChunkOperations, TheQuestionsAskAboutTheSelectionAndNoKeepsEverythi
 // Deleting or cutting a runway that tracks use says which, so that the user knows what loses its
 // link before answering; a runway nothing uses is asked about alone.
 TEST(ListPaneChunkOperations, TheDeleteQuestionNamesTheObjectsThatUseWhatIsDeleted) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<KV_UID> ids;
     std::vector<std::string> seen;
     auto noteQuestion = [&] {

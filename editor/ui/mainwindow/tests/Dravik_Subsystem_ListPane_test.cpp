@@ -43,7 +43,7 @@ KV_UID &TypeBefore() {
 } // namespace
 
 TEST(ListPaneTypeSelector, AltTFocusesItAndNeverTypesIntoIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunEditor(nullptr, Dravik_ViewId(),
                           {PressAltT, Idle(),
                            [] {

@@ -811,7 +811,7 @@ struct OtherCopy {
 };
 
 TEST_F(CaseFolder, ASecondCopyIsRefusedWithTheFirstUsersContactAndKeepsItsOwnLock) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path other = Folder / "other.dravik";
     fs::copy_file(File, other);
     std::vector<std::string> notes;

@@ -70,7 +70,7 @@ void NoteState(const char *when) {
 } // namespace
 
 TEST(TextPane, TypingIsOneChangeDataActionWhenTheFocusLeavesTheField) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
                         if (before && action == Dravik_UserAction_ChangeData)
@@ -113,7 +113,7 @@ TEST(TextPane, TypingIsOneChangeDataActionWhenTheFocusLeavesTheField) {
 }
 
 TEST(TextPane, InvalidInputRefusesTheActionWithTheValidationDialog) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
                         if (!before && action == Dravik_UserAction_ChangeData)

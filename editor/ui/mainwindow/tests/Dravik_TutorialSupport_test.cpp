@@ -87,7 +87,7 @@ size_t RefusalLines() {
 } // namespace
 
 TEST(TutorialSupport, LoadCaseOpensOnlyCasesInsideTheTutorialFolder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string folder = LessonFolderName();
     const fs::path lessonCase = TutorialFolder() / folder / "Lesson One" / "Airfield.dravik";
     const fs::path outside = fs::temp_directory_path() / (folder + "-outside") / "Outside.dravik";
@@ -154,7 +154,7 @@ TEST(TutorialSupport, LoadCaseOpensOnlyCasesInsideTheTutorialFolder) {
 }
 
 TEST(TutorialSupport, SetVisiblePanesShowsExactlyTheNamedPanes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct PaneCase {
         const char *Command;
         const char *Shown;

@@ -338,7 +338,7 @@ int Count(const std::string &text, const std::string &what) {
 // The user selects both tracks in the list and prints: one PDF page per track, each titled by
 // its track, with a scale bar and a north arrow in the legend; the preview shows the same maps.
 TEST(MapPrintingFromTheListPane, TwoSelectedTracksPrintOnTwoPagesAndPreview) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using namespace pagetest;
     Steps steps = {
         [] {
@@ -397,7 +397,7 @@ TEST(MapPrintingFromTheListPane, TwoSelectedTracksPrintOnTwoPagesAndPreview) {
 
 // A document of two maps at the manual scale 1:25,000, printed: each scale bar states that scale.
 TEST(MapPrintingToPdf, EveryScaleBarStatesTheManualScale) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         {
             kv_print_test::StartProgram(PrintFolder().string());

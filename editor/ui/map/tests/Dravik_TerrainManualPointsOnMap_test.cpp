@@ -257,7 +257,7 @@ std::string CanvasPlaceOfElevationPoint(int32_t index) {
 } // namespace
 
 TEST(ManualPointsOnTheMap, ADragMovesThePointByTheMouseInDraggingStepsEndedByOneChange) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using namespace pagetest;
     static P start;
     EXPECT_EXIT(
@@ -301,7 +301,7 @@ TEST(ManualPointsOnTheMap, ADragMovesThePointByTheMouseInDraggingStepsEndedByOne
 }
 
 TEST(ManualPointsOnTheMap, AddingAnElevationPointAsksForItOfferingTheLastOneEntered) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using namespace pagetest;
     const auto shown = [] {
         auto inputs = dravik_dialog_test::InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>();
@@ -361,7 +361,7 @@ TEST(ManualPointsOnTheMap, ScreenshotsOfBothSetsOnTheMap) {
     } pages[] = {{Dravik_GetElevationChunkTypeId, "dravik_manual_elevation_points.png"},
                  {Dravik_GetImpedanceChunkTypeId, "dravik_manual_impedance_points.png"}};
     for (const auto &page : pages) {
-        SKIP_UNLESS_FRESH_PROCESS();
+        RUN_IN_A_FRESH_PROCESS();
         const char *png = page.Png;
         EXPECT_EXIT(RunEditor(ManualSetCase, Dravik_ViewId(page.Type(), KV_UID()),
                               {SelectTheSetsRow(), Idle(), Idle(),
@@ -376,7 +376,7 @@ TEST(ManualPointsOnTheMap, ScreenshotsOfBothSetsOnTheMap) {
 
 // Confirming the impedance point dialog with its box unchanged records no user action.
 TEST(ManualPointsOnTheMap, ConfirmingAnUnchangedImpedancePointRecordsNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using namespace pagetest;
     EXPECT_EXIT(RunEditor(ManualSetCase, Dravik_ViewId(Dravik_GetImpedanceChunkTypeId(), KV_UID()),
                           {SelectTheSetsRow(), Idle(),
@@ -399,7 +399,7 @@ TEST(ManualPointsOnTheMap, ConfirmingAnUnchangedImpedancePointRecordsNothing) {
 
 // Deleting the last point selects the new last one on the map once the program is idle.
 TEST(ManualPointsOnTheMap, DeletingTheLastPointSelectsTheNewLastOnTheMap) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using namespace pagetest;
     EXPECT_EXIT(RunEditor(ManualSetCase, Dravik_ViewId(Dravik_GetElevationChunkTypeId(), KV_UID()),
                           {SelectTheSetsRow(), Idle(),
@@ -490,7 +490,7 @@ void ManualPointsStoreStages(KV_InitializationService::StageType stage) {
 // the blanks at its ends (and the impedance chosen), Cancel leaves name and impedance as they were;
 // both dialogs show their instructions.
 TEST(ManualPointSetOptionsDialogs, OkStoresTheTrimmedNameAndCancelKeepsTheOld) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using namespace pagetest;
     static KV_String name;
     static Dravik_ImpedanceValue impedance;
@@ -587,7 +587,7 @@ TEST(ManualPointSetOptionsDialogs, OkStoresTheTrimmedNameAndCancelKeepsTheOld) {
 // point, a double-click on a point asks for its elevation and stores what is typed, and a
 // double-click on an impedance point confirmed unchanged records no user action.
 TEST(ManualPointsOnTheMap, CtrlDeleteAndDoubleClickThroughTheSelectTool) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using namespace pagetest;
     EXPECT_EXIT(
         RunEditor(ManualSetCase, Dravik_ViewId(Dravik_GetElevationChunkTypeId(), KV_UID()),
@@ -656,7 +656,7 @@ TEST(ManualPointsOnTheMap, CtrlDeleteAndDoubleClickThroughTheSelectTool) {
 // The elevation entered last is offered for the next point also after the configuration store has
 // been written to its file, emptied, and read back from the file.
 TEST(ManualPointsOnTheMap, TheLastElevationEnteredSurvivesWritingAndReadingTheStore) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using namespace pagetest;
     const auto add = [] {
         RunLater([] {

@@ -121,7 +121,7 @@ const char *const ExpectedRows =
 } // namespace
 
 TEST(HistoryOptionsPage, ListsTheTwelveKindsAndOKSavesTheSwitchKeepingUnknownActions) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     RunProgramHere(MakeClient,
@@ -136,7 +136,7 @@ TEST(HistoryOptionsPage, ListsTheTwelveKindsAndOKSavesTheSwitchKeepingUnknownAct
 }
 
 TEST(HistoryOptionsPage, CancelBringsBackTheOptions) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {OpenTheDialog, ClickRecordingBox, [] { TypeKeyAndGoOn(VK_ESCAPE); }});
     EXPECT_EQ(Joined(Notes), "cancel");

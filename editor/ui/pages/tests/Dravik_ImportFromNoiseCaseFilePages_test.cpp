@@ -218,6 +218,7 @@ std::string PageList() {
 } // namespace
 
 TEST_F(ImportOptionsPages, AnEmptyStoreShowsTheDefaults) {
+    RUN_IN_A_FRESH_PROCESS();
     const Dravik_ChunkType *single = FirstImportType(true);
     ASSERT_NE(single, nullptr);
     const std::string singleLabel = Str(single->GetPluralName());
@@ -259,6 +260,7 @@ TEST_F(ImportOptionsPages, AnEmptyStoreShowsTheDefaults) {
 }
 
 TEST_F(ImportOptionsPages, TheNamePageWarnsOfTheNameLengthLimit) {
+    RUN_IN_A_FRESH_PROCESS();
     Run({Open("Name and Notes"), Do([] { Keep(Displays()); }), Cancel});
     ASSERT_EQ(Notes.size(), 2u);
     EXPECT_EQ(Notes[0], "Warning: For most types of objects, Tessam limits the length of the name\n"
@@ -268,6 +270,7 @@ TEST_F(ImportOptionsPages, TheNamePageWarnsOfTheNameLengthLimit) {
 }
 
 TEST_F(ImportOptionsPages, LeavingAPageStoresItAndTheSummaryShowsIt) {
+    RUN_IN_A_FRESH_PROCESS();
     ImportedChunkNameChangeOptionsType left;
     Run({Open("Name and Notes"), Do([] {
              const std::vector<KVF_TextEditGlyph *> edits = OnPage<KVF_TextEditGlyph>();
@@ -311,6 +314,7 @@ TEST_F(ImportOptionsPages, LeavingAPageStoresItAndTheSummaryShowsIt) {
 }
 
 TEST_F(ImportOptionsPages, CancelRestoresEveryPageAndUndoPageTheCurrentOne) {
+    RUN_IN_A_FRESH_PROCESS();
     auto prefixOf = [] { return Str(GetImportedChunkNameChangeOptions(Store.get()).InstanceNamePrefix); };
     auto setPrefix = [](const char *text) {
         return Do([text] { OnPage<KVF_TextEditGlyph>()[0]->SetText(text); });
@@ -339,6 +343,7 @@ class ImportOptionsGroupPage : public ImportOptionsPages,
                                public ::testing::WithParamInterface<GroupPageCase> {};
 
 TEST_P(ImportOptionsGroupPage, AsksForAValueOfEachGroupTheImportedCaseLacks) {
+    RUN_IN_A_FRESH_PROCESS();
     const GroupPageCase &c = GetParam();
     Dravik_Case &current = *Dravik_GetCurrentCase();
     const Dravik_Chunk_Group *category = AddGroup(current, "Category", {"Based", "Transient"});
@@ -397,6 +402,7 @@ class ImportOptionsTypePage : public ImportOptionsPages,
                               public ::testing::WithParamInterface<LinkChoiceCase> {};
 
 TEST_P(ImportOptionsTypePage, ShowsAndStoresItsFilterAndLinkChoices) {
+    RUN_IN_A_FRESH_PROCESS();
     const LinkChoiceCase &c = GetParam();
     const KV_UID tracks = Dravik_GetFlightTrackChunkTypeId();
     const int32_t field = Dravik_ChunkType::GetTypeFromId(tracks)->GetChunkLinkFields().Value().Index;
@@ -442,6 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(ImportOptionsPages, ATypeWithoutLinkFieldsStoresNoLinkChoices) {
+    RUN_IN_A_FRESH_PROCESS();
     const Dravik_ChunkType *type = UnlinkedImportType();
     ASSERT_NE(type, nullptr);
     MultipleInstanceChunkImportOptionsType options;
@@ -459,6 +466,7 @@ TEST_F(ImportOptionsPages, ATypeWithoutLinkFieldsStoresNoLinkChoices) {
 }
 
 TEST_F(ImportOptionsPages, TheSummaryIsBuiltAnewEachTimeItIsShown) {
+    RUN_IN_A_FRESH_PROCESS();
     auto summary = [] { Keep(Str(OnPage<KVF_StoredAttributeTextEditGlyph>()[0]->GetText())); };
     Run({Open("Summary"), Do(summary), Show("Linked Objects"),
          Do([] { OnPage<KVF_CheckBoxGlyph>()[0]->SetValue(true); }), Show("Summary"), Do(summary), Cancel});

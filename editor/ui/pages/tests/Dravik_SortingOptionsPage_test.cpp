@@ -98,7 +98,7 @@ KVF_Glyph *MakeClient() {
 } // namespace
 
 TEST(SortingOptionsPage, ShowsTheOrderInForceAndOKKeepsTheChoice) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     RunProgramHere(MakeClient, {OpenTheDialog, NotePage, Screenshot, ChooseAlphabetical, ClickOK});
@@ -113,7 +113,7 @@ TEST(SortingOptionsPage, ShowsTheOrderInForceAndOKKeepsTheChoice) {
 }
 
 TEST(SortingOptionsPage, CancelBringsBackTheOrder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {OpenTheDialog, ChooseAlphabetical, [] { TypeKeyAndGoOn(VK_ESCAPE); }});
     EXPECT_EQ(Joined(Notes), "cancel");

@@ -49,7 +49,7 @@ void MakeArcOnKes(Dravik_Case &c) {
 } // namespace
 
 TEST(ArcPage, SpanAndRadiusTakeTheirLimitsAndRefuseBeyond) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Label;
         bool Maximum;
@@ -95,7 +95,7 @@ TEST(ArcPage, SpanAndRadiusTakeTheirLimitsAndRefuseBeyond) {
 // The aid selector's Go To and Add buttons lie in the page's Tab order after its drop-down, and
 // Space on Go To goes to the aid's page.
 TEST(ArcPage, TheAidSelectorsButtonsAreInTheTabOrder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto selector = [] { return Find<Dravik_ChunkInstanceSelectionGlyph>("Na&vAid"); };
     const auto noteFocus = [selector] {
         Dravik_ChunkInstanceSelectionGlyph *s = selector();

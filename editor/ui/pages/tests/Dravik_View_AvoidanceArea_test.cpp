@@ -52,7 +52,7 @@ Step GoToArea() {
 } // namespace
 
 TEST(AvoidanceAreaPage, RadiusTakesOneFootAndRefusesZero) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto number = [] {
         auto *input = Find<KVPUxKVF_ValueWithUnitsInputGlyph>("&Radius");
         return input ? input->GetNumberInput() : nullptr;
@@ -67,7 +67,7 @@ TEST(AvoidanceAreaPage, RadiusTakesOneFootAndRefusesZero) {
 }
 
 TEST(AvoidanceAreaPage, CeilingAboveSeaLevelComesBackAboveSeaLevel) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto ceiling = [] { return Find<Dravik_AltitudeInputGlyph>("Ce&iling"); };
     const Steps steps = {GoToArea(),
                          Idle(),

@@ -64,7 +64,7 @@ void SomeLevels(Dravik_Case &c) {
 } // namespace
 
 TEST(ContoursPage, LevelsAreStoredAsTypedAndBadListsAreRefused) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Typed;
         const char *Expected; // the outcome and what the case then holds
@@ -91,7 +91,7 @@ TEST(ContoursPage, LevelsAreStoredAsTypedAndBadListsAreRefused) {
 // Levels beyond the input's range in the stored case are shown as stored, not asserted on; an
 // edit elsewhere on the page is refused with the range message until they are put right.
 TEST(ContoursPage, StoredLevelsOutOfRangeAreShownAndRefusedAtTheNextAction) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto damaged = [](Dravik_Case &c) {
         KV_Array<double> levels(2);
         levels[0] = 65;

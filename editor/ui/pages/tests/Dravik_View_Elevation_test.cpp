@@ -166,7 +166,7 @@ std::string Built(const Page &page) {
 
 TEST(TerrainPages, ShowTheGridOptionsAndSaveTheMapDisplayChosen) {
     for (const Page &page : Pages) {
-        SKIP_UNLESS_FRESH_PROCESS();
+        RUN_IN_A_FRESH_PROCESS();
         // The elevation page starts with the reference point's elevation.
         const std::string shown =
             std::string(page.Family == Elevation ? "12 " : "") + "100 300 -400 2000 1500 ";
@@ -186,7 +186,7 @@ TEST(TerrainPages, ShowTheGridOptionsAndSaveTheMapDisplayChosen) {
 // the page with the method it chose.
 TEST(TerrainPages, EachGridOptionIsSavedIntoItsOwnField) {
     for (const Page &page : Pages) {
-        SKIP_UNLESS_FRESH_PROCESS();
+        RUN_IN_A_FRESH_PROCESS();
         const auto options = [&page] {
             Dravik_Case &c = *Dravik_GetCurrentCase();
             const Dravik_TerrainGridOptions &o = page.Family == Elevation
@@ -220,7 +220,7 @@ TEST(TerrainPages, EachGridOptionIsSavedIntoItsOwnField) {
 
 TEST(TerrainPages, TheButtonQueuesTheBuildWhichSavesGridOnMapFirst) {
     for (const Page &page : Pages) {
-        SKIP_UNLESS_FRESH_PROCESS();
+        RUN_IN_A_FRESH_PROCESS();
         EXPECT_EXIT(RunEditor(TerrainCase, PageOf(page),
                               {[&page] {
                                    // The press returns before anything is built.
@@ -241,7 +241,7 @@ TEST(TerrainPages, TheButtonQueuesTheBuildWhichSavesGridOnMapFirst) {
 
 TEST(TerrainPages, ABuildQueuedByAPageLeftBeforeTheIdlePassNeverRuns) {
     for (const Page &page : Pages) {
-        SKIP_UNLESS_FRESH_PROCESS();
+        RUN_IN_A_FRESH_PROCESS();
         EXPECT_EXIT(RunEditor(TerrainCase, PageOf(page),
                               {[&page] {
                                    Button(page.BuildButton)->DispatchButtonUpNotification();
@@ -262,7 +262,7 @@ TEST(TerrainPages, ABuildQueuedByAPageLeftBeforeTheIdlePassNeverRuns) {
 }
 
 TEST(TerrainPages, AFailedBuildIsReportedOnceAndThePageStays) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // A spacing of 10 ft over 100 miles square needs more nodes than a grid file holds.
     const auto hugeGrid = [](Dravik_Case &c) {
         TerrainCase(c);
@@ -286,7 +286,7 @@ TEST(TerrainPages, AFailedBuildIsReportedOnceAndThePageStays) {
 
 TEST(TerrainPages, WhileTheSourceTableHasTheFocusTheMapShowsTheSelectedSource) {
     for (const Page &page : Pages) {
-        SKIP_UNLESS_FRESH_PROCESS();
+        RUN_IN_A_FRESH_PROCESS();
         // The chunk's drawing fills the grid's area and the sources' union; the manual source
         // selected in the table draws itself: its own area.
         EXPECT_EXIT(
@@ -327,7 +327,7 @@ struct CountedSourceImp : ScriptedSourceImp<Elevation> {
 // Focus entering the source table redraws the map once with the selected source; idle passes
 // without a change redraw nothing; focus leaving it redraws once more, with the chunk's own drawing.
 TEST(TerrainPages, FocusEnteringTheSourceTableRedrawsTheMapOnceAndIdlePassesNone) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto counted = [](Dravik_Case &c) {
         TerrainCase(c);
         Dravik_ElevationDataSourceList sources;
@@ -358,7 +358,7 @@ TEST(TerrainPages, FocusEnteringTheSourceTableRedrawsTheMapOnceAndIdlePassesNone
 // A hill of manual points built from the page, with its contours on the map beside it: the picture a
 // person looks at (build-asan/demo/dravik_elevation_contours.png).
 TEST(TerrainPages, ScreenshotOfTheElevationPageWithItsContours) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto hill = [](Dravik_Case &c) {
         TerrainCase(c);
         std::vector<std::pair<KV_Point<double>, float>> points;

@@ -157,7 +157,7 @@ class EveryPageLimits : public ::testing::TestWithParam<PageCase> {};
 } // namespace
 
 TEST_P(EveryPageLimits, EveryInputTakesTheLimitsOfItsField) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const PageCase page = GetParam();
     EXPECT_EXIT(RunEditor(WithThreePeriods(page.setup), Dravik_ViewId(),
                           {[page] {

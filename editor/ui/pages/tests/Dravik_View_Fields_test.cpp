@@ -121,7 +121,7 @@ std::string Describe(KVF_Glyph *glyph) {
 } // namespace
 
 TEST_P(EveryPage, EveryNumberFieldRefusesATextThatIsNoDecimalNumber) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(OnPage(GetParam(),
                        [] {
                            std::string taken;
@@ -147,7 +147,7 @@ TEST_P(EveryPage, EveryNumberFieldRefusesATextThatIsNoDecimalNumber) {
 }
 
 TEST_P(EveryPage, NoLabelTakesALetterOfTheMenuBar) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(OnPage(GetParam(),
                        [] {
                            const std::string letters = MenuBarLetters();

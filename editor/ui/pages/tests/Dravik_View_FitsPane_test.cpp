@@ -138,7 +138,7 @@ class PageOnASmallScreen : public ::testing::TestWithParam<FitCase> {};
 } // namespace
 
 TEST_P(PageOnASmallScreen, IsLaidOutToThePaneWidth) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const FitCase c = GetParam();
     const std::string shot = "page-fits-" + NameOf(c) + ".png";
     EXPECT_EXIT(

@@ -92,7 +92,7 @@ Step NoteRowAndStored() {
 } // namespace
 
 TEST(HistoryEventPage, TheNameRowFollowsTheTypeAndOnlyUserEventsKeepAName) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EventId() = KV_UID::GenerateUnique();
     Steps steps = {[] {
         const Dravik_Chunk_HistoryEvent &e = Event();

@@ -120,7 +120,7 @@ std::string ShownPage() {
 // Each link goes to its page; a single-instance object's page is named by its type twice, a type
 // without objects gives no instance; the link to a runway deleted while the page stays does nothing.
 TEST(MessagesPage, GoToLinksOpenTheObjectOrTypeTheyName) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // The runway is deleted under the page as it was first built, which still shows its link.
     const struct {
         KV_UID Target;
@@ -154,7 +154,7 @@ TEST(MessagesPage, GoToLinksOpenTheObjectOrTypeTheyName) {
 // The first display stamps the messages; showing them again unchanged gives no notice, and the
 // first display after an edit does.
 TEST(MessagesPage, MessagesShownAgainAfterAnEditCarryTheOutOfDateNotice) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto note = [](const char *when) {
         return Step([when] {
             Note(std::string(when) + (DocumentText().find("Report Out Of Date") != std::string::npos
@@ -181,7 +181,7 @@ TEST(MessagesPage, MessagesShownAgainAfterAnEditCarryTheOutOfDateNotice) {
 // Paging down a long document and leaving the page stores the position in the messages; the page
 // shown again starts there.
 TEST(MessagesPage, TheReadingPositionComesBackWhenThePageIsShownAgain) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_Point<double> first, left;
     const Dravik_ViewId runPage(Dravik_GetRunChunkTypeId(), Dravik_GetRunChunkTypeId());
     EXPECT_EXIT(RunEditor([](Dravik_Case &c) { MakeCase(c, 80); }, MessagesPage(),
@@ -328,7 +328,7 @@ Step CheckCaseByKey() {
 // elevation choice. A profile's own check that names a field leads to it too: the flight track not
 // set, to the track's choice. Before, each link left the focus on the page's first row.
 TEST(MessagesPage, GoToLinksOfAFieldFocusTheFieldsControl) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const struct {
         KV_UID Target;
         std::string Key;

@@ -61,7 +61,7 @@ Step NoteRows() {
 } // namespace
 
 TEST(PointOfInterestPage, ReductionRowsTakeZeroAndNinetyNineAndRefuseBeyond) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto open = [] { return static_cast<KVF_TextEditGlyph *>(Find<KVF_IntegerInputGlyph>(Open)); };
     const auto closed = [] { return static_cast<KVF_TextEditGlyph *>(Find<KVF_IntegerInputGlyph>(Closed)); };
     const auto text = [](const char *t) { return [t] { return std::string(t); }; };
@@ -90,7 +90,7 @@ TEST(PointOfInterestPage, ReductionRowsTakeZeroAndNinetyNineAndRefuseBeyond) {
 }
 
 TEST(PointOfInterestPage, WithoutTheModelsThatUseThemTheRowsAreAbsentAndTheReductionsKept) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto height = [] {
         auto *input = Find<KVPUxKVF_ValueWithUnitsInputGlyph>("He&ight");
         return static_cast<KVF_TextEditGlyph *>(input ? input->GetNumberInput() : nullptr);
@@ -127,7 +127,7 @@ std::string ListRows() {
 // there shows in its row once the edit ends, by Tab leaving the field or by Enter in it, without
 // another object being chosen.
 TEST(PointOfInterestPage, ANewPointsNameShowsInTheListOnceTyped) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto name = [] { return Find<KVF_TextEditGlyph>("&Name"); };
     const auto noteList = [](const char *when) {
         return [when] {

@@ -74,7 +74,7 @@ template <class Update> std::string Enabled() {
 } // namespace
 
 TEST(ReportPage, ShowsItsSectionsPrintsWithTheNameShownAndPreviewsItsDocument) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ReportId() = KV_UID::GenerateUnique();
     Steps steps = {[] {
         std::string rows;
@@ -166,7 +166,7 @@ Dravik_ControlGridGlyph_ReportGeneratorSections *SectionGrid() {
 // line adds "Maps of Flight Tracks" after the selected first row, in the report at once; its options dialog
 // offers the map page and a cancel there keeps the section.
 TEST(ReportPage, AddsAMapSectionFromTheMenuAndItsDialogCancelsCleanly) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ReportId() = KV_UID::GenerateUnique();
     Steps steps = {[] {
                        Note("rows " + SectionRows());
@@ -263,7 +263,7 @@ Steps AddATitlePage() {
 // On a 1024x768 screen a report's first sections, and those that lengthen the page past the pane,
 // leave the buttons where they were: the next click on Add finds Add under the pointer.
 TEST(ReportPage, ButtonsStayWhereTheyAreWhenSectionsAreAdded) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ReportId() = KV_UID::GenerateUnique();
     Steps steps = {[] {
                        ShowWindow(MainWindowHandle(), SW_MAXIMIZE);

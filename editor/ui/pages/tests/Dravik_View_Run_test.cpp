@@ -194,7 +194,7 @@ TEST(RunPageMetricList, StrippingCutsAtTwoBlanksAndAParenthesisOnly) {
 // Which of the model-dependent controls the page built, the number of step boxes, and whether the
 // metric list is exactly the one built for the models.
 TEST(RunPage, TheControlsShownFollowTheSiteModels) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const struct {
         uint32_t Models;
         const char *Shown;
@@ -246,7 +246,7 @@ TEST(RunPage, TheControlsShownFollowTheSiteModels) {
 // The parameter row shows what the chosen metric takes; "PA" greys "Compute grid" without
 // unticking it, and every parameter is saved, shown or not.
 TEST(RunPage, TheParameterRowAndTheGridBoxFollowTheMetricChosen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto note = [](const char *what) {
         return Step([what] {
             KVF_CheckBoxGlyph *grid = Box("Compute &grid");
@@ -287,7 +287,7 @@ TEST(RunPage, TheParameterRowAndTheGridBoxFollowTheMetricChosen) {
 // A stored metric that none of the site's models computes stays selected as the list's last entry
 // and is saved back; so is a stored number that names no metric at all, with no failed assertion.
 TEST(RunPage, AStoredMetricOutsideTheListIsItsLastEntryAndIsKept) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const struct {
         TESSAM_NoiseMetricType Stored;
         const char *Shown;
@@ -396,7 +396,7 @@ struct ScenarioFixture {
 // and one added while the page stays shown neither shift the boxes onto other scenarios nor lose
 // the stored choices of scenarios without a box.
 TEST(RunPage, StepAndScenarioBoxesSaveExactlyWhatTheyShow) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using F = ScenarioFixture;
     EXPECT_EXIT(RunEditor(&F::Make, RunPage(),
                           {[] {
@@ -486,7 +486,7 @@ bool ButtonRowHidden() {
 // nothing, and "Yes" deletes this case's cache files, the cache-named link itself and nothing the
 // links lead to.
 TEST(RunPage, TheCacheQuestionDeletesOnlyThisCasesCacheFilesAfterYes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto ask = [](const char *answer) {
         return Steps{ClickLater([] { return Button("   Delete Ravenmill Temporary Files   "); }),
                      [answer] {
@@ -622,7 +622,7 @@ KVF_StandardTextButtonGlyph *RunButton() {
 // from the suite tree and ends on the messages page with the run's results; the contours it exports
 // read in GDAL with the levels of the case's contours.
 TEST(RunPage, RunCaseRunsTheExampleCaseToItsMessagesAndContours) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const bool gdal = HaveProgram("ogrinfo");
     if (!gdal)
         std::printf("skipped the contour check: ogrinfo is not installed\n");
@@ -651,7 +651,7 @@ TEST(RunPage, RunCaseRunsTheExampleCaseToItsMessagesAndContours) {
 // have it by default: the example case with its points deleted ends without errors and with each
 // scenario's contours.
 TEST(RunPage, RunCaseRunsACaseWithoutPointsOfInterest) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using F = ShippedCaseFixture;
     F::Shipped() = &ExampleCase;
     EXPECT_EXIT(RunEditor(
@@ -685,7 +685,7 @@ TEST(RunPage, RunCaseRunsACaseWithoutPointsOfInterest) {
 // the flat terrain grids beside the case are what the run reads. Its grid and contours lie beside
 // the case.
 TEST(RunPage, RunCaseRunsTheSampleCaseAsShipped) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const bool gdal = HaveProgram("ogrinfo");
     if (!gdal)
         std::printf("skipped the contour check: ogrinfo is not installed\n");
@@ -714,7 +714,7 @@ TEST(RunPage, RunCaseRunsTheSampleCaseAsShipped) {
 // An invalid field on the page stops the run before anything starts: the page stays and the
 // messages stay as they were.
 TEST(RunPage, AnInvalidFieldStopsTheRunBeforeItStarts) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static int refusals = 0;
     const auto hourInput = [] {
         KVF_TableLayoutGlyph *table = nullptr;
@@ -758,7 +758,7 @@ TEST(RunPage, AnInvalidFieldStopsTheRunBeforeItStarts) {
 // A run object hand-edited to hold a metric number that names no metric and the skip mark of a
 // scenario the case no longer has is shown, left and shown again without being changed.
 TEST(RunPage, DamagedStoredValuesSurviveThePageUnchanged) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_UID before;
     const Dravik_ViewId sitePage(Dravik_GetSiteChunkTypeId(), KV_UID());
     const auto leaveAndCome = [sitePage] {
@@ -801,7 +801,7 @@ TEST(RunPage, DamagedStoredValuesSurviveThePageUnchanged) {
 // A cache file that cannot be deleted stops the deletion with an error naming it; the files
 // deleted before it stay deleted.
 TEST(RunPage, ACacheFileThatCannotBeDeletedStopsTheDeletionWithAnError) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunEditor(
                     [](Dravik_Case &c) {
                         CacheFixture::Make(c);

@@ -113,7 +113,7 @@ std::string Expected(const std::vector<ReverseCase> &cases) {
 } // namespace
 
 TEST(RunwayPage, ReverseTurnsTheNameAndExchangesTheEndsAndASecondPressRestores) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // Names without a runway number stay; 00 turns into 18, which turns into 36.
     const std::vector<ReverseCase> cases = {
         {"18L", "36R", "18L"}, {"36", "18", "36"}, {"09C", "27C", "09C"}, {"04r", "22l", "04r"},
@@ -130,7 +130,7 @@ TEST(RunwayPage, ReverseTurnsTheNameAndExchangesTheEndsAndASecondPressRestores) 
 // A duplicate-name suffix is dropped only when the case has no runway of the base name; with one,
 // the suffix stays and the side letter, no longer last, is left alone.
 TEST(RunwayPage, ReverseKeepsTheSuffixWhenTheBaseNameIsTaken) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(ReverseEach({"18L_2"}, {}), ::testing::ExitedWithCode(0),
                 sondrel_test::Literally(Expected({{"18L_2", "36R", "18L"}})));
     // With 36L taken the suffix stays; the second press then finds no runway 18L, drops the
@@ -142,7 +142,7 @@ TEST(RunwayPage, ReverseKeepsTheSuffixWhenTheBaseNameIsTaken) {
 // The labels show the saved ends' length and magnetic heading; a reversal changes the heading only
 // once the page is saved. GeodSolve gives the distance and azimuth between the ends.
 TEST(RunwayPage, LengthAndHeadingFollowTheSavedEndsAndAgreeWithGeodSolve) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     if (!KVGIS_TestToolAvailable("GeodSolve"))
         GTEST_SKIP() << "GeodSolve (geographiclib-tools) is not installed";
     std::istringstream out(KVGIS_TestRunTool("GeodSolve", {"-i", "-p", "6"},
@@ -215,7 +215,7 @@ TEST(RunwayPage, LengthAndHeadingFollowTheSavedEndsAndAgreeWithGeodSolve) {
 // longitude not yet typed) is not refused while the typing is still inside it: last round the
 // refusal came up as the latitude was left. The stored end stays, and the end typed back is taken.
 TEST(RunwayPage, AnEndAtTheStartsPlaceIsRefused) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_UID id;
     static const KV_Point<double> North(End1.x, End1.y + 0.01);
     // The end's field that differs from the start's, and the start's text of it.

@@ -153,7 +153,7 @@ Step NoteState() {
 } // namespace
 
 TEST(ScenarioPage, SavesTheModifiedCaseBesideTheCaseAndNeverOverTheOpenCase) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_LockFile otherCopy;
     ScenarioId() = KV_UID::GenerateUnique();
     Steps steps = Then(Save("Modified.dravik"), {NoteProposalAndOutcome(), NoteState(), [] {

@@ -61,7 +61,7 @@ void SetModels(Dravik_Case &c, uint32_t bits) {
 } // namespace
 
 TEST(SitePage, DeclinationShowsItsSignAsTheDirectionAndWestSavesNegative) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunEditor([](Dravik_Case &c) { Dravik_GetSite(c)->SetMagneticDeclination(-5.5); }, SitePage(),
                           Then({[] {
                                    Note("shown " + Str(DeclinationInput()->GetText()) + " " +
@@ -76,7 +76,7 @@ TEST(SitePage, DeclinationShowsItsSignAsTheDirectionAndWestSavesNegative) {
 }
 
 TEST(SitePage, ModelsHideTheirRowsAtTheNextIdlePassAndHiddenValuesAreSaved) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunEditor(
             [](Dravik_Case &c) { SetModels(c, Dravik_NoiseModelId_Tessam); }, SitePage(),
@@ -107,7 +107,7 @@ TEST(SitePage, ModelsHideTheirRowsAtTheNextIdlePassAndHiddenValuesAreSaved) {
 }
 
 TEST(SitePage, NameBoxesStopAtSixtyCharacters) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string seventy(70, 'n');
     EXPECT_EXIT(
         RunEditor(
@@ -127,7 +127,7 @@ TEST(SitePage, NameBoxesStopAtSixtyCharacters) {
 // A site holding neither two nor three daily periods shows three, says so in the debug log, and a
 // save stores three; no assertion fails on the way.
 TEST(SitePage, AStoredNumberOfPeriodsBeyondTheChoicesShowsThreeAndIsLogged) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunEditor(
                     [](Dravik_Case &c) {
                         Dravik_GetSite(c)->SetNumDailyPeriods(

@@ -12,7 +12,7 @@
 using namespace pagetest;
 
 TEST(WaypointPage, NameStopsAtFortyCharactersAndANavAidsDoesNot) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         KV_UID (*Type)();
         int Length;

@@ -105,7 +105,7 @@ std::string Enabled(KVF_Glyph *g) {
 } // namespace
 
 TEST(WeatherPage, EachMethodDisablesTheOtherTableAndBothAreSaved) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto states = [] {
         return "fixed " + Enabled(Fixed("Temperature")) + " monthly " + Enabled(MonthInput(0, 1));
     };
@@ -125,7 +125,7 @@ TEST(WeatherPage, EachMethodDisablesTheOtherTableAndBothAreSaved) {
 }
 
 TEST(WeatherPage, AMonthlyEditMovesTheMarkerAtOnceAndAFixedEditNever) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunEditor(MonthlyWeather, WeatherPage(),
                           {NoteLater([] {
                                FirstMarked() = MarkedMonth();
@@ -170,7 +170,7 @@ TEST(WeatherPage, AMonthlyEditMovesTheMarkerAtOnceAndAFixedEditNever) {
 
 // The headers' second lines: the display units of temperature and pressure, nothing for humidity.
 TEST(WeatherPage, MonthTableHeadersNameTheDisplayUnits) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunEditor(nullptr, WeatherPage(), {NoteLater([] {
                               KVF_TableLayoutGlyph *table = nullptr;
                               int32_t row = 0;
@@ -193,7 +193,7 @@ TEST(WeatherPage, MonthTableHeadersNameTheDisplayUnits) {
 // and takes the limit typed as the input shows it; the case holds degrees Celsius, percent and
 // millibars. Each refused text is put right before the next field is edited, as a user must.
 TEST(WeatherPage, InputsTakeTheirLimitsAndRefuseWhatLiesBeyond) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Label;
         bool Maximum;

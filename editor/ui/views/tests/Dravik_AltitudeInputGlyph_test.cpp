@@ -72,7 +72,7 @@ void TakeScreenshot() {
 } // namespace
 
 TEST(AltitudeInputGlyph, TypingPicksTheReferenceAndTheUnitsLabelFocusesTheValue) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient,
                    {NoteValue, NoteLabel, TakeScreenshot,

@@ -160,7 +160,7 @@ uint32_t RowPixel(const char *name) {
 // collapsed group included, headings skipped; Ctrl+click adds one, Ctrl+click on a heading
 // toggles its chunks; a plain arrow clears the marks.
 TEST(ChunkList, ShiftAndCtrlClicksBuildTheMultiselection) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FiveTargets();
     RunList({[] { LoadFocusing("T1"); }, [] { Click("T2"); }, NoteState, [] { Click("T4", {VK_SHIFT}); },
              NoteState, [] { Click("T1", {VK_CONTROL}); }, NoteState, [] { Click("Range C", {VK_CONTROL}); },
@@ -173,7 +173,7 @@ TEST(ChunkList, ShiftAndCtrlClicksBuildTheMultiselection) {
 
 // Ctrl+click with nothing marked takes the old focus into the multi-selection.
 TEST(ChunkList, CtrlClickTakesTheOldFocusAlong) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FiveTargets();
     RunList({[] { LoadFocusing("T1"); }, [] { Click("T5", {VK_CONTROL}); }, NoteState, [] { Click("T2"); },
              NoteState});
@@ -183,7 +183,7 @@ TEST(ChunkList, CtrlClickTakesTheOldFocusAlong) {
 // Shift with a navigation key marks the range it moves over; one that lands at another level
 // (Left goes to the heading) puts the focus back and marks nothing; Enter toggles the focus.
 TEST(ChunkList, ShiftedKeysMarkRangesAtTheirLevelOnly) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FiveTargets();
     RunList({[] { LoadFocusing("T2"); }, [] { Key(VK_LEFT, {VK_SHIFT}); }, NoteState,
              [] { Key(VK_DOWN, {VK_SHIFT}); }, NoteState, [] { Key(VK_RETURN); }, NoteState,
@@ -196,7 +196,7 @@ TEST(ChunkList, ShiftedKeysMarkRangesAtTheirLevelOnly) {
 // The pane's questions: descriptions, counts (a collapsed group's chunks included) and the view
 // shown after the selection is deleted.
 TEST(ChunkList, TheQuestionsOfTheListPane) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FiveTargets();
     static const Dravik_ViewId anyTarget(Dravik_GetTargetChunkTypeId(), KV_UID());
     static auto describe = [] {
@@ -239,7 +239,7 @@ TEST(ChunkList, TheQuestionsOfTheListPane) {
 // itself marked, shows the shaded colours so it does not look marked. The picture goes to the
 // demo folder.
 TEST(ChunkList, MarkedRowsReadBackInTheSelectionColours) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FiveTargets();
     static uint32_t marked, focus, plain;
     RunList({[] { LoadFocusing("T1"); },
@@ -265,7 +265,7 @@ TEST(ChunkList, MarkedRowsReadBackInTheSelectionColours) {
 // A reload while chunks are marked and the list has the focus destroys every element; the keys
 // and clicks that follow reach only the new ones (run under the sanitizers).
 TEST(ChunkList, AReloadWhileMarkedAndFocusedKeepsNoOldElement) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FiveTargets();
     RunList({[] { LoadFocusing("T1"); }, [] { Click("T1"); }, [] { Click("T4", {VK_SHIFT}); },
              [] {

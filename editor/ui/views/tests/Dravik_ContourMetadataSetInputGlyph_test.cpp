@@ -101,7 +101,7 @@ void NoteDialog() {
 } // namespace
 
 TEST(ContourMetadataSetInputGlyph, KeystrokeResetAndDefinitionDialog) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(
         MakeClient,
@@ -137,7 +137,7 @@ TEST(ContourMetadataSetInputGlyph, KeystrokeResetAndDefinitionDialog) {
 }
 
 TEST(ContourMetadataSetInputGlyph, UnchangedElementsStayUnsetAndTheMarkerIsNeverAValue) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {[] {
                        Element(8)->SetValue("");

@@ -122,7 +122,7 @@ std::vector<std::string> Descriptions() {
 // Rivvel alone computes no static operations: neither static kind is offered, terrain always is.
 // Adding with the first of two rows selected puts the new change between them.
 TEST(CaseModifierEditing, TheAddChoiceOffersTheKindsOfTheModelsAndInsertsAfterTheSelectedRow) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     MakeCurrentCase(
         Dravik_NoiseModelId_Rivvel, Dravik_Chunk_Site::NumDailyPeriods_2,
@@ -221,12 +221,12 @@ void CheckScalingDialog(const ScalingCase &c) {
 } // namespace
 
 TEST(CaseModifierEditing, TheScalingDialogHasThreeRowsWithThreePeriodsAndCancelKeepsTheAction) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckScalingDialog({Dravik_Chunk_Site::NumDailyPeriods_3, 3, "dravik-scale-operations.png"});
 }
 
 TEST(CaseModifierEditing, TheScalingDialogHasTwoRowsWithTwoPeriodsAndKeepsTheEveningFactor) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckScalingDialog({Dravik_Chunk_Site::NumDailyPeriods_2, 2, nullptr});
 }
 
@@ -262,14 +262,14 @@ void CheckOk(const OkCase &c) {
 } // namespace
 
 TEST(CaseModifierEditing, OkCopiesTheScalingFactors) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckOk({Action::TypeId_ScaleStaticProfileOperations, "dialog Scale Static Profile Operations", nullptr,
              [] { TypeInto(InFrontDialog<KVF_FloatInputGlyph>().at(1), "2"); },
              "Multiply night ops by 2 for all static profiles"});
 }
 
 TEST(CaseModifierEditing, OkCopiesTheDeletionFilter) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckOk({Action::TypeId_DeleteRunways, "dialog Select Runways to Delete", "dravik-delete-items.png",
              [] {
                  InFrontDialog<Dravik_FilteringOptionsEditingGlyph>().at(0)->GetChoices()->SetSelectedButton(
@@ -280,7 +280,7 @@ TEST(CaseModifierEditing, OkCopiesTheDeletionFilter) {
 }
 
 TEST(CaseModifierEditing, OkCopiesTheWeatherInDisplayUnits) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckOk(
         {Action::TypeId_ChangeWeather, "dialog Select New Weather Conditions", "dravik-change-weather.png",
          [] { TypeInto(InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>().at(0)->GetNumberInput(), "77"); },
@@ -288,7 +288,7 @@ TEST(CaseModifierEditing, OkCopiesTheWeatherInDisplayUnits) {
 }
 
 TEST(CaseModifierEditing, OkCopiesTheTerrainSwitch) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckOk({Action::TypeId_UseElevationAndImpedance, "dialog Use Elevation and Ground Impedance",
              "dravik-use-terrain.png", [] { ClickOn(InFrontDialog<KVF_CheckBoxGlyph>().at(0)); },
              "Don't use elevation and ground impedance when running case"});
@@ -296,7 +296,7 @@ TEST(CaseModifierEditing, OkCopiesTheTerrainSwitch) {
 
 // Moves and deletions change only the rows; saving the grid gives the scenario the new order.
 TEST(CaseModifierEditing, MovesAndDeletionsReachTheScenarioWhenTheGridIsSaved) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     MakeCurrentCase(Dravik_NoiseModelId_Tessam, Dravik_Chunk_Site::NumDailyPeriods_2,
                     {Action(Action::TypeId_DeleteFlightTracks), Action(Action::TypeId_DeleteRunways),
@@ -327,7 +327,7 @@ TEST(CaseModifierEditing, MovesAndDeletionsReachTheScenarioWhenTheGridIsSaved) {
 // A stored temperature above the limit (a case edited by hand) opens as it is; OK refuses it
 // with the range message and keeps the dialog open, and the corrected value is what is stored.
 TEST(CaseModifierEditing, AStoredWeatherOutsideTheLimitsIsShownAndRefusedUntilCorrected) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     Action weather(Action::TypeId_ChangeWeather);
     dynamic_cast<Dravik_CaseModifierActionImp_ChangeWeather *>(weather.RWAccessImp())->Temperature = 200;

@@ -181,6 +181,7 @@ constexpr const char *ImpedanceKinds =
 
 // The new source goes after the selected row, first in an empty grid, and becomes the selection.
 TEST(TerrainSourceGrid, AddingInsertsTheChosenKindAfterTheSelectedRow) {
+    RUN_IN_A_FRESH_PROCESS();
     CheckAdd<Elevation>({{0, 0},
                          0,
                          "Manually-entered Elevation Data Points",
@@ -191,6 +192,7 @@ TEST(TerrainSourceGrid, AddingInsertsTheChosenKindAfterTheSelectedRow) {
 }
 
 TEST(TerrainSourceGrid, AddingIntoAnEmptyGridPutsTheSourceFirst) {
+    RUN_IN_A_FRESH_PROCESS();
     CheckAdd<Impedance>({{},
                          -1,
                          "Manually-entered Ground Impedance Data Points",
@@ -201,17 +203,20 @@ TEST(TerrainSourceGrid, AddingIntoAnEmptyGridPutsTheSourceFirst) {
 }
 
 TEST(TerrainSourceGrid, AddingWithTheLastRowSelectedAppends) {
+    RUN_IN_A_FRESH_PROCESS();
     CheckAdd<Impedance>(
         {{1, 0}, 1, "Manually-entered Ground Impedance Data Points", ImpedanceKinds, "1 0 1", 2, nullptr});
 }
 
 // Escape in the type choice adds nothing and keeps the rows and the selection.
 TEST(TerrainSourceGrid, CancellingTheTypeChoiceChangesNothing) {
+    RUN_IN_A_FRESH_PROCESS();
     CheckAdd<Elevation>({{1, 0}, 1, nullptr, ElevationKinds, "1 0", 1, nullptr});
 }
 
 // Escape in the chosen kind's own dialog adds nothing either.
 TEST(TerrainSourceGrid, CancellingTheKindsDialogChangesNothing) {
+    RUN_IN_A_FRESH_PROCESS();
     CheckAdd<Elevation>(
         {{1, 0}, 1, "Shuttle Radar Topography Mission File", ElevationKinds, "1 0", 1, nullptr, true});
 }
@@ -259,7 +264,7 @@ TEST(TerrainSourceGrid, TheEditControlKeepsItsValueWhenTheKindsDialogIsCancelled
 // A move changes only the rows; saving gives the chunk the new order. The selected row names the
 // map object of its source by its index.
 TEST(TerrainSourceGrid, SavedMovesReachTheChunkAndTheSelectionNamesItsMapObject) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     TerrainCaseScope scope;
     SetStored<Impedance>({0, 1, 0});
@@ -339,12 +344,12 @@ void CheckMapRouting(std::vector<std::string> sources, const std::vector<std::st
 } // namespace
 
 TEST(TerrainSourceGrid, TheSelectedRowsSourceDrawsAndTakesPointsAddedOnTheMap) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckMapRouting({"a", "b"},
                     {"2 rows", "draw b 1", "point b 1 at 7", "2 rows", "draw a 0", "point a 0 at 8"});
 }
 
 TEST(TerrainSourceGrid, WithNoRowsNoSourceIsAskedToDrawOrTakeAPoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckMapRouting({}, {"0 rows"});
 }

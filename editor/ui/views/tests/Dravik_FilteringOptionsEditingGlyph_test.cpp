@@ -67,7 +67,7 @@ KVF_Glyph *MakeClient() {
 } // namespace
 
 TEST(FilteringOptionsEditingGlyph, NumbersItsChoicesForBothDefaultsAndKeepsRealConditions) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     const KV_UID aircraft = Dravik_GetSortingAndFilteringKey_AircraftName(),
                  engine = Dravik_GetSortingAndFilteringKey_EngineName();

@@ -134,7 +134,7 @@ void Where() {
 // Alt with the hot key focuses the dropdown that has it; a dropdown without one lets the query
 // pass. The tooltip answers a tooltip request on the second pass, an empty one leaves it.
 TEST(IdSelection, TheHotKeyAndTheTooltipAnswerTheirMessages) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Heard.clear();
     RunProgramHere(
         [] {

@@ -93,7 +93,7 @@ void RenameTo(const char *name) {
 // A new cover joins the library at its end and becomes the value; adding the same cover again
 // only selects it.
 TEST(ImpedanceValueInput, AddingACoverStoresItOnceAndSelectsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     TerrainCaseScope scope;
     SetLibrary({Value(225.0, "Grass"), Value(50.0, "Forest")});
@@ -124,7 +124,7 @@ TEST(ImpedanceValueInput, AddingACoverStoresItOnceAndSelectsIt) {
 
 // Escape in the add dialog changes neither the value nor the library.
 TEST(ImpedanceValueInput, CancellingTheAddDialogChangesNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     TerrainCaseScope scope;
     SetLibrary({Value(225.0, "Grass"), Value(50.0, "Forest")});
@@ -140,7 +140,7 @@ TEST(ImpedanceValueInput, CancellingTheAddDialogChangesNothing) {
 
 // A value outside the library is shown among its covers by magnitude; the library stays as it was.
 TEST(ImpedanceValueInput, AValueOutsideTheLibraryIsShownWithoutBeingAdded) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     TerrainCaseScope scope;
     SetLibrary({Value(225.0, "Grass"), Value(50.0, "Forest"), Value(3000.0, "Rock")});
@@ -198,7 +198,7 @@ void CheckDelete(const DeleteCase &c) {
 
 // The last cover gives way to the default, which becomes the value.
 TEST(ImpedanceValueInput, DeletingTheLastCoverLeavesGrass) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckDelete({{Value(50.0, "Forest")},
                  Value(50.0, "Forest"),
                  "&Yes",
@@ -209,7 +209,7 @@ TEST(ImpedanceValueInput, DeletingTheLastCoverLeavesGrass) {
 
 // The library's first cover follows a deletion, not the smallest magnitude.
 TEST(ImpedanceValueInput, DeletingSelectsTheFirstCoverOfTheLibrary) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckDelete({{Value(225.0, "Grass"), Value(50.0, "Forest"), Value(30.0, "Snow")},
                  Value(225.0, "Grass"),
                  "&Yes",
@@ -219,7 +219,7 @@ TEST(ImpedanceValueInput, DeletingSelectsTheFirstCoverOfTheLibrary) {
 }
 
 TEST(ImpedanceValueInput, DeletingAValueOutsideTheLibraryKeepsTheLibrary) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckDelete({{Value(225.0, "Grass"), Value(50.0, "Forest")},
                  Value(400.0, "Clay"),
                  "&Yes",
@@ -229,7 +229,7 @@ TEST(ImpedanceValueInput, DeletingAValueOutsideTheLibraryKeepsTheLibrary) {
 }
 
 TEST(ImpedanceValueInput, AnsweringNoKeepsTheValueAndTheLibrary) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckDelete({{Value(225.0, "Grass"), Value(50.0, "Forest")},
                  Value(50.0, "Forest"),
                  "&No",
@@ -279,7 +279,7 @@ void CheckShortcut(const ShortcutCase &c) {
 class ImpedanceValueInputShortcut : public ::testing::TestWithParam<ShortcutCase> {};
 
 TEST_P(ImpedanceValueInputShortcut, OpensItsDialogFromTheDropdown) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CheckShortcut(GetParam());
 }
 

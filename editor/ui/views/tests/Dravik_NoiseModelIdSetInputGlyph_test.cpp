@@ -50,7 +50,7 @@ void Screenshot() {
 } // namespace
 
 TEST(NoiseModelIdSetInputGlyph, RefusesNoModelOnlyWhenTheFocusIsElsewhere) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {[] {
                                     Notes.push_back(std::to_string(Input->GetValue().GetBits()));

@@ -101,7 +101,7 @@ std::string ChangeOnThePage(const Case &c) {
 } // namespace
 
 TEST(RowsView, AChangeOfTheChunkAloneShowsInPlaceAndOthersBuildThePageAgain) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Case cases[] = {
         {"width (200 m shown in feet)", [](Dravik_Case &) { TheRunway()->SetWidth(200); },
          "same page;656.168 typed;"},

@@ -98,7 +98,7 @@ TEST(SelectedControlId, EnvelopeIdsIgnoreCaseBlanksAndMnemonics) {
 // After a rebuild the same id focuses the same control, or the envelope's first control when the
 // envelope now holds more controls or the one named is disabled.
 TEST(SelectedControlId, RestoresTheFocusAfterARebuildOrFallsBackToTheFirstControl) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     enum Change { None, ExtraControl, Disabled };
     const struct {
         const char *What;
@@ -132,7 +132,7 @@ TEST(SelectedControlId, RestoresTheFocusAfterARebuildOrFallsBackToTheFirstContro
 }
 
 TEST(SelectedControlId, NamesTheOuterControlAndStaysBelowTheWorkspace) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static Dravik_SelectedControlId id;
     RunHost({Then([] {
                  EXPECT_TRUE(Dravik_GetCurrentlySelectedControlId().GetEnvelopeId().IsNull())

@@ -265,7 +265,7 @@ void TypePosition(const char *x, const char *y) {
 } // namespace
 
 TEST(ValueWithUnitsInputs, APositionTypedInUtmComesBackAsLongitudeAndLatitude) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ResetCase();
     KVGIS_CoordinateSystemInputToken token;
     token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
@@ -289,7 +289,7 @@ TEST(ValueWithUnitsInputs, APositionTypedInUtmComesBackAsLongitudeAndLatitude) {
 }
 
 TEST(ValueWithUnitsInputs, APositionTypedFromTheReferencePointComesBackAsLongitudeAndLatitude) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ResetCase();
     Metrics().SetCoordinateSystemMethod(
         Dravik_Chunk_Metrics::CoordinateSystemMethod_WithRespectToReferencePoint);

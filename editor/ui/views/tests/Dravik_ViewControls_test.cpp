@@ -69,7 +69,7 @@ std::string State() {
 } // namespace
 
 TEST(PadPages, TheManualElevationSurvivesSwitchesOfTheMethod) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     for (KV_UID (*type)() : {Dravik_GetStaticPadChunkTypeId, Dravik_GetVTOLPadChunkTypeId}) {
         static KV_UID (*padType)();
         padType = type;
@@ -151,7 +151,7 @@ KVF_TextEditGlyph *InputIn(const std::string &label) {
 // Each value is shown as stored, refused with the input's message at the next user action (the
 // chunk keeping it), and taken once corrected; no assertion fails on the way.
 TEST(PagesWithStoredValues, ValuesBeyondTheControlsAreShownRefusedAndKeptUntilCorrected) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const StoredValueCase cases[] = {
         {"declination",
          [](Dravik_Case &c) {
@@ -231,7 +231,7 @@ TEST(PagesWithStoredValues, ValuesBeyondTheControlsAreShownRefusedAndKeptUntilCo
 // A user's edits on several pages in one session, each committed by the text pane, then the case
 // stored as the editor's XML file and read into a case of its own: every edited field reads back.
 TEST(PagesScenario, EditsOnTheSitePointRunwayAndWeatherPagesReadBackFromTheStoredCase) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_UID runway, point;
     const auto go = [](KV_UID (*type)(), const KV_UID *id) {
         return Step([type, id] {

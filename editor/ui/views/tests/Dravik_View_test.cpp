@@ -255,7 +255,7 @@ Dravik_ViewId ShownViewId() {
 // --- the page frame -----------------------------------------------------------------------------
 
 TEST(ViewPage, FramesItsControlsInABorderAroundAScrolledMarginedColumn) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunHost({Then([] {
         auto *border = dynamic_cast<KVF_BorderGlyph *>(ViewTestHost::Get().GetPageTree());
         ASSERT_NE(border, nullptr);
@@ -282,7 +282,7 @@ TEST(ViewPage, FramesItsControlsInABorderAroundAScrolledMarginedColumn) {
 }
 
 TEST(ViewPage, KeepsItsScrollOffsetWhenRebuiltInPlaceButNotAfterAnotherPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Settings().ExtraRows = 60;
     KVF_Point scrolled(0, 0);
     RunHost({Then([] {
@@ -324,7 +324,7 @@ TEST(ViewPage, KeepsItsScrollOffsetWhenRebuiltInPlaceButNotAfterAnotherPage) {
 }
 
 TEST(ViewPage, RunsItsIdleRefreshUntilItIsDeleted) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     int afterDeletion = -1;
     RunHost({Then([] { EXPECT_GE(dravik_test_pages::IdleCalls(), 1); }), Then([] {
                  const int before = dravik_test_pages::IdleCalls();
@@ -342,7 +342,7 @@ TEST(ViewPage, RunsItsIdleRefreshUntilItIsDeleted) {
 // The page's chunk deleted while the page is shown: a save writes nothing and touches no control
 // of the chunk, and the host then shows the blank page (the watched checksum became null).
 TEST(ViewPage, WhoseChunkIsDeletedSavesNothingAndGivesWayToTheBlankPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunHost({Then([] {
                  Log().clear();
                  Dravik_GetCurrentCase()->DeleteChunk(F.Targets[0]);
@@ -422,7 +422,7 @@ struct BuiltPage {
 // run by the action queue or called, and its save change nothing in the case and fail no
 // assertion (they throw in this program).
 TEST(ViewPage, BuiltOnAChunkThatIsGoneHasNoControlsAndItsRefreshAndSaveDoNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<BuiltPage> built;
     static KV_UID before;
     built.clear();
@@ -463,7 +463,7 @@ TEST(ViewPage, BuiltOnAChunkThatIsGoneHasNoControlsAndItsRefreshAndSaveDoNothing
 // --- the form layout ----------------------------------------------------------------------------
 
 TEST(TableCreator, LaysOutLabelsControlsAndSections) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunHost({Then([] {
         KVF_TableLayoutGlyph *table = FormTable();
         ASSERT_NE(table, nullptr);
@@ -516,7 +516,7 @@ TEST(TableCreator, LaysOutLabelsControlsAndSections) {
 }
 
 TEST(TableCreator, NamesCompoundRowEnvelopesByRowAndInRowLabels) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunHost({Then([] {
         auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
         {
@@ -555,7 +555,7 @@ TEST(TableCreator, NamesCompoundRowEnvelopesByRowAndInRowLabels) {
 }
 
 TEST(TableCreator, ReportsMisuseThroughAssertions) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const struct {
         const char *Condition;
         std::function<void(Dravik_TableCreator &)> Misuse;
@@ -586,7 +586,7 @@ TEST(TableCreator, ReportsMisuseThroughAssertions) {
 // --- group rows ---------------------------------------------------------------------------------
 
 TEST(GroupControls, ShowApplicableGroupsWithItemsInNameOrderAndSaveWhatTheyShow) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunHost({Then([] {
         EXPECT_EQ(GroupRows(), "Alpha=A2 Zulu=Z1") << "no row for the empty group or the other type's";
         std::vector<KVF_StandardBitmapButtonGlyph *> buttons = InPage<KVF_StandardBitmapButtonGlyph>();
@@ -610,7 +610,7 @@ TEST(GroupControls, ShowApplicableGroupsWithItemsInNameOrderAndSaveWhatTheyShow)
 }
 
 TEST(GroupControls, APageWithoutGroupRowsLeavesTheSettingsAlone) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunHost({Then([] {
                  // Groups that apply to targets no longer do, and T2 holds a setting of one.
                  KV_Set<KV_UID> navAids;
@@ -630,7 +630,7 @@ TEST(GroupControls, APageWithoutGroupRowsLeavesTheSettingsAlone) {
 }
 
 TEST(GroupControls, SaveAfterThePagesOwnControls) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunHost({[] { ClickGroupRowGap(0); }, [] { ChooseInDropdown(VK_DOWN); }, Then([] {
                  EXPECT_EQ(S(GroupDropdown(0)->GetValue()), "A3");
                  Log().clear();
@@ -643,7 +643,7 @@ TEST(GroupControls, SaveAfterThePagesOwnControls) {
 
 // Ctrl+G and Ctrl+Shift+G in a group row open the group's page; Ctrl+Alt+G does not.
 TEST(GroupControls, CtrlGInTheRowGoesToTheGroup) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const struct {
         const char *Keys;
         std::vector<UINT> Modifiers;
@@ -676,7 +676,7 @@ TEST(GroupControls, CtrlGInTheRowGoesToTheGroup) {
 }
 
 TEST(GroupControls, TheGoToButtonOpensTheGroupsPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunHost({[] {
                  std::vector<KVF_StandardBitmapButtonGlyph *> buttons =
                      InPage<KVF_StandardBitmapButtonGlyph>();
@@ -697,7 +697,7 @@ TEST(GroupControls, TheGoToButtonOpensTheGroupsPage) {
 // --- a user's round trip ------------------------------------------------------------------------
 
 TEST(ViewScenario, ValuesAndGroupChoiceSurviveLeavingRebuildingAndStoringTheCase) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Dravik_SelectedControlId focused;
     KV_RegistryFolder stored;
     RunHost({[] { ClickGroupRowGap(0); }, [] { ChooseInDropdown(VK_UP); }, [] { ClickOn(Controls().Height); },
@@ -746,7 +746,7 @@ TEST(ViewScenario, ValuesAndGroupChoiceSurviveLeavingRebuildingAndStoringTheCase
 // action is refused with the input's range message and saves nothing; once the value is corrected
 // the page is saved whole and the action goes ahead.
 TEST(ViewScenario, AValueOutsideTheLimitsIsRefusedAtTheNextActionUntilCorrected) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string refusal;
     std::vector<std::function<void()>> steps;
     auto typeHeight = [&steps](const char *text) {
@@ -794,7 +794,7 @@ TEST(ViewScenario, AValueOutsideTheLimitsIsRefusedAtTheNextActionUntilCorrected)
 // refuses the next action with the input's range message and keeps the case as it is, until the
 // analyst corrects it.
 TEST(ViewScenario, AStoredValueOutsideTheLimitsIsShownAndRefusedUntilCorrected) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string refusal;
     RunHost({Then([] {
                  Target(0)->SetHeight(20000);

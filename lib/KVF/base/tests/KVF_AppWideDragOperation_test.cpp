@@ -131,7 +131,7 @@ std::string Events(const std::string &trace) {
 }
 
 TEST_P(KVF_AppWideDrag, AsksTheGlyphUnderTheCursorAndDropsOnlyWhereItIsTaken) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::function<void()>> steps = GetParam().Steps;
     steps.push_back([] {
         Note("loop");

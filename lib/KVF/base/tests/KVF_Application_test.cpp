@@ -26,7 +26,7 @@ void NoteMainWindowState(int32_t stage) {
 }
 
 TEST(KVF_ApplicationProgram, StagesRunInOrderAroundTheMainWindowAndTheCloseBoxEndsTheProgram) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([&] {
             ProgramScript script;
@@ -75,7 +75,7 @@ void NoteAppearance() {
 }
 
 TEST_P(KVF_ApplicationShow, MainWindowAppearsAsTheStartAsks) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const ShowCase c = GetParam();
     EXPECT_EXIT(([&] {
                     if (c.Restore)
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &p) { return std::string(p.param.Name); });
 
 TEST(KVF_ApplicationProgram, TitleJoinsItsPartsInTheOrderOfTheirIds) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([&] {
                     ProgramScript script;
                     script.AtStage4 = [](KVF_Application &app) {
@@ -134,7 +134,7 @@ TEST(KVF_ApplicationProgram, TitleJoinsItsPartsInTheOrderOfTheirIds) {
 }
 
 TEST(KVF_ApplicationProgram, StageEightCancelKeepsTheProgramRunningUntilTheNextClose) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([&] {
                     static int closes = 0;
                     ProgramScript script;
@@ -153,7 +153,7 @@ TEST(KVF_ApplicationProgram, StageEightCancelKeepsTheProgramRunningUntilTheNextC
 }
 
 TEST(KVF_ApplicationProgram, TwoCloseRequestsBeforeTheIdlePassCloseOnce) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([&] {
                     ProgramScript script;
                     script.Steps = {[] {
@@ -181,7 +181,7 @@ std::ostream &operator<<(std::ostream &os, const FailureCase &c) {
 class KVF_ApplicationStartUpFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(KVF_ApplicationStartUpFailure, StageTwoFailureEndsTheProgram) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const FailureCase c = GetParam();
     EXPECT_EXIT(([&] {
                     ProgramScript script;
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, KVF_ApplicationStartUpFailure,
                          [](const auto &p) { return std::string(p.param.Name); });
 
 TEST(KVF_ApplicationProgram, SessionEndRunsTheShutDownStagesOnlyWhenTheSessionReallyEnds) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([&] {
                     ProgramScript script;
                     script.Steps = {[] {

@@ -69,7 +69,7 @@ ProgramScript CursorProgram(std::vector<std::function<void()>> steps) {
 }
 
 TEST(KVF_BusyCursor, WaitCursorShowsDuringALengthyOperationAndTheGlyphUnderTheMouseChoosesAfter) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script =
                         CursorProgram({[] {
@@ -107,7 +107,7 @@ void StartKeyWait() {
 }
 
 TEST(KVF_KeyWait, ClicksAndCommandsOnlyBeepAndTheFirstKeyEndsTheWaitUnseen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script =
                         CursorProgram({StartKeyWait,

@@ -186,7 +186,7 @@ TEST(KVF_ControlGlyph, AQuestionIgnoredByEveryGlyphLeavesTheCellToAct) {
 namespace {
 
 TEST(KVF_ControlGlyph, LosingTheFocusTurnsTheCaretOffAndGainingItDoesNotTurnItOn) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static TestControl *first = nullptr, *second = nullptr;
     std::vector<bool> shown;
     auto note = [&shown] {

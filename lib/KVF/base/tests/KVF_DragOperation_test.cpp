@@ -130,7 +130,7 @@ std::ostream &operator<<(std::ostream &os, const EndCase &c) {
 class KVF_DragOperationEnd : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(KVF_DragOperationEnd, FeedbackWhileRunningAndEndedByTheUser) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const EndCase c = GetParam();
     EXPECT_EXIT(([&] {
                     ProgramScript script =
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndCase> &p) { return std::string(p.param.Name); });
 
 TEST(KVF_DragOperation, ReleaseAtTheStartEndsANormalDragButLeavesAClickDragWaiting) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     DragSetup setup;
                     setup.ClickDragAllowed = true;
@@ -192,7 +192,7 @@ TEST(KVF_DragOperation, ReleaseAtTheStartEndsANormalDragButLeavesAClickDragWaiti
 }
 
 TEST(KVF_DragOperation, ThrowingFinishStillReleasesTheMouseAndTheHooks) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             DragSetup setup;

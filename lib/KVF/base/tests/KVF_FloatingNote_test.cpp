@@ -47,7 +47,7 @@ void Wait(DWORD ms) {
 }
 
 TEST(KVF_FloatingNote, PersistentNotesNestTheInnermostShowing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             RunNoteProgram(
@@ -60,7 +60,7 @@ TEST(KVF_FloatingNote, PersistentNotesNestTheInnermostShowing) {
 }
 
 TEST(KVF_FloatingNote, MomentaryNoteGivesTheScreenBackAndAPersistentNoteCancelsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             static KVF_Window *shown = nullptr;
@@ -89,7 +89,7 @@ TEST(KVF_FloatingNote, MomentaryNoteGivesTheScreenBackAndAPersistentNoteCancelsI
 }
 
 TEST(KVF_FloatingNote, EndOfAPersistentNoteWaitsForItsMinimumTime) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     RunNoteProgram({[] {
                         const ULONGLONG start = GetTickCount64();
@@ -133,7 +133,7 @@ void NotePicture() {
 }
 
 TEST(KVF_FloatingNote, NoteSitsInTheLowerHalfAndWrapsOnlyTextWithLineFeeds) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     static const std::string words = [] {
                         std::string s;

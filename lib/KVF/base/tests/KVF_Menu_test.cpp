@@ -263,7 +263,7 @@ void AltAnd(UINT key) {
 }
 
 TEST(KVF_Menu, TheMainMenuIsTheBarAndTheKeyboardChoosesFromIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     RunMenuProgram({[] {
                                         Note("bar:" + Describe(GetMenu(MainWindowHandle())));
@@ -295,7 +295,7 @@ TEST(KVF_Menu, TheMainMenuIsTheBarAndTheKeyboardChoosesFromIt) {
 }
 
 TEST(KVF_Menu, AChangedLabelRebuildsTheBarAtTheNextIdlePassAndNothingElseDoes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     static HMENU first = nullptr;
                     auto label = [] {
@@ -336,7 +336,7 @@ TEST(KVF_Menu, AChangedLabelRebuildsTheBarAtTheNextIdlePassAndNothingElseDoes) {
 }
 
 TEST(KVF_Menu, ARightClickCollectsTheContextMenuFromTheGlyphsUnderTheMouse) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     RunMenuProgram({[] { RightClick(MainWindowHandle(), 0.75, 0.25); },
                                     [] {
@@ -363,7 +363,7 @@ TEST(KVF_Menu, ARightClickCollectsTheContextMenuFromTheGlyphsUnderTheMouse) {
 }
 
 TEST(KVF_Menu, AContextMenuCommandReachesTheWindowThatHadTheFocus) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     RunMenuProgram({[] {
                                         SecondWindow = new KVF_SecondaryWindow(new KVF_SecondaryTopLevelGlyph(
@@ -384,7 +384,7 @@ TEST(KVF_Menu, AContextMenuCommandReachesTheWindowThatHadTheFocus) {
 }
 
 TEST(KVF_Menu, AFailingCommandIsReportedOnceAndTheProgramGoesOn) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             // The trace stack as the main loop waits, before and after the failure.
@@ -416,7 +416,7 @@ TEST(KVF_Menu, AFailingCommandIsReportedOnceAndTheProgramGoesOn) {
 // In the mode that ignores the click dismissing a shortcut menu, a glyph of no window holds the
 // mouse while the menu is open and lets it go at the next idle pass.
 TEST(KVF_Menu, TheIgnoreClicksModeHoldsTheMouseOnlyWhileAShortcutMenuIsOpen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto holder = [] {
         KVF_Glyph *capturer = KVF_Window::GetMouseCapturer();
         Note(!capturer                           ? "free"

@@ -67,14 +67,14 @@ public:
 }
 
 TEST(KVF_MouseWheelScroll, AtTheDeadZoneEdgeTheMinimumSpeedGivesWholeStepsEveryQuarterSecond) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // The dead zone is 12 pixels: 12 below the mark scrolls at the minimum, 4 lines a second.
     EXPECT_EXIT(RunScrollProgram(12), ::testing::ExitedWithCode(0),
                 "stage7;step:0,1@250;step:0,1@500;step:0,1@750;step:0,1@1000;ended;stage8;");
 }
 
 TEST(KVF_MouseWheelScroll, InsideTheDeadZoneNothingScrolls) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScrollProgram(11), ::testing::ExitedWithCode(0), "stage7;ended;stage8;");
 }
 

@@ -92,7 +92,7 @@ void Wait(DWORD ms) {
 }
 
 TEST(KVF_Tooltips, TipShowsAfterTheDelayAndTheNextItemReplacesItAtOnce) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     RunTipProgram({[] { MoveTo(0.25, 0.25); }, NoteState, [] { Wait(300); }, NoteState,
                                    // Moving on the item restarts the wait.
@@ -110,7 +110,7 @@ TEST(KVF_Tooltips, TipShowsAfterTheDelayAndTheNextItemReplacesItAtOnce) {
 }
 
 TEST(KVF_Tooltips, ClickHidesTheTipUntilTheMouseReachesAnotherItem) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     RunTipProgram({[] { MoveTo(0.25, 0.25); }, [] { Wait(600); }, NoteState,
                                    [] {
@@ -124,7 +124,7 @@ TEST(KVF_Tooltips, ClickHidesTheTipUntilTheMouseReachesAnotherItem) {
 }
 
 TEST(KVF_Tooltips, DisabledCountStopsTheMachine) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     RunTipProgram({[] {
                                        KVF_Tooltips_IncrementTooltipsDisabledCount();
@@ -143,7 +143,7 @@ TEST(KVF_Tooltips, DisabledCountStopsTheMachine) {
 }
 
 TEST(KVF_Tooltips, TipThatDoesNotFitBelowTheCursorGoesAbove) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     RunTipProgram({[] {
                                        RECT r{};

@@ -88,7 +88,7 @@ std::ostream &operator<<(std::ostream &os, const ShortcutCase &c) {
 class KVF_TopLevelShortcuts : public ::testing::TestWithParam<ShortcutCase> {};
 
 TEST_P(KVF_TopLevelShortcuts, BecomeTheStandardCommands) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const ShortcutCase c = GetParam();
     EXPECT_EXIT(([&] {
                     ProgramScript script = CommandProgram({[&c] {
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &p) { return std::string(p.param.Name); });
 
 TEST(KVF_TopLevelGlyph, BorderCloseRequestBecomesACloseWindowCommand) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script;
                     script.AtStage4 = [](KVF_Application &app) {
@@ -238,7 +238,7 @@ TEST(KVF_Help, MissingFileStaysMissingForTheRun) {
 }
 
 TEST(KVF_TopLevelGlyph, WhatsThisModeAsksTheClickedGlyphAndEscapeEndsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const HelpFolderRemoval removal{"WhatsThisTest"};
     EXPECT_EXIT(([] {
                     static NamedMetrics metrics("WhatsThisTest");
@@ -275,7 +275,7 @@ TEST(KVF_TopLevelGlyph, WhatsThisModeAsksTheClickedGlyphAndEscapeEndsIt) {
 }
 
 TEST(KVF_Caret, WaitsForPaintingToEndAndGoesWhenTurnedOffMeanwhile) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script = CommandProgram({[] {
                         HWND h = MainWindowHandle();
@@ -300,7 +300,7 @@ TEST(KVF_Caret, WaitsForPaintingToEndAndGoesWhenTurnedOffMeanwhile) {
 
 // A pressed glyph deleted from its own handler must stop receiving the mouse.
 TEST(KVF_WindowCapture, DeletedCapturingGlyphIsNoLongerTheTarget) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script = CommandProgram({[] {
                         auto *pressed = new KVF_NullDrawableGlyph(10);

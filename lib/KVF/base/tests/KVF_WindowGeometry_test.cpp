@@ -57,7 +57,7 @@ void PlaceNormally() {
 }
 
 TEST(KVF_WindowGeometry, DisablingNestsAndAnUnmatchedPopIsReported) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     RunGeometryProgram(std::vector<std::function<void()>>({[] {
                         KVF_Window &w = MainWindow();
@@ -83,7 +83,7 @@ TEST(KVF_WindowGeometry, DisablingNestsAndAnUnmatchedPopIsReported) {
 }
 
 TEST(KVF_WindowGeometry, FullScreenToggledTwiceGivesBackThePlacement) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             static WINDOWPLACEMENT before{};
@@ -127,7 +127,7 @@ TEST(KVF_WindowGeometry, FullScreenToggledTwiceGivesBackThePlacement) {
 }
 
 TEST(KVF_WindowGeometry, RequiredSizeAddsTheFrameAndCaption) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     RunGeometryProgram(std::vector<std::function<void()>>({[] {
                         KVF_Window &w = MainWindow();
@@ -148,7 +148,7 @@ TEST(KVF_WindowGeometry, RequiredSizeAddsTheFrameAndCaption) {
 }
 
 TEST(KVF_WindowGeometry, PositionDragFollowsTheMouseAndEscapeLeavesTheLastPlace) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             static POINT press{};
@@ -172,7 +172,7 @@ TEST(KVF_WindowGeometry, PositionDragFollowsTheMouseAndEscapeLeavesTheLastPlace)
 }
 
 TEST(KVF_WindowGeometry, PositionDragKeepsAStripInsideTheAllowedArea) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     // The window lies at (100, 80), 600 x 400. Grabbed 5 pixels from its bottom right
                     // corner and thrown far past the top left, it stops with a 16-pixel strip on the work

@@ -84,7 +84,7 @@ void InvalidateSmallArea() {
 }
 
 TEST(KVF_WindowPainting, SmallInvalidatedAreaRepaintsAlone) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script = ColourProgram({[] {
                                                               NotePixels("start=");
@@ -101,7 +101,7 @@ TEST(KVF_WindowPainting, SmallInvalidatedAreaRepaintsAlone) {
 }
 
 TEST(KVF_WindowPainting, PaintDuringANestedLoopOfTheDrawingShowsGreyUntilThePaintEnds) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script =
                         ColourProgram({[] {
@@ -133,7 +133,7 @@ TEST(KVF_WindowPainting, PaintDuringANestedLoopOfTheDrawingShowsGreyUntilThePain
 }
 
 TEST(KVF_WindowPainting, DrawingFaultIsReportedOnceUntilAPaintSucceeds) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script = ColourProgram({[] {
                                                               // Three paints fail in a row: one report.
@@ -161,7 +161,7 @@ TEST(KVF_WindowPainting, DrawingFaultIsReportedOnceUntilAPaintSucceeds) {
 }
 
 TEST(KVF_MessageLoop, QuitMetByANestedLoopEndsEveryLoop) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script = ColourProgram({[] {
                         // A modal loop runs from a handler; the main window goes while it runs.
@@ -174,7 +174,7 @@ TEST(KVF_MessageLoop, QuitMetByANestedLoopEndsEveryLoop) {
 }
 
 TEST(KVF_MessageLoop, QueuedActionsRunOnePerIdlePassAndTheIdleCallbackAfterThem) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     static int idleCalls = 0;
                     ProgramScript script = ColourProgram({[] {
@@ -223,7 +223,7 @@ public:
 };
 
 TEST(KVF_WindowPainting, RequestedResizesAreLaidOutOnceAndPainted) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     static BandedGlyph *client = nullptr;
                     static KVF_Point probe;

@@ -141,7 +141,7 @@ std::ostream &operator<<(std::ostream &os, const InputCase &c) {
 class KVF_WindowInput : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(KVF_WindowInput, ReachesGlyphsAsFrameworkMessages) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const InputCase c = GetParam();
     EXPECT_EXIT(([&] {
                     ProgramScript script = ProbeProgram([](ProbeGlyph &) {}, {c.Input});
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &p) { return std::string(p.param.Name); });
 
 TEST(KVF_WindowProcedure, MessageForAnUnknownHandleTouchesNoObject) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script = ProbeProgram([](ProbeGlyph &p) { p.VetoClose = true; }, {[] {
                                                             HWND stranger = CreateWindowExA(
@@ -199,7 +199,7 @@ TEST(KVF_WindowProcedure, MessageForAnUnknownHandleTouchesNoObject) {
 }
 
 TEST(KVF_WindowProcedure, ExceptionFromAKeyHandlerIsReportedOnceAndTheNextMessageIsProcessed) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script = ProbeProgram(
                         [](ProbeGlyph &p) { p.KeyFault = ProbeGlyph::GrabMetricDC; },
@@ -219,7 +219,7 @@ TEST(KVF_WindowProcedure, ExceptionFromAKeyHandlerIsReportedOnceAndTheNextMessag
 }
 
 TEST(KVF_WindowProcedure, ExceptionOfAnUnknownTypeEndsThroughFatalProcessing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script = ProbeProgram(
                         [](ProbeGlyph &p) { p.KeyFault = ProbeGlyph::ThrowOther; }, {[] { Type('X'); }});
@@ -229,7 +229,7 @@ TEST(KVF_WindowProcedure, ExceptionOfAnUnknownTypeEndsThroughFatalProcessing) {
 }
 
 TEST(KVF_WindowProcedure, MinimizedSizeLeavesTheTreeAndTheRestoreResizesIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     auto noteSize = [](const char *when) {
                         const KVF_Rectangle b = TheProbe->GetRootGlyph()->GetBoundingBox();
@@ -249,7 +249,7 @@ TEST(KVF_WindowProcedure, MinimizedSizeLeavesTheTreeAndTheRestoreResizesIt) {
 }
 
 TEST(KVF_WindowProcedure, CloseThatAGlyphVetoesLeavesTheWindowOpen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script =
                         ProbeProgram([](ProbeGlyph &p) { p.VetoClose = true; },
@@ -266,7 +266,7 @@ TEST(KVF_WindowProcedure, CloseThatAGlyphVetoesLeavesTheWindowOpen) {
 // Windows closed from inside their own handlers: nothing may touch the window objects afterwards
 // (the sanitizers watch this).
 TEST(KVF_WindowProcedure, WindowsClosedFromTheirOwnHandlers) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     static KVF_SecondaryWindow *second = nullptr;
                     ProgramScript script;
@@ -297,7 +297,7 @@ TEST(KVF_WindowProcedure, WindowsClosedFromTheirOwnHandlers) {
 }
 
 TEST(KVF_WindowProcedure, ConstructWithoutAWidthTakesTheClassPlaceAndSize) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             ProgramScript script = ProbeProgram(
@@ -326,7 +326,7 @@ TEST(KVF_WindowProcedure, ConstructWithoutAWidthTakesTheClassPlaceAndSize) {
 }
 
 TEST(KVF_WindowCapture, CapturingGlyphGetsMovesOverAnotherWindowAndCancelModeEndsTheDrag) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     static POINT over{450, 350};
                     ProgramScript script = ProbeProgram(

@@ -106,7 +106,7 @@ StateMachineRun PlayRows(const std::vector<Row> &rows) {
 }
 
 TEST(KVF_ButtonGlyph, StateMachineByMouseAndKeyboard) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<Row> rows = {
         // A click: down at the press, the up notification with the next state at the release.
         {B::ToggleMode_OneState, B::State_Up, false, {Press, Release}, "down up0", B::State_Up},
@@ -155,7 +155,7 @@ TEST(KVF_ButtonGlyph, StateMachineByMouseAndKeyboard) {
 }
 
 TEST(KVF_ButtonGlyph, ThreeStateButtonClickedFourTimesCyclesUpDownUnknownUpDown) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<Row> rows = {{B::ToggleMode_ThreeState,
                                     B::State_Up,
                                     false,
@@ -194,7 +194,7 @@ std::vector<DWORD> SincePress(const PlacingRecorder &r) {
 }
 
 TEST(KVF_ButtonGlyph, AutorepeatStartsAfterTheDelayRepeatsAtTheIntervalAndStopsForGoodOffTheButton) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::string heard, afterRelease;
     std::vector<DWORD> times;
     bool timerGoneOff = false;
@@ -223,7 +223,7 @@ TEST(KVF_ButtonGlyph, AutorepeatStartsAfterTheDelayRepeatsAtTheIntervalAndStopsF
 }
 
 TEST(KVF_ButtonGlyph, UpAndDownAutorepeatSendsAnUpBeforeEachRepeatedDown) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::string heard;
     RunProgramHere([] { return RepeatProgram::Make(B::MouseAutorepeatMode_UpAndDown); },
                    {[] { Perform(Press); }, [] { LetTimePass(400); }, [] { Perform(Release); },
@@ -262,7 +262,7 @@ void DeleteOnNotification(size_t n, B::MouseAutorepeatModeType mode, std::string
 
 // Each case is a program of its own, so each runs in its own process.
 TEST(KVF_ButtonGlyph, ButtonDeletedByThePressesOwnDownNotificationStartsNoTimer) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::string heard;
     bool timerGone = false;
     DeleteOnNotification(1, B::MouseAutorepeatMode_Down, heard, timerGone);
@@ -271,7 +271,7 @@ TEST(KVF_ButtonGlyph, ButtonDeletedByThePressesOwnDownNotificationStartsNoTimer)
 }
 
 TEST(KVF_ButtonGlyph, ButtonDeletedAtItsFirstRepeatStopsItsTimer) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::string heard;
     bool timerGone = false;
     DeleteOnNotification(2, B::MouseAutorepeatMode_Down, heard, timerGone);
@@ -280,7 +280,7 @@ TEST(KVF_ButtonGlyph, ButtonDeletedAtItsFirstRepeatStopsItsTimer) {
 }
 
 TEST(KVF_ButtonGlyph, ButtonDeletedAtARepeatedUpNotificationSendsNoDownAfterIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::string heard;
     bool timerGone = false;
     DeleteOnNotification(2, B::MouseAutorepeatMode_UpAndDown, heard, timerGone);

@@ -75,7 +75,7 @@ struct Groups {
 };
 
 TEST(KVF_CheckBoxGlyph, ClicksKeysAndArrowsInAProgram) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Groups g;
     Groups::Current() = &g;
     auto note = [&g] { g.NoteState(); };

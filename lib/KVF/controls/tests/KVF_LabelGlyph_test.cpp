@@ -131,7 +131,7 @@ TEST(KVF_LabelGlyph, DisabledLookUnlessTheOptionKeepsTheNormalOne) {
 }
 
 TEST(KVF_LabelGlyph, CutOffTextShowsAsATooltipOverTheLabel) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KVF_StoredLabelGlyph *label = nullptr;
     std::vector<std::string> answers;
     auto ask = [&answers] {

@@ -321,7 +321,7 @@ struct BarProgram {
 };
 
 TEST(KVF_ScrollBarGlyph, PagingRepeatsUntilTheSliderReachesTheMouseAndArrowsRepeatLines) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     BarProgram p;
     RunProgramHere([&p] { return p.Make(); },
                    {// A click on the track pages once.
@@ -339,7 +339,7 @@ TEST(KVF_ScrollBarGlyph, PagingRepeatsUntilTheSliderReachesTheMouseAndArrowsRepe
 }
 
 TEST(KVF_ScrollBarGlyph, UntrackedDragNotifiesOnceAtTheReleaseAndSnapsBackWhenPulledFarOff) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     BarProgram p;
     int32_t duringDrag = -1, farOff = -1, backOn = -1;
     RunProgramHere([&p] { return p.Make(); },
@@ -369,7 +369,7 @@ TEST(KVF_ScrollBarGlyph, UntrackedDragNotifiesOnceAtTheReleaseAndSnapsBackWhenPu
 }
 
 TEST(KVF_ScrollBarGlyph, TrackedDragNotifiesEveryMove) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     BarProgram p(true);
     RunProgramHere([&p] { return p.Make(); },
                    {p.PressAt(26, 40), p.MoveTo(26, 60), p.MoveTo(26, 80), p.Release(), p.Note()});
@@ -377,7 +377,7 @@ TEST(KVF_ScrollBarGlyph, TrackedDragNotifiesEveryMove) {
 }
 
 TEST(KVF_ScrollBarGlyph, BarDestroyedByItsOwnNotificationWhilePagingStopsItsTimer) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     BarProgram p;
     int changes = 0;
     p.OnChange = [&] {

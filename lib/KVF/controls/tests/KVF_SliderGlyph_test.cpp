@@ -227,7 +227,7 @@ struct SliderProgram {
 };
 
 TEST(KVF_SliderGlyph, DragToTheMiddleThenTheRightEnd) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     SliderProgram p(1);
     bool focused = false;
     double value = -1;
@@ -248,14 +248,14 @@ TEST(KVF_SliderGlyph, DragToTheMiddleThenTheRightEnd) {
 }
 
 TEST(KVF_SliderGlyph, ResolutionThreeStopsAtNine) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     SliderProgram p(3);
     RunProgramHere([&p] { return p.Make(); }, {p.PressAt(185), p.Release()});
     EXPECT_EQ(Joined(p.notes), "9 9f");
 }
 
 TEST(KVF_SliderGlyph, ResolutionThreePointNineReachesTheMaximum) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     SliderProgram p(3.9);
     RunProgramHere([&p] { return p.Make(); }, {p.PressAt(185), p.Release()});
     EXPECT_EQ(Joined(p.notes), "10 10f") << "the nearest step 11.7 is clamped";

@@ -476,7 +476,7 @@ void TypeShiftEnter() {
 }
 
 TEST(KVF_TableLayoutGlyph, EnterAndShiftEnterMoveBetweenRowsOneAndUp) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     NavigationProgram p;
     auto note = [&p] { p.Note(); };
     auto enter = [] { W32SI_TypeKey(VK_RETURN); };

@@ -92,7 +92,7 @@ struct Program {
 };
 
 TEST(KVF_ToolbarGlyph, ButtonsSendTheirCommandsAndFollowTheirUpdatesWithinOneIdlePass) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Program p;
     auto note = [&p] { p.Note(); };
     RunProgramHere([&p] { return p.Make(); }, {

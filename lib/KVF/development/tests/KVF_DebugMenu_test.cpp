@@ -134,7 +134,7 @@ void AnswerCommand(const char *text) {
 }
 
 TEST(KVF_DebugMenu, SendDebugCommandReachesAGlyphAndRemembersTheCommand) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunProgramHere(
         [] {
             MakeDebugMenu();
@@ -187,7 +187,7 @@ void RecordReport(const KV_Exception &e, KV_ReportErrorLevelType level) {
 }
 
 TEST(KVF_DebugMenu, SystemInformationAndTheWarningEntry) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string title, fixedFont, reportText, afterWarning, testFunctionLog;
     static std::unique_ptr<DebugLogCapture> log;
     RunProgramHere(
@@ -258,7 +258,7 @@ bool SlowGlyph::Measuring = false;
 // "Time Drawing Speed" times the next paint: the tree is drawn until 10 seconds have passed and
 // the rate is shown in a message and written to the debug log.
 TEST(KVF_DebugMenu, TimeDrawingSpeedTimesTheNextPaint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::string message, logged;
     static int drawsBefore = 0, drawsAfter = 0;
     static std::unique_ptr<DebugLogCapture> log;

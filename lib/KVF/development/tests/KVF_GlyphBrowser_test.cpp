@@ -108,7 +108,7 @@ std::string Description(KVF_Glyph *glyph) {
 }
 
 TEST(KVF_GlyphBrowser, BrowsesTheMainWindowTree) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> seen;
     static GlyphBrowserManagerGlyph *manager = nullptr;
     static KVF_Glyph *mainTop = nullptr;

@@ -67,19 +67,19 @@ void AskOpen() {
 } // namespace
 
 TEST(KVF_CommonDialogs, TypedFileNameAndEnterAreTheAnswer) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunWithProvider(AskOpen, {[] { TypeText("report"); }, [] { W32SI_TypeKey(VK_RETURN); }}),
                 ::testing::ExitedWithCode(0), "stage7;chose /cases/report.txt;stage8;");
 }
 
 TEST(KVF_CommonDialogs, EscapeIsTheCommonDialogCancel) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunWithProvider(AskOpen, {[] { TypeText("report"); }, [] { W32SI_TypeKey(VK_ESCAPE); }}),
                 ::testing::ExitedWithCode(0), "stage7;cancelled, error 0;stage8;");
 }
 
 TEST(KVF_CommonDialogs, ColourComesBackAsTyped) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunWithProvider(
                     [] {
                         COLORREF custom[16] = {};
@@ -109,7 +109,7 @@ TEST(KVF_CommonDialogs, ColourComesBackAsTyped) {
 }
 
 TEST(KVF_CommonDialogs, ScriptedAnswersWinOverTheProvider) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunWithProvider(
                     [] {
                         W32SI_CommonDialogAnswer a;
@@ -143,7 +143,7 @@ void WithControl(UINT vk) {
 // The Copies field is an ordinary edit: Ctrl+A selects its text, Home and Left move the caret, so
 // a number typed over the one shown replaces it or goes where the caret is.
 TEST(KVF_CommonDialogs, TheCopiesFieldSelectsAndMovesItsCaretAsAnEditDoes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const struct {
         const char *Name;
         std::function<void()> Keys;
@@ -218,7 +218,7 @@ void NoteFields() {
 // flag says) and come back in the record's own unit; a margin beyond 100 inches is refused with the
 // framework's range message and the dialog stays open.
 TEST(KVF_CommonDialogs, PageSetupMarginsAreTypedInInchesOrMillimetres) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const PageSetupCase cases[] = {
         {"inches", PSD_INTHOUSANDTHSOFINCHES, RECT{1000, 500, 1250, 0}, "0.75", false,
          "Page Setup|&Left (in): 1|&Top (in): 0.5|&Right (in): 1.25|&Bottom (in): 0;stored 750,500,1250,0;"},

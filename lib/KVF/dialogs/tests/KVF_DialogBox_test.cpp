@@ -76,7 +76,7 @@ Dialogs &TheDialogs() {
 } // namespace
 
 TEST(KVF_DialogBox, ModalDialogDisablesOtherWindowsUntilItCloses) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             ProgramScript script;
@@ -123,7 +123,7 @@ TEST(KVF_DialogBox, ModalDialogDisablesOtherWindowsUntilItCloses) {
 }
 
 TEST(KVF_DialogBox, TitleBarCloseIsTheUsersCancel) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script;
                     script.Steps = {
@@ -157,7 +157,7 @@ TEST(KVF_DialogBox, TitleBarCloseIsTheUsersCancel) {
 }
 
 TEST(KVF_DialogBox, FirstPlaceOfTheWindow) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script;
                     script.Steps = {[] {
@@ -245,7 +245,7 @@ TEST(KVF_DialogBox, PlaceClearOfPreciousAreas) {
 // The main window closing under a modal dialog takes the dialog's window with it: the dialog
 // lets go of the window, its Run returns and its client tree is kept.
 TEST(KVF_DialogBox, WindowDestroyedWithItsOwner) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script;
                     script.Steps = {
@@ -268,7 +268,7 @@ TEST(KVF_DialogBox, WindowDestroyedWithItsOwner) {
 // The title bar moves the dialog by a drag; a title made longer than its area after the window
 // opened shows whole as a tooltip when the mouse rests on it.
 TEST(KVF_DialogBox, TitleBarDragMovesTheWindowAndALongTitleShowsAsATip) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     static KV_Rectangle<int32_t> before;
                     static KVF_Point grab;

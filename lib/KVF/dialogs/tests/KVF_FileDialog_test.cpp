@@ -278,7 +278,7 @@ TEST(KVF_FileDialog, FolderListsUtf8NamesInTheCodePage) {
 }
 
 TEST(KVF_FileDialog, BrowsesIntoAFolderAndUpAndOpensAFileOfTheChosenType) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FolderTree tree;
     tree.File("top.case");
     tree.File("cases/base.case", 2048);
@@ -328,7 +328,7 @@ TEST(KVF_FileDialog, BrowsesIntoAFolderAndUpAndOpensAFileOfTheChosenType) {
 // A typed wildcard lists what it matches; a typed relative path with a folder in it and the
 // default extension names the file.
 TEST(KVF_FileDialog, TypedWildcardsAndPathsAreTaken) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FolderTree tree;
     tree.File("a.case");
     tree.File("b.grd");
@@ -361,7 +361,7 @@ TEST(KVF_FileDialog, TypedWildcardsAndPathsAreTaken) {
 
 // Open with OFN_FILEMUSTEXIST refuses a missing file with a message and stays open.
 TEST(KVF_FileDialog, MustExistRefusesAMissingFile) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FolderTree tree;
     tree.File("there.case");
     FileQuestion q;
@@ -393,7 +393,7 @@ TEST(KVF_FileDialog, MustExistRefusesAMissingFile) {
 // A typed name starting with "~/" lies in the home folder, as in a Linux shell. A save into a folder
 // that does not exist is refused with a message and the dialog stays open for another name.
 TEST(KVF_FileDialog, TildeIsTheHomeFolderAndAMissingFolderKeepsTheSaveOpen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FolderTree tree;
     tree.Folder("home/Cases");
     setenv("HOME", (tree.Root + "/home").c_str(), 1);
@@ -431,7 +431,7 @@ TEST(KVF_FileDialog, TildeIsTheHomeFolderAndAMissingFolderKeepsTheSaveOpen) {
 
 // Save with OFN_OVERWRITEPROMPT asks before replacing: No keeps the dialog open, Yes takes the name.
 TEST(KVF_FileDialog, OverwritePromptAsksBeforeReplacing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FolderTree tree;
     tree.File("old.case");
     FileQuestion q;
@@ -468,7 +468,7 @@ TEST(KVF_FileDialog, OverwritePromptAsksBeforeReplacing) {
 // A name typed without an extension is saved with that of the type chosen, and the question
 // before replacing asks about that file: the Text type never writes over "report.htm".
 TEST(KVF_FileDialog, ANameWithoutExtensionTakesThatOfTheChosenType) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FolderTree tree;
     tree.File("report.htm");
     FileQuestion q;
@@ -499,7 +499,7 @@ TEST(KVF_FileDialog, ANameWithoutExtensionTakesThatOfTheChosenType) {
 // With OFN_ALLOWMULTISELECT, Ctrl+click chooses several files, which come back as the folder and
 // the names; without the flag Ctrl+click chooses one.
 TEST(KVF_FileDialog, MultipleSelectionReturnsTheFolderAndTheNames) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FolderTree tree;
     tree.File("one.case");
     tree.File("two.case");

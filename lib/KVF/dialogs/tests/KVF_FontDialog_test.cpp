@@ -92,7 +92,7 @@ struct FontQuestion {
 };
 
 TEST(KVF_FontDialog, ChoicesInTheListsComeBackAsTheLogFont) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FontQuestion q;
     std::strcpy(q.Font.lfFaceName, "Liberation Serif");
     q.Font.lfWeight = FW_BOLD;
@@ -135,7 +135,7 @@ TEST(KVF_FontDialog, ChoicesInTheListsComeBackAsTheLogFont) {
 // CF_LIMITSIZE: the size list holds only the sizes in the range, and a typed size outside it is
 // refused with a message while the dialog stays open.
 TEST(KVF_FontDialog, SizesStayWithinTheCallersLimits) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FontQuestion q;
     std::strcpy(q.Font.lfFaceName, "Liberation Sans");
     q.Record.iPointSize = 120;

@@ -99,7 +99,7 @@ KV_ReadOnlyIterator<KVF_Help_TopicType> Topics(std::vector<KVF_Help_TopicType> &
 }
 
 TEST(KVF_HelpDialogBox, OffersTheGatheredTopicsBestFirstDropsWhatTheGuideLacksAndIsReplacedAndClosed) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> seen;
     const int32_t code =
         RunProgramHere([] { return new KVF_NullDrawableGlyph; },
@@ -160,7 +160,7 @@ public:
 };
 
 TEST(KVF_HelpDialogBox, TheTopicsGatheredAlongTheFocusPathOpenTheGuideAtTheBestOfThem) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // What F1 does once help is available: the key help message travels the focus path and
     // gathers the topics, which the dialog shows (the program's own help file is not used here,
     // so that tests running side by side see no help file appear).

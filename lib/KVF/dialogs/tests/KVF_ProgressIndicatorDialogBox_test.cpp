@@ -39,7 +39,7 @@ std::string Describe(const Dialog &d) {
 }
 
 TEST(KVF_ProgressIndicatorDialogBox, BarsPerTaskAndTheRemainingTimeOnTheVirtualClock) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> seen;
     KV_ProgressReportService_DisplayHook *hookDuring = nullptr, *hookAfter = nullptr;
     const int32_t code = RunProgramHere([] { return new KVF_NullDrawableGlyph; }, {[&] {
@@ -97,7 +97,7 @@ TEST(KVF_ProgressIndicatorDialogBox, BarsPerTaskAndTheRemainingTimeOnTheVirtualC
 }
 
 TEST(KVF_ProgressIndicatorDialogBox, ATaskWithoutFractionShowsADisabledBarAndNoEstimate) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> seen;
     RunProgramHere([] { return new KVF_NullDrawableGlyph; }, {[&] {
                        Dialog dialog("Searching");
@@ -155,7 +155,7 @@ struct CancelScript {
 };
 
 TEST(KVF_ProgressIndicatorDialogBox, CancelShowsCancelingOperationAndSetsTheFlag) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CancelScript s;
     std::string label;
     RunProgramHere([] { return new KVF_NullDrawableGlyph; },
@@ -173,7 +173,7 @@ TEST(KVF_ProgressIndicatorDialogBox, CancelShowsCancelingOperationAndSetsTheFlag
 }
 
 TEST(KVF_ProgressIndicatorDialogBox, WithCancelDisallowedThereIsNoButtonAndKeysDoNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CancelScript s;
     bool hasButton = true;
     RunProgramHere([] { return new KVF_NullDrawableGlyph; },
@@ -193,7 +193,7 @@ TEST(KVF_ProgressIndicatorDialogBox, WithCancelDisallowedThereIsNoButtonAndKeysD
 }
 
 TEST(KVF_ProgressIndicatorDialogBox, StatusLogAndAdditionalClientAreShownBelowTheBars) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> rows;
     std::string reported;
     RunProgramHere([] { return new KVF_NullDrawableGlyph; }, {[&] {

@@ -69,7 +69,7 @@ std::function<void()> Refuse(const char *message, uint32_t codePoint) {
 } // namespace
 
 TEST(KVF_RefusedTextNotice, TextTheCodePageCannotHoldIsNamedInANoticeThatShowsTheCharacter) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProgramScript script;
     script.Steps = {
         Refuse("The key typed the character U+0101, which Windows-1252 cannot hold, and is not taken.",

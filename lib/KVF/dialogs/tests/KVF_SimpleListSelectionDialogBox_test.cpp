@@ -54,7 +54,7 @@ void DoubleClick(POINT p) {
 }
 
 TEST(KVF_SimpleListSelectionDialogBox, EnterDoubleClickAndEscapeAnswer) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static SelectionRun first, second, clicked, outside;
     static std::string initialSelection, stillOpen;
     RunProgramHere([] { return new PlacingRecorder; },

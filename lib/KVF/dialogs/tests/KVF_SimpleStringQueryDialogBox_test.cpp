@@ -35,7 +35,7 @@ void StartQuery(QueryRun &run, uint32_t options) {
 }
 
 TEST(KVF_SimpleStringQueryDialogBox, EnterAnswersTheTypedTextEscapeCancels) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static QueryRun typed, cancelled, multi;
     static std::string front;
     static bool multiOpenAfterEnter = false;

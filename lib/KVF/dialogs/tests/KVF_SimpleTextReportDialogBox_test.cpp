@@ -108,7 +108,7 @@ KVF_Glyph *TreeOf(ReportRun &run) {
 }
 
 TEST(KVF_SimpleTextReportDialogBox, ButtonsCopyCancelAndEditing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static ReportRun plain, withCancel, editable;
     static std::string buttons, cancelButtons, defaultButton, clipboard, problems, edited;
     static bool readOnly = false;
@@ -158,7 +158,7 @@ TEST(KVF_SimpleTextReportDialogBox, ButtonsCopyCancelAndEditing) {
 }
 
 TEST(KVF_SimpleTextReportDialogBox, TheEditHoldsTheTextAndScrollsWhenTallerThanTheScreenAllows) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static ReportRun shortReport, tallReport;
     static std::string tallText;
     for (int i = 0; i < 200; ++i)
@@ -204,7 +204,7 @@ TEST(KVF_SimpleTextReportDialogBox, TheEditHoldsTheTextAndScrollsWhenTallerThanT
 // one press on the bar's track right of the slider brings the last column into view. A short
 // report shows no bar.
 TEST(KVF_SimpleTextReportDialogBox, ATableWiderThanTheScreenScrollsSidewaysToItsLastColumn) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ASSERT_TRUE(W32SI_SetScreenDevice(1024, 768, 32, 96));
     struct Restore {
         ~Restore() { W32SI_SetScreenDevice(1920, 1080, 32, 96); }

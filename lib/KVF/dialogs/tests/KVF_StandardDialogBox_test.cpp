@@ -177,7 +177,7 @@ void NoteFocus() {
 } // namespace
 
 TEST(KVF_StandardDialogBox, OkValidatesSavesClosesAndApplies) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({NoteFocus, [] { Type(VK_RETURN); }}), ::testing::ExitedWithCode(0),
                 "stage7;save-data;load;focus=grid;validate;save;close;apply;returned;stage8;");
 }
@@ -185,7 +185,7 @@ TEST(KVF_StandardDialogBox, OkValidatesSavesClosesAndApplies) {
 // A mouse click on OK closes the dialog from inside the button's own notification, while the
 // click is still being routed through the dialog's window.
 TEST(KVF_StandardDialogBox, ClickOnOkClosesFromItsOwnNotification) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] {
                     KVF_Glyph *ok = TheDialog()->GetDefaultDefaultButton();
                     const KVF_Rectangle r = ok->GlyphToScreen(ok->GetBorderRect());
@@ -207,7 +207,7 @@ TEST(KVF_StandardDialogBox, StandardButtonTextsWithAndWithoutMnemonics) {
 }
 
 TEST(KVF_StandardDialogBox, ApplyKeepsItOpenAndCancelAfterApplyAppliesTheRestoredData) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] { WithAlt('A'); },
                            [] {
                                Note(TheDialog()->IsOpen() ? "open" : "closed");
@@ -218,13 +218,13 @@ TEST(KVF_StandardDialogBox, ApplyKeepsItOpenAndCancelAfterApplyAppliesTheRestore
 }
 
 TEST(KVF_StandardDialogBox, CancelWithoutApplyAppliesNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] { Type(VK_ESCAPE); }}), ::testing::ExitedWithCode(0),
                 "stage7;save-data;load;restore;close;cancel;stage8;");
 }
 
 TEST(KVF_StandardDialogBox, TitleBarCloseIsCancel) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] {
                     KVF_Glyph *close = TheDialog()->GetWindowBorderGlyph()->GetCloseButton();
                     const KVF_Rectangle r = close->GlyphToScreen(close->GetBorderRect());
@@ -234,7 +234,7 @@ TEST(KVF_StandardDialogBox, TitleBarCloseIsCancel) {
 }
 
 TEST(KVF_StandardDialogBox, TabCyclesAndEnterPressesTheFocusedButton) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto tab = [] { Type(VK_TAB); };
     auto back = [] { WithShift(VK_TAB); };
     // The first client control starts with the focus; Enter there presses the default button
@@ -248,7 +248,7 @@ TEST(KVF_StandardDialogBox, TabCyclesAndEnterPressesTheFocusedButton) {
 }
 
 TEST(KVF_StandardDialogBox, FailedValidationShowsTheErrorOverTheTintedControl) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunScript(
             {[] {
@@ -378,7 +378,7 @@ std::string CaseName(const ::testing::TestParamInfo<MessageCase> &info) {
 } // namespace
 
 TEST_P(KVF_MessageDialogs, AnswerWithTheButtonPressed) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const MessageCase &c = GetParam();
     EXPECT_EXIT(RunMessage(c), ::testing::ExitedWithCode(0), std::string("stage7;") + c.Expected + "stage8;");
 }
@@ -425,7 +425,7 @@ void NoteShownAsGiven(const AwkwardText &t) {
 } // namespace
 
 TEST(KVF_MessageDialogs, AnErrorBoxShowsAnyTextAsGiven) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProgramScript script;
     std::string expected;
     for (const AwkwardText &t : AwkwardTexts) {
@@ -466,7 +466,7 @@ TEST(KVF_MessageDialogs, MisuseAsserts) {
 }
 
 TEST(KVF_StandardErrorReportingFun, ReportedErrorsShowAsMessagesAndAreLogged) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     ProgramScript script;
                     script.Steps = {
@@ -510,7 +510,7 @@ std::unique_ptr<LongDialog> &TheLongDialog() {
 
 // A control reached from the keyboard in a scrolling client area is scrolled into view.
 TEST(KVF_StandardDialogBox, ScrollingClientAreaShowsTheSelectedControl) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             ProgramScript script;

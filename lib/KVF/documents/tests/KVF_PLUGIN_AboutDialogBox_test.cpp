@@ -54,7 +54,7 @@ TEST(KVF_PLUGIN_AboutDialogBox, BodyTextShowsVersionAndExtensionsAndLeavesOutWha
 namespace {
 // The about box in a program, run as a menu command runs it; its picture is left for a person.
 TEST(KVF_PLUGIN_AboutDialogBox, RunsFromTheActionQueueAndClosesWithEscape) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const int32_t code = RunProgramHere([] { return new PlacingRecorder; },
                                         {[] {
                                              // Run from the action queue, as a menu command runs it.

@@ -125,7 +125,7 @@ KVF_CallbackTextButtonGlyph *ExitButton(KVF_ToolbarSpike &spike) {
 // Entering full screen puts the button, between two spacers, into the program's spike; pressing
 // it returns to the normal window on the next idle pass and takes the button away again.
 TEST(KVF_PLUGIN_FullScreenMode, TheExitButtonShowsWhileInFullScreenAndLeavesIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::unique_ptr<KVF_PLUGIN_FullScreenModePlugin> plugin;
     static std::unique_ptr<KVF_ToolbarSpike> spike;
     static Texts notes;
@@ -180,7 +180,7 @@ TEST(KVF_PLUGIN_FullScreenMode, TheExitButtonShowsWhileInFullScreenAndLeavesIt) 
 // A plug-in destroyed while the program runs takes its message hook with it: the toggle key then
 // reaches nothing and the window stays as it is.
 TEST(KVF_PLUGIN_FullScreenMode, ADestroyedPluginLeavesNoHookBehind) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::unique_ptr<KVF_PLUGIN_FullScreenModePlugin> plugin;
     static Texts notes;
     RunProgramHere(

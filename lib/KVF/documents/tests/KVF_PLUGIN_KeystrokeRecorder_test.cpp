@@ -75,7 +75,7 @@ Texts KeysSeen(std::vector<std::function<void()>> presses) {
 }
 
 TEST(KVF_PLUGIN_KeystrokeRecorder, F8ReplaysTheKeysTypedBetweenTwoF7PressesInOrder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Texts keys = KeysSeen({Press(VK_F7), Press('A'), Press('B'), Press(VK_F7), Press(VK_F8)});
     // A key's up message carries the key, its down message the character typed.
     EXPECT_EQ(keys, (Texts{"down a", "up A", "down b", "up B", "down a", "up A", "down b", "up B"}));
@@ -84,7 +84,7 @@ TEST(KVF_PLUGIN_KeystrokeRecorder, F8ReplaysTheKeysTypedBetweenTwoF7PressesInOrd
 }
 
 TEST(KVF_PLUGIN_KeystrokeRecorder, ShiftF7AndCtrlF8AreRecordedAsOrdinaryKeys) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Texts keys = KeysSeen(
         {Press(VK_F7), Press(VK_F7, {VK_SHIFT}), Press(VK_F8, {VK_CONTROL}), Press(VK_F7), Press(VK_F8)});
     // While recording, both keys reach the control; the playback hands them over once more.
@@ -98,7 +98,7 @@ TEST(KVF_PLUGIN_KeystrokeRecorder, ShiftF7AndCtrlF8AreRecordedAsOrdinaryKeys) {
 }
 
 TEST(KVF_PLUGIN_KeystrokeRecorder, ANewRecordingDiscardsTheOldOneAndNothingRecordedPlaysNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const Texts keys = KeysSeen({Press(VK_F8), Press(VK_F7), Press('A'), Press(VK_F7), Press(VK_F7),
                                  Press('B'), Press(VK_F7), Press(VK_F8)});
     EXPECT_EQ(keys, (Texts{"down a", "up A", "down b", "up B", "down b", "up B"}));
@@ -164,7 +164,7 @@ int PixelsOfColour(KVF_Glyph *glyph, uint32_t rgb) {
 // The record button starts recording and shows its red "on" picture while it lasts; the playback
 // button is greyed until something is recorded, then replays the keys into the focused control.
 TEST(KVF_PLUGIN_KeystrokeRecorder, TheToolbarButtonsRecordAndPlayBack) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KeyLog *log = nullptr;
     static KVF_ToolbarGlyph *toolbar = nullptr;
     static KVF_PLUGIN_KeystrokeRecorderPlugin plugin;

@@ -234,7 +234,7 @@ void NoteSettings() {
 } // namespace
 
 TEST(KVF_PLUGIN_ApplicationOptionsDialogBox, ListsTheActiveTypesInRegistrationOrder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto listed = [] {
         std::string s = "list";
         KVF_ListGlyph *list = FrontOptions()->GetPageList();
@@ -255,7 +255,7 @@ TEST(KVF_PLUGIN_ApplicationOptionsDialogBox, ListsTheActiveTypesInRegistrationOr
 // The page that had the focus opens next time; a requested first page wins over it, and a
 // label no page has leaves the remembered page in effect.
 TEST(KVF_PLUGIN_ApplicationOptionsDialogBox, OpensOnThePageThatHadTheFocus) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto open = [] { RunLater([] { KVF_PLUGIN_ApplicationOptionsDialogBox_Display(); }); };
     auto escape = [] { TypeKeyAndGoOn(VK_ESCAPE); };
     EXPECT_EXIT(
@@ -269,7 +269,7 @@ TEST(KVF_PLUGIN_ApplicationOptionsDialogBox, OpensOnThePageThatHadTheFocus) {
 
 // A label no page has leaves the initial page chosen before; a child's title names its parent.
 TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, InitialPageByAnUnknownLabelChangesNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] {
                                RunTestDialog([](TestOptionsDialog &d) {
                                    d.SetInitialPage(KV_String("Colours"));
@@ -293,7 +293,7 @@ TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, ChildBeforeItsParentAsserts) {
 
 // The refusing page keeps the list's selection and the page; once it agrees, the move goes on.
 TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, AFailedValidationKeepsThePage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto noteSelection = [] {
         KVF_PLUGIN_OptionsHierarchyDialogBox *d = FrontOptions();
         KVF_ListGlyphElement *general = d->GetPageElement(TheDialog()->P.General);
@@ -332,7 +332,7 @@ TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, AFailedValidationKeepsThePage) {
 
 // Undo Page brings back the page on screen as it was at opening and leaves the others' edits.
 TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, UndoPageRestoresOnlyThatPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] { RunTestDialog(); }, ToggleShownBox, NextPage, LetTheListNotify,
                            ToggleShownBox, [] { ClickButton("Undo Page"); },
                            [] {
@@ -348,7 +348,7 @@ TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, UndoPageRestoresOnlyThatPage) {
 
 // Apply saves every shown page; Cancel then restores every page, shown or not, and applies again.
 TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, CancelAfterApplyRestoresEveryPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] {
                                Settings()["Rebuilt"] = true;
                                RunTestDialog();
@@ -369,7 +369,7 @@ TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, CancelAfterApplyRestoresEveryPage) {
 // A page that always rebuilds saves its controls when left and is built anew when shown again;
 // an ordinary page is built once.
 TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, ARebuildingPageIsBuiltEachTimeItIsShown) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto noteBuilds = [] {
         Note("builds general=" + std::to_string(TheDialog()->P.General->Builds) +
              " rebuilt=" + std::to_string(TheDialog()->P.Rebuilt->Builds));
@@ -410,7 +410,7 @@ TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, ARebuildingPageIsBuiltEachTimeItIsSho
 
 // A page asks for four thirds of the work area's width; the dialog's window stays inside it.
 TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, TheWindowStaysWithinTheWorkArea) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] { RunTestDialog(); },
                            [] {
                                const KV_Rectangle<int32_t> work = KVF_GetApplicationMonitorWorkspaceArea();

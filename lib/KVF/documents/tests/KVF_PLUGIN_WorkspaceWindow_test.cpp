@@ -107,7 +107,7 @@ std::function<void()> Observe(Observed *o) {
 }
 
 TEST(KVF_PLUGIN_WorkspaceWindow, TitleBarDragsMoveItemsWithinAndAcrossPanes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Observed start, moved, clamped, cancelled, across;
     const int32_t code = RunProgramHere(
         &MakeWorkspace, {Observe(&start), PressTitleBar, MoveBy(50, 30), Release, Observe(&moved),

@@ -92,7 +92,7 @@ std::string ClipboardText() {
 } // namespace
 
 TEST(KVF_ColorInputGlyph, UpDownAndTheWheelStepThroughTheNamedColoursWithoutWrapping) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ColorProgram p;
     p.start = KVR_Color(1, 2, 3);
     const auto paste = [](const char *text) {
@@ -111,7 +111,7 @@ TEST(KVF_ColorInputGlyph, UpDownAndTheWheelStepThroughTheNamedColoursWithoutWrap
 }
 
 TEST(KVF_ColorInputGlyph, FirstLettersPickTheNextNamedColourAndWrapRound) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ColorProgram p;
     p.start = KVR_Red;
     const std::vector<std::string> states = Play(p, {Type('R'), Type('R'), Type('X'), Type('3'), Type('B'),
@@ -121,7 +121,7 @@ TEST(KVF_ColorInputGlyph, FirstLettersPickTheNextNamedColourAndWrapRound) {
 }
 
 TEST(KVF_ColorInputGlyph, CopyAndPasteKeysGoThroughTheClipboardAsText) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ColorProgram p;
     p.start = KVR_LightGray;
     std::vector<std::string> clipboard;
@@ -199,7 +199,7 @@ TEST(KVF_ColorInputGlyph, TheListLeadsWithTheCurrentAndCustomEntriesOnlyWhenCust
 // In the open list the arrows change the shown colour at once; Escape brings the old one back
 // silently, Enter keeps the new one with one notification; a letter works in the open list too.
 TEST(KVF_ColorInputGlyph, TheOpenListStartsAtItsTopAndEscapeRestoresSilently) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ColorProgram p;
     p.start = KVR_Red;
     p.custom = false;
@@ -223,7 +223,7 @@ KVF_ColorPickDialogBox *FrontPickDialog() {
 // colour and OK takes the dialog's, each with one notification. A press on the display itself
 // opens the dialog directly.
 TEST(KVF_ColorInputGlyph, CustomColourOpensTheDialogAndOKOrCancelSendOneNotification) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ColorProgram p;
     p.start = KVR_Red;
     std::vector<std::string> seen;

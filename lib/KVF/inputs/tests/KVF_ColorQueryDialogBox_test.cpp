@@ -110,7 +110,7 @@ std::string Describe(const std::vector<int> &values) {
 } // namespace
 
 TEST(KVF_ColorQueryDialogBox, TheFourModelsShowKVRColorsConversionsOfTypedColours) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static QueryRun run;
     static std::vector<std::string> seen, wanted;
     static const KVR_Color colours[] = {
@@ -158,7 +158,7 @@ TEST(KVF_ColorQueryDialogBox, TheFourModelsShowKVRColorsConversionsOfTypedColour
 // Typing a six-digit value passes through a three-digit one that already parses: the colour
 // follows it, the text stays as typed, and the caret stays at the end.
 TEST(KVF_ColorQueryDialogBox, HexDigitsGetAHashInFrontAndChangeTheColourOnlyWhenTheyParse) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static QueryRun run;
     static std::vector<std::string> seen;
     const auto note = [] {
@@ -191,7 +191,7 @@ TEST(KVF_ColorQueryDialogBox, HexDigitsGetAHashInFrontAndChangeTheColourOnlyWhen
 }
 
 TEST(KVF_ColorQueryDialogBox, AClickInTheTopLeftOfTheHueChromaMapGivesHue11AndChroma97) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static QueryRun run;
     static std::vector<std::string> seen;
     static KVR_Color expected[2];
@@ -250,7 +250,7 @@ TEST(KVF_ColorQueryDialogBox, AClickInTheTopLeftOfTheHueChromaMapGivesHue11AndCh
 // The map is drawn for the colour, the model, the axes and the three LCh slider values; the same
 // inputs keep the same picture. The framed block is the current value's.
 TEST(KVF_ColorQueryDialogBox, TheMapIsDrawnAgainOnlyWhenItsInputsChange) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static QueryRun run;
     static std::vector<std::string> seen;
     static KVIMG_Image last(KVIMG_Size(1, 1), 24);
@@ -305,7 +305,7 @@ TEST(KVF_ColorQueryDialogBox, TheMapIsDrawnAgainOnlyWhenItsInputsChange) {
 // clipboard and Paste takes a colour description; the name input sets the colour too; Cancel then
 // leaves the query's colour.
 TEST(KVF_ColorQueryDialogBox, RevertRestoresTheFirstColourEverywhereAndCancelKeepsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static QueryRun run;
     static std::vector<std::string> seen;
     const auto button = [](const char *text) {

@@ -196,7 +196,7 @@ void ClickOn(KVF_Glyph *g) {
 // In a whole program: the remove button asks, Yes removes the focus row, and the owner hears one
 // list notification; the add button adds a row and the owner hears nothing.
 TEST(KVF_FilenameListInputGlyph, TheButtonsInAWholeProgram) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static L *list = nullptr;
     static Owner *owner = nullptr;
     static std::vector<std::string> notes;

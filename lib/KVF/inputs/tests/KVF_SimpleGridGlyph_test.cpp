@@ -234,7 +234,7 @@ void ClickOn(KVF_Glyph *g) {
 }
 
 TEST(KVF_SimpleGridGlyph, RemoveQuestionAnswersAndTheAddButtonOfAnEmptyGrid) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static SG *simple = nullptr;
     static PlacingRecorder *owner = nullptr;
     static TextColumn column("Name");
@@ -312,7 +312,7 @@ TEST(KVF_SimpleGridGlyph, RemoveQuestionAnswersAndTheAddButtonOfAnEmptyGrid) {
 // Enter in a dialog's grid moves the focus down the rows; from the last row, with no cell being
 // edited, the grid has no use for it and the dialog's default button (OK) takes it.
 TEST(KVF_SimpleGridGlyph, EnterOnTheLastRowPressesTheDialogsDefaultButton) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static SG *simple = nullptr;
     static TextColumn column("Level");
     static std::vector<std::string> notes;

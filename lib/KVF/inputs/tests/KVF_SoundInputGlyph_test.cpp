@@ -63,7 +63,7 @@ std::string FailedConditions(const std::function<void()> &f) {
 } // namespace
 
 TEST(KVF_SoundLibrary, ListsBySortKeyAndNamesEachKindOfSound) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const KVF_SoundLibrary &library = Library();
     ASSERT_EQ(library.GetNumSounds(), 3);
     std::string order;
@@ -144,7 +144,7 @@ TEST(KVF_SoundRegistry, StoredSoundsReadBackAndMissingItemsComeFromTheDefault) {
 }
 
 TEST(KVF_SoundLibrary, ASoundThatCannotPlayBeepsAndNoSoundIsSilent) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EnsureFrameworkInitialized();
     // A real wave file: the stand-in checks it and then fails for want of an output device.
     std::string folder = sondrel_test::TempPattern("kvf-sound-XXXXXX");
@@ -275,7 +275,7 @@ std::vector<std::string> Play(const S &initial, std::vector<std::function<void()
 } // namespace
 
 TEST(KVF_SoundInputGlyph, AChosenLibrarySoundIsTakenOnOKWithOneNotificationAndThePlayButtonBeeps) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DWORD beeps = 0;
     const std::vector<std::string> states =
         Play(S("chime", "Sound.wav", S::SoundSource_Library),
@@ -307,7 +307,7 @@ TEST(KVF_SoundInputGlyph, AChosenLibrarySoundIsTakenOnOKWithOneNotificationAndTh
 }
 
 TEST(KVF_SoundInputGlyph, AChosenFileShowsItsNameWithoutFolder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states = Play(
         S("chime", "Sound.wav", S::SoundSource_Library),
         {
@@ -328,7 +328,7 @@ TEST(KVF_SoundInputGlyph, AChosenFileShowsItsNameWithoutFolder) {
 }
 
 TEST(KVF_SoundInputGlyph, ASoundNoLongerInTheLibraryOpensOnTheFirstEntryAndCancelKeepsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states = Play(
         S("siren", "Sound.wav", S::SoundSource_Library),
         {

@@ -373,7 +373,7 @@ namespace {
 // A one-of cell whose list is open when its row is deleted: the list goes with the cell, and
 // nothing afterwards (keys, clicks, drawing, the focus bookkeeping) touches the deleted glyphs.
 TEST(KVF_StandardGridColumns, AOneOfCellOpenWhileItsRowIsDeleted) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KVF_StandardGridColumn_String name("Name", "", 8, 0);
     static KVF_StandardGridColumn_StringOneOf style("Style", "Solid");
     static SG *grid = nullptr;

@@ -105,7 +105,7 @@ const char *const ListedTree = "Today's date@0|Short date@1|Number of items@0|"
                                "zero-length) string@0";
 
 TEST(KVF_TextWithSymbolsInputGlyph, ChosenSymbolGoesInBracesAtTheCaretWithOneNotification) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const SymbolRun run = RunSymbolDialog(false, 2, VK_RETURN);
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.rows, ListedTree);
@@ -114,20 +114,20 @@ TEST(KVF_TextWithSymbolsInputGlyph, ChosenSymbolGoesInBracesAtTheCaretWithOneNot
 }
 
 TEST(KVF_TextWithSymbolsInputGlyph, ChosenSymbolReplacesTheSelection) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const SymbolRun run = RunSymbolDialog(true, 1, VK_RETURN);
     EXPECT_EQ(run.value, "Total: {Date:Short}");
     EXPECT_EQ(run.heard, "change");
 }
 
 TEST(KVF_TextWithSymbolsInputGlyph, BuiltInFormIsInsertedWithItsPlaceholderWords) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const SymbolRun run = RunSymbolDialog(true, 3, VK_RETURN);
     EXPECT_EQ(run.value, "Total: {IfNotZero {SymbolToTest} Text to conditionally include}");
 }
 
 TEST(KVF_TextWithSymbolsInputGlyph, CancelledDialogChangesNothingAndSendsNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const SymbolRun run = RunSymbolDialog(true, 2, VK_ESCAPE);
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.value, "Total: n");

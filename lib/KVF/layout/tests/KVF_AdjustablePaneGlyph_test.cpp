@@ -344,7 +344,7 @@ void NotePicture() {
 }
 
 TEST(KVF_AdjustablePaneProgram, SplitterIsDrawnShowsItsCursorAndFollowsTheMouse) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             static KVF_Coordinate start = 0;
@@ -403,7 +403,7 @@ TEST(KVF_AdjustablePaneProgram, SplitterIsDrawnShowsItsCursorAndFollowsTheMouse)
 }
 
 TEST(KVF_AdjustablePaneProgram, StackedSplitterStopsWhereTheSecondPaneKeepsItsShare) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             static KVF_VerticalAdjustablePaneGlyph *pane = nullptr;

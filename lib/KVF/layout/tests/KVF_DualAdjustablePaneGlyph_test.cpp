@@ -177,7 +177,7 @@ std::vector<std::function<void()>> DragSplitter(bool one, KVF_Coordinate dx) {
 }
 
 TEST(KVF_DualAdjustablePaneProgram, SplittersStopAtTheLimitsOfTheirPanes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         ([] {
             ProgramScript script;
@@ -197,7 +197,7 @@ TEST(KVF_DualAdjustablePaneProgram, SplittersStopAtTheLimitsOfTheirPanes) {
 }
 
 TEST(KVF_DualAdjustablePaneProgram, StackedFormDragsUpAndDown) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
                     static KVF_VerticalDualAdjustablePaneGlyph *pane = nullptr;
                     static POINT press{};

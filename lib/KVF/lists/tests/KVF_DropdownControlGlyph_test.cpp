@@ -109,7 +109,7 @@ KV_Point<int32_t> FrameOf(KVF_Window *w, const KV_Rectangle<int32_t> &monitor) {
 } // namespace
 
 TEST(KVF_DropdownControlGlyph, PlacementBelowAboveAtLeastAsWideAsTheControlAndCutToTheMonitor) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::vector<std::string> failures;
     RunProgramHere(
@@ -173,7 +173,7 @@ TEST(KVF_DropdownControlGlyph, PlacementBelowAboveAtLeastAsWideAsTheControlAndCu
 }
 
 TEST(KVF_DropdownControlGlyph, EscapeRestoresSilentlyEnterNotifiesOnceOnlyOnAChange) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::vector<std::string> seen;
     auto note = [&](const std::string &what) {
@@ -191,7 +191,7 @@ TEST(KVF_DropdownControlGlyph, EscapeRestoresSilentlyEnterNotifiesOnceOnlyOnACha
 }
 
 TEST(KVF_DropdownControlGlyph, APressOnAnotherControlClosesKeepsTheValueAndIsSwallowed) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::string after;
     RunProgramHere([&p] { return p.Make(); },
@@ -214,7 +214,7 @@ TEST(KVF_DropdownControlGlyph, APressOnAnotherControlClosesKeepsTheValueAndIsSwa
 }
 
 TEST(KVF_DropdownControlGlyph, ThePressOnTheArrowWhileOpenClosesWithoutReopening) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::string states;
     auto note = [&] {
@@ -238,7 +238,7 @@ TEST(KVF_DropdownControlGlyph, ThePressOnTheArrowWhileOpenClosesWithoutReopening
 }
 
 TEST(KVF_DropdownControlGlyph, TheWheelAnywhereScrollsTheOpenList) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::string tops;
     RunProgramHere([&p] { return p.Make(); },
@@ -259,7 +259,7 @@ TEST(KVF_DropdownControlGlyph, TheWheelAnywhereScrollsTheOpenList) {
 }
 
 TEST(KVF_DropdownControlGlyph, MouseChoicesCloseOnceEvenWhenAskedTwice) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::string after;
     std::string asserts;
@@ -286,7 +286,7 @@ TEST(KVF_DropdownControlGlyph, MouseChoicesCloseOnceEvenWhenAskedTwice) {
 }
 
 TEST(KVF_DropdownControlGlyph, ADisabledControlIgnoresPressesAndAltClosesKeepingTheValue) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::string states;
     auto note = [&] {
@@ -314,7 +314,7 @@ TEST(KVF_DropdownControlGlyph, ADisabledControlIgnoresPressesAndAltClosesKeeping
 // ---- Destruction under the sanitizers ----
 
 TEST(KVF_DropdownControlGlyph, AControlDestroyedByItsOwnNotificationTakesItsDropdownAlong) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::string after;
     RunProgramHere(
@@ -350,7 +350,7 @@ TEST(KVF_DropdownControlGlyph, AControlDestroyedByItsOwnNotificationTakesItsDrop
 }
 
 TEST(KVF_DropdownControlGlyph, AControlDestroyedWhileOpenDropsItsQueuedCloseAndHooks) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::string after;
     RunProgramHere([&p] { return p.Make(); },
@@ -372,7 +372,7 @@ TEST(KVF_DropdownControlGlyph, AControlDestroyedWhileOpenDropsItsQueuedCloseAndH
 }
 
 TEST(KVF_DropdownControlGlyph, AClickInTheOpenListChoosesAndClosesAfterTheClick) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::string after;
     RunProgramHere([&p] { return p.Make(); },
@@ -396,7 +396,7 @@ TEST(KVF_DropdownControlGlyph, AClickInTheOpenListChoosesAndClosesAfterTheClick)
 // dropdown) first: the close closes the dropdown as a focus loss does, and nothing of the control
 // refers to the dropdown's window after it has gone.
 TEST(KVF_DropdownControlGlyph, ClosingTheOpenDropdownsWindowClosesItAsAFocusLossDoes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DropdownProgram p;
     std::string after;
     RunProgramHere([&p] { return p.Make(); },

@@ -74,7 +74,7 @@ std::vector<std::string> Play(const std::vector<std::function<void()>> &inputs) 
 }
 
 TEST(KVF_DropdownDateGlyph, CalendarKeysKeepItOpenWithinTheLimitsAndCancelRestoresSilently) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states = Play({
         OpenWithAltDown,
         [] { W32SI_TypeKey(VK_RIGHT); },
@@ -85,7 +85,7 @@ TEST(KVF_DropdownDateGlyph, CalendarKeysKeepItOpenWithinTheLimitsAndCancelRestor
 }
 
 TEST(KVF_DropdownDateGlyph, ClickedDayClosesTheDropdownWithOneNotification) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states = Play({
         OpenWithAltDown,
         [] {

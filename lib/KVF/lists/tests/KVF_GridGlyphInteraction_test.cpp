@@ -648,7 +648,7 @@ struct DragRun {
 };
 
 TEST(KVF_GridGlyphInteraction, ColumnSeparatorsResizeContinuouslyRowSeparatorsOnRelease) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static CellGrid *grid = nullptr;
     static DragRun run;
     static KVF_Point columnEdge, rowEdge, headerEdge;

@@ -897,7 +897,7 @@ TEST(KVF_GridGlyph, LowRowsHaveAFullLeadingEdge) {
 // shows the double indicator; while the focus cell's glyph holds the focus the indicator is
 // single; a disabled grid shows none.
 TEST(KVF_GridGlyph, FocusIndicatorInAProgram) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static TestGrid *grid = nullptr;
     static std::vector<std::string> seen;
     // The indicator's pixels right of the focus cell (0, 0): the separator (64) and the inner

@@ -301,14 +301,14 @@ std::string SearchText() {
 } // namespace
 
 TEST(KVF_ImageSelection, UpDownAndTheWheelStepAndNotifyEvenAtEitherEnd) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states =
         Play({Type(VK_UP), Type(VK_DOWN), Type(VK_DOWN), Type(VK_DOWN), Wheel(120), Wheel(-240)});
     EXPECT_EQ(Joined(states), "0[change] 1[change] 2[change] 2[change] 1[change] 2[change]");
 }
 
 TEST(KVF_ImageSelection, TypedKeywordsFilterTheList200msAfterTheLastKey) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::string prompt, typed;
     const std::vector<std::string> states = Play({
         Type(VK_SPACE),
@@ -341,7 +341,7 @@ TEST(KVF_ImageSelection, TypedKeywordsFilterTheList200msAfterTheLastKey) {
 }
 
 TEST(KVF_ImageSelection, AClickedRowChoosesAndClosesAndEscapeRestoresSilently) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states = Play({
         Type(VK_SPACE),
         Type(VK_DOWN),
@@ -357,7 +357,7 @@ TEST(KVF_ImageSelection, AClickedRowChoosesAndClosesAndEscapeRestoresSilently) {
 }
 
 TEST(KVF_ImageSelection, UnnamedImagesAreChosenByTheirIndex) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states =
         Play({Type(VK_SPACE), Type(VK_DOWN), Type(VK_RETURN), Type(VK_SPACE), ClickRow(2)}, [](IS &control) {
             for (const Shape &shape : Shapes)
@@ -367,7 +367,7 @@ TEST(KVF_ImageSelection, UnnamedImagesAreChosenByTheirIndex) {
 }
 
 TEST(KVF_ImageSelection, EquallyNamedImagesAreChosenByTheirIndex) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states = Play({Type(VK_SPACE), ClickRow(1)}, [](IS &control) {
         control.AddImage(Solid(KVR_Color(255, 0, 0)), "Dot", "");
         control.AddImage(Solid(KVR_Color(0, 0, 255)), "Dot", "");
@@ -376,7 +376,7 @@ TEST(KVF_ImageSelection, EquallyNamedImagesAreChosenByTheirIndex) {
 }
 
 TEST(KVF_ImageSelection, AControlDestroyedByItsOwnClosingNotificationIsNotTouchedAgain) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::string after;
     RunProgramHere(&ShapeProgram::Make,
                    {Type(VK_SPACE),

@@ -262,7 +262,7 @@ namespace {
 
 // A tree shown in a whole program: the window paints the same rows as a canvas does.
 TEST(KVF_ListGlyphDraw, ATreeInAProgramWindow) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<uint32_t> box, leaf;
     RunProgramHere(
         [] {

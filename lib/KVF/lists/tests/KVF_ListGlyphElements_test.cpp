@@ -272,7 +272,7 @@ TEST(KVF_ListGlyphElements, SpaceAndClicksToggleTheBoxAndTellTheListsAncestors) 
 }
 
 TEST(KVF_ListGlyphElements, AHandlerMayDeleteTheCheckBoxRowItToggled) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     PlacingRecorder *recorder = nullptr;
     L *list = nullptr;
     std::string after;

@@ -162,7 +162,7 @@ std::vector<std::string> ExpectedOf(const std::vector<KeyStep> &keys) {
 }
 
 TEST(KVF_ListGlyphInput, RegularKeysNavigateOpenAndClose) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<KeyStep> keys = {
         {VK_RIGHT, "A [A] A A1 A2 A3 B D"},            // closed: opens
         {VK_RIGHT, "A1 [A1] A A1 A2 A3 B D"},          // open: to the first child
@@ -188,7 +188,7 @@ TEST(KVF_ListGlyphInput, RegularKeysNavigateOpenAndClose) {
 }
 
 TEST(KVF_ListGlyphInput, MaintainIndentLevelKeysStayOnTheLevel) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<KeyStep> keys = {
         {VK_RIGHT, "A [A] A A1 A2 A3 B D"},
         {VK_DOWN, "B [B] A A1 A2 A3 B D"}, // over A's children
@@ -217,7 +217,7 @@ public:
 };
 
 TEST(KVF_ListGlyphInput, TheFocusElementTakesKeysBeforeTheController) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ListProgram p;
     SpaceTakingRow *row = nullptr;
     std::string state;
@@ -241,7 +241,7 @@ TEST(KVF_ListGlyphInput, TheFocusElementTakesKeysBeforeTheController) {
 }
 
 TEST(KVF_ListGlyphInput, FiveQuickDownPressesNotifyOnce200msAfterTheLast) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ListProgram p;
     p.rows = 12;
     DWORD lastRelease = 0;
@@ -279,7 +279,7 @@ TEST(KVF_ListGlyphInput, FiveQuickDownPressesNotifyOnce200msAfterTheLast) {
 // ---- Mouse ----
 
 TEST(KVF_ListGlyphInput, ARowClickNotifiesAtTheReleaseANodeClickAtOnce) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ListProgram p;
     std::vector<std::string> log;
     auto note = [&p, &log](const std::string &when) {
@@ -333,7 +333,7 @@ TEST(KVF_ListGlyphInput, ARowClickNotifiesAtTheReleaseANodeClickAtOnce) {
 }
 
 TEST(KVF_ListGlyphInput, ADoubleClickTogglesTheRowOpen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ListProgram p;
     std::vector<std::string> states;
     auto note = [&p, &states] {
@@ -352,7 +352,7 @@ TEST(KVF_ListGlyphInput, ADoubleClickTogglesTheRowOpen) {
 }
 
 TEST(KVF_ListGlyphInput, ATrackingListFollowsThePointerAndChoosesAtTheRelease) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ListProgram p;
     std::vector<std::string> log;
     auto note = [&p, &log] {
@@ -401,7 +401,7 @@ struct WheelCase {
 };
 
 TEST(KVF_ListGlyphInput, TheWheelScrollsThreeLinesButLessThanAPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<WheelCase> cases = {
         {8, -120, 13}, {8, 120, 7},   {8, -240, 16}, {4, -120, 13},
         {3, -120, 12}, {2, -120, 11}, {1, -120, 11}, {1, 120, 9},
@@ -444,7 +444,7 @@ TEST(KVF_ListGlyphInput, TheWheelScrollsThreeLinesButLessThanAPage) {
 }
 
 TEST(KVF_ListGlyphInput, ADragOfThreePixelsRequestsADragOneOfTwoDoesNot) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ListProgram p;
     std::vector<int> requests;
     std::vector<std::function<void()>> steps;
@@ -478,7 +478,7 @@ TEST(KVF_ListGlyphInput, ADragOfThreePixelsRequestsADragOneOfTwoDoesNot) {
 // ---- Autoscroll ----
 
 TEST(KVF_ListGlyphInput, AutoscrollNearTheBottomAfter350msThenEvery50ms) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ListProgram p;
     std::vector<long> tops;
     auto noteTop = [&p, &tops] { tops.push_back(p.list->GetTopVisibleIndex()); };
@@ -545,7 +545,7 @@ TEST(KVF_ListGlyphInput, AutoscrollNearTheBottomAfter350msThenEvery50ms) {
 namespace {
 
 TEST(KVF_ListGlyphInput, AListDestroyedDuringAnAutoscrollTakesItsTimerAlong) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ListProgram p;
     bool stopped = false;
     RunProgramHere(
@@ -630,7 +630,7 @@ std::string Clipboard() {
 // never the text of a dropdown that does not have the focus; a field's selected text once the
 // field has the focus. With nothing selected the clipboard keeps what it held.
 TEST(KVF_ListGlyphInput, CopyTakesWhatHasTheFocus) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     CopyProgram p;
     struct Step {
         const char *name;

@@ -647,7 +647,7 @@ std::vector<std::function<void()>> FiveDownPresses(DelayProgram &p, DWORD &start
 }
 
 TEST(KVF_ListGlyph, DelayedNotificationComesOnce200msAfterTheLastRelease) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DelayProgram p;
     DWORD start = 0;
     RunProgramHere([&p] { return p.Make(true); }, FiveDownPresses(p, start));
@@ -657,7 +657,7 @@ TEST(KVF_ListGlyph, DelayedNotificationComesOnce200msAfterTheLastRelease) {
 }
 
 TEST(KVF_ListGlyph, WithoutTheDelayEveryPressNotifiesAtOnce) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DelayProgram p;
     DWORD start = 0;
     RunProgramHere([&p] { return p.Make(false); }, FiveDownPresses(p, start));
@@ -668,7 +668,7 @@ TEST(KVF_ListGlyph, WithoutTheDelayEveryPressNotifiesAtOnce) {
 }
 
 TEST(KVF_ListGlyph, AHeldKeyNotifiesOnlyAfterItsRelease) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DelayProgram p;
     DWORD released = 0;
     RunProgramHere([&p] { return p.Make(true); }, {
@@ -700,7 +700,7 @@ TEST(KVF_ListGlyph, AHeldKeyNotifiesOnlyAfterItsRelease) {
 }
 
 TEST(KVF_ListGlyph, ANotificationHandlerMayRemoveAndCloseElements) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     DelayProgram p;
     std::string after;
     RunProgramHere(

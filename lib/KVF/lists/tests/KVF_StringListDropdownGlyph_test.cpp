@@ -170,7 +170,7 @@ TEST(KVF_StringListDropdown, TheTextIsSizedByTheWidthRule) {
 }
 
 TEST(KVF_StringListDropdown, FirstLettersStepAndWrapAndOtherKeysChangeNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states =
         Play({KeepGoing, Type('A'), Type('A'), Type('B'), Type('X'), Type('3')});
     EXPECT_EQ(Joined(states),
@@ -179,7 +179,7 @@ TEST(KVF_StringListDropdown, FirstLettersStepAndWrapAndOtherKeysChangeNothing) {
 }
 
 TEST(KVF_StringListDropdown, UpDownAndTheWheelStepWithoutWrappingAndNotifyAtOnce) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states =
         Play({Type(VK_UP), Type(VK_DOWN), Type(VK_DOWN), Type(VK_DOWN), Wheel(240), Wheel(-120)});
     EXPECT_EQ(Joined(states), "Apple/Apple[] Avocado/Avocado[change] Banana/Banana[change] Banana/Banana[] "
@@ -187,7 +187,7 @@ TEST(KVF_StringListDropdown, UpDownAndTheWheelStepWithoutWrappingAndNotifyAtOnce
 }
 
 TEST(KVF_StringListDropdown, TheOpenListShowsArrowedValuesAtOnceAndEscapeRestoresSilently) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::vector<std::string> states =
         Play({Type(VK_SPACE), Type(VK_DOWN), Type(VK_DOWN), Type(VK_ESCAPE), Type(VK_SPACE), Type('B'),
               Type(VK_RETURN)});

@@ -147,7 +147,7 @@ struct HistoryProgram {
 } // namespace
 
 TEST(KVF_TextHistory, TypingNotifiesOncePerChangeWhileTheOldValueIsStillStored) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     HistoryProgram p;
     std::string after;
     RunProgramHere([&p] { return p.Make({"first"}); },
@@ -162,7 +162,7 @@ TEST(KVF_TextHistory, TypingNotifiesOncePerChangeWhileTheOldValueIsStillStored) 
 }
 
 TEST(KVF_TextHistory, ATextThatIsNoEntryOpensTheListWithNothingChosenAndEnterKeepsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     HistoryProgram p;
     std::string seen;
     const std::string asserts = FailedConditions([&] {
@@ -267,7 +267,7 @@ std::string StoredHistory() {
 } // namespace
 
 TEST(KVF_TextHistoryProgram, TwoRunsRememberTheCommittedTextsThroughAValidStore) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::string folder = sondrel_test::TempPattern("sondrel-history-XXXXXX");
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     StoreFile() = std::string(folder) + "/configuration.xml";

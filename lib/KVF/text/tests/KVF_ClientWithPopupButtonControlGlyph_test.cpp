@@ -89,7 +89,7 @@ struct ControlFixture {
 };
 
 TEST(KVF_ClientWithPopupButtonControlGlyph, ButtonReleaseOpensThePopupOnceAndOnlyAnAcceptedOneNotifies) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static PopupProbe *probe = nullptr;
     static PlacingRecorder *recorder = nullptr;
     std::vector<std::string> seen;

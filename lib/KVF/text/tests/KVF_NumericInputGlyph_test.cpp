@@ -539,7 +539,7 @@ std::string FrontTitle() {
 }
 
 TEST(KVF_NumericInputGlyph, ADialogShowsTheVerdictAndStaysOpenWithTheTextAsTyped) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::unique_ptr<LimitsDialog> dialog;
     static std::vector<std::string> notes;
     auto note = [](const std::string &what) {

@@ -190,7 +190,7 @@ struct RowProgram {
 };
 
 TEST(KVF_SliderWithNumericTextBoxGlyph, DraggingTheSliderSendsNonFinalRowNotificationsAndOneFinal) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RowProgram p;
     bool boxFocused = false;
     RunProgramHere([&p] { return p.Make(); }, {p.PressAt(0.3), p.MoveTo(0.6), p.MoveTo(1),

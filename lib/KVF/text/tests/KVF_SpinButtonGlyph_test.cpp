@@ -181,7 +181,7 @@ TEST_F(KVF_SpinButtonGlyphTest, NotificationAccessors) {
 // ---- A held button, in a whole program ----
 
 TEST(KVF_SpinButtonGlyph, AHeldButtonRepeatsWithGrowingCountsAndTheReleaseResetsIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     PlacingRecorder *recorder = nullptr;
     KVF_IntegerInputWithSpinButtonGlyph *row = nullptr;
     std::vector<std::string> notes;

@@ -199,8 +199,13 @@ TEST_F(KVF_StoredAttributeTextEdit, ReadOnlyBlockScrollsAndCopiesButNeverChanges
     KVR_Clipboard::SetContents(KV_String("before"));
     EXPECT_TRUE(press('C', true));
     EXPECT_EQ(Str(KVR_Clipboard::GetContentsAsText()), text);
-    // On the focus path or not, the block draws alike: no caret.
+    // On the focus path or not, the block draws alike: no caret. The edit gains the focus as in a
+    // window, which starts the caret's blink with the caret shown: the phase is one for all edits,
+    // and an edit that held the focus before may have left it hidden.
     edit->PutOnFocusPath();
+    KVF_FocusChangeMessage gain(KVF_FocusChangeMessage::Change_Gain,
+                                KVF_FocusChangeMessage::Reason_FocusPath);
+    edit->Dispatch(gain);
     ASSERT_TRUE(TE::Util_GetDrawCaretOn());
     EXPECT_EQ(Drawn(*edit, true), Drawn(*edit, false));
 }

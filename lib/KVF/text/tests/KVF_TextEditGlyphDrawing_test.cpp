@@ -184,7 +184,7 @@ KVF_Glyph *MakeHost() {
 }
 
 TEST(KVF_TextEditGlyphPainting, SelectionOnlyWithTheFocusAndDisabledColours) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const uint32_t navy = 0x000080, white = 0xFFFFFF;
     std::vector<uint32_t> focused, unfocused;
     uint32_t disabledBackground = 0;
@@ -233,7 +233,7 @@ TEST(KVF_TextEditGlyphPainting, SelectionOnlyWithTheFocusAndDisabledColours) {
 // The same letters in another order: as bullets the two texts look alike, shown they do not; and
 // they look like five characters 149 shown as they are.
 TEST(KVF_TextEditGlyphPainting, HiddenTextLooksTheSameWhateverTheCharacters) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<uint32_t> first, second, shown, bullets;
     RunProgramHere(MakeHost, {
                                  [] {

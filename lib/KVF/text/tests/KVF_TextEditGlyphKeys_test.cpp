@@ -489,7 +489,7 @@ TEST_F(KVF_TextEditGlyphKeysTest, StandardCommandsAndTheirUpdates) {
 
 // Keys typed into a program's window reach the focused edit through the window's key codes.
 TEST(KVF_TextEditGlyphKeysProgram, TypedKeysEditTheFocusedEdit) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KeyEdit *edit = nullptr;
     static int heard = 0;
     std::vector<std::string> texts;

@@ -149,7 +149,7 @@ Selection SelectionOf(const MouseEdit &e) {
 }
 
 TEST(KVF_TextEditGlyphMouse, ClickShiftClickAndDoubleClick) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string text = "ab  cd_e f\n   xy\n";
     struct DoubleClick {
         const char *where;
@@ -201,7 +201,7 @@ TEST(KVF_TextEditGlyphMouse, ClickShiftClickAndDoubleClick) {
 }
 
 TEST(KVF_TextEditGlyphMouse, ClickIntoUnfocusedSingleLineEditSelectsAllWithoutCaret) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     bool allSelected = false, background = false, caretOn = true;
     Selection second{-1, -1};
     bool backgroundAfter = true;
@@ -236,7 +236,7 @@ TEST(KVF_TextEditGlyphMouse, ClickIntoUnfocusedSingleLineEditSelectsAllWithoutCa
 // During the press that selected everything moves are ignored, but any key ends that mode, so
 // that the drag selects again.
 TEST(KVF_TextEditGlyphMouse, KeyDuringTheSelectAllPressLetsTheDragSelect) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Selection whileSpecial{-1, -1}, afterKey{-1, -1};
     RunProgramHere(
         HostOf({{TE::LineMode_MultiLine, "other", 2}, {TE::LineMode_SingleLine, "hello world", 1}}),
@@ -273,7 +273,7 @@ TEST(KVF_TextEditGlyphMouse, KeyDuringTheSelectAllPressLetsTheDragSelect) {
 // size metric 4 (6 pseudo-pixels) below one line every tick, twice that two lines every tick.
 // Right of the text the caret moves one column every tick.
 TEST(KVF_TextEditGlyphMouse, DragScrollSpeedGrowsWithTheDistance) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *where;
         int32_t metricSteps; // distance below in size metric 4, 0 meaning one pixel
@@ -338,7 +338,7 @@ TEST(KVF_TextEditGlyphMouse, DragScrollSpeedGrowsWithTheDistance) {
 }
 
 TEST(KVF_TextEditGlyphMouse, WheelScrollsOneLineOverTwoAndThreeOverTen) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<int32_t> tops;
     std::vector<int32_t> visible;
     auto turnOver = [](int edit, int delta) {
@@ -375,7 +375,7 @@ TEST(KVF_TextEditGlyphMouse, WheelScrollsOneLineOverTwoAndThreeOverTen) {
 }
 
 TEST(KVF_TextEditGlyphMouse, MiddleButtonDragScrollsByWholeLines) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     int32_t top = -1, caret = -1;
     RunProgramHere(HostOf({{TE::LineMode_MultiLine, NumberedLines(200), 5}}),
                    {
@@ -402,7 +402,7 @@ TEST(KVF_TextEditGlyphMouse, MiddleButtonDragScrollsByWholeLines) {
 // The I-beam over the text area and the margins, not over the scroll bar; while a drag holds the
 // mouse, everywhere.
 TEST(KVF_TextEditGlyphMouse, IBeamOverTheTextAndThroughoutADrag) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<bool> ibeam;
     auto note = [&] {
         ibeam.push_back(GetCursor() == KVF_GetCursorMetric(KVF_CursorMetric_IBeam).GetCursorHandle());
@@ -450,7 +450,7 @@ TEST(KVF_TextEditGlyphMouse, IBeamOverTheTextAndThroughoutADrag) {
 // The caret blinks with the period of time metric 2; Insert shows it at once and restarts the
 // period.
 TEST(KVF_TextEditGlyphMouse, CaretBlinksAndInsertRestartsTheBlink) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<bool> phases;
     std::vector<uint32_t> pixels;
     DWORD period = 0;
@@ -503,7 +503,7 @@ TEST(KVF_TextEditGlyphMouse, CaretBlinksAndInsertRestartsTheBlink) {
 // A key that closes what shows the edit while the left button is still held: the drag-scroll
 // timer must not tick into the deleted edit.
 TEST(KVF_TextEditGlyphMouse, EditDeletedDuringADragStopsItsTimer) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     int32_t otherLine = -1;
     bool deleted = false;
     const int32_t code = RunProgramHere(HostOf({{TE::LineMode_MultiLine, NumberedLines(40), 5},

@@ -17,7 +17,7 @@
 #include <vector>
 
 TEST(KVGISxKVF_LayerOptionsHooks, StartUpFillsEveryLayerTypesHookWithoutTheDialogsBeingNamed) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static std::vector<std::string> empty;
     static bool checked = false;
     RunProgramHere([] { return new PlacingRecorder; }, {[] {

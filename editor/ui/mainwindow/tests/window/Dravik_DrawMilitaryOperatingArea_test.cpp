@@ -167,7 +167,7 @@ using namespace map_drag_test;
 // release one change of data, which one undo takes back. A second drag cancelled by Escape puts the
 // corner back exactly.
 TEST(MilitaryOperatingAreaHandles, ACornerDraggedMovesOnlyItsPointInOneUndoStep) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCaseOfAllModels();
     Dravik_Chunk_MilitaryOperatingArea *area = AddSquareArea();
     const KV_UID id = area->GetInstanceId();
@@ -238,7 +238,7 @@ using namespace map_drag_test;
 // altogether. The handle, kept while it is dragged, writes nothing outside the area's points and
 // changes nothing of what is left, with the assertions only noted.
 TEST(MilitaryOperatingAreaHandles, ACornerWhoseAreaOrPointGoesMidDragChangesNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCaseOfAllModels();
     Dravik_Chunk_MilitaryOperatingArea *area = AddSquareArea();
     const KV_UID id = area->GetInstanceId();

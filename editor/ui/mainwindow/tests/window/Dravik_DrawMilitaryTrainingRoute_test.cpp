@@ -124,7 +124,7 @@ POINT HandleCentre(const KV_String &key) {
 // manual label at the dropped place, again in one undo step; Ctrl+Delete on the label turns the
 // label off and keeps the point and its handle.
 TEST(MilitaryTrainingRouteHandles, PointAndLabelDragsEachMakeOneUndoStep) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCaseOfAllModels();
     const KV_UID id =
         AddRoute("IR-101", {KV_Point<double>(-4000, 0), KV_Point<double>(0, 2000), KV_Point<double>(4000, 0)})

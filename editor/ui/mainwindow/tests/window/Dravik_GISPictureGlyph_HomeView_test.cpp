@@ -15,7 +15,7 @@ namespace {
 using namespace mainwindow_test;
 
 TEST(MapHomeView, SetAndResetChangeTheCaseAsTheUndoSystemSeesIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     map_drag_test::FreshCaseOfAllModels();
     const KV_UID area = airspace_test::AddSquareArea()->GetInstanceId();
     KV_UID before, afterSet, afterReset;

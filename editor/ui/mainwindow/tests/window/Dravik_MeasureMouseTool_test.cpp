@@ -101,7 +101,7 @@ std::pair<double, double> Headings(const std::string &line) {
 // readout shows both points, the distance in kilometres and the headings; the buttons come back at the
 // release. Then, with Shift, a click, a move north and Escape: the report still follows.
 TEST(MeasureTool, AMeasurementFillsTheReadoutAndWithShiftItsReportEvenAfterEscape) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> during, report, reportAfterEscape;
     std::string reportTitle;
     const KVF_RowGlyph *standardFace = nullptr, *faceDuring = nullptr, *faceAfter = nullptr;

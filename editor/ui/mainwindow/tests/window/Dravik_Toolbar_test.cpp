@@ -59,7 +59,7 @@ void TypeControl(char key) {
 }
 
 TEST(MainToolbar, HoldsItsButtonsInOrderAndTheSwitchesFollowThePanes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> tooltips;
     std::vector<std::string> switches;
     std::string objectOptionsTooltip, objectOptionsTooltipOfArea;
@@ -138,7 +138,7 @@ std::vector<std::string> ReadoutFields() {
 }
 
 TEST(StatusReadout, ShowsWhatLiesUnderThePointerInTheCasesUnitsAndEmptiesOffTheMap) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::vector<std::string> atReference, inMetres, offMap, backOn, mapHidden;
     std::string expectedLocation;
     RunMainWindow({
@@ -200,7 +200,7 @@ TEST(StatusReadout, ShowsWhatLiesUnderThePointerInTheCasesUnitsAndEmptiesOffTheM
 }
 
 TEST(ProgressDisplay, TradesTheButtonsForTheProgressFaceWhileAnOperationRuns) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const KVF_RowGlyph *standardFace = nullptr, *during = nullptr, *after = nullptr;
     bool enabledWithoutTotal = true, enabledWithTotal = false;
     std::string message, counted;

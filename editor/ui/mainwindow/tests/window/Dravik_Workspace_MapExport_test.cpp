@@ -144,7 +144,7 @@ bool ColorNear(const KVIMG_Image &image, KVF_Point p, KVR_Color color) {
 }
 
 TEST(MapExport, TheItemIsEnabledThroughTheMapAndWritesTheMapAtTheChosenResolution) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const std::string path = (fs::temp_directory_path() / "dravik-map-export.png").string();
     fs::remove(path);
     bool enabled = false, handled = false;
@@ -217,7 +217,7 @@ TEST(MapExport, TheItemIsEnabledThroughTheMapAndWritesTheMapAtTheChosenResolutio
 }
 
 TEST(MapExport, ASavedCaseProposesItsNameInItsFolderAndTheNoticeSaysWhereTheImageWent) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const fs::path folder = fs::temp_directory_path() / ("dravik-map-export-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path expected = folder / "Kestrel Field.bmp";

@@ -443,7 +443,7 @@ std::vector<std::function<void()>> Drag(std::function<KV_Point<double>()> from,
 }
 
 TEST(GridOnTheMap, EdgeDragsAreOneUndoStepAndTheDraggedSubgridIsSelected) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // Primary from -1500 to 1500 m at 300 m; subgrid 0 from -900 to 300 m (origin 3, 9 points).
     Dravik_Chunk_Grid &grid =
         FreshGrid(Dravik_NoiseModelId_Orvat, {0, 0}, {300, 300}, {11, 11}, {Subgrid(1, {3, 3}, {9, 9})});
@@ -517,7 +517,7 @@ TEST(GridOnTheMap, EdgeDragsAreOneUndoStepAndTheDraggedSubgridIsSelected) {
 }
 
 TEST(GridOnTheMap, TheAddToolDragsOutSubgridsInsideTheInnermostGridOnly) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // Primary from -1500 to 1500 m at 300 m; subgrid 0 from -900 to 300 m.
     Dravik_Chunk_Grid &grid =
         FreshGrid(Dravik_NoiseModelId_Orvat, {0, 0}, {300, 300}, {11, 11}, {Subgrid(1, {3, 3}, {9, 9})});

@@ -389,7 +389,7 @@ Points MovedTo(const Points &, const KV_Point<double> &release) {
 }
 
 TEST(MapHandles, EachDragIsOneChangeOfDataAndOneUndoStepAndEscapeRestoresIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     auto *point = Dravik_AddPointOfInterest(aCase);

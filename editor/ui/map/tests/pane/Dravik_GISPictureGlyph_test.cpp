@@ -18,7 +18,7 @@
 namespace {
 
 TEST(MapGlyph, TheOnScreenConversionsInvertEachOtherAtEveryZoom) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     MapTest_Marker *a = AddMarker("A", KV_Point<double>(0, 0));
     MapPaneProgram program;
@@ -68,7 +68,7 @@ TEST(MapGlyph, TheOnScreenConversionsInvertEachOtherAtEveryZoom) {
 }
 
 TEST(MapGlyph, TheHomeViewCommandsSetAndResetTheShownChunksManualView) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     MapTest_Marker *a = AddMarker("A", KV_Point<double>(0, 0));
     const KV_UID id = a->GetInstanceId();
@@ -130,7 +130,7 @@ TEST(MapGlyph, TheHomeViewCommandsSetAndResetTheShownChunksManualView) {
 }
 
 TEST(MapGlyph, CtrlDeleteReachesTheSelectedHandleUnlessTheMapIsDisabled) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     MapTest_Marker *a = AddMarker("A", KV_Point<double>(0, 0));
     const KV_UID id = a->GetInstanceId();
@@ -169,7 +169,7 @@ TEST(MapGlyph, CtrlDeleteReachesTheSelectedHandleUnlessTheMapIsDisabled) {
 namespace {
 
 TEST(MapGlyph, ZoomSnapsToWebTileLevelsOnlyWhileTheTilesAreShown) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EnsureFrameworkInitialized();
     FreshCase();
     Dravik_Chunk_PlotOptions *options = Dravik_GetPlotOptions(*Dravik_GetCurrentCase());

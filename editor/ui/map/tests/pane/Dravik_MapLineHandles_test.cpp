@@ -154,7 +154,7 @@ struct TrackFixture {
 };
 
 TEST(TrackHandles, DragsSetLengthsAnglesAndRadiiWithinTheirLimits) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TrackFixture f;
     RecordActions();
     const KV_Point<double> straightEnd(0, 3000), turnEnd(1000, 4000), legEnd(4000, 4000);
@@ -265,7 +265,7 @@ struct ProfileFixture {
 };
 
 TEST(ProfileHandles, PointsSlideAlongTheTrackAndLabelsBecomeManual) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileFixture f;
     RecordActions();
     const auto at = [](KV_Point<double> p) { return [p] { return p; }; };
@@ -330,7 +330,7 @@ LabelOptions Read(const Dravik_FlightProfileSegment &p) {
 }
 
 TEST(ProfileHandles, ALabelDraggedBecomesManualEscapePutsItBackAndCtrlDeleteHidesIt) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileFixture f;
     const std::string labelKey = Key(f.id, "~Segment~1~LabelPosition");
     const std::string pointKey = Key(f.id, "~Segment~1");
@@ -378,7 +378,7 @@ TEST(ProfileHandles, ALabelDraggedBecomesManualEscapePutsItBackAndCtrlDeleteHide
 }
 
 TEST(CornerTableHandle, ADragToAnotherQuadrantFixesTheCornerAndDeletingHidesTheTable) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TrackFixture f;
     Dravik_Chunk_PlotOptions *plot = Dravik_GetPlotOptions(*Dravik_GetCurrentCase());
     Dravik_TableDisplayOptions table = plot->GetTableOptions_TrackSegments();
@@ -455,7 +455,7 @@ TEST(CornerTableHandle, ADragToAnotherQuadrantFixesTheCornerAndDeletingHidesTheT
 }
 
 TEST(MapLineHandles, HandlesOfGoneChunksOrSegmentsChangeNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TrackFixture f;
     Dravik_Chunk_FlightProfile *profile = AddProfileOn(f.track, {1000, 2000});
     const KV_UID profileId = profile->GetInstanceId();
@@ -532,7 +532,7 @@ TEST(MapLineHandles, HandlesOfGoneChunksOrSegmentsChangeNothing) {
 namespace {
 
 TEST(ProfileHandles, APointDraggedThroughACrossingKeepsToItsPassOfTheTrack) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     // North 3 km, a right turn of 500 m radius through 270 degrees, then 2 km west: the last leg
     // crosses the first at (0, 2500), 2.5 km and about 5.86 km along the path.
     FreshLinesCase();

@@ -49,7 +49,7 @@ void ExpectNear(const KV_Point<double> &a, const KV_Point<double> &b, double tol
 }
 
 TEST(SelectTool, AClickSelectsAndOnlyAMoveOfFivePixelsStartsTheDrag) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     MapTest_Marker *m1 = AddMarker("M1", KV_Point<double>(0, 0));
     AddMarker("M2", KV_Point<double>(250, 120));
@@ -125,7 +125,7 @@ TEST(SelectTool, AClickSelectsAndOnlyAMoveOfFivePixelsStartsTheDrag) {
 }
 
 TEST(SelectTool, EscapeEndsTheDragCancelledAndTheMarkerGoesBack) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     MapTest_Marker *m1 = AddMarker("M1", KV_Point<double>(100, -50));
     const KV_UID id = m1->GetInstanceId();
@@ -159,7 +159,7 @@ TEST(SelectTool, EscapeEndsTheDragCancelledAndTheMarkerGoesBack) {
 }
 
 TEST(SelectTool, ADragThatRenamesItsChunkAwayStillEndsOnItsHandle) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     MapTest_Marker *marker = AddMarker("renames", KV_Point<double>(0, 0));
     const KV_UID id = marker->GetInstanceId();
@@ -192,7 +192,7 @@ TEST(SelectTool, ADragThatRenamesItsChunkAwayStillEndsOnItsHandle) {
 }
 
 TEST(SelectTool, ADoubleClickEditsTheHandleUnderTheMouse) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     MapTest_Marker *m1 = AddMarker("M1", KV_Point<double>(0, 0));
     const KV_UID id = m1->GetInstanceId();
@@ -217,7 +217,7 @@ std::vector<std::string> PointNames() {
 }
 
 TEST(AddTool, NewPointsTakeTheFirstFreeNumberOtherViewsHearOfThePoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     Dravik_AddPointOfInterest(aCase)->SetInstanceName("P1");

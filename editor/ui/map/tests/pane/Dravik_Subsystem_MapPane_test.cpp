@@ -41,7 +41,7 @@ void Action(Dravik_UserActionType type, const std::function<void()> &change = {}
 }
 
 TEST(MapPane, ThePictureFollowsTheViewAndTheCaseAndGoesHomeOnlyWhenAsked) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     MapTest_Marker *a = AddMarker("A", KV_Point<double>(0, 0));
     MapTest_Marker *b = AddMarker("B", KV_Point<double>(4000, 1000));
@@ -119,7 +119,7 @@ TEST(MapPane, ThePictureFollowsTheViewAndTheCaseAndGoesHomeOnlyWhenAsked) {
 }
 
 TEST(MapPane, ThePaneAnswersTheMapsMnemonic) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     FreshCase();
     MapPaneProgram program;
     bool m = false, x = true;

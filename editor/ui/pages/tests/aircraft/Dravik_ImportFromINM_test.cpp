@@ -743,7 +743,7 @@ struct ActionLog {
 // The whole command: the options asked for and kept in the configuration store, one user action,
 // the warnings report and the history event holding the import report.
 TEST_F(INMImport, TheCommandAsksImportsReportsAndRecords) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     CommandStudy = Write();
     ActionLog log;
@@ -779,7 +779,7 @@ TEST_F(INMImport, TheCommandAsksImportsReportsAndRecords) {
 // A table that ends the import part way leaves the case as the command found it and closes the
 // user action; the error names the table.
 TEST_F(INMImport, AFailurePartWayPutsTheCaseBackAndClosesTheAction) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     Study.Track.Columns.pop_back();
     for (auto &row : Study.Track.Rows)
@@ -804,7 +804,7 @@ TEST_F(INMImport, AFailurePartWayPutsTheCaseBackAndClosesTheAction) {
 
 // The options dialog refuses a case file of another name and a system file outside "sys_data".
 TEST_F(INMImport, TheOptionsDialogChecksItsFiles) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     CommandStudy = Write();
     fs::copy_file(CommandStudy.SystemProfPts, CommandStudy.StudyFolder / "PROF_PTS.DBF");

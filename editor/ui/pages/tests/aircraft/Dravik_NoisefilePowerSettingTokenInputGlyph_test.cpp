@@ -91,7 +91,7 @@ void Screenshot(const char *name) {
 } // namespace
 
 TEST(PowerSettingInput, EntriesSelectionsAndTheNumberField) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     InstallFixtureSuite();
     Notes.clear();
     RunProgramHere(MakeClient,

@@ -223,7 +223,7 @@ TEST(ViewHelpDisplay, RecordsWithoutTheUnitsAreLeftOut) {
 // The whole document as the flight-profile page fills it: its opening, and valid markup against
 // the document DTD; the filled panel in a window, saved for a person to look at.
 TEST(ViewHelpDisplay, TheFilledPanelIsValidMarkupAndIsShown) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     InstallDatabase();
     const std::string markup = InChildProcess([] {
         static std::string shown;

@@ -290,7 +290,7 @@ using sondrel_test::Literally;
 // a changed engine or suppressor refills only the lists below it, and a change of the power units
 // alone refills nothing (the stored, unrecognised engine stays listed until the aircraft changes).
 TEST(StaticProfilePage, ListsFollowTheAircraftDownTheCascade) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     InstallAircraft();
     EXPECT_EXIT(
         RunEditor(
@@ -409,7 +409,7 @@ TEST(StaticProfilePage, MessagesExplainUnrecognisedChoices) {
          "J7[J1|J2|J7] S NONE[N/A|NONE] P %NC[N/A|%NC] rows shown help none;"},
     };
     for (const Case &c : cases) {
-        SKIP_UNLESS_FRESH_PROCESS();
+        RUN_IN_A_FRESH_PROCESS();
         InstallAircraft();
         EXPECT_EXIT(RunOverProfiles(c.Site, c.Profiles,
                                     [] { return Messages() + " |" + Lists() + " " + HelpPowers(); }),
@@ -451,7 +451,7 @@ TEST(StaticProfilePage, ColumnsFollowTheAircraftClassAndTheDailyPeriods) {
          "Engines,Notes;"},
     };
     for (const Case &c : cases) {
-        SKIP_UNLESS_FRESH_PROCESS();
+        RUN_IN_A_FRESH_PROCESS();
         InstallAircraft();
         EXPECT_EXIT(RunOverProfiles(c.Site, c.Profiles, Columns), ::testing::ExitedWithCode(0),
                     Literally(c.Expected));
@@ -498,7 +498,7 @@ KV_UID &SecondProfileId() {
 // is shown or not, and the notes without the blanks around them. Changing the aircraft from a
 // helicopter to an airfield one hides the speed column, whose values are still saved.
 TEST(StaticProfilePage, SaveWritesTheChoicesAsShownAndEveryField) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     InstallAircraft();
     auto stored = [] {
         const Dravik_Chunk_StaticProfile *p = Profile();
@@ -534,7 +534,7 @@ TEST(StaticProfilePage, SaveWritesTheChoicesAsShownAndEveryField) {
 // Copying the day and night operations from a segment of another profile changes only those two
 // fields of the destination segment.
 TEST(StaticProfileGrid, CopyFieldsTakesOnlyTheChosenFields) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     InstallAircraft();
     EXPECT_EXIT(
         RunEditor(
@@ -585,7 +585,7 @@ std::string QuickAddOutcome(const QuickAddCase &c) {
 
 // The quick-add texts against their results and refusals; a refusal leaves the profile as it was.
 TEST(StaticProfileQuickAdd, TextsGiveTheirSegmentOrTheirRefusal) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     InstallAircraft();
     const Choices ja1 = {"JA-1", "J1", "NONE", "%NC"};
     const std::vector<QuickAddCase> cases = {
@@ -707,7 +707,7 @@ Steps QuickAdd(const char *text) {
 // Through the box: an understood text adds its row after the selected one; a refused text shows
 // its message in the error box and leaves the profile as it was.
 TEST(StaticProfileQuickAdd, TheBoxAddsARowOrRefusesInAnErrorBox) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     InstallAircraft();
     auto rows = [] {
         return std::to_string(ShownGrid()->GetNumItemsInControlGrid()) + " rows " + Segments();
@@ -736,7 +736,7 @@ TEST(StaticProfileQuickAdd, TheBoxAddsARowOrRefusesInAnErrorBox) {
 
 // A profile deleted while its grid still stands adds nothing and asks the grid for no new row.
 TEST(StaticProfileQuickAdd, AGoneProfileAddsNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     InstallAircraft();
     EXPECT_EXIT(RunEditor(
                     [](Dravik_Case &c) {
@@ -759,7 +759,7 @@ TEST(StaticProfileQuickAdd, AGoneProfileAddsNothing) {
 // and pasted over the segment of another airfield profile: the shown columns take the copied
 // values, the hidden Orvat columns keep the destination's.
 TEST(StaticProfileGrid, MulticellPasteTakesTheShownColumns) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     InstallAircraft();
     EXPECT_EXIT(
         RunEditor(

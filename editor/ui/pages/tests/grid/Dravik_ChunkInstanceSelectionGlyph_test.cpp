@@ -84,7 +84,7 @@ void RunPage(std::function<Dravik_ViewId()> setup, Steps steps, const std::strin
 // With no chunk there is only the empty choice, and the go-to button is disabled; the add button
 // names the type. With a chunk the choice reads with the type's lower-case name.
 TEST(ChunkLinkSelector, ChoicesAndTheGoToButton) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunPage(LinkPage(Dravik_NoiseModelId_Tessam, Dravik_GetRunwayChunkTypeId(), KV_UID(), {}), {NoteThat([] {
                 return Choices() + " " + GoToState() + " | " +
                        S(ShownSelector()->GetAddButton()->GetTooltipMessageText());
@@ -103,7 +103,7 @@ TEST(ChunkLinkSelector, ChoicesAndTheGoToButton) {
 
 // Ctrl+G shows the chunk's page once the key has been handled; a type the models hide is explained.
 TEST(ChunkLinkSelector, GoToShowsThePageOrExplainsAHiddenType) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunPage(LinkPage(Dravik_NoiseModelId_Tessam, Dravik_GetRunwayChunkTypeId(), KV_UID(),
                      {{Dravik_GetRunwayChunkTypeId(), "18L"}}),
             {[] { FocusSelector(); }, [] { CtrlKey('G'); }, NoteThat(ShownView)}, "view Runway 18L;");
@@ -123,7 +123,7 @@ TEST(ChunkLinkSelector, GoToShowsThePageOrExplainsAHiddenType) {
 // With two applicable types Ctrl+A asks; Cancel adds nothing; OK adds the chosen type's chunk in one
 // add action and shows its page; the choice is offered first the next time.
 TEST(ChunkLinkSelector, AddingAsksWhichTypeAndRemembersTheChoice) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunPage(LinkPage(Dravik_NoiseModelId_Tessam, Dravik_GetRunwayChunkTypeId(),
                      Dravik_GetStaticPadChunkTypeId(), {}),
             {[] { FocusSelector(); }, [] { CtrlKey('A'); },
@@ -159,7 +159,7 @@ TEST(ChunkLinkSelector, AddingAsksWhichTypeAndRemembersTheChoice) {
 // The page is replaced while "What to add?" is open: OK then adds nothing, links nothing into the
 // destroyed selector and leaves the new page shown.
 TEST(ChunkLinkSelector, APageRebuiltUnderTheQuestionIsLeftAlone) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_UID other;
     RunPage(LinkPage(Dravik_NoiseModelId_Tessam, Dravik_GetRunwayChunkTypeId(),
                      Dravik_GetStaticPadChunkTypeId(), {{Dravik_GetNavAidChunkTypeId(), "N1"}}),
@@ -183,7 +183,7 @@ TEST(ChunkLinkSelector, APageRebuiltUnderTheQuestionIsLeftAlone) {
 
 // With one of the two types applicable the add asks nothing; a disabled selector ignores the keys.
 TEST(ChunkLinkSelector, OneApplicableTypeIsAddedWithoutAQuestionAndADisabledSelectorDoesNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunPage(LinkPage(Dravik_NoiseModelId_Tessam, Dravik_GetTargetChunkTypeId(), Dravik_GetRunwayChunkTypeId(),
                      {}),
             {[] { FocusSelector(); }, [] { CtrlKey('A'); }, NoteThat([] {

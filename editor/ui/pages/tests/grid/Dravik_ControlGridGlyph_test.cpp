@@ -78,7 +78,7 @@ std::string ChangeCount() {
 } // namespace
 
 TEST(ControlGrid, KeysAndButtonsEditTheTable) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const GridCase cases[] = {
         {"Ctrl+A in the quick-add box with item 2 selected inserts item 3, the focus staying in the box",
          {"a", "b", "c"},
@@ -181,7 +181,7 @@ TEST(ControlGrid, KeysAndButtonsEditTheTable) {
 
 // With confirmation the question keeps the row on No and when it is closed; Yes deletes it.
 TEST(ControlGrid, DeleteAsksFirstWhenTheGridConfirms) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunCase({"confirm",
              {"a", "b", "c"},
              {Grid::ControlGrid_ConfirmDelete},
@@ -200,7 +200,7 @@ TEST(ControlGrid, DeleteAsksFirstWhenTheGridConfirms) {
 // Held down, the move-down button moves the row at the autorepeat rate of the virtual clock until
 // the row is last, where the button is disabled.
 TEST(ControlGrid, HoldingMoveDownMovesTheRowUntilItIsLast) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunCase(
         {"autorepeat",
          {"a", "b", "c", "d"},
@@ -227,7 +227,7 @@ TEST(ControlGrid, HoldingMoveDownMovesTheRowUntilItIsLast) {
 }
 
 TEST(ControlGrid, TooltipsNameTheItemAndTheKeys) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunCase(
         {"quick-add box",
          {"a", "b"},
@@ -251,7 +251,7 @@ TEST(ControlGrid, TooltipsNameTheItemAndTheKeys) {
 // The focused row becomes the selected one at the next idle pass; a header cell leaves it. A click
 // on an indicator selects through the row's first field; the selected one explains itself.
 TEST(ControlGrid, TheFocusedRowIsSelectedAndItsIndicatorSaysSo) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunCase(
         {"selection",
          {"a", "b", "c"},
@@ -272,7 +272,7 @@ TEST(ControlGrid, TheFocusedRowIsSelectedAndItsIndicatorSaysSo) {
 // Selection changes made while a key is held down reach the map's selection manager once it is up,
 // with the last row's key; an empty grid asks for no object.
 TEST(ControlGrid, TheMapSelectsTheLastRowOnceTheKeyIsUp) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto key = [] { return "key [" + S(Dravik_GetSelectionManager().GetSelectedKey()) + "]"; };
     RunCase({"map",
              {"a", "b", "c"},
@@ -298,7 +298,7 @@ TEST(ControlGrid, TheMapSelectsTheLastRowOnceTheKeyIsUp) {
 // The map's notifications for the grid's chunk select, or with the focus flag show the text pane
 // and focus, the row; a deletion matches the selected row only; another chunk's are ignored.
 TEST(ControlGrid, TheMapsNotificationsSelectFocusAndDeleteRows) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunCase(
         {"notifications",
          {"a", "b", "c"},
@@ -326,7 +326,7 @@ TEST(ControlGrid, TheMapsNotificationsSelectFocusAndDeleteRows) {
 }
 
 TEST(ControlGrid, TheMapsDeletionAsksWhenTheGridConfirms) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunCase({"confirmed map deletion",
              {"a", "b"},
              {Grid::ControlGrid_ConfirmDelete},
@@ -344,7 +344,7 @@ TEST(ControlGrid, TheMapsDeletionAsksWhenTheGridConfirms) {
 // Enter adds when it is released; Ctrl+H shows the hints window with the framework's introduction,
 // the grid's examples and the closing note, and no Cancel.
 TEST(ControlGrid, TheQuickAddBoxAddsOnEnterReleasedAndShowsItsHints) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunCase({"quick add",
              {"a"},
              {},
@@ -380,7 +380,7 @@ TEST(ControlGrid, TheQuickAddBoxAddsOnEnterReleasedAndShowsItsHints) {
 // An add that reports success without a row is reported; the grid then selects no row past the
 // end and focuses no cell outside the table.
 TEST(ControlGrid, AnAddReportedWithoutARowIsAssertedAndChangesNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunCase({"zero",
              {"a"},
              {},
@@ -401,7 +401,7 @@ TEST(ControlGrid, AnAddReportedWithoutARowIsAssertedAndChangesNothing) {
 // replaces it meanwhile, and the answer, the window's closing or the next repeat touches nothing of
 // the destroyed grid.
 TEST(ControlGrid, APageRebuiltUnderADialogOrAHeldButtonIsLeftAlone) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_UID other;
     auto replacePage = Do([] {
         Dravik_NoteUserAction_Before(Dravik_UserAction_AddObject);
@@ -546,7 +546,7 @@ std::string NamesAndNotes() {
 // 2; the selected item alone. "All Columns" names every field, the label field too. The document
 // is valid by the registry DTD.
 TEST(ControlGridMulticell, CopyWritesTheChosenRows) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         int32_t Selected;
         int32_t Rows;
@@ -591,7 +591,7 @@ TEST(ControlGridMulticell, CopyWritesTheChosenRows) {
 // Clearing every tick copies no fields, and such a document pastes nothing; the next dialog shows
 // every column ticked again and keeps the rows choice, also on another grid.
 TEST(ControlGridMulticell, DialogChoicesAreRememberedForEveryGrid) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_UID second;
     auto dialogState = [] {
         auto groups = InFrontDialog<KVF_ExclusiveAlternativeControlGroupGlyph>();
@@ -621,7 +621,7 @@ TEST(ControlGridMulticell, DialogChoicesAreRememberedForEveryGrid) {
 // past the end; into an empty list blank rows first; insert after the selected row, with Shift
 // before it. The temporary chunk has left the case after each.
 TEST(ControlGridMulticell, PasteReplacesOrInsertsRows) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Name;
         std::vector<std::string> Items;
@@ -679,7 +679,7 @@ TEST(ControlGridMulticell, PasteReplacesOrInsertsRows) {
 // another chunk type, or that declares outside text changes nothing; a failing copy leaves the
 // case without its temporary chunk.
 TEST(ControlGridMulticell, HostileDocumentsChangeNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Paste {
         const char *Name;
         std::function<void()> Put;
@@ -750,7 +750,7 @@ TEST(ControlGridMulticell, HostileDocumentsChangeNothing) {
 // A paste into a grid whose own chunk has left the case meanwhile does nothing, and leaves no
 // temporary chunk behind.
 TEST(ControlGridMulticell, PasteIntoAGridWhoseChunkLeftTheCaseDoesNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunGridProgram({"a", "b"}, MulticellSettings(), {NoteThat([] {
                                    PutDocument({"w", "x"}, 0, 1, {0});
                                    Dravik_GetCurrentCase()->DeleteChunk(ListId());
@@ -762,7 +762,7 @@ TEST(ControlGridMulticell, PasteIntoAGridWhoseChunkLeftTheCaseDoesNothing) {
 
 // The three buttons sit in the toolbar only where the grid asks for them, with their tooltips.
 TEST(ControlGridMulticell, ButtonsAndTooltips) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunGridProgram({"a"}, MulticellSettings(), {NoteThat([] {
                                    return Tooltip(ShownGrid()->GetMulticellCopyButton()) + "|" +
                                           Tooltip(ShownGrid()->GetMulticellPasteReplaceButton()) + "|" +

@@ -92,7 +92,7 @@ KV_UID &ShownProfileId() {
 // point's distance, not when it lies at most three times as far, nor on a closed pattern or
 // without a track; a second-to-last point at 0 keeps at least 1 unit of distance.
 TEST(FlightProfileHeightGraph, RangesFollowThePoints) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunEditorProgram(
             [] {
@@ -136,7 +136,7 @@ TEST(FlightProfileHeightGraph, RangesFollowThePoints) {
 // display's print command, is a PDF whose text has the title with the profile's ampersand and
 // both axis titles. Closing the dialog frees the chart after the document (under the sanitizers).
 TEST(FlightProfileHeightGraph, DialogShowsAndPrintsTheChart) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     std::string folder = sondrel_test::TempPattern("height-graph-print-XXXXXX");
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     sondrel_test::RemoveAtExit(folder);

@@ -77,7 +77,7 @@ std::string Choices() {
 // aircraft holds (that note alone, duplicate or not), and a substitution aircraft the selected
 // models do not support or no library knows. An empty new name has no note.
 TEST(AircraftSubstitutionPage, NotesWarnOfTheNames) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Name;
         SubstitutionSetup Setup;
@@ -112,7 +112,7 @@ TEST(AircraftSubstitutionPage, NotesWarnOfTheNames) {
 // static, each once and sorted; a stored aircraft no selected model knows stays listed and
 // selected, and is saved unchanged.
 TEST(AircraftSubstitutionPage, ChoicesAreTheSelectedModelsAircraft) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         uint32_t Models;
         const char *Aircraft;
@@ -140,7 +140,7 @@ TEST(AircraftSubstitutionPage, ChoicesAreTheSelectedModelsAircraft) {
 // A new name typed with outer blanks is tested and saved without them; the other substitution's
 // page shows the duplicate once this one is saved with its name.
 TEST(AircraftSubstitutionPage, NewNameIsTestedAndSavedWithoutOuterBlanks) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_UID other;
     SubstitutionSetup setup;
     setup.NewName = "MY-16";

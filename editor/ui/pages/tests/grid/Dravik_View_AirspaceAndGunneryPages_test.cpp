@@ -53,7 +53,7 @@ void BuildRefreshAndSave(const Dravik_ViewId &id, bool deleteAfterBuild) {
 } // namespace
 
 TEST(AirspaceAndGunneryPages, PagesOfMissingChunksRefreshAndSaveNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Page;
         KV_UID (*TypeId)();

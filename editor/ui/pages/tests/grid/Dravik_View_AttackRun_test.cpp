@@ -142,7 +142,7 @@ TEST(AttackRunDayShare, IsTheRestRoundedToThousandths) {
 // with two there is no evening input, the box shows what the night leaves, and saving keeps the
 // stored evening share.
 TEST(AttackRunPage, DayShareFollowsThePeriods) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto box = [] {
         return "[" + S(Page()->GetDayShareBox()->GetText()) + "]" +
                (Page()->GetEveningInput() ? " evening" : " no evening");
@@ -173,7 +173,7 @@ TEST(AttackRunPage, DayShareFollowsThePeriods) {
 // one kept as an entry when the library lacks it), the note beside the aircraft when the library
 // lacks the aircraft, else beside the munition.
 TEST(AttackRunPage, NotesFollowTheLibrary) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Aircraft, *Munition, *Expected;
     };
@@ -210,7 +210,7 @@ TEST(AttackRunPage, NotesFollowTheLibrary) {
 // the new aircraft has it; an aircraft the library lacks leaves three blanks, which are saved. A
 // save right after the change refills first.
 TEST(AttackRunPage, MunitionsFollowTheAircraft) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunEditorProgram([] { return ShowRun(RunSetup()); },
                          {Pick("GX-20 STRAFER"), NoteThat(MunitionsAndNotes),
@@ -234,7 +234,7 @@ TEST(AttackRunPage, MunitionsFollowTheAircraft) {
 // with the user's edits; a site that changes its periods builds the page again with the evening
 // share.
 TEST(AttackRunPage, FollowsItsRunInPlace) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunSetup setup;
     setup.Periods = Dravik_Chunk_Site::NumDailyPeriods_2;
     EXPECT_EXIT(RunEditorProgram([setup] { return ShowRun(setup); }, {Do([] {
@@ -256,7 +256,7 @@ TEST(AttackRunPage, FollowsItsRunInPlace) {
 // with the choices built from the case again: a second lost target is not listed beside the first,
 // an undo back to the first lists it once, and a target added since the page was built is named.
 TEST(AttackRunPage, TheTargetChoicesAreTheCasesEachTimeALinkShows) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto choices = [] {
         std::string out;
         const Dravik_IdSelectionGlyph *dropdown =
@@ -297,7 +297,7 @@ TEST(AttackRunPage, TheTargetChoicesAreTheCasesEachTimeALinkShows) {
 
 // A new attack run loads within every input's limits and shows a day share of 100.
 TEST(AttackRunPage, NewRunLoadsWithinTheLimits) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunEditorProgram(
             [] {
@@ -329,7 +329,7 @@ TEST(AttackRunPage, NewRunLoadsWithinTheLimits) {
 // A hand-edited sigma beyond its limits shows as stored, is refused at the next user action and is
 // kept until the user corrects it.
 TEST(AttackRunPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     RunSetup setup;
     setup.Sigma = 20;
     auto nameBox = [] {

@@ -246,7 +246,7 @@ Steps Then(std::initializer_list<Steps> parts) {
 // rate and duration on; Orvat attack and yaw angles as given). The noise database's power column
 // is headed by the power units, the Orvat one by the Orvat aircraft's.
 TEST(FlightProfileGrid, ColumnsFollowTheProfileClass) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Aircraft;
         bool OrvatAngles;
@@ -274,7 +274,7 @@ TEST(FlightProfileGrid, ColumnsFollowTheProfileClass) {
 // The operations row has an evening input only with three daily periods; with two, saving leaves
 // the stored evening operations alone.
 TEST(FlightProfilePage, OperationsFollowTheDailyPeriods) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         Dravik_Chunk_Site::NumDailyPeriodsType Periods;
         const char *Expected;
@@ -318,7 +318,7 @@ TEST(FlightProfilePage, OperationsFollowTheDailyPeriods) {
 // The aircraft's note and the engine and power-unit rows: an aircraft no database knows is named
 // in maroon and has neither row; a Tessam aircraft has both and no note.
 TEST(FlightProfilePage, AircraftNoteAndEngineRows) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Aircraft;
         const char *Expected;
@@ -353,7 +353,7 @@ TEST(FlightProfilePage, AircraftNoteAndEngineRows) {
 // A changed aircraft refills the engine and power-unit lists at the next idle pass, keeping what
 // the new lists hold, and the notes follow.
 TEST(FlightProfilePage, ChangedAircraftRefillsTheLists) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto lists = [] {
         return S(Page()->GetAircraftControl()->GetValue()) + "/" + S(Page()->GetEngineControl()->GetValue()) +
                "/" + S(Page()->GetPowerUnitsControl()->GetValue());
@@ -372,7 +372,7 @@ TEST(FlightProfilePage, ChangedAircraftRefillsTheLists) {
 // An arrival shows only the landing input; the other kinds and no track only the take-off input.
 // The length beside the track follows either displacement before anything is saved.
 TEST(FlightProfilePage, DisplacementRowFollowsTheTrack) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto row = [] {
         return "[" + S(Page()->GetTakeoffCaption()->GetLabelText()) + "][" +
                S(Page()->GetLandingCaption()->GetLabelText()) + "]" +
@@ -411,7 +411,7 @@ TEST(FlightProfilePage, DisplacementRowFollowsTheTrack) {
 // records and the run-up row is shown; once the track is an arrival, the next idle pass turns row
 // 0 back to the flyover records and hides the row.
 TEST(FlightProfilePage, StaticRunupRowFollowsTheTrack) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto state = [] {
         const bool runupRow = !Page()->GetLayoutTable()->GetIsRowHidden(Page()->GetRunupRowIndex());
         return std::string(Grid()->GetPowerInput(0)->GetRecordType() == Dravik_Noisefile_RecordType_Static
@@ -434,7 +434,7 @@ TEST(FlightProfilePage, StaticRunupRowFollowsTheTrack) {
 // track, the aircraft and row 0's airspeed as typed, at the next idle pass. On an interfacility
 // track only a still first point is a run-up.
 TEST(FlightProfilePage, RowsFollowTheChoicesBeforeSaving) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto rows = [] {
         KVF_TableLayoutGlyph *table = Page()->GetLayoutTable();
         const bool engine = !table->GetIsRowHidden(Page()->GetEngineRowIndex());
@@ -473,7 +473,7 @@ TEST(FlightProfilePage, RowsFollowTheChoicesBeforeSaving) {
 // The columns an aircraft hides keep their cells: a save writes back what the point held in them,
 // before and after the aircraft chosen on the page turns the columns the other way.
 TEST(FlightProfileGrid, HiddenColumnsKeepAndSaveTheirValues) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Aircraft;
         const char *Then;
@@ -521,7 +521,7 @@ TEST(FlightProfileGrid, HiddenColumnsKeepAndSaveTheirValues) {
 // Sorting orders the points by distance and follows the selected one; points in order sort to
 // nothing. Label positions dragged on the map survive the page's save.
 TEST(FlightProfileGrid, SortAndSaveKeepWhatTheyShould) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         std::vector<double> Distances;
         const char *Expected;
@@ -556,7 +556,7 @@ TEST(FlightProfileGrid, SortAndSaveKeepWhatTheyShould) {
 
 // The read-only columns show the profile's computed figures and change only when they do.
 TEST(FlightProfileGrid, ReadOnlyColumnsFollowTheFigures) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto cells = [] {
         std::string out;
         const auto &info = Profile()->GetSegmentInformation();
@@ -581,7 +581,7 @@ TEST(FlightProfileGrid, ReadOnlyColumnsFollowTheFigures) {
 // Figures for fewer or more points than the grid has rows fill the rows that have an entry and
 // empty the others, reading past neither (a failed assertion is logged, the run goes on).
 TEST(FlightProfileGrid, FiguresForAnotherNumberOfPointsFillOnlyTheRowsThatHaveThem) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto fill = [](int32_t entries) {
         return NoteThat([entries] {
             KV_SetBadAssertAction(KV_BadAssertAction_LogAndContinue);
@@ -612,7 +612,7 @@ TEST(FlightProfileGrid, FiguresForAnotherNumberOfPointsFillOnlyTheRowsThatHaveTh
 // The quick-add language, with feet and knots, on an FX-16 profile whose only point is at 0 ft,
 // 100 m MSL, 160 knots, notes "prev" and a dragged label: the new point follows row 0.
 TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Text;
         const char *Expected;
@@ -664,7 +664,7 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
 // examples' numbers are in those units too (the example's 1000 ft of track as 0.16 NM). Before, the
 // example read "d1000 ... Distance = 1000 NM".
 TEST(FlightProfileQuickAdd, HintsNameTheUnitsTheBoxTakes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
     setup.TrackDistanceUnits = "NM";
     EXPECT_EXIT(
@@ -693,7 +693,7 @@ TEST(FlightProfileQuickAdd, HintsNameTheUnitsTheBoxTakes) {
 
 // Texts the language refuses add nothing.
 TEST(FlightProfileQuickAdd, RefusedTextsAddNothing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     for (const char *text : {"d1000 d2000", "x", "p90 'ap'", "d-5"}) {
         SCOPED_TRACE(text);
         EXPECT_EXIT(RunEditorProgram(
@@ -708,7 +708,7 @@ TEST(FlightProfileQuickAdd, RefusedTextsAddNothing) {
 
 // "P" with a number sets the Orvat power of an Orvat fixed-wing profile and nothing on a Kaldo one.
 TEST(FlightProfileQuickAdd, OrvatPowerByProfileClass) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Aircraft;
         const char *Expected;
@@ -729,7 +729,7 @@ TEST(FlightProfileQuickAdd, OrvatPowerByProfileClass) {
 // A click on the map beside the track between the points at 1000 and 3000 ft inserts a point at
 // the click's track distance, whatever distance the box holds; a click 20 mm away adds nothing.
 TEST(FlightProfileGrid, MapClickInsertsAtTheTrackDistance) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         double OffsetMillimetres;
         const char *Expected;
@@ -767,7 +767,7 @@ TEST(FlightProfileGrid, MapClickInsertsAtTheTrackDistance) {
 // The button opens the height graph at the next idle pass: a profile of one point gets the
 // message; a profile deleted before then gets nothing.
 TEST(FlightProfilePage, HeightGraphButtonActsAtTheNextIdlePass) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileSetup one;
     one.Segments = {Point(0)};
     EXPECT_EXIT(
@@ -794,7 +794,7 @@ TEST(FlightProfilePage, HeightGraphButtonActsAtTheNextIdlePass) {
 // A hand-edited point beyond the inputs' limits is shown as stored and refused at the next user
 // action; the stored value stays until the user corrects it.
 TEST(FlightProfileGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
     setup.Segments = {Point(0, 0, 5000)};
     EXPECT_EXIT(
@@ -816,7 +816,7 @@ TEST(FlightProfileGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
 // next user action is refused, and gives it back exactly to the page's save. The power is tried
 // with a record of the database (approach, variable) and as a plain variable level.
 TEST(FlightProfileGrid, StoredHeightsAndPowersBeyondTheLimitsAreShownAndRefused) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using Token = Dravik_NoisefilePowerSettingToken;
     struct Case {
         const char *Name;
@@ -909,7 +909,7 @@ std::string DistancesAndNotes() {
 // copy of a flight track's segments pastes nothing into a profile. The copy dialog speaks of
 // segments.
 TEST(FlightProfileGrid, MulticellPasteTakesTheCopiedFields) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunEditorProgram(
             [] { return ShowProfile(ProfileSetup()); },
@@ -950,7 +950,7 @@ TEST(FlightProfileGrid, MulticellPasteTakesTheCopiedFields) {
 
 // In a grid without rows an empty box adds a default point at row 0; "d1000,h50" reads both.
 TEST(FlightProfileQuickAdd, EmptyGridGetsADefaultPoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
     setup.Segments.clear();
     EXPECT_EXIT(
@@ -969,7 +969,7 @@ TEST(FlightProfileQuickAdd, EmptyGridGetsADefaultPoint) {
 // refuses a power they lack, naming theirs. The TX-38's static records all carry a hush house, so
 // its first row takes the flyover powers the page lists below the grid, as it does without a track.
 TEST(FlightProfileQuickAdd, TheFirstPointTakesThePowersItsRowOffers) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Aircraft;
         int32_t TrackType;
@@ -1023,7 +1023,7 @@ TEST(FlightProfileQuickAdd, TheFirstPointTakesThePowersItsRowOffers) {
 // names its missing static records, its power units and its airspeed; a profile the check passes
 // shows nothing.
 TEST(FlightProfilePage, ShowsWhatARunWouldRefuseAsTheSegmentIsEntered) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const struct {
         const char *Aircraft;
         const char *Text;

@@ -181,7 +181,7 @@ Steps Then(std::initializer_list<Steps> parts) {
 // heading at each end, from a start heading of 90 true with no declination; an arrival is flown
 // towards the runway, so its headings are reversed. The columns follow typing before any save.
 TEST(FlightTrackPage, ReadOnlyColumnsFollowTheRows) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Name;
         Dravik_FlightTrackTypeType Type;
@@ -221,7 +221,7 @@ TEST(FlightTrackPage, ReadOnlyColumnsFollowTheRows) {
 // An interfacility track names both ends; another kind hides the destination and empties the
 // labels at the next idle pass, before anything is saved. A pad as start shows the heading row.
 TEST(FlightTrackPage, StartRowsFollowTheControls) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_UID pad;
     TrackSetup setup;
     setup.Type = Dravik_FlightTrackType_Interfacility;
@@ -253,7 +253,7 @@ TEST(FlightTrackPage, StartRowsFollowTheControls) {
 
 // The start row's label names pads only where the case's models use them.
 TEST(FlightTrackPage, StartLabelNamesPadsWhereTheModelsUseThem) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         uint32_t Models;
         const char *Expected;
@@ -279,7 +279,7 @@ TEST(FlightTrackPage, StartLabelNamesPadsWhereTheModelsUseThem) {
 
 // Quick adds with distances in feet, from a departure heading 90 true with no declination.
 TEST(FlightTrackQuickAdd, RequestsAddTheirSegment) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         std::vector<const char *> Texts;
         const char *Expected;
@@ -316,7 +316,7 @@ TEST(FlightTrackQuickAdd, RequestsAddTheirSegment) {
 
 // Below one foot the parser refuses the distance and names the bound in feet; nothing is added.
 TEST(FlightTrackQuickAdd, TooShortIsRefusedWithTheBoundInFeet) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunEditorProgram([] { return ShowTrack(TrackSetup()); },
                          Then({QuickAdd("s0.5"),
@@ -335,7 +335,7 @@ TEST(FlightTrackQuickAdd, TooShortIsRefusedWithTheBoundInFeet) {
 // In nautical miles the bound is a number a user can read and type (one foot rounded up to one
 // significant digit), not one foot's exact value.
 TEST(FlightTrackQuickAdd, TooShortIsRefusedWithARoundBoundInTheCasesUnits) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TrackSetup setup;
     setup.DistanceUnits = "NM";
     EXPECT_EXIT(
@@ -353,7 +353,7 @@ TEST(FlightTrackQuickAdd, TooShortIsRefusedWithARoundBoundInTheCasesUnits) {
 // The hints (Ctrl+H in the box) end with the case's own distance unit, the one the box takes: "s1"
 // then goes straight one of it, whatever unit the examples above that line assume.
 TEST(FlightTrackQuickAdd, HintsNameTheUnitTheBoxTakes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Units, *Hint, *Added;
     };
@@ -384,7 +384,7 @@ TEST(FlightTrackQuickAdd, HintsNameTheUnitTheBoxTakes) {
 
 // Inserting at row 0 measures a turn to a heading from the start heading, not from the row after.
 TEST(FlightTrackQuickAdd, InsertAtRowZeroMeasuresFromTheStart) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TrackSetup setup;
     setup.Segments = {Dravik_PathSegment(1000 * Foot, 90)};
     EXPECT_EXIT(RunEditorProgram([setup] { return ShowTrack(setup); }, {Do([] {
@@ -400,7 +400,7 @@ TEST(FlightTrackQuickAdd, InsertAtRowZeroMeasuresFromTheStart) {
 // An empty box opens "Extend Track" preset to the stored options; Cancel adds nothing and keeps
 // the options, OK adds the dialog's segment and keeps its choice.
 TEST(FlightTrackQuickAdd, EmptyBoxOpensExtendTrack) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto options = [] {
         const Dravik_Chunk_FlightTrackEditingOptions *o =
             Dravik_GetFlightTrackEditingOptions(*Dravik_GetCurrentCase());
@@ -442,7 +442,7 @@ TEST(FlightTrackQuickAdd, EmptyBoxOpensExtendTrack) {
 // again), then adds the corrected turn; a straight leg is added at once and the stored radius
 // stays.
 TEST(FlightTrackQuickAdd, ExtendTrackTakesTheCorrectedInputAfterARefusal) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     using O = Dravik_Chunk_FlightTrackEditingOptions;
     struct Case {
         const char *Name;
@@ -550,7 +550,7 @@ TEST(FlightTrackEditingOptions, KeptWithTheCase) {
 // A hand-edited case's segment beyond the inputs' limits opens without a failed assertion, shows
 // as stored, and is kept until the user corrects it: the next user action is refused.
 TEST(FlightTrackPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TrackSetup setup;
     setup.Segments = {Dravik_PathSegment(0.1, 5000)};
     EXPECT_EXIT(RunEditorProgram([setup] { return ShowTrack(setup); },
@@ -576,7 +576,7 @@ TEST(FlightTrackPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
 
 // Copying between rows takes only the chosen copyable fields of the source segment.
 TEST(FlightTrackPage, CopyingFieldsTakesOnlyTheChosenOnes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     TrackSetup setup;
     setup.Segments = {Dravik_PathSegment(100, 0), Dravik_PathSegment(200, 45)};
     auto copy = [](std::initializer_list<int32_t> chosen) {
@@ -618,7 +618,7 @@ KV_UID &UndoChecksumBeforeDelete() {
 // pane, the track's page is shown (its runway row showing that the link is lost), and Undo gives the
 // case of before the delete, the track on its runway again.
 TEST(FlightTrackPage, UndoOfADeletedRunwayKeepsTheTracksLinkThroughAVisitOfItsPage) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunEditorProgram(
             [] {
@@ -659,7 +659,7 @@ TEST(FlightTrackPage, UndoOfADeletedRunwayKeepsTheTracksLinkThroughAVisitOfItsPa
 // The segment grid's toolbar is in the page's Tab order: from the quick-add box Tab reaches the
 // move up, move down and delete buttons in turn, each also at its key.
 TEST(FlightTrackPage, TheSegmentToolbarIsInTheTabOrder) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto noteFocus = [] {
         Dravik_ControlGridGlyph_FlightTrack *grid = Grid();
         Note(grid->GetMoveUpButton()->IsOnFocusPath()     ? "move up"

@@ -124,7 +124,7 @@ void ClickRow(int32_t row) {
 // Without Orvat the page has no table, and saving it leaves the stored subgrids; the primary grid's
 // inputs save what is typed.
 TEST(GridPage, WithoutOrvatThereIsNoSubgridTableAndTheSubgridsStay) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunEditorProgram(ShowGrid(Dravik_NoiseModelId_Tessam, {{1, {2, 2}, {5, 5}}, {2}}),
                                  {NoteThat(Rows), [] { ClickOn(InWorkspace<KVF_IntegerInputGlyph>().at(0)); },
                                   [] {
@@ -146,7 +146,7 @@ TEST(GridPage, WithoutOrvatThereIsNoSubgridTableAndTheSubgridsStay) {
 // reloads the page in place, leaving the user's other edits, unless the page has the subgrid
 // table, which is built again.
 TEST(GridPage, EachPrimaryInputKeepsItsOwnPartAndFollowsTheGrid) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto setUp = [](uint32_t models) {
         return [models] {
             Dravik_ViewId id = ShowGrid(models, {{1}})();
@@ -187,7 +187,7 @@ TEST(GridPage, EachPrimaryInputKeepsItsOwnPartAndFollowsTheGrid) {
 // primary spacing with each level, in whole metres as the case's units show them; the spacing
 // follows a saved primary spacing.
 TEST(GridPage, TheTableShowsNestingByIndentationAndEachLevelsSpacing) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunEditorProgram(ShowGrid(Dravik_NoiseModelId_Orvat, {{1}, {2}, {3}, {2}, {1}}),
                                  {[] { Screenshot("dravik-grid-view.png"); }, NoteThat(Rows), Do([] {
                                       Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
@@ -204,7 +204,7 @@ TEST(GridPage, TheTableShowsNestingByIndentationAndEachLevelsSpacing) {
 
 // However wide the page makes the table, each column's header sits over its fields.
 TEST(GridPage, TheHeadersSitOverTheirFields) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunEditorProgram(ShowGrid(Dravik_NoiseModelId_Orvat, {{1}, {2}}),
                                  {[] { Screenshot("dravik-grid-view-subgrid-headers.png"); },
                                   NoteThat([] { return HeaderOffsetsOverFirstRow(Table()); })}),
@@ -214,7 +214,7 @@ TEST(GridPage, TheHeadersSitOverTheirFields) {
 // Add with an empty table makes a level-1 subgrid; with a level-2 row selected a level-3 child right
 // after it; with Shift a level-1 subgrid at the end. Each addition is stored at once and selected.
 TEST(GridPage, AddMakesAChildOfTheSelectedSubgridOrWithShiftOfThePrimaryGrid) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunEditorProgram(ShowGrid(Dravik_NoiseModelId_Orvat, {}), {[] { ClickAdd(false); }, NoteThat(Rows)}),
         ::testing::ExitedWithCode(0), Literally("[1|152 x 152] stored 1 sel 0;"));
@@ -231,7 +231,7 @@ TEST(GridPage, AddMakesAChildOfTheSelectedSubgridOrWithShiftOfThePrimaryGrid) {
 // A delete asks first; No keeps every row, Yes removes the subgrid with its descendants and keeps
 // the next subgrid of its level.
 TEST(GridPage, DeleteTakesTheDescendantsAfterTheConfirmation) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunEditorProgram(ShowGrid(Dravik_NoiseModelId_Orvat, {{1}, {2}, {3}, {2}, {1, {4, 4}, {5, 5}}}),
                          {[] { ClickRow(0); }, [] { CtrlKey(VK_DELETE); }, NoteThat(DialogTitleAndText),
@@ -246,7 +246,7 @@ TEST(GridPage, DeleteTakesTheDescendantsAfterTheConfirmation) {
 // subgrid's handle on the map; the map's delete request for the selected subgrid deletes it with
 // its descendants after the confirmation, and one for another row is ignored.
 TEST(GridPage, TheSelectedRowAndTheMapsSelectedSubgridFollowEachOther) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto key = [] { return "key [" + S(Dravik_GetSelectionManager().GetSelectedKey()) + "]"; };
     // The map's request comes from the message loop, as a press of Ctrl+Delete on the map sends it.
     const auto mapDeletes = [](int32_t index) {
@@ -272,7 +272,7 @@ TEST(GridPage, TheSelectedRowAndTheMapsSelectedSubgridFollowEachOther) {
 
 // A nest level below 1 from a damaged case file shows and goes back as it came.
 TEST(GridPage, ALevelBelowOneFromACaseFileIsSavedBackUnchanged) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunEditorProgram(ShowGrid(Dravik_NoiseModelId_Orvat, {{0}, {1}}),
                                  {Do([] { KV_SetBadAssertAction(KV_BadAssertAction_FatalError); }),
                                   Do([] { Dravik_NoteUserAction_Before(Dravik_UserAction_Command); }),

@@ -118,7 +118,7 @@ bool Shows(const std::string &plural) {
 // adds a choice with an empty name; neither shows an error. A renamed choice keeps its UID; the
 // names stop at 15 characters.
 TEST(GroupPage, QuickAddRenameAndNameLimits) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     static KV_UID based;
     auto choiceName = [] { return ChoiceGrid()->GetFieldGlyph(0, 0); };
     Steps steps =
@@ -256,7 +256,7 @@ std::string ExpectedStored() {
 // its stored state, ticked or not, through the save of the click, the page rebuilt from the saved
 // group, and a later save of another field.
 TEST(GroupPage, TypeBoxesSaveWhatTheUserTicksAndKeepTheUnseenOnes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     Steps steps = {NoteThat([] { return "built " + PageBoxes(); })};
     for (const TypeCase &c : TypeCases())
         if (c.Clicked)

@@ -92,7 +92,7 @@ const std::vector<KV_Point<double>> Four = {
 
 // An empty area gets the case's default location first, then a point 0.0125 further east.
 TEST(OperatingAreaPage, FirstTwoPointsGoToTheDefaultLocationAndEast) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunOnArea([] { return ShowArea({}); },
                   {[] { ClickAdd(); }, [] { ClickAdd(); }, NoteThat([] {
@@ -112,7 +112,7 @@ TEST(OperatingAreaPage, FirstTwoPointsGoToTheDefaultLocationAndEast) {
 // point extends the last edge by half its length. Both in the case's plane, within a millimetre
 // (the midpoint of the degrees lies about a metre off it here). Screen shot of the page after the insertion.
 TEST(OperatingAreaPage, AddInsertsAtTheEdgeMidpointOrExtendsTheLastEdge) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto key = [] {
         const std::string k = S(Dravik_GetSelectionManager().GetSelectedKey());
         const std::string expected = S(AreaId().GetTextRepresentation()) + "~Point~";
@@ -139,7 +139,7 @@ TEST(OperatingAreaPage, AddInsertsAtTheEdgeMidpointOrExtendsTheLastEdge) {
 // The map's add tool inserts after the selected row at exactly the clicked point; a disabled grid
 // and a notification another glyph already handled add nothing.
 TEST(OperatingAreaPage, PointAddedOnTheMapBecomesTheNextRow) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const KV_Point<double> clicked(-89.987654321, 40.0123456789);
     EXPECT_EXIT(RunOnArea([] { return ShowArea(Four); },
                           {Do([] { Grid()->SetSelectedItem(0); }), Do([=] { ClickWithAddTool(clicked); }),
@@ -164,7 +164,7 @@ TEST(OperatingAreaPage, PointAddedOnTheMapBecomesTheNextRow) {
 // A click on the map whose add is cancelled by a refused input (a floor beyond the limits) leaves
 // no point pending: the next Add places its point by the edge rule, not at the click.
 TEST(OperatingAreaPage, RefusedMapAddLeavesNoPendingPoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const KV_Point<double> clicked(-80, 30);
     EXPECT_EXIT(RunOnArea([] { return ShowArea(Four); },
                           {Do([] {
@@ -203,7 +203,7 @@ TEST(OperatingAreaPage, RefusedMapAddLeavesNoPendingPoint) {
 // A square of 1 km in the plane shows its area in the case's area units with their name, and the
 // label follows a change of units at the next idle pass.
 TEST(OperatingAreaPage, AreaLabelInTheCaseUnits) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto label = [] { return S(Page()->GetAreaLabel()->GetLabelText()); };
     EXPECT_EXIT(RunOnArea(
                     [] {
@@ -231,7 +231,7 @@ TEST(OperatingAreaPage, AreaLabelInTheCaseUnits) {
 
 // Rows moved in the grid reorder the boundary at the next commit.
 TEST(OperatingAreaPage, MovedRowsReorderTheBoundary) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunOnArea([] { return ShowArea(Four); },
                           {Do([] { Grid()->SetSelectedItem(0); }), Do([] { Grid()->MoveDown(); }), Do([] {}),
                            Do([] {}), NoteThat([] {
@@ -247,7 +247,7 @@ TEST(OperatingAreaPage, MovedRowsReorderTheBoundary) {
 // A hand-edited floor beyond the input's limits is shown as stored, refused at the next user
 // action, and kept in the case.
 TEST(OperatingAreaPage, StoredFloorBeyondTheLimitsIsShownAndKept) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunOnArea(
                     [] {
                         const Dravik_ViewId id = ShowArea(Four);

@@ -157,7 +157,7 @@ const std::string Refused = "dialog Generic Application: Add Request Not Underst
 
 // Each text added after the one stored point, whose properties the new one copies.
 TEST(TrainingRouteQuickAdd, TextsAddTheirPointOrAreRefused) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Text;
         std::string Expected;
@@ -194,7 +194,7 @@ TEST(TrainingRouteQuickAdd, TextsAddTheirPointOrAreRefused) {
 // With the case's system UTM zone 14 on WGS 84, X and Y in metres become the longitude and latitude
 // cs2cs gives; an easting far outside the zone is refused and adds nothing.
 TEST(TrainingRouteQuickAdd, UtmLocationsAgreeWithProjAndOutsideOnesAreRefused) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto expected = Cs2csToLongLat({"+proj=utm", "+zone=14", "+datum=WGS84"}, {{612345.5, 3456789.25}});
     if (!expected)
         std::puts("cs2cs is not installed: checking the UTM location without it");
@@ -231,7 +231,7 @@ TEST(TrainingRouteQuickAdd, UtmLocationsAgreeWithProjAndOutsideOnesAreRefused) {
 // An empty route and an empty box give a default point at the default location; a second empty add
 // one 0.1 further east with the same properties. Screen shot of the page after a quick add.
 TEST(TrainingRoutePage, EmptyAddsGiveDefaultPoints) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto check = [] {
         const KV_Array<Dravik_MilitaryTrainingRouteSegment> &s = Route()->GetSegments();
         const KV_Point<double> home = Dravik_GetDefaultLocation(*Dravik_GetCurrentCase());
@@ -253,7 +253,7 @@ TEST(TrainingRoutePage, EmptyAddsGiveDefaultPoints) {
 // A turn radius of 0 typed in a row disables that row's turn exit floor at the next idle pass,
 // before anything is saved; another radius enables it again.
 TEST(TrainingRoutePage, TurnExitFloorFollowsTheTypedRadius) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto state = [] {
         return Grid()->GetAltitudeInput(0, G::Field_TurnExitFloor)->IsEnabled() ? "on" : "off";
     };
@@ -269,7 +269,7 @@ TEST(TrainingRoutePage, TurnExitFloorFollowsTheTypedRadius) {
 // The map options stay with their row through a move and the commit; a new point starts with the
 // default options; copying cells never carries them.
 TEST(TrainingRoutePage, MapOptionsStayWithTheirRows) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto labels = [] {
         std::string out;
         const KV_Array<Dravik_MilitaryTrainingRouteSegment> &s = Route()->GetSegments();
@@ -296,7 +296,7 @@ TEST(TrainingRoutePage, MapOptionsStayWithTheirRows) {
 // A point clicked with the map's add tool takes the clicked location and ignores, then clears, the
 // text typed in the quick-add box; the other properties come from the point before it.
 TEST(TrainingRoutePage, PointAddedOnTheMapIgnoresTheTypedText) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const KV_Point<double> clicked(-97.5, 35.25);
     EXPECT_EXIT(RunOnRoute([] { return ShowRoute(true); },
                            {[] {
@@ -319,7 +319,7 @@ TEST(TrainingRoutePage, PointAddedOnTheMapIgnoresTheTypedText) {
 // leaves no point pending: the next add from the empty box places its point by the rule, 0.1
 // degrees east of the last, not at the click.
 TEST(TrainingRoutePage, RefusedMapAddLeavesNoPendingPoint) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const KV_Point<double> clicked(-97.5, 35.25);
     auto width = [](double metres) {
         return Do([metres] { Grid()->GetDistanceInput(0, G::Field_LeftWidth)->LoadStoredValue(metres); });
@@ -351,7 +351,7 @@ TEST(TrainingRoutePage, RefusedMapAddLeavesNoPendingPoint) {
 // "Length" shows the stored centreline in the case's long-distance units with their name, and
 // follows a change of units at the next idle pass.
 TEST(TrainingRoutePage, LengthLabelInTheCaseUnits) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto label = [] {
         auto *page = static_cast<Dravik_View_MilitaryTrainingRoute *>(Grid()->GetOwnerView());
         return S(page->GetLengthLabel()->GetLabelText());
@@ -383,7 +383,7 @@ TEST(TrainingRoutePage, LengthLabelInTheCaseUnits) {
 // failed assertion: the width is shown as stored and refused at the next user action, the
 // variation shows "Constant" with a line in the debug log, and the route keeps its values.
 TEST(TrainingRoutePage, DamagedStoredValuesAreShownAndKept) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
         RunOnRoute(
             [] {

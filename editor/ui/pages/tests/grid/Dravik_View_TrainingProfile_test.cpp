@@ -207,7 +207,7 @@ std::string Stored() {
 // Quick adds with heights in feet unless said otherwise. A property the text leaves out is the
 // band's above the insertion point, or the default band's at the top.
 TEST(AltitudeBandQuickAdd, RequestsAddTheirBand) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Name;
         std::vector<Band> Bands;
@@ -242,7 +242,7 @@ TEST(AltitudeBandQuickAdd, RequestsAddTheirBand) {
 
 // However wide the page makes the table, each column's header sits over its fields.
 TEST(AltitudeBandGrid, TheHeadersSitOverTheirFields) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
     setup.Bands = {MakeBand(152.4, Dravik_AltitudeReference_AGL, 2438.4, Dravik_AltitudeReference_MSL, 2.5)};
     EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
@@ -255,7 +255,7 @@ TEST(AltitudeBandGrid, TheHeadersSitOverTheirFields) {
 // A height beyond 100,000 ft and a negative utilization are refused with the parser's message;
 // the bands stay as they were.
 TEST(AltitudeBandQuickAdd, OutOfRangeIsRefused) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Text;
         const char *Expected;
@@ -281,7 +281,7 @@ TEST(AltitudeBandQuickAdd, OutOfRangeIsRefused) {
 // Copying chosen fields takes the source band's floor and ceiling whole (height and reference) and
 // leaves the fields not chosen alone; every field may be copied.
 TEST(AltitudeBandGrid, CopyingFieldsTakesOnlyTheChosenOnes) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
     setup.Bands = {MakeBand(100, Dravik_AltitudeReference_AGL, 200, Dravik_AltitudeReference_AGL, 1)};
     auto copy = [](std::initializer_list<int32_t> chosen) {
@@ -312,7 +312,7 @@ TEST(AltitudeBandGrid, CopyingFieldsTakesOnlyTheChosenOnes) {
 // A hand-edited band beyond the inputs' limits shows as stored, is refused at the next user action
 // and is kept until the user corrects it.
 TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
     setup.Bands = {MakeBand(40000, Dravik_AltitudeReference_MSL, 609.6, Dravik_AltitudeReference_AGL, 1)};
     Steps steps = {NoteThat([] {
@@ -336,7 +336,7 @@ TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
 // A two-period site's operations row holds day and night only, and saving keeps the stored evening
 // operations; a three-period site's holds the evening between them, saved from its input.
 TEST(TrainingProfilePage, OperationsRowFollowsTheSitePeriods) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         Dravik_Chunk_Site::NumDailyPeriodsType Periods;
         const char *Expected;
@@ -388,7 +388,7 @@ TEST(TrainingProfilePage, OperationsRowFollowsTheSitePeriods) {
 // A training route hides the standoff and air-time rows at the next idle pass, before anything is
 // saved; an operating area or nothing shows them. Their values are saved either way.
 TEST(TrainingProfilePage, StandoffAndAirTimeRowsFollowTheAreaOrRoute) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto rows = [] {
         KVF_TableLayoutGlyph *table = Page()->GetLayoutTable();
         return std::string(table->GetIsRowHidden(Page()->GetStandoffRowIndex()) ? "standoff hidden"
@@ -428,7 +428,7 @@ TEST(TrainingProfilePage, StandoffAndAirTimeRowsFollowTheAreaOrRoute) {
 // and the power units' notes, which come only for a database aircraft. A substitution's new name
 // stands for its aircraft in the tests and lists, while the note and the saved value keep it.
 TEST(TrainingProfilePage, NotesNameTheFirstMissingName) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Name;
         ProfileSetup Setup;
@@ -474,7 +474,7 @@ TEST(TrainingProfilePage, NotesNameTheFirstMissingName) {
 // saved unchanged. Another aircraft refills the engine list and then the power-unit list at the
 // next idle pass; a save right after the change refills them first.
 TEST(TrainingProfilePage, ListsFollowTheAircraft) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileSetup unknown;
     unknown.Aircraft = "ZZ-99";
     unknown.Engine = "NO ENGINE";
@@ -501,7 +501,7 @@ TEST(TrainingProfilePage, ListsFollowTheAircraft) {
 // The help panel lists the database's power settings for the choices shown and follows them; a
 // new profile without an aircraft shows no note and an empty panel.
 TEST(TrainingProfilePage, HelpPanelListsThePowerSettings) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     auto help = [] {
         const std::string markup = S(Page()->GetHelp()->GetShownMarkup());
         std::string out;
@@ -532,7 +532,7 @@ TEST(TrainingProfilePage, HelpPanelListsThePowerSettings) {
 // failed assertion and show as stored; the next user action, here a band's quick add, is refused
 // with the input's message, and the values and bands are kept.
 TEST(TrainingProfilePage, StoredValuesBeyondTheLimitsAreShownAndKept) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     struct Case {
         const char *Name;
         std::function<void(Dravik_Chunk_TrainingProfile &)> Damage;
@@ -568,7 +568,7 @@ TEST(TrainingProfilePage, StoredValuesBeyondTheLimitsAreShownAndKept) {
 // A refill keeps the engine and power units chosen when the new aircraft has them: from the
 // substitution's name to its own aircraft, the thrust units stay chosen though another comes first.
 TEST(TrainingProfilePage, RefillKeepsTheChoicesTheNewAircraftHas) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
     setup.Aircraft = "MY-16";
     setup.SubstitutionName = "MY-16";
