@@ -174,7 +174,7 @@ TEST(PointOfInterestPage, ANewPointsNameShowsInTheListOnceTyped) {
 // A name of several lines pasted into the one-line name field takes its first line, and the notice
 // of text not taken says how many lines the paste held; a line end after one line is no other line.
 TEST(PointOfInterestPage, ANamePastedWithSeveralLinesTakesTheFirstAndSaysSo) {
-    SKIP_UNLESS_FRESH_PROCESS();
+    RUN_IN_A_FRESH_PROCESS();
     const auto name = [] { return Find<KVF_TextEditGlyph>("&Name"); };
     const struct {
         const char *Pasted;
