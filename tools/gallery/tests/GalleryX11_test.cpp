@@ -246,8 +246,9 @@ TEST_F(GalleryX11, FileDialogEscapeIsTheCommonDialogCancel) {
 
 // The text page's focused single-line edit holds a Windows-1252 text, all of it selected. Ctrl+C
 // gives it to other programs as UTF-8; a text that another program put on the clipboard pastes
-// with Ctrl+V (its first line, the edit having one) as the same characters, which the next copy
-// gives back unchanged: an edit holding anything but Windows-1252 would come back altered.
+// with Ctrl+V (its first line, the edit having one, with a notice of the rest) as the same
+// characters, which the next copy gives back unchanged: an edit holding anything but Windows-1252
+// would come back altered.
 TEST_F(GalleryX11, TextEditClipboardSpeaksUtf8WithOtherPrograms) {
     if (!x11test::HaveProgram("xclip"))
         GTEST_SKIP() << "xclip is not installed";
@@ -283,7 +284,21 @@ TEST_F(GalleryX11, TextEditClipboardSpeaksUtf8WithOtherPrograms) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
     while (XGetSelectionOwner(peer_, clipboard) == before && std::chrono::steady_clock::now() < limit)
         XSync(peer_, False);
+    // The edit takes the first line and says in a notice what it left out; Enter closes the
+    // notice, and the keys after it reach the edit again.
+    const size_t windowsBefore = x11test::MappedWindows(peer_).size();
     TapWith(peer_, XK_Control_L, XK_v);
+    const auto noticeLimit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (x11test::MappedWindows(peer_).size() <= windowsBefore &&
+           std::chrono::steady_clock::now() < noticeLimit)
+        XSync(peer_, False);
+    ASSERT_GT(x11test::MappedWindows(peer_).size(), windowsBefore) << "no notice of the lines left out";
+    x11test::FakeTap(peer_, XK_Return);
+    XSync(peer_, False);
+    while (x11test::MappedWindows(peer_).size() > windowsBefore &&
+           std::chrono::steady_clock::now() < noticeLimit)
+        XSync(peer_, False);
+    ASSERT_EQ(x11test::MappedWindows(peer_).size(), windowsBefore) << "the notice stayed open";
     TapWith(peer_, XK_Shift_L, XK_Home);
     TapWith(peer_, XK_Control_L, XK_c);
     EXPECT_EQ(clipboardBecomes("na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD"), "na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD");
