@@ -50,6 +50,23 @@ void PrintTo(const CaseKind &kind, std::ostream *out) {
     *out << kind.Name;
 }
 
+// The editor as a sweep starts it: on a copy of the suite in the sweep's folder, with its desktop
+// and its virtual printer's files there too.
+x11test::MenuSweepProgram SweptProgram(const x11test::SweepFolder &folder, const CaseKind &kind) {
+    const fs::path suite = folder / "suite";
+    dravik_session::CopySuiteTree(suite);
+    x11test::MenuSweepProgram program;
+    program.Arguments = {(suite / "dravik" / "dravik").string()};
+    program.WorkingFolder = (suite / "dravik").string();
+    program.Description = kind.Description;
+    program.MainTitleStart = "Dravik";
+    program.StartUp = kind.StartUp;
+    program.DesktopRoot = folder / "desktop";
+    program.Extra = {{"SONDREL_PRINT_FOLDER", folder / "prints"}};
+    fs::create_directories(folder / "prints");
+    return program;
+}
+
 class DravikMenuSweep : public testing::TestWithParam<CaseKind> {};
 
 TEST_P(DravikMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
@@ -59,18 +76,7 @@ TEST_P(DravikMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
         GTEST_SKIP() << why;
     x11test::SweepFolder folder;
     ASSERT_FALSE(folder.Path().empty());
-    const fs::path suite = folder / "suite";
-    dravik_session::CopySuiteTree(suite);
-
-    x11test::MenuSweepProgram program;
-    program.Arguments = {(suite / "dravik" / "dravik").string()};
-    program.WorkingFolder = (suite / "dravik").string();
-    program.Description = GetParam().Description;
-    program.MainTitleStart = "Dravik";
-    program.StartUp = GetParam().StartUp;
-    program.DesktopRoot = folder / "desktop";
-    program.Extra = {{"SONDREL_PRINT_FOLDER", folder / "prints"}};
-    fs::create_directories(folder / "prints");
+    const x11test::MenuSweepProgram program = SweptProgram(folder, GetParam());
 
     const x11test::MenuSweepResult result = x11test::SweepMenus(*server, program);
     ASSERT_EQ(result.Broken, "");
@@ -96,17 +102,8 @@ TEST(DravikMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBar
         GTEST_SKIP() << why;
     x11test::SweepFolder folder;
     ASSERT_FALSE(folder.Path().empty());
-    const fs::path suite = folder / "suite";
-    dravik_session::CopySuiteTree(suite);
-
-    x11test::MenuSweepProgram program;
-    program.Arguments = {(suite / "dravik" / "dravik").string()};
-    program.WorkingFolder = (suite / "dravik").string();
-    const CaseKind &sample = kKinds[1]; // started on the sample case, as its sweep is
-    program.Description = sample.Description;
-    program.MainTitleStart = "Dravik";
-    program.StartUp = sample.StartUp;
-    program.DesktopRoot = folder / "desktop";
+    // Started on the sample case, as its sweep is.
+    const x11test::MenuSweepProgram program = SweptProgram(folder, kKinds[1]);
 
     // The type selector lies before the list (Alt+L); F twice there chooses the flight profiles,
     // whose page holds the Flight Track drop-down (Alt+K). The DAFIF import's dialog opens on its

@@ -38,6 +38,24 @@ void PrintTo(const DocumentKind &kind, std::ostream *out) {
     *out << kind.Name;
 }
 
+// The plotter as a sweep starts it: a copy of its folder in the sweep's folder, opened on the
+// kind's document, with its desktop and its virtual printer's files there too.
+x11test::MenuSweepProgram SweptProgram(const x11test::SweepFolder &folder, const DocumentKind &kind) {
+    const fs::path lumara = folder / "lumara";
+    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
+    x11test::MenuSweepProgram program;
+    program.Arguments = {(lumara / "lumara").string()};
+    if (*kind.Document)
+        program.Arguments.push_back((lumara / kind.Document).string());
+    program.WorkingFolder = lumara.string();
+    program.Description = kind.Description;
+    program.MainTitleStart = std::string("Lumara ") + LumaraVersion;
+    program.DesktopRoot = folder / "desktop";
+    program.Extra = {{"SONDREL_PRINT_FOLDER", folder / "prints"}};
+    fs::create_directories(folder / "prints");
+    return program;
+}
+
 class LumaraMenuSweep : public testing::TestWithParam<DocumentKind> {};
 
 TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
@@ -47,20 +65,7 @@ TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
         GTEST_SKIP() << why;
     x11test::SweepFolder folder;
     ASSERT_FALSE(folder.Path().empty());
-    const fs::path lumara = folder / "lumara";
-    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
-
-    x11test::MenuSweepProgram program;
-    program.Arguments = {(lumara / "lumara").string()};
-    if (*GetParam().Document)
-        program.Arguments.push_back((lumara / GetParam().Document).string());
-    program.WorkingFolder = lumara.string();
-    program.Description = GetParam().Description;
-    program.MainTitleStart = std::string("Lumara ") + LumaraVersion;
-    program.DesktopRoot = folder / "desktop";
-    // The virtual printer's files stay in the sweep's folder.
-    program.Extra = {{"SONDREL_PRINT_FOLDER", folder / "prints"}};
-    fs::create_directories(folder / "prints");
+    const x11test::MenuSweepProgram program = SweptProgram(folder, GetParam());
 
     const x11test::MenuSweepResult result = x11test::SweepMenus(*server, program);
     ASSERT_EQ(result.Broken, "");
@@ -87,16 +92,8 @@ TEST(LumaraMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBar
         GTEST_SKIP() << why;
     x11test::SweepFolder folder;
     ASSERT_FALSE(folder.Path().empty());
-    const fs::path lumara = folder / "lumara";
-    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), lumara, fs::copy_options::recursive);
-
-    x11test::MenuSweepProgram program;
-    const DocumentKind &plot = kKinds[2]; // started on the sample plot, as its sweep is
-    program.Arguments = {(lumara / "lumara").string(), (lumara / plot.Document).string()};
-    program.WorkingFolder = lumara.string();
-    program.Description = plot.Description;
-    program.MainTitleStart = std::string("Lumara ") + LumaraVersion;
-    program.DesktopRoot = folder / "desktop";
+    // Started on the sample plot, as its sweep is.
+    const x11test::MenuSweepProgram program = SweptProgram(folder, kKinds[2]);
 
     // Export to GIS opens on its format. In the grid combining tool Alt+G leads to the output
     // grid's name and Alt+M to the method.
