@@ -146,6 +146,11 @@ KVGIS_Point KVGIS_UTMToLongLatCoordinateSystemTransformationReference::Transform
         double f = std::exp(x / (A * K0));
         double g = 0.5 * (f - 1.0 / f);
         double temp = y / (A * K0);
+        // A northing beyond a pole along the meridian is taken as the pole, as on the ellipsoid:
+        // the closed form repeats every half turn, and read on it a far northing (2e8 m) would
+        // name a place near the equator.
+        if (std::fabs(temp) >= HalfPi)
+            return KVGIS_Point(Lon0 * KV_DegreesPerRadian, temp > 0 ? 90.0 : -90.0);
         double h = std::cos(temp);
         double con = std::sqrt((1.0 - h * h) / (1.0 + g * g));
         lat = U::asinz(con);

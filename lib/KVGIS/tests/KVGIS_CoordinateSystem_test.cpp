@@ -485,6 +485,19 @@ TEST(KVGIS_UTM, SphereUsesTheExactSphericalFormulas) {
     EXPECT_NEAR(fwd.Transform(KVGIS_Point(3, 45)).y, 6370997 * 0.9996 * 0.7853981633974483, 1e-6);
 }
 
+TEST(KVGIS_UTM, ANorthingBeyondThePoleIsThePoleOnTheSphereAndTheEllipsoid) {
+    // The sphere's closed form repeats every half turn of the meridian; a far northing names the
+    // pole it lies beyond, as the ellipsoid's series does, not a place found by wrapping round.
+    for (KVGIS_Ellipsoid_StandardType code : {KVGIS_Ellipsoid_Sphere, KVGIS_Ellipsoid_WGS84}) {
+        KVGIS_UTMToLongLatCoordinateSystemTransformationReference inv(31, 500000, 0, KVGIS_Ellipsoid(code));
+        for (double northing : {2e8, 1.1e7, -2e8, -1.1e7}) {
+            const KVGIS_Point p = inv.Transform(KVGIS_Point(600000, northing));
+            EXPECT_EQ(p.y, northing > 0 ? 90 : -90) << code << " " << northing;
+            EXPECT_NEAR(p.x, 3, 1e-12) << code << " " << northing;
+        }
+    }
+}
+
 TEST(KVGIS_UTM, InverseAtThePoleAndOnBadInput) {
     KVGIS_UTMToLongLatCoordinateSystemTransformationReference inv(31, 500000, 0,
                                                                   KVGIS_Ellipsoid(KVGIS_Ellipsoid_WGS84));
