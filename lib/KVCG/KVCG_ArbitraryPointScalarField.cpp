@@ -1351,7 +1351,22 @@ void KVCG_ArbitraryPointScalarFieldImp::TraceContour(const Reader &at, double L,
     unsigned char *const flags = TriangleFlags.Data();
     auto triangle = [triangles](VorTriangleIndex t) -> const VorTriangleType & { return triangles[t]; };
     auto flagsOf = [flags](VorTriangleIndex t) -> unsigned char & { return flags[t]; };
-    auto above = [&](VorTriangleIndex t, int k) { return at.Z(triangle(t).N[k]) > L; };
+    // Whether each node lies above the level, one bit a node, worked out once from the nodes in
+    // their order: the scan of every triangle then reads its corners' sides from a table of an
+    // eighth of a byte a node instead of each corner's value, which a lattice's nodes keep by key
+    // in an array many times larger than a cache.
+    const VorNodeIndex numNodes = Nodes.GetLength();
+    std::vector<uint64_t> aboveBits((size_t(numNodes) + 63) / 64, 0);
+    for (size_t w = 0; w < aboveBits.size(); ++w) {
+        const VorNodeIndex first = VorNodeIndex(w * 64), last = std::min(numNodes, first + 64);
+        uint64_t bits = 0;
+        for (VorNodeIndex n = first; n < last; ++n)
+            bits |= uint64_t(at.Z(n) > L) << (n - first);
+        aboveBits[w] = bits;
+    }
+    const uint64_t *const aboveWords = aboveBits.data();
+    auto nodeAbove = [aboveWords](VorNodeIndex n) { return (aboveWords[size_t(n) >> 6] >> (n & 63)) & 1; };
+    auto above = [&](VorTriangleIndex t, int k) { return nodeAbove(triangle(t).N[k]) != 0; };
     auto active = [&](VorTriangleIndex t, int e) { return (flagsOf(t) & EdgeBitTable1[e]) == 0; };
     auto crossing = [&](VorTriangleIndex t, int e) {
         const VorNodeIndex g = triangle(t).N[e], h = triangle(t).N[(e + 1) % 3];
