@@ -400,16 +400,25 @@ VorTriangleIndex KVCG_ArbitraryPointScalarFieldImp::Locate(const Reader &at, KVC
 
 namespace {
 
-// The checks of a point before it is inserted; false for one that is left out.
-bool AcceptablePoint(const KVCG_Point &XY, KVCG_Scalar Z, KVCG_Dist MaxUserCoord, KVCG_Scalar MinUserZ) {
-    if (KV_ProgressReportService_Update())
-        return false;
+// The checks of a point's location and value before it is inserted; false for one that is left out.
+bool AcceptableLocationAndValue(const KVCG_Point &XY, KVCG_Scalar Z, KVCG_Dist MaxUserCoord,
+                                KVCG_Scalar MinUserZ) {
     const bool inside = std::fabs(XY.x) < MaxUserCoord && std::fabs(XY.y) < MaxUserCoord;
     KV_AssertText(inside, "Abs (XY.X) < MaxUserCoord and Abs (XY.Y) < MaxUserCoord", SourceFile);
     KV_AssertText(std::fabs(Z) > MinUserZ, "Abs (Z) > MinUserZ", SourceFile);
     // A point outside the box would fall among the frame nodes and break the triangulation.
     return inside && std::isfinite(Z);
 }
+
+// The checks of a point before it is inserted, a cancelled operation's first; false for one that is
+// left out.
+bool AcceptablePoint(const KVCG_Point &XY, KVCG_Scalar Z, KVCG_Dist MaxUserCoord, KVCG_Scalar MinUserZ) {
+    return !KV_ProgressReportService_Update() && AcceptableLocationAndValue(XY, Z, MaxUserCoord, MinUserZ);
+}
+
+// How many records ahead a pass that reads records in no order a cache can follow asks for the
+// ones it will read: enough misses in flight to hide the memory's latency.
+constexpr size_t PrefetchDistance = 64;
 
 // Below this many held-back points the insertion goes one by one, as for a point added on its own.
 constexpr size_t MinPointsForSpatialOrder = 64;
@@ -473,23 +482,37 @@ void SortByUpperHalf(std::vector<uint64_t> &keys) {
     }
 }
 
-// The indices of the count points (the k-th at location(k)) in the order of the Hilbert curve;
-// points in one cell keep their order.
-template <class Location> std::vector<uint32_t> HilbertInsertionOrder(size_t count, Location &&location) {
-    const KVCG_Point first = location(0);
-    double minX = first.x, maxX = minX, minY = first.y, maxY = minY;
-    for (size_t k = 0; k < count; ++k) {
-        const KVCG_Point p = location(k);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+// The extent of a set of points: the box from the first point on, stretched to each point in turn.
+struct PointExtent {
+    double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+    bool Empty = true;
+    void Add(const KVCG_Point &p) {
+        if (Empty) {
+            MinX = MaxX = p.x;
+            MinY = MaxY = p.y;
+            Empty = false;
+        }
+        MinX = std::min(MinX, p.x);
+        MaxX = std::max(MaxX, p.x);
+        MinY = std::min(MinY, p.y);
+        MaxY = std::max(MaxY, p.y);
     }
+};
+
+// The indices of the count points (the k-th at location(k)) of the given extent in the order of
+// the Hilbert curve; points in one cell keep their order. prefetch(k) asks for point k's location
+// ahead of its reading.
+template <class Location, class Prefetch>
+std::vector<uint32_t> HilbertInsertionOrder(size_t count, const PointExtent &extent, Location &&location,
+                                            Prefetch &&prefetch) {
+    const double minX = extent.MinX, maxX = extent.MaxX, minY = extent.MinY, maxY = extent.MaxY;
     const double side = std::max(maxX - minX, maxY - minY);
     const double cells = double((1u << HilbertOrder) - 1);
     const double scale = side > 0 ? cells / side : 0;
     std::vector<uint64_t> keys(count);
     for (size_t i = 0; i < count; ++i) {
+        if (i + PrefetchDistance < count)
+            prefetch(i + PrefetchDistance);
         const auto cell = [&](double v, double origin) {
             return uint32_t(std::clamp((v - origin) * scale, 0.0, cells));
         };
@@ -504,20 +527,51 @@ template <class Location> std::vector<uint32_t> HilbertInsertionOrder(size_t cou
     return order;
 }
 
-// Moves the record at(k) to at(order[k]) for every k, in place. The permutation's cycles are
-// followed by several chains at once, each carrying one record from its start to the next chain's
-// start, so that the cache misses of one chain overlap another's: a large permutation visits its
-// records in no order a cache can follow. Every position not yet reached holds its own record; a
-// chain that reaches a start (whose record its own chain took) leaves its record there and ends.
-template <class At> void MoveAlongPermutation(const std::vector<uint32_t> &order, At &&at) {
-    using Record = std::remove_reference_t<decltype(at(0))>;
+// The same for points read in an order a cache follows, their extent worked out first.
+template <class Location> std::vector<uint32_t> HilbertInsertionOrder(size_t count, Location &&location) {
+    PointExtent extent;
+    for (size_t k = 0; k < count; ++k)
+        extent.Add(location(k));
+    return HilbertInsertionOrder(count, extent, location, [](size_t) {});
+}
+
+// One bit for each of a run of positions, in words whose addresses can be asked for ahead.
+class PositionBits {
+public:
+    explicit PositionBits(size_t count) : Words((count + 63) / 64, 0) {}
+    bool operator[](size_t k) const { return (Words[k >> 6] >> (k & 63)) & 1; }
+    void Set(size_t k) { Words[k >> 6] |= uint64_t(1) << (k & 63); }
+    void Prefetch(size_t k) const { __builtin_prefetch(Words.data() + (k >> 6)); }
+
+private:
+    std::vector<uint64_t> Words;
+};
+
+// Moves the record load(k) to store(order[k], record) for every k, in place. The permutation's
+// cycles are followed by several chains at once, each carrying one record from its start to the next
+// chain's start, so that the cache misses of one chain overlap another's: a large permutation visits
+// its records in no order a cache can follow. A chain asks for what its next step reads (the record
+// it displaces, where that one goes, the marks) a whole round of the chains ahead. Every position not
+// yet reached holds its own record; a chain that reaches a start (whose record its own chain took)
+// leaves its record there and ends.
+template <class Load, class Store, class Prefetch>
+void MoveAlongPermutation(const std::vector<uint32_t> &order, Load &&load, Store &&store,
+                          Prefetch &&prefetch) {
+    using Record = decltype(load(size_t(0)));
     const size_t n = order.size();
-    std::vector<bool> placed(n, false), start(n, false);
+    PositionBits placed(n), start(n);
     struct Chain {
-        size_t Position;
+        // Where the carried record goes.
+        size_t Next;
         Record Carried;
     };
-    constexpr size_t Lanes = 16;
+    auto ahead = [&](size_t d) {
+        prefetch(d);
+        __builtin_prefetch(order.data() + d);
+        placed.Prefetch(d);
+        start.Prefetch(d);
+    };
+    constexpr size_t Lanes = 32;
     Chain chains[Lanes];
     size_t active = 0, cursor = 0;
     for (;;) {
@@ -525,22 +579,26 @@ template <class At> void MoveAlongPermutation(const std::vector<uint32_t> &order
             const size_t s = cursor++;
             if (placed[s])
                 continue;
-            start[s] = true;
-            chains[active++] = {s, at(s)};
+            start.Set(s);
+            chains[active++] = {order[s], load(s)};
+            ahead(order[s]);
         }
         if (active == 0)
             return;
         for (size_t c = 0; c < active;) {
             Chain &chain = chains[c];
-            const size_t d = order[chain.Position];
-            placed[d] = true;
+            const size_t d = chain.Next;
+            placed.Set(d);
             if (start[d]) {
-                at(d) = chain.Carried;
+                store(d, chain.Carried);
                 chains[c] = chains[--active];
                 continue;
             }
-            std::swap(chain.Carried, at(d));
-            chain.Position = d;
+            const Record displaced = load(d);
+            store(d, chain.Carried);
+            chain.Carried = displaced;
+            chain.Next = order[d];
+            ahead(chain.Next);
             ++c;
         }
     }
@@ -587,6 +645,21 @@ int32_t KVCG_APSFNodeStore::AppendKey(uint32_t key) {
         Locations.push_back(Lattice->LocationOf(key));
     Keys.push_back(key);
     return GetLength() - 1;
+}
+
+void KVCG_APSFNodeStore::AppendKeys(const std::vector<uint32_t> &keys, const std::vector<uint32_t> &order) {
+    KV_AssertText(Lattice != nullptr, "a node store on a lattice", SourceFile);
+    Reserve(GetLength() + int32_t(order.size()));
+    // The keys are read in the order given, which jumps about their array; the lattice's locations
+    // of the keys in that order lie near each other.
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + PrefetchDistance < order.size())
+            __builtin_prefetch(keys.data() + order[k + PrefetchDistance]);
+        const uint32_t key = keys[order[k]];
+        if (!Axes)
+            Locations.push_back(Lattice->LocationOf(key));
+        Keys.push_back(key);
+    }
 }
 
 void KVCG_APSFNodeStore::Set(int32_t Index, const VorNodeType &node) {
@@ -638,13 +711,39 @@ void KVCG_APSFNodeStore::ReverseFrom(int32_t First) {
 
 void KVCG_APSFNodeStore::Permute(int32_t First, const std::vector<uint32_t> &order) {
     KV_Assert(First >= NumFrame, SourceFile);
-    if (!Axes)
-        MoveAlongPermutation(order, [&](size_t k) -> KVCG_Point & { return Locations[size_t(First) + k]; });
-    if (Lattice)
-        MoveAlongPermutation(order,
-                             [&](size_t k) -> uint32_t & { return Keys[size_t(First - NumFrame) + k]; });
+    // A node's record moves whole, its location with its key or value, in one pass.
+    KVCG_Point *const locations = Axes ? nullptr : Locations.data() + First;
+    KVCG_Scalar *const zs = Lattice ? nullptr : Zs.data() + First;
+    uint32_t *const keys = Lattice ? Keys.data() + (First - NumFrame) : nullptr;
+    if (Axes)
+        MoveAlongPermutation(
+            order, [&](size_t k) { return keys[k]; }, [&](size_t k, uint32_t key) { keys[k] = key; },
+            [&](size_t k) { __builtin_prefetch(keys + k); });
+    else if (Lattice)
+        MoveAlongPermutation(
+            order, [&](size_t k) { return std::pair<KVCG_Point, uint32_t>(locations[k], keys[k]); },
+            [&](size_t k, const std::pair<KVCG_Point, uint32_t> &r) {
+                locations[k] = r.first;
+                keys[k] = r.second;
+            },
+            [&](size_t k) {
+                __builtin_prefetch(locations + k);
+                __builtin_prefetch(keys + k);
+            });
     else
-        MoveAlongPermutation(order, [&](size_t k) -> KVCG_Scalar & { return Zs[size_t(First) + k]; });
+        MoveAlongPermutation(
+            order,
+            [&](size_t k) {
+                return VorNodeType{locations[k], zs[k]};
+            },
+            [&](size_t k, const VorNodeType &r) {
+                locations[k] = r.Location;
+                zs[k] = r.Z;
+            },
+            [&](size_t k) {
+                __builtin_prefetch(locations + k);
+                __builtin_prefetch(zs + k);
+            });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -685,11 +784,16 @@ void KVCG_ArbitraryPointScalarFieldImp::DeferLatticeNode(int32_t i, int32_t j) {
     if (!located)
         return;
     const uint32_t key = Lattice->KeyOf(i, j);
-    const VorNodeType node = Lattice->NodeAt(key);
     // Once the nodes are whole, the node is a point like any other.
-    if (!Nodes.OnLattice())
+    if (!Nodes.OnLattice()) {
+        const VorNodeType node = Lattice->NodeAt(key);
         DeferPoint(node.Location, node.Z);
-    else if (AcceptablePoint(node.Location, node.Z, MaxUserCoord, MinUserZ))
+        return;
+    }
+    // The node's location and value are checked when the nodes held back go in, in the order
+    // added (AddLatticeNodes): the nodes come in an order that jumps about the lattice, and a pass
+    // over them reads the lattice ahead of its checks.
+    if (!KV_ProgressReportService_Update())
         PendingKeys.push_back(key);
 }
 
@@ -738,6 +842,21 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoints(std::vector<PendingPointType> 
 }
 
 void KVCG_ArbitraryPointScalarFieldImp::AddLatticeNodes(std::vector<uint32_t> keys) {
+    const KVCG_APSFLattice &lattice = *Lattice;
+    // The checks of a location and a value that AddPoint makes, in the order the nodes came (the
+    // node at PrefetchDistance on asked for ahead); the extent of those kept.
+    PointExtent extent;
+    size_t kept = 0;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k + PrefetchDistance < keys.size())
+            lattice.Prefetch(keys[k + PrefetchDistance]);
+        const VorNodeType node = lattice.NodeAt(keys[k]);
+        if (!AcceptableLocationAndValue(node.Location, node.Z, MaxUserCoord, MinUserZ))
+            continue;
+        extent.Add(node.Location);
+        keys[kept++] = keys[k];
+    }
+    keys.resize(kept);
     if (keys.size() < MinPointsForSpatialOrder) {
         for (const uint32_t key : keys) {
             const VorNodeIndex n = Nodes.AppendKey(key);
@@ -746,13 +865,11 @@ void KVCG_ArbitraryPointScalarFieldImp::AddLatticeNodes(std::vector<uint32_t> ke
         }
         return;
     }
-    const KVCG_APSFLattice &lattice = *Lattice;
-    const std::vector<uint32_t> order =
-        HilbertInsertionOrder(keys.size(), [&](size_t k) { return lattice.LocationOf(keys[k]); });
+    const std::vector<uint32_t> order = HilbertInsertionOrder(
+        keys.size(), extent, [&](size_t k) { return lattice.LocationOf(keys[k]); },
+        [&](size_t k) { lattice.Prefetch(keys[k], false); });
     const VorNodeIndex First = Nodes.GetLength();
-    Nodes.Reserve(First + VorNodeIndex(keys.size()));
-    for (const uint32_t k : order)
-        Nodes.AppendKey(keys[k]);
+    Nodes.AppendKeys(keys, order);
     std::vector<uint32_t>().swap(keys);
     // Before the triangles are made, once every node is in.
     ReleaseLatticeLocations();
@@ -1351,7 +1468,22 @@ void KVCG_ArbitraryPointScalarFieldImp::TraceContour(const Reader &at, double L,
     unsigned char *const flags = TriangleFlags.Data();
     auto triangle = [triangles](VorTriangleIndex t) -> const VorTriangleType & { return triangles[t]; };
     auto flagsOf = [flags](VorTriangleIndex t) -> unsigned char & { return flags[t]; };
-    auto above = [&](VorTriangleIndex t, int k) { return at.Z(triangle(t).N[k]) > L; };
+    // Whether each node lies above the level, one bit a node, worked out once from the nodes in
+    // their order: the scan of every triangle then reads its corners' sides from a table of an
+    // eighth of a byte a node instead of each corner's value, which a lattice's nodes keep by key
+    // in an array many times larger than a cache.
+    const VorNodeIndex numNodes = Nodes.GetLength();
+    std::vector<uint64_t> aboveBits((size_t(numNodes) + 63) / 64, 0);
+    for (size_t w = 0; w < aboveBits.size(); ++w) {
+        const VorNodeIndex first = VorNodeIndex(w * 64), last = std::min(numNodes, first + 64);
+        uint64_t bits = 0;
+        for (VorNodeIndex n = first; n < last; ++n)
+            bits |= uint64_t(at.Z(n) > L) << (n - first);
+        aboveBits[w] = bits;
+    }
+    const uint64_t *const aboveWords = aboveBits.data();
+    auto nodeAbove = [aboveWords](VorNodeIndex n) { return (aboveWords[size_t(n) >> 6] >> (n & 63)) & 1; };
+    auto above = [&](VorTriangleIndex t, int k) { return nodeAbove(triangle(t).N[k]) != 0; };
     auto active = [&](VorTriangleIndex t, int e) { return (flagsOf(t) & EdgeBitTable1[e]) == 0; };
     auto crossing = [&](VorTriangleIndex t, int e) {
         const VorNodeIndex g = triangle(t).N[e], h = triangle(t).N[(e + 1) % 3];

@@ -107,6 +107,15 @@ struct KVCG_APSFLattice {
         return Values.GetElements()[AxisCell(key, size_t(Values.GetNJ()))];
     }
     VorNodeType NodeAt(uint32_t key) const { return {LocationOf(key), ValueOf(key)}; }
+    // Asks the cache for the location of the node of the key, and its value too unless told not to,
+    // ahead of their reading.
+    void Prefetch(uint32_t key, bool withValue = true) const {
+        if (!AlongAxes())
+            __builtin_prefetch(Locations.data() + key);
+        if (withValue)
+            __builtin_prefetch(Values.GetElements() +
+                               (AlongAxes() ? AxisCell(key, size_t(Values.GetNJ())) : size_t(key)));
+    }
 };
 
 // How a node store holds the nodes after the frame's: whole (location and value each), by key into
@@ -208,6 +217,8 @@ public:
     int32_t Append(const VorNodeType &node);
     // A new node at the end, the lattice's node of the given key.
     int32_t AppendKey(uint32_t key);
+    // The lattice's nodes of keys[order[0]], keys[order[1]] ... appended in that order.
+    void AppendKeys(const std::vector<uint32_t> &keys, const std::vector<uint32_t> &order);
     void Set(int32_t Index, const VorNodeType &node);
     void Reserve(int32_t Count);
     // Drops the nodes from Count on.

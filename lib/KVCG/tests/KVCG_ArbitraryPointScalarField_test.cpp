@@ -641,6 +641,8 @@ struct LatticeCase {
     // A cell that lies where another does (the field drops it as a duplicate point).
     bool Duplicate;
     bool AlongAxes = false;
+    // Cells added whose values are infinite (the field leaves them out, as it does such points).
+    std::vector<std::pair<int32_t, int32_t>> Infinite = {};
 };
 
 KVCG_APSFLattice BentLattice(const LatticeCase &c) {
@@ -649,6 +651,8 @@ KVCG_APSFLattice BentLattice(const LatticeCase &c) {
     for (int32_t i = 0; i < c.Side; ++i)
         for (int32_t j = 0; j < c.Side; ++j)
             lattice.Values(i, j) = std::sin(i / 3.7) * std::cos(j / 2.9) * 40 + 0.25 * i;
+    for (const auto &[i, j] : c.Infinite)
+        lattice.Values(i, j) = (i + j) % 2 ? HUGE_VAL : -HUGE_VAL;
     if (c.AlongAxes) {
         for (int32_t i = 0; i < c.Side; ++i)
             lattice.X.push_back(10.0 * i + 0.001 * i * i);
@@ -715,6 +719,9 @@ const LatticeCase LatticeCases[] = {
     {"small_along_axes", 5, {{0, 0}}, false, true},
     {"large_along_axes", 40, {{20, 20}, {3, 39}}, false, true},
     {"along_axes_duplicate_column", 30, {}, true, true},
+    {"small_infinite", 6, {}, false, false, {{1, 1}, {4, 3}}},
+    {"large_infinite", 40, {{7, 7}}, false, false, {{0, 0}, {12, 31}, {39, 39}}},
+    {"large_along_axes_infinite", 40, {}, false, true, {{20, 21}, {0, 39}}},
 };
 } // namespace
 
