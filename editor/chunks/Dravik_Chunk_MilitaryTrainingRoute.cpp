@@ -10,6 +10,7 @@
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
+#include "Dravik_PointLabelFields.h"
 
 #include "KVCG_PolygonBinOp.h"
 #include "KVCG_TurtleCursor.h"
@@ -234,28 +235,8 @@ const KV_FieldList<Segment> &Segment::GetFieldList() {
         l.Add("Notes", &Segment::Notes, PointText, KV_String(), hashed)
             .Label("Notes")
             .WrittenWhen([](const Segment &s) { return !s.Notes.IsEmpty(); });
-        const auto placedByHand = [](const Segment &s) { return s.LabelLocation != LabelLocation_Default; };
-        l.Add("LabelLocation", &Segment::LabelLocation,
-              PointChoice<LabelLocationType, LabelLocation_Default, LabelLocation_Manual>(),
-              LabelLocation_Default, hashed)
-            .WrittenWhen(placedByHand);
-        l.Add(
-             "ManualLabelLocation_Distance", &Segment::ManualLabelLocation_Distance, PointNumber,
-             [](const Segment &) { return Dravik_GetDefaultManualLabelDistance(); }, hashed)
-            .Limits(Dravik_GetMinManualLabelDistance(), Dravik_GetMaxManualLabelDistance())
-            .WrittenWhen(placedByHand);
-        l.Add("ManualLabelLocation_Direction", &Segment::ManualLabelLocation_Direction, PointNumber, 0.0,
-              hashed)
-            .Limits(Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection())
-            .WrittenWhen(placedByHand);
-        l.Add("LabelTextMethod", &Segment::LabelTextMethod,
-              PointChoice<LabelTextMethodType, LabelText_Default, LabelText_Manual>(), LabelText_Default,
-              hashed)
-            .WrittenWhen([](const Segment &s) { return s.LabelTextMethod != LabelText_Default; });
-        l.Add("ManualLabelText", &Segment::ManualLabelText, PointText, KV_String(), hashed)
-            .WrittenWhen([](const Segment &s) {
-                return s.LabelTextMethod != LabelText_Default && !s.ManualLabelText.IsEmpty();
-            });
+        Dravik_AddPointLabelFields<Segment, LabelText_Default, LabelText_Manual>(l, PointNumber, PointText,
+                                                                                 hashed);
     });
     return list;
 }
