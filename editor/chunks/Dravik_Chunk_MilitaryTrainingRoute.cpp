@@ -151,19 +151,11 @@ Dravik_MilitaryTrainingRouteSegment::Dravik_MilitaryTrainingRouteSegment()
 }
 
 void Dravik_MilitaryTrainingRouteSegment::SetMapOptionsToDefault() {
-    LabelLocation = LabelLocation_Default;
-    ManualLabelLocation_Distance = Dravik_GetDefaultManualLabelDistance();
-    ManualLabelLocation_Direction = 0.0;
-    LabelTextMethod = LabelText_Default;
-    ManualLabelText = KV_String();
+    GetMapOptionFieldList().SetToDefaults(*this);
 }
 
 void Dravik_MilitaryTrainingRouteSegment::SetMapOptions(const Dravik_MilitaryTrainingRouteSegment &other) {
-    LabelLocation = other.LabelLocation;
-    ManualLabelLocation_Distance = other.ManualLabelLocation_Distance;
-    ManualLabelLocation_Direction = other.ManualLabelLocation_Direction;
-    LabelTextMethod = other.LabelTextMethod;
-    ManualLabelText = other.ManualLabelText;
+    GetMapOptionFieldList().Copy(*this, other);
 }
 
 namespace {
@@ -237,6 +229,15 @@ const KV_FieldList<Segment> &Segment::GetFieldList() {
             .WrittenWhen([](const Segment &s) { return !s.Notes.IsEmpty(); });
         Dravik_AddPointLabelFields<Segment, LabelText_Default, LabelText_Manual>(l, PointNumber, PointText,
                                                                                  hashed);
+    });
+    return list;
+}
+
+// The same declarations as the point's list ends with, in a list of their own that the map copies.
+const KV_FieldList<Segment> &Segment::GetMapOptionFieldList() {
+    static const KV_FieldList<Segment> list(nullptr, Dravik_ThrowDamagedField, [](KV_FieldList<Segment> &l) {
+        Dravik_AddPointLabelFields<Segment, LabelText_Default, LabelText_Manual>(
+            l, PointNumber, PointText, KV_FieldChecksum_UndoAndFull);
     });
     return list;
 }

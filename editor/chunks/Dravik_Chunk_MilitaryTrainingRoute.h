@@ -54,7 +54,7 @@ public:
     DRAVIK_ROUTE_SEGMENT_FIELD(KV_String, ManualLabelText)
 #undef DRAVIK_ROUTE_SEGMENT_FIELD
 
-    // The five label fields.
+    // The map options: the label's fields, as GetMapOptionFieldList declares them.
     void SetMapOptionsToDefault();
     void SetMapOptions(const Dravik_MilitaryTrainingRouteSegment &other);
 
@@ -62,6 +62,9 @@ public:
     // hash, the case check's limits and the route page's inputs all read them. The notes are
     // written when there are any; the label's fields come last, as written only when set.
     static const KV_FieldList<Dravik_MilitaryTrainingRouteSegment> &GetFieldList();
+    // The label's fields (Dravik_AddPointLabelFields) as the point's list ends with them, in a
+    // list of their own.
+    static const KV_FieldList<Dravik_MilitaryTrainingRouteSegment> &GetMapOptionFieldList();
 
 private:
     template <class Point, typename Point::LabelTextMethodType DefaultText,

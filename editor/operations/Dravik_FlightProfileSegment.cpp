@@ -172,6 +172,15 @@ const KV_FieldList<Dravik_FlightProfileSegment> &Dravik_FlightProfileSegment::Ge
     return GetStoredFields().List;
 }
 
+// The same declarations as the point's list ends with, in a list of their own that the map copies.
+const KV_FieldList<Dravik_FlightProfileSegment> &Dravik_FlightProfileSegment::GetMapOptionFieldList() {
+    static const KV_FieldList<Segment> list(nullptr, Dravik_ThrowDamagedField, [](KV_FieldList<Segment> &l) {
+        Dravik_AddPointLabelFields<Segment, LabelTextMethod_Default, LabelTextMethod_Manual>(
+            l, KV_FieldKind_Double, KV_FieldKind_Text, KV_FieldChecksum_UndoAndFull);
+    });
+    return list;
+}
+
 uint32_t Dravik_FlightProfileSegmentFieldOfKey(const KV_String &key) {
     const Segment::StoredFields::Field *stored = Segment::GetStoredFields().Find(key);
     return stored ? stored->Bit : 0;
@@ -193,15 +202,11 @@ double Dravik_FlightProfileSegment::GetAngleOfAttackToUse(const KV_String &aircr
 }
 
 void Dravik_FlightProfileSegment::SetMapOptionsToDefault() {
-    SetMapOptions(Dravik_FlightProfileSegment());
+    GetMapOptionFieldList().SetToDefaults(*this);
 }
 
 void Dravik_FlightProfileSegment::SetMapOptions(const Dravik_FlightProfileSegment &other) {
-    LabelLocation = other.LabelLocation;
-    ManualLabelLocation_Distance = other.ManualLabelLocation_Distance;
-    ManualLabelLocation_Direction = other.ManualLabelLocation_Direction;
-    LabelTextMethod = other.LabelTextMethod;
-    ManualLabelText = other.ManualLabelText;
+    GetMapOptionFieldList().Copy(*this, other);
 }
 
 uint32_t Dravik_FlightProfileSegment::GetFields(Dravik_Chunk_FlightProfileClassType profileClass) {

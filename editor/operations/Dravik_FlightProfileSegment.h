@@ -101,7 +101,7 @@ public:
     double GetYawAngleToUse(const KV_String &aircraft) const;
     double GetAngleOfAttackToUse(const KV_String &aircraft) const;
 
-    // The five label fields.
+    // The map options: the label's fields, as GetMapOptionFieldList declares them.
     void SetMapOptionsToDefault();
     void SetMapOptions(const Dravik_FlightProfileSegment &other);
 
@@ -110,6 +110,9 @@ public:
     // check's limits walk them. The notes are written when there are any, within the class's mask;
     // the label's fields come last, as written only when set, whatever the class.
     static const KV_FieldList<Dravik_FlightProfileSegment> &GetFieldList();
+    // The label's fields (Dravik_AddPointLabelFields) as the point's list ends with them, in a
+    // list of their own.
+    static const KV_FieldList<Dravik_FlightProfileSegment> &GetMapOptionFieldList();
     // The point's fields each with the bit of the class's field mask that stores it (0 for the
     // label's, stored whatever the class), in list order; opaque outside the point's own unit.
     struct StoredFields;
