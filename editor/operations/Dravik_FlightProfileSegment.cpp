@@ -74,7 +74,7 @@ const KV_FieldKind<Dravik_NoisefilePowerSettingToken> PowerKind{
     [](KV_RegistryFolder *f, const KV_String &k, const Dravik_NoisefilePowerSettingToken &v) {
         Dravik_SetNoisefilePowerSettingToken(f, k, v);
     },
-    // A key that holds no folder leaves the power as it was.
+    // A key that holds no folder reads as the default power.
     [](const KV_RegistryFolder *f, const KV_String &k, const Dravik_NoisefilePowerSettingToken &d) {
         const KV_RegistryFolder *power = f->GetFolderIfExists(k);
         return power ? Dravik_ReadNoisefilePowerSettingToken(*power, k) : d;
