@@ -10,6 +10,7 @@
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
+#include "Dravik_PointLabelFields.h"
 
 #include "KVCG_PolygonBinOp.h"
 #include "KVCG_TurtleCursor.h"
@@ -150,19 +151,11 @@ Dravik_MilitaryTrainingRouteSegment::Dravik_MilitaryTrainingRouteSegment()
 }
 
 void Dravik_MilitaryTrainingRouteSegment::SetMapOptionsToDefault() {
-    LabelLocation = LabelLocation_Default;
-    ManualLabelLocation_Distance = Dravik_GetDefaultManualLabelDistance();
-    ManualLabelLocation_Direction = 0.0;
-    LabelTextMethod = LabelText_Default;
-    ManualLabelText = KV_String();
+    GetMapOptionFieldList().SetToDefaults(*this);
 }
 
 void Dravik_MilitaryTrainingRouteSegment::SetMapOptions(const Dravik_MilitaryTrainingRouteSegment &other) {
-    LabelLocation = other.LabelLocation;
-    ManualLabelLocation_Distance = other.ManualLabelLocation_Distance;
-    ManualLabelLocation_Direction = other.ManualLabelLocation_Direction;
-    LabelTextMethod = other.LabelTextMethod;
-    ManualLabelText = other.ManualLabelText;
+    GetMapOptionFieldList().Copy(*this, other);
 }
 
 namespace {
@@ -234,28 +227,17 @@ const KV_FieldList<Segment> &Segment::GetFieldList() {
         l.Add("Notes", &Segment::Notes, PointText, KV_String(), hashed)
             .Label("Notes")
             .WrittenWhen([](const Segment &s) { return !s.Notes.IsEmpty(); });
-        const auto placedByHand = [](const Segment &s) { return s.LabelLocation != LabelLocation_Default; };
-        l.Add("LabelLocation", &Segment::LabelLocation,
-              PointChoice<LabelLocationType, LabelLocation_Default, LabelLocation_Manual>(),
-              LabelLocation_Default, hashed)
-            .WrittenWhen(placedByHand);
-        l.Add(
-             "ManualLabelLocation_Distance", &Segment::ManualLabelLocation_Distance, PointNumber,
-             [](const Segment &) { return Dravik_GetDefaultManualLabelDistance(); }, hashed)
-            .Limits(Dravik_GetMinManualLabelDistance(), Dravik_GetMaxManualLabelDistance())
-            .WrittenWhen(placedByHand);
-        l.Add("ManualLabelLocation_Direction", &Segment::ManualLabelLocation_Direction, PointNumber, 0.0,
-              hashed)
-            .Limits(Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection())
-            .WrittenWhen(placedByHand);
-        l.Add("LabelTextMethod", &Segment::LabelTextMethod,
-              PointChoice<LabelTextMethodType, LabelText_Default, LabelText_Manual>(), LabelText_Default,
-              hashed)
-            .WrittenWhen([](const Segment &s) { return s.LabelTextMethod != LabelText_Default; });
-        l.Add("ManualLabelText", &Segment::ManualLabelText, PointText, KV_String(), hashed)
-            .WrittenWhen([](const Segment &s) {
-                return s.LabelTextMethod != LabelText_Default && !s.ManualLabelText.IsEmpty();
-            });
+        Dravik_AddPointLabelFields<Segment, LabelText_Default, LabelText_Manual>(l, PointNumber, PointText,
+                                                                                 hashed);
+    });
+    return list;
+}
+
+// The same declarations as the point's list ends with, in a list of their own that the map copies.
+const KV_FieldList<Segment> &Segment::GetMapOptionFieldList() {
+    static const KV_FieldList<Segment> list(nullptr, Dravik_ThrowDamagedField, [](KV_FieldList<Segment> &l) {
+        Dravik_AddPointLabelFields<Segment, LabelText_Default, LabelText_Manual>(
+            l, PointNumber, PointText, KV_FieldChecksum_UndoAndFull);
     });
     return list;
 }

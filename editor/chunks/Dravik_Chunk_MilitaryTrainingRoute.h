@@ -54,17 +54,24 @@ public:
     DRAVIK_ROUTE_SEGMENT_FIELD(KV_String, ManualLabelText)
 #undef DRAVIK_ROUTE_SEGMENT_FIELD
 
-    // The five label fields.
+    // The map options: the label's fields, as GetMapOptionFieldList declares them.
     void SetMapOptionsToDefault();
     void SetMapOptions(const Dravik_MilitaryTrainingRouteSegment &other);
 
     // The point's fields, declared once in file and hashing order: the writer, the reader, the
     // hash, the case check's limits and the route page's inputs all read them. The notes are
-    // written when there are any, the label's place when it is placed by hand, its text method
-    // when it is not the default and its text when that method has one.
+    // written when there are any; the label's fields come last, as written only when set.
     static const KV_FieldList<Dravik_MilitaryTrainingRouteSegment> &GetFieldList();
+    // The label's fields (Dravik_AddPointLabelFields) as the point's list ends with them, in a
+    // list of their own.
+    static const KV_FieldList<Dravik_MilitaryTrainingRouteSegment> &GetMapOptionFieldList();
 
 private:
+    template <class Point, typename Point::LabelTextMethodType DefaultText,
+              typename Point::LabelTextMethodType ManualText>
+    friend void Dravik_AddPointLabelFields(KV_FieldList<Point> &, const KV_FieldKind<double> &,
+                                           const KV_FieldKind<KV_String> &, uint8_t);
+
     KV_Point<double> Location;
     double TurnRadius;
     double LeftWidth;

@@ -6,6 +6,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_FolderWalk.h"
 #include "Dravik_Model.h"
+#include "Dravik_PointLabelFields.h"
 
 #include "KV_Assert.h"
 #include "KV_Registry.h"
@@ -57,79 +58,8 @@ double AngleToUse(double stored, const KV_String &aircraft) {
     return stored;
 }
 
-// The double fields stored after the airspeed, in the order they are written: bit, key, accessors,
-// and the limits the profile page holds the field to.
-struct DoubleFieldType {
-    uint32_t Bit;
-    KV_String Key;
-    const double &(Segment::*Get)() const;
-    void (Segment::*Set)(const double &);
-    double (*Minimum)();
-    double (*Maximum)();
-};
-
-// The keys of a point's folder, made once: a profile reads and writes them for every point.
-struct SegmentKeys {
-    KV_String Distance{"Distance"}, Altitude{"Altitude"}, Power{"Power"},
-        OrvatPowerSetting{"OrvatPowerSetting"}, OrvatAircraftConfiguration{"OrvatAircraftConfiguration"},
-        Airspeed{"Airspeed"}, Notes{"Notes"}, LabelLocation{"LabelLocation"},
-        ManualLabelLocation_Distance{"ManualLabelLocation_Distance"},
-        ManualLabelLocation_Direction{"ManualLabelLocation_Direction"}, LabelTextMethod{"LabelTextMethod"},
-        ManualLabelText{"ManualLabelText"};
-    DoubleFieldType AttitudeFields[7] = {
-        {Segment::Field_YawAngle, "YawAngle", &Segment::GetYawAngle, &Segment::SetYawAngle,
-         Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle},
-        {Segment::Field_AngleOfAttack, "AngleOfAttack", &Segment::GetAngleOfAttack,
-         &Segment::SetAngleOfAttack, Dravik_GetMinAngleOfAttack, Dravik_GetMaxAngleOfAttack},
-        {Segment::Field_RollAngle, "RollAngle", &Segment::GetRollAngle, &Segment::SetRollAngle,
-         Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle},
-        {Segment::Field_NacelleAngle, "NacelleAngle", &Segment::GetNacelleAngle, &Segment::SetNacelleAngle,
-         Dravik_GetMinNacelleAngle, Dravik_GetMaxNacelleAngle},
-        {Segment::Field_ThrustVectorAngle, "ThrustVectorAngle", &Segment::GetThrustVectorAngle,
-         &Segment::SetThrustVectorAngle, Dravik_GetMinThrustVectorAngle, Dravik_GetMaxThrustVectorAngle},
-        {Segment::Field_LeftDispersionWidth, "LeftDispersionWidth", &Segment::GetLeftDispersionWidth,
-         &Segment::SetLeftDispersionWidth, Dravik_GetMinTrackDistance, Dravik_GetMaxTrackDistance},
-        {Segment::Field_RightDispersionWidth, "RightDispersionWidth", &Segment::GetRightDispersionWidth,
-         &Segment::SetRightDispersionWidth, Dravik_GetMinTrackDistance, Dravik_GetMaxTrackDistance},
-    };
-};
-
-const SegmentKeys &Keys() {
-    static const SegmentKeys keys;
-    return keys;
-}
-
-// What a key of a point's folder holds, for the one walk over the folder's items that reading a
-// point makes: a point stores only the fields of its profile's class, so asking the folder for
-// every field it might hold would mostly ask for keys it lacks.
-enum class StoredSegmentField : uint8_t {
-    Distance,
-    Altitude,
-    Power,
-    OrvatPowerSetting,
-    Attitude,
-    Notes,
-    OrvatAircraftConfiguration,
-    Airspeed,
-    LabelLocation,
-    ManualLabelLocation_Distance,
-    ManualLabelLocation_Direction,
-    LabelTextMethod,
-    ManualLabelText,
-};
-
-struct StoredSegmentKey {
-    const KV_String *Key;
-    StoredSegmentField Field;
-    // The point's field (Segment::FieldType) the key holds; 0 for the map label's keys.
-    uint32_t Bit = 0;
-    // The accessors of an attitude field; null for the others.
-    const DoubleFieldType *Attitude = nullptr;
-    // The key's length with its first and last characters, which tell nearly every two keys apart
-    // before their texts are compared.
-    uint64_t Signature = 0;
-};
-
+// The key's length with its first and last characters, which tell nearly every two keys apart
+// before their texts are compared.
 uint64_t SignatureOf(const KV_String &key) {
     const int32_t n = key.GetLength();
     if (n == 0)
@@ -138,54 +68,128 @@ uint64_t SignatureOf(const KV_String &key) {
     return uint64_t(uint32_t(n)) << 16 | uint64_t(uint8_t(c[0])) << 8 | uint8_t(c[n - 1]);
 }
 
-std::vector<StoredSegmentKey> MakeStoredSegmentKeys() {
-    const SegmentKeys &k = Keys();
-    std::vector<StoredSegmentKey> stored{
-        {&k.Distance, StoredSegmentField::Distance, Segment::Field_Distance},
-        {&k.Altitude, StoredSegmentField::Altitude, Segment::Field_Altitude},
-        {&k.Power, StoredSegmentField::Power, Segment::Field_NoisefilePowerSetting},
-        {&k.OrvatPowerSetting, StoredSegmentField::OrvatPowerSetting, Segment::Field_OrvatPowerSetting},
-        {&k.Notes, StoredSegmentField::Notes, Segment::Field_Notes},
-        {&k.OrvatAircraftConfiguration, StoredSegmentField::OrvatAircraftConfiguration,
-         Segment::Field_OrvatAircraftConfiguration},
-        {&k.Airspeed, StoredSegmentField::Airspeed, Segment::Field_Airspeed},
-        {&k.LabelLocation, StoredSegmentField::LabelLocation},
-        {&k.ManualLabelLocation_Distance, StoredSegmentField::ManualLabelLocation_Distance},
-        {&k.ManualLabelLocation_Direction, StoredSegmentField::ManualLabelLocation_Direction},
-        {&k.LabelTextMethod, StoredSegmentField::LabelTextMethod},
-        {&k.ManualLabelText, StoredSegmentField::ManualLabelText},
-    };
-    for (const DoubleFieldType &field : k.AttitudeFields)
-        stored.push_back({&field.Key, StoredSegmentField::Attitude, field.Bit, &field});
-    for (StoredSegmentKey &s : stored)
-        s.Signature = SignatureOf(*s.Key);
-    return stored;
-}
-
-const std::vector<StoredSegmentKey> &StoredSegmentKeys() {
-    static const std::vector<StoredSegmentKey> stored = MakeStoredSegmentKeys();
-    return stored;
-}
-
-// Null for a key no field of a point has.
-const StoredSegmentKey *FindStoredSegmentKey(const KV_String &key) {
-    const uint64_t signature = SignatureOf(key);
-    for (const StoredSegmentKey &s : StoredSegmentKeys())
-        if (s.Signature == signature && *s.Key == key)
-            return &s;
-    return nullptr;
-}
+// The kinds of the point's values of its own types, each stored and hashed as the point always has
+// been.
+const KV_FieldKind<Dravik_NoisefilePowerSettingToken> PowerKind{
+    [](KV_RegistryFolder *f, const KV_String &k, const Dravik_NoisefilePowerSettingToken &v) {
+        Dravik_SetNoisefilePowerSettingToken(f, k, v);
+    },
+    // A key that holds no folder reads as the default power.
+    [](const KV_RegistryFolder *f, const KV_String &k, const Dravik_NoisefilePowerSettingToken &d) {
+        const KV_RegistryFolder *power = f->GetFolderIfExists(k);
+        return power ? Dravik_ReadNoisefilePowerSettingToken(*power, k) : d;
+    },
+    KV_HashWithOperator<Dravik_NoisefilePowerSettingToken>};
+// A configuration outside the table would reach the model as none it knows: a damaged field.
+const KV_FieldKind<Dravik_Orvat_AircraftConfigurationType> ConfigurationKind{
+    [](KV_RegistryFolder *f, const KV_String &k, const Dravik_Orvat_AircraftConfigurationType &v) {
+        KV_SetInt32(f, k, v);
+    },
+    [](const KV_RegistryFolder *f, const KV_String &k, const Dravik_Orvat_AircraftConfigurationType &d) {
+        return Dravik_Orvat_CheckStoredAircraftConfiguration(k, KV_GetInt32(f, k, d));
+    },
+    [](KV_Hasher &h, const Dravik_Orvat_AircraftConfigurationType &v) { h << static_cast<int32_t>(v); }};
 } // namespace
 
+struct Dravik_FlightProfileSegment::StoredFields {
+    struct Field {
+        const KV_Field<Segment> *Declared;
+        // The bit of the class's field mask that stores the field; 0 for one stored whatever the
+        // class.
+        uint32_t Bit;
+        // Whether a new point leaves the field unwritten (a field written only when set): its key
+        // absent then stands for its default, not for the reader's default point's value.
+        bool AbsentIsDefault;
+        uint64_t Signature;
+    };
+    KV_FieldList<Segment> List{nullptr, Dravik_ThrowDamagedField};
+    std::vector<Field> Fields;
+
+    StoredFields();
+    // Null for a key no field of a point has.
+    const Field *Find(const KV_String &key) const {
+        const uint64_t signature = SignatureOf(key);
+        for (const Field &field : Fields)
+            if (field.Signature == signature && field.Declared->GetKey() == key)
+                return &field;
+        return nullptr;
+    }
+};
+
+// Each field's default is a new point's value. A stored number beyond its page's limits is read as
+// stored and named by the case check.
+Dravik_FlightProfileSegment::StoredFields::StoredFields() {
+    const Segment fresh;
+    const uint8_t hashed = KV_FieldChecksum_UndoAndFull;
+    const auto stored = [this, &fresh](uint32_t bit, const KV_Field<Segment> &field) {
+        Fields.push_back({&field, bit, !field.IsWritten(fresh), SignatureOf(field.GetKey())});
+    };
+    const auto number = [&](uint32_t bit, const char *key, double Segment::*member, double lowest,
+                            double highest) {
+        stored(bit,
+               List.Add(key, member, KV_FieldKind_Double, fresh.*member, hashed).Limits(lowest, highest));
+    };
+    number(Field_Distance, "Distance", &Segment::Distance, Dravik_GetMinTrackDistance(),
+           Dravik_GetMaxTrackDistance());
+    stored(Field_Altitude,
+           List.Add("Altitude", &Segment::Altitude, Dravik_FieldKind_Altitude, fresh.Altitude, hashed));
+    stored(Field_NoisefilePowerSetting, List.Add("Power", &Segment::NoisefilePowerSetting, PowerKind,
+                                                 fresh.NoisefilePowerSetting, hashed));
+    number(Field_OrvatPowerSetting, "OrvatPowerSetting", &Segment::OrvatPowerSetting,
+           Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel());
+    stored(Field_OrvatAircraftConfiguration,
+           List.Add("OrvatAircraftConfiguration", &Segment::OrvatAircraftConfiguration, ConfigurationKind,
+                    fresh.OrvatAircraftConfiguration, hashed));
+    number(Field_Airspeed, "Airspeed", &Segment::Airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed());
+    number(Field_YawAngle, "YawAngle", &Segment::YawAngle, Dravik_GetMinYawAngle(), Dravik_GetMaxYawAngle());
+    number(Field_AngleOfAttack, "AngleOfAttack", &Segment::AngleOfAttack, Dravik_GetMinAngleOfAttack(),
+           Dravik_GetMaxAngleOfAttack());
+    number(Field_RollAngle, "RollAngle", &Segment::RollAngle, Dravik_GetMinRollAngle(),
+           Dravik_GetMaxRollAngle());
+    number(Field_NacelleAngle, "NacelleAngle", &Segment::NacelleAngle, Dravik_GetMinNacelleAngle(),
+           Dravik_GetMaxNacelleAngle());
+    number(Field_ThrustVectorAngle, "ThrustVectorAngle", &Segment::ThrustVectorAngle,
+           Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle());
+    number(Field_LeftDispersionWidth, "LeftDispersionWidth", &Segment::LeftDispersionWidth,
+           Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance());
+    number(Field_RightDispersionWidth, "RightDispersionWidth", &Segment::RightDispersionWidth,
+           Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance());
+    stored(Field_Notes, List.Add("Notes", &Segment::Notes, KV_FieldKind_Text, fresh.Notes, hashed)
+                            .WrittenWhen([](const Segment &s) { return !s.Notes.IsEmpty(); }));
+    const int32_t labelFrom = List.GetNumFields();
+    Dravik_AddPointLabelFields<Segment, LabelTextMethod_Default, LabelTextMethod_Manual>(
+        List, KV_FieldKind_Double, KV_FieldKind_Text, hashed);
+    for (int32_t i = labelFrom; i < List.GetNumFields(); ++i)
+        stored(0, List.GetField(i));
+}
+
+const Dravik_FlightProfileSegment::StoredFields &Dravik_FlightProfileSegment::GetStoredFields() {
+    static const StoredFields fields;
+    return fields;
+}
+
+const KV_FieldList<Dravik_FlightProfileSegment> &Dravik_FlightProfileSegment::GetFieldList() {
+    return GetStoredFields().List;
+}
+
+// The same declarations as the point's list ends with, in a list of their own that the map copies.
+const KV_FieldList<Dravik_FlightProfileSegment> &Dravik_FlightProfileSegment::GetMapOptionFieldList() {
+    static const KV_FieldList<Segment> list(nullptr, Dravik_ThrowDamagedField, [](KV_FieldList<Segment> &l) {
+        Dravik_AddPointLabelFields<Segment, LabelTextMethod_Default, LabelTextMethod_Manual>(
+            l, KV_FieldKind_Double, KV_FieldKind_Text, KV_FieldChecksum_UndoAndFull);
+    });
+    return list;
+}
+
 uint32_t Dravik_FlightProfileSegmentFieldOfKey(const KV_String &key) {
-    const StoredSegmentKey *stored = FindStoredSegmentKey(key);
+    const Segment::StoredFields::Field *stored = Segment::GetStoredFields().Find(key);
     return stored ? stored->Bit : 0;
 }
 
 KV_String Dravik_FlightProfileSegmentKeyOfField(uint32_t field) {
-    for (const StoredSegmentKey &s : StoredSegmentKeys())
+    for (const Segment::StoredFields::Field &s : Segment::GetStoredFields().Fields)
         if (field != 0 && s.Bit == field)
-            return *s.Key;
+            return s.Declared->GetKey();
     return KV_String();
 }
 
@@ -198,15 +202,11 @@ double Dravik_FlightProfileSegment::GetAngleOfAttackToUse(const KV_String &aircr
 }
 
 void Dravik_FlightProfileSegment::SetMapOptionsToDefault() {
-    SetMapOptions(Dravik_FlightProfileSegment());
+    GetMapOptionFieldList().SetToDefaults(*this);
 }
 
 void Dravik_FlightProfileSegment::SetMapOptions(const Dravik_FlightProfileSegment &other) {
-    LabelLocation = other.LabelLocation;
-    ManualLabelLocation_Distance = other.ManualLabelLocation_Distance;
-    ManualLabelLocation_Direction = other.ManualLabelLocation_Direction;
-    LabelTextMethod = other.LabelTextMethod;
-    ManualLabelText = other.ManualLabelText;
+    GetMapOptionFieldList().Copy(*this, other);
 }
 
 uint32_t Dravik_FlightProfileSegment::GetFields(Dravik_Chunk_FlightProfileClassType profileClass) {
@@ -236,14 +236,8 @@ uint32_t Dravik_FlightProfileSegment::GetFields(Dravik_Chunk_FlightProfileClassT
 }
 
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_FlightProfileSegment &s) {
-    h << s.GetDistance() << s.GetAltitude() << s.GetNoisefilePowerSetting() << s.GetOrvatPowerSetting()
-      << static_cast<int32_t>(s.GetOrvatAircraftConfiguration()) << s.GetAirspeed() << s.GetYawAngle()
-      << s.GetAngleOfAttack() << s.GetRollAngle() << s.GetNacelleAngle() << s.GetThrustVectorAngle()
-      << s.GetLeftDispersionWidth() << s.GetRightDispersionWidth();
-    TESSAM_HashText(h, s.GetNotes());
-    h << static_cast<int32_t>(s.GetLabelLocation()) << s.GetManualLabelLocation_Distance()
-      << s.GetManualLabelLocation_Direction() << static_cast<int32_t>(s.GetLabelTextMethod());
-    return TESSAM_HashText(h, s.GetManualLabelText());
+    Segment::GetFieldList().Hash(s, {&h, nullptr, nullptr});
+    return h;
 }
 
 Dravik_Chunk_FlightProfileClassType GetDravik_Chunk_FlightProfileClass(const KV_String &aircraft) {
@@ -270,38 +264,13 @@ void Dravik_SetFlightProfileSegment(KV_RegistryFolder *folder, const KV_String &
                                     const Dravik_FlightProfileSegment &segment,
                                     Dravik_Chunk_FlightProfileClassType profileClass,
                                     const Dravik_Chunk_Site *site) {
-    const SegmentKeys &k = Keys();
     KV_RegistryFolder *sub = folder->GetFolder(key);
     const uint32_t mask = profileClass == Dravik_Chunk_FlightProfileClass_Unrecognized
                               ? AllFields
                               : Dravik_FlightProfileSegment::GetFields(profileClass, site);
-    if (mask & Segment::Field_Distance)
-        KV_SetDouble(sub, k.Distance, segment.GetDistance());
-    if (mask & Segment::Field_Altitude)
-        Dravik_SetAltitude(sub, k.Altitude, segment.GetAltitude());
-    if (mask & Segment::Field_NoisefilePowerSetting)
-        Dravik_SetNoisefilePowerSettingToken(sub, k.Power, segment.GetNoisefilePowerSetting());
-    if (mask & Segment::Field_OrvatPowerSetting)
-        KV_SetDouble(sub, k.OrvatPowerSetting, segment.GetOrvatPowerSetting());
-    if (mask & Segment::Field_OrvatAircraftConfiguration)
-        KV_SetInt32(sub, k.OrvatAircraftConfiguration, segment.GetOrvatAircraftConfiguration());
-    if (mask & Segment::Field_Airspeed)
-        KV_SetDouble(sub, k.Airspeed, segment.GetAirspeed());
-    for (const DoubleFieldType &field : k.AttitudeFields)
-        if (mask & field.Bit)
-            KV_SetDouble(sub, field.Key, (segment.*field.Get)());
-    if ((mask & Segment::Field_Notes) && !segment.GetNotes().IsEmpty())
-        KV_SetString(sub, k.Notes, segment.GetNotes());
-    if (segment.GetLabelLocation() != Segment::LabelLocation_Default) {
-        KV_SetInt32(sub, k.LabelLocation, segment.GetLabelLocation());
-        KV_SetDouble(sub, k.ManualLabelLocation_Distance, segment.GetManualLabelLocation_Distance());
-        KV_SetDouble(sub, k.ManualLabelLocation_Direction, segment.GetManualLabelLocation_Direction());
-    }
-    if (segment.GetLabelTextMethod() != Segment::LabelTextMethod_Default) {
-        KV_SetInt32(sub, k.LabelTextMethod, segment.GetLabelTextMethod());
-        if (!segment.GetManualLabelText().IsEmpty())
-            KV_SetString(sub, k.ManualLabelText, segment.GetManualLabelText());
-    }
+    for (const Segment::StoredFields::Field &field : Segment::GetStoredFields().Fields)
+        if ((field.Bit == 0 || (mask & field.Bit) != 0) && field.Declared->IsWritten(segment))
+            field.Declared->Save(segment, sub);
 }
 
 Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFolder *folder,
@@ -313,72 +282,24 @@ Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFold
 
 Dravik_FlightProfileSegment Dravik_ReadFlightProfileSegment(const KV_RegistryFolder &point,
                                                             const Dravik_FlightProfileSegment &def) {
-    // A key the folder lacks leaves its field at the default; the notes and the label fields
-    // have the constructor's values instead. A number the profile page would refuse is read as
-    // stored and named by the case check (Dravik_FindFlightProfileSegmentsOutsideLimits).
+    // A point stores only the fields of its profile's class, so the reader walks the keys the
+    // folder holds rather than asking it for every field the point might hold. A key the folder
+    // lacks leaves its field at the default segment's value, but for the fields written only when
+    // set, whose absent key stands for their declared default. A number beyond the profile page's
+    // limits is read as stored and named by the case check
+    // (Dravik_FindFlightProfileSegmentsOutsideLimits).
+    const Segment::StoredFields &stored = Segment::GetStoredFields();
     Segment s = def;
-    s.SetNotes(KV_String());
-    s.SetMapOptionsToDefault();
-    double airspeed = def.GetAirspeed();
+    for (const Segment::StoredFields::Field &field : stored.Fields)
+        if (field.AbsentIsDefault)
+            field.Declared->SetToDefault(s);
     Dravik_ForEachKeyItemPair(point, [&](const KV_RegistryFolder::KeyItemPair &pair) {
-        const StoredSegmentKey *stored = FindStoredSegmentKey(pair.Key);
-        if (!stored)
+        const Segment::StoredFields::Field *field = stored.Find(pair.Key);
+        if (!field)
             return;
         Dravik_NoteWalkedItemKnown(pair);
-        switch (stored->Field) {
-        case StoredSegmentField::Distance:
-            s.SetDistance(Dravik_GetWalkedDouble(point, pair, def.GetDistance()));
-            break;
-        case StoredSegmentField::Altitude:
-            s.SetAltitude(Dravik_GetAltitude(&point, pair.Key, def.GetAltitude()));
-            break;
-        case StoredSegmentField::Power:
-            if (const KV_RegistryFolder *power = Dravik_ItemAsFolder(pair.Value.Get()))
-                s.SetNoisefilePowerSetting(Dravik_ReadNoisefilePowerSettingToken(*power, pair.Key));
-            break;
-        case StoredSegmentField::OrvatPowerSetting:
-            s.SetOrvatPowerSetting(Dravik_GetWalkedDouble(point, pair, def.GetOrvatPowerSetting()));
-            break;
-        case StoredSegmentField::Attitude: {
-            const DoubleFieldType &field = *stored->Attitude;
-            (s.*field.Set)(Dravik_GetWalkedDouble(point, pair, (def.*field.Get)()));
-            break;
-        }
-        case StoredSegmentField::Notes:
-            s.SetNotes(Dravik_GetWalkedString(point, pair, KV_String()));
-            break;
-        case StoredSegmentField::OrvatAircraftConfiguration:
-            // A configuration outside the table would reach the model as none it knows: a damaged
-            // field.
-            s.SetOrvatAircraftConfiguration(Dravik_Orvat_CheckStoredAircraftConfiguration(
-                pair.Key, Dravik_GetWalkedInt32(point, pair, def.GetOrvatAircraftConfiguration())));
-            break;
-        case StoredSegmentField::Airspeed:
-            airspeed = Dravik_GetWalkedDouble(point, pair, def.GetAirspeed());
-            break;
-        // A label choice beyond its alternatives would be drawn as none of them: a damaged field.
-        case StoredSegmentField::LabelLocation:
-            s.SetLabelLocation(static_cast<Segment::LabelLocationType>(Dravik_CheckChoiceNumber(
-                pair.Key, Dravik_GetWalkedInt32(point, pair, Segment::LabelLocation_Default),
-                Segment::LabelLocation_Default, Segment::LabelLocation_Manual)));
-            break;
-        case StoredSegmentField::ManualLabelLocation_Distance:
-            s.SetManualLabelLocation_Distance(Dravik_GetWalkedDouble(point, pair, 10.0));
-            break;
-        case StoredSegmentField::ManualLabelLocation_Direction:
-            s.SetManualLabelLocation_Direction(Dravik_GetWalkedDouble(point, pair, 0.0));
-            break;
-        case StoredSegmentField::LabelTextMethod:
-            s.SetLabelTextMethod(static_cast<Segment::LabelTextMethodType>(Dravik_CheckChoiceNumber(
-                pair.Key, Dravik_GetWalkedInt32(point, pair, Segment::LabelTextMethod_Default),
-                Segment::LabelTextMethod_Default, Segment::LabelTextMethod_Manual)));
-            break;
-        case StoredSegmentField::ManualLabelText:
-            s.SetManualLabelText(Dravik_GetWalkedString(point, pair, KV_String()));
-            break;
-        }
+        field->Declared->Load(s, &point);
     });
-    s.SetAirspeed(airspeed);
     return s;
 }
 
@@ -405,22 +326,15 @@ bool Dravik_GetFlightProfileSegments(const KV_RegistryFolder *folder, const KV_S
 void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
                                                    const KV_Vector<Dravik_FlightProfileSegment> &segments,
                                                    const Dravik_PageLimitsFinder &finder) {
-    const SegmentKeys &k = Keys();
+    using PowerField = KV_TypedField<Segment, Dravik_NoisefilePowerSettingToken>;
+    const KV_FieldList<Segment> &list = Segment::GetFieldList();
     for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
         const Segment &s = segments[i];
         const Dravik_PageLimitsFinder element = finder.Element(key, i);
-        element.Number(k.Distance, s.GetDistance(), Dravik_GetMinTrackDistance(),
-                       Dravik_GetMaxTrackDistance());
-        element.Altitude(k.Altitude, s.GetAltitude());
-        Dravik_FindPowerOutsideLimits(k.Power, s.GetNoisefilePowerSetting(), element);
-        element.Number(k.OrvatPowerSetting, s.GetOrvatPowerSetting(), Dravik_GetMinOrvatPowerLevel(),
-                       Dravik_GetMaxOrvatPowerLevel());
-        element.Number(k.Airspeed, s.GetAirspeed(), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed());
-        for (const DoubleFieldType &field : k.AttitudeFields)
-            element.Number(field.Key, (s.*field.Get)(), field.Minimum(), field.Maximum());
-        element.Number(k.ManualLabelLocation_Distance, s.GetManualLabelLocation_Distance(),
-                       Dravik_GetMinManualLabelDistance(), Dravik_GetMaxManualLabelDistance());
-        element.Number(k.ManualLabelLocation_Direction, s.GetManualLabelLocation_Direction(),
-                       Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection());
+        Dravik_FindFieldsOutsideLimits(list, s, element);
+        // The power's level, held to the limits of every power input.
+        for (int32_t f = 0; f < list.GetNumFields(); ++f)
+            if (const auto *power = dynamic_cast<const PowerField *>(&list.GetField(f)))
+                Dravik_FindPowerOutsideLimits(power->GetKey(), power->Get(s), element);
     }
 }

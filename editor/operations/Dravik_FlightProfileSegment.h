@@ -10,6 +10,7 @@
 #include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_Orvat.h"
 
+#include "KV_FieldList.h"
 #include "KV_MD4.h"
 #include "KV_String.h"
 #include "KV_Vector.h"
@@ -100,9 +101,22 @@ public:
     double GetYawAngleToUse(const KV_String &aircraft) const;
     double GetAngleOfAttackToUse(const KV_String &aircraft) const;
 
-    // The five label fields.
+    // The map options: the label's fields, as GetMapOptionFieldList declares them.
     void SetMapOptionsToDefault();
     void SetMapOptions(const Dravik_FlightProfileSegment &other);
+
+    // The point's fields, declared once in file and hashing order, each with its key, default,
+    // kind and the limits of the profile page: the writer, the reader, the hash and the case
+    // check's limits walk them. The notes are written when there are any, within the class's mask;
+    // the label's fields come last, as written only when set, whatever the class.
+    static const KV_FieldList<Dravik_FlightProfileSegment> &GetFieldList();
+    // The label's fields (Dravik_AddPointLabelFields) as the point's list ends with them, in a
+    // list of their own.
+    static const KV_FieldList<Dravik_FlightProfileSegment> &GetMapOptionFieldList();
+    // The point's fields each with the bit of the class's field mask that stores it (0 for the
+    // label's, stored whatever the class), in list order; opaque outside the point's own unit.
+    struct StoredFields;
+    static const StoredFields &GetStoredFields();
 
     // The fields a profile of the class uses, with the angles and the derived columns the site
     // shows (none without a site); 0 for a value outside the classes.
@@ -112,6 +126,11 @@ public:
     static uint32_t GetFields(Dravik_Chunk_FlightProfileClassType profileClass);
 
 private:
+    template <class Point, typename Point::LabelTextMethodType DefaultText,
+              typename Point::LabelTextMethodType ManualText>
+    friend void Dravik_AddPointLabelFields(KV_FieldList<Point> &, const KV_FieldKind<double> &,
+                                           const KV_FieldKind<KV_String> &, uint8_t);
+
     double Distance = 0.0;
     Dravik_Altitude Altitude{0.0, Dravik_AltitudeReference_AGL};
     Dravik_NoisefilePowerSettingToken NoisefilePowerSetting;
@@ -150,8 +169,10 @@ void Dravik_SetFlightProfileSegment(KV_RegistryFolder *folder, const KV_String &
                                     Dravik_Chunk_FlightProfileClassType profileClass,
                                     const Dravik_Chunk_Site *site);
 
-// Every key with the constructor's value for an absent one, the airspeed clamped to the editor's
-// range; the default segment when the key holds no folder.
+// Every key the point's fields declare, in one walk over the folder. An absent key leaves the
+// default segment's value, but for a field written only when set (the notes, the label's), whose
+// absent key stands for its declared default; a value of another kind reads as its field's
+// declared default. The default segment when the key holds no folder.
 Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFolder *folder,
                                                            const KV_String &key,
                                                            const Dravik_FlightProfileSegment &defaultSegment);

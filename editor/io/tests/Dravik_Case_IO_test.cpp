@@ -3264,8 +3264,8 @@ void LoadExampleCase(Dravik_Case &aCase) {
 }
 
 // The values a point writes only when they are set, set: a route point's and a flight-profile
-// point's label placed and written by hand, and a flight profile of each Orvat class (whose points
-// alone write their attitude angles, dispersion widths and Orvat power) and static profiles of the
+// point's notes and its label placed and written by hand, and a flight profile of each Orvat class (whose
+// points alone write their attitude angles, dispersion widths and Orvat power) and static profiles of the
 // Orvat classes, each number midway within its page's limits.
 void SetTheValuesWrittenOnlyWhenSet(Dravik_Case &aCase) {
     auto mid = [](double lowest, double highest) { return (lowest + highest) / 2; };
@@ -3275,6 +3275,7 @@ void SetTheValuesWrittenOnlyWhenSet(Dravik_Case &aCase) {
         point.SetManualLabelLocation_Direction(45);
         point.SetLabelTextMethod(manualText);
         point.SetManualLabelText("Entry point");
+        point.SetNotes("Low-level entry");
         return point;
     };
     if (auto *route = dynamic_cast<Dravik_Chunk_MilitaryTrainingRoute *>(
@@ -3618,6 +3619,37 @@ TEST_F(CaseIO, TheSweepReachesEveryValueTheCheckHoldsToPageLimits) {
                 unswept.insert(type + ": " + pattern);
         }
     EXPECT_GT(count, 100u);
+    EXPECT_EQ(unswept, std::set<std::string>{});
+}
+
+// Every declared field of a route point and of a flight-profile point, those written only when set
+// (the notes, the label's place and text) included, is an item of the case of every module as the
+// sweep writes it, so that the sweep deletes, spoils and makes huge each one. A field added to a
+// point's declarations and left unset in the fixture fails here.
+TEST_F(CaseIO, TheSweepReachesEveryDeclaredFieldOfARouteAndOfAProfilePoint) {
+    Dravik_Case made;
+    MakeEveryModuleCase(made);
+    Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
+    Dravik_Case saved;
+    Dravik_LoadCase(Name(Path("saved.xml")), saved);
+    Dravik_GetCurrentCase()->Copy(saved);
+    KV_RegistryFolder written;
+    Dravik_WriteCaseFolder(saved, written);
+    std::set<std::string> patterns;
+    for (const SweptItem &item : WrittenItems(written))
+        patterns.insert(PatternOf(item));
+    std::set<std::string> declared, unswept;
+    const auto fieldsOf = [&](const std::string &points, const auto &list) {
+        for (int32_t i = 0; i < list.GetNumFields(); ++i) {
+            const std::string pattern = points + "/" + list.GetField(i).GetKey().GetCharPtr();
+            declared.insert(pattern);
+            if (!patterns.count(pattern))
+                unswept.insert(pattern);
+        }
+    };
+    fieldsOf("MilitaryTrainingRoutes/Segments/*", Dravik_MilitaryTrainingRouteSegment::GetFieldList());
+    fieldsOf("FlightProfiles/Segments/*", Dravik_FlightProfileSegment::GetFieldList());
+    EXPECT_TRUE(declared.count("FlightProfiles/Segments/*/ManualLabelText"));
     EXPECT_EQ(unswept, std::set<std::string>{});
 }
 

@@ -10,8 +10,10 @@
 #include "Dravik_FlightProfileSegment.h"
 #include "Dravik_Model.h"
 
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_MD4.h"
 #include "KV_RegistrySequence.h"
+#include "KV_SeekableStreamSink.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +217,86 @@ TEST(FlightProfileSegment, EachClassStoresTheKeysOfItsMaskAndTheUnrecognizedClas
     };
     for (const Case &c : cases)
         EXPECT_EQ(StoredKeys(FullSegment(), c.Class), c.Keys) << c.Class;
+}
+
+// The point's stored form and its checksum, pinned for a new point and for one with every field
+// set, as an aircraft no model knows stores it (every key): a change of a key, its kind or value, or
+// of the hashing (its order too) that stored checksums hold, shows here. A new point holds the
+// defaults its fields declare.
+TEST(FlightProfileSegment, TheStoredFormAndChecksumOfANewAndOfAFullPointArePinned) {
+    FreshCurrentCase();
+    const struct {
+        const char *What;
+        Segment Point;
+        const char *Xml;
+        const char *Checksum;
+    } cases[] = {
+        {"a new point", Segment(), R"(<?xml version="1.0" encoding="UTF-8"?>
+<registry type='Point' type_id='0000-0000-0000-0000-0000-0000-0000-0000'>
+    <folder name='X'>
+        <float name='Airspeed' value='200'/>
+        <text name='Altitude' value='0 AGL'/>
+        <float name='AngleOfAttack' value='0'/>
+        <float name='Distance' value='0'/>
+        <float name='LeftDispersionWidth' value='0'/>
+        <float name='NacelleAngle' value='90'/>
+        <int name='OrvatAircraftConfiguration' value='0'/>
+        <float name='OrvatPowerSetting' value='100'/>
+        <folder name='Power'>
+            <int name='Interpolation' value='0'/>
+        </folder>
+        <float name='RightDispersionWidth' value='0'/>
+        <float name='RollAngle' value='0'/>
+        <float name='ThrustVectorAngle' value='0'/>
+        <float name='YawAngle' value='0'/>
+    </folder>
+</registry>
+)",
+         "a9d6-c784-4d0f-3a51-f93a-41b7-7967-d5bf"},
+        {"every field set", FullSegment(), R"(<?xml version="1.0" encoding="UTF-8"?>
+<registry type='Point' type_id='0000-0000-0000-0000-0000-0000-0000-0000'>
+    <folder name='X'>
+        <float name='Airspeed' value='250'/>
+        <text name='Altitude' value='456.25 MSL'/>
+        <float name='AngleOfAttack' value='2.5'/>
+        <float name='Distance' value='1234.5'/>
+        <int name='LabelLocation' value='1'/>
+        <int name='LabelTextMethod' value='3'/>
+        <float name='LeftDispersionWidth' value='100'/>
+        <float name='ManualLabelLocation_Direction' value='135'/>
+        <float name='ManualLabelLocation_Distance' value='22'/>
+        <text name='ManualLabelText' value='label'/>
+        <float name='NacelleAngle' value='45'/>
+        <text name='Notes' value='point notes'/>
+        <int name='OrvatAircraftConfiguration' value='1'/>
+        <float name='OrvatPowerSetting' value='77'/>
+        <folder name='Power'>
+            <int name='Interpolation' value='1'/>
+            <int name='OPC' value='2'/>
+            <float name='Power' value='85.5'/>
+        </folder>
+        <float name='RightDispersionWidth' value='200'/>
+        <float name='RollAngle' value='-3.5'/>
+        <float name='ThrustVectorAngle' value='12'/>
+        <float name='YawAngle' value='1.5'/>
+    </folder>
+</registry>
+)",
+         "d43b-6cf3-84ec-66ab-c7b6-5fa6-2d02-991c"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        KV_RegistryFolder folder;
+        Dravik_SetFlightProfileSegment(&folder, "X", c.Point, Dravik_Chunk_FlightProfileClass_Unrecognized,
+                                       Dravik_GetSite(*Dravik_GetCurrentCase()));
+        KV_String xml;
+        KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(xml), folder, "Point", KV_UID());
+        EXPECT_EQ(std::string(xml.GetCharPtr()), c.Xml);
+        EXPECT_EQ(std::string(HashOf(c.Point).GetTextRepresentation().GetCharPtr()), c.Checksum);
+    }
+    Segment defaults = FullSegment();
+    Segment::GetFieldList().SetToDefaults(defaults);
+    EXPECT_EQ(HashOf(defaults), HashOf(Segment()));
 }
 
 TEST(FlightProfileSegment, LabelKeysAndNotesAreWrittenOnlyWhereTheyDifferFromTheirDefaults) {

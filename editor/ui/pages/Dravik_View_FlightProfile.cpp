@@ -64,41 +64,53 @@ const KV_String RunupPowerSettingLocationNoteText =
 using Segment = Dravik_FlightProfileSegment;
 using Grid = Dravik_ControlGridGlyph_FlightProfile;
 
-// The plain number fields of a row: their cell's quantity and limits and the segment property.
+// The declaration of the point's field (Segment::FieldType), whose limits its cell and its quick-add
+// parameter take.
+const KV_FieldInfo &PointField(uint32_t segmentField) {
+    const KV_Field<Segment> *field =
+        Segment::GetFieldList().FindField(Dravik_FlightProfileSegmentKeyOfField(segmentField));
+    KV_AssertText(field != nullptr, "a profile point field", SourceFile);
+    static const KV_FieldInfo none;
+    return field ? field->GetInfo() : none;
+}
+
+// The plain number fields of a row: their cell's quantity, the point's field whose limits the cell
+// takes and the segment property.
 struct NumberFieldType {
     Grid::FieldType Field;
     Dravik_UnitsQuantity Quantity;
-    double (*Minimum)();
-    double (*Maximum)();
+    uint32_t SegmentField;
     const double &(Segment::*Get)() const;
     void (Segment::*Set)(const double &);
 };
 
 const NumberFieldType NumberFields[] = {
-    {Grid::Field_Distance, Dravik_UnitsQuantity::LongDistance, Dravik_GetMinTrackDistance,
-     Dravik_GetMaxTrackDistance, &Segment::GetDistance, &Segment::SetDistance},
-    {Grid::Field_Airspeed, Dravik_UnitsQuantity::Airspeed, Dravik_GetMinAirspeed, Dravik_GetMaxAirspeed,
-     &Segment::GetAirspeed, &Segment::SetAirspeed},
-    {Grid::Field_YawAngle, Dravik_UnitsQuantity::Angle, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle,
-     &Segment::GetYawAngle, &Segment::SetYawAngle},
-    {Grid::Field_AngleOfAttack, Dravik_UnitsQuantity::Angle, Dravik_GetMinAngleOfAttack,
-     Dravik_GetMaxAngleOfAttack, &Segment::GetAngleOfAttack, &Segment::SetAngleOfAttack},
-    {Grid::Field_RollAngle, Dravik_UnitsQuantity::Angle, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle,
-     &Segment::GetRollAngle, &Segment::SetRollAngle},
-    {Grid::Field_NacelleAngle, Dravik_UnitsQuantity::Angle, Dravik_GetMinNacelleAngle,
-     Dravik_GetMaxNacelleAngle, &Segment::GetNacelleAngle, &Segment::SetNacelleAngle},
-    {Grid::Field_ThrustVectorAngle, Dravik_UnitsQuantity::Angle, Dravik_GetMinThrustVectorAngle,
-     Dravik_GetMaxThrustVectorAngle, &Segment::GetThrustVectorAngle, &Segment::SetThrustVectorAngle},
-    {Grid::Field_LeftDispersionWidth, Dravik_UnitsQuantity::LongDistance, Dravik_GetMinTrackDistance,
-     Dravik_GetMaxTrackDistance, &Segment::GetLeftDispersionWidth, &Segment::SetLeftDispersionWidth},
-    {Grid::Field_RightDispersionWidth, Dravik_UnitsQuantity::LongDistance, Dravik_GetMinTrackDistance,
-     Dravik_GetMaxTrackDistance, &Segment::GetRightDispersionWidth, &Segment::SetRightDispersionWidth},
+    {Grid::Field_Distance, Dravik_UnitsQuantity::LongDistance, Segment::Field_Distance, &Segment::GetDistance,
+     &Segment::SetDistance},
+    {Grid::Field_Airspeed, Dravik_UnitsQuantity::Airspeed, Segment::Field_Airspeed, &Segment::GetAirspeed,
+     &Segment::SetAirspeed},
+    {Grid::Field_YawAngle, Dravik_UnitsQuantity::Angle, Segment::Field_YawAngle, &Segment::GetYawAngle,
+     &Segment::SetYawAngle},
+    {Grid::Field_AngleOfAttack, Dravik_UnitsQuantity::Angle, Segment::Field_AngleOfAttack,
+     &Segment::GetAngleOfAttack, &Segment::SetAngleOfAttack},
+    {Grid::Field_RollAngle, Dravik_UnitsQuantity::Angle, Segment::Field_RollAngle, &Segment::GetRollAngle,
+     &Segment::SetRollAngle},
+    {Grid::Field_NacelleAngle, Dravik_UnitsQuantity::Angle, Segment::Field_NacelleAngle,
+     &Segment::GetNacelleAngle, &Segment::SetNacelleAngle},
+    {Grid::Field_ThrustVectorAngle, Dravik_UnitsQuantity::Angle, Segment::Field_ThrustVectorAngle,
+     &Segment::GetThrustVectorAngle, &Segment::SetThrustVectorAngle},
+    {Grid::Field_LeftDispersionWidth, Dravik_UnitsQuantity::LongDistance, Segment::Field_LeftDispersionWidth,
+     &Segment::GetLeftDispersionWidth, &Segment::SetLeftDispersionWidth},
+    {Grid::Field_RightDispersionWidth, Dravik_UnitsQuantity::LongDistance,
+     Segment::Field_RightDispersionWidth, &Segment::GetRightDispersionWidth,
+     &Segment::SetRightDispersionWidth},
 };
 
 // A cell without its own unit label: the unit stands in the header.
 Dravik_ValueWithUnitsInputGlyph *CreateNumberInput(const NumberFieldType &field) {
     constexpr uint32_t NoUnitsLabel = 1;
-    const double minimum = field.Minimum(), maximum = field.Maximum();
+    const KV_FieldInfo &info = PointField(field.SegmentField);
+    const double minimum = info.Lowest, maximum = info.Highest;
     switch (field.Quantity) {
     case Dravik_UnitsQuantity::Airspeed:
         return new Dravik_ValueWithUnitsInputGlyph_Airspeed(minimum, maximum, NoUnitsLabel);
@@ -231,11 +243,11 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
                                    Aircraft, Engine, PowerUnits);
                            }),
                            &Segment::GetNoisefilePowerSetting, &Segment::SetNoisefilePowerSetting));
+    const KV_FieldInfo &orvatPower = PointField(Segment::Field_OrvatPowerSetting);
     OrvatPower =
-        &Dress(Field_OrvatPower,
-               Columns.Add(ColumnInfo[Field_OrvatPower].Header,
-                           KVF_FloatRow(1, 4, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()),
-                           &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting));
+        &Dress(Field_OrvatPower, Columns.Add(ColumnInfo[Field_OrvatPower].Header,
+                                             KVF_FloatRow(1, 4, orvatPower.Lowest, orvatPower.Highest),
+                                             &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting));
     Configuration =
         &Dress(Field_Configuration,
                Columns.Add(ColumnInfo[Field_Configuration].Header, Dravik_ConfigurationCell<Segment>(),
@@ -954,30 +966,30 @@ struct QuickAddNumberType {
     // Angles are typed in degrees whatever the case's units.
     bool Converted;
     Dravik_UnitsQuantity Quantity;
-    double (*Minimum)();
-    double (*Maximum)();
+    // The point's field whose limits the parameter takes.
+    uint32_t SegmentField;
     const double &(Segment::*Get)() const;
     void (Segment::*Set)(const double &);
 };
 
 // In the order the parser tries them, after "D" to "N": it decides which keyword takes a text.
 const QuickAddNumberType QuickAddNumbersAfterNotes[] = {
-    {QuickAdd_Airspeed, "A", true, Dravik_UnitsQuantity::Airspeed, Dravik_GetMinAirspeed,
-     Dravik_GetMaxAirspeed, &Segment::GetAirspeed, &Segment::SetAirspeed},
-    {QuickAdd_Yaw, "Y", false, Dravik_UnitsQuantity::Angle, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle,
-     &Segment::GetYawAngle, &Segment::SetYawAngle},
-    {QuickAdd_Roll, "R", false, Dravik_UnitsQuantity::Angle, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle,
-     &Segment::GetRollAngle, &Segment::SetRollAngle},
-    {QuickAdd_Nacelle, "NT", false, Dravik_UnitsQuantity::Angle, Dravik_GetMinNacelleAngle,
-     Dravik_GetMaxNacelleAngle, &Segment::GetNacelleAngle, &Segment::SetNacelleAngle},
-    {QuickAdd_ThrustVector, "TV", false, Dravik_UnitsQuantity::Angle, Dravik_GetMinThrustVectorAngle,
-     Dravik_GetMaxThrustVectorAngle, &Segment::GetThrustVectorAngle, &Segment::SetThrustVectorAngle},
-    {QuickAdd_AngleOfAttack, "AA", false, Dravik_UnitsQuantity::Angle, Dravik_GetMinAngleOfAttack,
-     Dravik_GetMaxAngleOfAttack, &Segment::GetAngleOfAttack, &Segment::SetAngleOfAttack},
-    {QuickAdd_LeftWidth, "WL", true, Dravik_UnitsQuantity::LongDistance, Dravik_GetMinTrackDistance,
-     Dravik_GetMaxTrackDistance, &Segment::GetLeftDispersionWidth, &Segment::SetLeftDispersionWidth},
-    {QuickAdd_RightWidth, "WR", true, Dravik_UnitsQuantity::LongDistance, Dravik_GetMinTrackDistance,
-     Dravik_GetMaxTrackDistance, &Segment::GetRightDispersionWidth, &Segment::SetRightDispersionWidth},
+    {QuickAdd_Airspeed, "A", true, Dravik_UnitsQuantity::Airspeed, Segment::Field_Airspeed,
+     &Segment::GetAirspeed, &Segment::SetAirspeed},
+    {QuickAdd_Yaw, "Y", false, Dravik_UnitsQuantity::Angle, Segment::Field_YawAngle, &Segment::GetYawAngle,
+     &Segment::SetYawAngle},
+    {QuickAdd_Roll, "R", false, Dravik_UnitsQuantity::Angle, Segment::Field_RollAngle, &Segment::GetRollAngle,
+     &Segment::SetRollAngle},
+    {QuickAdd_Nacelle, "NT", false, Dravik_UnitsQuantity::Angle, Segment::Field_NacelleAngle,
+     &Segment::GetNacelleAngle, &Segment::SetNacelleAngle},
+    {QuickAdd_ThrustVector, "TV", false, Dravik_UnitsQuantity::Angle, Segment::Field_ThrustVectorAngle,
+     &Segment::GetThrustVectorAngle, &Segment::SetThrustVectorAngle},
+    {QuickAdd_AngleOfAttack, "AA", false, Dravik_UnitsQuantity::Angle, Segment::Field_AngleOfAttack,
+     &Segment::GetAngleOfAttack, &Segment::SetAngleOfAttack},
+    {QuickAdd_LeftWidth, "WL", true, Dravik_UnitsQuantity::LongDistance, Segment::Field_LeftDispersionWidth,
+     &Segment::GetLeftDispersionWidth, &Segment::SetLeftDispersionWidth},
+    {QuickAdd_RightWidth, "WR", true, Dravik_UnitsQuantity::LongDistance, Segment::Field_RightDispersionWidth,
+     &Segment::GetRightDispersionWidth, &Segment::SetRightDispersionWidth},
 };
 
 struct QuickAddConfigurationType {
@@ -1168,9 +1180,9 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_Stri
                                                                    int32_t insertionIndex) const {
     using Q = Dravik_UnitsQuantity;
     Dravik_QuickAddParser parser;
-    parser.AddOptionalDoubleParameter(QuickAdd_Distance, "D",
-                                      ToUserUnits(Q::LongDistance, Dravik_GetMinTrackDistance()),
-                                      ToUserUnits(Q::LongDistance, Dravik_GetMaxTrackDistance()),
+    const KV_FieldInfo &distance = PointField(Segment::Field_Distance);
+    parser.AddOptionalDoubleParameter(QuickAdd_Distance, "D", ToUserUnits(Q::LongDistance, distance.Lowest),
+                                      ToUserUnits(Q::LongDistance, distance.Highest),
                                       ToUserUnits(Q::LongDistance, segment.GetDistance()));
     parser.AddOptionalDoubleParameter(QuickAdd_Height, "H",
                                       ToUserUnits(Q::ShortDistance, Dravik_GetMinHeightOrAltitude()),
@@ -1186,7 +1198,8 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_Stri
     parser.AddOptionalStringParameter(QuickAdd_Notes, "N", KV_String());
     for (const QuickAddNumberType &p : QuickAddNumbersAfterNotes) {
         auto user = [&p](double base) { return p.Converted ? ToUserUnits(p.Quantity, base) : base; };
-        parser.AddOptionalDoubleParameter(p.Id, p.Keyword, user(p.Minimum()), user(p.Maximum()),
+        const KV_FieldInfo &info = PointField(p.SegmentField);
+        parser.AddOptionalDoubleParameter(p.Id, p.Keyword, user(info.Lowest), user(info.Highest),
                                           user((segment.*p.Get)()));
     }
     const KV_String message = parser.Parse(text);

@@ -31,6 +31,7 @@
 #include "KV_StringStream.h"
 
 #include <memory>
+#include <utility>
 
 namespace dravik_point_labels {
 
@@ -54,6 +55,13 @@ template <class Traits> KV_String DialogTitle(const char *words, const typename 
 template <class Traits> void SetUpDialog(KVF_SimpleDialogBox &dialog, const char *layoutFolder) {
     dialog.AddHelpTopic(Traits::HelpTopic, 0);
     dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(layoutFolder));
+}
+
+// The limits of the point's label field under the key, as its declaration holds them.
+template <class Traits> std::pair<double, double> LabelFieldLimits(const char *key) {
+    const auto *field = Traits::Segment::GetMapOptionFieldList().FindField(KV_String(key));
+    KV_AssertText(field != nullptr, "a label field", SourceFile);
+    return field ? std::pair{field->GetInfo().Lowest, field->GetInfo().Highest} : std::pair{0.0, 0.0};
 }
 
 // "Default", or the distance and direction of a manual location. A stored location that no
@@ -119,12 +127,11 @@ public:
         table->AccessColumnFormatInfo(0).HorizontalJustification =
             KVF_Rectangle::HorizontalJustification_Right;
         const KVF_Color undefined(KVF_ColorMetric_Undefined);
-        auto *distance = new KVF_FloatInputGlyph(
-            Dravik_GetDefaultManualLabelDistance(), 4, Dravik_GetMinManualLabelDistance(),
-            Dravik_GetMaxManualLabelDistance(), KVF_FloatInput_NoExponent);
-        auto *direction =
-            new KVF_FloatInputGlyph(0.0, 4, Dravik_GetMinManualLabelDirection(),
-                                    Dravik_GetMaxManualLabelDirection(), KVF_FloatInput_NoExponent);
+        const auto [nearest, farthest] = LabelFieldLimits<Traits>("ManualLabelLocation_Distance");
+        auto *distance = new KVF_FloatInputGlyph(Dravik_GetDefaultManualLabelDistance(), 4, nearest, farthest,
+                                                 KVF_FloatInput_NoExponent);
+        const auto [lowest, highest] = LabelFieldLimits<Traits>("ManualLabelLocation_Direction");
+        auto *direction = new KVF_FloatInputGlyph(0.0, 4, lowest, highest, KVF_FloatInput_NoExponent);
         table->SetClient(0, 0, Traits::DistanceLabel, undefined, undefined);
         table->SetClient(0, 1, distance);
         table->SetClient(0, 2, "  mm", undefined, undefined);
