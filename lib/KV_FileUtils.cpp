@@ -27,6 +27,12 @@ bool IsSlash(char c) {
     return c == '/' || c == '\\';
 }
 
+// A letter of a folder's or a file's name in a path: a legal one, or a Linux name's double quote
+// or backslash as the programs hold it (W32SI_NameLetters), which a name the system gave holds.
+bool IsNameLetter(char c) {
+    return KV_FileUtils::IsLegalFileNameChar(c) || W32SI_NameLetterOfByte(static_cast<unsigned char>(c)) != 0;
+}
+
 KV_String RemoveQuotes(const KV_String &text) {
     return KV_StringSubs::StripQuotes(text, '"', '"');
 }
@@ -40,7 +46,7 @@ KV_String WithTrailingSeparator(KV_String folder) {
 // A folder loses its final separator, but a drive root or a lone separator keeps it.
 KV_String RemoveTrailingDirectorySlash(const KV_String &text) {
     const int32_t n = text.GetLength();
-    if (n >= 2 && IsSlash(text[n - 1]) && KV_FileUtils::IsLegalFileNameChar(text[n - 2]))
+    if (n >= 2 && IsSlash(text[n - 1]) && IsNameLetter(text[n - 2]))
         return text.Left(n - 1);
     return text;
 }
@@ -250,8 +256,7 @@ void KV_FileUtils::CreateDirectoryChain(const KV_String &directory, ActionIfErro
         if (!IsSlash(directory[p]))
             continue;
         const bool afterDoubledSeparator = previousSeparator > 0 && IsSlash(directory[previousSeparator - 1]);
-        if (IsLegalFileNameChar(directory[p - 1]) && IsLegalFileNameChar(directory[p + 1]) &&
-            !afterDoubledSeparator)
+        if (IsNameLetter(directory[p - 1]) && IsNameLetter(directory[p + 1]) && !afterDoubledSeparator)
             CreateDirectoryA(directory.Left(p), ActionIfError_Ignore);
         previousSeparator = p;
     }
@@ -413,7 +418,9 @@ KV_FileName KV_FileUtils::GetShortFileName(const KV_FileName &name) {
 bool KV_FileUtils::IsLegalFileNameChar(char c) {
     // The letters and signs of the code page beyond ASCII (e, s, o with their marks, the euro sign)
     // are file-name letters like any other: a name is converted to the system's spelling wherever
-    // it reaches the system. The five bytes the code page leaves unassigned stand for controls.
+    // it reaches the system. The five bytes the code page leaves unassigned stand for controls,
+    // or (two of them) for a Linux name's double quote and backslash, which a name typed here may
+    // not hold.
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 128)
         return W32SI_Cp1252ToUnicode(byte) >= 0xA0;

@@ -15,7 +15,7 @@ std::filesystem::path KV_SystemPath(const KV_String &name) {
 KV_String KV_ProgramPathName(const std::filesystem::path &path) {
     std::string text;
     W32SI_TextProblem problem;
-    if (!W32SI_Utf8ToCodePage(path.string(), &text, &problem))
+    if (!W32SI_SystemNameToCodePage(path.string(), &text, &problem))
         throw KV_Exception("Unusable File Name", "The file name \"" + KV_PathForMessage(path) + "\" holds " +
                                                      KV_String(W32SI_DescribeTextProblem(problem).c_str()) +
                                                      ", so it cannot be used here.");

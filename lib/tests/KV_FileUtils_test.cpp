@@ -86,6 +86,10 @@ TEST(KV_FileUtils, FolderChainsAreCreatedPartByPart) {
     KV_FileUtils::CreateDirectoryChain(K(folder.ProgramPath("a/b\\c/")), KV_FileUtils::ActionIfError_Throw);
     EXPECT_TRUE(fs::is_directory(folder.Path("a/b/c")));
     KV_FileUtils::SafeCreateDirectory(K(folder.ProgramPath("a/b/c")));
+    // Folders whose Linux names end in a double quote or a backslash, as the programs hold them.
+    KV_FileUtils::CreateDirectoryChain(K(folder.ProgramPath("q") + "\x81/s\x8D/t"),
+                                       KV_FileUtils::ActionIfError_Throw);
+    EXPECT_TRUE(fs::is_directory(folder.Path("q\"/s\\/t")));
     // A doubled separator marks a server name, which is never created.
     const std::string failure = DescribeFailure([&] {
         KV_FileUtils::CreateDirectoryChain(K(folder.ProgramPath("n/m//o")),

@@ -712,7 +712,7 @@ namespace {
 // A path of the system as the models spell it (every path here came from one of theirs).
 std::string program_text(const std::string &path) {
     std::string text;
-    return W32SI_Utf8ToCodePage(path, &text) ? text : W32SI_Utf8ForMessage(path);
+    return W32SI_SystemNameToCodePage(path, &text) ? text : W32SI_Utf8ForMessage(path);
 }
 
 // The system's path of an existing file, "" when there is none.

@@ -48,7 +48,7 @@ Settings &settings() {
         Settings t;
         std::string folder;
         if (const char *f = std::getenv("SONDREL_PRINT_FOLDER"))
-            t.outputFolder = W32SI_Utf8ToCodePage(f, &folder) ? folder : std::string(f);
+            t.outputFolder = W32SI_SystemNameToCodePage(f, &folder) ? folder : std::string(f);
         return t;
     }();
     return s;

@@ -201,9 +201,9 @@ private:
     std::map<std::string, std::pair<std::string, int>> cache_;
 };
 
-// A byte of the font's text to Unicode.
+// A byte of the font's text to Unicode, as it shows.
 uint32_t toUnicode(const FontData &fd, unsigned char c) {
-    return fd.symbolCodes ? W32SI_SymbolToUnicode(c) : W32SI_Cp1252ToUnicode(c);
+    return fd.symbolCodes ? W32SI_SymbolToUnicode(c) : W32SI_Cp1252ToShownUnicode(c);
 }
 
 bool isSymbolTypeface(const LOGFONTA &lf) {

@@ -177,8 +177,11 @@ std::string W32SI_ResolvePath(const char *path);
 
 // Paths and every other text of the programs are in their code page (Windows-1252); the system's
 // are UTF-8. Every function here takes and answers the programs' text and converts at the call to
-// the system (w32si_codepage.h). A name on disk that the code page cannot hold is left out of
-// folder listings, and a path or value holding one fails with ERROR_NO_UNICODE_TRANSLATION.
+// the system (w32si_codepage.h); a path the system gives holds its names' double quotes and
+// backslashes as the bytes of W32SI_NameLetters, and those bytes are the letters again on the way
+// back, so that a name Linux allows is opened, listed and handed on as it is. A name on disk that the code
+// page cannot hold is left out of folder listings, and a path or value holding one fails with
+// ERROR_NO_UNICODE_TRANSLATION.
 //
 // W32SI_SystemPath is the system's spelling of a program's path, found as W32SI_ResolvePath finds
 // it: what a program hands to a call of the system that no stand-in covers (a C stream, a library).
@@ -204,10 +207,13 @@ bool W32SI_MatchFileName(const char *pattern, const char *name);
 // the text that splits back into exactly the given arguments.
 std::vector<std::string> W32SI_SplitCommandLine(const char *commandLine);
 // A program's arguments as the system gave them (UTF-8, argv) in the program's code page, as
-// GetCommandLineA holds them: an argument holding a character the code page cannot hold is left
-// out, and a sentence naming it, in the system's text (UTF-8, the argument and the character
-// shown as given), is added to *refused (GetCommandLineA writes each such sentence to standard
-// error).
+// GetCommandLineA holds them. Each is taken whole: a double quote in it is a letter (held as
+// W32SI_SystemNameToCodePage holds it), and so are its backslashes when it names an existing
+// entry with them as letters, or names none either way and lies in an existing folder whose name
+// holds them; otherwise they separate folders, as in a path written on Windows. An argument
+// holding a character the code page cannot hold is left out, and a sentence naming it, in the
+// system's text (UTF-8, the argument and the character shown as given), is added to *refused
+// (GetCommandLineA writes each such sentence to standard error).
 std::vector<std::string> W32SI_ProgramArguments(const std::vector<std::string> &systemArguments,
                                                 std::vector<std::string> *refused);
 std::string W32SI_QuoteArgument(const std::string &argument);

@@ -9,7 +9,7 @@ int W32SI_UnicodeToCp1252(uint32_t codePoint) {
         return int(codePoint);
     for (int i = 0; i < 32; ++i)
         if (W32SI_Cp1252HighHalf[i] == codePoint)
-            return 0x80 + i;
+            return W32SI_NameLetterOfByte(static_cast<unsigned char>(0x80 + i)) ? -1 : 0x80 + i;
     return -1;
 }
 
@@ -62,17 +62,29 @@ std::string W32SI_CodePageToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
     for (char c : text)
-        W32SI_AppendUtf8(out, W32SI_Cp1252ToUnicode(static_cast<unsigned char>(c)));
+        W32SI_AppendUtf8(out, W32SI_Cp1252ToShownUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 
 namespace {
 
+// How a double quote and a backslash of the system's text are taken: as the programs' own, or as
+// letters of a name (W32SI_NameLetters).
+enum class Letters { AsText, OfAName };
+
 // The code-page text of a UTF-8 text, as far as it goes: answers where it stopped (the text's
 // size when all of it converted) and what stopped it.
-size_t Convert(std::string_view utf8, std::string *out, W32SI_TextProblem *problem) {
+size_t Convert(std::string_view utf8, std::string *out, W32SI_TextProblem *problem,
+               Letters letters = Letters::AsText) {
     size_t i = 0;
     while (i < utf8.size()) {
+        if (letters == Letters::OfAName) {
+            if (const int held = W32SI_ByteOfNameLetter(utf8[i]); held >= 0) {
+                *out += char(held);
+                ++i;
+                continue;
+            }
+        }
         uint32_t cp = 0;
         size_t next = i;
         if (!W32SI_DecodeUtf8(utf8, &next, &cp)) {
@@ -92,17 +104,29 @@ size_t Convert(std::string_view utf8, std::string *out, W32SI_TextProblem *probl
 
 } // namespace
 
-bool W32SI_Utf8ToCodePage(std::string_view utf8, std::string *text, W32SI_TextProblem *problem) {
+namespace {
+
+bool ConvertWhole(std::string_view utf8, std::string *text, W32SI_TextProblem *problem, Letters letters) {
     std::string out;
     out.reserve(utf8.size());
     W32SI_TextProblem found;
-    if (Convert(utf8, &out, &found) != utf8.size()) {
+    if (Convert(utf8, &out, &found, letters) != utf8.size()) {
         if (problem)
             *problem = found;
         return false;
     }
     *text = std::move(out);
     return true;
+}
+
+} // namespace
+
+bool W32SI_Utf8ToCodePage(std::string_view utf8, std::string *text, W32SI_TextProblem *problem) {
+    return ConvertWhole(utf8, text, problem, Letters::AsText);
+}
+
+bool W32SI_SystemNameToCodePage(std::string_view utf8, std::string *text, W32SI_TextProblem *problem) {
+    return ConvertWhole(utf8, text, problem, Letters::OfAName);
 }
 
 std::string W32SI_Utf8ForMessage(std::string_view utf8) {

@@ -636,7 +636,7 @@ std::string W32SI_FinalLinkTarget(const char *path) {
         link.resize(size_t(n));
         const std::string next = link[0] == '/' ? link : ParentOf(system) + "/" + link;
         std::string text;
-        if (!ToProgramText(next, &text))
+        if (!ToProgramPath(next, &text))
             return std::string();
         name = text;
         system = ResolveSystemPath(next);
@@ -834,8 +834,7 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     if (lstat(to.c_str(), &dst) == 0) {
         if (dst.st_dev == st.st_dev && dst.st_ino == st.st_ino) {
             // The same entry under another spelling: a change of letter case only.
-            to = ParentOf(to) + "/" +
-                 BaseNameOf(NormalizeSeparators(W32SI_CodePageToUtf8(lpNewFileName).c_str()));
+            to = ParentOf(to) + "/" + BaseNameOf(W32SI_CodePageToUtf8(NormalizeSeparators(lpNewFileName)));
             mayReplace = true;
         } else {
             if (!mayReplace)
@@ -992,7 +991,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
         if (!StatEntry(path, &st))
             return fail(ErrorForPath(errno, path));
         std::string name;
-        if (!ToProgramText(BaseNameOf(path), &name))
+        if (!ToProgramPath(BaseNameOf(path), &name))
             return INVALID_HANDLE_VALUE;
         find->entries.emplace_back();
         FillFindData(&find->entries.back(), path, name, st);
@@ -1010,7 +1009,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
             Entry entry{std::string(), e->d_name};
             // A name the code page cannot say is left out of the listing: any spelling of it in
             // the code page would name another file, or none (W32SI_UnlistableNames tells them).
-            if (!W32SI_Utf8ToCodePage(entry.systemName, &entry.name))
+            if (!W32SI_SystemNameToCodePage(entry.systemName, &entry.name))
                 continue;
             if (entry.name.size() < MAX_PATH && W32SI_MatchFileName(pattern.c_str(), entry.name.c_str()))
                 names.push_back(std::move(entry));
@@ -1061,7 +1060,7 @@ std::vector<std::string> W32SI_UnlistableNames(LPCSTR lpFolderName) {
     if (DIR *d = opendir(folder.c_str())) {
         std::string text;
         while (dirent *e = readdir(d))
-            if (!W32SI_Utf8ToCodePage(e->d_name, &text))
+            if (!W32SI_SystemNameToCodePage(e->d_name, &text))
                 names.push_back(W32SI_Utf8ForMessage(e->d_name));
         closedir(d);
     }

@@ -60,10 +60,13 @@ std::string NormalizeSeparators(const char *path);
 // Paths cross here: the programs name files in the code page, the system in UTF-8. SystemPath is
 // the system's spelling of a program's path, with '/' separators and each component found as
 // W32SI_ResolvePath finds it; ResolveSystemPath does the finding on a system path (separators
-// already '/'). ToProgramText is the code page's spelling of a system text: false, with
-// ERROR_NO_UNICODE_TRANSLATION set, when it holds a character the code page lacks.
+// already '/'). ToProgramPath is the code page's spelling of a path the system gave, its double
+// quotes and backslashes letters of its names (W32SI_SystemNameToCodePage); ToProgramText that of
+// any other text of the system (the environment, a user's name). Both answer false, with
+// ERROR_NO_UNICODE_TRANSLATION set, when the text holds a character the code page lacks.
 std::string SystemPath(const char *path);
 std::string ResolveSystemPath(const std::string &path);
+bool ToProgramPath(const std::string &systemPath, std::string *out);
 bool ToProgramText(const std::string &systemText, std::string *out);
 std::string ParentOf(const std::string &path); // "." for a bare name
 std::string BaseNameOf(const std::string &path);

@@ -190,7 +190,15 @@ void W32SI_SetProgramPath(const char *path) {
 }
 
 std::string w32k::SystemPath(const char *path) {
-    return ResolveSystemPath(NormalizeSeparators(W32SI_CodePageToUtf8(path ? path : "").c_str()));
+    // The separators are the program's: a backslash a name holds as a letter is one again after.
+    return ResolveSystemPath(W32SI_CodePageToUtf8(NormalizeSeparators(path)));
+}
+
+bool w32k::ToProgramPath(const std::string &systemPath, std::string *out) {
+    if (W32SI_SystemNameToCodePage(systemPath, out))
+        return true;
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return false;
 }
 
 bool w32k::ToProgramText(const std::string &systemText, std::string *out) {
@@ -208,7 +216,7 @@ std::string W32SI_ResolvePath(const char *path) {
     const std::string resolved = SystemPath(path);
     // What was found differs from what was given only in the letter case of ASCII letters.
     std::string text;
-    return W32SI_Utf8ToCodePage(resolved, &text) ? text : NormalizeSeparators(path);
+    return W32SI_SystemNameToCodePage(resolved, &text) ? text : NormalizeSeparators(path);
 }
 
 std::string w32k::ResolveSystemPath(const std::string &s) {
@@ -265,7 +273,7 @@ std::string W32SI_RealPath(const char *path) {
     if (!resolved)
         return std::string();
     std::string result;
-    const bool said = ToProgramText(resolved, &result);
+    const bool said = ToProgramPath(resolved, &result);
     std::free(resolved);
     return said ? result : std::string();
 }
@@ -278,7 +286,7 @@ DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, L
     }
     if (s[0] != '/') {
         std::string cwd;
-        if (!CurrentDirectory(&cwd) || !ToProgramText(cwd, &cwd))
+        if (!CurrentDirectory(&cwd) || !ToProgramPath(cwd, &cwd))
             return 0;
         s = cwd + "/" + s;
     }
@@ -322,7 +330,7 @@ static DWORD ExistingPath(LPCSTR path, LPSTR out, DWORD size) {
         return 0;
     }
     std::string text;
-    return ToProgramText(resolved, &text) ? CopyOut(text, out, size) : 0;
+    return ToProgramPath(resolved, &text) ? CopyOut(text, out, size) : 0;
 }
 
 // There are no 8.3 names: the short name of an existing entry is its long name.
@@ -336,7 +344,7 @@ DWORD GetLongPathNameA(LPCSTR lpszShortPath, LPSTR lpszLongPath, DWORD cchBuffer
 
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
     std::string cwd;
-    return CurrentDirectory(&cwd) && ToProgramText(cwd, &cwd) ? CopyOut(cwd, lpBuffer, nBufferLength) : 0;
+    return CurrentDirectory(&cwd) && ToProgramPath(cwd, &cwd) ? CopyOut(cwd, lpBuffer, nBufferLength) : 0;
 }
 
 BOOL SetCurrentDirectoryA(LPCSTR lpPathName) {
@@ -353,7 +361,7 @@ DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer) {
     for (const char *name : {"TMPDIR", "TMP", "TEMP"}) {
         const char *v = getenv(name);
         if (v && *v) {
-            if (!ToProgramText(v, &dir))
+            if (!ToProgramPath(v, &dir))
                 return 0;
             break;
         }
@@ -437,7 +445,7 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
-    if (!ToProgramText(ProgramPath(), &path))
+    if (!ToProgramPath(ProgramPath(), &path))
         return 0;
     if (nSize == 0 || !lpFilename) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -459,7 +467,7 @@ HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
     HMODULE self = reinterpret_cast<HMODULE>(&programModule);
     if (!lpModuleName)
         return self;
-    std::string wanted = BaseNameOf(NormalizeSeparators(W32SI_CodePageToUtf8(lpModuleName).c_str()));
+    std::string wanted = BaseNameOf(W32SI_CodePageToUtf8(NormalizeSeparators(lpModuleName)));
     std::string own = BaseNameOf(ProgramPath());
     if (IEquals(wanted, own) || IEquals(wanted, own + ".exe"))
         return self;
@@ -474,7 +482,7 @@ DWORD SearchPathA(LPCSTR lpPath, LPCSTR lpFileName, LPCSTR lpExtension, DWORD nB
         return 0;
     }
     // The search runs in the system's spelling; the file found is answered in the program's.
-    std::string name = NormalizeSeparators(W32SI_CodePageToUtf8(lpFileName).c_str());
+    std::string name = W32SI_CodePageToUtf8(NormalizeSeparators(lpFileName));
     std::string base = BaseNameOf(name);
     if (lpExtension && *lpExtension && base.find('.') == std::string::npos)
         name += W32SI_CodePageToUtf8(lpExtension);
@@ -482,7 +490,8 @@ DWORD SearchPathA(LPCSTR lpPath, LPCSTR lpFileName, LPCSTR lpExtension, DWORD nB
     if (name[0] == '/') {
         folders.push_back("");
     } else if (lpPath) {
-        folders = SplitList(W32SI_CodePageToUtf8(lpPath), W32SI_PathListSeparator);
+        for (const std::string &folder : SplitList(lpPath, W32SI_PathListSeparator))
+            folders.push_back(W32SI_CodePageToUtf8(NormalizeSeparators(folder.c_str())));
     } else {
         // The program's own folder, then PATH; never the current folder implicitly.
         folders.push_back(ParentOf(ProgramPath()));
@@ -491,12 +500,12 @@ DWORD SearchPathA(LPCSTR lpPath, LPCSTR lpFileName, LPCSTR lpExtension, DWORD nB
                 folders.push_back(folder);
     }
     for (const std::string &folder : folders) {
-        std::string candidate = folder.empty() ? name : NormalizeSeparators(folder.c_str()) + "/" + name;
+        std::string candidate = folder.empty() ? name : folder + "/" + name;
         std::string resolved = ResolveSystemPath(candidate);
         struct stat st;
         if (stat(resolved.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
             std::string text;
-            if (!ToProgramText(resolved, &text))
+            if (!ToProgramPath(resolved, &text))
                 return 0;
             return GetFullPathNameA(text.c_str(), nBufferLength, lpBuffer, lpFilePart);
         }

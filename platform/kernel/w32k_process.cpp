@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -218,9 +219,8 @@ bool IsExecutableFile(const std::string &path) {
 
 // The program of a command line: a path (with a separator) is taken as given, relative to the
 // current folder; a bare name is looked for beside the running program and then along PATH,
-// never in the current folder. Given and found in the system's spelling.
-bool FindProgram(const std::string &given, std::string *found, DWORD *error) {
-    std::string name = NormalizeSeparators(given.c_str());
+// never in the current folder. Given (separators already '/') and found in the system's spelling.
+bool FindProgram(const std::string &name, std::string *found, DWORD *error) {
     if (name.find('/') != std::string::npos) {
         std::string resolved = ResolveSystemPath(name);
         struct stat st;
@@ -352,13 +352,54 @@ std::string W32SI_BuildCommandLine(const std::vector<std::string> &arguments) {
     return line;
 }
 
+namespace {
+
+bool Exists(const std::string &systemPath) {
+    struct stat st;
+    return lstat(ResolveSystemPath(systemPath).c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string &systemPath) {
+    struct stat st;
+    return stat(ResolveSystemPath(systemPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether the backslashes of an argument are letters of a name rather than folder separators, as
+// in a path written on Windows. They are letters when the argument, read with them as letters,
+// names an existing entry, or when it names none either way and its folder is an existing one
+// whose name holds them, which the other reading does not find (a file the program is to make
+// beside the files of a folder so named). A path that names nothing as written is read with
+// separators, as before.
+bool BackslashesAreLetters(const std::string &argument) {
+    std::string separated = argument;
+    std::replace(separated.begin(), separated.end(), '\\', '/');
+    if (Exists(argument))
+        return true;
+    if (Exists(separated))
+        return false;
+    const std::string folder = ParentOf(argument);
+    return folder.find('\\') != std::string::npos && IsFolder(folder) && !IsFolder(ParentOf(separated));
+}
+
+// An argument in the program's code page: a double quote is always a letter (the system's
+// arguments come whole, nothing is quoted in them), a backslash as BackslashesAreLetters decides.
+bool ArgumentToCodePage(const std::string &argument, std::string *text, W32SI_TextProblem *problem) {
+    if (!W32SI_SystemNameToCodePage(argument, text, problem))
+        return false;
+    if (argument.find('\\') != std::string::npos && !BackslashesAreLetters(argument))
+        std::replace(text->begin(), text->end(), char(W32SI_ByteOfNameLetter('\\')), '\\');
+    return true;
+}
+
+} // namespace
+
 std::vector<std::string> W32SI_ProgramArguments(const std::vector<std::string> &systemArguments,
                                                 std::vector<std::string> *refused) {
     std::vector<std::string> args;
     for (size_t i = 0; i < systemArguments.size(); ++i) {
         std::string text;
         W32SI_TextProblem problem;
-        if (W32SI_Utf8ToCodePage(systemArguments[i], &text, &problem)) {
+        if (ArgumentToCodePage(systemArguments[i], &text, &problem)) {
             args.push_back(std::move(text));
         } else if (i == 0) {
             // The program's own name is only a name: it stays, in the form messages show.
@@ -410,10 +451,12 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
         return Fail(ERROR_NOT_SUPPORTED);
     // The child gets its arguments, folder and environment in the system's spelling.
     std::vector<std::string> args = W32SI_SplitCommandLine(lpCommandLine ? lpCommandLine : "");
+    // The program's separators are the program's; its name in the system's spelling.
+    const std::string program = W32SI_CodePageToUtf8(NormalizeSeparators(lpApplicationName ? lpApplicationName
+                                                                         : args.empty()    ? ""
+                                                                                        : args[0].c_str()));
     for (std::string &a : args)
         a = W32SI_CodePageToUtf8(a);
-    std::string program =
-        lpApplicationName ? W32SI_CodePageToUtf8(lpApplicationName) : (args.empty() ? "" : args[0]);
     if (program.empty())
         return Fail(ERROR_FILE_NOT_FOUND);
     if (args.empty())

@@ -20,10 +20,12 @@ struct W32SI_TextProblem {
     unsigned char byte = 0; // the first byte that is not UTF-8, when codePoint is 0
 };
 
-// The Windows-1252 byte of a Unicode code point, or -1 when the code page has none: the exact
-// inverse of W32SI_Cp1252ToUnicode, so the five bytes the code page leaves unassigned (0x81, 0x8D,
-// 0x8F, 0x90, 0x9D) come back from the C1 controls they stand for, and no other C1 control has a
-// byte (0x80 to 0x9F are the euro sign, quotes, dashes and letters here).
+// The Windows-1252 byte of a Unicode code point, or -1 when the code page has none: the inverse
+// of W32SI_Cp1252ToUnicode for every byte but the two that hold a system name's letters
+// (W32SI_NameLetters, 0x81 and 0x8D), whose C1 controls U+0081 and U+008D have no byte: a text of
+// the system holding them would otherwise come back as a double quote or a backslash. The other
+// three unassigned bytes (0x8F, 0x90, 0x9D) come back from the C1 controls they stand for, and no
+// other C1 control has a byte (0x80 to 0x9F are the euro sign, quotes, dashes and letters here).
 int W32SI_UnicodeToCp1252(uint32_t codePoint);
 
 // The next character of a UTF-8 text from *offset, which is moved past it; false (offset kept)
@@ -33,11 +35,19 @@ bool W32SI_DecodeUtf8(std::string_view utf8, size_t *offset, uint32_t *codePoint
 // Appends the UTF-8 form of a code point (up to U+10FFFF, surrogates excluded by the caller).
 void W32SI_AppendUtf8(std::string &out, uint32_t codePoint);
 
-// A code-page text as UTF-8.
+// A code-page text as UTF-8: a name, argument or message for the system, or a text shown to a
+// person. The bytes that hold a system name's letters are those letters.
 std::string W32SI_CodePageToUtf8(std::string_view text);
 // A UTF-8 text in the code page: true with *text set, or false with *text untouched and *problem
-// (when given) saying what stands in the way.
+// (when given) saying what stands in the way. A double quote and a backslash are themselves: a
+// text typed, pasted or set in the environment means them as the programs do.
 bool W32SI_Utf8ToCodePage(std::string_view utf8, std::string *text, W32SI_TextProblem *problem = nullptr);
+// A name of the system (a path the system gave: a folder's entry, the current folder, the
+// program's own path) in the code page: as W32SI_Utf8ToCodePage, but each double quote and
+// backslash is a letter of the name, held as its byte of W32SI_NameLetters. W32SI_CodePageToUtf8
+// gives back the system's name.
+bool W32SI_SystemNameToCodePage(std::string_view utf8, std::string *text,
+                                W32SI_TextProblem *problem = nullptr);
 
 // A UTF-8 text for a message in the code page only, never for use as a name: each character that
 // the code page lacks as "<U+4E2D>", each byte that is not UTF-8 as "<0xD6>".

@@ -221,21 +221,22 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR, LPCSTR 
         return shellResult(SE_ERR_FNF);
     }
     // The opener is a program of the system: it is handed the system's spelling.
-    std::string target = W32SI_CodePageToUtf8(lpFile);
-    if (!isAddress(target)) {
-        for (char &c : target) {
+    // A path's separators are the program's backslashes; a backslash a name holds as a letter is
+    // one again in the system's spelling.
+    auto systemPath = [](std::string path) {
+        for (char &c : path) {
             if (c == '\\')
                 c = '/';
         }
+        return W32SI_CodePageToUtf8(path);
+    };
+    std::string target = W32SI_CodePageToUtf8(lpFile);
+    if (!isAddress(target)) {
+        target = systemPath(lpFile);
         if (target[0] != '/') {
             std::string base;
-            if (lpDirectory && *lpDirectory) {
-                base = W32SI_CodePageToUtf8(lpDirectory);
-                for (char &c : base) {
-                    if (c == '\\')
-                        c = '/';
-                }
-            }
+            if (lpDirectory && *lpDirectory)
+                base = systemPath(lpDirectory);
             if (base.empty() || base[0] != '/') {
                 char cwd[4096];
                 if (!getcwd(cwd, sizeof cwd)) {
@@ -294,7 +295,7 @@ HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD dwFlags, LPSTR pszPath) 
     }
     // The folder is answered in the program's code page; one it cannot name is no answer.
     std::string text;
-    if (!W32SI_Utf8ToCodePage(path, &text) || text.size() + 1 > MAX_PATH) {
+    if (!W32SI_SystemNameToCodePage(path, &text) || text.size() + 1 > MAX_PATH) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return E_FAIL;
     }

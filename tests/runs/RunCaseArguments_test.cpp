@@ -24,15 +24,6 @@ TEST(RunCaseArguments, EachUnusableArgumentIsNamedWithWhatIsWrong) {
     const std::string caseFile = (folder / "A.dravik").string();
     WriteFileBytes(caseFile, "");
     const std::string missing = (tree.Root() / "no-such-suite").string();
-    // Linux names that the programs' file names cannot hold as letters.
-    const std::string quoted = (folder / "Q\"uote.dravik").string();
-    const std::string backslashed = (folder / "Back\\slash.dravik").string();
-    fs::create_directories(tree.Root() / "Fol\"der");
-    const std::string inQuotedFolder = (tree.Root() / "Fol\"der" / "A.dravik").string();
-    for (const std::string &name : {quoted, backslashed, inQuotedFolder})
-        WriteFileBytes(name, "");
-    const std::string quoteLetter = "\" holds the letter '\"' (a double quote) in a file name, which the "
-                                    "programs take for quoting: rename the file or its folder to run it\n";
     const struct {
         std::vector<std::string> Arguments;
         std::string Says;
@@ -50,30 +41,22 @@ TEST(RunCaseArguments, EachUnusableArgumentIsNamedWithWhatIsWrong) {
         {{"--suite", caseFile, caseFile}, "runcase: the suite folder \"" + caseFile + "\" is not a folder\n"},
         {{"--suite", tree.Root().string(), folder.string()},
          "runcase: the case \"" + folder.string() + "\" is a folder, not a case file\n"},
-        {{quoted}, "runcase: the case \"" + quoted + quoteLetter},
-        {{"Fol\"der/A.dravik"}, "runcase: the case \"Fol\"der/A.dravik" + quoteLetter},
-        {{backslashed},
-         "runcase: the case \"" + backslashed +
-             "\" holds the letter '\\' (a backslash) in a file name, which the programs take for a folder "
-             "separator: rename the file or its folder to run it\n"},
         // A name the programs' code page cannot hold is named as given, its letter beside its
         // code; a control or direction mark in it cannot reach the terminal.
         {{caseFile + "/../Kr\xC4\x81ter.dravik"},
          "runcase: The argument \"" + caseFile +
              "/../Kr\xC4\x81ter.dravik\" holds the character \xC4\x81 (U+0101), "
              "which Windows-1252 cannot hold, and is left out.\n"},
+        // The C1 control whose byte holds a name's double quote has none of its own.
+        {{caseFile + "/../a\xC2\x81.dravik"},
+         "runcase: The argument \"" + caseFile +
+             "/../a<U+0081>.dravik\" holds the character U+0081, which Windows-1252 cannot hold, and is "
+             "left out.\n"},
         {{"\x1B[2J\xE2\x80\xAE"
           "kivard.dravik"},
          "runcase: The argument \"<U+001B>[2J<U+202E>kivard.dravik\" holds the character U+202E, which "
          "Windows-1252 cannot hold, and is left out.\n"},
     };
-    // A case named plainly in a folder whose name holds a double quote, run from that folder.
-    {
-        const Outcome outcome =
-            StartAndWait({RUNCASE_PROGRAM, "A.dravik"}, tree.Root(), tree.Root() / "Fol\"der");
-        EXPECT_EQ(outcome.ExitCode, 2);
-        EXPECT_EQ(outcome.Errors, "runcase: the case \"A.dravik" + quoteLetter + Usage);
-    }
     for (const auto &c : cases) {
         std::vector<std::string> arguments{RUNCASE_PROGRAM};
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());

@@ -229,28 +229,6 @@ int RunCase(const Options &o) {
 }
 } // namespace
 
-// The programs' file names take a double quote for quoting and a backslash for a folder separator,
-// as the names in their files (written on Windows) read: a case whose path, as Linux spells it,
-// holds either as a letter of a name cannot be opened by that path, nor its run's files written
-// beside it. It is refused naming the letter, rather than read as another file that does not exist.
-// A backslash of a path that names no file as written is a separator, and the path is read so.
-std::string CaseNameProblem(const std::string &caseName) {
-    std::error_code error;
-    const fs::path literal = fs::absolute(fs::path(W32SI_CodePageToUtf8(caseName)), error);
-    if (error)
-        return "";
-    const std::string spelled = literal.string();
-    const char *letter = nullptr;
-    if (spelled.find('"') != std::string::npos)
-        letter = "'\"' (a double quote) in a file name, which the programs take for quoting";
-    else if (spelled.find('\\') != std::string::npos && fs::exists(literal, error))
-        letter = "'\\' (a backslash) in a file name, which the programs take for a folder separator";
-    if (!letter)
-        return "";
-    return "the case \"" + caseName + "\" holds the letter " + letter +
-           ": rename the file or its folder to run it";
-}
-
 // What is wrong with the suite folder or the case named, before anything is opened; empty when
 // both can be used.
 std::string FolderProblem(const Options &o) {
@@ -261,7 +239,7 @@ std::string FolderProblem(const Options &o) {
                (fs::exists(suite, error) ? "is not a folder" : "does not exist");
     if (fs::is_directory(W32SI_SystemPath(o.Case.c_str()), error))
         return "the case \"" + o.Case + "\" is a folder, not a case file";
-    return CaseNameProblem(o.Case);
+    return "";
 }
 
 // The editor's identity, which the model inputs and the run's files name, without its windows.

@@ -35,14 +35,86 @@ TEST(CodePage, EveryByteCrossesToUtf8AndBack) {
     std::string back;
     ASSERT_TRUE(W32SI_Utf8ToCodePage(kSampleUtf8, &back));
     EXPECT_EQ(back, kSample);
-    std::string all;
-    for (int c = 1; c < 256; ++c)
+    // Every byte but the two that hold a name's double quote and backslash comes back as a text;
+    // those two come back as a name, and a name's own double quote and backslash as those bytes.
+    std::string all, allButNameLetters, allButTextLetters;
+    for (int c = 1; c < 256; ++c) {
         all += char(c);
+        if (c != 0x81 && c != 0x8D)
+            allButNameLetters += char(c);
+        if (c != '"' && c != '\\')
+            allButTextLetters += char(c);
+    }
+    ASSERT_TRUE(W32SI_Utf8ToCodePage(W32SI_CodePageToUtf8(allButNameLetters), &back));
+    EXPECT_EQ(back, allButNameLetters);
+    ASSERT_TRUE(W32SI_SystemNameToCodePage(W32SI_CodePageToUtf8(allButTextLetters), &back));
+    EXPECT_EQ(back, allButTextLetters);
     ASSERT_TRUE(W32SI_Utf8ToCodePage(W32SI_CodePageToUtf8(all), &back));
-    EXPECT_EQ(back, all);
+    EXPECT_EQ(back.size(), all.size());
+    EXPECT_EQ(back[0x81 - 1], '"');
+    EXPECT_EQ(back[0x8D - 1], '\\');
     // The bytes 0x80 to 0x9F are the euro sign, quotes and dashes, not C1 controls.
     EXPECT_EQ(W32SI_CodePageToUtf8("\x80\x93\x94\x96\x97"),
               "\xE2\x82\xAC\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\x93\xE2\x80\x94");
+}
+
+// A name of the system, as the programs hold it and back: a double quote and a backslash are the
+// bytes of W32SI_NameLetters (0x81, 0x8D), which the code page leaves unassigned; every other
+// letter is its code-page byte. The C1 controls U+0081 and U+008D, which those bytes stood for,
+// have no byte, so that no two system names come to one program name: a name holding them is
+// refused as one the code page cannot hold. The other unassigned bytes keep their C1 controls.
+TEST(CodePage, ASystemNameCrossesToTheProgramsAndBackUnchanged) {
+    struct Case {
+        const char *name;
+        std::string system;
+        std::string program; // empty: refused
+        uint32_t refusedCodePoint;
+    };
+    const Case cases[] = {
+        {"double quote", "Q\"uote.dravik", "Q\x81uote.dravik", 0},
+        {"backslash", "Back\\slash.dravik", "Back\x8Dslash.dravik", 0},
+        {"both, in a folder", "/tmp/a\"b\\c/\"\\\\\"",
+         "/tmp/a\x81"
+         "b\x8D"
+         "c/\x81\x8D\x8D\x81",
+         0},
+        {"letters beyond ASCII", "\xC3\xA9 \xC3\x9F \xC3\xB8 \xE2\x82\xAC", "\xE9 \xDF \xF8 \x80", 0},
+        {"other unassigned bytes", "\xC2\x8F\xC2\x90\xC2\x9D", "\x8F\x90\x9D", 0},
+        {"all marks of a name", "it's {1} &<x> %$; \"a\\b\"",
+         "it's {1} &<x> %$; \x81"
+         "a\x8D"
+         "b\x81",
+         0},
+        {"U+0081", "a\xC2\x81", "", 0x81},
+        {"U+008D", "a\xC2\x8D", "", 0x8D},
+    };
+    for (const Case &c : cases) {
+        std::string program = "untouched";
+        W32SI_TextProblem problem;
+        const bool held = W32SI_SystemNameToCodePage(c.system, &program, &problem);
+        if (c.program.empty()) {
+            EXPECT_FALSE(held) << c.name;
+            EXPECT_EQ(program, "untouched") << c.name;
+            EXPECT_EQ(problem.codePoint, c.refusedCodePoint) << c.name;
+            // As a text too: it would come back as a double quote or a backslash.
+            EXPECT_FALSE(W32SI_Utf8ToCodePage(c.system, &program)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(held) << c.name;
+        EXPECT_EQ(program, c.program) << c.name;
+        EXPECT_EQ(W32SI_CodePageToUtf8(program), c.system) << c.name;
+    }
+    // A text of the system (typed, pasted, the environment) means a double quote and a backslash
+    // as the programs' own; shown or handed back, the bytes of a name are its letters.
+    std::string text;
+    ASSERT_TRUE(W32SI_Utf8ToCodePage("say \"a\\b\"", &text));
+    EXPECT_EQ(text, "say \"a\\b\"");
+    EXPECT_EQ(W32SI_CodePageToUtf8("\x81\x8D\""), "\"\\\"");
+    EXPECT_EQ(W32SI_UnicodeToCp1252(0x81), -1);
+    EXPECT_EQ(W32SI_UnicodeToCp1252(0x8D), -1);
+    EXPECT_EQ(W32SI_UnicodeToCp1252(0x8F), 0x8F);
+    EXPECT_EQ(W32SI_DescribeTextProblemForSystem(W32SI_TextProblem{1, 0x81, 0}),
+              "the character U+0081, which Windows-1252 cannot hold");
 }
 
 TEST(CodePage, TextTheCodePageCannotHoldIsRefusedAndNamed) {
@@ -246,6 +318,117 @@ TEST_F(CodePageFiles, ANameTheCodePageCannotHoldIsLeftOutNeverOpenedAsAnother) {
     ASSERT_EQ(chdir(before), 0);
     EXPECT_EQ(n, 0u);
     EXPECT_EQ(error, ERROR_NO_UNICODE_TRANSLATION);
+}
+
+// A folder and a file whose Linux names hold a double quote and a backslash, as the programs hold
+// them: listed, opened, made and handed to a child by those names, while a backslash the program
+// writes itself still separates folders.
+TEST_F(CodePageFiles, NamesHoldingAQuoteOrABackslashAreFoundListedAndMade) {
+    const std::string folderUtf8 = "Fol\"der\\x", caseUtf8 = "Q\"uo\\te.dravik";
+    const std::string folder = "Fol\x81"
+                               "der\x8Dx",
+                      caseName = "Q\x81uo\x8Dte.dravik";
+    ASSERT_EQ(mkdir(DiskPath(folderUtf8).c_str(), 0777), 0);
+    WriteOnDisk(DiskPath(folderUtf8 + "/" + caseUtf8), "case");
+    EXPECT_EQ(List(Program("*")), (std::vector<std::string>{".", "..", folder}));
+    EXPECT_EQ(List(Program(folder + "/*.dravik")), std::vector<std::string>{caseName});
+    const std::string programCase = Program(folder + "/" + caseName);
+    EXPECT_EQ(W32SI_SystemPath(programCase.c_str()), DiskPath(folderUtf8 + "/" + caseUtf8));
+    HANDLE h =
+        CreateFileA(programCase.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    char text[8] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(h, text, 4, &read, nullptr));
+    EXPECT_EQ(std::string(text, read), "case");
+    CloseHandle(h);
+
+    // What the program makes beside it lies on disk with the letters.
+    const std::string grid = Program(folder + "/Q\x81uo\x8Dte - Baseline.grd");
+    ASSERT_TRUE(CopyFileA(programCase.c_str(), grid.c_str(), TRUE));
+    EXPECT_TRUE(OnDisk(DiskPath(folderUtf8 + "/Q\"uo\\te - Baseline.grd")));
+    ASSERT_TRUE(MoveFileExA(grid.c_str(), Program(folder + "/\x8D.grd").c_str(), 0));
+    EXPECT_TRUE(OnDisk(DiskPath(folderUtf8 + "/\\.grd")));
+    ASSERT_TRUE(CreateDirectoryA(Program(folder + "/sub\x81").c_str(), nullptr));
+    EXPECT_TRUE(OnDisk(DiskPath(folderUtf8 + "/sub\"")));
+    // A backslash of the program's own text is a separator, as in a path written on Windows.
+    ASSERT_TRUE(CreateDirectoryA(Program("sub").c_str(), nullptr));
+    h = CreateFileA(Program("sub\\made.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    EXPECT_TRUE(OnDisk(DiskPath("sub/made.txt")));
+
+    // The current folder, full path names and real paths come back in the same spelling.
+    char before[4096];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof before, before), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(Program(folder).c_str()));
+    char current[4096], full[4096];
+    const DWORD n = GetCurrentDirectoryA(sizeof current, current);
+    const DWORD f = GetFullPathNameA(caseName.c_str(), sizeof full, full, nullptr);
+    ASSERT_TRUE(SetCurrentDirectoryA(before));
+    ASSERT_GT(n, 0u);
+    ASSERT_GT(f, 0u);
+    EXPECT_EQ(std::string(current), Program(folder));
+    EXPECT_EQ(std::string(full), programCase);
+    char real[4096];
+    ASSERT_NE(realpath(diskDir_.c_str(), real), nullptr);
+    EXPECT_EQ(W32SI_RealPath(programCase.c_str()),
+              sondrel_test::ProgramText(real) + "/" + folder + "/" + caseName);
+
+    // A child is handed the system's names, and its own command line holds the program's again.
+    const std::string child = sondrel_test::ProgramText(KERNEL_CHILD_PROGRAM);
+    h = StartProcess(W32SI_QuoteArgument(child) + " args " + W32SI_QuoteArgument(Path("args.bin")) + " " +
+                     W32SI_QuoteArgument(programCase));
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(WaitForSingleObject(h, 20000), WAIT_OBJECT_0);
+    CloseHandle(h);
+    EXPECT_EQ(Read(Path("args.bin")), DiskPath(folderUtf8 + "/" + caseUtf8) + '\0');
+    h = StartProcess(W32SI_QuoteArgument(child) + " cmdline " + W32SI_QuoteArgument(Path("cmd.txt")) + " " +
+                     W32SI_QuoteArgument(programCase) + " " +
+                     W32SI_QuoteArgument(Program(folder + "/new.grd")));
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(WaitForSingleObject(h, 20000), WAIT_OBJECT_0);
+    CloseHandle(h);
+    const std::vector<std::string> got = W32SI_SplitCommandLine(Read(Path("cmd.txt")).c_str());
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[3], programCase);
+    EXPECT_EQ(got[4], Program(folder + "/new.grd"));
+}
+
+// An argument is taken whole: its double quotes are letters. Its backslashes are letters where
+// the argument names an entry so, or a new one in a folder so named; elsewhere they separate
+// folders, as in a path written on Windows.
+TEST_F(CodePageFiles, AnArgumentsBackslashesAreLettersOnlyWhereANameHoldsThem) {
+    WriteOnDisk(DiskPath("Back\\slash.dravik"), "");
+    ASSERT_EQ(mkdir(DiskPath("cases").c_str(), 0777), 0);
+    WriteOnDisk(DiskPath("cases/x.dravik"), "");
+    ASSERT_EQ(mkdir(DiskPath("Fol\\der").c_str(), 0777), 0);
+    const struct {
+        const char *name;
+        std::string system, program;
+    } cases[] = {
+        {"an existing name holding one", DiskPath("Back\\slash.dravik"), Program("Back\x8Dslash.dravik")},
+        {"an existing file, spelled the Windows way", DiskPath("cases\\x.dravik"),
+         Program("cases\\x.dravik")},
+        {"the same, ignoring case", DiskPath("CASES\\X.DRAVIK"), Program("CASES\\X.DRAVIK")},
+        {"a new file in a folder holding one", DiskPath("Fol\\der/new.grd"),
+         Program("Fol\x8D"
+                 "der/new.grd")},
+        {"a new file in a folder spelled the Windows way", DiskPath("cases\\new.dravik"),
+         Program("cases\\new.dravik")},
+        {"a new file named with one", DiskPath("New\\file.grd"), Program("New\\file.grd")},
+        {"nowhere", "no\\such\\place", "no\\such\\place"},
+        {"a quote", "say \"hi\"", "say \x81hi\x81"},
+        {"a quoted name", DiskPath("Q\"uote.dravik"), Program("Q\x81uote.dravik")},
+        {"an option", "-x", "-x"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> refused;
+        EXPECT_EQ(W32SI_ProgramArguments({"prog", c.system}, &refused),
+                  (std::vector<std::string>{"prog", c.program}))
+            << c.name;
+        EXPECT_TRUE(refused.empty()) << c.name;
+    }
 }
 
 TEST_F(CodePageFiles, TheEnvironmentCrossesInBothDirections) {

@@ -262,13 +262,15 @@ TEST_F(Processes, QuotedArgumentsReachTheChildUnchanged) {
         expected += a + '\0';
     EXPECT_EQ(Read(Path("args.bin")), expected);
 
-    // The child's own command line, rebuilt from its arguments, splits back into them.
+    // The child's own command line, rebuilt from its arguments, splits back into them. The
+    // system's arguments are taken whole, so a double quote in one is a letter, held as the byte
+    // that holds a name's double quote.
     h = Start(Quoted(kChild) + " cmdline " + Quoted(Path("cmd.txt")) + " \"x y\" \"\" q\\\"");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(WaitAndGetCode(h), 0u);
     CloseHandle(h);
     std::vector<std::string> got = W32SI_SplitCommandLine(Read(Path("cmd.txt")).c_str());
-    EXPECT_EQ(got, (std::vector<std::string>{kChild, "cmdline", Path("cmd.txt"), "x y", "", "q\""}));
+    EXPECT_EQ(got, (std::vector<std::string>{kChild, "cmdline", Path("cmd.txt"), "x y", "", "q\x81"}));
 }
 
 } // namespace
