@@ -2,7 +2,6 @@
 
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkFieldKinds.h"
-#include "Dravik_Chunk_Site.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
@@ -26,8 +25,10 @@ public:
 
 const Dravik_ChunkType_Runway ChunkType_Runway;
 
+// A new runway starts at the site's reference point; a case without a site gives the site's
+// default one, as the other located objects' defaults do.
 KV_Point<double> DefaultEnd1() {
-    return Dravik_GetSite(*Dravik_GetCurrentCase())->GetReferencePointLocation();
+    return Dravik_GetReferencePointLocation(*Dravik_GetCurrentCase());
 }
 
 KV_Point<double> DefaultEnd2() {

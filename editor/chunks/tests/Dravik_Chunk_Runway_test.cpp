@@ -124,6 +124,36 @@ TEST(Runway, ANewRunwayRunsNorthFromTheReferencePointAndCoincidentEndsGiveZero) 
     EXPECT_EQ(point->CalculateProperties().Heading, 350);
 }
 
+// A runway's ends default to the reference point of the current case's site. A case whose site was
+// taken away gives the site's default reference point, for a new runway and for one read from a
+// folder without its ends, as the other located objects' defaults do.
+TEST(Runway, WithoutASiteTheEndsDefaultToTheSitesDefaultReferencePoint) {
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    // The next test finds the current case as it was, with its site.
+    struct Restore {
+        Dravik_Case &Current;
+        Dravik_Case Kept;
+        explicit Restore(Dravik_Case &c) : Current(c) { Kept.Copy(c); }
+        // A copy needs the one site every case holds on both sides.
+        ~Restore() {
+            if (!Dravik_GetSite(Current))
+                Current.AddChunk(Dravik_GetSiteChunkTypeId(), KV_UID());
+            Current.Copy(Kept);
+        }
+    } restore(current);
+    current.DeleteChunk(Dravik_GetSiteChunkTypeId());
+    ASSERT_EQ(Dravik_GetSite(current), nullptr);
+    const KV_Point<double> reference = Dravik_Chunk_Site().GetReferencePointLocation();
+    Dravik_Chunk_Runway *made = Dravik_AddRunway(current);
+    const KV_RegistryFolder empty;
+    Dravik_Chunk_Runway *read = Dravik_AddRunway(current);
+    read->LoadFromFolder(&empty);
+    for (const Dravik_Chunk_Runway *runway : {made, read}) {
+        EXPECT_EQ(runway->GetLocation_End1(), reference);
+        EXPECT_EQ(runway->GetLocation_End2(), KV_Point<double>(reference.x, reference.y + 0.01));
+    }
+}
+
 TEST(Runway, TheLengthWarningStartsJustBeyond5500MetresInTheShortDistanceUnits) {
     const std::string warning = " seems excessive.  Are the coordinates of the runway endpoints correct?";
     const struct {

@@ -14,6 +14,7 @@
 #include "Dravik_Noisefile.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_UsedAircraft.h"
+#include "SondrelOwnProcess.h"
 #include "SondrelTestProcess.h"
 
 #include "KV_Exception.h"
@@ -76,6 +77,7 @@ protected:
 } // namespace
 
 TEST_F(AircraftTest, RecognitionTellsWhichModelsKnowAName) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Name;
         uint32_t FlyoverModels;
@@ -96,6 +98,7 @@ TEST_F(AircraftTest, RecognitionTellsWhichModelsKnowAName) {
 }
 
 TEST_F(AircraftTest, AnAircraftWithoutDatabaseRecordsHasNotApplicableEnginesSuppressorsAndUnits) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const auto T = Dravik_NoisefileFlavor_Tessam;
     EXPECT_EQ(Text(Dravik_GetDefaultEngine_Flyover(T, "OV-1")), "N/A");
     EXPECT_TRUE(Dravik_IsEngine_Flyover(T, "OV-1", "N/A"));
@@ -118,6 +121,7 @@ TEST_F(AircraftTest, AnAircraftWithoutDatabaseRecordsHasNotApplicableEnginesSupp
 }
 
 TEST_F(AircraftTest, NameListsOfSetsOfModels) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const Dravik_NoiseModelIdSet tessamOrvat(Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Orvat);
     const auto exclude = Dravik_Aircraft_Substitutions_Exclude;
     EXPECT_EQ(Joined(Dravik_GetAircraftNames_Flyover(Dravik_NoiseModelIdSet(31), exclude)),
@@ -134,6 +138,7 @@ TEST_F(AircraftTest, NameListsOfSetsOfModels) {
 }
 
 TEST_F(AircraftTest, SubstitutionsFollowTheCurrentCaseAtTheNextLookUp) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const auto include = Dravik_Aircraft_Substitutions_Include;
     const Dravik_NoiseModelIdSet tessam(Dravik_NoiseModelId_Tessam);
@@ -167,6 +172,7 @@ TEST_F(AircraftTest, SubstitutionsFollowTheCurrentCaseAtTheNextLookUp) {
 }
 
 TEST_F(AircraftTest, TheSubstitutionChecksNameTheirChunks) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     struct Case {
         const char *NewName, *Substitution;
@@ -210,6 +216,7 @@ TEST_F(AircraftTest, TheSubstitutionChecksNameTheirChunks) {
 }
 
 TEST_F(AircraftTest, TheUsedAircraftListsReadTheProfiles) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     for (const char *aircraft : {"HX-1", "AC-A", "HX-1"})
         Dravik_AddFlightProfile(aCase)->SetAircraft(aircraft);
@@ -221,6 +228,7 @@ TEST_F(AircraftTest, TheUsedAircraftListsReadTheProfiles) {
 // --- start-up ---
 
 TEST(AircraftStartUp, TheBuiltSuiteTreesFilesAreReadWithoutAMessage) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallBuiltSuiteFiles();
     EXPECT_EQ(InChildProcess([] {
                   std::string out = RunStartUpStages();
@@ -286,6 +294,7 @@ std::string RecordsOf(const char *letter, Dravik_NoisefileRecordIterator it) {
 } // namespace
 
 TEST(AircraftStartUp, TheShippedDatabasesHoldWhatTheGeneratorWrote) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     if (!sondrel_test::HaveProgram("python3"))
         GTEST_SKIP() << "python3 is not installed; the generator's table cannot be read";
     InstallBuiltSuiteFiles();
@@ -311,6 +320,7 @@ TEST(AircraftStartUp, TheShippedDatabasesHoldWhatTheGeneratorWrote) {
 }
 
 TEST(AircraftStartUp, AKaldoAircraftNamedLikeAnAirfieldAircraftStopsTheGlobalStage) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallFixtureSuite();
     WriteSuiteFile("kaldo/Kaldo Aircraft.txt", "KR-1\nHX-1\n");
     EXPECT_EQ(
@@ -322,6 +332,7 @@ TEST(AircraftStartUp, AKaldoAircraftNamedLikeAnAirfieldAircraftStopsTheGlobalSta
 }
 
 TEST(AircraftStartUp, ADamagedDatabaseReachesTheFatalErrorReportAndIsReadAgainAfterwards) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallFixtureSuite();
     FlyoverRecordSpec damaged;
     damaged.Airspeed = "0";
@@ -361,6 +372,7 @@ TEST(AircraftStartUp, ADamagedDatabaseReachesTheFatalErrorReportAndIsReadAgainAf
 // --- old aircraft codes ---
 
 TEST(OldAircraftCodes, EveryShippedEntryConvertsToNamesTheExampleDatabaseHolds) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallBuiltSuiteFiles();
     struct Case {
         int32_t Code;
@@ -398,6 +410,7 @@ TEST(OldAircraftCodes, EveryShippedEntryConvertsToNamesTheExampleDatabaseHolds) 
 }
 
 TEST(OldAircraftCodes, CommentsBlankLinesAndTheThreeErrors) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     auto entry = [](const std::string &code, const std::string &name, const std::string &engine,
                     const std::string &supp = "", const std::string &staticName = "") {
         std::string line;
@@ -473,6 +486,7 @@ TEST(OldAircraftCodes, CommentsBlankLinesAndTheThreeErrors) {
 // A scenario has operations of a model when the site runs the model and a profile's aircraft,
 // after substitutions, is one the model knows.
 TEST_F(AircraftTest, AScenarioHasOperationsOfTheModelsThatKnowItsAircraft) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(
         static_cast<uint32_t>(Dravik_NoiseModelId_Kaldo) | static_cast<uint32_t>(Dravik_NoiseModelId_Orvat)));

@@ -3,6 +3,7 @@
 
 #include "AircraftTestSupport.h"
 #include "Dravik_Brisan.h"
+#include "SondrelOwnProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ std::string ReadBrisan() {
 } // namespace
 
 TEST(BrisanAircraft, BlocksGiveEachAircraftItsMunitionsAndSourceFiles) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     WriteSuiteFile("brisan/sources/Aircraft.csv",
                    "\"GZ-20\",2\n\"CANNON B\", EXCANNB.SRC\n\"ROCKET, 70MM\",ROCKET.SRC\n\n"
                    "GA-10 , 1\n\"CANNON B\",\"OTHER.SRC\"\n");
@@ -38,11 +40,13 @@ TEST(BrisanAircraft, BlocksGiveEachAircraftItsMunitionsAndSourceFiles) {
 }
 
 TEST(BrisanAircraft, AnEmptyFileLeavesTheDefaultsEmpty) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     WriteSuiteFile("brisan/sources/Aircraft.csv", "");
     EXPECT_EQ(InChildProcess(ReadBrisan), " default /");
 }
 
 TEST(BrisanAircraft, DamagedFilesNameTheRowAndTheError) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Name, *Text, *Message;
         int Row, Column;

@@ -12,6 +12,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
+#include "SondrelOwnProcess.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Registry.h"
@@ -52,6 +53,7 @@ void InstallModelLists() {
 } // namespace
 
 TEST_F(SubstitutionChunkTest, StoresBothFieldsAndLoadsTheDefaultForAMissingAircraft) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Chunk->SetNewAircraftName("NEW-1");
     Chunk->SetSubstitutionAircraft("HX-1");
     KV_RegistryFolder folder;
@@ -71,6 +73,7 @@ TEST_F(SubstitutionChunkTest, StoresBothFieldsAndLoadsTheDefaultForAMissingAircr
 }
 
 TEST_F(SubstitutionChunkTest, BothFieldsFeedTheListAndFullChecksums) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const KV_UID type = Dravik_GetAircraftSubstitutionChunkTypeId();
     const KV_UID before = Case.GetFullChecksumForTypeInstances(type);
     Chunk->SetSubstitutionAircraft("HX-1");
@@ -82,6 +85,7 @@ TEST_F(SubstitutionChunkTest, BothFieldsFeedTheListAndFullChecksums) {
 }
 
 TEST_F(SubstitutionChunkTest, OffersItsTwoKeysAndThreeSymbols) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Chunk->SetNewAircraftName("NEW-1");
     Chunk->SetSubstitutionAircraft("HX-1");
     KV_ReadOnlyValueIteratorFactory<KV_UID> keys;
@@ -115,6 +119,7 @@ TEST_F(SubstitutionChunkTest, OffersItsTwoKeysAndThreeSymbols) {
 // Across the case: a name defined by three substitutions gives one merged error naming the first
 // and both others; names differing only in case, and an unset name, give none.
 TEST_F(SubstitutionChunkTest, TheCaseWideCheckNamesEverySubstitutionOfARepeatedName) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const auto add = [&](const char *name) {
         Dravik_Chunk_AircraftSubstitution *s = Dravik_AddAircraftSubstitution(Case);
         s->SetNewAircraftName(name);
@@ -148,6 +153,7 @@ TEST_F(SubstitutionChunkTest, TheCaseWideCheckNamesEverySubstitutionOfARepeatedN
 // Stored and read back through both forms of the case file, the substitutions keep their fields,
 // their stored names and all three checksums; loading never renames a chunk.
 TEST_F(SubstitutionChunkTest, SubstitutionsRoundTripByteForByteAndKeepTheirStoredNames) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Chunk->SetNewAircraftName("NEW-1");
     Chunk->SetSubstitutionAircraft("HX-1");
     Dravik_Chunk_AircraftSubstitution *renamed = Dravik_AddAircraftSubstitution(Case);
@@ -179,6 +185,7 @@ TEST_F(SubstitutionChunkTest, SubstitutionsRoundTripByteForByteAndKeepTheirStore
 }
 
 TEST_F(SubstitutionChunkTest, NamesSideBySideCannotTradeCharactersUnnoticed) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Chunk->SetNewAircraftName("AB");
     Chunk->SetSubstitutionAircraft("C");
     const KV_UID before = Chunk->GetFullChecksum();
@@ -191,6 +198,7 @@ TEST_F(SubstitutionChunkTest, NamesSideBySideCannotTradeCharactersUnnoticed) {
 
 // The "not supported" error points at the site, where models are chosen, and at the substitution.
 TEST_F(SubstitutionChunkTest, AnUnsupportedSubstitutionAircraftNamesTheSiteAndTheSubstitution) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallModelLists();
     Dravik_GetSite(*Dravik_GetCurrentCase())
         ->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
@@ -214,6 +222,7 @@ TEST_F(SubstitutionChunkTest, AnUnsupportedSubstitutionAircraftNamesTheSiteAndTh
 // A new substitution takes the default flyover aircraft of the first of the current site's models
 // that has one, in the order Tessam, Rivvel, Brisan, Kaldo, Orvat; Tessam's when none has.
 TEST(SubstitutionDefault, FollowsTheCurrentSitesModels) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallModelLists();
     struct Case {
         uint32_t Models;

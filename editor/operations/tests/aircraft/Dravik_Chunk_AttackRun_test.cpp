@@ -13,6 +13,7 @@
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "OperationsAircraftSupport.h"
 #include "OperationsTestSupport.h"
+#include "SondrelOwnProcess.h"
 #include "StaticProfileTestSupport.h"
 
 #include "KV_Registry.h"
@@ -67,6 +68,7 @@ double Bearing(const KV_Point<double> &p) {
 } // namespace
 
 TEST_F(AttackRunTest, ANewRunTakesTheFirstGunneryAircraftAndOnlyLacksItsTarget) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentOperationsCase(Brisan);
     const AttackRun *run = Dravik_AddAttackRun(aCase);
     EXPECT_EQ(ops::Text(run->GetAircraft()) + "/" + ops::Text(run->GetMunition()), "GX-10 GUNSHIP/CANNON A");
@@ -83,6 +85,7 @@ TEST_F(AttackRunTest, ANewRunTakesTheFirstGunneryAircraftAndOnlyLacksItsTarget) 
 }
 
 TEST_F(AttackRunTest, AFolderWithoutAMunitionGivesTheFirstMunitionOfItsAircraft) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentOperationsCase(Brisan);
     AttackRun *run = Dravik_AddAttackRun(aCase);
     struct Case {
@@ -103,6 +106,7 @@ TEST_F(AttackRunTest, AFolderWithoutAMunitionGivesTheFirstMunitionOfItsAircraft)
 }
 
 TEST_F(AttackRunTest, TheRulesOfTheCheck) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Name;
         int32_t Periods;
@@ -210,6 +214,7 @@ TEST_F(AttackRunTest, TheRulesOfTheCheck) {
 }
 
 TEST_F(AttackRunTest, EqualErrorsOfSeveralRunsMergeIntoOne) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentOperationsCase(Brisan);
     AttackRun *a = Dravik_AddAttackRun(aCase);
     AttackRun *b = Dravik_AddAttackRun(aCase);
@@ -221,6 +226,7 @@ TEST_F(AttackRunTest, EqualErrorsOfSeveralRunsMergeIntoOne) {
 }
 
 TEST_F(AttackRunTest, TheDayTakesWhatTheOtherPeriodsLeaveButNeverLessThanNothing) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         int32_t Periods;
         double Evening, Night;
@@ -246,6 +252,7 @@ TEST_F(AttackRunTest, TheDayTakesWhatTheOtherPeriodsLeaveButNeverLessThanNothing
 }
 
 TEST_F(AttackRunTest, SymbolsAndSortingValuesNameTheTargetAircraftAndMunition) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentOperationsCase(Brisan);
     AttackRun *run = Dravik_AddAttackRun(aCase);
     run->SetInstanceName("Strafe");
@@ -276,6 +283,7 @@ TEST_F(AttackRunTest, SymbolsAndSortingValuesNameTheTargetAircraftAndMunition) {
 }
 
 TEST_F(AttackRunTest, TargetAircraftAndMunitionReachTheListChecksumAndTheNumbersDoNot) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentOperationsCase(Brisan);
     AttackRun *run = Dravik_AddAttackRun(aCase);
     const KV_UID target = Dravik_AddTarget(aCase)->GetInstanceId();
@@ -322,6 +330,7 @@ TEST_F(AttackRunTest, TargetAircraftAndMunitionReachTheListChecksumAndTheNumbers
 }
 
 TEST_F(AttackRunTest, ACaseOfRunsRoundTripsByteForByte) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &built = CurrentOperationsCase(Brisan, 3);
     Dravik_Chunk_Target *target = Dravik_AddTarget(built);
     target->SetInstanceName("Range 4");
@@ -357,6 +366,7 @@ TEST_F(AttackRunTest, ACaseOfRunsRoundTripsByteForByte) {
 }
 
 TEST_F(AttackRunTest, TheFigureOfTheDefaultRunAboutItsTarget) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentOperationsCase(Brisan);
     Dravik_GetSite(aCase)->SetMagneticDeclination(0);
     AttackRun *run = AimedRun(aCase);
@@ -406,6 +416,7 @@ TEST_F(AttackRunTest, TheFigureOfTheDefaultRunAboutItsTarget) {
 }
 
 TEST_F(AttackRunTest, TheApproachFollowsTheTrueHeading) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         double Heading, Declination;
         double X, Y; // direction from the target toward the approaching aircraft
@@ -427,6 +438,7 @@ TEST_F(AttackRunTest, TheApproachFollowsTheTrueHeading) {
 }
 
 TEST_F(AttackRunTest, WithoutItsTargetTheRunIsDrawnAboutTheCurrentCasesDefaultLocation) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentOperationsCase(Brisan);
     const AttackRun *run = Dravik_AddAttackRun(aCase);
     const KV_Point<double> expected =
@@ -436,6 +448,7 @@ TEST_F(AttackRunTest, WithoutItsTargetTheRunIsDrawnAboutTheCurrentCasesDefaultLo
 }
 
 TEST_F(AttackRunTest, ZeroOffsetsGiveEdgesAlongTheVectorAndArcsOfOneVertex) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const AttackRun::AttackRunGeographicalComponentsType figure = FigureWithOffsets(0, 0);
     const KV_Point<double> T = figure.TargetLocation;
     for (const KVCG_Line *edge : {&figure.LeftFiringVolumeEdge, &figure.RightFiringVolumeEdge}) {
@@ -452,6 +465,7 @@ TEST_F(AttackRunTest, ZeroOffsetsGiveEdgesAlongTheVectorAndArcsOfOneVertex) {
 // Offsets summing below zero put the left edge to the right of the right one; the arcs still run
 // about the target, from the right edge to the left one.
 TEST_F(AttackRunTest, OffsetsSummingBelowZeroKeepTheArcsOnTheCircleAboutTheTarget) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const AttackRun::AttackRunGeographicalComponentsType figure = FigureWithOffsets(-20, 5);
     ops::WriteLinesPNG("attack-run-negative-offsets",
                        {LinePoints(figure.NominalAttackVector), LinePoints(figure.LeftFiringVolumeEdge),
@@ -472,6 +486,7 @@ TEST_F(AttackRunTest, OffsetsSummingBelowZeroKeepTheArcsOnTheCircleAboutTheTarge
 // Stored offsets of many circles (their page takes 0 to 90 degrees) draw each range arc as one
 // circle and its rest about the target, not chord by chord.
 TEST_F(AttackRunTest, OffsetsOfManyCirclesDrawTheArcsAsTheirCircle) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const AttackRun::AttackRunGeographicalComponentsType figure = FigureWithOffsets(5e8, 5e8);
     for (const KVCG_Line *line :
          {&figure.StartFireRangeArc, &figure.NominalFiringRangeArc, &figure.CeaseFireRangeArc}) {
@@ -485,6 +500,7 @@ TEST_F(AttackRunTest, OffsetsOfManyCirclesDrawTheArcsAsTheirCircle) {
 }
 
 TEST_F(AttackRunTest, TheGunneryModelHasOperationsWhenARunNamesOneOfItsAircraft) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Name;
         uint32_t Models;
@@ -509,6 +525,7 @@ TEST_F(AttackRunTest, TheGunneryModelHasOperationsWhenARunNamesOneOfItsAircraft)
 }
 
 TEST_F(AttackRunTest, TheSymbolRecordsAndTheirOrder) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const std::pair<const Dravik_SymbolInfo *, const char *> table[] = {
         {&Dravik_Symbol_AttackRun_Name, "Name|Name|Name||1"},
         {&Dravik_Symbol_AttackRun_LongName, "LongName|Long name|Long Name||0"},
@@ -533,6 +550,7 @@ TEST_F(AttackRunTest, TheSymbolRecordsAndTheirOrder) {
 // No check forbids a negative range, and the figure is drawn before the case is checked: a range
 // at or below zero has no circle to follow, so its arc is its start alone.
 TEST_F(AttackRunTest, ARangeAtOrBelowZeroGivesAnArcOfOneVertexUnderTheFatalAssertionAction) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentOperationsCase(Brisan);
     AttackRun *run = AimedRun(aCase);
     run->SetNominalRange(-100);

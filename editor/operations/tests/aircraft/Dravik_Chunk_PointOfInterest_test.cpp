@@ -5,6 +5,7 @@
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "OperationsAircraftSupport.h"
 #include "OperationsTestSupport.h"
+#include "SondrelOwnProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ const std::string Warning = "W: Kaldo points of interest should have non-zero he
 } // namespace
 
 TEST(PointOfInterestKaldo, ALowReceiverIsWarnedOnlyWhenKaldoRunsOperations) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallOperationsAircraft();
     struct Case {
         const char *Name;
@@ -47,6 +49,7 @@ TEST(PointOfInterestKaldo, ALowReceiverIsWarnedOnlyWhenKaldoRunsOperations) {
 }
 
 TEST(PointOfInterestKaldo, SeveralLowReceiversShareOneWarning) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallOperationsAircraft();
     Dravik_Case &aCase = CurrentOperationsCase(Kaldo);
     Dravik_AddFlightProfile(aCase)->SetAircraft("KR-64");

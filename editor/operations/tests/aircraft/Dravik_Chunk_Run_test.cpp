@@ -8,6 +8,7 @@
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Message.h"
+#include "SondrelOwnProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ std::vector<std::string> RunErrors(Dravik_Case &aCase, const KV_UID &profile) {
 } // namespace
 
 TEST(RunChunkAircraft, AlmIsAnErrorOnlyForAnAsteriskAircraftOfTessamsDatabases) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     FlyoverRecordSpec asterisk;
     asterisk.Name = "FX*16";
     WriteSuiteFile("tessam/Flight01.dat", FlyoverRecord(asterisk));

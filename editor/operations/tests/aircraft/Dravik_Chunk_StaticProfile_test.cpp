@@ -10,6 +10,7 @@
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Message.h"
 #include "Dravik_SortingAndFilteringKeys.h"
+#include "SondrelOwnProcess.h"
 #include "StaticProfileTestSupport.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
@@ -100,6 +101,7 @@ std::vector<std::string> MessagesOf(const Dravik_MessageSetGenerator &generator)
 } // namespace
 
 TEST_F(StaticProfileTest, ANewProfileTakesTheDefaultAircraftOfTheCurrentCasesModels) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentCaseWithModels(TessamAndOrvat);
     const Profile *tessam = Dravik_AddStaticProfile(aCase);
     EXPECT_EQ(Text(tessam->GetAircraft()) + "/" + Text(tessam->GetEngine()) + "/" +
@@ -120,6 +122,7 @@ TEST_F(StaticProfileTest, ANewProfileTakesTheDefaultAircraftOfTheCurrentCasesMod
 }
 
 TEST_F(StaticProfileTest, HeadingAndPowerUnitsAreNotListedWhileAircraftAndPadAre) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentCaseWithModels(TessamAndOrvat);
     Profile *p = Dravik_AddStaticProfile(aCase);
     const Dravik_Chunk_StaticPad *pad = Dravik_AddStaticPad(aCase);
@@ -162,6 +165,7 @@ TEST_F(StaticProfileTest, HeadingAndPowerUnitsAreNotListedWhileAircraftAndPadAre
 
 // A file the program wrote: the profiles as built lose the fields their classes do not use.
 TEST_F(StaticProfileTest, ProfilesOfEveryClassRoundTripByteForByte) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &built = CurrentCaseWithModels(TessamAndOrvat);
     for (const char *aircraft : {"AC-A", "OH-1", "OT-1", "OF-1", "OV-1", "XX-9"})
         FullProfile(built, aircraft, aircraft);
@@ -208,6 +212,7 @@ TEST_F(StaticProfileTest, ProfilesOfEveryClassRoundTripByteForByte) {
 }
 
 TEST_F(StaticProfileTest, AfterAChangeOfClassTheUnusedFieldsAreNotStored) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentCaseWithModels(TessamAndOrvat);
     Profile *p = FullProfile(aCase, "P", "AC-A");
     p->SetAircraft("OH-1");
@@ -231,6 +236,7 @@ TEST_F(StaticProfileTest, AfterAChangeOfClassTheUnusedFieldsAreNotStored) {
 }
 
 TEST_F(StaticProfileTest, OlderFilesGiveTheProfilesCountsToItsSegmentsOnly) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentCaseWithModels(TessamAndOrvat);
     const Profile *first = FullProfile(aCase, "First", "AC-A");
     const Profile *second = FullProfile(aCase, "Second", "AC-A");
@@ -276,6 +282,7 @@ TEST_F(StaticProfileTest, OlderFilesGiveTheProfilesCountsToItsSegmentsOnly) {
 }
 
 TEST_F(StaticProfileTest, MissingKeysTakeTheDefaultsOfTheAircraftLoaded) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     CurrentCaseWithModels(TessamAndOrvat);
     Dravik_Case loaded;
     Profile *p = Dravik_AddStaticProfile(loaded);
@@ -293,6 +300,7 @@ TEST_F(StaticProfileTest, MissingKeysTakeTheDefaultsOfTheAircraftLoaded) {
 }
 
 TEST_F(StaticProfileTest, DamagedFoldersLoadUnderTheFatalAssertionAction) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     CurrentCaseWithModels(TessamAndOrvat);
     Dravik_Case loaded;
     Profile *p = Dravik_AddStaticProfile(loaded);
@@ -322,6 +330,7 @@ TEST_F(StaticProfileTest, DamagedFoldersLoadUnderTheFatalAssertionAction) {
 }
 
 TEST_F(StaticProfileTest, SortingValuesNameThePadTheAircraftAndItsModel) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentCaseWithModels(TessamAndOrvat);
     Profile *p = FullProfile(aCase, "P", "ST-1");
     const auto value = [&](KV_UID key, bool showFormer = false) {
@@ -359,6 +368,7 @@ TEST_F(StaticProfileTest, SortingValuesNameThePadTheAircraftAndItsModel) {
 
 // Each case sets up one profile of the current case and lists the messages of its check.
 TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const std::string noOrvat =
         "E: Aircraft ST-1 is not supported by the selected noise model(s).  Either go to "
         "the \"Case\" window and select the Orvat noise model, or else go to the static "
@@ -562,6 +572,7 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
 }
 
 TEST_F(StaticProfileTest, MessagesNameTheProfilesAndTheSiteForTheModelErrors) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentCaseWithModels(Dravik_NoiseModelId_Tessam);
     Dravik_MessageSetGenerator generator;
     std::vector<KV_UID> profiles;
@@ -586,6 +597,7 @@ TEST_F(StaticProfileTest, MessagesNameTheProfilesAndTheSiteForTheModelErrors) {
 }
 
 TEST_F(StaticProfileTest, ACloneIsTheSameProfileAndTheHomeViewIsThePads) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentCaseWithModels(TessamAndOrvat);
     Profile *p = FullProfile(aCase, "P", "OV-1");
     std::unique_ptr<Dravik_Chunk> clone(p->Clone());
@@ -600,6 +612,7 @@ TEST_F(StaticProfileTest, ACloneIsTheSameProfileAndTheHomeViewIsThePads) {
 }
 
 TEST_F(StaticProfileTest, TheCaseCheckListsEveryProfileWithoutAPadInOneMessage) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Case &aCase = CurrentCaseWithModels(TessamAndOrvat);
     std::vector<KV_UID> profiles;
     for (const char *name : {"A", "B"}) {

@@ -15,6 +15,7 @@
 #include "Dravik_RunUtils.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "OperationsTestSupport.h"
+#include "SondrelOwnProcess.h"
 
 #include "KVFO_DocumentStream.h"
 #include "KVFO_ExportDocumentToText.h"
@@ -107,6 +108,7 @@ const std::string Unused = "E: Each of the following airspace profiles has zero 
 } // namespace
 
 TEST_F(TrainingProfileTest, ANewProfileTakesTheRivvelDefaultsAndNeedsALinkOperationsAndBands) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Profile *p = Dravik_AddTrainingProfile(Case);
     EXPECT_EQ(Str(p->GetAircraft()), "RV-1");
     EXPECT_EQ(Str(p->GetEngine()), "R1");
@@ -121,6 +123,7 @@ TEST_F(TrainingProfileTest, ANewProfileTakesTheRivvelDefaultsAndNeedsALinkOperat
 }
 
 TEST_F(TrainingProfileTest, MissingKeysTakeDefaultsThatFollowTheAircraftLoaded) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Profile *p = Dravik_AddTrainingProfile(Case);
     p->SetAirspeed(1);
     p->SetAltitudeBands(Bands({Band(), Band()}));
@@ -146,6 +149,7 @@ TEST_F(TrainingProfileTest, MissingKeysTakeDefaultsThatFollowTheAircraftLoaded) 
 }
 
 TEST_F(TrainingProfileTest, ALostLinkShowsNoneAndTheNameItHad) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Profile *p = LinkedProfile(Case);
     EXPECT_TRUE(p->AssociatedWithArea());
     EXPECT_EQ(Symbol(*p, "PROFILETYPE", false), "MOA");
@@ -179,6 +183,7 @@ TEST_F(TrainingProfileTest, ALostLinkShowsNoneAndTheNameItHad) {
 }
 
 TEST_F(TrainingProfileTest, OnlyTheLinkAircraftAndEngineReachTheListChecksum) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Profile *p = LinkedProfile(Case);
     struct Change {
         const char *Name;
@@ -205,6 +210,7 @@ TEST_F(TrainingProfileTest, OnlyTheLinkAircraftAndEngineReachTheListChecksum) {
 }
 
 TEST_F(TrainingProfileTest, TheChecksFollowTheRulesOfTheRouteModel) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_GetSite(Case)->SetReferencePointElevation(80.0);
     struct Case_ {
         const char *Name;
@@ -264,6 +270,7 @@ TEST_F(TrainingProfileTest, TheChecksFollowTheRulesOfTheRouteModel) {
 }
 
 TEST_F(TrainingProfileTest, SymbolsGiveCountsAircraftAndSpeed) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Profile *p = LinkedProfile(Case);
     p->SetNumOperations_Night(2.5);
     EXPECT_EQ(Symbol(*p, "DAYOPS", false), "10");
@@ -330,6 +337,7 @@ std::string LaidOutWords(const std::string &table) {
 } // namespace
 
 TEST_F(TrainingProfileTest, TheBandTableShowsEachBandInItsOwnReference) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Profile *p = LinkedProfile(Case);
     p->SetAltitudeBands(Bands({MakeBand(Agl(304.8), Msl(1524), 2), MakeBand(Msl(3048), Agl(6096), 0.5)}));
     ExpectTable(p, "two-bands");
@@ -341,6 +349,7 @@ TEST_F(TrainingProfileTest, TheBandTableShowsEachBandInItsOwnReference) {
 }
 
 TEST_F(TrainingProfileTest, TheRouteModelHasOperationsWhenAProfileFliesOneOfItsAircraft) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_GetSite(Case)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
     EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(Case, Dravik_NoiseModelId_Rivvel));
     Profile *p = Dravik_AddTrainingProfile(Case);
@@ -354,6 +363,7 @@ TEST_F(TrainingProfileTest, TheRouteModelHasOperationsWhenAProfileFliesOneOfItsA
 }
 
 TEST_F(TrainingProfileTest, TheRememberedNameFeedsNoChecksum) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Profile *p = LinkedProfile(Case);
     KV_RegistryFolder folder;
     p->SaveToFolder(&folder);
@@ -375,6 +385,7 @@ TEST_F(TrainingProfileTest, TheRememberedNameFeedsNoChecksum) {
 }
 
 TEST_F(TrainingProfileTest, TheLinkIsWrittenAfterTheBands) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Profile *p = LinkedProfile(Case);
     KV_RegistryFolder folder;
     p->SaveToFolder(&folder);

@@ -3,6 +3,7 @@
 
 #include "AircraftTestSupport.h"
 #include "DravikTestSupport.h"
+#include "SondrelOwnProcess.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_FlightProfile.h"
@@ -43,6 +44,7 @@ std::string KaldoFileOf(std::initializer_list<const char *> aircraft) {
 } // namespace
 
 TEST(KaldoOperationsFile, TwoAircraftOfOneIdStopTheRunNamingBoth) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const std::string fixtures = AIRCRAFT_FIXTURE_DIR;
     WriteSuiteFile("tessam/Flight01.dat", ReadTextFile(fixtures + "/Flight01.dat"));
     WriteSuiteFile("tessam/Static01.dat", ReadTextFile(fixtures + "/Static01.dat"));

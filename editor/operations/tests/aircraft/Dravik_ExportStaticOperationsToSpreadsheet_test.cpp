@@ -1,4 +1,5 @@
 #include "Dravik_ExportStaticOperationsToSpreadsheet.h"
+#include "SondrelOwnProcess.h"
 
 #include "DravikSpreadsheetTestSupport.h"
 #include "DravikTestSupport.h"
@@ -113,6 +114,7 @@ protected:
 } // namespace
 
 TEST_F(StaticExportTest, DefaultOptionsWriteTheCommittedWorkbook) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const std::filesystem::path file = Export();
     EXPECT_EQ(file, Scratch.Path() / "Base - Static Operations.xml");
     EXPECT_EQ(ReadWholeFile(file), ReadWholeFile(Fixtures / "static_two_periods.xml"));
@@ -128,6 +130,7 @@ TEST_F(StaticExportTest, DefaultOptionsWriteTheCommittedWorkbook) {
 }
 
 TEST_F(StaticExportTest, ThreeDailyPeriodsAddTheEveningColumn) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_GetSite(Current)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
     Dravik_SpreadsheetReader reader(KV_FileName(sondrel_test::ProgramPath(Export()).c_str()));
     const Dravik_SpreadsheetRow &header = reader.GetRows()[0];
@@ -139,6 +142,7 @@ TEST_F(StaticExportTest, ThreeDailyPeriodsAddTheEveningColumn) {
 }
 
 TEST_F(StaticExportTest, SpreadsheetProgramShowsTheSameValues) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     if (!SpreadsheetProgramAvailable())
         GTEST_SKIP() << "the spreadsheet program (soffice) is not installed";
     const std::filesystem::path csv = ConvertWithSpreadsheetProgram(

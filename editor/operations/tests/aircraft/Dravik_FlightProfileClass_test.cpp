@@ -5,6 +5,7 @@
 
 #include "AircraftTestSupport.h"
 #include "DravikTestSupport.h"
+#include "SondrelOwnProcess.h"
 
 #include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_FlightProfile.h"
@@ -47,6 +48,7 @@ std::string Text(const KV_String &s) {
 } // namespace
 
 TEST(FlightProfileClassOrder, KaldoBeforeOrvatBeforeTessamAndTessamFirstForTheModelName) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallSharedNames();
     EXPECT_EQ(InChildProcess([] {
                   Dravik_Case &aCase = FreshCurrentCase();
@@ -71,6 +73,7 @@ TEST(FlightProfileClassOrder, KaldoBeforeOrvatBeforeTessamAndTessamFirstForTheMo
 }
 
 TEST(FlightProfileClassOrder, ANameTwoOutsideModelsKnowIsCheckedAgainstBoth) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallSharedNames();
     EXPECT_EQ(
         InChildProcess([] {
@@ -104,6 +107,7 @@ TEST(FlightProfileClassOrder, ANameTwoOutsideModelsKnowIsCheckedAgainstBoth) {
 }
 
 TEST(FlightProfileClassOrder, AStaticRunupAsksTheTessamDatabaseFirst) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallSharedNames();
     EXPECT_EQ(InChildProcess([] {
                   FreshCurrentCase();

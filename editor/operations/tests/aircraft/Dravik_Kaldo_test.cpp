@@ -3,6 +3,7 @@
 
 #include "AircraftTestSupport.h"
 #include "Dravik_Kaldo.h"
+#include "SondrelOwnProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,14 @@ std::string ReadKaldo() {
 } // namespace
 
 TEST(KaldoAircraft, NamesAreColumnsOneToTwentySortedAndCommentsAndBlankLinesAreSkipped) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     WriteSuiteFile("kaldo/Kaldo Aircraft.txt",
                    "# rotorcraft\nKZ-9\n  KB-2\n\n#KA-1\nKC-LONGNAME-ABCDEFGHIJKLMN ignored\n");
     EXPECT_EQ(InChildProcess(ReadKaldo), "KB-2|KC-LONGNAME-ABCDEFGH|KZ-9 default KB-2 KB-2");
 }
 
 TEST(KaldoAircraft, ARepeatedNameAndAMissingFileStopTheRead) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     WriteSuiteFile("kaldo/Kaldo Aircraft.txt", "KB-2\nKZ-9\n KB-2\n");
     const std::string path = SuiteFileName("kaldo/Kaldo Aircraft.txt");
     EXPECT_EQ(InChildProcess(ReadKaldo),

@@ -8,6 +8,7 @@
 #include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_NoisefilePowerSettingResolution.h"
+#include "SondrelOwnProcess.h"
 
 #include "KV_Exception.h"
 #include "KV_MD4.h"
@@ -51,6 +52,7 @@ std::string Description(const Token::ResolvedValueType &v) {
 } // namespace
 
 TEST_F(PowerSettingTest, ResolutionChoosesTheRecordAndTheValue) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Name, *Aircraft, *Units;
         Token Token_;
@@ -82,6 +84,7 @@ TEST_F(PowerSettingTest, ResolutionChoosesTheRecordAndTheValue) {
 }
 
 TEST_F(PowerSettingTest, TheDisplayForms) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Name, *Aircraft, *Units;
         Token Token_;
@@ -123,6 +126,7 @@ TEST_F(PowerSettingTest, TheDisplayForms) {
 // helicopter (whose pseudo powers still need the records), a substituted helicopter and one the
 // database lacks, in flight and standing still.
 TEST_F(PowerSettingTest, ASharedResolutionShowsWhatEachTokensOwnDisplayShows) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Chunk_AircraftSubstitution *s = Dravik_AddAircraftSubstitution(*Dravik_GetCurrentCase());
     s->SetNewAircraftName("MY-HELO");
     s->SetSubstitutionAircraft("HX-1");
@@ -157,6 +161,7 @@ TEST_F(PowerSettingTest, ASharedResolutionShowsWhatEachTokensOwnDisplayShows) {
 }
 
 TEST_F(PowerSettingTest, TheValueToUseIsClampedIntoTheRangeOfItsCodesRecords) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Name;
         Token Token_;
@@ -182,6 +187,7 @@ TEST_F(PowerSettingTest, TheValueToUseIsClampedIntoTheRangeOfItsCodesRecords) {
 }
 
 TEST_F(PowerSettingTest, ASubstitutedAircraftResolvesAsItsSubstitution) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Chunk_AircraftSubstitution *s = Dravik_AddAircraftSubstitution(*Dravik_GetCurrentCase());
     s->SetNewAircraftName("MY-HELO");
     s->SetSubstitutionAircraft("HX-1");
@@ -191,6 +197,7 @@ TEST_F(PowerSettingTest, ASubstitutedAircraftResolvesAsItsSubstitution) {
 }
 
 TEST(PowerSettingFallback, ADatabaseWithoutVariableRecordsRaisesMissingRecords) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     FlyoverRecordSpec fixed;
     fixed.Interpolation = "F";
     WriteSuiteFile("rivvel/Flight02.dat", FlyoverRecord(fixed));
@@ -206,6 +213,7 @@ TEST(PowerSettingFallback, ADatabaseWithoutVariableRecordsRaisesMissingRecords) 
 }
 
 TEST(PowerSettingStorage, StoredTokensOmitTheKeysThatStandForNothingAndOlderKeysRead) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     KV_RegistryFolder root;
     Dravik_SetNoisefilePowerSettingToken(&root, "A", Token(-1, -1, U));
     Dravik_SetNoisefilePowerSettingToken(&root, "B", Token(85.5, 12, P));
@@ -234,6 +242,7 @@ TEST(PowerSettingStorage, StoredTokensOmitTheKeysThatStandForNothingAndOlderKeys
 // Where a token's folder holds both the current and the older key, the current one is read, and
 // the older one only while the current one stands for nothing.
 TEST(PowerSettingStorage, TheCurrentKeyWinsOverTheOlderOneUnlessItStandsForNothing) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *What;
         double Power, PowerLevel; // -2: not stored
@@ -269,6 +278,7 @@ TEST(PowerSettingStorage, TheCurrentKeyWinsOverTheOlderOneUnlessItStandsForNothi
 // named below the token's key. Beside an operation power code it is the earlier versions' way of
 // writing no level, and reads as before.
 TEST(PowerSettingStorage, AStoredLevelOfMinusOneChoosesNoRecordAndIsRefusedUnlessACodeDoes) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     for (const char *key : {"Power", "PowerLevel"}) {
         SCOPED_TRACE(key);
         KV_RegistryFolder root;
@@ -286,6 +296,7 @@ TEST(PowerSettingStorage, AStoredLevelOfMinusOneChoosesNoRecordAndIsRefusedUnles
 }
 
 TEST(PowerSettingHash, BothOperatorsFeedTheirFieldsLittleEndian) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     // 90.0 is 0x4056800000000000.
     const unsigned char tokenBytes[] = {0, 0, 0, 0, 0, 0x80, 0x56, 0x40, 12, 0, 0, 0, 1, 0, 0, 0};
     const unsigned char settingBytes[] = {0, 0, 0, 0, 0, 0x80, 0x56, 0x40, 2, 0, 0, 0};

@@ -4,6 +4,7 @@
 
 #include "AircraftTestSupport.h"
 #include "Dravik_Noisefile.h"
+#include "SondrelOwnProcess.h"
 
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
@@ -71,6 +72,7 @@ struct FlyoverDamage {
 };
 
 TEST(NoisefileReading, EachDamagedFlyoverFieldGivesItsMessageAtItsLineAndColumn) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const FlyoverDamage cases[] = {
         {"mixed-case type", [](auto &s) { s.Kind = "Military"; },
          "Expected either \"MILITARY\" or \"CIVILIAN\", but instead read \"Military\"", 6, 1},
@@ -132,6 +134,7 @@ TEST(NoisefileReading, EachDamagedFlyoverFieldGivesItsMessageAtItsLineAndColumn)
 }
 
 TEST(NoisefileReading, StaticRecordsUseTheirOwnLettersAndColumns) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Name;
         std::function<void(StaticRecordSpec &)> Damage;
@@ -163,6 +166,7 @@ TEST(NoisefileReading, StaticRecordsUseTheirOwnLettersAndColumns) {
 }
 
 TEST(NoisefileReading, OneAircraftIdWithTwoNamesEnginesOrSuppressorsStopsTheRead) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     FlyoverRecordSpec otherName, otherEngine;
     otherName.Name = "FX-17";
     otherName.Opc = "02";
@@ -196,6 +200,7 @@ TEST(NoisefileReading, OneAircraftIdWithTwoNamesEnginesOrSuppressorsStopsTheRead
 }
 
 TEST(NoisefileReading, ABlankLineEndsTheRecordsAndAMissingFileIsAnError) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     FlyoverRecordSpec second;
     second.Name = "ZZ-9";
     second.Code = "09900";
@@ -214,6 +219,7 @@ TEST(NoisefileReading, ABlankLineEndsTheRecordsAndAMissingFileIsAnError) {
 // --- the hand-made database ---
 
 TEST_F(NoisefileTest, RecordsAreSortedAndTheFieldsReadAsTheColumnsSay) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     EXPECT_EQ(Texts(Tessam.GetAircraftNames_Flyover()),
               (std::vector<std::string>{"AC-A", "AC-B", "CJ-1", "HX-1", "MX-1"}));
     EXPECT_EQ(Texts(Tessam.GetAircraftNames_Static()), (std::vector<std::string>{"AC-A", "SH-6", "ST-1"}));
@@ -243,6 +249,7 @@ TEST_F(NoisefileTest, RecordsAreSortedAndTheFieldsReadAsTheColumnsSay) {
 }
 
 TEST_F(NoisefileTest, ExistenceMatchingAndAvailableListsFilterAsAsked) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     EXPECT_TRUE(Tessam.ContainsRecords_Flyover("AC-A", ""));
     EXPECT_FALSE(Tessam.ContainsRecords_Flyover("AC-A", "E2"));
     EXPECT_FALSE(Tessam.ContainsRecords_Flyover("NOPE", ""));
@@ -267,6 +274,7 @@ TEST_F(NoisefileTest, ExistenceMatchingAndAvailableListsFilterAsAsked) {
 // has records exactly when it is among the available ones: for every flyover aircraft with each
 // of the database's engines, its own or not.
 TEST_F(NoisefileTest, DefaultsAreTheFirstOfTheAvailableListsForEveryAircraftAndEngine) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const std::vector<std::string> engines = Texts(Tessam.GetEngineNames_Flyover());
     for (const std::string &aircraft : Texts(Tessam.GetAircraftNames_Flyover())) {
         SCOPED_TRACE(aircraft);
@@ -289,6 +297,7 @@ TEST_F(NoisefileTest, DefaultsAreTheFirstOfTheAvailableListsForEveryAircraftAndE
 }
 
 TEST_F(NoisefileTest, AircraftIdsAndTheHelicopterAndCivilianTests) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     KV_String name = "unchanged", engine = "unchanged", supp = "unchanged";
     EXPECT_TRUE(Tessam.FindFlyoverAircraftById("RMS0002", name, engine));
     EXPECT_EQ(std::string(name.GetCharPtr()) + "/" + engine.GetCharPtr(), "ST-1/S1");
@@ -308,6 +317,7 @@ TEST_F(NoisefileTest, AircraftIdsAndTheHelicopterAndCivilianTests) {
 }
 
 TEST_F(NoisefileTest, TheClosestRecordFollowsTheCodeOrderAndKeepsTheFirstOfEqualDistances) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     using IC = Dravik_Noisefile_InterpolationCodeType;
     struct Case {
         const char *Aircraft;
@@ -337,6 +347,7 @@ TEST_F(NoisefileTest, TheClosestRecordFollowsTheCodeOrderAndKeepsTheFirstOfEqual
 }
 
 TEST_F(NoisefileTest, NoFittingRecordRaisesMissingRecords) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     try {
         Tessam.GetClosestMatchingRecord(Dravik_Noisefile_RecordType_Flyover, "AC-A", "E1", "ignored",
                                         Dravik_Noisefile_InterpolationCode_Variable, 80, "%RPM");
@@ -359,6 +370,7 @@ TEST_F(NoisefileTest, NoFittingRecordRaisesMissingRecords) {
 }
 
 TEST_F(NoisefileTest, TheRouteModelsDatabaseHasNoStaticRecords) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Noisefile rivvel(Dravik_NoisefileFlavor_Rivvel);
     EXPECT_EQ(Texts(rivvel.GetAircraftNames_Flyover()), std::vector<std::string>{"RV-1"});
     EXPECT_FALSE(rivvel.ContainsRecords_Static("RV-1", "", ""));
@@ -367,6 +379,7 @@ TEST_F(NoisefileTest, TheRouteModelsDatabaseHasNoStaticRecords) {
 }
 
 TEST_F(NoisefileTest, TheDumpMatchesTheCommittedText) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     KV_StringStream dump;
     Tessam.Dump(dump);
     EXPECT_EQ(std::string(dump.GetCharPtr(), dump.GetLength()),
@@ -376,6 +389,7 @@ TEST_F(NoisefileTest, TheDumpMatchesTheCommittedText) {
 // --- the appearance of descriptions ---
 
 TEST(NoisefileDescriptions, CaseAndWordingImprovements) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Input, *CaseImproved, *Improved;
     } const cases[] = {
@@ -399,6 +413,7 @@ TEST(NoisefileDescriptions, CaseAndWordingImprovements) {
 }
 
 TEST(NoisefileDescriptions, NamesAndCodesOfTheEnumerations) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     EXPECT_EQ(std::string(Dravik_Noisefile_InterpolationCodeToOneLetterCode(
                               Dravik_Noisefile_InterpolationCode_Parallel)
                               .GetCharPtr()),

@@ -20,6 +20,7 @@
 #include "Dravik_Chunk_Waypoint.h"
 #include "OperationsAircraftSupport.h"
 #include "OperationsTestSupport.h"
+#include "SondrelOwnProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ void AddGunnery(Dravik_Case &aCase) {
 } // namespace
 
 TEST(OperationChunks, ACaseOfEveryKindOfOperationRoundTripsByteForByte) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallOperationsAircraft();
     Dravik_Case &built = CurrentOperationsCase(AllModels, 3);
     Dravik_Chunk_Site *site = Dravik_GetSite(built);

@@ -3,6 +3,7 @@
 
 #include "AircraftTestSupport.h"
 #include "Dravik_Orvat.h"
+#include "SondrelOwnProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ std::string ReadOrvat() {
 } // namespace
 
 TEST(OrvatAircraft, EveryMatchingFileIsReadAndTheRecordsKeepTheirFields) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     ResetSuiteFolder("orvat");
     WriteSuiteFile("orvat/A Orvat Aircraft.txt",
                    "# helicopters\n\"RW-9\" \"RW009\" HELICOPTER \"%Q\"  # rotor\n"
@@ -44,6 +46,7 @@ TEST(OrvatAircraft, EveryMatchingFileIsReadAndTheRecordsKeepTheirFields) {
 }
 
 TEST(OrvatAircraft, NoFileGivesAnEmptyListWithoutAMessage) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     ResetSuiteFolder("orvat");
     EXPECT_EQ(InChildProcess(ReadOrvat), " default ");
     std::filesystem::remove_all(AircraftSuiteTree() + "/orvat");
@@ -52,6 +55,7 @@ TEST(OrvatAircraft, NoFileGivesAnEmptyListWithoutAMessage) {
 }
 
 TEST(OrvatAircraft, DamagedRecordsNameTheFileAndPlace) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Name, *Second, *Message;
         int Line, Column;
@@ -94,6 +98,7 @@ TEST(OrvatAircraft, DamagedRecordsNameTheFileAndPlace) {
 }
 
 TEST(OrvatAircraft, TheConfigurationTable) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     std::string names;
     for (auto it = Dravik_Orvat_GetAircraftConfigurations(); it.IsValid(); it.Increment())
         names += std::to_string(it.Value()) + "=" +

@@ -5,6 +5,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_StaticProfileSegment.h"
+#include "SondrelOwnProcess.h"
 #include "StaticProfileTestSupport.h"
 
 #include "KV_Assert.h"
@@ -47,6 +48,7 @@ KV_UID HashOf(const Segment &segment) {
 } // namespace
 
 TEST_F(StaticProfileSegmentTest, TheClassFollowsTheAircraftAfterSubstitution) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const struct {
         const char *Aircraft;
         Dravik_Chunk_StaticProfileClassType Class;
@@ -75,6 +77,7 @@ TEST_F(StaticProfileSegmentTest, TheClassFollowsTheAircraftAfterSubstitution) {
 }
 
 TEST_F(StaticProfileSegmentTest, EachClassHasItsFieldMask) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     EXPECT_EQ(Segment::GetFields(Dravik_Chunk_StaticProfileClass_Tessam), 0xFC1u);
     EXPECT_EQ(Segment::GetFields(Dravik_Chunk_StaticProfileClass_Orvat_Helicopter), 0xFC8u);
     EXPECT_EQ(Segment::GetFields(Dravik_Chunk_StaticProfileClass_Orvat_TiltRotor), 0xFD8u);
@@ -87,6 +90,7 @@ TEST_F(StaticProfileSegmentTest, EachClassHasItsFieldMask) {
 }
 
 TEST_F(StaticProfileSegmentTest, EachClassWritesTheKeysOfItsMaskAndTheUnrecognizedClassWritesAll) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const std::string counts = "NumEngines NumOperations_Day NumOperations_Evening NumOperations_Night";
     const struct {
         Dravik_Chunk_StaticProfileClassType Class;
@@ -113,6 +117,7 @@ TEST_F(StaticProfileSegmentTest, EachClassWritesTheKeysOfItsMaskAndTheUnrecogniz
 }
 
 TEST_F(StaticProfileSegmentTest, KeysAClassDidNotWriteReadBackAsDefaults) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     KV_RegistryFolder folder;
     Dravik_SetStaticProfileSegment(&folder, "X", FullSegment(1),
                                    Dravik_Chunk_StaticProfileClass_Orvat_Helicopter);
@@ -139,6 +144,7 @@ TEST_F(StaticProfileSegmentTest, KeysAClassDidNotWriteReadBackAsDefaults) {
 }
 
 TEST_F(StaticProfileSegmentTest, AMissingFolderGivesTheDefaultAndMissingCountsTheLegacyCounts) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     KV_RegistryFolder folder;
     EXPECT_EQ(HashOf(Dravik_GetStaticProfileSegment(&folder, "X", FullSegment(3))), HashOf(FullSegment(3)));
 
@@ -173,6 +179,7 @@ TEST_F(StaticProfileSegmentTest, AMissingFolderGivesTheDefaultAndMissingCountsTh
 }
 
 TEST_F(StaticProfileSegmentTest, EveryFieldFeedsTheChecksum) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const std::vector<std::function<void(Segment &)>> changes = {
         [](Segment &s) { s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(70.0, -1, {})); },
         [](Segment &s) { s.SetOrvatPowerSetting(90.0); },

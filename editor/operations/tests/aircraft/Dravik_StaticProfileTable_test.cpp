@@ -11,6 +11,7 @@
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_StaticProfileTable.h"
 #include "Dravik_Symbols.h"
+#include "SondrelOwnProcess.h"
 #include "StaticProfileTestSupport.h"
 
 #include "KVFO_DocumentStream.h"
@@ -114,6 +115,7 @@ void ExpectTable(const Profile *profile, const std::string &name) {
 } // namespace
 
 TEST_F(StaticProfileTableTest, ATessamTableShowsTheEveningWithThreePeriodsAndNotesWhenThereAreSome) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Segment idle = Step(2, 1, 0.5, 90, "warm-up <short> & quiet");
     idle.SetNoisefilePowerSetting(Token(70, 1, Token::InterpolationCode_Unspecified));
     Segment full = Step(1, 0, 0.25, 30);
@@ -135,6 +137,7 @@ TEST_F(StaticProfileTableTest, ATessamTableShowsTheEveningWithThreePeriodsAndNot
 }
 
 TEST_F(StaticProfileTableTest, OrvatTablesShowTheFieldsOfTheirCategory) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Segment thrust = Step(1, 0, 2, 45);
     thrust.SetOrvatPowerSetting(95.5);
     thrust.SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_AfterburnerStaticRunup);
@@ -159,6 +162,7 @@ TEST_F(StaticProfileTableTest, OrvatTablesShowTheFieldsOfTheirCategory) {
 }
 
 TEST_F(StaticProfileTableTest, AnUnrecognizedAircraftShowsDurationAndNotesAndNoSegmentsOnlyTheHeader) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     ExpectTable(NewProfile("XX-9", {Step(1, 0, 0, 15, "first"), Step(1, 0, 0, 20)}), "unrecognized");
     const std::string empty = TableOf(NewProfile("AC-A", {}));
     ExpectTable(NewProfile("AC-A", {}), "no-segments");
@@ -167,6 +171,7 @@ TEST_F(StaticProfileTableTest, AnUnrecognizedAircraftShowsDurationAndNotesAndNoS
 }
 
 TEST_F(StaticProfileTableTest, TheTypeOffersItsSymbolsAroundThoseOfTheGroups) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Dravik_Chunk_Group *group = Dravik_AddGroup(KV_UID(), Case);
     group->SetInstanceName("Squadron");
     KV_Set<KV_UID> types;
@@ -201,6 +206,7 @@ TEST_F(StaticProfileTableTest, TheTypeOffersItsSymbolsAroundThoseOfTheGroups) {
 }
 
 TEST_F(StaticProfileTableTest, SymbolsYieldTheProfilesValuesAndForwardThePadSymbols) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Substitute("NEW-1", "AC-A");
     Profile *p = NewProfile("NEW-1", {Step(1, 0, 0, 30)});
     p->SetInstanceName("Run 7");
@@ -244,6 +250,7 @@ TEST_F(StaticProfileTableTest, SymbolsYieldTheProfilesValuesAndForwardThePadSymb
 }
 
 TEST_F(StaticProfileTableTest, FlowSymbolsWriteTheNotesAndTheTable) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Profile *p = NewProfile("XX-9", {Step(1, 0, 0, 15)});
     p->SetNotes("one < two\nthree & four");
     const auto flow = [&](const char *symbol) {

@@ -1,6 +1,7 @@
 // Terrain on the map: the contour levels chosen in display units, the contours drawn for a built
 // grid, the impedance classes with their fills, the data-source areas and the box that asks for a
 // grid, each at its draw stage only; and the same on the map picture rendered to pixels.
+#include "../../../../lib/KVF/tests/KVFTestSupport.h"
 #include "../../mainwindow/tests/window/MapPixelTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_Elevation.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -293,8 +295,16 @@ TEST_F(TerrainMap, ADisplayModeOutsideTheTableDrawsNothing) {
 }
 
 // The map picture of the chunks, rendered to pixels (1 pixel is 50 m; the reference point in the
-// middle), with the grids' 2 km square around it.
+// middle), with the grids' 2 km square around it. The message box takes the tooltip colours of the
+// framework's metrics, which its start-up fills from the program's resources: before it they are all
+// black, so a test run first in its process saw black text on a black box, and one run after any
+// test that started the framework saw the editor's colours. The metrics are filled here as the
+// editor fills them, whatever ran before.
 struct TerrainMapPixels : TerrainMap {
+    void SetUp() override {
+        EnsureFrameworkInitialized();
+        TerrainMap::SetUp();
+    }
     void Render(const Dravik_Chunk *chunk) {
         pixels = std::make_unique<map_pixels::PixelMap>();
         pixels->Render(chunk->GetInstanceId(), Dravik_PlotPriority_SingleInstance, false);
@@ -341,14 +351,30 @@ TEST_F(TerrainMapPixels, ContoursLieAtTheLevelsOfTheShortDistanceUnitsAndNeverAt
 TEST_F(TerrainMapPixels, WithoutAnUpToDateGridTheMapAsksForOneInItsMiddle) {
     elevation->SetMapDisplayMode(Dravik_Chunk_Elevation::MapDisplayMode_Grid);
     const KVR_Color box = KVF_GetColorMetric(KVF_ColorMetric_TooltipBackground);
+    ASSERT_NE(box, KVF_GetColorMetric(KVF_ColorMetric_TooltipText));
     Render(elevation);
-    // The box is around the canvas's middle, behind its three lines of text.
     EXPECT_GT(CountOf(box), 1000);
     EXPECT_EQ(pixels->Pixel(5, 5), map_pixels::MapBackground);
-    int inMiddleRow = 0;
-    for (int x = 0; x < map_pixels::Width; ++x)
-        inMiddleRow += pixels->Pixel(x, map_pixels::Height / 2 - 12) == box;
-    EXPECT_GT(inMiddleRow, 50);
+    // The box is centred on the canvas, wider than high, behind its three lines of text.
+    int left = map_pixels::Width, right = -1, top = map_pixels::Height, bottom = -1;
+    for (int y = 0; y < map_pixels::Height; ++y)
+        for (int x = 0; x < map_pixels::Width; ++x)
+            if (pixels->Pixel(x, y) == box) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_NEAR(left + right, map_pixels::Width, 2);
+    EXPECT_NEAR(top + bottom, map_pixels::Height, 2);
+    EXPECT_GT(right - left, 2 * (bottom - top));
+    // The box's outline lies outside these bounds: what is not the box inside them is lettering.
+    int lettering = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            lettering += pixels->Pixel(x, y) != box;
+    EXPECT_GT(lettering, 1000);
     BuildGrids();
     Render(elevation);
     EXPECT_EQ(CountOf(box), 0);

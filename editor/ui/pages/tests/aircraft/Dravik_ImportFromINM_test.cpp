@@ -113,6 +113,7 @@ std::string PathText(const Dravik_Path &path) {
 } // namespace
 
 TEST(INMTrackNames, JoinTheKeyWithTheClosedPatternWrittenC) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Runway, *Op, *Track1, *Track2, *Name;
     } const cases[] = {
@@ -125,6 +126,7 @@ TEST(INMTrackNames, JoinTheKeyWithTheClosedPatternWrittenC) {
 }
 
 TEST_F(INMImport, FoldersComeFromTheCaseFile) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Write();
     Dravik_Importer_INM importer = Importer();
     EXPECT_EQ(Str(importer.GetCaseName()), Absolute(Root / "STUDY1" / "CASE1"));
@@ -140,6 +142,7 @@ TEST_F(INMImport, FoldersComeFromTheCaseFile) {
 }
 
 TEST_F(INMImport, PointsByCategory) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Write();
     Dravik_Importer_INM importer = Importer();
     importer.ImportPoints();
@@ -182,6 +185,7 @@ TEST_F(INMImport, PointsByCategory) {
 
 // INM writes its tables in either case; the folders and tables are found whatever their case.
 TEST_F(INMImport, TablesAreFoundWhateverTheirCase) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Write();
     fs::rename(Paths.StudyFolder / "loc_pts.dbf", Paths.StudyFolder / "LOC_PTS.DBF");
     fs::rename(Paths.StudyFolder / "track.dbf", Paths.StudyFolder / "Track.DBF");
@@ -192,6 +196,7 @@ TEST_F(INMImport, TablesAreFoundWhateverTheirCase) {
 }
 
 TEST_F(INMImport, RunwaysOneChunkPerEndAndTheMissingEndWarned) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Write();
     Dravik_Importer_INM importer = Importer();
     importer.ImportRunways();
@@ -219,6 +224,7 @@ TEST_F(INMImport, RunwaysOneChunkPerEndAndTheMissingEndWarned) {
 // A runway's width runs from 1 to 999 ft; a width beyond (a blank cell reads as -9999) gave a
 // runway the case file could not keep: it read back cut to the limits.
 TEST_F(INMImport, AWidthNoRunwayCanHaveLeavesThatRunwayOutWithAWarning) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const struct {
         int32_t Feet;
         bool Imported;
@@ -251,6 +257,7 @@ TEST_F(INMImport, AWidthNoRunwayCanHaveLeavesThatRunwayOutWithAWarning) {
 }
 
 TEST_F(INMImport, TracksNamedTiedAndAdjusted) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Write();
     Dravik_Importer_INM importer = Importer();
     importer.ImportPoints();
@@ -301,6 +308,7 @@ TEST_F(INMImport, TracksNamedTiedAndAdjusted) {
 // Segments whose track is not in the track table reach a flight track the case held already: a
 // departure is adjusted as its type says (by 0), an interfacility track keeps its path as given.
 TEST_F(INMImport, SegmentsReachingTracksTheCaseHeldBefore) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     for (const char *id : {"D7", "D8"}) {
         Study.TrkSegs.Rows.push_back({std::string("04"), std::string("D"), std::string(id), std::string("0"),
                                       int32_t(1), std::string("S"), 1.0, 0.0});
@@ -322,6 +330,7 @@ TEST_F(INMImport, SegmentsReachingTracksTheCaseHeldBefore) {
 }
 
 TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Write();
     Dravik_Importer_INM importer = Importer();
     RunSteps(importer);
@@ -407,6 +416,7 @@ TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
 
 // A missing table or a column of another type is a warning, and the step that needs it adds nothing.
 TEST_F(INMImport, MissingTablesAndColumnsOfAnotherTypeAreWarnings) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         const char *Name;
         // A table removed from the study folder, or a change to the tables written.
@@ -519,6 +529,7 @@ std::string Thrown(const std::function<void()> &f) {
 // A missing column or a table that is no dBase file ends the import; a record numbered beyond
 // its table's size is left out without sizing anything by it.
 TEST_F(INMImport, MissingColumnsAndDamagedTablesEndTheImport) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Study.LocPts.Columns.pop_back();
     for (auto &row : Study.LocPts.Rows)
         row.pop_back();
@@ -545,6 +556,7 @@ TEST_F(INMImport, MissingColumnsAndDamagedTablesEndTheImport) {
 // nautical miles out, farther than any place on the globe) was imported as it came: the import
 // stops at the record, naming the table, the field, the value and the limits.
 TEST_F(INMImport, APlaceTheCaseCannotHoldStopsTheImportAtItsRecord) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     Study.LocPts.Rows[1] = {std::string("BLD1"), std::string("b"), 40.2, -200.0, int32_t(-10)};
     Study.RwyEnd.Rows[1] = {std::string("27"), 20000.0, 0.0, int32_t(0), int32_t(0)};
     Write();
@@ -577,6 +589,7 @@ void ForgetCodeTable() {
 // The code table: comments, empty keys, codes that differ in case, the first faulty row's error at
 // the column of its field, and nothing kept of a failed read.
 TEST(INMAircraftCodeTable, ShippedTableNamesAircraftOfTheExampleDatabase) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallShippedAircraftData();
     EXPECT_EQ(InChildProcess([] {
                   ForgetCodeTable();
@@ -594,6 +607,7 @@ TEST(INMAircraftCodeTable, ShippedTableNamesAircraftOfTheExampleDatabase) {
 }
 
 TEST(INMAircraftCodeTable, RowsAndTheirErrors) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallShippedAircraftData();
     auto row = [](const std::string &lead, const std::string &code, const std::string &aircraft,
                   const std::string &engine, const std::string &units) {
@@ -843,6 +857,7 @@ TEST_F(INMImport, TheOptionsDialogChecksItsFiles) {
 
 // GDAL reads the generated tables with the column names and types an INM study has.
 TEST(INMStudyGenerator, OgrinfoListsTheColumnsWithTheirTypes) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     if (!fs::exists("/usr/bin/ogrinfo"))
         GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
     const fs::path root = fs::path(AircraftSuiteTree()) / "ogr-study";

@@ -181,6 +181,7 @@ protected:
 } // namespace
 
 TEST_F(StaticImportTest, AnExportReadBackReplacesTheSegmentsOfTheSameProfiles) {
+    RUN_IN_A_FRESH_PROCESS();
     Dravik_Chunk_StaticProfile *keep = Profile("Keep");
     keep->SetLongName("Keep long");
     keep->SetHeading(270);
@@ -229,6 +230,7 @@ TEST_F(StaticImportTest, AnExportReadBackReplacesTheSegmentsOfTheSameProfiles) {
 }
 
 TEST_F(StaticImportTest, RowsAreTakenByTheirFixedColumns) {
+    RUN_IN_A_FRESH_PROCESS();
     Sheet({Header, Data("SH-6", "Run", "", "80", "FIXED", "1", "2", "60", "2"), Header,
            Data("", "", "", "90", "7", "3", "0", "30", "1"),
            // No day operations: skipped, so this profile never starts and the next row continues Run.
@@ -260,6 +262,7 @@ TEST_F(StaticImportTest, RowsAreTakenByTheirFixedColumns) {
 }
 
 TEST_F(StaticImportTest, TheEveningColumnIsReadOnlyWithThreeDailyPeriods) {
+    RUN_IN_A_FRESH_PROCESS();
     Dravik_GetSite(Current)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
     // Day 1, evening 2, night 3, duration 4, one engine.
     Sheet({{"SH-6", "E1", "", "Three", "", "", "", "80", "%RPM", "fixed", "", "1", "2", "3", "4", "1", "n"}});
@@ -273,6 +276,7 @@ TEST_F(StaticImportTest, TheEveningColumnIsReadOnlyWithThreeDailyPeriods) {
 }
 
 TEST_F(StaticImportTest, TheFirstBadValueStopsTheImportNamingItsRowBeforeAnyChange) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         std::vector<Row> Rows;
         const char *Message;
@@ -313,6 +317,7 @@ TEST_F(StaticImportTest, TheFirstBadValueStopsTheImportNamingItsRowBeforeAnyChan
 }
 
 TEST_F(StaticImportTest, TheReportListsEachSideAndTheOptionsDecideWhatChanges) {
+    RUN_IN_A_FRESH_PROCESS();
     Sheet({Data("SH-6", "New", "", "80", "fixed", "1", "0", "1", "1")});
     StoreOptions([](KV_RegistryFolder *f) {
         KV_SetInt32(f, "ProfileMissingFromCaseAction", 1);
@@ -332,6 +337,7 @@ TEST_F(StaticImportTest, TheReportListsEachSideAndTheOptionsDecideWhatChanges) {
 }
 
 TEST_F(StaticImportTest, CancelInTheReportChangesNothing) {
+    RUN_IN_A_FRESH_PROCESS();
     Sheet({Data("SH-6", "New", "", "80", "fixed", "1", "0", "1", "1")});
     const KV_UID undo = Current.GetUndoChecksum();
     const std::string report = ImportAnswering("  &Cancel  ", "dravik-static-import-cancel.png");
@@ -347,6 +353,7 @@ TEST_F(StaticImportTest, CancelInTheReportChangesNothing) {
 }
 
 TEST_F(StaticImportTest, OptionsEnterOnlyTheFullChecksumAndLoadTheirDefaults) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const KV_UID undo = Current.GetUndoChecksum(), full = Current.GetFullChecksum();
     StoreOptions([](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromCaseAction", 1); });
     EXPECT_EQ(Current.GetUndoChecksum(), undo);
@@ -364,6 +371,7 @@ TEST_F(StaticImportTest, OptionsEnterOnlyTheFullChecksumAndLoadTheirDefaults) {
 // columns: "Num Evening" as the night, "Num Night" as the duration, "Duration" as the engines and
 // "Num Engines" as the notes.
 TEST_F(StaticImportTest, AThreePeriodSheetReadIntoATwoPeriodCaseIsReadShifted) {
+    RUN_IN_A_FRESH_PROCESS();
     Sheet(
         {{"SH-6", "E1", "", "Shifted", "", "", "", "80", "%RPM", "fixed", "", "1", "2", "3", "4", "5", "n"}});
     ImportAnswering("  &OK  ");
@@ -379,6 +387,7 @@ TEST_F(StaticImportTest, AThreePeriodSheetReadIntoATwoPeriodCaseIsReadShifted) {
 // The export, written back by the spreadsheet program in the XML spreadsheet format, imports
 // onto the same profiles, a name with an accented letter included, and keeps their segments.
 TEST_F(StaticImportTest, TheSpreadsheetProgramsSavedCopyImportsOntoTheSameProfiles) {
+    RUN_IN_A_FRESH_PROCESS();
     if (!SpreadsheetProgramAvailable())
         GTEST_SKIP() << "the spreadsheet program (soffice) is not installed";
     Dravik_Chunk_StaticProfile *keep = Profile("Keep");

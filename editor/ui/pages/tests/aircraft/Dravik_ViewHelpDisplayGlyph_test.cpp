@@ -103,6 +103,7 @@ std::string NamingColours(std::string text) {
 // Each profile class shows exactly the angles its segments carry, in the fixed order; static
 // profiles never show yaw, attack or roll; no angle and no table gives one blank paragraph.
 TEST(ViewHelpDisplay, SignConventionsFollowTheProfileClass) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallDatabase();
     EXPECT_EQ(InChildProcess([] {
                   EnsureFrameworkInitialized();
@@ -141,6 +142,7 @@ TEST(ViewHelpDisplay, SignConventionsFollowTheProfileClass) {
 // "lower to upper" or the value, encoded texts with non-breaking spaces; units or aircraft the
 // database lacks leave the table out.
 TEST(ViewHelpDisplay, ThePowerSettingTableOfTheDatabase) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallDatabase();
     const std::string out = InChildProcess([] {
         EnsureFrameworkInitialized();
@@ -203,6 +205,7 @@ TEST(ViewHelpDisplay, ThePowerSettingTableOfTheDatabase) {
 // Records without a setting in the chosen units are left out of the table: FX-1's approach has
 // only %NC, its cruise also LBS.
 TEST(ViewHelpDisplay, RecordsWithoutTheUnitsAreLeftOut) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     InstallDatabase();
     const std::string out = InChildProcess([] {
         EnsureFrameworkInitialized();

@@ -7,6 +7,7 @@
 
 #include "../../../../tests/DravikPageTestSupport.h"
 #include "AircraftTestSupport.h"
+#include "SondrelOwnProcess.h"
 
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
@@ -369,6 +370,7 @@ struct SiteSettings {
 // The messages beside the lists and the rows of the three lists, for each kind of aircraft and
 // each shortfall of the site's models. The first failing library test alone is explained.
 TEST(StaticProfilePage, MessagesExplainUnrecognisedChoices) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         SiteSettings Site;
         std::vector<Choices> Profiles;
@@ -420,6 +422,7 @@ TEST(StaticProfilePage, MessagesExplainUnrecognisedChoices) {
 // The grid's columns by the class of the chosen aircraft, the evening column also by the site's
 // daily periods, and the power headers by the chosen units and the Orvat record's units.
 TEST(StaticProfilePage, ColumnsFollowTheAircraftClassAndTheDailyPeriods) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     struct Case {
         SiteSettings Site;
         std::vector<Choices> Profiles;
