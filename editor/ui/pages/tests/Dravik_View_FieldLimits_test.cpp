@@ -21,6 +21,7 @@
 #include "Dravik_Subsystem_TextPane.h"
 #include "Dravik_View.h"
 
+#include "KVF_NumberListInputGlyph.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 
@@ -32,6 +33,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +66,8 @@ std::optional<std::pair<double, double>> InputLimits(KVF_Glyph *control) {
             return std::pair{number->GetMinimumValue(), number->GetMaximumValue()};
         if (auto *count = dynamic_cast<KVF_IntegerInputGlyph *>(glyph))
             return std::pair{double(count->GetMinimumValue()), double(count->GetMaximumValue())};
+        if (auto *list = dynamic_cast<KVF_FloatListInputGlyph *>(glyph))
+            return std::pair{list->GetMinimumValue(), list->GetMaximumValue()};
     }
     return std::nullopt;
 }
@@ -74,8 +78,21 @@ bool Same(double a, double b) {
 
 const Dravik_Chunk *PageObject(const Dravik_View *view);
 
+// The fields held to limits that going to the field does not find on the page yet, by the start
+// of their keys.
+bool NotReachedYet(const KV_String &key) {
+    for (const char *start : {"GridSpacing_Manual", "GridArea_Manual_", "GroundCoverLibrary/",
+                              "DefaultImpedance/", "NoiseCalculationCutoff", "BrisanNoiseCalculationCutoff",
+                              "NoiseMetric_Additional", "ManualStepsToSkip", "Segments/"})
+        if (std::string_view(key.GetCharPtr()).starts_with(start))
+            return true;
+    return false;
+}
+
 // The fields of the page's object held to limits whose input takes other limits, each as "key
-// page limits vs declared limits"; and how many inputs were compared.
+// page limits vs declared limits", or that the page does not show, as "key not on its page"; and
+// how many inputs were compared. A field whose control holds no number (a set of boxes) is shown
+// all the same.
 std::string Mismatches(int &compared) {
     const Dravik_View *view = Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView();
     const Dravik_Chunk *chunk = PageObject(view);
@@ -92,7 +109,12 @@ std::string Mismatches(int &compared) {
             field = {field.Key, field.Value, 0, std::max(std::fabs(field.Lowest), std::fabs(field.Highest)),
                      std::nullopt};
         KVF_Glyph *control = Dravik_FindFieldControlOnPage(*view, field.Key);
-        const std::optional<std::pair<double, double>> limits = control ? InputLimits(control) : std::nullopt;
+        if (!control) {
+            if (!NotReachedYet(field.Key))
+                mismatches += Str(field.Key) + " not on its page;";
+            continue;
+        }
+        const std::optional<std::pair<double, double>> limits = InputLimits(control);
         if (!limits)
             continue;
         ++compared;
@@ -123,13 +145,26 @@ std::string LabelMismatches(int &compared) {
     for (const KV_FieldInfo *info : Dravik_DeclaredFields(*chunk)) {
         KVF_Glyph *control =
             info->Label.IsEmpty() ? nullptr : Dravik_FindFieldControlOnPage(*view, info->Key);
-        const Dravik_SelectedControl_Envelope *envelope = nullptr;
-        bool inGrid = false;
-        for (KVF_Glyph *glyph = control; glyph && !envelope && !inGrid; glyph = glyph->GetParent()) {
-            envelope = dynamic_cast<const Dravik_SelectedControl_Envelope *>(glyph);
+        // The labels the control stands under: its own row's on the page, and the labelled
+        // envelopes it stands in, up to the first (a row of several controls names each within
+        // it). The field's label must be one of them.
+        KV_String rowLabel;
+        bool labelled = false, inGrid = false;
+        for (KVF_Glyph *glyph = control; glyph && !inGrid; glyph = glyph->GetParent()) {
             inGrid = dynamic_cast<const Dravik_ControlGridGlyph *>(glyph) != nullptr;
+            const KV_String own = view->GetRowLabelOfControl(glyph);
+            if (!own.IsEmpty()) {
+                labelled = labelled || Dravik_PlainLabelText(own) == Dravik_PlainLabelText(info->Label);
+                rowLabel = rowLabel.IsEmpty() ? own : rowLabel;
+            }
+            const auto *envelope = dynamic_cast<const Dravik_SelectedControl_Envelope *>(glyph);
+            if (envelope && !envelope->GetRowLabel().IsEmpty()) {
+                labelled = labelled || envelope->IsLabelled(info->Label);
+                rowLabel = rowLabel.IsEmpty() ? envelope->GetRowLabel() : rowLabel;
+                break;
+            }
         }
-        if (!envelope || inGrid)
+        if (rowLabel.IsEmpty() || inGrid)
             continue;
         // The arc's start heading is the heading of the figures about an aid, which the radial's
         // page names as its heading.
@@ -137,9 +172,8 @@ std::string LabelMismatches(int &compared) {
             view->GetViewId().GetViewTypeId() == Dravik_GetArcChunkTypeId())
             continue;
         ++compared;
-        if (!envelope->IsLabelled(info->Label))
-            mismatches +=
-                Str(info->Key) + ": " + Str(info->Label) + " vs " + Str(envelope->GetRowLabel()) + ";";
+        if (!labelled)
+            mismatches += Str(info->Key) + ": " + Str(info->Label) + " vs " + Str(rowLabel) + ";";
     }
     return mismatches;
 }
