@@ -200,13 +200,6 @@ const KV_FieldList<Dravik_Chunk_Weather> &Dravik_Chunk_Weather::GetFieldList() {
     return list;
 }
 
-const KV_FieldInfo &Dravik_Chunk_Weather::GetFieldInfo(const char *key) {
-    const KV_Field<Dravik_Chunk_Weather> *field = GetFieldList().FindField(key);
-    KV_AssertText(field != nullptr, "a weather field", SourceFile);
-    static const KV_FieldInfo none;
-    return field ? field->GetInfo() : none;
-}
-
 Dravik_Chunk_Weather::Dravik_Chunk_Weather() {
     GetFieldList().SetToDefaults(*this);
 }

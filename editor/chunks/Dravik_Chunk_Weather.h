@@ -26,10 +26,8 @@ public:
 
     Dravik_Chunk_Weather();
     static const KV_FieldList<Dravik_Chunk_Weather> &GetFieldList();
-    // The declaration of the field under the key, which must be one of the weather's: its page
-    // takes each row's label and limits from it. A month's value is held to the limits of its
-    // quantity's fixed value ("ManualTemperature" for "MonthlyTemperatures").
-    static const KV_FieldInfo &GetFieldInfo(const char *key);
+    // A month's value is held to the limits of its quantity's fixed value ("ManualTemperature" for
+    // "MonthlyTemperatures").
 
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;

@@ -5,6 +5,7 @@
 // whichever is chosen.
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_GoToField.h"
@@ -52,13 +53,13 @@ constexpr Quantity Pressure{Dravik_UnitsQuantity::Pressure, "ManualPressure", "M
 
 // With its units label (flags 0) or without it (flags 1), the header then naming the units.
 Dravik_ValueWithUnitsInputGlyph *CreateInput(const Quantity &q, uint32_t flags) {
-    const KV_FieldInfo &field = Dravik_Chunk_Weather::GetFieldInfo(q.ManualKey);
+    const KV_FieldInfo &field = Dravik_DeclarationOf<Dravik_Chunk_Weather>(q.ManualKey);
     return new Dravik_ValueWithUnitsInputGlyph(q.Units, field.Lowest, field.Highest, flags);
 }
 
 // The label the weather's declaration gives the field under the key.
 const KV_String &Label(const char *key) {
-    return Dravik_Chunk_Weather::GetFieldInfo(key).Label;
+    return Dravik_DeclarationOf<Dravik_Chunk_Weather>(key).Label;
 }
 
 // The monthly averages, as the month table shows them.
