@@ -78,27 +78,36 @@ bool Same(double a, double b) {
 
 const Dravik_Chunk *PageObject(const Dravik_View *view);
 
+Dravik_NoiseModelIdSet EveryModel() {
+    Dravik_NoiseModelIdSet every;
+    for (const Dravik_NoiseModelIdType model :
+         {Dravik_NoiseModelId_Tessam, Dravik_NoiseModelId_Rivvel, Dravik_NoiseModelId_Kaldo,
+          Dravik_NoiseModelId_Orvat, Dravik_NoiseModelId_Brisan})
+        every.Add(model);
+    return every;
+}
+
 // The fields held to limits that going to the field does not find on the page yet, by the start
 // of their keys.
 bool NotReachedYet(const KV_String &key) {
-    for (const char *start : {"GridSpacing_Manual", "GridArea_Manual_", "GroundCoverLibrary/",
-                              "DefaultImpedance/", "NoiseCalculationCutoff", "BrisanNoiseCalculationCutoff",
-                              "NoiseMetric_Additional", "ManualStepsToSkip", "Segments/"})
+    for (const char *start :
+         {"GridSpacing_Manual", "GridArea_Manual_", "GroundCoverLibrary/", "DefaultImpedance/", "Segments/"})
         if (std::string_view(key.GetCharPtr()).starts_with(start))
             return true;
     return false;
 }
 
 // The fields of the page's object held to limits whose input takes other limits, each as "key
-// page limits vs declared limits", or that the page does not show, as "key not on its page"; and
-// how many inputs were compared. A field whose control holds no number (a set of boxes) is shown
-// all the same.
+// page limits vs declared limits", or, where the site has every model and so the page every row,
+// that the page does not show, as "key not on its page"; and how many inputs were compared. A
+// field whose control holds no number (a set of boxes) is shown all the same.
 std::string Mismatches(int &compared) {
     const Dravik_View *view = Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView();
     const Dravik_Chunk *chunk = PageObject(view);
     if (!chunk)
         return "no object;";
     std::string mismatches;
+    const bool everyRow = Dravik_GetSite(*Dravik_GetCurrentCase())->GetNoiseModels() == EveryModel();
     for (Dravik_FieldOutsideLimits field : Dravik_FieldsHeldToPageLimits(*chunk)) {
         // A choice's limits are its list's, which its dropdown holds; its row may hold a number too.
         const KV_FieldInfo *info = Dravik_FindFieldInfo(*chunk, field.Key);
@@ -110,7 +119,7 @@ std::string Mismatches(int &compared) {
                      std::nullopt};
         KVF_Glyph *control = Dravik_FindFieldControlOnPage(*view, field.Key);
         if (!control) {
-            if (!NotReachedYet(field.Key))
+            if (everyRow && !NotReachedYet(field.Key))
                 mismatches += Str(field.Key) + " not on its page;";
             continue;
         }
@@ -186,6 +195,18 @@ std::function<void(Dravik_Case &)> WithThreePeriods(const std::function<void(Dra
     };
 }
 
+// Every page again with all the noise models, so that the rows that follow the site's models
+// (the run's cutoffs of each model) show.
+std::vector<PageCase> PagesWithEveryModel() {
+    std::vector<PageCase> pages = every_edit_page::Pages();
+    for (PageCase &page : pages)
+        page.setup = [setup = page.setup](Dravik_Case &aCase) {
+            setup(aCase);
+            Dravik_GetSite(aCase)->SetNoiseModels(EveryModel());
+        };
+    return pages;
+}
+
 class EveryPageLimits : public ::testing::TestWithParam<PageCase> {};
 
 } // namespace
@@ -214,3 +235,5 @@ TEST_P(EveryPageLimits, EveryInputTakesTheLimitsOfItsField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EditPages, EveryPageLimits, ::testing::ValuesIn(every_edit_page::Pages()), PageName);
+INSTANTIATE_TEST_SUITE_P(EditPagesWithEveryModel, EveryPageLimits, ::testing::ValuesIn(PagesWithEveryModel()),
+                         PageName);
