@@ -116,7 +116,7 @@ const KV_FieldList<Dravik_Chunk_Impedance> &Dravik_Chunk_Impedance::GetFieldList
              "DefaultImpedance", &Impedance::DefaultImpedance, FieldKind_Impedance,
              [](const Impedance &) { return Dravik_ImpedanceValue_GetDefaultGroundCover(); },
              KV_FieldChecksum_UndoAndFull)
-            .Label("Default Impedance");
+            .Label("&Default Ground Impedance");
         Dravik_AddCaseField(l, "ImpedanceDataSourceList", &Impedance::ImpedanceDataSourceList,
                             Dravik_CaseFieldKind<Dravik_ImpedanceDataSourceList>{
                                 Dravik_SetImpedanceDataSourceList, Dravik_GetImpedanceDataSourceList},

@@ -90,14 +90,9 @@ KVF_RowField<Chunk, int32_t> IndexOf(Enum (Chunk::*get)() const, void (Chunk::*s
             [set](Chunk &chunk, const int32_t &index) { (chunk.*set)(Enum(index)); }};
 }
 
-KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> CenterRow() {
-    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(Dravik_GetMinGridCenterLocation(),
-                                                                         Dravik_GetMaxGridCenterLocation());
-}
-
-KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> ExtentRow() {
-    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(Dravik_GetMinGridExtent(),
-                                                                         Dravik_GetMaxGridExtent());
+// A long distance of a grid option, within the limits its declaration holds it to.
+KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> LongDistanceRow(const KV_FieldInfo &field) {
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(field.Lowest, field.Highest);
 }
 
 // The map display's two choices; showing a mode tells no one, as loading does not change it.
@@ -180,10 +175,15 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
     GridRows.Space();
 
     GridRows.Section(T::OptionsLabel);
+    // Each row takes its label and limits from the grid options' declarations.
+    const auto declared = [](const char *key) -> const KV_FieldInfo & {
+        return Dravik_DeclarationOf<Chunk>(key);
+    };
+    const KV_FieldInfo &spacing = declared("GridSpacing_Manual");
     PlacedInEnvelope(GridRows,
-                     GridRows.Add("Grid Point &Spacing",
+                     GridRows.Add(spacing.Label,
                                   Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(
-                                      Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing()),
+                                      spacing.Lowest, spacing.Highest),
                                   &Chunk::GetGridSpacing_Manual, &Chunk::SetGridSpacing_Manual),
                      "GridPointSpacing");
     using Point = KV_Point<double>;
@@ -194,10 +194,12 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
     const auto extent = [](double Point::*part) {
         return Dravik_PartOf(&Chunk::GetGridArea_Manual_Extent, &Chunk::SetGridArea_Manual_Extent, part);
     };
-    auto &east = GridRows.Add("Location of Grid Center", CenterRow(), center(&Point::x)).Within();
-    auto &north = GridRows.Add("Location of Grid Center", CenterRow(), center(&Point::y)).Within();
-    auto &eastWest = GridRows.Add("Grid Size", ExtentRow(), extent(&Point::x)).Within();
-    auto &northSouth = GridRows.Add("Grid Size", ExtentRow(), extent(&Point::y)).Within();
+    const KV_FieldInfo &centre = declared("GridArea_Manual_CenterLocation");
+    const KV_FieldInfo &size = declared("GridArea_Manual_Extent");
+    auto &east = GridRows.Add(centre.Label, LongDistanceRow(centre), center(&Point::x)).Within();
+    auto &north = GridRows.Add(centre.Label, LongDistanceRow(centre), center(&Point::y)).Within();
+    auto &eastWest = GridRows.Add(size.Label, LongDistanceRow(size), extent(&Point::x)).Within();
+    auto &northSouth = GridRows.Add(size.Label, LongDistanceRow(size), extent(&Point::y)).Within();
     const auto makeMethod = [this, e = &east, n = &north, ew = &eastWest, ns = &northSouth] {
         auto *method = new KVF_ExclusiveAlternativeControlGroupGlyph();
         auto *goToNoiseGrid = new KVF_CallbackTextButtonGlyph(
@@ -220,7 +222,7 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
         return method;
     };
     PlacedInEnvelope(GridRows,
-                     GridRows.Add("&Grid Location and Size",
+                     GridRows.Add(declared("GridAreaMethod").Label,
                                   KVF_CustomRow<KVF_ExclusiveAlternativeControlGroupGlyph>(makeMethod),
                                   IndexOf(&Chunk::GetGridAreaMethod, &Chunk::SetGridAreaMethod)),
                      "GridAreaMethod");
@@ -230,7 +232,8 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
     PlacedInEnvelope(GridRows,
                      GridRows.Add(KV_String(), MapDisplayRow(T::ShowGridText),
                                   IndexOf(&Chunk::GetMapDisplayMode, &Chunk::SetMapDisplayMode)),
-                     "MapDisplay")
+                     // Named by its declaration's label, whose envelope id is that of "MapDisplay".
+                     declared("MapDisplayMode").Label.GetCharPtr())
         .Placed([this](KVF_RadioButtonGroupGlyph &choices) { Control_MapDisplay = &choices; });
     GridRows.Place(space(KVF_SizeMetric_Space12));
 
@@ -241,6 +244,21 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
         create->SetIsHorizontallyStretchable(false);
         layout.AccessColumn()->AddToBottom(Envelope(create, T::CreateEnvelope));
     });
+}
+
+template <Dravik_TerrainFamily F>
+KVF_Glyph *Dravik_TerrainView<F>::FindFieldControl(const KV_String &key) const {
+    const Chunk *chunk = CurrentChunk<F>();
+    if (!chunk)
+        return nullptr;
+    KVF_Glyph *control = Dravik_FindRowEditingField(DefaultRows, *chunk, key);
+    return control ? control : Dravik_FindRowEditingField(GridRows, *chunk, key);
+}
+
+template <Dravik_TerrainFamily F>
+KV_String Dravik_TerrainView<F>::GetRowLabelOfControl(const KVF_Glyph *control) const {
+    const KV_String label = Dravik_RowLabelOfControl(DefaultRows, control);
+    return label.IsEmpty() ? Dravik_RowLabelOfControl(GridRows, control) : label;
 }
 
 template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::AddAndLoadControls(KVF_ColumnGlyph *column) {

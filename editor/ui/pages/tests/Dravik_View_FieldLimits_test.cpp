@@ -90,8 +90,7 @@ Dravik_NoiseModelIdSet EveryModel() {
 // The fields held to limits that going to the field does not find on the page yet, by the start
 // of their keys.
 bool NotReachedYet(const KV_String &key) {
-    for (const char *start :
-         {"GridSpacing_Manual", "GridArea_Manual_", "GroundCoverLibrary/", "DefaultImpedance/", "Segments/"})
+    for (const char *start : {"Segments/"})
         if (std::string_view(key.GetCharPtr()).starts_with(start))
             return true;
     return false;
