@@ -14,9 +14,11 @@
 #include "Dravik_Case.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ControlGridGlyph.h"
 #include "Dravik_GoToField.h"
+#include "Dravik_ImpedanceValueInputGlyph.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_Subsystem_TextPane.h"
 #include "Dravik_View.h"
@@ -236,3 +238,51 @@ TEST_P(EveryPageLimits, EveryInputTakesTheLimitsOfItsField) {
 INSTANTIATE_TEST_SUITE_P(EditPages, EveryPageLimits, ::testing::ValuesIn(every_edit_page::Pages()), PageName);
 INSTANTIATE_TEST_SUITE_P(EditPagesWithEveryModel, EveryPageLimits, ::testing::ValuesIn(PagesWithEveryModel()),
                          PageName);
+
+// A cover of the ground cover library is added in the dialog that the add button beside the
+// default impedance opens: its impedance takes the limits the library's declaration holds each
+// cover to.
+TEST(GroundCoverLibraryLimits, TheAddDialogsImpedanceTakesTheLimitsOfTheLibrary) {
+    RUN_IN_A_FRESH_PROCESS();
+    PageCase page;
+    for (const PageCase &each : every_edit_page::Pages())
+        if (each.name == "GroundImpedance")
+            page = each;
+    ASSERT_TRUE(page.setup) << "no ground impedance page";
+    const auto addButton = []() -> KVF_Glyph * {
+        const Dravik_View *view = Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView();
+        auto *input = dynamic_cast<Dravik_ImpedanceValueInputGlyph *>(
+            view ? Dravik_FindFieldControlOnPage(*view, "GroundCoverLibrary/1/Magnitude") : nullptr);
+        return input ? input->GetAddButton() : nullptr;
+    };
+    EXPECT_EXIT(RunEditor(page.setup, Dravik_ViewId(),
+                          {[page] {
+                               Dravik_GoToView(page.view());
+                               KeepGoing();
+                           },
+                           Idle(), Idle(),
+                           [addButton] {
+                               if (KVF_Glyph *add = addButton())
+                                   dravik_dialog_test::ClickOn(add);
+                               else {
+                                   Note("no add button");
+                                   KeepGoing();
+                               }
+                           },
+                           [] {
+                               const KV_FieldInfo &library =
+                                   Dravik_DeclarationOf<Dravik_Chunk_Impedance>("GroundCoverLibrary");
+                               const std::vector<KVPUxKVF_ValueWithUnitsInputGlyph *> inputs =
+                                   dravik_dialog_test::InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>();
+                               const auto limits = inputs.size() == 1 ? InputLimits(inputs[0]) : std::nullopt;
+                               Note(!limits ? std::string("no impedance input")
+                                    : Same(limits->first, library.Lowest) &&
+                                            Same(limits->second, library.Highest)
+                                        ? std::string("the cover takes the library's limits")
+                                        : Num(limits->first) + " to " + Num(limits->second) + " vs " +
+                                              Num(library.Lowest) + " to " + Num(library.Highest));
+                               TypeKeyAndGoOn(VK_ESCAPE);
+                           },
+                           [] { KeepGoing(); }}),
+                ::testing::ExitedWithCode(0), "the cover takes the library's limits;");
+}
