@@ -110,7 +110,8 @@ const KV_FieldList<Dravik_Chunk_Impedance> &Dravik_Chunk_Impedance::GetFieldList
              "GroundCoverLibrary", &Impedance::GroundCoverLibrary, FieldKind_Library,
              [](const Impedance &) { return GetDefaultValue_GroundCoverLibrary(); },
              KV_FieldChecksum_UndoAndFull)
-            .Label("Ground Cover Library")
+            // The covers are listed, added and deleted in the default impedance's input.
+            .Label("&Default Ground Impedance")
             .SavedInStage(1)
             .Limits(Dravik_GetMinImpedance(), Dravik_GetMaxImpedance());
         l.Add(

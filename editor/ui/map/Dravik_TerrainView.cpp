@@ -42,7 +42,7 @@ template <> struct PageTraits<Elevation> {
     static constexpr const char *SourceFile = "editor/ui/pages/Dravik_View_Elevation";
     static constexpr const char *ChunkAssertion = "Elevation";
     static constexpr const char *SourcesLabel = "Elevation Data Sources";
-    static constexpr const char *SourcesEnvelope = Dravik_ElevationDataSourcesSequenceName;
+    static constexpr const char *SourcesKey = "ElevationDataSourceList";
     static constexpr const char *OptionsLabel = "Elevation Grid Options";
     static constexpr const char *ShowGridText = "Display elevation grid on map";
     static constexpr const char *CreateLabel = "Create Elevation Grid";
@@ -60,7 +60,7 @@ template <> struct PageTraits<Impedance> {
     static constexpr const char *SourceFile = "editor/ui/pages/Dravik_View_Impedance";
     static constexpr const char *ChunkAssertion = "Impedance";
     static constexpr const char *SourcesLabel = "Ground Impedance Data Sources";
-    static constexpr const char *SourcesEnvelope = Dravik_ImpedanceDataSourcesSequenceName;
+    static constexpr const char *SourcesKey = "ImpedanceDataSourceList";
     static constexpr const char *OptionsLabel = "Ground Impedance Grid Options";
     static constexpr const char *ShowGridText = "Display ground impedance grid on map";
     static constexpr const char *CreateLabel = "Create Ground Impedance Grid";
@@ -170,7 +170,9 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
     GridRows.Place([this](Dravik_TerrainRowLayout &layout) {
         Control_DataSources = new SourceGrid(this, GetViewId().GetInstanceId());
         Control_DataSources->Initialize();
-        layout.AccessColumn()->AddToBottom(Envelope(Control_DataSources, T::SourcesEnvelope));
+        // Named by the list's declared label, whose envelope id is that of the sources' sequence name.
+        layout.AccessColumn()->AddToBottom(
+            Envelope(Control_DataSources, Dravik_DeclarationOf<Chunk>(T::SourcesKey).Label.GetCharPtr()));
     });
     GridRows.Space();
 

@@ -13,6 +13,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkFieldKinds.h"
+#include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Site.h"
@@ -98,6 +99,19 @@ bool NotReachedYet(const KV_String &key) {
     return false;
 }
 
+// The lists whose declared label names no row of their page yet, by their type and key: their
+// grids' rows are labelled otherwise.
+bool LabelOnNoRowYet(const Dravik_Chunk &chunk, const KV_String &key) {
+    const std::pair<const char *, const char *> lists[] = {{"Flight Profile", "Segments"},
+                                                           {"Group", "Items"},
+                                                           {"Military Operations Area", "Points"},
+                                                           {"Grid", "Subgrids"}};
+    for (const auto &[type, list] : lists)
+        if (chunk.GetChunkType()->GetName() == KV_String(type) && key == KV_String(list))
+            return true;
+    return false;
+}
+
 // The fields of the page's object held to limits whose input takes other limits, each as "key
 // page limits vs declared limits", or, where the site has every model and so the page every row,
 // that the page does not show, as "key not on its page"; and how many inputs were compared. A
@@ -152,9 +166,16 @@ std::string LabelMismatches(int &compared) {
     if (!chunk)
         return "no object;";
     std::string mismatches;
+    const bool everyRow = Dravik_GetSite(*Dravik_GetCurrentCase())->GetNoiseModels() == EveryModel();
     for (const KV_FieldInfo *info : Dravik_DeclaredFields(*chunk)) {
-        KVF_Glyph *control =
-            info->Label.IsEmpty() ? nullptr : Dravik_FindFieldControlOnPage(*view, info->Key);
+        if (info->Label.IsEmpty())
+            continue;
+        KVF_Glyph *control = Dravik_FindFieldControlOnPage(*view, info->Key);
+        if (!control) {
+            if (everyRow && !LabelOnNoRowYet(*chunk, info->Key))
+                mismatches += Str(info->Key) + ": " + Str(info->Label) + " on no row;";
+            continue;
+        }
         // The labels the control stands under: its own row's on the page, and the labelled
         // envelopes it stands in, up to the first (a row of several controls names each within
         // it). The field's label must be one of them.
