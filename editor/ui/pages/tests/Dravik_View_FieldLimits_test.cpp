@@ -12,12 +12,16 @@
 #include "EveryEditPage.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseModifier.h"
+#include "Dravik_CaseModifierActionImp.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ControlGridGlyph.h"
+#include "Dravik_ControlGridGlyph_CaseModifierActions.h"
 #include "Dravik_GoToField.h"
 #include "Dravik_ImpedanceValueInputGlyph.h"
 #include "Dravik_SelectedControl.h"
@@ -306,4 +310,87 @@ TEST(GroundCoverLibraryLimits, TheAddDialogsImpedanceTakesTheLimitsOfTheLibrary)
                            },
                            [] { KeepGoing(); }}),
                 ::testing::ExitedWithCode(0), "the cover takes the library's limits;");
+}
+
+namespace {
+// The limits of the number inputs of the dialog in front, in their order: its values with units, or
+// else its plain numbers.
+std::vector<std::pair<double, double>> DialogInputLimits() {
+    std::vector<std::pair<double, double>> limits;
+    for (KVPUxKVF_ValueWithUnitsInputGlyph *input :
+         dravik_dialog_test::InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>())
+        limits.push_back(*InputLimits(input));
+    if (limits.empty())
+        for (KVF_FloatInputGlyph *input : dravik_dialog_test::InFrontDialog<KVF_FloatInputGlyph>())
+            limits.push_back(*InputLimits(input));
+    return limits;
+}
+
+// The values of the scenario's change at the place (counted from one) held to limits, in their order.
+std::vector<Dravik_FieldOutsideLimits> HeldValuesOfChange(const Dravik_Chunk &scenario, int place) {
+    const std::string prefix = "CaseModifier/Actions/" + std::to_string(place) + "/";
+    std::vector<Dravik_FieldOutsideLimits> held;
+    for (const Dravik_FieldOutsideLimits &field : Dravik_FieldsHeldToPageLimits(scenario))
+        if (Str(field.Key).rfind(prefix, 0) == 0)
+            held.push_back(field);
+    return held;
+}
+} // namespace
+
+// The scenario's changes that hold numbers are edited in the dialog that each change's button on
+// the scenario page opens: the dialog's inputs, in order, take the limits the case check holds the
+// change's values to, in order.
+TEST(CaseModifierLimits, EachChangesDialogTakesTheLimitsOfItsValues) {
+    RUN_IN_A_FRESH_PROCESS();
+    PageCase page;
+    for (const PageCase &each : every_edit_page::Pages())
+        if (each.name == "Scenario")
+            page = each;
+    ASSERT_TRUE(page.setup) << "no scenario page";
+    using Action = Dravik_CaseModifierAction;
+    const auto setup = [page](Dravik_Case &aCase) {
+        WithThreePeriods(page.setup)(aCase);
+        auto *scenario =
+            dynamic_cast<Dravik_Chunk_Scenario *>(aCase.GetChunkByInstanceId(page.view().GetInstanceId()));
+        KV_Array<Action> actions(2);
+        actions[0] = Action(Action::TypeId_ChangeWeather);
+        actions[1] = Action(Action::TypeId_ScaleFlightProfileOperations);
+        Dravik_CaseModifier modifier;
+        modifier.SetActions(actions);
+        scenario->SetCaseModifier(modifier);
+    };
+    // Opens the dialog of the change at the place; the next step runs while it is in front.
+    const auto open = [](int place) {
+        return [place] {
+            RunLater([place] {
+                const auto controls = AllOnPage<Dravik_CaseModifierActionEditControl>();
+                if (size_t(place) <= controls.size())
+                    controls[size_t(place) - 1]->CallProcessPopupButtonPressed();
+                KeepGoing();
+            });
+        };
+    };
+    const auto compare = [](int place) {
+        return [place] {
+            const Dravik_View *view = Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView();
+            const std::vector<Dravik_FieldOutsideLimits> held = HeldValuesOfChange(*PageObject(view), place);
+            const std::vector<std::pair<double, double>> shown = DialogInputLimits();
+            std::string mismatches;
+            for (size_t i = 0; i < std::max(held.size(), shown.size()); ++i)
+                if (i >= held.size() || i >= shown.size() || !Same(shown[i].first, held[i].Lowest) ||
+                    !Same(shown[i].second, held[i].Highest))
+                    mismatches += (i < held.size() ? Str(held[i].Key) : "an input") + " differs;";
+            Note(held.empty()         ? "no values held"
+                 : mismatches.empty() ? "the dialog takes its limits"
+                                      : mismatches);
+            TypeKeyAndGoOn(VK_ESCAPE);
+        };
+    };
+    EXPECT_EXIT(RunEditor(setup, Dravik_ViewId(),
+                          {[page] {
+                               Dravik_GoToView(page.view());
+                               KeepGoing();
+                           },
+                           Idle(), Idle(), open(1), compare(1), Idle(), open(2), compare(2), Idle()}),
+                ::testing::ExitedWithCode(0), "the dialog takes its limits;.*the dialog takes its limits;");
 }
