@@ -5,9 +5,11 @@
 // field's instead of taken from it shows here as soon as the two part. Each field with a label,
 // found so, stands on the row its declaration names, so that going to a field that cannot be found
 // by changing it (a link) finds its row by that label. The case has three daily periods, so that
-// the evening's inputs show. Choices are their lists' (their dropdowns hold them); numbers that
-// going to the field does not reach on the page (the weather's values, the terrain grids' options,
-// the run's settings, the contour levels, the ground cover library) are not compared.
+// the evening's inputs show, and each page is built a second time with every noise model, so that
+// the rows some models hide show; there a number held to limits or a labelled field that its page
+// does not show is named too. Choices are their lists' (their dropdowns hold them). The numbers
+// edited in a dialog that a page's button opens (a new ground cover, a scenario's changes) are
+// compared in that dialog, opened from the page as a user opens it.
 #include "DravikPageTestSupport.h"
 #include "EveryEditPage.h"
 
@@ -94,13 +96,10 @@ Dravik_NoiseModelIdSet EveryModel() {
     return every;
 }
 
-// The fields held to limits that going to the field does not find on the page yet, by the start
-// of their keys.
-bool NotReachedYet(const KV_String &key) {
-    for (const char *start : {"Segments/"})
-        if (std::string_view(key.GetCharPtr()).starts_with(start))
-            return true;
-    return false;
+// A route point's label is placed by dragging it on the map: no page input edits its distance and
+// direction from the point.
+bool PlacedOnTheMap(const KV_String &key) {
+    return std::string_view(key.GetCharPtr()).find("/ManualLabelLocation_") != std::string_view::npos;
 }
 
 // The lists whose declared label names no row of their page yet, by their type and key: their
@@ -138,7 +137,7 @@ std::string Mismatches(int &compared) {
                      std::nullopt};
         KVF_Glyph *control = Dravik_FindFieldControlOnPage(*view, field.Key);
         if (!control) {
-            if (everyRow && !NotReachedYet(field.Key))
+            if (everyRow && !PlacedOnTheMap(field.Key))
                 mismatches += Str(field.Key) + " not on its page;";
             continue;
         }
