@@ -25,9 +25,9 @@ public:
     };
 
     Dravik_Chunk_Weather();
+    // The weather's fields. A month's value is held to the limits of its quantity's fixed value
+    // ("ManualTemperature" for "MonthlyTemperatures").
     static const KV_FieldList<Dravik_Chunk_Weather> &GetFieldList();
-    // A month's value is held to the limits of its quantity's fixed value ("ManualTemperature" for
-    // "MonthlyTemperatures").
 
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
