@@ -9,6 +9,7 @@
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ObjectSpecificTableDisplayOptions.h"
 
+#include "KV_Assert.h"
 #include "KV_FieldList.h"
 #include "KV_Point.h"
 
@@ -86,6 +87,16 @@ void Dravik_FindFieldsOutsideLimits(const KV_FieldList<R> &list, const R &record
         else if (const auto *n = dynamic_cast<const KV_TypedField<R, int32_t> *>(&field))
             finder.Number(info.Key, static_cast<double>(n->Get(record)), info.Lowest, info.Highest);
     }
+}
+
+// The declaration of the field under the key in the list of the chunk's type, which must declare
+// it: a page takes its rows' labels and limits from it, so that they are those the case check
+// holds a stored value to.
+template <class Chunk> const KV_FieldInfo &Dravik_DeclarationOf(const char *key) {
+    const KV_Field<Chunk> *field = Chunk::GetFieldList().FindField(key);
+    KV_AssertText(field != nullptr, "a declared field", "editor/case/Dravik_ChunkFieldKinds");
+    static const KV_FieldInfo none;
+    return field ? field->GetInfo() : none;
 }
 
 template <class Chunk> class Dravik_ChunkFieldList : public KV_FieldList<Chunk> {

@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseModifierActionImp.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
@@ -39,6 +40,7 @@
 #include "KV_Vector.h"
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -409,12 +411,16 @@ void Dravik_CaseModifierActionImp_ChangeWeather::LoadState(const KV_RegistryFold
 
 void Dravik_CaseModifierActionImp_ChangeWeather::FindValuesOutsideLimits(
     const KV_String &key, const Dravik_PageLimitsFinder &finder) const {
+    // The new weather is held to the limits of the weather's own fixed values, which it replaces.
     static const KV_String temperature("Temperature"), humidity("Humidity"), pressure("Pressure");
     const Dravik_PageLimitsFinder action = finder.Below(key);
-    action.Number(temperature, Temperature, Dravik_GetMinAtmosphericTemperature(),
-                  Dravik_GetMaxAtmosphericTemperature());
-    action.Number(humidity, Humidity, Dravik_GetMinAtmosphericHumidity(), Dravik_GetMaxAtmosphericHumidity());
-    action.Number(pressure, Pressure, Dravik_GetMinAtmosphericPressure(), Dravik_GetMaxAtmosphericPressure());
+    for (const auto &[name, value, field] :
+         {std::tuple<const KV_String &, double, const char *>{temperature, Temperature, "ManualTemperature"},
+          {humidity, Humidity, "ManualHumidity"},
+          {pressure, Pressure, "ManualPressure"}}) {
+        const KV_FieldInfo &declared = Dravik_DeclarationOf<Dravik_Chunk_Weather>(field);
+        action.Number(name, value, declared.Lowest, declared.Highest);
+    }
 }
 
 void Dravik_CaseModifierActionImp_ChangeWeather::Modify(Dravik_Case &aCase) const {

@@ -101,22 +101,25 @@ Dravik_Chunk_Contours *Dravik_GetContours(Dravik_Case &aCase) {
 const KV_FieldList<Dravik_Chunk_Contours> &Dravik_Chunk_Contours::GetFieldList() {
     using Contours = Dravik_Chunk_Contours;
     static const Dravik_ChunkFieldList<Contours> list([](KV_FieldList<Contours> &l) {
-        l.Add("ContourLevels", &Contours::ContourLevels, FieldKind_Levels, DefaultContourLevels(),
-              KV_FieldChecksum_UndoAndFull)
-            .Label("Contour Levels")
-            .Units("dB");
-        // A level the page would refuse is read as stored and named by the case check.
-        Dravik_AddValuesOutsideLimitsWalk<Contours>([](const Contours &c,
-                                                       const Dravik_PageLimitsFinder &finder) {
-            static const KV_String levels("ContourLevels");
-            for (int32_t i = 0; i < c.ContourLevels.GetLength(); ++i)
-                finder.Element(levels, i).Number(KV_String(), c.ContourLevels[i], Dravik_GetMinContourLevel(),
-                                                 Dravik_GetMaxContourLevel());
-        });
+        // Each level is held to the list's limits: one the page would refuse is read as stored and
+        // named by the case check.
+        const KV_FieldInfo &levels =
+            Dravik_HoldToPageLimits(l.Add("ContourLevels", &Contours::ContourLevels, FieldKind_Levels,
+                                          DefaultContourLevels(), KV_FieldChecksum_UndoAndFull)
+                                        .Label("Contour Le&vels")
+                                        .Units("dB"),
+                                    Dravik_GetMinContourLevel(), Dravik_GetMaxContourLevel())
+                .GetInfo();
+        Dravik_AddValuesOutsideLimitsWalk<Contours>(
+            [&levels](const Contours &c, const Dravik_PageLimitsFinder &finder) {
+                for (int32_t i = 0; i < c.ContourLevels.GetLength(); ++i)
+                    finder.Element(levels.Key, i)
+                        .Number(KV_String(), c.ContourLevels[i], levels.Lowest, levels.Highest);
+            });
         l.Add("ContourCoordinateSystem", &Contours::ContourCoordinateSystem,
               KVGIS_FieldKind_CoordinateSystem_CurrentOptions, KVGIS_CoordinateSystemInputToken(),
               KV_FieldChecksum_UndoAndFull)
-            .Label("Coordinate System");
+            .Label("Coordinate S&ystem");
         // Only the chosen system's options are stored, and held to the input's limits.
         Dravik_AddValuesOutsideLimitsWalk<Contours>(
             [](const Contours &c, const Dravik_PageLimitsFinder &finder) {
@@ -125,7 +128,7 @@ const KV_FieldList<Dravik_Chunk_Contours> &Dravik_Chunk_Contours::GetFieldList()
             });
         l.Add("ContourMetadataSet", &Contours::ContourMetadataSet, FieldKind_MetadataSet,
               Dravik_ContourMetadataSet(), KV_FieldChecksum_UndoAndFull)
-            .Label("Metadata");
+            .Label("Contour Meta&data");
     });
     return list;
 }

@@ -145,7 +145,7 @@ const KV_FieldList<Dravik_Chunk_FlightTrack> &Dravik_Chunk_FlightTrack::GetField
               Dravik_FlightTrackType_Arrival, KV_FieldChecksum_All)
             .Label("Track Type")
             .SavedInStage(1);
-        AddLinkField(l, "RunwayOrPad", "Runway or Pad");
+        AddLinkField(l, "RunwayOrPad", "&Runway or Pad");
         // The interfacility destination, found again by its stored name like the anchor.
         KV_RecordFieldOperations<Track> destination;
         destination.Save = [](const Track &t, KV_RegistryFolder *folder, const KV_String &key) {
@@ -179,7 +179,7 @@ const KV_FieldList<Dravik_Chunk_FlightTrack> &Dravik_Chunk_FlightTrack::GetField
             .AlsoStores("PreviousSecondaryDestinationRunwayOrPadName");
         Dravik_HoldToPageLimits(l.Add("InitialPadHeading", &Track::InitialPadHeading, KV_FieldKind_Double,
                                       0.0, KV_FieldChecksum_UndoAndFull)
-                                    .Label("Initial Heading"),
+                                    .Label("Initial Hea&ding"),
                                 Dravik_GetMinHeading(), Dravik_GetMaxHeading())
             .SavedInStage(1);
         l.Add("Segments", &Track::Path, FieldKind_Path, Dravik_Path(), KV_FieldChecksum_UndoAndFull)

@@ -197,10 +197,12 @@ const KV_FieldList<Dravik_Chunk_Run> &Dravik_Chunk_Run::GetFieldList() {
         // A cutoff the page would refuse is read as stored and named by the case check.
         Dravik_HoldToPageLimits(l.Add("NoiseCalculationCutoff", &Run::RivvelNoiseCalculationCutoff,
                                       KV_FieldKind_Double, 65.0, UndoAndFull)
+                                    .Label("Rivvel noise c&alculation cutoff:")
                                     .Units("dB"),
                                 Dravik_GetMinNoiseCalculationCutoff(), Dravik_GetMaxNoiseCalculationCutoff());
         Dravik_HoldToPageLimits(l.Add("BrisanNoiseCalculationCutoff", &Run::BrisanNoiseCalculationCutoff,
                                       KV_FieldKind_Double, -20.0, UndoAndFull)
+                                    .Label("Brisan noise calculation cutoff:")
                                     .Units("dB"),
                                 Dravik_GetMinNoiseCalculationCutoff(), Dravik_GetMaxNoiseCalculationCutoff());
         l.Add("TopographyAndGroundImpedance_Use", &Run::ElevationAndImpedance_Use, KV_FieldKind_Bool, false,

@@ -35,7 +35,7 @@ const KV_FieldList<Dravik_Chunk_Scenario> &Dravik_Chunk_Scenario::GetFieldList()
             l, "CaseModifier", &Scenario::CaseModifier,
             Dravik_CaseFieldKind<Dravik_CaseModifier>{Dravik_SetCaseModifier, Dravik_GetCaseModifier},
             KV_FieldChecksum_UndoAndFull)
-            .Label("Case Modifier");
+            .Label("Chan&ges");
         l.Add("FileIdName", &Scenario::FileIdName, KV_FieldKind_Text, KV_String(),
               KV_FieldChecksum_UndoAndFull)
             .Label("File &Id Name");

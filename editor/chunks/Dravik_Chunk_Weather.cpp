@@ -124,7 +124,7 @@ const KV_FieldList<Dravik_Chunk_Weather> &Dravik_Chunk_Weather::GetFieldList() {
               Dravik_FieldKind_Choice<WeatherConditionsMethodType, WeatherConditionsMethod_Manual,
                                       WeatherConditionsMethod_Monthly>(),
               WeatherConditionsMethod_Monthly, KV_FieldChecksum_UndoAndFull)
-            .Label("Weather Conditions");
+            .Label("Weather");
         Dravik_HoldToPageLimits(
             l.Add(
                  Temperature().ManualKey, &Weather::ManualTemperature, KV_FieldKind_Double,
@@ -135,13 +135,13 @@ const KV_FieldList<Dravik_Chunk_Weather> &Dravik_Chunk_Weather::GetFieldList() {
                                      Humidity().ManualKey, &Weather::ManualHumidity, KV_FieldKind_Double,
                                      [](const Weather &) { return Dravik_GetDefaultHumidity(); },
                                      KV_FieldChecksum_UndoAndFull)
-                                    .Label("Humidity"),
+                                    .Label("Relative Humidity"),
                                 Humidity().Lowest, Humidity().Highest);
         Dravik_HoldToPageLimits(l.Add(
                                      Pressure().ManualKey, &Weather::ManualPressure, KV_FieldKind_Double,
                                      [](const Weather &) { return Dravik_GetDefaultPressure(); },
                                      KV_FieldChecksum_UndoAndFull)
-                                    .Label("Pressure"),
+                                    .Label("Atmospheric Pressure"),
                                 Pressure().Lowest, Pressure().Highest);
         // The three monthly tables are one field: the checksums take them month by month, each
         // month's temperature, humidity and pressure together, while each is stored under its key.

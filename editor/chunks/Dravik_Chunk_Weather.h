@@ -25,6 +25,8 @@ public:
     };
 
     Dravik_Chunk_Weather();
+    // The weather's fields. A month's value is held to the limits of its quantity's fixed value
+    // ("ManualTemperature" for "MonthlyTemperatures").
     static const KV_FieldList<Dravik_Chunk_Weather> &GetFieldList();
 
     void SaveToFolder(KV_RegistryFolder *folder) const override;

@@ -41,9 +41,16 @@ Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, 
 
 void Dravik_FindImpedanceOutsideLimits(const KV_String &key, const Dravik_ImpedanceValue &value,
                                        const Dravik_PageLimitsFinder &finder) {
+    KV_FieldInfo limits;
+    limits.Lowest = Dravik_GetMinImpedance();
+    limits.Highest = Dravik_GetMaxImpedance();
+    Dravik_FindImpedanceOutsideLimits(key, value, limits, finder);
+}
+
+void Dravik_FindImpedanceOutsideLimits(const KV_String &key, const Dravik_ImpedanceValue &value,
+                                       const KV_FieldInfo &field, const Dravik_PageLimitsFinder &finder) {
     static const KV_String magnitude(MagnitudeKey);
-    finder.Below(key).Number(magnitude, value.GetMagnitude(), Dravik_GetMinImpedance(),
-                             Dravik_GetMaxImpedance());
+    finder.Below(key).Number(magnitude, value.GetMagnitude(), field.Lowest, field.Highest);
 }
 
 KV_String Dravik_ImpedanceValue::GetSynthesizedOneLineDescription() const {

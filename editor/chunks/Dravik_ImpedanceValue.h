@@ -5,6 +5,7 @@
 #include "KV_String.h"
 
 class Dravik_PageLimitsFinder;
+struct KV_FieldInfo;
 
 class KV_RegistryFolder;
 
@@ -47,3 +48,6 @@ Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, 
 // it as "<key>/Magnitude". A stored one outside them is read as stored and named by the case check.
 void Dravik_FindImpedanceOutsideLimits(const KV_String &key, const Dravik_ImpedanceValue &value,
                                        const Dravik_PageLimitsFinder &finder);
+// The same, for an impedance whose field's declaration holds its magnitude to the field's limits.
+void Dravik_FindImpedanceOutsideLimits(const KV_String &key, const Dravik_ImpedanceValue &value,
+                                       const KV_FieldInfo &field, const Dravik_PageLimitsFinder &finder);

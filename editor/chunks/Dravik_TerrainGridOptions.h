@@ -40,23 +40,23 @@ void Dravik_AddTerrainGridOptionFields(KV_FieldList<Chunk> &l, Dravik_TerrainGri
     Dravik_HoldToPageLimits(l.AddNested("GridSpacing_Manual", options, &Options::GridSpacing_Manual,
                                         KV_FieldKind_Double, defaults.GridSpacing_Manual,
                                         KV_FieldChecksum_UndoAndFull)
-                                .Label("Grid Spacing")
+                                .Label("Grid Point &Spacing")
                                 .Units("m"),
                             Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing());
     l.AddNested("GridAreaMethod", options, &Options::GridAreaMethod,
                 Dravik_FieldKind_Choice<Options::GridAreaMethodType, Options::GridAreaMethod_SameAsNoiseGrid,
                                         Options::GridAreaMethod_Manual>(),
                 defaults.GridAreaMethod, KV_FieldChecksum_UndoAndFull)
-        .Label("Grid Area");
+        .Label("&Grid Location and Size");
     Dravik_HoldToPageLimits(l.AddNested("GridArea_Manual_CenterLocation", options,
                                         &Options::GridArea_Manual_CenterLocation, Dravik_FieldKind_Point,
                                         defaults.GridArea_Manual_CenterLocation, KV_FieldChecksum_UndoAndFull)
-                                .Label("Center"),
+                                .Label("Location of Grid Center"),
                             Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation());
     Dravik_HoldToPageLimits(l.AddNested("GridArea_Manual_Extent", options, &Options::GridArea_Manual_Extent,
                                         Dravik_FieldKind_Point, defaults.GridArea_Manual_Extent,
                                         KV_FieldChecksum_UndoAndFull)
-                                .Label("Extent"),
+                                .Label("Grid Size"),
                             Dravik_GetMinGridExtent(), Dravik_GetMaxGridExtent());
     l.AddNested("MapDisplayMode", options, &Options::MapDisplayMode,
                 Dravik_FieldKind_Choice<Options::MapDisplayModeType, Options::MapDisplayMode_DataSources,

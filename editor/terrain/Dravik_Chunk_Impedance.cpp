@@ -110,29 +110,35 @@ const KV_FieldList<Dravik_Chunk_Impedance> &Dravik_Chunk_Impedance::GetFieldList
              "GroundCoverLibrary", &Impedance::GroundCoverLibrary, FieldKind_Library,
              [](const Impedance &) { return GetDefaultValue_GroundCoverLibrary(); },
              KV_FieldChecksum_UndoAndFull)
-            .Label("Ground Cover Library")
-            .SavedInStage(1);
+            // The covers are listed, added and deleted in the default impedance's input.
+            .Label("&Default Ground Impedance")
+            .SavedInStage(1)
+            .Limits(Dravik_GetMinImpedance(), Dravik_GetMaxImpedance());
         l.Add(
              "DefaultImpedance", &Impedance::DefaultImpedance, FieldKind_Impedance,
              [](const Impedance &) { return Dravik_ImpedanceValue_GetDefaultGroundCover(); },
              KV_FieldChecksum_UndoAndFull)
-            .Label("Default Impedance");
+            .Label("&Default Ground Impedance")
+            .Limits(Dravik_GetMinImpedance(), Dravik_GetMaxImpedance());
         Dravik_AddCaseField(l, "ImpedanceDataSourceList", &Impedance::ImpedanceDataSourceList,
                             Dravik_CaseFieldKind<Dravik_ImpedanceDataSourceList>{
                                 Dravik_SetImpedanceDataSourceList, Dravik_GetImpedanceDataSourceList},
                             KV_FieldChecksum_UndoAndFull)
             .Label("Impedance Data Sources");
         Dravik_AddTerrainGridOptionFields(l, &Impedance::GridOptions);
-        Dravik_AddValuesOutsideLimitsWalk<Impedance>(
-            [](const Impedance &c, const Dravik_PageLimitsFinder &finder) {
-                int32_t i = 0;
-                for (auto it = c.GroundCoverLibrary.GetIterator(); it.IsValid(); it.Increment(), ++i)
-                    Dravik_FindImpedanceOutsideLimits("GroundCoverLibrary/" + KV_ToString(i + 1), it.Value(),
-                                                      finder);
-                Dravik_FindImpedanceOutsideLimits("DefaultImpedance", c.DefaultImpedance, finder);
-                c.ImpedanceDataSourceList.FindValuesOutsideLimits(
-                    "ImpedanceDataSourceList", Dravik_ImpedanceDataSourcesSequenceName, finder);
-            });
+        // A cover's magnitude and the default's are held to their fields' limits.
+        Dravik_AddValuesOutsideLimitsWalk<Impedance>([](const Impedance &c,
+                                                        const Dravik_PageLimitsFinder &finder) {
+            const KV_FieldInfo &library = Dravik_DeclarationOf<Impedance>("GroundCoverLibrary");
+            int32_t i = 0;
+            for (auto it = c.GroundCoverLibrary.GetIterator(); it.IsValid(); it.Increment(), ++i)
+                Dravik_FindImpedanceOutsideLimits("GroundCoverLibrary/" + KV_ToString(i + 1), it.Value(),
+                                                  library, finder);
+            Dravik_FindImpedanceOutsideLimits("DefaultImpedance", c.DefaultImpedance,
+                                              Dravik_DeclarationOf<Impedance>("DefaultImpedance"), finder);
+            c.ImpedanceDataSourceList.FindValuesOutsideLimits(
+                "ImpedanceDataSourceList", Dravik_ImpedanceDataSourcesSequenceName, finder);
+        });
     });
     return list;
 }

@@ -4,7 +4,9 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseModifierActionImp.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Weather.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
 #include "Dravik_Model.h"
 #include "Dravik_Question.h"
@@ -125,16 +127,20 @@ private:
     Dravik_FilteringOptionsEditingGlyph *Filter;
 };
 
+// The new weather takes the limits of the weather's own fixed values, which it replaces.
 class ChangeWeatherDialog : public KVF_SimpleDialogBox {
+    static double Lowest(const char *key) { return Dravik_DeclarationOf<Dravik_Chunk_Weather>(key).Lowest; }
+    static double Highest(const char *key) { return Dravik_DeclarationOf<Dravik_Chunk_Weather>(key).Highest; }
+
 public:
     explicit ChangeWeatherDialog(Dravik_CaseModifierActionImp_ChangeWeather &action)
         : KVF_SimpleDialogBox("Select New Weather Conditions", Buttons, false), Action(action),
-          Temperature(new Dravik_ValueWithUnitsInputGlyph_Temperature(
-              Dravik_GetMinAtmosphericTemperature(), Dravik_GetMaxAtmosphericTemperature(), 0)),
-          Humidity(new Dravik_ValueWithUnitsInputGlyph_Humidity(Dravik_GetMinAtmosphericHumidity(),
-                                                                Dravik_GetMaxAtmosphericHumidity(), 0)),
-          Pressure(new Dravik_ValueWithUnitsInputGlyph_Pressure(Dravik_GetMinAtmosphericPressure(),
-                                                                Dravik_GetMaxAtmosphericPressure(), 0)) {
+          Temperature(new Dravik_ValueWithUnitsInputGlyph_Temperature(Lowest("ManualTemperature"),
+                                                                      Highest("ManualTemperature"), 0)),
+          Humidity(new Dravik_ValueWithUnitsInputGlyph_Humidity(Lowest("ManualHumidity"),
+                                                                Highest("ManualHumidity"), 0)),
+          Pressure(new Dravik_ValueWithUnitsInputGlyph_Pressure(Lowest("ManualPressure"),
+                                                                Highest("ManualPressure"), 0)) {
         AddHelpTopic("Dravik_ScenarioChunk_id", 0);
         AddHelpTopic("Dravik_ScenarioChunk_ChangeWeatherScenarioChange_id", 0);
         // A stored scenario may hold weather outside the limits; it is shown and must be corrected.

@@ -42,7 +42,7 @@ template <> struct PageTraits<Elevation> {
     static constexpr const char *SourceFile = "editor/ui/pages/Dravik_View_Elevation";
     static constexpr const char *ChunkAssertion = "Elevation";
     static constexpr const char *SourcesLabel = "Elevation Data Sources";
-    static constexpr const char *SourcesEnvelope = Dravik_ElevationDataSourcesSequenceName;
+    static constexpr const char *SourcesKey = "ElevationDataSourceList";
     static constexpr const char *OptionsLabel = "Elevation Grid Options";
     static constexpr const char *ShowGridText = "Display elevation grid on map";
     static constexpr const char *CreateLabel = "Create Elevation Grid";
@@ -60,7 +60,7 @@ template <> struct PageTraits<Impedance> {
     static constexpr const char *SourceFile = "editor/ui/pages/Dravik_View_Impedance";
     static constexpr const char *ChunkAssertion = "Impedance";
     static constexpr const char *SourcesLabel = "Ground Impedance Data Sources";
-    static constexpr const char *SourcesEnvelope = Dravik_ImpedanceDataSourcesSequenceName;
+    static constexpr const char *SourcesKey = "ImpedanceDataSourceList";
     static constexpr const char *OptionsLabel = "Ground Impedance Grid Options";
     static constexpr const char *ShowGridText = "Display ground impedance grid on map";
     static constexpr const char *CreateLabel = "Create Ground Impedance Grid";
@@ -90,14 +90,9 @@ KVF_RowField<Chunk, int32_t> IndexOf(Enum (Chunk::*get)() const, void (Chunk::*s
             [set](Chunk &chunk, const int32_t &index) { (chunk.*set)(Enum(index)); }};
 }
 
-KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> CenterRow() {
-    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(Dravik_GetMinGridCenterLocation(),
-                                                                         Dravik_GetMaxGridCenterLocation());
-}
-
-KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> ExtentRow() {
-    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(Dravik_GetMinGridExtent(),
-                                                                         Dravik_GetMaxGridExtent());
+// A long distance of a grid option, within the limits its declaration holds it to.
+KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> LongDistanceRow(const KV_FieldInfo &field) {
+    return Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(field.Lowest, field.Highest);
 }
 
 // The map display's two choices; showing a mode tells no one, as loading does not change it.
@@ -175,15 +170,22 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
     GridRows.Place([this](Dravik_TerrainRowLayout &layout) {
         Control_DataSources = new SourceGrid(this, GetViewId().GetInstanceId());
         Control_DataSources->Initialize();
-        layout.AccessColumn()->AddToBottom(Envelope(Control_DataSources, T::SourcesEnvelope));
+        // Named by the list's declared label, whose envelope id is that of the sources' sequence name.
+        layout.AccessColumn()->AddToBottom(
+            Envelope(Control_DataSources, Dravik_DeclarationOf<Chunk>(T::SourcesKey).Label.GetCharPtr()));
     });
     GridRows.Space();
 
     GridRows.Section(T::OptionsLabel);
+    // Each row takes its label and limits from the grid options' declarations.
+    const auto declared = [](const char *key) -> const KV_FieldInfo & {
+        return Dravik_DeclarationOf<Chunk>(key);
+    };
+    const KV_FieldInfo &spacing = declared("GridSpacing_Manual");
     PlacedInEnvelope(GridRows,
-                     GridRows.Add("Grid Point &Spacing",
+                     GridRows.Add(spacing.Label,
                                   Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(
-                                      Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing()),
+                                      spacing.Lowest, spacing.Highest),
                                   &Chunk::GetGridSpacing_Manual, &Chunk::SetGridSpacing_Manual),
                      "GridPointSpacing");
     using Point = KV_Point<double>;
@@ -194,10 +196,12 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
     const auto extent = [](double Point::*part) {
         return Dravik_PartOf(&Chunk::GetGridArea_Manual_Extent, &Chunk::SetGridArea_Manual_Extent, part);
     };
-    auto &east = GridRows.Add("Location of Grid Center", CenterRow(), center(&Point::x)).Within();
-    auto &north = GridRows.Add("Location of Grid Center", CenterRow(), center(&Point::y)).Within();
-    auto &eastWest = GridRows.Add("Grid Size", ExtentRow(), extent(&Point::x)).Within();
-    auto &northSouth = GridRows.Add("Grid Size", ExtentRow(), extent(&Point::y)).Within();
+    const KV_FieldInfo &centre = declared("GridArea_Manual_CenterLocation");
+    const KV_FieldInfo &size = declared("GridArea_Manual_Extent");
+    auto &east = GridRows.Add(centre.Label, LongDistanceRow(centre), center(&Point::x)).Within();
+    auto &north = GridRows.Add(centre.Label, LongDistanceRow(centre), center(&Point::y)).Within();
+    auto &eastWest = GridRows.Add(size.Label, LongDistanceRow(size), extent(&Point::x)).Within();
+    auto &northSouth = GridRows.Add(size.Label, LongDistanceRow(size), extent(&Point::y)).Within();
     const auto makeMethod = [this, e = &east, n = &north, ew = &eastWest, ns = &northSouth] {
         auto *method = new KVF_ExclusiveAlternativeControlGroupGlyph();
         auto *goToNoiseGrid = new KVF_CallbackTextButtonGlyph(
@@ -220,7 +224,7 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
         return method;
     };
     PlacedInEnvelope(GridRows,
-                     GridRows.Add("&Grid Location and Size",
+                     GridRows.Add(declared("GridAreaMethod").Label,
                                   KVF_CustomRow<KVF_ExclusiveAlternativeControlGroupGlyph>(makeMethod),
                                   IndexOf(&Chunk::GetGridAreaMethod, &Chunk::SetGridAreaMethod)),
                      "GridAreaMethod");
@@ -230,7 +234,8 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
     PlacedInEnvelope(GridRows,
                      GridRows.Add(KV_String(), MapDisplayRow(T::ShowGridText),
                                   IndexOf(&Chunk::GetMapDisplayMode, &Chunk::SetMapDisplayMode)),
-                     "MapDisplay")
+                     // Named by its declaration's label, whose envelope id is that of "MapDisplay".
+                     declared("MapDisplayMode").Label.GetCharPtr())
         .Placed([this](KVF_RadioButtonGroupGlyph &choices) { Control_MapDisplay = &choices; });
     GridRows.Place(space(KVF_SizeMetric_Space12));
 
@@ -241,6 +246,21 @@ template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::DeclareGridRows() 
         create->SetIsHorizontallyStretchable(false);
         layout.AccessColumn()->AddToBottom(Envelope(create, T::CreateEnvelope));
     });
+}
+
+template <Dravik_TerrainFamily F>
+KVF_Glyph *Dravik_TerrainView<F>::FindFieldControl(const KV_String &key) const {
+    const Chunk *chunk = CurrentChunk<F>();
+    if (!chunk)
+        return nullptr;
+    KVF_Glyph *control = Dravik_FindRowEditingField(DefaultRows, *chunk, key);
+    return control ? control : Dravik_FindRowEditingField(GridRows, *chunk, key);
+}
+
+template <Dravik_TerrainFamily F>
+KV_String Dravik_TerrainView<F>::GetRowLabelOfControl(const KVF_Glyph *control) const {
+    const KV_String label = Dravik_RowLabelOfControl(DefaultRows, control);
+    return label.IsEmpty() ? Dravik_RowLabelOfControl(GridRows, control) : label;
 }
 
 template <Dravik_TerrainFamily F> void Dravik_TerrainView<F>::AddAndLoadControls(KVF_ColumnGlyph *column) {

@@ -45,6 +45,9 @@ public:
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The control of the row, in either section, that edits the field.
+    KVF_Glyph *FindFieldControl(const KV_String &key) const override;
+    KV_String GetRowLabelOfControl(const KVF_Glyph *control) const override;
 
     // Draws the chunk as the page shows it; see the top of this file.
     void ManageMapDrawing(const Chunk *chunk, Dravik_ChunkDrawContext &context) const;

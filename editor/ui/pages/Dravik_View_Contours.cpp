@@ -4,6 +4,7 @@
 // outside its range or an empty list before any user action reaches the case.
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_ContourMetadataSet.h"
 #include "Dravik_ContourMetadataSetInputGlyph.h"
@@ -38,7 +39,8 @@ struct LevelsRow : KVF_CustomRow<KVF_FloatListInputGlyph> {
         : KVF_CustomRow([] {
               return new KVF_FloatListInputGlyph(
                   KV_ReadOnlyIterator<double>(KV_CreateNullReadOnlyIteratorReference<double>()), LevelDigits,
-                  Dravik_GetMinContourLevel(), Dravik_GetMaxContourLevel(), Dravik_GetMinNumContourLevels());
+                  Dravik_DeclarationOf<Contours>("ContourLevels").Lowest,
+                  Dravik_DeclarationOf<Contours>("ContourLevels").Highest, Dravik_GetMinNumContourLevels());
           }) {}
     static void Show(KVF_FloatListInputGlyph &input, KV_Array<double> levels) {
         input.LoadStoredValue(levels.GetIterator());
@@ -57,8 +59,9 @@ public:
                        "Shapefile format (a common GIS format that most GIS systems can import).  Select\n"
                        "the contour level(s) and the coordinate system of the shapefile.");
         Rows.Space();
-        Rows.Add("Contour Le&vels", LevelsRow(), &Contours::GetContourLevels, &Contours::SetContourLevels);
-        Rows.Add("Coordinate S&ystem", KVF_CustomRow<KVGISxKVF_CoordinateSystemInputGlyph>([] {
+        Rows.Add(Label("ContourLevels"), LevelsRow(), &Contours::GetContourLevels,
+                 &Contours::SetContourLevels);
+        Rows.Add(Label("ContourCoordinateSystem"), KVF_CustomRow<KVGISxKVF_CoordinateSystemInputGlyph>([] {
                      return new KVGISxKVF_CoordinateSystemInputGlyph(
                          KVGISxKVF_CoordinateSystemInput_Options_Usage_Storeage);
                  }),
@@ -69,7 +72,7 @@ public:
                        "containing information about the shapefile.  The following user-editable\n"
                        "information is included in the metadata file.");
         Rows.Space();
-        Rows.Add("Contour Meta&data", KVF_CustomRow<Dravik_ContourMetadataSetInputGlyph>([] {
+        Rows.Add(Label("ContourMetadataSet"), KVF_CustomRow<Dravik_ContourMetadataSetInputGlyph>([] {
                      return new Dravik_ContourMetadataSetInputGlyph(
                          Dravik_GetCaseDefaultContourMetadataSet(*Dravik_GetCurrentCase()));
                  }),
@@ -78,6 +81,9 @@ public:
     }
 
 private:
+    // The label the contours' declaration gives the field under the key.
+    static const KV_String &Label(const char *key) { return Dravik_DeclarationOf<Contours>(key).Label; }
+
     void AddExplanation(const char *text) {
         Rows.Place([text](Dravik_TableRowLayout &layout) {
             layout.AccessCreator().Add(KV_String(), Explanation(text));

@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightTrack.h"
@@ -243,11 +244,14 @@ Dravik_View_FlightTrack::Dravik_View_FlightTrack(const Dravik_ViewId &viewId) : 
                                                 0);
             });
     };
-    StartSelector = &Rows.Add("&Runway", selector(), &Track::GetRunwayOrPad, &Track::SetRunwayOrPad).Within();
-    DestinationSelector = &Rows.Add("To", selector(), &Track::GetSecondaryDestinationRunwayOrPad,
-                                    &Track::SetSecondaryDestinationRunwayOrPad)
-                               .Within();
-    Rows.Place([this](Dravik_TableRowLayout &layout) {
+    // The two links stand in one row the page places, named by the start's label.
+    const KV_String &start = Dravik_DeclarationOf<Track>("RunwayOrPad").Label;
+    StartSelector = &Rows.Add(start, selector(), &Track::GetRunwayOrPad, &Track::SetRunwayOrPad).Within();
+    DestinationSelector =
+        &Rows.Add(Dravik_DeclarationOf<Track>("SecondaryDestinationRunwayOrPad").Label, selector(),
+                  &Track::GetSecondaryDestinationRunwayOrPad, &Track::SetSecondaryDestinationRunwayOrPad)
+             .Within();
+    Rows.Place([this, startLabel = &start](Dravik_TableRowLayout &layout) {
         SelectorRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
         StartLabel = new KVF_InlineStoredLabelGlyph(KV_String());
         DestinationLabel = new KVF_InlineStoredLabelGlyph(KV_String());
@@ -256,17 +260,16 @@ Dravik_View_FlightTrack::Dravik_View_FlightTrack(const Dravik_ViewId &viewId) : 
         SelectorRow->AddToRightEdge(new KVF_HorizontalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space24).x));
         SelectorRow->AddToRightEdge(DestinationLabel);
         SelectorRow->AddToRightEdge(DestinationSelector->Get());
-        KV_String startLabel = "&Runway";
-        if (Dravik_GetVTOLPadChunkType()->ApplicableToCurrentlySelectedNoiseModels())
-            startLabel += " or Pad";
-        layout.AccessCreator().Add(startLabel, SelectorRow);
+        // Without pads in the site's models the start can only be a runway.
+        const bool pads = Dravik_GetVTOLPadChunkType()->ApplicableToCurrentlySelectedNoiseModels();
+        layout.AccessCreator().Add(pads ? *startLabel : KV_String("&Runway"), SelectorRow);
         LayoutTable = layout.AccessCreator().GetCurrentLayoutTable();
         InitialHeadingRowIndex = layout.AccessCreator().GetCurrentRowIndex();
     });
     // The heading off a pad, shown while the start chosen on the page is a pad.
-    Rows.Add("Initial Hea&ding",
-             Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Heading>(Dravik_GetMinHeading(),
-                                                                      Dravik_GetMaxHeading()),
+    const KV_FieldInfo &heading = Dravik_DeclarationOf<Track>("InitialPadHeading");
+    Rows.Add(heading.Label,
+             Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_Heading>(heading.Lowest, heading.Highest),
              &Track::GetInitialPadHeading, &Track::SetInitialPadHeading)
         .HideWhen([this] {
             Dravik_Case *current = Dravik_GetCurrentCase();

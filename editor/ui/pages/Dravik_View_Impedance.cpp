@@ -3,7 +3,9 @@
 
 #include "Dravik_View_Impedance.h"
 
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_DrawImpedance.h"
+#include "Dravik_GoToField.h"
 #include "Dravik_ImpedanceValueInputGlyph.h"
 #include "Dravik_TerrainView.h"
 
@@ -23,12 +25,23 @@ public:
             explanation->SetAllowVerticalStretching(false);
             layout.AccessColumn()->AddToBottom(explanation);
         });
-        DefaultRows.Add("&Default Ground Impedance", KVF_CustomRow<Dravik_ImpedanceValueInputGlyph>([] {
-                            return new Dravik_ImpedanceValueInputGlyph();
-                        }),
-                        &Dravik_Chunk_Impedance::GetDefaultImpedance,
-                        &Dravik_Chunk_Impedance::SetDefaultImpedance);
+        Default = &DefaultRows.Add(Dravik_DeclarationOf<Dravik_Chunk_Impedance>("DefaultImpedance").Label,
+                                   KVF_CustomRow<Dravik_ImpedanceValueInputGlyph>(
+                                       [] { return new Dravik_ImpedanceValueInputGlyph(); }),
+                                   &Dravik_Chunk_Impedance::GetDefaultImpedance,
+                                   &Dravik_Chunk_Impedance::SetDefaultImpedance);
     }
+
+    // A cover of the ground cover library is edited in the default impedance's input: its dropdown
+    // lists the covers, and its buttons add and delete them.
+    KVF_Glyph *FindFieldControl(const KV_String &key) const override {
+        if (Dravik_ParseFieldPlace(key).ListKey == KV_String("GroundCoverLibrary"))
+            return Default->Get();
+        return Dravik_ImpedanceTerrainView::FindFieldControl(key);
+    }
+
+private:
+    Rows::Row<KVF_CustomRow<Dravik_ImpedanceValueInputGlyph>> *Default = nullptr;
 };
 
 void Dravik_View_Impedance_ManageMapDrawing(const Dravik_Chunk_Impedance *chunk,

@@ -7,6 +7,7 @@
 #include "Dravik_View_Run.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Run.h"
@@ -122,6 +123,11 @@ KVF_FileNameInputGlyph *MakeTerrainFileInput(const char *title, const char *opti
     input->SetAllowNullFilename(true);
     input->SetNarrowsInNarrowPane(true);
     return input;
+}
+
+// The run's declaration of the field under the key, whose label and limits its row takes.
+const KV_FieldInfo &Declared(const char *key) {
+    return Dravik_DeclarationOf<Dravik_Chunk_Run>(key);
 }
 
 bool ShowComputeGridAndPOI(const Dravik_Chunk_Run &) {
@@ -279,6 +285,18 @@ public:
     void AddAndLoadControls(KVF_ColumnGlyph *column) override;
     void UpdateDynamicViewState() override;
     void SaveControls() override;
+    // The steps to skip are the step boxes, the page's own list; every other field is its row's.
+    KVF_Glyph *FindFieldControl(const KV_String &key) const override {
+        const Run *run = GetEditedChunkAs<Run>();
+        if (!run)
+            return nullptr;
+        if (key == KV_String("ManualStepsToSkip"))
+            return StepList;
+        return Dravik_FindRowEditingField(Rows, *run, key);
+    }
+    KV_String GetRowLabelOfControl(const KVF_Glyph *control) const override {
+        return Dravik_RowLabelOfControl(Rows, control);
+    }
 
     void DeleteRavenmillTemporaryFiles();
     void RunCase();
@@ -301,6 +319,7 @@ private:
     KVF_InlineStoredLabelGlyph *Suffix = nullptr;
     KVF_TableLayoutGlyph *MetricTable = nullptr;
     KVF_TableLayoutGlyph *RavenmillTable = nullptr;
+    KVF_Glyph *StepList = nullptr;
     std::array<KVF_CheckBoxGlyph *, Dravik_NumRunSteps> StepBoxes{};
     // Each box remembers its scenario, so that a save after the case's scenarios changed under the
     // shown page still skips exactly the scenarios the unchecked boxes name.
@@ -318,13 +337,13 @@ private:
 Dravik_View_Run::Dravik_View_Run(const Dravik_ViewId &viewId) : Dravik_View(viewId) {
     AddMetricRows();
     AddComputeRows();
-    const double lowest = Dravik_GetMinNoiseCalculationCutoff();
-    const double highest = Dravik_GetMaxNoiseCalculationCutoff();
-    Rows.Add("Rivvel noise c&alculation cutoff:", KVF_FloatRow(0, 6, lowest, highest),
+    const KV_FieldInfo &rivvel = Declared("NoiseCalculationCutoff");
+    Rows.Add(rivvel.Label, KVF_FloatRow(0, 6, rivvel.Lowest, rivvel.Highest),
              &Run::GetRivvelNoiseCalculationCutoff, &Run::SetRivvelNoiseCalculationCutoff)
         .Unit("  dB SEL")
         .ShowWhen(ShowRivvelNoiseCalculationCutoff);
-    Rows.Add("Brisan noise calculation cutoff:", KVF_FloatRow(0, 6, lowest, highest),
+    const KV_FieldInfo &brisan = Declared("BrisanNoiseCalculationCutoff");
+    Rows.Add(brisan.Label, KVF_FloatRow(0, 6, brisan.Lowest, brisan.Highest),
              &Run::GetBrisanNoiseCalculationCutoff, &Run::SetBrisanNoiseCalculationCutoff)
         .Unit("  dB")
         .ShowWhen(UsesBrisan);
@@ -370,15 +389,14 @@ Dravik_View_Run::Dravik_View_Run(const Dravik_ViewId &viewId) : Dravik_View(view
 // "&Noise metric:" and the columns of its extra parameter, of which the chosen metric's show.
 void Dravik_View_Run::AddMetricRows() {
     Metric = &Rows.Add("&Noise metric:", MetricRow(), &Run::GetNoiseMetric, &Run::SetNoiseMetric).Within();
-    auto &integer =
-        Rows.Add(KV_String(),
-                 KVF_IntegerRow(1, Dravik_GetMinNoiseMetricLevel(), Dravik_GetMaxNoiseMetricLevel(), 3),
-                 &Run::GetNoiseMetric_AdditionalIntegerParameter,
-                 &Run::SetNoiseMetric_AdditionalIntegerParameter)
-            .Within();
+    const KV_FieldInfo &level = Declared("NoiseMetric_AdditionalIntegerParameter");
+    auto &integer = Rows.Add(KV_String(), KVF_IntegerRow(1, int32_t(level.Lowest), int32_t(level.Highest), 3),
+                             &Run::GetNoiseMetric_AdditionalIntegerParameter,
+                             &Run::SetNoiseMetric_AdditionalIntegerParameter)
+                        .Within();
+    const KV_FieldInfo &hours = Declared("NoiseMetric_AdditionalHourParameter");
     auto &hour =
-        Rows.Add(KV_String(),
-                 KVF_IntegerRow(1, Dravik_GetMinNoiseMetricHours(), Dravik_GetMaxNoiseMetricHours(), 2),
+        Rows.Add(KV_String(), KVF_IntegerRow(1, int32_t(hours.Lowest), int32_t(hours.Highest), 2),
                  &Run::GetNoiseMetric_AdditionalHourParameter, &Run::SetNoiseMetric_AdditionalHourParameter)
             .Within();
     auto &flight = Rows.Add(KV_String(), KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
@@ -601,6 +619,7 @@ KVF_Glyph *Dravik_View_Run::CreateStepBoxes() {
         StepBoxes[size_t(k)] = new KVF_CheckBoxGlyph(Dravik_RunStepTypeToName(step));
         boxes->AddToBottom(StepBoxes[size_t(k)]);
     }
+    StepList = boxes;
     return boxes;
 }
 

@@ -7,6 +7,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseModifier.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_ControlGridGlyph_CaseModifierActions.h"
@@ -54,7 +55,8 @@ public:
             ModifierActions =
                 new Dravik_ControlGridGlyph_CaseModifierActions(this, GetViewId().GetInstanceId());
             ModifierActions->Initialize();
-            layout.AccessCreator().AddLabel_TopJustified("Chan&ges");
+            layout.AccessCreator().AddLabel_TopJustified(
+                Dravik_DeclarationOf<Scenario>("CaseModifier").Label);
             layout.AccessCreator().AddControl(ModifierActions);
         });
         Rows.Space();

@@ -5,9 +5,12 @@
 // whichever is chosen.
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_GoToField.h"
 #include "Dravik_Model.h"
+#include "Dravik_RowsView.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_SoundAbsorptionCoefficient.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
@@ -25,6 +28,7 @@
 #include "KV_DateAndTime.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -35,27 +39,27 @@ constexpr double RankingFrequency = 1000.0;
 using Format = KVF_TableLayoutGlyph::FormatInfoStruct;
 using Justify = KV_Rectangle<KVF_Coordinate>;
 
-// The three quantities of a weather condition, with their inputs' limits.
+// The three quantities of a weather condition: their units, and the keys of the fixed value and
+// of the months in the weather's field list, whose declaration gives the inputs their labels and
+// limits.
 struct Quantity {
     Dravik_UnitsQuantity Units;
-    double Minimum, Maximum;
+    const char *ManualKey;
+    const char *MonthlyKey;
 };
-Quantity Temperature() {
-    return {Dravik_UnitsQuantity::Temperature, Dravik_GetMinAtmosphericTemperature(),
-            Dravik_GetMaxAtmosphericTemperature()};
-}
-Quantity Humidity() {
-    return {Dravik_UnitsQuantity::Humidity, Dravik_GetMinAtmosphericHumidity(),
-            Dravik_GetMaxAtmosphericHumidity()};
-}
-Quantity Pressure() {
-    return {Dravik_UnitsQuantity::Pressure, Dravik_GetMinAtmosphericPressure(),
-            Dravik_GetMaxAtmosphericPressure()};
-}
+constexpr Quantity Temperature{Dravik_UnitsQuantity::Temperature, "ManualTemperature", "MonthlyTemperatures"};
+constexpr Quantity Humidity{Dravik_UnitsQuantity::Humidity, "ManualHumidity", "MonthlyHumidities"};
+constexpr Quantity Pressure{Dravik_UnitsQuantity::Pressure, "ManualPressure", "MonthlyPressures"};
 
 // With its units label (flags 0) or without it (flags 1), the header then naming the units.
 Dravik_ValueWithUnitsInputGlyph *CreateInput(const Quantity &q, uint32_t flags) {
-    return new Dravik_ValueWithUnitsInputGlyph(q.Units, q.Minimum, q.Maximum, flags);
+    const KV_FieldInfo &field = Dravik_DeclarationOf<Dravik_Chunk_Weather>(q.ManualKey);
+    return new Dravik_ValueWithUnitsInputGlyph(q.Units, field.Lowest, field.Highest, flags);
+}
+
+// The label the weather's declaration gives the field under the key.
+const KV_String &Label(const char *key) {
+    return Dravik_DeclarationOf<Dravik_Chunk_Weather>(key).Label;
 }
 
 // The monthly averages, as the month table shows them.
@@ -90,6 +94,17 @@ public:
     }
     MonthlyConditions GetValue() const {
         return {Values(Temperatures), Values(Humidities), Values(Pressures)};
+    }
+    // The input of the month (counted from zero) of the quantity whose months the list key names;
+    // null for another key or month.
+    KVF_Glyph *MonthInput(const KV_String &list, int32_t month) const {
+        if (month < 0 || month >= NumMonths)
+            return nullptr;
+        for (const auto &[q, inputs] : {std::pair{&Temperature, &Temperatures},
+                                        std::pair{&Humidity, &Humidities}, std::pair{&Pressure, &Pressures}})
+            if (list == KV_String(q->MonthlyKey))
+                return (*inputs)[month];
+        return nullptr;
     }
 
 private:
@@ -156,9 +171,9 @@ KVF_TableLayoutGlyph *Dravik_View_Weather_Helper::CreateTable() {
     for (int32_t m = 0; m < NumMonths; ++m) {
         const int32_t row = m + 1;
         table->SetClient(row, 0, KV_Date(1, m + 1, 2000).GetMonthName(), undefined, undefined);
-        Temperatures[m] = CreateInput(Temperature(), 1);
-        Humidities[m] = CreateInput(Humidity(), 1);
-        Pressures[m] = CreateInput(Pressure(), 1);
+        Temperatures[m] = CreateInput(Temperature, 1);
+        Humidities[m] = CreateInput(Humidity, 1);
+        Pressures[m] = CreateInput(Pressure, 1);
         table->SetClient(row, 1, Temperatures[m]);
         table->SetClient(row, 2, Humidities[m]);
         table->SetClient(row, 3, Pressures[m]);
@@ -182,14 +197,13 @@ public:
     using InputRow = KVF_CustomRow<Dravik_ValueWithUnitsInputGlyph>;
 
     explicit Dravik_View_Weather(const Dravik_ViewId &viewId) : Dravik_View(viewId) {
-        auto &temperature = QuantityRow("Temperature", Temperature(), &Weather::GetManualTemperature,
-                                        &Weather::SetManualTemperature);
-        auto &humidity = QuantityRow("Relative Humidity", Humidity(), &Weather::GetManualHumidity,
-                                     &Weather::SetManualHumidity);
-        auto &pressure = QuantityRow("Atmospheric Pressure", Pressure(), &Weather::GetManualPressure,
-                                     &Weather::SetManualPressure);
+        auto &temperature =
+            QuantityRow(Temperature, &Weather::GetManualTemperature, &Weather::SetManualTemperature);
+        auto &humidity = QuantityRow(Humidity, &Weather::GetManualHumidity, &Weather::SetManualHumidity);
+        auto &pressure = QuantityRow(Pressure, &Weather::GetManualPressure, &Weather::SetManualPressure);
+        // The month table and the method are placed below by the page, not by their labels.
         auto &months =
-            Rows.Add(KV_String(), KVF_CustomRow<Dravik_View_Weather_Helper>([] {
+            Rows.Add(Label("MonthlyTemperatures"), KVF_CustomRow<Dravik_View_Weather_Helper>([] {
                          return new Dravik_View_Weather_Helper();
                      }),
                      KVF_RowField<Weather, MonthlyConditions>{
@@ -205,8 +219,9 @@ public:
                 .Within();
         // A stored method beyond the two choices shows as the fixed conditions, the weather chunk's
         // reading of anything but the monthly method.
+        Months = &months;
         auto &method =
-            Rows.Add(KV_String(),
+            Rows.Add(Label("WeatherConditionsMethod"),
                      KVF_CustomRow<KVF_ExclusiveAlternativeControlGroupGlyph>(
                          [t = &temperature, h = &humidity, p = &pressure, m = &months] {
                              return CreateMethod(FixedConditionsTable({t, h, p}), m->Get());
@@ -223,7 +238,7 @@ public:
                          }})
                 .Within();
         Rows.Place([m = &method](KVF_FormColumnLayout &layout) {
-            layout.AccessColumn()->AddToBottom(new Dravik_SelectedControl_Envelope(m->Get(), "Weather"));
+            layout.AccessColumn()->AddToBottom(new Dravik_SelectedControl_Envelope(m->Get(), m->Label));
             layout.AccessColumn()->AddToBottom(new KVF_SimpleBreakingTextDisplayGlyph(
                 "Note: Atmospheric pressures should NOT be sea-level corrected."));
         });
@@ -241,15 +256,30 @@ public:
             Rows.Save(*weather);
     }
 
+    // A month's value is its input in the month table; every other field is its row's.
+    KVF_Glyph *FindFieldControl(const KV_String &key) const override {
+        const Weather *weather = GetEditedChunkAs<Weather>();
+        if (!weather)
+            return nullptr;
+        const Dravik_FieldPlace place = Dravik_ParseFieldPlace(key);
+        if (place.Index >= 0)
+            return Months->Get() ? Months->Get()->MonthInput(place.ListKey, place.Index) : nullptr;
+        return Dravik_FindRowEditingField(Rows, *weather, key);
+    }
+    KV_String GetRowLabelOfControl(const KVF_Glyph *control) const override {
+        return Dravik_RowLabelOfControl(Rows, control);
+    }
+
 private:
-    Row<InputRow> &QuantityRow(const char *label, const Quantity &q, double (Weather::*get)() const,
+    Row<InputRow> &QuantityRow(const Quantity &q, double (Weather::*get)() const,
                                void (Weather::*set)(double)) {
-        return Rows.Add(label, InputRow([q] { return CreateInput(q, 0); }), get, set).Within();
+        return Rows.Add(Label(q.ManualKey), InputRow([q] { return CreateInput(q, 0); }), get, set).Within();
     }
     static KVF_Glyph *FixedConditionsTable(std::initializer_list<Row<InputRow> *> rows);
     static KVF_ExclusiveAlternativeControlGroupGlyph *CreateMethod(KVF_Glyph *fixed, KVF_Glyph *months);
 
     Rows_Type Rows;
+    Row<KVF_CustomRow<Dravik_View_Weather_Helper>> *Months = nullptr;
 };
 
 // The fixed conditions' rows in a table of their own: labels right-justified beside the inputs.

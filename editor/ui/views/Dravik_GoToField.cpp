@@ -161,7 +161,11 @@ Dravik_FieldPlace Dravik_ParseFieldPlace(const KV_String &key) {
 
 KVF_Glyph *Dravik_FindFieldControlOnPage(const Dravik_View &view, const KV_String &key) {
     const Dravik_FieldPlace place = Dravik_ParseFieldPlace(key);
-    return place.Index >= 0 ? ElementFieldControl(view, place) : ChunkFieldControl(view, place.Key);
+    if (place.Index < 0)
+        return ChunkFieldControl(view, place.Key);
+    // An element a grid does not show may stand in an input of the page's own (a month's value).
+    KVF_Glyph *cell = ElementFieldControl(view, place);
+    return cell ? cell : view.FindFieldControl(key);
 }
 
 void Dravik_GoToViewField(const Dravik_ViewId &id, const KV_String &fieldKey) {

@@ -4,7 +4,8 @@
 // ("Segments/3/Distance"), turned into the control that edits it on the chunk's page, which then
 // has the focus. A page whose rows know their fields finds the control by the chunk's field list
 // (Dravik_View::FindFieldControl); a list's element is a row of the grid that shows the list, the
-// field its column (Dravik_ControlGridGlyph::FindFieldOfKey); any other page offers the row
+// field its column (Dravik_ControlGridGlyph::FindFieldOfKey), or else an input of the page's own
+// that the page finds by the element's key (a month of the weather); any other page offers the row
 // labelled as the field's declaration labels it. Where the page shows no control for the field,
 // the page opens as it does for the object alone.
 

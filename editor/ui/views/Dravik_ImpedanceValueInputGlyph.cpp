@@ -1,6 +1,7 @@
 #include "Dravik_ImpedanceValueInputGlyph.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Model.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
@@ -81,8 +82,9 @@ void Dravik_ImpedanceValueInputGlyph::HandleAddRequest() {
     name->SetFixedSize(32, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
     name->SetText("Unnamed");
     dialog.AddToClientArea(name, "Ground cover name (such as grass, bare rock, or concrete):");
-    auto *magnitude =
-        new Dravik_ValueWithUnitsInputGlyph_Impedance(Dravik_GetMinImpedance(), Dravik_GetMaxImpedance(), 0);
+    // A cover's impedance within the limits the library's declaration holds each cover to.
+    const KV_FieldInfo &covers = Dravik_DeclarationOf<Dravik_Chunk_Impedance>("GroundCoverLibrary");
+    auto *magnitude = new Dravik_ValueWithUnitsInputGlyph_Impedance(covers.Lowest, covers.Highest, 0);
     magnitude->SetValue(100.0);
     dialog.AddToClientArea(magnitude, "Ground impedance of this ground cover:");
     dialog.Run();

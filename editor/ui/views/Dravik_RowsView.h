@@ -11,6 +11,7 @@
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_NavAid.h"
+#include "Dravik_GoToField.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Model.h"
 #include "Dravik_TableRowLayout.h"
@@ -138,6 +139,37 @@ template <class Chunk> void Dravik_AddPadElevationRows(Dravik_ChunkRows<Chunk> &
     });
 }
 
+// The control among the rows that edits the chunk's field declared under the key: the row whose
+// field changes when the declared field is changed in a copy of the chunk, so that the pages find a
+// field's control from the chunk's field list, not from a table of their own; or, for a field that
+// cannot change by itself (a link needs another object), the row labelled as its declaration
+// labels it. An element of a list of bare values ("ContourLevels/3") is edited by the list's row.
+// Null when no built row edits the field.
+template <class Chunk, class Layout>
+KVF_Glyph *Dravik_FindRowEditingField(const KVF_FormRows<Chunk, Layout> &rows, const Chunk &chunk,
+                                      const KV_String &key) {
+    const Dravik_FieldPlace place = Dravik_ParseFieldPlace(key);
+    const bool element = place.Index >= 0 && place.Key.IsEmpty();
+    const auto *field = Chunk::GetFieldList().FindField(element ? place.ListKey : key);
+    if (!field)
+        return nullptr;
+    // The copy keeps its case, so that rows reading the case read it as for the chunk; its change
+    // only has the case recompute its checksums, which come out as they were.
+    const std::unique_ptr<Dravik_Chunk> copy(chunk.Clone());
+    auto *changed = dynamic_cast<Chunk *>(copy.get());
+    if (changed && field->ChangeToOther(*changed))
+        if (KVF_Glyph *control = rows.FindControlShowingChange(chunk, *changed))
+            return control;
+    return rows.FindControlLabelled(field->GetInfo().Label);
+}
+
+// The label of the row whose control is the glyph; empty for none.
+template <class Record, class Layout>
+KV_String Dravik_RowLabelOfControl(const KVF_FormRows<Record, Layout> &rows, const KVF_Glyph *control) {
+    const KV_String *label = rows.FindLabelOfControl(control);
+    return label ? *label : KV_String();
+}
+
 // The page follows its chunk: when only the chunk changed (a drag on the map, undo), the rows whose
 // fields changed show the new values and the others keep theirs, with any edit in progress; a
 // change that turns a visibility rule or the chunk's group settings builds the page again.
@@ -171,26 +203,15 @@ public:
             ShownGroups = GroupSettingsChecksum(*chunk);
     }
 
-    // The row whose field changes when the declared field under the key is changed in a copy of
-    // the chunk: the pages find a field's control from the chunk's field list, not from a table of
-    // their own. A field that cannot change by itself (a link needs another object) is found by
-    // the label its declaration gives it.
     KVF_Glyph *FindFieldControl(const KV_String &key) const override {
         if constexpr (requires { Chunk::GetFieldList(); }) {
             const Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
-            const auto *field = chunk ? Chunk::GetFieldList().FindField(key) : nullptr;
-            if (!field)
-                return nullptr;
-            // The copy keeps its case, so that rows reading the case read it as for the chunk; its
-            // change only has the case recompute its checksums, which come out as they were.
-            const std::unique_ptr<Dravik_Chunk> copy(chunk->Clone());
-            auto *changed = dynamic_cast<Chunk *>(copy.get());
-            if (changed && field->ChangeToOther(*changed))
-                if (KVF_Glyph *control = Rows.FindControlShowingChange(*chunk, *changed))
-                    return control;
-            return Rows.FindControlLabelled(field->GetInfo().Label);
+            return chunk ? Dravik_FindRowEditingField(Rows, *chunk, key) : nullptr;
         }
         return nullptr;
+    }
+    KV_String GetRowLabelOfControl(const KVF_Glyph *control) const override {
+        return Dravik_RowLabelOfControl(Rows, control);
     }
 
     bool RefreshInPlace() override {

@@ -108,6 +108,9 @@ public:
     // The control that edits the field of the page's chunk declared under the key (the key of the
     // chunk's field list), for a page whose rows know the fields they edit; null otherwise.
     virtual KVF_Glyph *FindFieldControl(const KV_String &) const { return nullptr; }
+    // The label of the page's own row whose control is the glyph, for a page whose rows know the
+    // fields they edit; empty for a control on no such row.
+    virtual KV_String GetRowLabelOfControl(const KVF_Glyph *) const { return KV_String(); }
     virtual void HandleCommand(KVF_CommandMessage &, bool) {}
     virtual void HandleUpdate(KVF_UpdateMessage &, bool) {}
     virtual void SaveControls() = 0;

@@ -626,6 +626,14 @@ public:
         return nullptr;
     }
 
+    // The label of the built row whose control is the glyph; null when no row's control is.
+    const KV_String *FindLabelOfControl(const KVF_Glyph *control) const {
+        for (const auto &row : Rows)
+            if (row->Built && control && row->GetControl() == control)
+                return &row->Label;
+        return nullptr;
+    }
+
     // The first built row, in order, whose input refuses its text or whose checks fail.
     std::optional<KVF_FormProblem> FindProblem() const {
         for (const auto &row : Rows)
