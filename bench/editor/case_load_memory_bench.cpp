@@ -9,7 +9,10 @@
 //
 //   case_load_memory_bench [rounds, default 5] [operations, default 50000] [peer program]
 //   case_load_memory_bench --load FILE    (one load; prints its seconds)
-//   case_load_memory_bench --write OPERATIONS FILE    (the generated case, binary, for other loads)
+//   case_load_memory_bench --write OPERATIONS FILE    (the generated case, binary or, for a
+//                                                     FILE ending .xml, XML, for other loads)
+//   case_load_memory_bench --resave FILE OUT    (FILE loaded and saved again, binary, to OUT: for
+//                                                comparing what two builds write of one file)
 
 #include "EditorBenchCase.h"
 
@@ -120,10 +123,17 @@ int main(int argc, char **argv) {
     KV_InitializationService::PerformStage(KV_InitializationService::Stage_InitializeDefinition);
     if (argc == 3 && std::string(argv[1]) == "--load")
         return LoadOnce(argv[2]);
-    // The generated case alone, in the binary form, for another build's loads.
+    // The generated case alone, for another build's loads.
     if (argc == 4 && std::string(argv[1]) == "--write") {
+        const bool xml = std::string(argv[3]).ends_with(".xml");
         Dravik_SaveCase(KV_FileName(argv[3]), GenerateOperationsCase(std::max(1, std::atoi(argv[2]))),
-                        Dravik_CaseFileFormat_Binary);
+                        xml ? Dravik_CaseFileFormat_XML : Dravik_CaseFileFormat_Binary);
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--resave") {
+        Dravik_Case loaded;
+        Dravik_LoadCase(KV_FileName(argv[2]), loaded);
+        Dravik_SaveCase(KV_FileName(argv[3]), loaded, Dravik_CaseFileFormat_Binary);
         return 0;
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;

@@ -46,9 +46,12 @@ int32_t Dravik_GetMostElementsOfList(const KV_String &objectType, const KV_Strin
 }
 
 int32_t Dravik_GetMostElementsReadAsObjects() {
-    // The least most beyond which a list is refused or kept as stored, but for the contour levels,
-    // whose elements are single numbers.
-    return std::min(MostHistoryEvents, MostElementsOfAnyList);
+    // The greatest most of the lists read whole, but for the check messages' (no run reads them): a
+    // longer list is refused or kept as stored, whichever it is, and costs its bytes alone. A list
+    // within it is read as objects, even one beyond a lesser most of its own: it costs no more
+    // objects than a kind's objects within their most, and a case's objects of one kind within
+    // their most are read once, not read, written in their binary form and read again.
+    return std::max({MostObjectsOfAnyKind, MostHistoryEvents, MostElementsOfAnyList});
 }
 
 KV_String Dravik_CountText(int64_t count) {

@@ -33,7 +33,9 @@ int32_t Dravik_GetMostElementsOfList(const KV_String &objectType, const KV_Strin
 
 // The most elements of a list that reading the case file makes objects of at once: a longer list
 // is read in its binary form (KV_RegistrySequencePacking), so that a list refused or kept as stored
-// for its length costs no more than its bytes, and is made objects only when they are read.
+// for its length costs no more than its bytes, and is made objects only when they are read. A list
+// refused or kept for a length within it costs at most as many objects as a case may hold of one
+// kind.
 int32_t Dravik_GetMostElementsReadAsObjects();
 
 // A number as the user is told it, its thousands set apart by commas ("99,990").
