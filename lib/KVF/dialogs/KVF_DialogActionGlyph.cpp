@@ -245,7 +245,7 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
         if (focused)
             W32SI_RecordLine("focus", {RecordId(focused)});
     }
-    std::vector<std::string> fields{std::to_string(sequence.size())};
+    std::vector<std::string> fields{std::to_string(sequence.size())}, shortcuts;
     KV_String label;
     // Depth first, parent before children, as the dialog's own searches go; hidden pages are
     // passed over.
@@ -277,6 +277,11 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
                 flags += 'c';
             if (popup)
                 flags += 'a';
+            if (std::string key = KeyOf(button); !key.empty()) {
+                flags += 'k';
+                shortcuts.push_back(RecordId(button));
+                shortcuts.push_back(key);
+            }
             fields.push_back((flags.empty() ? "-" : flags) + ":" + RecordId(button) + ":" +
                              ButtonName(button, popup, label));
         }
@@ -286,6 +291,17 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     W32SI_RecordLine("keys", fields);
+    if (!shortcuts.empty())
+        W32SI_RecordLine("shortcuts", shortcuts);
+}
+
+std::string KVF_DialogActionGlyph::RecordIdOf(const KVF_Glyph *glyph) {
+    return RecordId(glyph);
+}
+
+void KVF_DialogActionGlyph::RecordPressed(const KVF_Glyph *button, const std::string &state) {
+    if (W32SI_Recording())
+        W32SI_RecordLine("pressed", {RecordId(button), state});
 }
 
 KVF_ControlGlyph *KVF_DialogActionGlyph::GetCurrentControl() const {

@@ -16,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -980,7 +981,7 @@ private:
                 return;
             }
             if (pressesOnWindow == 1)
-                CheckDialogKeys(path, watch_.TitleOf(active));
+                CheckDialogKeys(path, active);
             if (pressesOnWindow <= kEscapesBeforeClose) {
                 Tap(XK_Escape);
             } else {
@@ -1007,7 +1008,8 @@ private:
     // cancel button, or Alt+Down in the field it belongs to). The program tells what its dialog
     // holds and where each Tab went in its "keys" and "focus" lines; a window without them (no
     // dialog of the framework's) is left to be closed.
-    void CheckDialogKeys(const std::vector<size_t> &path, const std::string &title) {
+    void CheckDialogKeys(const std::vector<size_t> &path, Window dialog) {
+        const std::string title = watch_.TitleOf(dialog);
         if (!checkedDialogs_.insert(title).second)
             return;
         std::vector<Event> events;
@@ -1040,9 +1042,13 @@ private:
             return;
         std::set<std::string> reached;
         std::vector<DialogButton> buttons;
+        std::map<std::string, std::string> keyOf; // a button's key of its own, by its id
         for (const Event &e : events) {
             if (e.kind == "focus" && !e.fields.empty())
                 reached.insert(e.fields[0]);
+            if (e.kind == "shortcuts")
+                for (size_t i = 0; i + 1 < e.fields.size(); i += 2)
+                    keyOf[e.fields[i]] = e.fields[i + 1];
             if (e.kind != "keys")
                 continue;
             for (size_t i = 1; i < e.fields.size(); ++i) {
@@ -1061,11 +1067,71 @@ private:
             if (!reached.count(button.id))
                 result_.Failures.push_back(named + (button.Has('t') ? "is a Tab stop that Tab does not reach"
                                                                     : "is not in the Tab order"));
-            if (!button.Has('m') && !button.Has('d') && !button.Has('c') && !button.Has('a'))
+            if (!button.Has('m') && !button.Has('d') && !button.Has('c') && !button.Has('a') &&
+                !button.Has('k'))
                 result_.Failures.push_back(named + "has no key: no mnemonic, not the default or cancel "
-                                                   "button, and no field's Alt+Down opens it");
+                                                   "button, no key of its own, and no field's Alt+Down "
+                                                   "opens it");
+            if (button.Has('k') && !keyOf.count(button.id))
+                result_.Failures.push_back(named + "has a key of its own that the window does not name");
         }
         result_.Tabbed.push_back(title);
+        PressButtonsByTheirKeys(where, dialog, buttons, keyOf);
+    }
+
+    // Each button with a key of its own (a toolbar-like window's) pressed by that key, in the
+    // order the window shows them: the window must say the key pressed that very button (its
+    // "pressed" line), and what the press opened (a print dialog) closes with Escape, back to the
+    // window.
+    void PressButtonsByTheirKeys(const std::string &where, Window dialog,
+                                 const std::vector<DialogButton> &buttons,
+                                 const std::map<std::string, std::string> &keyOf) {
+        std::vector<std::string> before;
+        std::vector<Event> events;
+        Tap(XK_Shift_L);
+        if (!Quiet(&events, &before))
+            return;
+        for (const DialogButton &button : buttons) {
+            const auto key = keyOf.find(button.id);
+            if (key == keyOf.end())
+                continue;
+            const std::string named = where + "the button \"" + button.name + "\" at " + key->second + " ";
+            events.clear();
+            std::vector<std::string> now;
+            if (!Press(key->second)) {
+                result_.Failures.push_back(named + "names no key of the keyboard");
+                continue;
+            }
+            if (!Quiet(&events, &now))
+                return; // the closing that follows names a program that no longer answers
+            // What the press opened, closed with Escape as a user closes it.
+            for (int k = 0; k < kEscapesBeforeClose && !Added(before, now).empty(); ++k) {
+                if (const Window opened = WaitForOtherActive(); opened && opened != dialog) {
+                    Tap(XK_Escape);
+                    if (!Quiet(&events, &now))
+                        return;
+                }
+            }
+            if (!Added(before, now).empty()) {
+                result_.Failures.push_back(named + "opens what Escape does not close (shown: " + Titles(now) +
+                                           ")");
+                return;
+            }
+            if (!WaitForFocus(dialog)) {
+                result_.Failures.push_back(named + "leaves the window without the focus");
+                return;
+            }
+            const auto pressed = std::find_if(events.begin(), events.end(), [&](const Event &e) {
+                return e.kind == "pressed" && !e.fields.empty() && e.fields[0] == button.id;
+            });
+            if (pressed == events.end()) {
+                result_.Failures.push_back(named + "does not press it" +
+                                           "\n  the program's menu record last said:" + record_->Recent());
+                continue;
+            }
+            result_.Pressed.push_back(watch_.TitleOf(dialog) + ": \"" + button.name + "\" at " + key->second +
+                                      (pressed->fields.size() > 1 ? ": " + pressed->fields[1] : ""));
+        }
     }
 
     const XvfbServer &server_;
@@ -1164,7 +1230,8 @@ std::string MenuSweepResult::Account(const std::string &description) const {
     return description + ": " + std::to_string(Chosen.size()) + " items chosen in " + std::to_string(Starts) +
            " starts:\n" + lines(Chosen) + "grayed, left:\n" + lines(Grayed) + "no longer in their menus:\n" +
            lines(Unreached) + "dialogs whose buttons were reached by Tab and checked for a key:\n" +
-           lines(Tabbed);
+           lines(Tabbed) + "buttons pressed by their own keys, and what the window then showed:\n" +
+           lines(Pressed);
 }
 
 } // namespace x11test

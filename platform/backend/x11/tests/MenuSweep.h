@@ -13,9 +13,12 @@
 // Before a dialog an item opens is closed, the first time a dialog of its title opens, Tab goes
 // round its controls: every enabled button it shows (OK, Cancel, a field's "...", a list's row
 // buttons) must be reached by Tab and have a key, its mnemonic, Enter or Escape (the default and
-// cancel buttons), or Alt+Down in the field whose "..." it is. The program tells what the dialog
-// holds and where each Tab went in its record ("keys" and "focus" lines of the window framework);
-// a window without them is only closed.
+// cancel buttons), a key of its own (a toolbar-like window's: Ctrl+P for Print), or Alt+Down in
+// the field whose "..." it is. The program tells what the dialog holds and where each Tab went in
+// its record ("keys" and "focus" lines of the window framework); a window without them is only
+// closed. Each button with a key of its own (the print preview's) is then pressed by that key:
+// the window must say that the key pressed that button, and what the press opens closes with
+// Escape.
 //
 // An item fails when the program shows a fatal error for it (a message box whose caption says
 // "Fatal Error") or leaves a fatal-error report, when the program ends for it (File > Exit must end
@@ -66,6 +69,9 @@ struct MenuSweepResult {
     std::vector<std::string> Unreached;
     // The titles of the dialogs whose buttons were checked.
     std::vector<std::string> Tabbed;
+    // The buttons with keys of their own pressed by those keys, each as "WINDOW: "NAME" at KEY:
+    // STATE", the state being what the window said it showed after the press.
+    std::vector<std::string> Pressed;
     // One line a failing item: its path, the program and what went wrong.
     std::vector<std::string> Failures;
     // How often the program was started.
