@@ -5,8 +5,9 @@
 // each item of the recorded list of its kind (data/menu-sweep-<kind>.txt) must be among them. No
 // item may end the program but File > Exit, show a fatal error or leave a fatal-error report, and
 // whatever an item opens (a model run among them) closes or is cancelled with Escape, every button
-// of the dialogs they open is reached by Tab and has a key. Alt+Down on
-// each kind of drop-down opens it and leaves the menu bar alone.
+// of the dialogs they open (on each page of a dialog of pages, and of the dialogs before the main
+// window) is reached by Tab and has a key. Alt+Down on each kind of drop-down opens it and leaves
+// the menu bar alone.
 
 #include <gtest/gtest.h>
 

@@ -258,13 +258,17 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
         if (auto *l = dynamic_cast<KVF_LabelGlyph *>(g); l && !l->Cust_GetLabelText().IsEmpty())
             label = l->Cust_GetLabelText();
         // A button that is part of another control and takes no focus (a drop-down's arrow) is
-        // that control's.
+        // that control's, and a button of a grid's cell editor is the grid's (reached at its cell,
+        // as the Tab order has it).
         auto *button = dynamic_cast<KVF_StandardButtonGlyph *>(g);
-        bool inControl = false;
-        for (const KVF_Glyph *a = button ? button->GetParent() : nullptr; a && a != this && !inControl;
-             a = a->GetParent())
-            inControl = dynamic_cast<const KVF_ControlGlyph *>(a) != nullptr;
-        if (button && button->IsEnabled() && IsShown(button) && (!inControl || button->IsFocusable())) {
+        bool inControl = false, inGrid = false;
+        for (const KVF_Glyph *a = button ? button->GetParent() : nullptr; a && a != this;
+             a = a->GetParent()) {
+            inControl = inControl || dynamic_cast<const KVF_ControlGlyph *>(a) != nullptr;
+            inGrid = inGrid || dynamic_cast<const KVF_GridGlyph *>(a) != nullptr;
+        }
+        if (button && button->IsEnabled() && IsShown(button) && !inGrid &&
+            (!inControl || button->IsFocusable())) {
             const bool popup = IsPopupButtonOfAField(button);
             std::string flags;
             if (std::find(sequence.begin(), sequence.end(), button) != sequence.end())

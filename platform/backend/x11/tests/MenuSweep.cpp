@@ -44,6 +44,10 @@ constexpr int kQuietMs = 1500;
 // Escape presses on one window before the sweep uses its close button, and before it gives up.
 constexpr int kEscapesBeforeClose = 2;
 constexpr int kPressesBeforeGivingUp = 4;
+// Tab presses a round of a dialog's Tab stops may take (a grid's cells among them), and how many
+// beyond the Tab stops go at a time.
+constexpr int kMostTabsInARound = 600;
+constexpr int kTabsInABatch = 24;
 constexpr const char *kRecordVariable = "SONDREL_MENU_RECORD";
 constexpr const char *kFatalCaption = "Fatal Error";
 constexpr const char *kReportName = "Fatal Error Report";
@@ -477,12 +481,15 @@ private:
                 return false;
             }
             Event e;
-            while (record_->Next(&e))
+            while (record_->Next(&e)) {
+                if (e.kind == "keys")
+                    sawKeys_ = true;
                 if (e.kind == "message") {
                     *why = program_.Description + ": a message box \"" + e.fields[2] +
                            "\" at the start: " + e.fields[3] + ErrorsTail();
                     return false;
                 }
+            }
             const Window active = watch_.Active();
             const std::string title = watch_.TitleOf(active);
             if (!active || answered.count(active))
@@ -490,6 +497,9 @@ private:
             bool answer = false;
             for (const StartUpAnswer &a : program_.StartUp)
                 if (title.rfind(a.TitleStart, 0) == 0 && Focused(active)) {
+                    // A dialog Tab went round is left as it is; the next start answers it.
+                    if (CheckStartUpDialogKeys(title))
+                        return Start(why);
                     answered.insert(active);
                     for (KeySym k : a.Keys)
                         FakeTap(user_, k);
@@ -523,6 +533,21 @@ private:
         return true;
     }
 
+    // The dialogs a start shows before the main window are checked as the menus' are, once each:
+    // Tab round it, every button reached and with a key. Tab leaves the focus elsewhere than the
+    // answer expects, so the start is given up after the check; true when it was made.
+    bool CheckStartUpDialogKeys(const std::string &title) {
+        if (!checkedDialogs_.insert(title).second)
+            return false;
+        std::vector<DialogButton> buttons;
+        std::map<std::string, std::string> keyOf;
+        if (TabRound(program_.Description + ": at the start: \"" + title + "\": ", sawKeys_, &buttons,
+                     &keyOf))
+            result_.Tabbed.push_back(title);
+        sawKeys_ = false;
+        return true;
+    }
+
     std::string ErrorsTail() const {
         if (!running_)
             return {};
@@ -547,6 +572,8 @@ private:
             while (record_->Next(event)) {
                 if (event->kind == "keys")
                     sawKeys_ = true;
+                if (event->kind == "page")
+                    lastPage_ = *event;
                 if (wanted())
                     return true;
             }
@@ -852,6 +879,7 @@ private:
         result_.Chosen.push_back(name);
         seen_.clear();
         sawKeys_ = false;
+        lastPage_.reset();
         Settle(path);
         std::string seen;
         for (const std::string &what : seen_)
@@ -1012,57 +1040,120 @@ private:
         const std::string title = watch_.TitleOf(dialog);
         if (!checkedDialogs_.insert(title).second)
             return;
+        const std::string where =
+            program_.Description + ": " + Joined(NamesOf(path)) + ": \"" + title + "\": ";
+        const std::optional<Event> firstPage = lastPage_;
+        std::vector<DialogButton> buttons;
+        std::map<std::string, std::string> keyOf;
+        if (!TabRound(where, sawKeys_, &buttons, &keyOf))
+            return;
+        result_.Tabbed.push_back(title + PageNamed(firstPage));
+        PressButtonsByTheirKeys(where, dialog, buttons, keyOf);
+        // A dialog of several pages: each further page in turn by Ctrl+Tab, and its buttons by Tab.
+        const int pages =
+            firstPage && firstPage->fields.size() > 1 ? std::atoi(firstPage->fields[1].c_str()) : 1;
+        std::string from = PageNamed(firstPage);
+        for (int k = 1; k < pages; ++k) {
+            std::vector<Event> events;
+            std::vector<std::string> windows;
+            Press("Ctrl+Tab");
+            if (!Quiet(&events, &windows))
+                return;
+            const auto page =
+                std::find_if(events.rbegin(), events.rend(), [](const Event &e) { return e.kind == "page"; });
+            if (page == events.rend() || page->fields.size() < 3) {
+                result_.Failures.push_back(where + "Ctrl+Tab does not go on from the page" + from);
+                return;
+            }
+            from = PageNamed(*page);
+            if (!TabRound(where + "the page" + from + ": ", true, &buttons, &keyOf))
+                return;
+            result_.Tabbed.push_back(title + from);
+        }
+    }
+
+    // A page as the record's "page" line names it, for a message (" \"Display > Contours\""); empty
+    // for none.
+    static std::string PageNamed(const std::optional<Event> &page) {
+        return page && page->fields.size() > 2 ? " \"" + page->fields[2] + "\"" : std::string();
+    }
+
+    // Tab round what the dialog shows: every enabled button must be reached by Tab and have a key.
+    // The buttons and their keys of their own are left in buttons and keyOf; false when the window
+    // tells nothing of its keys or no longer answers.
+    bool TabRound(const std::string &where, bool shownKeys, std::vector<DialogButton> *buttons,
+                  std::map<std::string, std::string> *keyOf) {
         std::vector<Event> events;
         std::vector<std::string> windows;
-        const bool shownKeys = sawKeys_;
+        buttons->clear();
+        keyOf->clear();
         Tap(XK_Tab);
         if (!Quiet(&events, &windows))
-            return; // the closing that follows names a program that no longer answers
+            return false; // the closing that follows names a program that no longer answers
         const auto count = [](const std::vector<Event> &all, const char *kind) {
             return std::count_if(all.begin(), all.end(), [&](const Event &e) { return e.kind == kind; });
         };
         if (!count(events, "keys") && !shownKeys)
-            return;
-        const std::string where =
-            program_.Description + ": " + Joined(NamesOf(path)) + ": \"" + title + "\": ";
-        if (!count(events, "focus")) {
-            result_.Failures.push_back(where +
-                                       "Tab does not move the focus from the control the dialog opens on");
-            return;
-        }
-        // Round the Tab stops once more, back to where the first Tab went.
+            return false;
+        // Tab goes on round the Tab stops until it comes back to where it first went; a grid takes a
+        // Tab for each of its cells but the last (as a spreadsheet's does) and tells no focus line
+        // meanwhile, so the presses go in batches.
         const auto keys =
             std::find_if(events.rbegin(), events.rend(), [](const Event &e) { return e.kind == "keys"; });
         const int stops =
             keys == events.rend() || keys->fields.empty() ? 0 : std::atoi(keys->fields[0].c_str());
-        for (int k = 0; k < stops; ++k)
-            FakeTap(user_, XK_Tab);
-        XSync(user_, False);
-        if (!Quiet(&events, &windows))
-            return;
+        const auto focusIds = [&] {
+            std::vector<std::string> ids;
+            for (const Event &e : events)
+                if (e.kind == "focus" && !e.fields.empty())
+                    ids.push_back(e.fields[0]);
+            return ids;
+        };
+        const auto roundDone = [&] {
+            const std::vector<std::string> ids = focusIds();
+            return ids.size() > 1 && std::find(ids.begin() + 1, ids.end(), ids.front()) != ids.end();
+        };
+        for (int presses = 1; !roundDone() && presses < kMostTabsInARound;) {
+            const int batch = stops + kTabsInABatch;
+            for (int k = 0; k < batch; ++k)
+                FakeTap(user_, XK_Tab);
+            XSync(user_, False);
+            presses += batch;
+            if (!Quiet(&events, &windows))
+                return false;
+        }
+        if (focusIds().empty()) {
+            result_.Failures.push_back(where +
+                                       "Tab does not move the focus from the control the dialog opens on");
+            return false;
+        }
+        if (!roundDone())
+            result_.Failures.push_back(where + "Tab does not come back round to where it first went in " +
+                                       std::to_string(kMostTabsInARound) + " presses");
         std::set<std::string> reached;
-        std::vector<DialogButton> buttons;
-        std::map<std::string, std::string> keyOf; // a button's key of its own, by its id
         for (const Event &e : events) {
             if (e.kind == "focus" && !e.fields.empty())
                 reached.insert(e.fields[0]);
             if (e.kind == "shortcuts")
                 for (size_t i = 0; i + 1 < e.fields.size(); i += 2)
-                    keyOf[e.fields[i]] = e.fields[i + 1];
+                    (*keyOf)[e.fields[i]] = e.fields[i + 1];
             if (e.kind != "keys")
                 continue;
+            // The buttons as the round leaves them: going through a grid's cells moves its chosen
+            // row, and a row button may be disabled by the time Tab comes to it.
+            buttons->clear();
             for (size_t i = 1; i < e.fields.size(); ++i) {
                 const std::string &f = e.fields[i];
                 const size_t a = f.find(':'), b = a == std::string::npos ? a : f.find(':', a + 1);
                 if (b == std::string::npos)
                     continue;
                 DialogButton button{f.substr(0, a), f.substr(a + 1, b - a - 1), f.substr(b + 1)};
-                if (std::none_of(buttons.begin(), buttons.end(),
+                if (std::none_of(buttons->begin(), buttons->end(),
                                  [&](const DialogButton &known) { return known.id == button.id; }))
-                    buttons.push_back(button);
+                    buttons->push_back(button);
             }
         }
-        for (const DialogButton &button : buttons) {
+        for (const DialogButton &button : *buttons) {
             const std::string named = where + "the button \"" + button.name + "\" ";
             if (!reached.count(button.id))
                 result_.Failures.push_back(named + (button.Has('t') ? "is a Tab stop that Tab does not reach"
@@ -1072,11 +1163,10 @@ private:
                 result_.Failures.push_back(named + "has no key: no mnemonic, not the default or cancel "
                                                    "button, no key of its own, and no field's Alt+Down "
                                                    "opens it");
-            if (button.Has('k') && !keyOf.count(button.id))
+            if (button.Has('k') && !keyOf->count(button.id))
                 result_.Failures.push_back(named + "has a key of its own that the window does not name");
         }
-        result_.Tabbed.push_back(title);
-        PressButtonsByTheirKeys(where, dialog, buttons, keyOf);
+        return true;
     }
 
     // Each button with a key of its own (a toolbar-like window's) pressed by that key, in the
@@ -1151,6 +1241,8 @@ private:
     std::set<std::string> checkedDialogs_;
     // The program wrote a "keys" line since the item being followed was chosen.
     bool sawKeys_ = false;
+    // The last "page" line since then: the page a dialog of several pages shows.
+    std::optional<Event> lastPage_;
     Window main_ = 0;
     std::string mainTitle_;
     std::vector<Item> bar_;

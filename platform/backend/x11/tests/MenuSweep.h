@@ -18,7 +18,10 @@
 // its record ("keys" and "focus" lines of the window framework); a window without them is only
 // closed. Each button with a key of its own (the print preview's) is then pressed by that key:
 // the window must say that the key pressed that button, and what the press opens closes with
-// Escape.
+// Escape. A dialog of several pages (it names the page it shows in a "page" line) is taken to
+// each further page by Ctrl+Tab, as a user goes through them, and Tab goes round each. The
+// dialogs a start shows before the main window are checked too, once each, on a start of their
+// own (Tab leaves the focus where the answer does not expect it).
 //
 // An item fails when the program shows a fatal error for it (a message box whose caption says
 // "Fatal Error") or leaves a fatal-error report, when the program ends for it (File > Exit must end
