@@ -121,6 +121,30 @@ TEST(DravikMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBar
         ADD_FAILURE() << failure;
 }
 
+// The print preview of a chosen object's map, which File > Print Preview opens only with an object
+// of the map chosen in the list: its buttons reached by Tab and each pressed by its key.
+TEST(DravikMenuSweepPrintPreview, EveryButtonOfTheMapsPrintPreviewIsPressedByItsKey) {
+    std::string why;
+    auto server = x11test::XvfbServer::StartDesktop(&why);
+    if (!server)
+        GTEST_SKIP() << why;
+    x11test::SweepFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const x11test::MenuSweepProgram program = SweptProgram(folder, kKinds[1]);
+    // The flight profiles chosen in the type selector (F twice), the first of them in the list,
+    // then File > Print Preview.
+    const x11test::MenuSweepResult result =
+        x11test::CheckWindows(*server, program,
+                              {{"File > Print Preview of a flight profile",
+                                {"Alt+L", "Shift+Tab", "F", "F", "Alt+L", "Home", "Alt+F", "V"}}});
+    ASSERT_EQ(result.Broken, "");
+    for (const std::string &failure : result.Failures)
+        ADD_FAILURE() << failure;
+    for (const std::string &failure : x11test::PrintPreviewPressFailures(result, program.Description))
+        ADD_FAILURE() << failure;
+    std::printf("%s", result.Account(program.Description).c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DravikMenuSweep, testing::ValuesIn(kKinds),
                          [](const testing::TestParamInfo<CaseKind> &kind) { return kind.param.Name; });
 

@@ -9,7 +9,7 @@
 // While the program keeps a menu record (w32si_record.h), the glyph of a standard dialog (one with
 // OK and Cancel, where Enter and Escape answer) tells the tests that drive it from outside what
 // its keyboard reaches, once it first holds the focus and after each Tab and Shift+Tab:
-//   keys STOPS BUTTON...  the number of Tab stops, then each enabled button shown, as
+//   keys STOPS BUTTON...  the number of Tab stops, then each enabled button (and input) shown, as
 //                         FLAGS:ID:NAME. FLAGS are letters of t (a Tab stop), m (its mnemonic
 //                         reaches it), d (Enter presses it: the default button), c (Escape
 //                         cancels as it does: the cancel button), a (it opens the popup of a field
@@ -17,7 +17,9 @@
 //                         toolbar-like buttons of a window have: Ctrl+P for Print), or "-" for
 //                         none; ID is the button's own number while it lives, NAME its text, or
 //                         its picture's tip, with the label before it when the text alone would
-//                         not say which button it is.
+//                         not say which button it is. The inputs shown follow among them as
+//                         i FLAGS (t and m as for a button: its own or its label's mnemonic),
+//                         named by their labels; a field's or a grid's own parts are theirs.
 //   shortcuts ID KEY...   after a keys line with k buttons: each one's ID and key, a key with its
 //                         modifiers as the walk-throughs write them ("Ctrl+Shift+P", "Page_Up").
 //   focus ID              the control a Tab or Shift+Tab moved the focus to.

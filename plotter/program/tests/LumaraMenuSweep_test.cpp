@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -81,50 +79,10 @@ TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
     for (const std::string &item : result.NotChosen(recorded))
         ADD_FAILURE() << GetParam().Description << ": the menu item \"" << item
                       << "\" of the recorded list was not opened";
-    // With a document, File > Print Preview's buttons are each pressed by their keys: the mouse
-    // tools by their mnemonics (the selection tool is chosen second and stays), the others by the
-    // keys their tips name.
-    if (*GetParam().Document) {
-        struct PreviewButton {
-            const char *Name, *Key, *ToolAfter;
-        };
-        const char *inspection = "; page inspection tool", *selection = "; page selection tool";
-        const PreviewButton previewButtons[] = {
-            {"Page Inspection Mouse Tool", "I", inspection},
-            {"Page Selection Mouse Tool", "S", selection},
-            {"Page setup", "Ctrl+Shift+P", selection},
-            {"Print", "Ctrl+P", selection},
-            {"Go to first page", "Home", selection},
-            {"Go back number of pages", "Page_Up", selection},
-            {"Go back one page", "Left", selection},
-            {"Go forward one page", "Right", selection},
-            {"Go forward number of pages", "Page_Down", selection},
-            {"Go to last page", "End", selection},
-            {"Show 1 page at a time", "Ctrl+1", selection},
-            {"Show 2 pages at a time", "Ctrl+2", selection},
-            {"Show 4 pages at a time", "Ctrl+3", selection},
-            {"Show 8 pages at a time", "Ctrl+4", selection},
-            {"Show 16 pages at a time", "Ctrl+5", selection},
-            {"Show 32 pages at a time", "Ctrl+6", selection},
-            {"Show 64 pages at a time", "Ctrl+7", selection},
-        };
-        for (const PreviewButton &b : previewButtons) {
-            const auto pressed =
-                std::find_if(result.Pressed.begin(), result.Pressed.end(), [&](const std::string &p) {
-                    return p.find(" - Print Preview - ") != std::string::npos &&
-                           p.find(std::string(": \"") + b.Name) != std::string::npos &&
-                           p.find(std::string("\" at ") + b.Key + ": ") != std::string::npos;
-                });
-            if (pressed == result.Pressed.end())
-                ADD_FAILURE() << GetParam().Description << ": the print preview's \"" << b.Name
-                              << "\" was not pressed by " << b.Key;
-            else
-                EXPECT_TRUE(pressed->size() >= std::strlen(b.ToolAfter) &&
-                            pressed->compare(pressed->size() - std::strlen(b.ToolAfter), std::string::npos,
-                                             b.ToolAfter) == 0)
-                    << *pressed;
-        }
-    }
+    // With a document, File > Print Preview's buttons are each pressed by their keys.
+    if (*GetParam().Document)
+        for (const std::string &failure : x11test::PrintPreviewPressFailures(result, GetParam().Description))
+            ADD_FAILURE() << failure;
     std::printf("%s", result.Account(GetParam().Description).c_str());
 }
 

@@ -304,20 +304,8 @@ public:
         WaitForFocus(main_);
         std::vector<Event> events;
         std::vector<std::string> before;
-        for (const std::string &step : probe.Keys) {
-            if (step.rfind("window ", 0) == 0) {
-                const std::string title = step.substr(7);
-                const Window w = watch_.WaitForActiveTitleStart(title, kActivationMs);
-                if (!w || !WaitForFocus(w))
-                    return "no window \"" + title + "...\" has the focus (active: \"" +
-                           watch_.TitleOf(watch_.Active()) + "\")" + ErrorsTail();
-                continue;
-            }
-            if (!Press(step))
-                return "no key for \"" + step + "\"";
-            if (!Quiet(&events, &before))
-                return "the program does not answer \"" + step + "\"" + ErrorsTail();
-        }
+        if (std::string fault = TypeSteps(probe.Keys, &events, &before); !fault.empty())
+            return fault;
         // What is shown once the keys are handled: a press of Shift, which no window acts on.
         Tap(XK_Shift_L);
         if (!Quiet(&events, &before))
@@ -367,8 +355,56 @@ public:
         return {};
     }
 
+    // The window the probe's keys open, from the main window on a fresh start, checked as a
+    // dialog an item opens is: Tab round it, and its buttons with keys of their own pressed by
+    // them. Then it is closed with Escape.
+    void CheckWindow(const DropDownProbe &probe) {
+        if (!Ready())
+            return;
+        changed_ = true;
+        WaitForFocus(main_);
+        std::vector<Event> events;
+        std::vector<std::string> windows;
+        sawKeys_ = false;
+        if (std::string fault = TypeSteps(probe.Keys, &events, &windows); !fault.empty()) {
+            result_.Failures.push_back(program_.Description + ": " + probe.What + ": " + fault);
+            return;
+        }
+        const Window window = WaitForOtherActive();
+        if (!window) {
+            result_.Failures.push_back(program_.Description + ": " + probe.What +
+                                       ": the keys open no window" + ErrorsTail());
+            return;
+        }
+        CheckDialogKeys(probe.What, window);
+        Tap(XK_Escape);
+        Quiet(&events, &windows);
+    }
+
 private:
     // ---- Typing ----
+
+    // The keys of a probe (a key with its modifiers, or "window TITLE" to wait for that window to
+    // have the focus), each followed until the program has handled it; empty when they went so,
+    // else what went wrong.
+    std::string TypeSteps(const std::vector<std::string> &keys, std::vector<Event> *events,
+                          std::vector<std::string> *windows) {
+        for (const std::string &step : keys) {
+            if (step.rfind("window ", 0) == 0) {
+                const std::string title = step.substr(7);
+                const Window w = watch_.WaitForActiveTitleStart(title, kActivationMs);
+                if (!w || !WaitForFocus(w))
+                    return "no window \"" + title + "...\" has the focus (active: \"" +
+                           watch_.TitleOf(watch_.Active()) + "\")" + ErrorsTail();
+                continue;
+            }
+            if (!Press(step))
+                return "no key for \"" + step + "\"";
+            if (!Quiet(events, windows))
+                return "the program does not answer \"" + step + "\"" + ErrorsTail();
+        }
+        return {};
+    }
 
     // A key with its modifiers, as the walk-throughs write it ("Alt+L", "Shift+Tab", "Down");
     // false when a name is no key.
@@ -1009,7 +1045,7 @@ private:
                 return;
             }
             if (pressesOnWindow == 1)
-                CheckDialogKeys(path, active);
+                CheckDialogKeys(Joined(NamesOf(path)), active);
             if (pressesOnWindow <= kEscapesBeforeClose) {
                 Tap(XK_Escape);
             } else {
@@ -1036,12 +1072,11 @@ private:
     // cancel button, or Alt+Down in the field it belongs to). The program tells what its dialog
     // holds and where each Tab went in its "keys" and "focus" lines; a window without them (no
     // dialog of the framework's) is left to be closed.
-    void CheckDialogKeys(const std::vector<size_t> &path, Window dialog) {
+    void CheckDialogKeys(const std::string &what, Window dialog) {
         const std::string title = watch_.TitleOf(dialog);
         if (!checkedDialogs_.insert(title).second)
             return;
-        const std::string where =
-            program_.Description + ": " + Joined(NamesOf(path)) + ": \"" + title + "\": ";
+        const std::string where = program_.Description + ": " + what + ": \"" + title + "\": ";
         const std::optional<Event> firstPage = lastPage_;
         std::vector<DialogButton> buttons;
         std::map<std::string, std::string> keyOf;
@@ -1132,8 +1167,8 @@ private:
                                        std::to_string(kMostTabsInARound) + " presses");
         std::set<std::string> reached;
         for (const Event &e : events) {
-            if (e.kind == "focus" && !e.fields.empty())
-                reached.insert(e.fields[0]);
+            if (e.kind == "focus")
+                reached.insert(e.fields.begin(), e.fields.end());
             if (e.kind == "shortcuts")
                 for (size_t i = 0; i + 1 < e.fields.size(); i += 2)
                     (*keyOf)[e.fields[i]] = e.fields[i + 1];
@@ -1154,6 +1189,17 @@ private:
             }
         }
         for (const DialogButton &button : *buttons) {
+            if (button.Has('i')) {
+                // An input: reached by Tab, and by its own or its label's access key.
+                const std::string named = where + "the " + button.name + " ";
+                if (!reached.count(button.id))
+                    result_.Failures.push_back(named + (button.Has('t')
+                                                            ? "is a Tab stop that Tab does not reach"
+                                                            : "is not in the Tab order"));
+                if (!button.Has('m'))
+                    result_.InputsWithoutAKey.push_back(named.substr(program_.Description.size() + 2));
+                continue;
+            }
             const std::string named = where + "the button \"" + button.name + "\" ";
             if (!reached.count(button.id))
                 result_.Failures.push_back(named + (button.Has('t') ? "is a Tab stop that Tab does not reach"
@@ -1288,6 +1334,64 @@ std::vector<std::string> CheckDropDowns(const XvfbServer &server, const MenuSwee
     return failures;
 }
 
+MenuSweepResult CheckWindows(const XvfbServer &server, const MenuSweepProgram &program,
+                             const std::vector<DropDownProbe> &windows) {
+    MenuSweepResult result;
+    Sweeper sweeper(server, program, result);
+    if (!sweeper.Begin())
+        return result;
+    for (const DropDownProbe &probe : windows)
+        sweeper.CheckWindow(probe);
+    return result;
+}
+
+std::vector<std::string> PrintPreviewPressFailures(const MenuSweepResult &result,
+                                                   const std::string &description) {
+    // The preview's buttons in the order they are pressed: the mouse tools by their mnemonics (the
+    // selection tool second, and it stays), the others by the keys their tips name.
+    struct PreviewButton {
+        const char *Name, *Key, *ToolAfter;
+    };
+    const char *inspection = "; page inspection tool", *selection = "; page selection tool";
+    const PreviewButton buttons[] = {
+        {"Page Inspection Mouse Tool", "I", inspection},
+        {"Page Selection Mouse Tool", "S", selection},
+        {"Page setup", "Ctrl+Shift+P", selection},
+        {"Print", "Ctrl+P", selection},
+        {"Go to first page", "Home", selection},
+        {"Go back number of pages", "Page_Up", selection},
+        {"Go back one page", "Left", selection},
+        {"Go forward one page", "Right", selection},
+        {"Go forward number of pages", "Page_Down", selection},
+        {"Go to last page", "End", selection},
+        {"Show 1 page at a time", "Ctrl+1", selection},
+        {"Show 2 pages at a time", "Ctrl+2", selection},
+        {"Show 4 pages at a time", "Ctrl+3", selection},
+        {"Show 8 pages at a time", "Ctrl+4", selection},
+        {"Show 16 pages at a time", "Ctrl+5", selection},
+        {"Show 32 pages at a time", "Ctrl+6", selection},
+        {"Show 64 pages at a time", "Ctrl+7", selection},
+    };
+    std::vector<std::string> failures;
+    for (const PreviewButton &b : buttons) {
+        const auto pressed =
+            std::find_if(result.Pressed.begin(), result.Pressed.end(), [&](const std::string &p) {
+                return p.find(" - Print Preview") != std::string::npos &&
+                       p.find(std::string(": \"") + b.Name) != std::string::npos &&
+                       p.find(std::string("\" at ") + b.Key + ": ") != std::string::npos;
+            });
+        const std::string tool = b.ToolAfter;
+        if (pressed == result.Pressed.end())
+            failures.push_back(description + ": the print preview's \"" + b.Name + "\" was not pressed by " +
+                               b.Key);
+        else if (pressed->size() < tool.size() ||
+                 pressed->compare(pressed->size() - tool.size(), tool.size(), tool))
+            failures.push_back(description + ": the print preview's \"" + b.Name + "\" at " + b.Key +
+                               " left the wrong tool: " + *pressed);
+    }
+    return failures;
+}
+
 std::vector<std::string> MenuSweepResult::NotChosen(const std::vector<std::string> &recorded) const {
     // A chosen item is its menu path, then the title of what it opened in brackets ("File > Open...
     // (\"Select a File\")").
@@ -1323,7 +1427,7 @@ std::string MenuSweepResult::Account(const std::string &description) const {
            " starts:\n" + lines(Chosen) + "grayed, left:\n" + lines(Grayed) + "no longer in their menus:\n" +
            lines(Unreached) + "dialogs whose buttons were reached by Tab and checked for a key:\n" +
            lines(Tabbed) + "buttons pressed by their own keys, and what the window then showed:\n" +
-           lines(Pressed);
+           lines(Pressed) + "inputs that no access key reaches (Tab does):\n" + lines(InputsWithoutAKey);
 }
 
 } // namespace x11test
