@@ -85,10 +85,10 @@ struct ConstantDialogType {
 
 const ConstantDialogType AddConstantDialog = {"SRBGF-SectionTreeTransformation-AddConstantToGrid", 0.0,
                                               "Add Value to Grid", "Lumara_AddingConstantToGridDataPoints_id",
-                                              "Value to add to all data points:"};
+                                              "&Value to add to all data points:"};
 const ConstantDialogType MultiplyDialog = {
     "SRBGF-SectionTreeTransformation-MultiplyGridByConstant", 1.0, "Multiply Grid by Value",
-    "Lumara_MultiplyingGridDataPointsByConstant_id", "Value to multiply all data points by:"};
+    "Lumara_MultiplyingGridDataPointsByConstant_id", "&Value to multiply all data points by:"};
 
 const char *const MergeFolder = "SRBGF-SectionTreeTransformation-MergeGrids";
 const char *const CombineFolder = "SRBGF-SectionTreeTransformation-CombineGrids";
@@ -244,7 +244,7 @@ void SRBGFxKVF_SectionTreeTransformation_MergeGrids::QueryUserForTransformationP
     ParameterDialog dialog("Merge Grids", "Lumara_MergingGrids_id");
     KVF_FileNameInputGlyph *file =
         NewSecondGridFileInput(GetSecondGridFileName(), "Lumara_MergeGrid_SecondGridFileName");
-    dialog.AddToClientArea(file, "File containing second grid, which will be merged with the current grid:");
+    dialog.AddToClientArea(file, "&File containing second grid, which will be merged with the current grid:");
     dialog.Run();
     SetSecondGridFileName(file->GetValue());
     KV_SetString(folder, SecondGridFileNameKey, GetSecondGridFileName().GetPathName());
@@ -263,23 +263,23 @@ void SRBGFxKVF_SectionTreeTransformation_CombineGrids::QueryUserForTransformatio
     KVF_FileNameInputGlyph *file =
         NewSecondGridFileInput(GetSecondGridFileName(), "Lumara_CombineGrid_SecondGridFileName");
     dialog.AddToClientArea(file,
-                           "File containing second grid, which will be combined with the current grid:");
+                           "&File containing second grid, which will be combined with the current grid:");
 
     auto *function = new TextDropdown(TextDropdown::Width_WidestElement);
     for (int32_t code = 0; code < DataPointCombinationFunctionCode_Num; ++code)
         function->AddElement(GetFunctionName(code));
     function->SetValue(GetFunctionName(storedFunction));
-    dialog.AddToClientArea(function, "Method to use to combine the data points:");
+    dialog.AddToClientArea(function, "&Method to use to combine the data points:");
 
     TextDropdown *area =
         NewDropdown({UnionText, IntersectionText},
                     storedArea == DefinedAreaCombinationMethod_Union ? UnionText : IntersectionText);
-    dialog.AddToClientArea(area, "The defined area polygon of the new grid should be...");
+    dialog.AddToClientArea(area, "The defined &area polygon of the new grid should be...");
     TextDropdown *target = NewDropdown({IncludeUnchangedText, LeaveOutText}, PointActionText(storedTarget));
-    dialog.AddToClientArea(target, "Data points from the current grid that are outside the second grid's "
+    dialog.AddToClientArea(target, "Data points from the c&urrent grid that are outside the second grid's "
                                    "defined area polygon should...");
     TextDropdown *second = NewDropdown({IncludeUnchangedText, LeaveOutText}, PointActionText(storedSecond));
-    dialog.AddToClientArea(second, "Data points from the second grid that are outside the current grid's "
+    dialog.AddToClientArea(second, "Data points from the &second grid that are outside the current grid's "
                                    "defined area polygon should...");
 
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);

@@ -41,11 +41,11 @@ public:
                 SetButton(
                     table, row, Column_Information,
                     new KVF_CallbackTextButtonGlyph(
-                        "Information", KV_Functor<void>(extension, &LumaraExtension::DisplayInformation)));
+                        "&Information", KV_Functor<void>(extension, &LumaraExtension::DisplayInformation)));
             if (extension->HasEditableProperties())
                 SetButton(table, row, Column_Properties,
                           new KVF_CallbackTextButtonGlyph(
-                              "Properties",
+                              "&Properties",
                               KV_Functor<void>(extension, &LumaraExtension::DisplayEditPropertiesDialogBox)));
         }
         column->AddToBottom(new KVF_StoredTextClientLabelGlyph(

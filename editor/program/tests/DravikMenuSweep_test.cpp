@@ -5,8 +5,9 @@
 // each item of the recorded list of its kind (data/menu-sweep-<kind>.txt) must be among them. No
 // item may end the program but File > Exit, show a fatal error or leave a fatal-error report, and
 // whatever an item opens (a model run among them) closes or is cancelled with Escape, every button
-// of the dialogs they open is reached by Tab and has a key. Alt+Down on
-// each kind of drop-down opens it and leaves the menu bar alone.
+// of the dialogs they open (on each page of a dialog of pages, and of the dialogs before the main
+// window) is reached by Tab and has a key. Alt+Down on each kind of drop-down opens it and leaves
+// the menu bar alone.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,30 @@ TEST(DravikMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBar
     };
     for (const std::string &failure : x11test::CheckDropDowns(*server, program, dropDowns))
         ADD_FAILURE() << failure;
+}
+
+// The print preview of a chosen object's map, which File > Print Preview opens only with an object
+// of the map chosen in the list: its buttons reached by Tab and each pressed by its key.
+TEST(DravikMenuSweepPrintPreview, EveryButtonOfTheMapsPrintPreviewIsPressedByItsKey) {
+    std::string why;
+    auto server = x11test::XvfbServer::StartDesktop(&why);
+    if (!server)
+        GTEST_SKIP() << why;
+    x11test::SweepFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const x11test::MenuSweepProgram program = SweptProgram(folder, kKinds[1]);
+    // The flight profiles chosen in the type selector (F twice), the first of them in the list,
+    // then File > Print Preview.
+    const x11test::MenuSweepResult result =
+        x11test::CheckWindows(*server, program,
+                              {{"File > Print Preview of a flight profile",
+                                {"Alt+L", "Shift+Tab", "F", "F", "Alt+L", "Home", "Alt+F", "V"}}});
+    ASSERT_EQ(result.Broken, "");
+    for (const std::string &failure : result.Failures)
+        ADD_FAILURE() << failure;
+    for (const std::string &failure : x11test::PrintPreviewPressFailures(result, program.Description))
+        ADD_FAILURE() << failure;
+    std::printf("%s", result.Account(program.Description).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DravikMenuSweep, testing::ValuesIn(kKinds),

@@ -1,9 +1,11 @@
 #include "KVF_ButtonGlyph.h"
 
+#include "KVF_ActionQueue.h"
 #include "KVF_Canvas.h"
 #include "KVF_MessageRouter.h"
 #include "KVF_Metrics.h"
 #include "KVF_Tooltips.h"
+#include "KVF_TopLevelGlyph.h"
 #include "KV_Assert.h"
 
 namespace {
@@ -292,4 +294,17 @@ void KVF_StandardButtonGlyph::HandleGenericMessage(KVF_GenericMessage &message, 
         }
     }
     KVF_ButtonGlyph::HandleGenericMessage(message, secondTry);
+}
+
+bool KVF_StandardButtonGlyph::AnswerMnemonicQuery(KVF_GenericMessage &message, const KV_String &markedText) {
+    auto *query = dynamic_cast<KVF_MnemonicQueryMessage *>(&message);
+    if (!query || !query->ContainsMnemonic(markedText))
+        return false;
+    message.SetHandled();
+    if (query->Perform && IsEnabled())
+        KVF_ActionQueue::QueueOnetimeAction(
+            KVF_ActionQueueCallback(static_cast<KVF_ButtonGlyph *>(this),
+                                    &KVF_ButtonGlyph::ProcessUpOverButtonEvent),
+            this, KVF_ActionQueue::AddLocation_Front);
+    return true;
 }

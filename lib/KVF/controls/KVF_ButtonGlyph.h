@@ -151,6 +151,11 @@ public:
     void UpdateMyDesiredSize() override;
     void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
 
+protected:
+    // Answers a mnemonic query whose character the text marks ("&Close"), and presses the button
+    // when the query asks for it and the button is enabled; false when the text does not mark it.
+    bool AnswerMnemonicQuery(KVF_GenericMessage &message, const KV_String &markedText);
+
 private:
     KV_String TooltipMessageText;
     bool HideFocusIndicator = false;

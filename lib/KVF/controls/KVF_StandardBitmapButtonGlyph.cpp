@@ -61,6 +61,16 @@ void KVF_StandardBitmapButtonGlyph::CheckSameSize(const KVF_ButtonImage &newImag
     KV_Assert(NewSize == OldSize, SourceFile);
 }
 
+void KVF_StandardBitmapButtonGlyph::SetMnemonic(char mnemonic) {
+    MnemonicMark = mnemonic ? KV_String("&") + KV_String(mnemonic) : KV_String();
+}
+
+void KVF_StandardBitmapButtonGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) {
+    KVF_StandardButtonGlyph::HandleGenericMessage(message, secondTry);
+    if (!secondTry && !message.IsHandled() && !MnemonicMark.IsEmpty())
+        AnswerMnemonicQuery(message, MnemonicMark);
+}
+
 void KVF_StandardBitmapButtonGlyph::SetButtonImage(const KV_String &resourceName) {
     SetButtonImage(KVF_MakeStandardButtonImage(resourceName));
 }

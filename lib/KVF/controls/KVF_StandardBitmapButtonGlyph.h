@@ -2,8 +2,9 @@
 // KVF_StandardBitmapButtonGlyph is the standard button showing a picture: one for up, one while
 // down or held, and optionally its own picture while disabled (otherwise the greyed form of the
 // current one). Pictures are button images whose light grey becomes the button face and whose
-// black becomes the button text colour. Bitmap buttons never take the focus on a press. A variant
-// calls a function on every click before its ancestors hear of it.
+// black becomes the button text colour. Bitmap buttons never take the focus on a press. A picture
+// shows no letter, so a mnemonic is given apart (and named in the tip). A variant calls a function
+// on every click before its ancestors hear of it.
 
 #include "KVF_ButtonGlyph.h"
 #include "KVF_ButtonImage.h"
@@ -39,6 +40,11 @@ public:
     void SetDisabledButtonImage(const KVF_ButtonImage &image);
     const KVF_ButtonImage &GetButtonImage() const { return ButtonImage; }
     const KVF_ButtonImage &GetDownButtonImage() const { return DownButtonImage; }
+    // The letter or digit that presses the button in a dialog, as a text button's marked letter
+    // does; 0 for none.
+    void SetMnemonic(char mnemonic);
+
+    void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
 
     KVF_Point StandardButtonGetBorder() const override;
     KVF_Coordinate StandardButtonGetFocusRectInset() const override { return 0; }
@@ -51,6 +57,8 @@ private:
     KVF_ButtonImage ButtonImage;
     KVF_ButtonImage DownButtonImage;
     KVF_ButtonImage DisabledButtonImage;
+    // The mnemonic as a marked text ("&I"), empty for none.
+    KV_String MnemonicMark;
     bool StretchBitmap = true;
     bool InterpolateColors = false;
     bool HasDisabledImage = false;

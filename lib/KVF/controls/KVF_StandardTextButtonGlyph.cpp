@@ -63,15 +63,7 @@ void KVF_StandardTextButtonGlyph::HandleGenericMessage(KVF_GenericMessage &messa
     KVF_StandardButtonGlyph::HandleGenericMessage(message, secondTry);
     if (secondTry || message.IsHandled())
         return;
-    auto *query = dynamic_cast<KVF_MnemonicQueryMessage *>(&message);
-    if (!query || !query->ContainsMnemonic(Text))
-        return;
-    message.SetHandled();
-    if (query->Perform && IsEnabled())
-        KVF_ActionQueue::QueueOnetimeAction(
-            KVF_ActionQueueCallback(static_cast<KVF_ButtonGlyph *>(this),
-                                    &KVF_ButtonGlyph::ProcessUpOverButtonEvent),
-            this, KVF_ActionQueue::AddLocation_Front);
+    AnswerMnemonicQuery(message, Text);
 }
 
 KVF_CallbackTextButtonGlyph::KVF_CallbackTextButtonGlyph(const KV_String &text,

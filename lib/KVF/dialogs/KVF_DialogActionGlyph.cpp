@@ -4,6 +4,7 @@
 #include "KVF_ButtonGlyph.h"
 #include "KVF_Canvas.h"
 #include "KVF_ChildGlyphIterator.h"
+#include "KVF_ClientLabelGlyph.h"
 #include "KVF_ClientWithPopupButtonControlGlyph.h"
 #include "KVF_ControlGlyph.h"
 #include "KVF_GridGlyph.h"
@@ -147,6 +148,46 @@ std::string ButtonName(const KVF_StandardButtonGlyph *button, bool popup, const 
                 KVF_MnemonicQueryMessage::RemoveMenomics(label).GetCharPtr() + "\"";
     return name.empty() ? "(a button without text)" : name;
 }
+
+// Whether the control is an input of its own that the keyboard must reach: enabled, shown and
+// taking the focus, part of no other control (a field's text, a drop-down's list) nor a grid's cell
+// editor, no radio button but the checked one of its group (the arrows reach the others) and no
+// empty grid.
+bool IsInput(KVF_ControlGlyph *control, const KVF_Glyph *root) {
+    if (!control->IsEnabled() || !control->IsFocusable() || !IsShown(control))
+        return false;
+    if (auto *radio = dynamic_cast<KVF_RadioButtonGlyph *>(control); radio && !radio->IsChecked())
+        return false;
+    // An empty grid holds nothing to edit: the focus goes on to its add button.
+    if (auto *grid = dynamic_cast<KVF_GridGlyph *>(control); grid && grid->GetNumRows() == 0)
+        return false;
+    for (const KVF_Glyph *a = control->GetParent(); a && a != root; a = a->GetParent())
+        if (dynamic_cast<const KVF_ControlGlyph *>(a))
+            return false;
+    return true;
+}
+
+// Whether a mnemonic reaches the input: its own text's (a check box's), that of the label it
+// stands in, or that of the label before it (which hands its mnemonic on to the next control).
+bool ReachedByAMnemonic(KVF_ControlGlyph *input, const KVF_Glyph *root, KVF_LabelGlyph *before) {
+    if (AnswersAnyMnemonic(input) || (before && AnswersAnyMnemonic(before)))
+        return true;
+    for (KVF_Glyph *a = input->GetParent(); a && a != root; a = a->GetParent())
+        if (dynamic_cast<KVF_ClientLabelGlyph *>(a))
+            return AnswersAnyMnemonic(a);
+    return false;
+}
+
+// An input's name in the record: its label's text, the one before it in the dialog.
+std::string InputName(const KVF_ControlGlyph *input, const KV_String &label) {
+    for (const KVF_Glyph *a = input->GetParent(); a; a = a->GetParent())
+        if (auto *l = dynamic_cast<const KVF_ClientLabelGlyph *>(a); l && !l->GetLabelText().IsEmpty())
+            return std::string("input labelled \"") +
+                   KVF_MnemonicQueryMessage::RemoveMenomics(l->GetLabelText()).GetCharPtr() + "\"";
+    return label.IsEmpty() ? std::string("input without a label")
+                           : std::string("input after \"") +
+                                 KVF_MnemonicQueryMessage::RemoveMenomics(label).GetCharPtr() + "\"";
+}
 } // namespace
 
 KVF_DialogActionGlyph::KVF_DialogActionGlyph(KVF_Glyph *client) : KVF_NullContainerGlyph(client) {
@@ -237,16 +278,18 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
         return;
     const std::vector<KVF_ControlGlyph *> sequence = DialogControlSequence(this);
     if (afterTab) {
-        // The control that holds the focus itself: a field's button, or what a field shows.
-        KVF_ControlGlyph *focused = nullptr;
+        // The control that holds the focus itself (a field's button, or what a field shows),
+        // then the controls it is part of.
+        std::vector<std::string> focused;
         for (KVF_Glyph *g = FocusChild; g; g = g->GetFocusChild())
             if (auto *control = dynamic_cast<KVF_ControlGlyph *>(g))
-                focused = control;
-        if (focused)
-            W32SI_RecordLine("focus", {RecordId(focused)});
+                focused.insert(focused.begin(), RecordId(control));
+        if (!focused.empty())
+            W32SI_RecordLine("focus", focused);
     }
-    std::vector<std::string> fields{std::to_string(sequence.size())};
+    std::vector<std::string> fields{std::to_string(sequence.size())}, shortcuts;
     KV_String label;
+    KVF_LabelGlyph *lastLabel = nullptr;
     // Depth first, parent before children, as the dialog's own searches go; hidden pages are
     // passed over.
     std::vector<KVF_Glyph *> stack{this};
@@ -255,16 +298,22 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
         stack.pop_back();
         if (g->HasZeroExtent())
             continue;
-        if (auto *l = dynamic_cast<KVF_LabelGlyph *>(g); l && !l->Cust_GetLabelText().IsEmpty())
+        if (auto *l = dynamic_cast<KVF_LabelGlyph *>(g); l && !l->Cust_GetLabelText().IsEmpty()) {
             label = l->Cust_GetLabelText();
+            lastLabel = l;
+        }
         // A button that is part of another control and takes no focus (a drop-down's arrow) is
-        // that control's.
+        // that control's, and a button of a grid's cell editor is the grid's (reached at its cell,
+        // as the Tab order has it).
         auto *button = dynamic_cast<KVF_StandardButtonGlyph *>(g);
-        bool inControl = false;
-        for (const KVF_Glyph *a = button ? button->GetParent() : nullptr; a && a != this && !inControl;
-             a = a->GetParent())
-            inControl = dynamic_cast<const KVF_ControlGlyph *>(a) != nullptr;
-        if (button && button->IsEnabled() && IsShown(button) && (!inControl || button->IsFocusable())) {
+        bool inControl = false, inGrid = false;
+        for (const KVF_Glyph *a = button ? button->GetParent() : nullptr; a && a != this;
+             a = a->GetParent()) {
+            inControl = inControl || dynamic_cast<const KVF_ControlGlyph *>(a) != nullptr;
+            inGrid = inGrid || dynamic_cast<const KVF_GridGlyph *>(a) != nullptr;
+        }
+        if (button && button->IsEnabled() && IsShown(button) && !inGrid &&
+            (!inControl || button->IsFocusable())) {
             const bool popup = IsPopupButtonOfAField(button);
             std::string flags;
             if (std::find(sequence.begin(), sequence.end(), button) != sequence.end())
@@ -277,8 +326,21 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
                 flags += 'c';
             if (popup)
                 flags += 'a';
+            if (std::string key = KeyOf(button); !key.empty()) {
+                flags += 'k';
+                shortcuts.push_back(RecordId(button));
+                shortcuts.push_back(key);
+            }
             fields.push_back((flags.empty() ? "-" : flags) + ":" + RecordId(button) + ":" +
                              ButtonName(button, popup, label));
+        }
+        if (auto *input = dynamic_cast<KVF_ControlGlyph *>(g); input && !button && IsInput(input, this)) {
+            std::string flags = "i";
+            if (std::find(sequence.begin(), sequence.end(), input) != sequence.end())
+                flags += 't';
+            if (ReachedByAMnemonic(input, this, lastLabel))
+                flags += 'm';
+            fields.push_back(flags + ":" + RecordId(input) + ":" + InputName(input, label));
         }
         std::vector<KVF_Glyph *> children;
         for (KVF_Glyph *c = g->GetFirstChild(); c; c = g->GetNextChild(c))
@@ -286,6 +348,17 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     W32SI_RecordLine("keys", fields);
+    if (!shortcuts.empty())
+        W32SI_RecordLine("shortcuts", shortcuts);
+}
+
+std::string KVF_DialogActionGlyph::RecordIdOf(const KVF_Glyph *glyph) {
+    return RecordId(glyph);
+}
+
+void KVF_DialogActionGlyph::RecordPressed(const KVF_Glyph *button, const std::string &state) {
+    if (W32SI_Recording())
+        W32SI_RecordLine("pressed", {RecordId(button), state});
 }
 
 KVF_ControlGlyph *KVF_DialogActionGlyph::GetCurrentControl() const {

@@ -9,19 +9,27 @@
 // While the program keeps a menu record (w32si_record.h), the glyph of a standard dialog (one with
 // OK and Cancel, where Enter and Escape answer) tells the tests that drive it from outside what
 // its keyboard reaches, once it first holds the focus and after each Tab and Shift+Tab:
-//   keys STOPS BUTTON...  the number of Tab stops, then each enabled button shown, as
+//   keys STOPS BUTTON...  the number of Tab stops, then each enabled button (and input) shown, as
 //                         FLAGS:ID:NAME. FLAGS are letters of t (a Tab stop), m (its mnemonic
 //                         reaches it), d (Enter presses it: the default button), c (Escape
 //                         cancels as it does: the cancel button), a (it opens the popup of a field
-//                         that opens at Alt+Down), or "-" for none; ID is the button's own number
-//                         while it lives, NAME its text, or its picture's tip, with the label
-//                         before it when the text alone would not say which button it is.
+//                         that opens at Alt+Down), k (a key of its own presses it, as the
+//                         toolbar-like buttons of a window have: Ctrl+P for Print), or "-" for
+//                         none; ID is the button's own number while it lives, NAME its text, or
+//                         its picture's tip, with the label before it when the text alone would
+//                         not say which button it is. The inputs shown follow among them as
+//                         i FLAGS (t and m as for a button: its own or its label's mnemonic),
+//                         named by their labels; a field's or a grid's own parts are theirs.
+//   shortcuts ID KEY...   after a keys line with k buttons: each one's ID and key, a key with its
+//                         modifiers as the walk-throughs write them ("Ctrl+Shift+P", "Page_Up").
 //   focus ID              the control a Tab or Shift+Tab moved the focus to.
+// A window whose buttons have keys of their own may tell what a press did (RecordPressed).
 
 #include "KVF_Message.h"
 #include "KVF_NullContainerGlyph.h"
 
 #include <cstdint>
+#include <string>
 
 class KVF_ButtonGlyph;
 class KVF_ControlGlyph;
@@ -62,6 +70,12 @@ public:
     bool AttemptToApplyMnemonic(char mnemonic);
     void InsureControlHasFocus();
 
+    // A glyph's number in the record, as the keys line gives it.
+    static std::string RecordIdOf(const KVF_Glyph *glyph);
+    // While a record is kept, a "pressed ID STATE" line: the button was pressed (by its key, its
+    // mnemonic or the mouse), and what the window then shows, in the window's own words.
+    static void RecordPressed(const KVF_Glyph *button, const std::string &state);
+
 protected:
     // Whether Enter presses the button wherever the focus is, and whether Escape cancels as the
     // button does: the default and cancel buttons of a dialog that has them.
@@ -69,6 +83,9 @@ protected:
     virtual bool IsCancelButton(const KVF_ButtonGlyph *) const { return false; }
     // Whether the glyph writes the record's "keys" and "focus" lines.
     virtual bool RecordsItsKeys() const { return false; }
+    // The key of its own that presses the button wherever the focus is in the window, with its
+    // modifiers as the walk-throughs write them; empty for none.
+    virtual std::string KeyOf(const KVF_ButtonGlyph *) const { return {}; }
 
 private:
     void ClearIndicators();

@@ -18,8 +18,15 @@
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 
+#include <w32si_record.h>
+
+#include <string>
+
 namespace {
 const char *const SourceFile = "KVF_PLUGIN_OptionsHierarchyDialogBox";
+
+// The framework's key code of Tab.
+constexpr char Key_Tab = 9;
 
 using SizeOptions = KVF_DesiredSizeModificationGlyph;
 // The page list's wrapper fixes the horizontal sizes and passes the list's vertical ones.
@@ -274,6 +281,51 @@ void KVF_PLUGIN_OptionsHierarchyDialogBox::RespondToOptionsPageSelection(
     CurrentPage = page;
     PageTitleLabel->SetLabelText(page->GetCumulativePageLabel() + " Options");
     PageContainer->SetClient(page->GetClient(), action);
+    RecordPage();
+}
+
+void KVF_PLUGIN_OptionsHierarchyDialogBox::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
+    KVF_StandardDialogBox::HandleKey(message, secondTry);
+    if (secondTry || message.IsHandled() || message.Key != Key_Tab ||
+        !message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up))
+        return;
+    message.SetHandled();
+    GoToNeighbouringPage(message.Shift ? -1 : +1);
+}
+
+void KVF_PLUGIN_OptionsHierarchyDialogBox::GoToNeighbouringPage(int direction) {
+    KVF_ListGlyphElement *current = CurrentPage ? GetPageElement(CurrentPage) : nullptr;
+    KVF_ListGlyphElement *next = nullptr;
+    if (current)
+        next = direction > 0 ? OptionsPageList->GetNext(current, KVF_ListGlyph::Subset_All)
+                             : OptionsPageList->GetPrev(current, KVF_ListGlyph::Subset_All);
+    if (!next && direction > 0)
+        next = OptionsPageList->GetFirst();
+    if (!next)
+        for (KVF_ListGlyphElement *e = OptionsPageList->GetFirst(); e;
+             e = OptionsPageList->GetNext(e, KVF_ListGlyph::Subset_All))
+            next = e;
+    if (!next || next == current)
+        return;
+    if (!OptionsPageList->IsOpenToRoot(next))
+        OptionsPageList->OpenToRoot(next);
+    OptionsPageList->SimulateUserChoosingElement(next, false);
+    OptionsPageList->ManuallyDispatchListChangeNotification();
+}
+
+void KVF_PLUGIN_OptionsHierarchyDialogBox::RecordPage() const {
+    if (!W32SI_Recording() || !CurrentPage)
+        return;
+    const KVF_ListGlyphElement *current = GetPageElement(CurrentPage);
+    int index = 0, count = 0;
+    for (KVF_ListGlyphElement *e = OptionsPageList->GetFirst(); e;
+         e = OptionsPageList->GetNext(e, KVF_ListGlyph::Subset_All)) {
+        ++count;
+        if (e == current)
+            index = count;
+    }
+    W32SI_RecordLine("page", {std::to_string(index), std::to_string(count),
+                              CurrentPage->GetCumulativePageLabel().GetCharPtr()});
 }
 
 void KVF_PLUGIN_OptionsHierarchyDialogBox::ReloadPage(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *page) {

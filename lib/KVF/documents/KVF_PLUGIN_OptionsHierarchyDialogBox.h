@@ -88,6 +88,9 @@ public:
     void SaveData() override;
     void RestoreData() override;
     void Init_AddButtons() override;
+    // Ctrl+Tab goes to the next page of the list (its nodes opened as needed), Ctrl+Shift+Tab to
+    // the one before, round from the last to the first, wherever the focus is.
+    void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
 
     virtual void SaveUserConfiguration(KV_RegistryFolder *folder) const;
     virtual void LoadUserConfiguration(KV_RegistryFolder *folder);
@@ -110,6 +113,12 @@ private:
     // Calls the operation for every added page, built or not.
     template <class F> void ForEachPage(F f) const;
     void ReloadPage(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *page);
+    // Chooses the page after (+1) or before (-1) the current one in the list's order, as a click
+    // on its label does.
+    void GoToNeighbouringPage(int direction);
+    // While a menu record is kept, a "page INDEX COUNT LABEL" line for the page shown: its place in
+    // the list's order from 1, the number of pages, and its label as the page's title shows it.
+    void RecordPage() const;
 
     KVF_ListGlyph *OptionsPageList;
     KVF_StoredLabelGlyph *PageTitleLabel = nullptr;

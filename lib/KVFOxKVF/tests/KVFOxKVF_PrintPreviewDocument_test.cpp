@@ -13,6 +13,8 @@
 #include "KVF_ActionQueue.h"
 #include "KVF_ButtonCommandAdaptorGlyph.h"
 #include "KVF_LabelGlyph.h"
+#include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TopLevelGlyph.h"
 #include "KVF_Window.h"
 #include "KVF_WindowBorderGlyph.h"
@@ -214,6 +216,105 @@ TEST(KVFOxKVF_PrintPreviewDocument, AnUnnamedDocumentsTitleAndThePageSetupKey) {
     EXPECT_EQ(notes, (std::vector<std::string>{"Generic Application 1.0 - Print Preview", "page setup asked",
                                                "Page 1 of 1"}));
     EXPECT_EQ(FilesIn(output.Path()), std::vector<std::string>{});
+}
+
+// The tip of the button that holds the focus, without the key it names; "Close" for the Close
+// button.
+std::string FocusedButton() {
+    for (KVF_StandardBitmapButtonGlyph *b : InFocusWindow<KVF_StandardBitmapButtonGlyph>())
+        if (b->IsOnFocusPath()) {
+            const std::string tip = Str(b->GetTooltipMessageText());
+            return tip.substr(0, tip.find("  ("));
+        }
+    for (KVF_StandardTextButtonGlyph *b : InFocusWindow<KVF_StandardTextButtonGlyph>())
+        if (b->IsOnFocusPath())
+            return Str(KVF_MnemonicQueryMessage::RemoveMenomics(b->GetText()));
+    return "<none>";
+}
+
+std::string Tool() {
+    return Preview()->GetMouseTool() == PageDisplay::MouseTool_PageInspection ? "inspection" : "selection";
+}
+
+// Tab goes round every button of the preview, the two mouse tools among them, and each button's key
+// does what the button does: the tools at their mnemonics, the paging and page-count buttons at
+// their keys.
+TEST(KVFOxKVF_PrintPreviewDocument, TabReachesEveryButtonAndEachButtonsKeyPressesIt) {
+    RUN_IN_A_FRESH_PROCESS();
+    ScratchFolder output;
+    W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(output.Path()).c_str());
+    std::vector<std::string> tabbed, pressed;
+    std::vector<std::function<void()>> steps = {[] {
+        KVF_ActionQueue::QueueOnetimeAction(
+            KV_Functor<void>([] { KVFOxKVF_PrintPreviewDocument(ReportFixtureDocument(), 0); }));
+        KeepGoing();
+    }};
+    // The preview opens on Close; the first Tab goes to the first button.
+    for (int i = 0; i < 18; ++i) {
+        steps.push_back([] { W32SI_TypeKey(VK_TAB); });
+        steps.push_back([&] {
+            tabbed.push_back(FocusedButton());
+            KeepGoing();
+        });
+    }
+    struct Press {
+        std::vector<UINT> Keys; // the last typed, those before it held
+        const char *Expected;
+    };
+    const std::vector<Press> presses = {
+        {{'S'}, "Page 1 of 13, selection"},
+        {{'I'}, "Page 1 of 13, inspection"},
+        {{VK_CONTROL, '3'}, "Pages 1 through 4 of 13, inspection"},
+        {{VK_END}, "Pages 10 through 13 of 13, inspection"},
+        {{VK_PRIOR}, "Pages 6 through 9 of 13, inspection"},
+        {{VK_LEFT}, "Pages 5 through 8 of 13, inspection"},
+        {{VK_RIGHT}, "Pages 6 through 9 of 13, inspection"},
+        {{VK_NEXT}, "Pages 10 through 13 of 13, inspection"},
+        {{VK_HOME}, "Pages 1 through 4 of 13, inspection"},
+        {{VK_CONTROL, '1'}, "Page 1 of 13, inspection"},
+        {{'S'}, "Page 1 of 13, selection"},
+    };
+    for (const Press &p : presses) {
+        steps.push_back([keys = p.Keys] {
+            for (size_t k = 0; k + 1 < keys.size(); ++k)
+                W32SI_PressKey(keys[k], TRUE);
+            W32SI_TypeKey(keys.back());
+            for (size_t k = 0; k + 1 < keys.size(); ++k)
+                W32SI_PressKey(keys[k], FALSE);
+        });
+        steps.push_back([&] {
+            pressed.push_back(StatusText() + ", " + Tool());
+            KeepGoing();
+        });
+    }
+    steps.push_back([] { W32SI_TypeKey(VK_ESCAPE); });
+    RunProgramHere([] { return new FixedGlyph(KVF_Point(200, 100)); }, steps);
+
+    const std::vector<std::string> expectedTabs = {
+        "Page Inspection Mouse Tool",
+        "Page Selection Mouse Tool",
+        "Page setup",
+        "Print Report fixture",
+        "Go to first page",
+        "Go back number of pages currently displayed on screen",
+        "Go back one page",
+        "Go forward one page",
+        "Go forward number of pages currently displayed on screen",
+        "Go to last page",
+        "Show 1 page at a time",
+        "Show 2 pages at a time",
+        "Show 4 pages at a time",
+        "Show 8 pages at a time",
+        "Show 16 pages at a time",
+        "Show 32 pages at a time",
+        "Show 64 pages at a time",
+        "Close",
+    };
+    EXPECT_EQ(tabbed, expectedTabs);
+    std::vector<std::string> expectedPresses;
+    for (const Press &p : presses)
+        expectedPresses.push_back(p.Expected);
+    EXPECT_EQ(pressed, expectedPresses);
 }
 
 } // namespace

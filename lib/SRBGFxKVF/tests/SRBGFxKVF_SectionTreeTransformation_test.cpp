@@ -343,6 +343,44 @@ TEST(SRBGFxKVF_GridMenu, CombineAppliesTheChosenFunctionActionsAndArea) {
     RunGridProgram(Target(), steps);
 }
 
+// Each input of the four dialogs is reached at its label's access key: the constants, the second
+// grid's file and the combination's method, area and point actions.
+TEST(SRBGFxKVF_GridMenu, EveryLabelledInputIsReachedByItsAccessKey) {
+    if (!InOwnFolder())
+        return;
+    WriteFlatGrid(Target(), 60);
+    static std::vector<std::string> reached;
+    // The control of the front dialog on the focus path: "number", "file" or "dropdown k".
+    const auto note = [] {
+        std::string where = "nothing";
+        if (InFrontDialog<KVF_FloatInputGlyph>().size() &&
+            InFrontDialog<KVF_FloatInputGlyph>()[0]->IsOnFocusPath())
+            where = "number";
+        for (auto *file : InFrontDialog<KVF_FileNameInputGlyph>())
+            if (file->IsOnFocusPath())
+                where = "file";
+        const auto dropdowns = InFrontDialog<Dropdown>();
+        for (size_t k = 0; k < dropdowns.size(); ++k)
+            if (dropdowns[k]->IsOnFocusPath())
+                where = "dropdown " + std::to_string(k);
+        reached.push_back(where);
+        KeepGoing();
+    };
+    const auto keys = [note](std::initializer_list<char> letters) {
+        std::vector<std::function<void()>> steps;
+        for (char c : letters) {
+            steps.push_back([c] { AltAnd(c); });
+            steps.push_back(note);
+        }
+        steps.push_back([] { TypeKeyAndGoOn(VK_ESCAPE); });
+        return steps;
+    };
+    RunGridProgram(Target(), Choose('A') + keys({'V'}) + Choose('Y') + keys({'V'}) + Choose('M') +
+                                 keys({'F'}) + Choose('C') + keys({'M', 'A', 'U', 'S', 'F'}));
+    EXPECT_EQ(reached, (std::vector<std::string>{"number", "number", "file", "dropdown 0", "dropdown 1",
+                                                 "dropdown 2", "dropdown 3", "file"}));
+}
+
 // The first run answers every dialog; the second finds the answers in its dialogs and cancels them.
 TEST(SRBGFxKVF_GridMenu, TheAnswersComeBackAfterARestart) {
     if (!InOwnFolder(2))

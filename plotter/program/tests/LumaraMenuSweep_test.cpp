@@ -4,7 +4,8 @@
 // an item added later is swept too; each item of the recorded list of its kind
 // (data/menu-sweep-<kind>.txt) must be among them. No item may end the program but File > Exit,
 // show a fatal error or leave a fatal-error report, and whatever an item opens closes with Escape.
-// Every button of the dialogs the items open is reached by Tab and has a key.
+// Every button of the dialogs the items open (on each page of a dialog of pages) is reached by Tab
+// and has a key, and the print preview's buttons are each pressed by their keys.
 // Alt+Down on each kind of drop-down opens it and leaves the menu bar alone.
 
 #include <gtest/gtest.h>
@@ -78,6 +79,10 @@ TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
     for (const std::string &item : result.NotChosen(recorded))
         ADD_FAILURE() << GetParam().Description << ": the menu item \"" << item
                       << "\" of the recorded list was not opened";
+    // With a document, File > Print Preview's buttons are each pressed by their keys.
+    if (*GetParam().Document)
+        for (const std::string &failure : x11test::PrintPreviewPressFailures(result, GetParam().Description))
+            ADD_FAILURE() << failure;
     std::printf("%s", result.Account(GetParam().Description).c_str());
 }
 

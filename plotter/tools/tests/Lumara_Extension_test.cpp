@@ -96,7 +96,7 @@ TEST(ExtensionsPage, ListsTheExtensionsWithTheirButtonsAndHandsThemEveryStage) {
         Step([&] { MapTest::Click(MapTest::Find<KVF_CallbackTextButtonGlyph>(1)); }),
         MapTest::Key(VK_ESCAPE),
     });
-    EXPECT_EQ(cells, (std::vector<std::string>{"Alpha", "Information", "Properties", "Beta", "-", "-"}));
+    EXPECT_EQ(cells, (std::vector<std::string>{"Alpha", "&Information", "&Properties", "Beta", "-", "-"}));
     EXPECT_EQ(infoTitle, "Information about the Alpha extension to Lumara");
     EXPECT_NE(infoText.find("Made for the tests."), std::string::npos) << infoText;
     const std::vector<std::string> &stages = TestExtension::Stages();

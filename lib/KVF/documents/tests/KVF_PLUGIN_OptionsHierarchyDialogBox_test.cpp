@@ -330,6 +330,41 @@ TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, AFailedValidationKeepsThePage) {
                 "selected display;page=Display title=Display Options;cancel;stage8;");
 }
 
+// Ctrl+Tab goes through every page in the list's order, into a closed parent's child and round
+// from the last to the first, wherever the focus is; Ctrl+Shift+Tab goes back.
+TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, CtrlTabGoesToEachPageInTurn) {
+    RUN_IN_A_FRESH_PROCESS();
+    const auto ctrlTab = [](bool shift) {
+        return [shift] {
+            W32SI_PressKey(VK_CONTROL, TRUE);
+            if (shift)
+                W32SI_PressKey(VK_SHIFT, TRUE);
+            W32SI_TypeKey(VK_TAB);
+            if (shift)
+                W32SI_PressKey(VK_SHIFT, FALSE);
+            W32SI_PressKey(VK_CONTROL, FALSE);
+            KeepGoing();
+        };
+    };
+    std::vector<std::function<void()>> steps = {[] { RunTestDialog(); },
+                                                // The focus in the first page's check box.
+                                                [] {
+                                                    Click(TheDialog()->P.General->Box);
+                                                    KeepGoing();
+                                                }};
+    for (int i = 0; i < 4; ++i) {
+        steps.push_back(ctrlTab(false));
+        steps.push_back(NoteCurrent);
+    }
+    steps.push_back(ctrlTab(true));
+    steps.push_back(NoteCurrent);
+    steps.push_back([] { TypeKeyAndGoOn(VK_ESCAPE); });
+    EXPECT_EXIT(RunScript(steps), ::testing::ExitedWithCode(0),
+                "stage7;page=Display title=Display Options;page=Colours title=Display - Colours Options;"
+                "page=Rebuilt title=Rebuilt Options;page=General title=General Options;"
+                "page=Rebuilt title=Rebuilt Options;cancel;stage8;");
+}
+
 // Undo Page brings back the page on screen as it was at opening and leaves the others' edits.
 TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, UndoPageRestoresOnlyThatPage) {
     RUN_IN_A_FRESH_PROCESS();

@@ -16,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -43,6 +44,10 @@ constexpr int kQuietMs = 1500;
 // Escape presses on one window before the sweep uses its close button, and before it gives up.
 constexpr int kEscapesBeforeClose = 2;
 constexpr int kPressesBeforeGivingUp = 4;
+// Tab presses a round of a dialog's Tab stops may take (a grid's cells among them), and how many
+// beyond the Tab stops go at a time.
+constexpr int kMostTabsInARound = 600;
+constexpr int kTabsInABatch = 24;
 constexpr const char *kRecordVariable = "SONDREL_MENU_RECORD";
 constexpr const char *kFatalCaption = "Fatal Error";
 constexpr const char *kReportName = "Fatal Error Report";
@@ -299,20 +304,8 @@ public:
         WaitForFocus(main_);
         std::vector<Event> events;
         std::vector<std::string> before;
-        for (const std::string &step : probe.Keys) {
-            if (step.rfind("window ", 0) == 0) {
-                const std::string title = step.substr(7);
-                const Window w = watch_.WaitForActiveTitleStart(title, kActivationMs);
-                if (!w || !WaitForFocus(w))
-                    return "no window \"" + title + "...\" has the focus (active: \"" +
-                           watch_.TitleOf(watch_.Active()) + "\")" + ErrorsTail();
-                continue;
-            }
-            if (!Press(step))
-                return "no key for \"" + step + "\"";
-            if (!Quiet(&events, &before))
-                return "the program does not answer \"" + step + "\"" + ErrorsTail();
-        }
+        if (std::string fault = TypeSteps(probe.Keys, &events, &before); !fault.empty())
+            return fault;
         // What is shown once the keys are handled: a press of Shift, which no window acts on.
         Tap(XK_Shift_L);
         if (!Quiet(&events, &before))
@@ -362,8 +355,56 @@ public:
         return {};
     }
 
+    // The window the probe's keys open, from the main window on a fresh start, checked as a
+    // dialog an item opens is: Tab round it, and its buttons with keys of their own pressed by
+    // them. Then it is closed with Escape.
+    void CheckWindow(const DropDownProbe &probe) {
+        if (!Ready())
+            return;
+        changed_ = true;
+        WaitForFocus(main_);
+        std::vector<Event> events;
+        std::vector<std::string> windows;
+        sawKeys_ = false;
+        if (std::string fault = TypeSteps(probe.Keys, &events, &windows); !fault.empty()) {
+            result_.Failures.push_back(program_.Description + ": " + probe.What + ": " + fault);
+            return;
+        }
+        const Window window = WaitForOtherActive();
+        if (!window) {
+            result_.Failures.push_back(program_.Description + ": " + probe.What +
+                                       ": the keys open no window" + ErrorsTail());
+            return;
+        }
+        CheckDialogKeys(probe.What, window);
+        Tap(XK_Escape);
+        Quiet(&events, &windows);
+    }
+
 private:
     // ---- Typing ----
+
+    // The keys of a probe (a key with its modifiers, or "window TITLE" to wait for that window to
+    // have the focus), each followed until the program has handled it; empty when they went so,
+    // else what went wrong.
+    std::string TypeSteps(const std::vector<std::string> &keys, std::vector<Event> *events,
+                          std::vector<std::string> *windows) {
+        for (const std::string &step : keys) {
+            if (step.rfind("window ", 0) == 0) {
+                const std::string title = step.substr(7);
+                const Window w = watch_.WaitForActiveTitleStart(title, kActivationMs);
+                if (!w || !WaitForFocus(w))
+                    return "no window \"" + title + "...\" has the focus (active: \"" +
+                           watch_.TitleOf(watch_.Active()) + "\")" + ErrorsTail();
+                continue;
+            }
+            if (!Press(step))
+                return "no key for \"" + step + "\"";
+            if (!Quiet(events, windows))
+                return "the program does not answer \"" + step + "\"" + ErrorsTail();
+        }
+        return {};
+    }
 
     // A key with its modifiers, as the walk-throughs write it ("Alt+L", "Shift+Tab", "Down");
     // false when a name is no key.
@@ -476,12 +517,15 @@ private:
                 return false;
             }
             Event e;
-            while (record_->Next(&e))
+            while (record_->Next(&e)) {
+                if (e.kind == "keys")
+                    sawKeys_ = true;
                 if (e.kind == "message") {
                     *why = program_.Description + ": a message box \"" + e.fields[2] +
                            "\" at the start: " + e.fields[3] + ErrorsTail();
                     return false;
                 }
+            }
             const Window active = watch_.Active();
             const std::string title = watch_.TitleOf(active);
             if (!active || answered.count(active))
@@ -489,6 +533,9 @@ private:
             bool answer = false;
             for (const StartUpAnswer &a : program_.StartUp)
                 if (title.rfind(a.TitleStart, 0) == 0 && Focused(active)) {
+                    // A dialog Tab went round is left as it is; the next start answers it.
+                    if (CheckStartUpDialogKeys(title))
+                        return Start(why);
                     answered.insert(active);
                     for (KeySym k : a.Keys)
                         FakeTap(user_, k);
@@ -522,6 +569,21 @@ private:
         return true;
     }
 
+    // The dialogs a start shows before the main window are checked as the menus' are, once each:
+    // Tab round it, every button reached and with a key. Tab leaves the focus elsewhere than the
+    // answer expects, so the start is given up after the check; true when it was made.
+    bool CheckStartUpDialogKeys(const std::string &title) {
+        if (!checkedDialogs_.insert(title).second)
+            return false;
+        std::vector<DialogButton> buttons;
+        std::map<std::string, std::string> keyOf;
+        if (TabRound(program_.Description + ": at the start: \"" + title + "\": ", sawKeys_, &buttons,
+                     &keyOf))
+            result_.Tabbed.push_back(title);
+        sawKeys_ = false;
+        return true;
+    }
+
     std::string ErrorsTail() const {
         if (!running_)
             return {};
@@ -546,6 +608,8 @@ private:
             while (record_->Next(event)) {
                 if (event->kind == "keys")
                     sawKeys_ = true;
+                if (event->kind == "page")
+                    lastPage_ = *event;
                 if (wanted())
                     return true;
             }
@@ -851,6 +915,7 @@ private:
         result_.Chosen.push_back(name);
         seen_.clear();
         sawKeys_ = false;
+        lastPage_.reset();
         Settle(path);
         std::string seen;
         for (const std::string &what : seen_)
@@ -980,7 +1045,7 @@ private:
                 return;
             }
             if (pressesOnWindow == 1)
-                CheckDialogKeys(path, watch_.TitleOf(active));
+                CheckDialogKeys(Joined(NamesOf(path)), active);
             if (pressesOnWindow <= kEscapesBeforeClose) {
                 Tap(XK_Escape);
             } else {
@@ -1007,65 +1072,202 @@ private:
     // cancel button, or Alt+Down in the field it belongs to). The program tells what its dialog
     // holds and where each Tab went in its "keys" and "focus" lines; a window without them (no
     // dialog of the framework's) is left to be closed.
-    void CheckDialogKeys(const std::vector<size_t> &path, const std::string &title) {
+    void CheckDialogKeys(const std::string &what, Window dialog) {
+        const std::string title = watch_.TitleOf(dialog);
         if (!checkedDialogs_.insert(title).second)
             return;
+        const std::string where = program_.Description + ": " + what + ": \"" + title + "\": ";
+        const std::optional<Event> firstPage = lastPage_;
+        std::vector<DialogButton> buttons;
+        std::map<std::string, std::string> keyOf;
+        if (!TabRound(where, sawKeys_, &buttons, &keyOf))
+            return;
+        result_.Tabbed.push_back(title + PageNamed(firstPage));
+        PressButtonsByTheirKeys(where, dialog, buttons, keyOf);
+        // A dialog of several pages: each further page in turn by Ctrl+Tab, and its buttons by Tab.
+        const int pages =
+            firstPage && firstPage->fields.size() > 1 ? std::atoi(firstPage->fields[1].c_str()) : 1;
+        std::string from = PageNamed(firstPage);
+        for (int k = 1; k < pages; ++k) {
+            std::vector<Event> events;
+            std::vector<std::string> windows;
+            Press("Ctrl+Tab");
+            if (!Quiet(&events, &windows))
+                return;
+            const auto page =
+                std::find_if(events.rbegin(), events.rend(), [](const Event &e) { return e.kind == "page"; });
+            if (page == events.rend() || page->fields.size() < 3) {
+                result_.Failures.push_back(where + "Ctrl+Tab does not go on from the page" + from);
+                return;
+            }
+            from = PageNamed(*page);
+            if (!TabRound(where + "the page" + from + ": ", true, &buttons, &keyOf))
+                return;
+            result_.Tabbed.push_back(title + from);
+        }
+    }
+
+    // A page as the record's "page" line names it, for a message (" \"Display > Contours\""); empty
+    // for none.
+    static std::string PageNamed(const std::optional<Event> &page) {
+        return page && page->fields.size() > 2 ? " \"" + page->fields[2] + "\"" : std::string();
+    }
+
+    // Tab round what the dialog shows: every enabled button must be reached by Tab and have a key.
+    // The buttons and their keys of their own are left in buttons and keyOf; false when the window
+    // tells nothing of its keys or no longer answers.
+    bool TabRound(const std::string &where, bool shownKeys, std::vector<DialogButton> *buttons,
+                  std::map<std::string, std::string> *keyOf) {
         std::vector<Event> events;
         std::vector<std::string> windows;
-        const bool shownKeys = sawKeys_;
+        buttons->clear();
+        keyOf->clear();
         Tap(XK_Tab);
         if (!Quiet(&events, &windows))
-            return; // the closing that follows names a program that no longer answers
+            return false; // the closing that follows names a program that no longer answers
         const auto count = [](const std::vector<Event> &all, const char *kind) {
             return std::count_if(all.begin(), all.end(), [&](const Event &e) { return e.kind == kind; });
         };
         if (!count(events, "keys") && !shownKeys)
-            return;
-        const std::string where =
-            program_.Description + ": " + Joined(NamesOf(path)) + ": \"" + title + "\": ";
-        if (!count(events, "focus")) {
-            result_.Failures.push_back(where +
-                                       "Tab does not move the focus from the control the dialog opens on");
-            return;
-        }
-        // Round the Tab stops once more, back to where the first Tab went.
+            return false;
+        // Tab goes on round the Tab stops until it comes back to where it first went; a grid takes a
+        // Tab for each of its cells but the last (as a spreadsheet's does) and tells no focus line
+        // meanwhile, so the presses go in batches.
         const auto keys =
             std::find_if(events.rbegin(), events.rend(), [](const Event &e) { return e.kind == "keys"; });
         const int stops =
             keys == events.rend() || keys->fields.empty() ? 0 : std::atoi(keys->fields[0].c_str());
-        for (int k = 0; k < stops; ++k)
-            FakeTap(user_, XK_Tab);
-        XSync(user_, False);
-        if (!Quiet(&events, &windows))
-            return;
+        const auto focusIds = [&] {
+            std::vector<std::string> ids;
+            for (const Event &e : events)
+                if (e.kind == "focus" && !e.fields.empty())
+                    ids.push_back(e.fields[0]);
+            return ids;
+        };
+        const auto roundDone = [&] {
+            const std::vector<std::string> ids = focusIds();
+            return ids.size() > 1 && std::find(ids.begin() + 1, ids.end(), ids.front()) != ids.end();
+        };
+        for (int presses = 1; !roundDone() && presses < kMostTabsInARound;) {
+            const int batch = stops + kTabsInABatch;
+            for (int k = 0; k < batch; ++k)
+                FakeTap(user_, XK_Tab);
+            XSync(user_, False);
+            presses += batch;
+            if (!Quiet(&events, &windows))
+                return false;
+        }
+        if (focusIds().empty()) {
+            result_.Failures.push_back(where +
+                                       "Tab does not move the focus from the control the dialog opens on");
+            return false;
+        }
+        if (!roundDone())
+            result_.Failures.push_back(where + "Tab does not come back round to where it first went in " +
+                                       std::to_string(kMostTabsInARound) + " presses");
         std::set<std::string> reached;
-        std::vector<DialogButton> buttons;
         for (const Event &e : events) {
-            if (e.kind == "focus" && !e.fields.empty())
-                reached.insert(e.fields[0]);
+            if (e.kind == "focus")
+                reached.insert(e.fields.begin(), e.fields.end());
+            if (e.kind == "shortcuts")
+                for (size_t i = 0; i + 1 < e.fields.size(); i += 2)
+                    (*keyOf)[e.fields[i]] = e.fields[i + 1];
             if (e.kind != "keys")
                 continue;
+            // The buttons as the round leaves them: going through a grid's cells moves its chosen
+            // row, and a row button may be disabled by the time Tab comes to it.
+            buttons->clear();
             for (size_t i = 1; i < e.fields.size(); ++i) {
                 const std::string &f = e.fields[i];
                 const size_t a = f.find(':'), b = a == std::string::npos ? a : f.find(':', a + 1);
                 if (b == std::string::npos)
                     continue;
                 DialogButton button{f.substr(0, a), f.substr(a + 1, b - a - 1), f.substr(b + 1)};
-                if (std::none_of(buttons.begin(), buttons.end(),
+                if (std::none_of(buttons->begin(), buttons->end(),
                                  [&](const DialogButton &known) { return known.id == button.id; }))
-                    buttons.push_back(button);
+                    buttons->push_back(button);
             }
         }
-        for (const DialogButton &button : buttons) {
+        for (const DialogButton &button : *buttons) {
+            if (button.Has('i')) {
+                // An input: reached by Tab, and by its own or its label's access key.
+                const std::string named = where + "the " + button.name + " ";
+                if (!reached.count(button.id))
+                    result_.Failures.push_back(named + (button.Has('t')
+                                                            ? "is a Tab stop that Tab does not reach"
+                                                            : "is not in the Tab order"));
+                if (!button.Has('m'))
+                    result_.InputsWithoutAKey.push_back(named.substr(program_.Description.size() + 2));
+                continue;
+            }
             const std::string named = where + "the button \"" + button.name + "\" ";
             if (!reached.count(button.id))
                 result_.Failures.push_back(named + (button.Has('t') ? "is a Tab stop that Tab does not reach"
                                                                     : "is not in the Tab order"));
-            if (!button.Has('m') && !button.Has('d') && !button.Has('c') && !button.Has('a'))
+            if (!button.Has('m') && !button.Has('d') && !button.Has('c') && !button.Has('a') &&
+                !button.Has('k'))
                 result_.Failures.push_back(named + "has no key: no mnemonic, not the default or cancel "
-                                                   "button, and no field's Alt+Down opens it");
+                                                   "button, no key of its own, and no field's Alt+Down "
+                                                   "opens it");
+            if (button.Has('k') && !keyOf->count(button.id))
+                result_.Failures.push_back(named + "has a key of its own that the window does not name");
         }
-        result_.Tabbed.push_back(title);
+        return true;
+    }
+
+    // Each button with a key of its own (a toolbar-like window's) pressed by that key, in the
+    // order the window shows them: the window must say the key pressed that very button (its
+    // "pressed" line), and what the press opened (a print dialog) closes with Escape, back to the
+    // window.
+    void PressButtonsByTheirKeys(const std::string &where, Window dialog,
+                                 const std::vector<DialogButton> &buttons,
+                                 const std::map<std::string, std::string> &keyOf) {
+        std::vector<std::string> before;
+        std::vector<Event> events;
+        Tap(XK_Shift_L);
+        if (!Quiet(&events, &before))
+            return;
+        for (const DialogButton &button : buttons) {
+            const auto key = keyOf.find(button.id);
+            if (key == keyOf.end())
+                continue;
+            const std::string named = where + "the button \"" + button.name + "\" at " + key->second + " ";
+            events.clear();
+            std::vector<std::string> now;
+            if (!Press(key->second)) {
+                result_.Failures.push_back(named + "names no key of the keyboard");
+                continue;
+            }
+            if (!Quiet(&events, &now))
+                return; // the closing that follows names a program that no longer answers
+            // What the press opened, closed with Escape as a user closes it.
+            for (int k = 0; k < kEscapesBeforeClose && !Added(before, now).empty(); ++k) {
+                if (const Window opened = WaitForOtherActive(); opened && opened != dialog) {
+                    Tap(XK_Escape);
+                    if (!Quiet(&events, &now))
+                        return;
+                }
+            }
+            if (!Added(before, now).empty()) {
+                result_.Failures.push_back(named + "opens what Escape does not close (shown: " + Titles(now) +
+                                           ")");
+                return;
+            }
+            if (!WaitForFocus(dialog)) {
+                result_.Failures.push_back(named + "leaves the window without the focus");
+                return;
+            }
+            const auto pressed = std::find_if(events.begin(), events.end(), [&](const Event &e) {
+                return e.kind == "pressed" && !e.fields.empty() && e.fields[0] == button.id;
+            });
+            if (pressed == events.end()) {
+                result_.Failures.push_back(named + "does not press it" +
+                                           "\n  the program's menu record last said:" + record_->Recent());
+                continue;
+            }
+            result_.Pressed.push_back(watch_.TitleOf(dialog) + ": \"" + button.name + "\" at " + key->second +
+                                      (pressed->fields.size() > 1 ? ": " + pressed->fields[1] : ""));
+        }
     }
 
     const XvfbServer &server_;
@@ -1085,6 +1287,8 @@ private:
     std::set<std::string> checkedDialogs_;
     // The program wrote a "keys" line since the item being followed was chosen.
     bool sawKeys_ = false;
+    // The last "page" line since then: the page a dialog of several pages shows.
+    std::optional<Event> lastPage_;
     Window main_ = 0;
     std::string mainTitle_;
     std::vector<Item> bar_;
@@ -1130,6 +1334,64 @@ std::vector<std::string> CheckDropDowns(const XvfbServer &server, const MenuSwee
     return failures;
 }
 
+MenuSweepResult CheckWindows(const XvfbServer &server, const MenuSweepProgram &program,
+                             const std::vector<DropDownProbe> &windows) {
+    MenuSweepResult result;
+    Sweeper sweeper(server, program, result);
+    if (!sweeper.Begin())
+        return result;
+    for (const DropDownProbe &probe : windows)
+        sweeper.CheckWindow(probe);
+    return result;
+}
+
+std::vector<std::string> PrintPreviewPressFailures(const MenuSweepResult &result,
+                                                   const std::string &description) {
+    // The preview's buttons in the order they are pressed: the mouse tools by their mnemonics (the
+    // selection tool second, and it stays), the others by the keys their tips name.
+    struct PreviewButton {
+        const char *Name, *Key, *ToolAfter;
+    };
+    const char *inspection = "; page inspection tool", *selection = "; page selection tool";
+    const PreviewButton buttons[] = {
+        {"Page Inspection Mouse Tool", "I", inspection},
+        {"Page Selection Mouse Tool", "S", selection},
+        {"Page setup", "Ctrl+Shift+P", selection},
+        {"Print", "Ctrl+P", selection},
+        {"Go to first page", "Home", selection},
+        {"Go back number of pages", "Page_Up", selection},
+        {"Go back one page", "Left", selection},
+        {"Go forward one page", "Right", selection},
+        {"Go forward number of pages", "Page_Down", selection},
+        {"Go to last page", "End", selection},
+        {"Show 1 page at a time", "Ctrl+1", selection},
+        {"Show 2 pages at a time", "Ctrl+2", selection},
+        {"Show 4 pages at a time", "Ctrl+3", selection},
+        {"Show 8 pages at a time", "Ctrl+4", selection},
+        {"Show 16 pages at a time", "Ctrl+5", selection},
+        {"Show 32 pages at a time", "Ctrl+6", selection},
+        {"Show 64 pages at a time", "Ctrl+7", selection},
+    };
+    std::vector<std::string> failures;
+    for (const PreviewButton &b : buttons) {
+        const auto pressed =
+            std::find_if(result.Pressed.begin(), result.Pressed.end(), [&](const std::string &p) {
+                return p.find(" - Print Preview") != std::string::npos &&
+                       p.find(std::string(": \"") + b.Name) != std::string::npos &&
+                       p.find(std::string("\" at ") + b.Key + ": ") != std::string::npos;
+            });
+        const std::string tool = b.ToolAfter;
+        if (pressed == result.Pressed.end())
+            failures.push_back(description + ": the print preview's \"" + b.Name + "\" was not pressed by " +
+                               b.Key);
+        else if (pressed->size() < tool.size() ||
+                 pressed->compare(pressed->size() - tool.size(), tool.size(), tool))
+            failures.push_back(description + ": the print preview's \"" + b.Name + "\" at " + b.Key +
+                               " left the wrong tool: " + *pressed);
+    }
+    return failures;
+}
+
 std::vector<std::string> MenuSweepResult::NotChosen(const std::vector<std::string> &recorded) const {
     // A chosen item is its menu path, then the title of what it opened in brackets ("File > Open...
     // (\"Select a File\")").
@@ -1164,7 +1426,8 @@ std::string MenuSweepResult::Account(const std::string &description) const {
     return description + ": " + std::to_string(Chosen.size()) + " items chosen in " + std::to_string(Starts) +
            " starts:\n" + lines(Chosen) + "grayed, left:\n" + lines(Grayed) + "no longer in their menus:\n" +
            lines(Unreached) + "dialogs whose buttons were reached by Tab and checked for a key:\n" +
-           lines(Tabbed);
+           lines(Tabbed) + "buttons pressed by their own keys, and what the window then showed:\n" +
+           lines(Pressed) + "inputs that no access key reaches (Tab does):\n" + lines(InputsWithoutAKey);
 }
 
 } // namespace x11test

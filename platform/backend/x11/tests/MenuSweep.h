@@ -13,9 +13,16 @@
 // Before a dialog an item opens is closed, the first time a dialog of its title opens, Tab goes
 // round its controls: every enabled button it shows (OK, Cancel, a field's "...", a list's row
 // buttons) must be reached by Tab and have a key, its mnemonic, Enter or Escape (the default and
-// cancel buttons), or Alt+Down in the field whose "..." it is. The program tells what the dialog
-// holds and where each Tab went in its record ("keys" and "focus" lines of the window framework);
-// a window without them is only closed.
+// cancel buttons), a key of its own (a toolbar-like window's: Ctrl+P for Print), or Alt+Down in
+// the field whose "..." it is. The program tells what the dialog holds and where each Tab went in
+// its record ("keys" and "focus" lines of the window framework); a window without them is only
+// closed. Each button with a key of its own (the print preview's) is then pressed by that key:
+// the window must say that the key pressed that button, and what the press opens closes with
+// Escape. Every input a dialog shows must be reached by Tab too; those no access key reaches are
+// listed. A dialog of several pages (it names the page it shows in a "page" line) is taken to
+// each further page by Ctrl+Tab, as a user goes through them, and Tab goes round each. The
+// dialogs a start shows before the main window are checked too, once each, on a start of their
+// own (Tab leaves the focus where the answer does not expect it).
 //
 // An item fails when the program shows a fatal error for it (a message box whose caption says
 // "Fatal Error") or leaves a fatal-error report, when the program ends for it (File > Exit must end
@@ -66,6 +73,13 @@ struct MenuSweepResult {
     std::vector<std::string> Unreached;
     // The titles of the dialogs whose buttons were checked.
     std::vector<std::string> Tabbed;
+    // The buttons with keys of their own pressed by those keys, each as "WINDOW: "NAME" at KEY:
+    // STATE", the state being what the window said it showed after the press.
+    std::vector<std::string> Pressed;
+    // The inputs of the dialogs that Tab reaches but no access key does (no letter of their label
+    // marked), each as "ITEM: "DIALOG": the input labelled "LABEL" "; listed, not failed: many
+    // labels are still to be given keys.
+    std::vector<std::string> InputsWithoutAKey;
     // One line a failing item: its path, the program and what went wrong.
     std::vector<std::string> Failures;
     // How often the program was started.
@@ -106,6 +120,18 @@ struct DropDownProbe {
 // failing drop-down, naming the program, the drop-down and the key.
 std::vector<std::string> CheckDropDowns(const XvfbServer &server, const MenuSweepProgram &program,
                                         const std::vector<DropDownProbe> &dropDowns);
+
+// The window each probe's keys open from the main window (its last step a "window TITLE"), each
+// on a fresh start, checked as the sweep checks a dialog an item opens: Tab round it, and each
+// button with a key of its own pressed by that key. A window the menus reach only in a state the
+// sweep does not start in (the editor's print preview wants a chosen object) is checked so.
+MenuSweepResult CheckWindows(const XvfbServer &server, const MenuSweepProgram &program,
+                             const std::vector<DropDownProbe> &windows);
+
+// What of the framework's print preview the result did not press by its keys: one line a button
+// of the preview that no press of its key reached, or whose press left the wrong mouse tool.
+std::vector<std::string> PrintPreviewPressFailures(const MenuSweepResult &result,
+                                                   const std::string &description);
 
 // A folder of a sweep's own in the temporary folder ($TMPDIR), removed with what it holds.
 class SweepFolder {
