@@ -177,7 +177,10 @@ function(sondrel_tests NAME)
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+        # A program given a longer limit holds the long tests (the menu sweeps, the checkout's
+        # build): a parallel ctest without timings of its own starts them first, so none of them
+        # begins last and runs alone at the end.
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT})
 endfunction()
 
 # Copies shipped data files beside the programs of a suite folder at build time.
