@@ -412,9 +412,11 @@ void Dravik_CaseModifierActionImp_ChangeWeather::FindValuesOutsideLimits(
     static const KV_String temperature("Temperature"), humidity("Humidity"), pressure("Pressure");
     const Dravik_PageLimitsFinder action = finder.Below(key);
     action.Number(temperature, Temperature, Dravik_GetMinAtmosphericTemperature(),
-                  Dravik_GetMaxAtmosphericTemperature());
-    action.Number(humidity, Humidity, Dravik_GetMinAtmosphericHumidity(), Dravik_GetMaxAtmosphericHumidity());
-    action.Number(pressure, Pressure, Dravik_GetMinAtmosphericPressure(), Dravik_GetMaxAtmosphericPressure());
+                  Dravik_GetMaxAtmosphericTemperature(), Dravik_ShownUnit::Of("Temperature"));
+    action.Number(humidity, Humidity, Dravik_GetMinAtmosphericHumidity(), Dravik_GetMaxAtmosphericHumidity(),
+                  Dravik_ShownUnit::Of("Humidity"));
+    action.Number(pressure, Pressure, Dravik_GetMinAtmosphericPressure(), Dravik_GetMaxAtmosphericPressure(),
+                  Dravik_ShownUnit::Of("Pressure"));
 }
 
 void Dravik_CaseModifierActionImp_ChangeWeather::Modify(Dravik_Case &aCase) const {

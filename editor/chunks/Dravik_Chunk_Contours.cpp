@@ -111,7 +111,7 @@ const KV_FieldList<Dravik_Chunk_Contours> &Dravik_Chunk_Contours::GetFieldList()
             static const KV_String levels("ContourLevels");
             for (int32_t i = 0; i < c.ContourLevels.GetLength(); ++i)
                 finder.Element(levels, i).Number(KV_String(), c.ContourLevels[i], Dravik_GetMinContourLevel(),
-                                                 Dravik_GetMaxContourLevel());
+                                                 Dravik_GetMaxContourLevel(), Dravik_ShownUnit::Fixed("dB"));
         });
         l.Add("ContourCoordinateSystem", &Contours::ContourCoordinateSystem,
               KVGIS_FieldKind_CoordinateSystem_CurrentOptions, KVGIS_CoordinateSystemInputToken(),

@@ -43,7 +43,7 @@ void Dravik_FindImpedanceOutsideLimits(const KV_String &key, const Dravik_Impeda
                                        const Dravik_PageLimitsFinder &finder) {
     static const KV_String magnitude(MagnitudeKey);
     finder.Below(key).Number(magnitude, value.GetMagnitude(), Dravik_GetMinImpedance(),
-                             Dravik_GetMaxImpedance());
+                             Dravik_GetMaxImpedance(), Dravik_ShownUnit::Of("Impedance"));
 }
 
 KV_String Dravik_ImpedanceValue::GetSynthesizedOneLineDescription() const {
