@@ -142,9 +142,9 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
         {"a point 40,000 m up", "<float name='Height' value='1.524'/>",
          "<float name='Height' value='40000'/>",
          "The field \"Height\" of the point of interest \"FARM\" holds the value 131233.595800525 ft, "
-         "outside "
-         "the limits of its page: the value must be between -100000 and 100000 ft.",
+         "outside the limits of its page: the value must be between -100000 and 100000 ft.",
          ""},
+        // runcase writes its messages in UTF-8, where the degree sign is two bytes.
         {"a declination of 200 degrees", "<float name='MagneticDeclination' value='-2'/>",
          "<float name='MagneticDeclination' value='200'/>",
          "The field \"MagneticDeclination\" of the case holds the value 200\xC2\xB0"
@@ -158,8 +158,8 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
         {"a profile point 99,999 m up", "<text name='Altitude' value='457.20000000000005 AGL'/>",
          "<text name='Altitude' value='99999 AGL'/>",
          "The field \"Segments/3/Altitude\" of the flight profile \"FX16DEP\" holds the value "
-         "328080.708661417 "
-         "ft, outside the limits of its page: the value must be between -100000 and 100000 ft.",
+         "328080.708661417 ft, outside the limits of its page: the value must be between -100000 and 100000 "
+         "ft.",
          ""},
         // Drawn point by point by the track's own check, the turn took gigabytes before the run
         // was refused; it is named before any geometry is built.
