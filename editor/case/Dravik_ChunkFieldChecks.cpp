@@ -107,11 +107,11 @@ double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowe
 }
 
 void Dravik_PageLimitsFinder::Point(const KV_String &key, const KV_Point<double> &point, double lowest,
-                                    double highest) const {
+                                    double highest, const Dravik_ShownUnit &unit) const {
     static const KV_String x("X"), y("Y");
     const Dravik_PageLimitsFinder coordinates = Below(key);
-    coordinates.Number(x, point.x, lowest, highest);
-    coordinates.Number(y, point.y, lowest, highest);
+    coordinates.Number(x, point.x, lowest, highest, unit);
+    coordinates.Number(y, point.y, lowest, highest, unit);
 }
 
 void Dravik_PageLimitsFinder::CoordinateSystem(const KV_String &key,
@@ -139,14 +139,14 @@ void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitu
     const double lowest = Dravik_GetMinHeightOrAltitude(), highest = Dravik_GetMaxHeightOrAltitude();
     const double value = altitude.GetMagnitude();
     if (ReportsEvery || !(value >= lowest && value <= highest)) {
-        Report({KeyOf(key), value, lowest, highest, std::nullopt});
+        Report({KeyOf(key), value, lowest, highest, std::nullopt, Dravik_ShownUnit::Length()});
         return;
     }
     if (!SiteElevation || altitude.GetReference() != Dravik_AltitudeReference_AGL)
         return;
     const double aboveSeaLevel = value + *SiteElevation;
     if (!(aboveSeaLevel >= lowest && aboveSeaLevel <= highest))
-        Report({KeyOf(key), value, lowest, highest, aboveSeaLevel});
+        Report({KeyOf(key), value, lowest, highest, aboveSeaLevel, Dravik_ShownUnit::Length()});
 }
 
 KV_String Dravik_PageLimitsFinder::KeyOf(const KV_String &key) const {

@@ -51,6 +51,20 @@ double Dravik_CheckImportedValue(const KV_String &field, double value, double lo
     return value;
 }
 
+// The unit a number is shown in on its page: a quantity of the case's units settings
+// ("ShortDistance", shown converted into the unit the case chooses for it), else the fixed unit
+// Units the page names beside it ("dB"); neither for a count. A field's declaration carries both
+// (KV_FieldInfo's Quantity, and Units, which for a quantity is the stored unit).
+struct Dravik_ShownUnit {
+    KV_String Quantity;
+    KV_String Units;
+    static Dravik_ShownUnit Of(const KV_FieldInfo &info) { return {info.Quantity, info.Units}; }
+    static Dravik_ShownUnit Of(const char *quantity) { return {quantity, KV_String()}; }
+    static Dravik_ShownUnit Fixed(const char *units) { return {KV_String(), units}; }
+    // A height or a length, as the altitude inputs show it.
+    static Dravik_ShownUnit Length() { return Of("ShortDistance"); }
+};
+
 // A number of a chunk whose value lies outside the limits its page enforces; the key names a value
 // of a list by its place ("Segments/3/Distance").
 struct Dravik_FieldOutsideLimits {
@@ -61,6 +75,8 @@ struct Dravik_FieldOutsideLimits {
     // For a height above ground within its page's limits that the models cannot read once it is
     // made a height above sea level: that height (the value plus the site's elevation).
     std::optional<double> AboveSeaLevel;
+    // The unit its page shows the value and the limits in.
+    Dravik_ShownUnit Unit;
 };
 
 // What a walk of a chunk's stored values hands each value its page holds to limits: those outside
@@ -91,12 +107,14 @@ public:
     Dravik_PageLimitsFinder Below(const KV_String &key) const {
         return Dravik_PageLimitsFinder(*this, key, 0);
     }
-    void Number(const KV_String &key, double value, double lowest, double highest) const {
+    void Number(const KV_String &key, double value, double lowest, double highest,
+                const Dravik_ShownUnit &unit = Dravik_ShownUnit()) const {
         if (ReportsEvery || !(value >= lowest && value <= highest))
-            Report({KeyOf(key), value, lowest, highest, std::nullopt});
+            Report({KeyOf(key), value, lowest, highest, std::nullopt, unit});
     }
     // Each coordinate held to the same limits ("Center/X").
-    void Point(const KV_String &key, const KV_Point<double> &point, double lowest, double highest) const;
+    void Point(const KV_String &key, const KV_Point<double> &point, double lowest, double highest,
+               const Dravik_ShownUnit &unit = Dravik_ShownUnit()) const;
     // Each number of a coordinate system's options that its input holds to limits, below key: of
     // every system's options, or of the token's own system only, as the token is stored.
     void CoordinateSystem(const KV_String &key, const KVGIS_CoordinateSystemInputToken &token,

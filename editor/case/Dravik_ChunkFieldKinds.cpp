@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,17 +79,49 @@ const KV_FieldInfo *Dravik_FindFieldInfo(const Dravik_Chunk &chunk, const KV_Str
     return info;
 }
 
+namespace {
+// The category a quantity is shown in: the case's, else the program's; null for no quantity.
+const KVPU_PhysicalUnitsCategory *ShownUnits(Dravik_Case *aCase, const KV_String &quantity) {
+    if (quantity.IsEmpty())
+        return nullptr;
+    if (const Dravik_Chunk_Metrics *metrics = aCase ? Dravik_GetMetrics(*aCase) : nullptr)
+        if (const KVPU_PhysicalUnitsCategory *units = metrics->FindUnits(quantity))
+            return units;
+    return Dravik_FindDefaultUnits(quantity);
+}
+
+// The number in the unit shown, and the unit's name (empty for none).
+std::pair<double, KV_String> Shown(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored) {
+    if (const KVPU_PhysicalUnitsCategory *units = ShownUnits(aCase, unit.Quantity))
+        return {units->BaseToDefault(stored), units->GetDefaultUnitsName()};
+    return {stored, unit.Units};
+}
+
+// A degree sign follows its number directly ("400\xB0", "90\xB0 east of magnetic north").
+KV_String WithUnit(const KV_String &number, const KV_String &units) {
+    if (units.IsEmpty())
+        return number;
+    return number + (units[0] == '\xB0' ? "" : " ") + units;
+}
+} // namespace
+
+KV_String Dravik_NumberWithUnit(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored) {
+    const auto [number, units] = Shown(aCase, unit, stored);
+    return WithUnit(Dravik_NumberText(number), units);
+}
+
+KV_String Dravik_LimitsText(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double lowest, double highest) {
+    const auto [low, units] = Shown(aCase, unit, lowest);
+    return "the value must be between " + Dravik_NumberText(low) + " and " +
+           Dravik_NumberWithUnit(aCase, unit, highest);
+}
+
 std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
                                                    double stored) {
     const KV_FieldInfo *info = Dravik_FindFieldInfo(chunk, key);
-    Dravik_Case *aCase = chunk.GetContainingCase();
-    const Dravik_Chunk_Metrics *metrics =
-        info && !info->Quantity.IsEmpty() && aCase ? Dravik_GetMetrics(*aCase) : nullptr;
-    const KVPU_PhysicalUnitsCategory *units = metrics ? metrics->FindUnits(info->Quantity) : nullptr;
-    if (!units)
+    if (!info || info->Quantity.IsEmpty())
         return std::nullopt;
-    // Exactly, as the page's input shows it (60.96 m, not the unit's rounded 61 m).
-    return Dravik_NumberText(units->BaseToDefault(stored)) + " " + units->GetDefaultUnitsName();
+    return Dravik_NumberWithUnit(chunk.GetContainingCase(), Dravik_ShownUnit::Of(*info), stored);
 }
 
 namespace {
@@ -124,23 +157,24 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
                         : KV_Format("the {$1}", type->GetLowerCaseName());
             }
             found = true;
+            Dravik_Case *aCase = chunk.GetContainingCase();
+            const auto shown = [&](double value) { return Dravik_NumberWithUnit(aCase, field.Unit, value); };
             if (field.AboveSeaLevel)
                 generator.AddError(
-                    KV_Format(
-                        "The field \"{$1}\" of {$2} holds the height {$3} m above ground, which over "
-                        "the site's elevation is {$4} m above sea level, beyond the heights the models "
-                        "read: a height above sea level must be between {$5} and {$6} m.  Correct it on "
-                        "the page before running the case.",
-                        field.Key, object, Dravik_NumberText(field.Value),
-                        Dravik_NumberText(*field.AboveSeaLevel), Dravik_NumberText(field.Lowest),
-                        Dravik_NumberText(field.Highest)),
+                    KV_Format("The field \"{$1}\" of {$2} holds the height {$3} above ground, which over "
+                              "the site's elevation is {$4} above sea level, beyond the heights the models "
+                              "read: a height above sea level must be between {$5} and {$6}.  Correct it "
+                              "on the page before running the case.",
+                              field.Key, object, shown(field.Value), shown(*field.AboveSeaLevel),
+                              Dravik_NumberText(Shown(aCase, field.Unit, field.Lowest).first),
+                              shown(field.Highest)),
                     chunk.GetInstanceId());
             else
                 generator.AddError(
                     KV_Format("The field \"{$1}\" of {$2} holds the value {$3}, outside the limits "
                               "of its page: {$4}.  Correct it on the page before running the case.",
-                              field.Key, object, Dravik_NumberText(field.Value),
-                              Dravik_LimitsText(field.Lowest, field.Highest)),
+                              field.Key, object, shown(field.Value),
+                              Dravik_LimitsText(aCase, field.Unit, field.Lowest, field.Highest)),
                     chunk.GetInstanceId());
             // Its go-to link opens the page at the field.
             generator.SetFieldKeyOfLastMessage(field.Key);

@@ -48,6 +48,14 @@ std::vector<const KV_FieldInfo *> Dravik_DeclaredFields(const Dravik_Chunk &chun
 std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
                                                    double stored);
 
+// A number as its page shows it, with the name of its unit: a quantity's in the unit the case
+// chooses for it (the program's default without a case or its settings), exactly, as the page's
+// input shows it ("200 ft", "60.96 m", not the unit's rounded "61 m"); in its fixed unit ("85 dB");
+// bare without a unit. An unknown quantity shows the number in its stored unit, when it has one.
+KV_String Dravik_NumberWithUnit(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored);
+// "the value must be between <lowest> and <highest> <unit>", the limits as the page shows them.
+KV_String Dravik_LimitsText(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double lowest, double highest);
+
 // The case check's errors for the chunk's number fields outside their page's limits, each naming
 // the object, the field, the value and the limits; true when it found any. A case file may hold
 // such a value, which is read as stored so that the user can correct it on its page; no run starts
@@ -83,9 +91,10 @@ void Dravik_FindFieldsOutsideLimits(const KV_FieldList<R> &list, const R &record
         else if (!info.Bounded)
             continue;
         else if (const auto *d = dynamic_cast<const KV_TypedField<R, double> *>(&field))
-            finder.Number(info.Key, d->Get(record), info.Lowest, info.Highest);
+            finder.Number(info.Key, d->Get(record), info.Lowest, info.Highest, Dravik_ShownUnit::Of(info));
         else if (const auto *n = dynamic_cast<const KV_TypedField<R, int32_t> *>(&field))
-            finder.Number(info.Key, static_cast<double>(n->Get(record)), info.Lowest, info.Highest);
+            finder.Number(info.Key, static_cast<double>(n->Get(record)), info.Lowest, info.Highest,
+                          Dravik_ShownUnit::Of(info));
     }
 }
 
@@ -130,23 +139,25 @@ public:
                         finder.Altitude(info.Key, Value<Dravik_Altitude>(limited, *record));
                         break;
                     case LimitedKind::Number:
-                        finder.Number(info.Key, Value<double>(limited, *record), info.Lowest, info.Highest);
+                        finder.Number(info.Key, Value<double>(limited, *record), info.Lowest, info.Highest,
+                                      Dravik_ShownUnit::Of(info));
                         break;
                     case LimitedKind::Count:
                         finder.Number(info.Key, static_cast<double>(Value<int32_t>(limited, *record)),
-                                      info.Lowest, info.Highest);
+                                      info.Lowest, info.Highest, Dravik_ShownUnit::Of(info));
                         break;
                     case LimitedKind::UnsignedCount:
                         finder.Number(info.Key, static_cast<double>(Value<uint32_t>(limited, *record)),
-                                      info.Lowest, info.Highest);
+                                      info.Lowest, info.Highest, Dravik_ShownUnit::Of(info));
                         break;
                     case LimitedKind::Point:
                         finder.Point(info.Key, Value<KV_Point<double>>(limited, *record), info.Lowest,
-                                     info.Highest);
+                                     info.Highest, Dravik_ShownUnit::Of(info));
                         break;
                     case LimitedKind::WholePoint: {
                         const KV_Point<int32_t> &c = Value<KV_Point<int32_t>>(limited, *record);
-                        finder.Point(info.Key, KV_Point<double>(c.x, c.y), info.Lowest, info.Highest);
+                        finder.Point(info.Key, KV_Point<double>(c.x, c.y), info.Lowest, info.Highest,
+                                     Dravik_ShownUnit::Of(info));
                         break;
                     }
                     }

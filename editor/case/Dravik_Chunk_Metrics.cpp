@@ -296,6 +296,15 @@ const KVPU_PhysicalUnitsCategory *Dravik_Chunk_Metrics::FindUnits(const KV_Strin
     return nullptr;
 }
 
+const KVPU_PhysicalUnitsCategory *Dravik_FindDefaultUnits(const KV_String &quantity) {
+#define DRAVIK_METRICS_FIND_DEFAULT(field)                                                                   \
+    if (quantity == #field)                                                                                  \
+        return &GetDefaultValue_Units_##field();
+    DRAVIK_METRICS_UNITS(DRAVIK_METRICS_FIND_DEFAULT)
+#undef DRAVIK_METRICS_FIND_DEFAULT
+    return nullptr;
+}
+
 KVGIS_CoordinateSystem Dravik_Chunk_Metrics::GetCurrentCoordinateSystem() const {
     if (CoordinateSystemMethod == CoordinateSystemMethod_Manual)
         return CoordinateSystem_Manual_InputToken.GetCorrespondingCoordinateSystem();

@@ -94,6 +94,9 @@ private:
 #define DRAVIK_METRICS_DEFAULT(field) const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_##field();
 DRAVIK_METRICS_UNITS(DRAVIK_METRICS_DEFAULT)
 #undef DRAVIK_METRICS_DEFAULT
+// The program's category of the quantity of that name ("ShortDistance"), or null for another name:
+// the units a page shows without a case.
+const KVPU_PhysicalUnitsCategory *Dravik_FindDefaultUnits(const KV_String &quantity);
 // Long-lat in decimal degrees, latitude first.
 const KVGIS_CoordinateSystemInputToken &GetDefaultValue_CoordinateSystem_Manual_InputToken();
 

@@ -70,11 +70,14 @@ const KV_FieldKind<Periods> &DailyPeriods() {
 
 // The limits of a site field's declaration: none, or lowest to highest.
 struct SiteLimits {
-    SiteLimits(double lowest, double highest) : Bounded(true), Lowest(lowest), Highest(highest) {}
+    SiteLimits(double lowest, double highest, const char *quantity = nullptr, const char *units = nullptr)
+        : Bounded(true), Lowest(lowest), Highest(highest), Quantity(quantity), Units(units) {}
     SiteLimits() = default;
     bool Bounded = false;
     double Lowest = 0.0;
     double Highest = 0.0;
+    const char *Quantity = nullptr;
+    const char *Units = nullptr;
 };
 const SiteLimits NoLimits;
 
@@ -105,6 +108,10 @@ const KV_FieldList<Dravik_Chunk_Site> &Dravik_Chunk_Site::GetFieldList() {
         const auto limit = [](KV_Field<Site> &field, const SiteLimits &limits) {
             if (limits.Bounded)
                 Dravik_HoldToPageLimits(field, limits.Lowest, limits.Highest);
+            if (limits.Quantity)
+                field.Quantity(limits.Quantity);
+            if (limits.Units)
+                field.Units(limits.Units);
         };
 #define DRAVIK_SITE_FIELD(type, field, value, kind, label, limits)                                           \
     limit(l.Add(                                                                                             \

@@ -13,7 +13,8 @@
 // X(type, field, default, kind, label, limits): every field of the site in declaration, file and
 // hash order. The kind names how the field is stored and hashed; strings are hashed with their
 // lengths. The label is the page's, its access key marked; the limits (SiteLimits(lowest, highest),
-// or NoLimits) are those the page's input takes and the case check holds a stored value to.
+// or NoLimits) are those the page's input takes and the case check holds a stored value to, with
+// the quantity or the fixed unit the page shows the value in.
 #define DRAVIK_SITE_FIELDS(X)                                                                                \
     X(KV_String, CaseName, "(one-line title of this case)", String, "Case &Name", NoLimits)                  \
     X(KV_String, CaseAbstract, "(summary of what this case represents)", String, "Case A&bstract", NoLimits) \
@@ -28,7 +29,7 @@
     X(KV_Point<double>, ReferencePointLocation, (KV_Point<double>(-90.0, 40.0)), Location,                   \
       "Reference Point Lat/Lon&g", NoLimits)                                                                 \
     X(double, ReferencePointElevation, 0.0, Double, "Reference Point Ele&vation",                            \
-      SiteLimits(Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()))                          \
+      SiteLimits(Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude(), "ShortDistance"))         \
     X(double, AverageFlyingDaysPerMonth, 30.0, Double, "Fl&ying Days per Month",                             \
       SiteLimits(Dravik_GetMinAverageFlyingDaysPerMonth(), Dravik_GetMaxAverageFlyingDaysPerMonth()))        \
     X(int32_t, AnnualOperatingDays, 365, Int32, "&Annual Operating Days",                                    \
@@ -36,7 +37,7 @@
     X(NumDailyPeriodsType, NumDailyPeriods, NumDailyPeriods_2, DailyPeriods(), "N&umber of Daily Periods",   \
       NoLimits)                                                                                              \
     X(double, MagneticDeclination, 0.0, Double, "Magnetic &Declination",                                     \
-      SiteLimits(Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination()))                    \
+      SiteLimits(Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination(), nullptr, "\xB0"))   \
     X(bool, ShowOrvatNonHelicopterAttackAndYawAngles, false, Bool, "Attack/Yaw Angles", NoLimits)            \
     X(bool, ShowField_FlightTrack_Heading, true, Bool, "Fields", NoLimits)                                   \
     X(bool, ShowField_FlightProfile_ClimbAngle, true, Bool, "Fields", NoLimits)                              \

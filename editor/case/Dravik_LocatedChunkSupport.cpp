@@ -80,7 +80,8 @@ const KV_FieldList<Dravik_PadChunk> &Dravik_PadChunk::GetFieldList() {
                                             &Dravik_PadPlace::Elevation_Manual, KV_FieldKind_Double, 0.0,
                                             KV_FieldChecksum_UndoAndFull)
                                     .Label("Ele&vation")
-                                    .Units("m"),
+                                    .Units("m")
+                                    .Quantity("ShortDistance"),
                                 Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
     });
     return list;

@@ -257,9 +257,9 @@ void Dravik_FindPathOutsideLimits(const KV_String &key, const Dravik_Path &path,
         const Dravik_PathSegment &segment = path.GetSegment(i);
         const Dravik_PageLimitsFinder element = finder.Element(key, i);
         element.Number(AngleKey(), segment.GetAngleToRight(), Dravik_GetMinTrackSegmentAngle(),
-                       Dravik_GetMaxTrackSegmentAngle());
+                       Dravik_GetMaxTrackSegmentAngle(), Dravik_ShownUnit::Of("Angle"));
         element.Number(DistanceKey(), segment.GetDistance(), Dravik_GetMinTrackSegmentDistance(),
-                       Dravik_GetMaxTrackSegmentDistance());
+                       Dravik_GetMaxTrackSegmentDistance(), Dravik_ShownUnit::Of("LongDistance"));
     }
 }
 

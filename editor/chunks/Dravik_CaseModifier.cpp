@@ -419,7 +419,7 @@ void Dravik_CaseModifierActionImp_ChangeWeather::FindValuesOutsideLimits(
           {humidity, Humidity, "ManualHumidity"},
           {pressure, Pressure, "ManualPressure"}}) {
         const KV_FieldInfo &declared = Dravik_DeclarationOf<Dravik_Chunk_Weather>(field);
-        action.Number(name, value, declared.Lowest, declared.Highest);
+        action.Number(name, value, declared.Lowest, declared.Highest, Dravik_ShownUnit::Of(declared));
     }
 }
 

@@ -58,12 +58,14 @@ const KV_FieldList<Dravik_Chunk_Arc> &Dravik_Chunk_Arc::GetFieldList() {
         Dravik_HoldToPageLimits(l.Add("Angle", &Dravik_Chunk_Arc::Angle, KV_FieldKind_Double,
                                       Dravik_DefaultArcAngle, KV_FieldChecksum_UndoAndFull)
                                     .Label("Arc Span &Angle")
-                                    .Units("deg"),
+                                    .Units("deg")
+                                    .Quantity("Angle"),
                                 Dravik_GetMinArcAngle(), Dravik_GetMaxArcAngle());
         Dravik_HoldToPageLimits(l.Add("Radius", &Dravik_Chunk_Arc::Radius, KV_FieldKind_Double,
                                       Dravik_DefaultArcRadius, KV_FieldChecksum_UndoAndFull)
                                     .Label("Radius")
-                                    .Units("m"),
+                                    .Units("m")
+                                    .Quantity("LongDistance"),
                                 Dravik_GetMinArcRadius(), Dravik_GetMaxArcRadius());
     });
     return list;

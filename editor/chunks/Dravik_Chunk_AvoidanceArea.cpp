@@ -55,7 +55,8 @@ const KV_FieldList<Dravik_Chunk_AvoidanceArea> &Dravik_Chunk_AvoidanceArea::GetF
         Dravik_HoldToPageLimits(
             l.Add("Radius", &Area::Radius, KV_FieldKind_Double, DefaultRadius, KV_FieldChecksum_UndoAndFull)
                 .Label("Radius")
-                .Units("m"),
+                .Units("m")
+                .Quantity("LongDistance"),
             Dravik_GetMinAvoidanceAreaRadius(), Dravik_GetMaxAvoidanceAreaRadius());
         l.Add("Ceiling", &Area::Ceiling, Dravik_FieldKind_Altitude, DefaultCeiling,
               KV_FieldChecksum_UndoAndFull)

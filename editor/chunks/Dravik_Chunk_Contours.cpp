@@ -114,7 +114,8 @@ const KV_FieldList<Dravik_Chunk_Contours> &Dravik_Chunk_Contours::GetFieldList()
             [&levels](const Contours &c, const Dravik_PageLimitsFinder &finder) {
                 for (int32_t i = 0; i < c.ContourLevels.GetLength(); ++i)
                     finder.Element(levels.Key, i)
-                        .Number(KV_String(), c.ContourLevels[i], levels.Lowest, levels.Highest);
+                        .Number(KV_String(), c.ContourLevels[i], levels.Lowest, levels.Highest,
+                                Dravik_ShownUnit::Of(levels));
             });
         l.Add("ContourCoordinateSystem", &Contours::ContourCoordinateSystem,
               KVGIS_FieldKind_CoordinateSystem_CurrentOptions, KVGIS_CoordinateSystemInputToken(),

@@ -133,17 +133,20 @@ const KV_FieldList<Dravik_Chunk_FlightProfile> &Dravik_Chunk_FlightProfile::GetF
         Dravik_HoldToPageLimits(l.Add("Displacement_Takeoff", &Profile::Displacement_Takeoff,
                                       KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
                                     .Label("&Displacement")
-                                    .Units("m"),
+                                    .Units("m")
+                                    .Quantity("ShortDistance"),
                                 Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
         Dravik_HoldToPageLimits(l.Add("Displacement_Landing", &Profile::Displacement_Landing,
                                       KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
                                     .Label("&Displacement")
-                                    .Units("m"),
+                                    .Units("m")
+                                    .Quantity("ShortDistance"),
                                 Dravik_GetMinDisplacement(), Dravik_GetMaxDisplacement());
         Dravik_HoldToPageLimits(l.Add("RunupDuration", &Profile::RunupDuration, KV_FieldKind_Double, 0.0,
                                       KV_FieldChecksum_UndoAndFull)
                                     .Label("Runup")
-                                    .Units("s"),
+                                    .Units("s")
+                                    .Quantity("ElapsedTime"),
                                 Dravik_GetMinFlightProfileRunupDuration(),
                                 Dravik_GetMaxFlightProfileRunupDuration());
         // Stored with the fields the aircraft's profile class keeps, so after the aircraft.

@@ -179,7 +179,9 @@ const KV_FieldList<Dravik_Chunk_FlightTrack> &Dravik_Chunk_FlightTrack::GetField
             .AlsoStores("PreviousSecondaryDestinationRunwayOrPadName");
         Dravik_HoldToPageLimits(l.Add("InitialPadHeading", &Track::InitialPadHeading, KV_FieldKind_Double,
                                       0.0, KV_FieldChecksum_UndoAndFull)
-                                    .Label("Initial Hea&ding"),
+                                    .Label("Initial Hea&ding")
+                                    .Units("deg")
+                                    .Quantity("Heading"),
                                 Dravik_GetMinHeading(), Dravik_GetMaxHeading())
             .SavedInStage(1);
         l.Add("Segments", &Track::Path, FieldKind_Path, Dravik_Path(), KV_FieldChecksum_UndoAndFull)

@@ -69,19 +69,24 @@ Dravik_Chunk_FlightTrackEditingOptions::GetFieldList() {
         const double shortest = Dravik_GetMinTrackExtensionDistance();
         const double longest = Dravik_GetMaxTrackExtensionDistance();
         Dravik_HoldToPageLimits(
-            l.Add("Radius", &Options::Radius, KV_FieldKind_Double, 1524.0, KV_FieldChecksum_Full).Units("m"),
+            l.Add("Radius", &Options::Radius, KV_FieldKind_Double, 1524.0, KV_FieldChecksum_Full)
+                .Units("m")
+                .Quantity("LongDistance"),
             shortest, longest);
         Dravik_HoldToPageLimits(l.Add("Straight_Distance", &Options::Straight_Distance, KV_FieldKind_Double,
                                       3048.0, KV_FieldChecksum_Full)
-                                    .Units("m"),
+                                    .Units("m")
+                                    .Quantity("LongDistance"),
                                 shortest, longest);
         Dravik_HoldToPageLimits(
             l.Add("Turn_Angle", &Options::Turn_Angle, KV_FieldKind_Double, 90.0, KV_FieldChecksum_Full)
-                .Units("deg"),
+                .Units("deg")
+                .Quantity("Angle"),
             -Dravik_GetMaxTrackExtensionTurnAngle(), Dravik_GetMaxTrackExtensionTurnAngle());
         Dravik_HoldToPageLimits(
             l.Add("TurnTo_Heading", &Options::TurnTo_Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_Full)
-                .Units("deg"),
+                .Units("deg")
+                .Quantity("Heading"),
             Dravik_GetMinHeading(), Dravik_GetMaxHeading());
     });
     return list;

@@ -133,12 +133,15 @@ const KV_FieldList<Dravik_Chunk_Grid> &Dravik_Chunk_Grid::GetFieldList() {
         // case check before anything is sized by them.
         Dravik_HoldToPageLimits(l.Add("CenterLocation", &Grid::CenterLocation, Dravik_FieldKind_Point,
                                       KV_Point<double>(0.0, 0.0), KV_FieldChecksum_UndoAndFull)
-                                    .Label("L&ocation of Center"),
+                                    .Label("L&ocation of Center")
+                                    .Units("m")
+                                    .Quantity("LongDistance"),
                                 Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation());
         Dravik_HoldToPageLimits(l.Add("Spacing", &Grid::Spacing, Dravik_FieldKind_Point,
                                       KV_Point<double>(304.8, 304.8), KV_FieldChecksum_UndoAndFull)
                                     .Label("Point &Spacing")
-                                    .Units("m"),
+                                    .Units("m")
+                                    .Quantity("ShortDistance"),
                                 Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing());
         Dravik_HoldToPageLimits(l.Add("NumPoints", &Grid::NumPoints, KV_FieldKind_IntegerPoint,
                                       KV_Point<int32_t>(101, 101), KV_FieldChecksum_UndoAndFull)

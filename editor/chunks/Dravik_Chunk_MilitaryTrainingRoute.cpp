@@ -207,13 +207,16 @@ const KV_FieldList<Segment> &Segment::GetFieldList() {
             .Label("Coordinates");
         l.Add("TurnRadius", &Segment::TurnRadius, PointNumber, 0.0, hashed)
             .Label("Turn Radius")
+            .Quantity("LongDistance")
             .Limits(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius(),
                     Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius());
         l.Add("LeftWidth", &Segment::LeftWidth, PointNumber, DefaultWidth, hashed)
             .Label("Left Width")
+            .Quantity("LongDistance")
             .Limits(minWidth, maxWidth);
         l.Add("RightWidth", &Segment::RightWidth, PointNumber, DefaultWidth, hashed)
             .Label("Right Width")
+            .Quantity("LongDistance")
             .Limits(minWidth, maxWidth);
         l.Add("WidthVariation", &Segment::WidthVariation, variation,
               Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant, hashed)

@@ -61,7 +61,8 @@ const KV_FieldList<Dravik_Chunk_PointOfInterest> &Dravik_Chunk_PointOfInterest::
         Dravik_HoldToPageLimits(l.Add("Height", &Point::Height, KV_FieldKind_Double,
                                       Dravik_DefaultPointHeight, KV_FieldChecksum_UndoAndFull)
                                     .Label("Height")
-                                    .Units("m"),
+                                    .Units("m")
+                                    .Quantity("ShortDistance"),
                                 Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
         const double leastReduction = Dravik_GetMinNoiseReduction(),
                      mostReduction = Dravik_GetMaxNoiseReduction();

@@ -106,7 +106,8 @@ const KV_FieldList<Dravik_Chunk_StaticProfile> &Dravik_Chunk_StaticProfile::GetF
         Dravik_HoldToPageLimits(
             l.Add("Heading", &Profile::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
                 .Label("Heading")
-                .Units("\xB0 mag"),
+                .Units("\xB0 mag")
+                .Quantity("Heading"),
             Dravik_GetMinHeading(), Dravik_GetMaxHeading());
         // Each default follows the aircraft and the names before it.
         l.Add(

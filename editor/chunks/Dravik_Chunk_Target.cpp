@@ -42,7 +42,8 @@ const KV_FieldList<Dravik_Chunk_Target> &Dravik_Chunk_Target::GetFieldList() {
         Dravik_HoldToPageLimits(l.Add("Height", &Dravik_Chunk_Target::Height, KV_FieldKind_Double,
                                       Dravik_DefaultPointHeight, KV_FieldChecksum_UndoAndFull)
                                     .Label("Height")
-                                    .Units("m"),
+                                    .Units("m")
+                                    .Quantity("ShortDistance"),
                                 Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
     });
     return list;

@@ -107,15 +107,18 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
         Dravik_HoldToPageLimits(l.Add("Airspeed", &Profile::Airspeed, KV_FieldKind_Double,
                                       DefaultAirspeedKnots, KV_FieldChecksum_UndoAndFull)
                                     .Label("Airspeed")
-                                    .Units("kts"),
+                                    .Units("kts")
+                                    .Quantity("Airspeed"),
                                 Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed());
         Dravik_HoldToPageLimits(l.Add("StandoffDistance", &Profile::StandoffDistance, KV_FieldKind_Double,
                                       0.0, KV_FieldChecksum_UndoAndFull)
-                                    .Units("m"),
+                                    .Units("m")
+                                    .Quantity("LongDistance"),
                                 Dravik_GetMinRivvelStandoffDistance(), Dravik_GetMaxRivvelStandoffDistance());
         Dravik_HoldToPageLimits(l.Add("AirTime", &Profile::AirTime, KV_FieldKind_Double,
                                       DefaultAirTimeSeconds, KV_FieldChecksum_UndoAndFull)
-                                    .Units("s"),
+                                    .Units("s")
+                                    .Quantity("ElapsedTime"),
                                 Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime());
         l.Add(
              "AltitudeBands", &Profile::AltitudeBands,

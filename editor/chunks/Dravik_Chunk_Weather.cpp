@@ -55,22 +55,24 @@ struct Quantity {
     const char *ManualKey;
     const char *MonthlyKey;
     double Lowest, Highest;
+    // The case's units quantity the page shows it in.
+    const char *Shown;
     // The monthly key as the case check's finder names a month by it, made once.
     KV_String MonthlyList = MonthlyKey;
 };
 const Quantity &Temperature() {
     static const Quantity q{"ManualTemperature", "MonthlyTemperatures", Dravik_GetMinAtmosphericTemperature(),
-                            Dravik_GetMaxAtmosphericTemperature()};
+                            Dravik_GetMaxAtmosphericTemperature(), "Temperature"};
     return q;
 }
 const Quantity &Humidity() {
     static const Quantity q{"ManualHumidity", "MonthlyHumidities", Dravik_GetMinAtmosphericHumidity(),
-                            Dravik_GetMaxAtmosphericHumidity()};
+                            Dravik_GetMaxAtmosphericHumidity(), "Humidity"};
     return q;
 }
 const Quantity &Pressure() {
     static const Quantity q{"ManualPressure", "MonthlyPressures", Dravik_GetMinAtmosphericPressure(),
-                            Dravik_GetMaxAtmosphericPressure()};
+                            Dravik_GetMaxAtmosphericPressure(), "Pressure"};
     return q;
 }
 
@@ -93,7 +95,8 @@ void FindMonthsOutsideLimits(const Quantity &q, const KV_Array<double> &months,
     // A month is named by its place ("MonthlyTemperatures/3") only when it is reported.
     static const KV_String month;
     for (int32_t m = 0; m < months.GetLength(); ++m)
-        finder.Element(q.MonthlyList, m).Number(month, months[m], q.Lowest, q.Highest);
+        finder.Element(q.MonthlyList, m)
+            .Number(month, months[m], q.Lowest, q.Highest, Dravik_ShownUnit::Of(q.Shown));
 }
 } // namespace
 
@@ -129,19 +132,22 @@ const KV_FieldList<Dravik_Chunk_Weather> &Dravik_Chunk_Weather::GetFieldList() {
             l.Add(
                  Temperature().ManualKey, &Weather::ManualTemperature, KV_FieldKind_Double,
                  [](const Weather &) { return Dravik_GetDefaultTemperature(); }, KV_FieldChecksum_UndoAndFull)
-                .Label("Temperature"),
+                .Label("Temperature")
+                .Quantity(Temperature().Shown),
             Temperature().Lowest, Temperature().Highest);
         Dravik_HoldToPageLimits(l.Add(
                                      Humidity().ManualKey, &Weather::ManualHumidity, KV_FieldKind_Double,
                                      [](const Weather &) { return Dravik_GetDefaultHumidity(); },
                                      KV_FieldChecksum_UndoAndFull)
-                                    .Label("Relative Humidity"),
+                                    .Label("Relative Humidity")
+                                    .Quantity(Humidity().Shown),
                                 Humidity().Lowest, Humidity().Highest);
         Dravik_HoldToPageLimits(l.Add(
                                      Pressure().ManualKey, &Weather::ManualPressure, KV_FieldKind_Double,
                                      [](const Weather &) { return Dravik_GetDefaultPressure(); },
                                      KV_FieldChecksum_UndoAndFull)
-                                    .Label("Atmospheric Pressure"),
+                                    .Label("Atmospheric Pressure")
+                                    .Quantity(Pressure().Shown),
                                 Pressure().Lowest, Pressure().Highest);
         // The three monthly tables are one field: the checksums take them month by month, each
         // month's temperature, humidity and pressure together, while each is stored under its key.

@@ -50,7 +50,8 @@ void Dravik_FindImpedanceOutsideLimits(const KV_String &key, const Dravik_Impeda
 void Dravik_FindImpedanceOutsideLimits(const KV_String &key, const Dravik_ImpedanceValue &value,
                                        const KV_FieldInfo &field, const Dravik_PageLimitsFinder &finder) {
     static const KV_String magnitude(MagnitudeKey);
-    finder.Below(key).Number(magnitude, value.GetMagnitude(), field.Lowest, field.Highest);
+    finder.Below(key).Number(magnitude, value.GetMagnitude(), field.Lowest, field.Highest,
+                             Dravik_ShownUnit::Of("Impedance"));
 }
 
 KV_String Dravik_ImpedanceValue::GetSynthesizedOneLineDescription() const {

@@ -20,7 +20,8 @@ const KV_FieldList<Dravik_NavAidFigureChunk> &Dravik_NavAidFigureChunk::GetField
         Dravik_HoldToPageLimits(
             l.Add("Heading", &Figure::Heading, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
                 .Label("Hea&ding")
-                .Units("deg"),
+                .Units("deg")
+                .Quantity("Heading"),
             Dravik_GetMinHeading(), Dravik_GetMaxHeading());
     });
     return list;

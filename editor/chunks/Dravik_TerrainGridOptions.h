@@ -41,7 +41,8 @@ void Dravik_AddTerrainGridOptionFields(KV_FieldList<Chunk> &l, Dravik_TerrainGri
                                         KV_FieldKind_Double, defaults.GridSpacing_Manual,
                                         KV_FieldChecksum_UndoAndFull)
                                 .Label("Grid Point &Spacing")
-                                .Units("m"),
+                                .Units("m")
+                                .Quantity("ShortDistance"),
                             Dravik_GetMinGridSpacing(), Dravik_GetMaxGridSpacing());
     l.AddNested("GridAreaMethod", options, &Options::GridAreaMethod,
                 Dravik_FieldKind_Choice<Options::GridAreaMethodType, Options::GridAreaMethod_SameAsNoiseGrid,
@@ -51,12 +52,16 @@ void Dravik_AddTerrainGridOptionFields(KV_FieldList<Chunk> &l, Dravik_TerrainGri
     Dravik_HoldToPageLimits(l.AddNested("GridArea_Manual_CenterLocation", options,
                                         &Options::GridArea_Manual_CenterLocation, Dravik_FieldKind_Point,
                                         defaults.GridArea_Manual_CenterLocation, KV_FieldChecksum_UndoAndFull)
-                                .Label("Location of Grid Center"),
+                                .Label("Location of Grid Center")
+                                .Units("m")
+                                .Quantity("LongDistance"),
                             Dravik_GetMinGridCenterLocation(), Dravik_GetMaxGridCenterLocation());
     Dravik_HoldToPageLimits(l.AddNested("GridArea_Manual_Extent", options, &Options::GridArea_Manual_Extent,
                                         Dravik_FieldKind_Point, defaults.GridArea_Manual_Extent,
                                         KV_FieldChecksum_UndoAndFull)
-                                .Label("Grid Size"),
+                                .Label("Grid Size")
+                                .Units("m")
+                                .Quantity("LongDistance"),
                             Dravik_GetMinGridExtent(), Dravik_GetMaxGridExtent());
     l.AddNested("MapDisplayMode", options, &Options::MapDisplayMode,
                 Dravik_FieldKind_Choice<Options::MapDisplayModeType, Options::MapDisplayMode_DataSources,

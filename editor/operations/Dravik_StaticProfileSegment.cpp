@@ -193,23 +193,27 @@ void Dravik_FindStaticProfileSegmentsOutsideLimits(const KV_String &key,
         const struct {
             const char *Field;
             double Value, Lowest, Highest;
+            // The case's units quantity the page shows it in, if any.
+            const char *Quantity = nullptr;
         } values[] = {
             {"OrvatPowerSetting", s.GetOrvatPowerSetting(), Dravik_GetMinOrvatPowerLevel(),
              Dravik_GetMaxOrvatPowerLevel()},
-            {"Speed", s.GetSpeed(), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()},
-            {"NacelleAngle", s.GetNacelleAngle(), Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()},
+            {"Speed", s.GetSpeed(), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed(), "Airspeed"},
+            {"NacelleAngle", s.GetNacelleAngle(), Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle(),
+             "Angle"},
             {"ThrustVectorAngle", s.GetThrustVectorAngle(), Dravik_GetMinThrustVectorAngle(),
-             Dravik_GetMaxThrustVectorAngle()},
+             Dravik_GetMaxThrustVectorAngle(), "Angle"},
             {"NumOperations_Day", s.GetNumOperations_Day(), minOps, maxOps},
             {"NumOperations_Evening", s.GetNumOperations_Evening(), minOps, maxOps},
             {"NumOperations_Night", s.GetNumOperations_Night(), minOps, maxOps},
-            {"Duration", s.GetDuration(), Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()},
+            {"Duration", s.GetDuration(), Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime(), "ElapsedTime"},
             {"NumEngines", static_cast<double>(s.GetNumEngines()),
              static_cast<double>(Dravik_GetMinNumEngines()), static_cast<double>(Dravik_GetMaxNumEngines())},
         };
         const Dravik_PageLimitsFinder element = finder.Element(key, i);
         for (const auto &v : values)
-            element.Number(v.Field, v.Value, v.Lowest, v.Highest);
+            element.Number(v.Field, v.Value, v.Lowest, v.Highest,
+                           v.Quantity ? Dravik_ShownUnit::Of(v.Quantity) : Dravik_ShownUnit());
         Dravik_FindPowerOutsideLimits("Power", s.GetNoisefilePowerSetting(), element);
     }
 }

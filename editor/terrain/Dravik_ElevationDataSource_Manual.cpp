@@ -118,7 +118,7 @@ void Dravik_ElevationDataSourceImp_Manual::FindValuesOutsideLimits(
     for (size_t i = 0; i < PointTable.size(); ++i)
         source.Element(table, static_cast<int32_t>(i))
             .Number(elevation, PointTable[i].Elevation, Dravik_GetMinHeightOrAltitude(),
-                    Dravik_GetMaxHeightOrAltitude());
+                    Dravik_GetMaxHeightOrAltitude(), Dravik_ShownUnit::Length());
 }
 
 void Dravik_ElevationDataSourceImp_Manual::DisplayEditDialogBox() {

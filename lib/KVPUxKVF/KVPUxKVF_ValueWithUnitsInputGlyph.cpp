@@ -34,6 +34,8 @@ void KVPUxKVF_ValueWithUnitsInputGlyph::FinishConstruction(double lowest, double
         flags |= KVF_FloatInput_VerticallyStretchable;
     NumberInput = new KVF_FloatInputGlyph(Units.FromBase(Value), numSignificantDigits, Units.FromBase(lowest),
                                           Units.FromBase(highest), flags);
+    // The refusal of a number beyond the limits names them in the unit shown.
+    NumberInput->SetUnitName(Units.GetName());
     AddToEnd(NumberInput);
     if (!(style & Style_NoUnitsLabel))
         AddToEnd(new KVF_InlineStoredLabelGlyph("  " + Units.GetName(), 0));

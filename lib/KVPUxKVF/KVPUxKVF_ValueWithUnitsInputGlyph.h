@@ -3,7 +3,8 @@
 // followed by the unit's name. The program gives and takes the value in base units; the field
 // shows it converted. An untouched control gives back exactly the value it was given, so showing a
 // value never changes it; once any notification has passed through the row, the value is the
-// number shown converted back to base units. The number field itself enforces the limits.
+// number shown converted back to base units. The number field itself enforces the limits, and its
+// refusal names them in the unit shown.
 
 #include "KVF_RowGlyph.h"
 #include "KVPU_PhysicalUnits.h"

@@ -254,6 +254,15 @@ BOOL ReleaseCapture();
 BOOL IsWindowEnabled(HWND hWnd);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 SHORT GetAsyncKeyState(int vKey);
+// When the user last gave input: dwTime is the display clock (GetTickCount's, the virtual clock
+// under the headless display) at the last key, button, wheel or pointer event the display
+// delivered, whatever window it went to. Fails with ERROR_INVALID_PARAMETER unless cbSize is
+// sizeof(LASTINPUTINFO).
+typedef struct tagLASTINPUTINFO {
+    UINT cbSize;
+    DWORD dwTime;
+} LASTINPUTINFO, *PLASTINPUTINFO;
+BOOL GetLastInputInfo(PLASTINPUTINFO plii);
 
 // ---- Menus (w32u_menus.cpp) ----
 

@@ -119,12 +119,17 @@ void QueueMouse(State &s, const MouseTarget &t, UINT clientMessage, POINT p, WPA
     Queue(s, *t.window, im);
 }
 
+// Under the lock: a key or mouse event came from the user now.
+void NoteUserInput(State &s) {
+    s.lastInputTime = s.lastUserInput = TheBackend().Now();
+}
+
 class Sink final : public EventSink {
 public:
     void PointerMoved(POINT p) override {
         State &s = S();
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.lastInputTime = TheBackend().Now();
+        NoteUserInput(s);
         const POINT before = CursorPosition();
         if (before.x == p.x && before.y == p.y)
             return; // the pointer did not move
@@ -145,7 +150,7 @@ public:
         {
             State &s = S();
             std::lock_guard<std::mutex> lock(s.mutex);
-            s.lastInputTime = TheBackend().Now();
+            NoteUserInput(s);
             MoveCursorTo(p);
             if (down)
                 s.physicalKeys[kKey[b]] |= 0x80;
@@ -199,7 +204,7 @@ public:
     void WheelTurned(int delta, POINT p) override {
         State &s = S();
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.lastInputTime = TheBackend().Now();
+        NoteUserInput(s);
         MoveCursorTo(p);
         ThreadQueue *q = ForegroundQueue(s);
         Window *w = q ? Find(s, q->focus ? q->focus : q->active, false) : nullptr;
@@ -215,7 +220,7 @@ public:
     void KeyChanged(UINT vk, bool down, unsigned char character) override {
         State &s = S();
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.lastInputTime = TheBackend().Now();
+        NoteUserInput(s);
         vk &= 0xFF;
         const bool wasDown = Down(s.physicalKeys, vk);
         if (down) {
@@ -394,6 +399,15 @@ SHORT GetKeyState(int nVirtKey) {
     std::lock_guard<std::mutex> lock(s.mutex);
     const BYTE b = QueueOfThisThread(s).keys[nVirtKey & 0xFF];
     return SHORT((b & 0x80 ? 0xFF80 : 0) | (b & 1));
+}
+
+BOOL GetLastInputInfo(PLASTINPUTINFO plii) {
+    if (!plii || plii->cbSize != sizeof(LASTINPUTINFO))
+        return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    State &s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    plii->dwTime = DWORD(s.lastUserInput); // the tick count wraps as GetTickCount's does
+    return TRUE;
 }
 
 SHORT GetAsyncKeyState(int vKey) {

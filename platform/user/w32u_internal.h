@@ -167,6 +167,7 @@ struct State {
 
     KeyState physicalKeys{};       // the keyboard as it is now
     ULONGLONG lastInputTime = 0;   // the display clock at the last input event
+    ULONGLONG lastUserInput = 0;   // the display clock at the last key or mouse event, for GetLastInputInfo
     ULONGLONG idleLimit = 3600000; // virtual time without input after which GetMessage gives up
     bool displayOpen = false;
     // The last button press, for double clicks.

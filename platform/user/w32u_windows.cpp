@@ -574,7 +574,7 @@ void W32SI_ResetUserState() {
         ResetClipboard(s);
         s.physicalKeys = {};
         s.lastClickWindow = nullptr;
-        s.lastInputTime = TheBackend().Now();
+        s.lastInputTime = s.lastUserInput = TheBackend().Now();
     }
     W32SI_ClearMessageBoxAnswers();
     W32SI_ClearMessageBoxRecords();

@@ -369,8 +369,8 @@ TEST(RunCaseChecks, AListValueBeyondItsPageIsNamedByTheCheckAndNothingRuns) {
              months[0] = 150;
              weather->SetMonthlyTemperatures(months);
          },
-         "The field \"MonthlyTemperatures/1\" of the weather holds the value 150, outside the limits of its "
-         "page"},
+         "The field \"MonthlyTemperatures/1\" of the weather holds the value 302 F, outside the limits of "
+         "its page"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);

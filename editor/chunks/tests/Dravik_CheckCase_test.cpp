@@ -551,18 +551,20 @@ TEST(CheckCase, AGridTheModelInputsCannotCarryIsAnError) {
          {0, spacing},
          {101, 101},
          Dravik_NoiseModelId_Tessam,
-         "The field \"Spacing/X\" of the grid holds the value 0, outside the limits of its page: the value "
-         "must be between 3.048 and 15240."},
+         "The field \"Spacing/X\" of the grid holds the value 0 ft, outside the limits of its page: the "
+         "value must be between 10 and 50000 ft."},
         {"a spacing of 1e-300",
          {spacing, 1e-300},
          {101, 101},
          Dravik_NoiseModelId_Tessam,
-         "The field \"Spacing/Y\" of the grid holds the value 1e-300, outside the limits of its page"},
+         "The field \"Spacing/Y\" of the grid holds the value 3.28083989501312e-300 ft, outside the limits "
+         "of "
+         "its page"},
         {"a spacing of -304.8",
          {-304.8, spacing},
          {101, 101},
          Dravik_NoiseModelId_Tessam,
-         "The field \"Spacing/X\" of the grid holds the value -304.8, outside the limits of its page"},
+         "The field \"Spacing/X\" of the grid holds the value -1000 ft, outside the limits of its page"},
         {"more points than any model takes",
          {3.048, 3.048},
          {5001, 5000},
@@ -640,9 +642,9 @@ TEST(CheckCase, AHeightAboveGroundTheModelsCannotReadAboveSeaLevelIsNamed) {
         ASSERT_EQ(named.size(), 1u);
         EXPECT_EQ(
             named[0].rfind("0 The field \"Floor\" of the military operations area \"HIGH\" holds the height "
-                           "30470 m above ground, which over the site's elevation is 30500.48 m above sea "
-                           "level, beyond the heights the models read: a height above sea level must be "
-                           "between -30480 and 30480 m.",
+                           "99967.1916010499 ft above ground, which over the site's elevation is "
+                           "100067.19160105 ft above sea level, beyond the heights the models read: a height "
+                           "above sea level must be between -100000 and 100000 ft.",
                            0),
             0u)
             << named[0];

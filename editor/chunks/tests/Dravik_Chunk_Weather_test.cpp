@@ -138,8 +138,8 @@ TEST(Weather, AMethodOutsideTheListIsRefusedAFrozenMonthOpensNamedByTheCheck) {
         texts += std::string(it.Value().Description.GetCharPtr()) + "\n";
     for (int m = 1; m <= 6; ++m)
         EXPECT_NE(texts.find("The field \"MonthlyTemperatures/" + std::to_string(m) +
-                             "\" of the weather holds the value -400, outside the limits of its page: "
-                             "the value must be between -72 and 100."),
+                             "\" of the weather holds the value -688 F, outside the limits of its page: "
+                             "the value must be between -97.6 and 212 F."),
                   std::string::npos)
             << texts;
     EXPECT_EQ(texts.find("MonthlyTemperatures/7"), std::string::npos) << texts;

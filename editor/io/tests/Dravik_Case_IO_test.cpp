@@ -21,6 +21,7 @@
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_NavAid.h"
@@ -1569,7 +1570,9 @@ void ExpectEachValueNamedByTheCheck(const KV_RegistryFolder &example, const std:
 // Each number beyond its page's limits, written in both forms, is read as stored: the case opens,
 // the value is written back as it was, and the case check names it as an error with the object
 // and the limits. c.Field is what a refusal said ("The field \"X\" holds the value 5, which it
-// cannot take: the value must be ..."), of which the check says the same of the object.
+// cannot take: the value must be ..."), of which the check names the same field of the object; the
+// check shows the value and the limits in the units the page shows (FieldLimitUnits pins them), the
+// refusal in the stored ones, so only the words up to the value are compared.
 void ExpectEachValueKeptAndNamedByTheCheck(const KV_RegistryFolder &example,
                                            const std::vector<ExampleDamage> &cases, const fs::path &scratch) {
     std::vector<ExampleDamage> checked = cases;
@@ -1578,9 +1581,9 @@ void ExpectEachValueKeptAndNamedByTheCheck(const KV_RegistryFolder &example,
         ASSERT_FALSE(field.empty()) << c.Name;
         c.Field.replace(0, field.size() + std::string("The field \"\"").size(),
                         "The field \"" + field + "\" of " + c.Where);
-        const std::string cannot = ", which it cannot take";
-        if (c.Field.find(cannot) != std::string::npos)
-            c.Field.replace(c.Field.find(cannot), cannot.size(), ", outside the limits of its page");
+        const std::string value = " holds the value ";
+        if (c.Field.find(value) != std::string::npos)
+            c.Field.resize(c.Field.find(value) + value.size());
     }
     ExpectEachValueNamedByTheCheck(example, checked, scratch);
 }
@@ -1696,8 +1699,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "RW09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1000); },
-         "The field \"Width\" of the runway \"RW09\" holds the value 1000, outside the limits of its page: "
-         "the value must be between 0.3048 and 304.4952.",
+         "The field \"Width\" of the runway \"RW09\" holds the value 3280.83989501312 ft, outside the limits "
+         "of its page: the value must be between 1 and 999 ft.",
          "the runway \"RW09\""},
         // The shared field list printed this one in the short number form, "1E8".
         {"a runway 100000 km wide",
@@ -1705,39 +1708,41 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "RW09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1e8); },
-         "The field \"Width\" of the runway \"RW09\" holds the value 100000000, outside the limits of its "
-         "page",
+         "The field \"Width\" of the runway \"RW09\" holds the value 328083989.501312 ft, outside the limits "
+         "of its page",
          "the runway \"RW09\""},
         {"a track turn of 5000 degrees",
          "FlightTracks",
          "DEP09",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Angle", 5000); },
-         "The field \"Segments/2/Angle\" of the flight track \"DEP09\" holds the value 5000, outside the "
-         "limits of its page: the value must be between -3600 and 3600.",
+         "The field \"Segments/2/Angle\" of the flight track \"DEP09\" holds the value 5000\xB0, outside the "
+         "limits of its page: the value must be between -3600 and 3600\xB0.",
          "the flight track \"DEP09\""},
         {"a track turn of radius 0",
          "FlightTracks",
          "DEP09",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", 0); },
-         "The field \"Segments/2/Distance\" of the flight track \"DEP09\" holds the value 0, outside the "
-         "limits of its page: the value must be between 0.3048 and 3048000.",
+         "The field \"Segments/2/Distance\" of the flight track \"DEP09\" holds the value 0 NM, outside "
+         "the limits of its page: the value must be between 0.000164578833693305 and 1645.78833693305 NM.",
          "the flight track \"DEP09\""},
         {"a straight track segment of -10 m",
          "FlightTracks",
          "ARR09",
          {"Segments", "1"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -10); },
-         "The field \"Segments/1/Distance\" of the flight track \"ARR09\" holds the value -10",
+         "The field \"Segments/1/Distance\" of the flight track \"ARR09\" holds the value "
+         "-0.00539956803455724 NM,",
          "the flight track \"ARR09\""},
         {"a pad heading of 400 degrees",
          "FlightTracks",
          "ARR09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "InitialPadHeading", 400); },
-         "The field \"InitialPadHeading\" of the flight track \"ARR09\" holds the value 400, outside the "
-         "limits of its page: the value must be between -360 and 360.",
+         "The field \"InitialPadHeading\" of the flight track \"ARR09\" holds the value 400\xB0 east of "
+         "magnetic north, outside the limits of its page: the value must be between -360 and 360\xB0 east "
+         "of magnetic north.",
          "the flight track \"ARR09\""},
         {"a profile point at 5000 knots",
          "FlightProfiles",
@@ -1767,8 +1772,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "MOA FX16",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 0); },
-         "The field \"Airspeed\" of the airspace profile \"MOA FX16\" holds the value 0, outside the limits "
-         "of its page: the value must be between 1 and 9999999.",
+         "The field \"Airspeed\" of the airspace profile \"MOA FX16\" holds the value 0 kts, outside the "
+         "limits of its page: the value must be between 1 and 9999999 kts.",
          "the airspace profile \"MOA FX16\""},
         {"an airspace profile flown for -90 s",
          "AirspaceProfiles",
@@ -1782,7 +1787,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "MTR CX130",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "StandoffDistance", -1); },
-         "The field \"StandoffDistance\" of the airspace profile \"MTR CX130\" holds the value -1",
+         "The field \"StandoffDistance\" of the airspace profile \"MTR CX130\" holds the value "
+         "-0.000539956803455724 NM,",
          "the airspace profile \"MTR CX130\""},
         {"a training-route turn of radius 1e6 m",
          "MilitaryTrainingRoutes",
@@ -1790,7 +1796,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "TurnRadius", 1e6); },
          "The field \"Segments/2/TurnRadius\" of the military training route \"SOUTH MTR\" holds the value "
-         "1000000, outside the limits of its page: the value must be between 0 and 30480.",
+         "539.956803455724 NM, outside the limits of its page: the value must be between 0 and "
+         "16.4578833693305 NM.",
          "the military training route \"SOUTH MTR\""},
         {"a training route of negative width",
          "MilitaryTrainingRoutes",
@@ -1798,7 +1805,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          {"Segments", "3"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "LeftWidth", -914.4); },
          "The field \"Segments/3/LeftWidth\" of the military training route \"SOUTH MTR\" holds the value "
-         "-914.4",
+         "-0.493736501079914 NM,",
          "the military training route \"SOUTH MTR\""},
     };
     ExpectEachValueNamedByTheCheck(ExampleCaseFolder(), kept, Folder);
@@ -3195,8 +3202,30 @@ bool IsReadByNothingOfThisVersion(const SweptItem &swept) {
     });
 }
 
-// The limits a check message gives a field beyond its page, read from "... the value must be between
-// <lowest> and <highest>."; nothing where the message is of another kind or names another field.
+// A number the check shows in the unit named after it, in the stored unit: the unit is found among
+// the program's categories (a name two categories share, "ft", converts alike in both); a number
+// without a unit, or in a fixed unit, is shown as stored.
+double AsStored(double shown, const std::string &unit) {
+#define DRAVIK_QUANTITY_NAME(field) #field,
+    static const char *const quantities[] = {DRAVIK_METRICS_UNITS(DRAVIK_QUANTITY_NAME)};
+#undef DRAVIK_QUANTITY_NAME
+    for (const char *quantity : quantities)
+        if (const KVPU_PhysicalUnitsCategory *category = Dravik_FindDefaultUnits(quantity))
+            for (auto it = category->GetStandardUnitsList(); it.IsValid(); it.Increment())
+                if (std::string(it.Value().GetName().GetCharPtr()) == unit) {
+                    // The 15 digits shown come back within a hair of the limit; the limits are
+                    // written with fewer digits, which 12 recover exactly.
+                    std::ostringstream rounded;
+                    rounded.precision(12);
+                    rounded << it.Value().ToBase(shown);
+                    return std::stod(rounded.str());
+                }
+    return shown;
+}
+
+// The limits a check message gives a field beyond its page, as stored, read from "... the value must
+// be between <lowest> and <highest> <unit>."; nothing where the message is of another kind or names
+// another field.
 std::optional<std::pair<double, double>> LimitsNamed(const std::string &message, const std::string &key) {
     const std::string between = ", outside the limits of its page: the value must be between ";
     const size_t at = message.find(between);
@@ -3206,7 +3235,15 @@ std::optional<std::pair<double, double>> LimitsNamed(const std::string &message,
     const size_t andAt = rest.find(" and ");
     if (andAt == std::string::npos)
         return std::nullopt;
-    return std::pair{std::stod(rest.substr(0, andAt)), std::stod(rest.substr(andAt + 5))};
+    size_t read = 0;
+    const double highest = std::stod(rest.substr(andAt + 5), &read);
+    std::string unit = rest.substr(andAt + 5 + read);
+    unit = unit.substr(0, unit.find(".  "));
+    if (!unit.empty() && unit.back() == '.')
+        unit.pop_back();
+    if (!unit.empty() && unit[0] == ' ')
+        unit.erase(0, 1);
+    return std::pair{AsStored(std::stod(rest.substr(0, andAt)), unit), AsStored(highest, unit)};
 }
 
 // The value a huge number showed to be held to limits, set just beyond the highest, to the highest

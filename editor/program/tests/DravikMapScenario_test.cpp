@@ -437,8 +437,9 @@ TEST(DravikMapScenario, AStaticProfileHeadingBeyondItsPageOpensAndIsNamedByTheCh
     const std::string saved = suite.Read("CheckedCaseReader.*", {{"DRAVIK_SESSION_CASE", file}});
     EXPECT_NE(saved.find("heading 725\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("error The field \"Heading\" of the static profile \"TX38RUN90\" holds the value "
-                         "725, outside the limits of its page: the value must be between -360 and 360.  "
-                         "Correct it on the page before running the case.\n"),
+                         "725\xB0 east of magnetic north, outside the limits of its page: the value must be "
+                         "between -360 and 360\xB0 east of magnetic north.  Correct it on the page before "
+                         "running the case.\n"),
               std::string::npos)
         << saved;
 }

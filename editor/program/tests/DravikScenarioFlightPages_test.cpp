@@ -416,12 +416,14 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNa
     } cases[] = {
         {"turn radius of 0.125 m", DepartureSegment(scenario, false, "0.125"),
          "<float name='Distance' value='0.125'/>", Open::NamedByTheCheck,
-         "The field \"Segments/2/Distance\" of the flight track \"DEP18\" holds the value 0.125, "
-         "outside the limits of its page: the value must be between 0.3048 and 3048000."},
+         "The field \"Segments/2/Distance\" of the flight track \"DEP18\" holds the value "
+         "6.74946004319654e-05 NM, outside the limits of its page: the value must be between "
+         "0.000164578833693305 and 1645.78833693305 NM."},
         {"segment of 50,000 km", DepartureSegment(scenario, true, "50000000"),
          "<float name='Distance' value='50000000'/>", Open::NamedByTheCheck,
-         "The field \"Segments/3/Distance\" of the flight track \"DEP18\" holds the value 50000000, "
-         "outside the limits of its page: the value must be between 0.3048 and 3048000."},
+         "The field \"Segments/3/Distance\" of the flight track \"DEP18\" holds the value 26997.8401727862 "
+         "NM, outside the limits of its page: the value must be between 0.000164578833693305 and "
+         "1645.78833693305 NM."},
         {"profile point 100,000 km along",
          inDeparture(scenario, "<float name='Distance' value='1852'/>",
                      "<float name='Distance' value='100000000'/>"),
@@ -437,8 +439,9 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNa
          inDeparture(scenario, "<text name='Altitude' value='304.80000000000001 AGL'/>",
                      "<text name='Altitude' value='99999 AGL'/>"),
          "<text name='Altitude' value='99999 AGL'/>", Open::NamedByTheCheck,
-         "The field \"Segments/2/Altitude\" of the flight profile \"DEPPROF\" holds the value 99999, "
-         "outside the limits of its page: the value must be between -30480 and 30480."},
+         "The field \"Segments/2/Altitude\" of the flight profile \"DEPPROF\" holds the value "
+         "328080.708661417 ft, outside the limits of its page: the value must be between -100000 and 100000 "
+         "ft."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);

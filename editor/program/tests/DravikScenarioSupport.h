@@ -233,13 +233,15 @@ inline DeclinedOpen OpenDeclined(const SuiteCopy &suite, const std::string &dama
 // The text of the XML form with its character entities resolved, so a message it holds compares
 // with the program's text.
 inline std::string WithEntitiesResolved(std::string xml) {
-    for (const auto &[entity, character] : std::vector<std::pair<std::string, std::string>>{{"&#34;", "\""},
-                                                                                            {"&quot;", "\""},
-                                                                                            {"&#39;", "'"},
-                                                                                            {"&apos;", "'"},
-                                                                                            {"&lt;", "<"},
-                                                                                            {"&gt;", ">"},
-                                                                                            {"&amp;", "&"}})
+    for (const auto &[entity, character] :
+         std::vector<std::pair<std::string, std::string>>{{"&#34;", "\""},
+                                                          {"&quot;", "\""},
+                                                          {"&#39;", "'"},
+                                                          {"&apos;", "'"},
+                                                          {"&lt;", "<"},
+                                                          {"&gt;", ">"},
+                                                          {"&amp;", "&"},
+                                                          {"&#176;", "\xB0"}})
         for (size_t at = xml.find(entity); at != std::string::npos; at = xml.find(entity, at + 1))
             xml.replace(at, entity.size(), character);
     return xml;

@@ -217,7 +217,7 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
          [](Dravik_Case &c) {
              Dravik_GetImpedance(c)->SetDefaultImpedance(Dravik_ImpedanceValue(0.5, "Mud"));
          },
-         true, "DefaultImpedance/Magnitude", "0.5"},
+         true, "DefaultImpedance/Magnitude", "0.5 kPa-s/m^2"},
         {"a ground cover beyond the impedance input",
          [](Dravik_Case &c) {
              KV_List<Dravik_ImpedanceValue> library;
@@ -225,17 +225,17 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
              library.AddToTail(Dravik_ImpedanceValue(1e9, "Steel"));
              Dravik_GetImpedance(c)->SetGroundCoverLibrary(library);
          },
-         true, "GroundCoverLibrary/2/Magnitude", "1000000000"},
+         true, "GroundCoverLibrary/2/Magnitude", "1000000000 kPa-s/m^2"},
         {"a grid centre beyond the page's",
          [](Dravik_Case &c) {
              Dravik_GetImpedance(c)->SetGridArea_Manual_CenterLocation({0, -3e38});
          },
-         true, "GridArea_Manual_CenterLocation/Y", "-3e+38"},
+         true, "GridArea_Manual_CenterLocation/Y", "-1.61987041036717e+35 NM"},
         {"a grid extent of 1 m",
          [](Dravik_Case &c) {
              Dravik_GetElevation(c)->SetGridArea_Manual_Extent({1, 1000});
          },
-         false, "GridArea_Manual_Extent/X", "1"},
+         false, "GridArea_Manual_Extent/X", "0.000539956803455724 NM"},
         {"a manual elevation beyond any height",
          [](Dravik_Case &c) {
              auto *manual = new Dravik_ElevationDataSourceImp_Manual;
@@ -244,7 +244,8 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
              list.AddSource(Dravik_ElevationDataSource(manual));
              Dravik_GetElevation(c)->SetElevationDataSourceList(list);
          },
-         false, "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Elevation", "40000"},
+         false, "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Elevation",
+         "131233.595800525 ft"},
         {"a manual impedance set below any ground's",
          [](Dravik_Case &c) {
              auto *manual = new Dravik_ImpedanceDataSourceImp_Manual;
@@ -254,7 +255,7 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
              list.AddSource(Dravik_ImpedanceDataSource(manual));
              Dravik_GetImpedance(c)->SetImpedanceDataSourceList(list);
          },
-         true, "ImpedanceDataSourceList/ImpedanceDataSources/1/Impedance/Magnitude", "0.5"},
+         true, "ImpedanceDataSourceList/ImpedanceDataSources/1/Impedance/Magnitude", "0.5 kPa-s/m^2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);

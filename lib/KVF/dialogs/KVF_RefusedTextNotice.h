@@ -1,7 +1,15 @@
 #pragma once
 // The notice of text the program could not take: a letter typed, or another program's clipboard
 // text, holding a character that Windows-1252 lacks is dropped by the display back end, and the
-// user is told so in a notice naming the character, once the program is idle again (not from
-// inside the wait for input). The application installs it at start.
+// user is told so in a notice naming the character. A notice is modal and takes the keys typed
+// while it is open, so it opens only once the user has paused: no key or mouse input for
+// KVF_RefusedTextNoticePause. Until then the keys typed after the refused letter go on into the
+// field they were typed in, and every refusal of that burst joins the one notice, each named once.
+// The application installs it at start.
+
+#include <cstdint>
+
+// How long the user's input must have rested before the notice opens, in milliseconds.
+inline constexpr uint32_t KVF_RefusedTextNoticePause = 1000;
 
 void KVF_InstallRefusedTextNotice();

@@ -417,6 +417,10 @@ public:
 
         void Build(Layout &layout) override {
             Control *control = Bound.Attach(KindOf.Make());
+            // A number input names its row's unit in the refusal of a number beyond its limits.
+            if constexpr (requires(Control & c) { c.SetUnitName(KV_String()); })
+                if (!Placing.Unit.IsEmpty())
+                    control->SetUnitName(Placing.Unit);
             if (PlacedByLayout) {
                 Placing.Label = this->Label;
                 layout.AddRow(Placing, control);

@@ -69,6 +69,15 @@ std::vector<KV_String> WidestFloatTexts(int32_t digits, bool noExponent, double 
 }
 
 // "The number ... is too small." or "... too large.", two blanks, and the hint.
+// A limit as a refusal names it, followed by the unit's name when the input has one; a degree sign
+// follows the number directly.
+KV_String WithUnit(const KV_String &limit, const KV_String &unit) {
+    const KV_String name = KV_Strip(unit, Strip_Both, ' ');
+    if (name.IsEmpty())
+        return limit;
+    return limit + (name[0] == '\xB0' ? "" : " ") + name;
+}
+
 KV_String OutOfRangeDescription(const KV_String &number, bool tooSmall, const KV_String &hint) {
     return KV_Format(tooSmall ? "The number {$1} is too small." : "The number {$1} is too large.", number) +
            "  " + hint;
@@ -157,11 +166,14 @@ void KVF_IntegerInputGlyph::Parse(KVF_ParseResultType &result) {
     if (number < MinimumValue || number > MaximumValue) {
         KV_String hint;
         if (MinimumValue == GetMinLimit())
-            hint = KV_Format("Please enter an integer less than or equal to {$1}.", MaximumValue);
+            hint = KV_Format("Please enter an integer less than or equal to {$1}.",
+                             WithUnit(KV_ToString(MaximumValue), UnitName));
         else if (MaximumValue != GetMaxLimit())
-            hint = KV_Format("Please enter an integer between {$1} and {$2}.", MinimumValue, MaximumValue);
+            hint = KV_Format("Please enter an integer between {$1} and {$2}.", MinimumValue,
+                             WithUnit(KV_ToString(MaximumValue), UnitName));
         else
-            hint = KV_Format("Please enter an integer greater than or equal to {$1}.", MinimumValue);
+            hint = KV_Format("Please enter an integer greater than or equal to {$1}.",
+                             WithUnit(KV_ToString(MinimumValue), UnitName));
         Refuse(result, "Integer out of range", OutOfRangeDescription(text, number < MinimumValue, hint),
                text);
         return;
@@ -360,12 +372,14 @@ void KVF_FloatInputGlyph::Parse(KVF_ParseResultType &result) {
     if (tooSmall || tooLarge) {
         KV_String hint;
         if (MinimumValue == GetMinLimit())
-            hint = KV_Format("Please enter a value less than or equal to {$1}.", LimitText(MaximumValue));
+            hint = KV_Format("Please enter a value less than or equal to {$1}.",
+                             WithUnit(LimitText(MaximumValue), UnitName));
         else if (MaximumValue == GetMaxLimit())
-            hint = KV_Format("Please enter a value greater than or equal to {$1}.", LimitText(MinimumValue));
+            hint = KV_Format("Please enter a value greater than or equal to {$1}.",
+                             WithUnit(LimitText(MinimumValue), UnitName));
         else
             hint = KV_Format("Please enter a value between {$1} and {$2}.", LimitText(MinimumValue),
-                             LimitText(MaximumValue));
+                             WithUnit(LimitText(MaximumValue), UnitName));
         Refuse(result, "Number out of range", OutOfRangeDescription(text, tooSmall, hint), text);
         return;
     }

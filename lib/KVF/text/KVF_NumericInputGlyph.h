@@ -33,6 +33,10 @@ public:
     int32_t GetMaximumValue() const { return MaximumValue; }
     static int32_t GetMinLimit();
     static int32_t GetMaxLimit();
+    // The name of the unit the value is in ("dB"), which the refusal of a number beyond the limits
+    // names after them; none by default.
+    void SetUnitName(const KV_String &name) { UnitName = name; }
+    const KV_String &GetUnitName() const { return UnitName; }
 
     void Parse(KVF_ParseResultType &result) override;
 
@@ -40,6 +44,7 @@ private:
     int32_t Value = 0;
     int32_t MinimumValue;
     int32_t MaximumValue;
+    KV_String UnitName;
 };
 
 // Construction flags of the float input.
@@ -81,6 +86,10 @@ public:
     static double GetUndefinedValue();
     static double GetMinLimit();
     static double GetMaxLimit();
+    // The name of the unit the value is shown in ("ft"), which the refusal of a number beyond the
+    // limits names after them; none by default.
+    void SetUnitName(const KV_String &name) { UnitName = name; }
+    const KV_String &GetUnitName() const { return UnitName; }
 
     // The value as this input writes it.
     KV_String FormatValue(double value);
@@ -107,6 +116,7 @@ private:
     KV_StringStream Format;
     bool AllowUndefined = false;
     bool NoExponent = false;
+    KV_String UnitName;
 };
 
 // The digit '0' to '9' with the largest advance in the edit's font on the metric device context;

@@ -291,3 +291,51 @@ TEST_F(Input, AClickActivatesAndToolWindowsAreNeverActivated) {
 }
 
 } // namespace
+
+// GetLastInputInfo answers the display clock at the last key, button, wheel or pointer event,
+// whichever window it reached (a disabled one too); time passing, posted messages and timers are
+// no input. A structure of another size is refused.
+TEST_F(Input, LastInputInfoIsTheClockAtTheLastKeyOrMouseEvent) {
+    const HWND h = Target(0);
+    const auto lastInput = [] {
+        LASTINPUTINFO info{sizeof(LASTINPUTINFO), 0};
+        EXPECT_TRUE(GetLastInputInfo(&info));
+        return info.dwTime;
+    };
+    const struct {
+        const char *What;
+        std::function<void()> Input;
+    } inputs[] = {
+        {"a key", [] { W32SI_TypeKey('A'); }},
+        {"a letter the keyboard lacks", [] { W32SI_TypeText("\xE9"); }},
+        {"a click", [] { W32SI_Click(30, 30, VK_LBUTTON); }},
+        {"the wheel", [] { W32SI_TurnWheel(120); }},
+        {"the pointer moved", [] { W32SI_MovePointer(50, 60); }},
+        {"a key into a disabled window",
+         [h] {
+             EnableWindow(h, FALSE);
+             W32SI_TypeKey('B');
+             EnableWindow(h, TRUE);
+             SetFocus(h);
+         }},
+    };
+    for (const auto &input : inputs) {
+        W32SI_AdvanceVirtualClock(700);
+        const DWORD before = lastInput();
+        input.Input();
+        const DWORD at = W32SI_GetTickCount();
+        EXPECT_EQ(lastInput(), at) << input.What;
+        EXPECT_GE(at - before, 700u) << input.What;
+        PostMessageA(h, WM_NULL, 0, 0);
+        SetTimer(h, 1, 100, nullptr);
+        W32SI_AdvanceVirtualClock(350);
+        KillTimer(h, 1);
+        Pump();
+        EXPECT_EQ(lastInput(), at) << input.What << ": nothing since is input";
+    }
+    LASTINPUTINFO wrong{sizeof(LASTINPUTINFO) + 4, 0};
+    SetLastError(0);
+    EXPECT_FALSE(GetLastInputInfo(&wrong));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(GetLastInputInfo(nullptr));
+}

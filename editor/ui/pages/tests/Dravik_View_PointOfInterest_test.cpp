@@ -14,6 +14,8 @@
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 #include "KVR_Clipboard.h"
 
+#include "KVF_RefusedTextNotice.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagetest;
@@ -205,6 +207,12 @@ TEST(PointOfInterestPage, ANamePastedWithSeveralLinesTakesTheFirstAndSaysSo) {
                            KeepGoing();
                        },
                        Idle(), Idle(),
+                       // The notice waits until the typing has rested.
+                       [] {
+                           W32SI_AdvanceVirtualClock(KVF_RefusedTextNoticePause + 100);
+                           KeepGoing();
+                       },
+                       Idle(),
                        [] {
                            std::string text;
                            for (KVF_SimpleBreakingTextDisplayGlyph *t :

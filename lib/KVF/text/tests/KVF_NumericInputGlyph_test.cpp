@@ -185,6 +185,47 @@ TEST_F(KVF_NumericInputGlyphTest, TypedTextsAgainstParseResults) {
     }
 }
 
+// The refusal of a number beyond the limits names them in the unit the input is in, as its row or
+// its unit label shows it (the blanks around a row's unit text left out; a degree sign right after
+// the number); an input without a unit names bare numbers.
+TEST_F(KVF_NumericInputGlyphTest, ARefusalNamesTheLimitsInTheInputsUnit) {
+    const struct {
+        InputKind Kind;
+        const char *Unit;
+        const char *Text;
+        double Minimum, Maximum;
+        const char *Hint;
+    } cases[] = {
+        {Float, "ft", "200000", -100000, 100000, "Please enter a value between -100000 and 100000 ft."},
+        {Float, "  mm", "7", 0.2, 6, "Please enter a value between 0.2 and 6 mm."},
+        {Float, "\xB0", "400", 1, 360, "Please enter a value between 1 and 360\xB0."},
+        {Float, "kts", "-1", 0, Largest, "Please enter a value greater than or equal to 0 kts."},
+        {Float, "sec", "11", Lowest, 10, "Please enter a value less than or equal to 10 sec."},
+        {Integer, " dB", "120", 0, 99, "Please enter an integer between 0 and 99 dB."},
+        {Float, "", "2", 0, 1, "Please enter a value between 0 and 1."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::unique_ptr<KVF_ValidatedTextEditGlyph> input;
+        if (c.Kind == Integer) {
+            auto *integer =
+                new KVF_IntegerInputGlyph(int32_t(c.Minimum), int32_t(c.Minimum), int32_t(c.Maximum), 5);
+            integer->SetUnitName(c.Unit);
+            input.reset(integer);
+        } else {
+            auto *number = new KVF_FloatInputGlyph(c.Minimum > Lowest ? c.Minimum : c.Maximum, 6, c.Minimum,
+                                                   c.Maximum, 0);
+            number->SetUnitName(c.Unit);
+            input.reset(number);
+        }
+        Type(*input, c.Text);
+        const std::optional<Verdict> verdict = Validate(*input);
+        ASSERT_TRUE(verdict.has_value());
+        const std::string said = verdict->Description;
+        EXPECT_EQ(said.substr(said.find("Please")), c.Hint);
+    }
+}
+
 TEST_F(KVF_NumericInputGlyphTest, ValuesAreWrittenWithTheSignificantDigitsAndTheExponentRule) {
     struct Shown {
         double value;

@@ -330,7 +330,7 @@ TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
         RunEditorProgram([setup] { return ShowProfile(setup); }, steps), ::testing::ExitedWithCode(0),
         Literally(
             "40000 131233.6;dialog Generic Application: Number out of range: The number 131233.6 is too "
-            "large.  Please enter a value between -100000 and 100000.;(40000 MSL,609.6 AGL,1);"));
+            "large.  Please enter a value between -100000 and 100000 ft.;(40000 MSL,609.6 AGL,1);"));
 }
 
 // A two-period site's operations row holds day and night only, and saving keeps the stored evening
@@ -544,7 +544,7 @@ TEST(TrainingProfilePage, StoredValuesBeyondTheLimitsAreShownAndKept) {
          "value between 0 and 9999999.;() 2e+07/200;"},
         {"airspeed", [](Dravik_Chunk_TrainingProfile &p) { p.SetAirspeed(0); },
          "dialog Generic Application: Number out of range: The number 0 is too small.  Please enter a value "
-         "between 1 and 9999999.;() 0/0;"},
+         "between 1 and 9999999 kts.;() 0/0;"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

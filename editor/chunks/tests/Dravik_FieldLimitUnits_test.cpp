@@ -1,0 +1,172 @@
+// The case check names a stored value beyond its page's limits, and the limits, in the unit the page
+// shows them in: a field of each unit kind in the case's units (the program's imperial defaults, and
+// the metric ones a user may choose), exactly as the page's input shows them; a fixed unit as the
+// page names it; a count without one. The declarations' quantities are all the case's units know.
+
+#include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldKinds.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Radial.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The case's units as a user who works in metres, kilometres, degrees Celsius and millibars sets
+// them (minutes for elapsed times).
+void UseMetricUnits(Dravik_Case &aCase) {
+    Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
+    const auto choose = [metrics](const KVPU_PhysicalUnitsCategory &category, const char *units,
+                                  void (Dravik_Chunk_Metrics::*set)(const KVPU_PhysicalUnitsCategory &)) {
+        KVPU_PhysicalUnitsCategory c(category, KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+        c.SetDefaultUnits(KV_String(units));
+        (metrics->*set)(c);
+    };
+    choose(metrics->GetUnits_ShortDistance(), "m", &Dravik_Chunk_Metrics::SetUnits_ShortDistance);
+    choose(metrics->GetUnits_LongDistance(), "km", &Dravik_Chunk_Metrics::SetUnits_LongDistance);
+    choose(metrics->GetUnits_Temperature(), "C", &Dravik_Chunk_Metrics::SetUnits_Temperature);
+    choose(metrics->GetUnits_Pressure(), "mb", &Dravik_Chunk_Metrics::SetUnits_Pressure);
+    choose(metrics->GetUnits_ElapsedTime(), "min", &Dravik_Chunk_Metrics::SetUnits_ElapsedTime);
+}
+
+// The case check's words on the chunk's values beyond their limits, from the value on.
+std::vector<std::string> LimitErrors(Dravik_Chunk &chunk) {
+    Dravik_MessageSetGenerator generator;
+    Dravik_CheckFieldsWithinPageLimits(chunk, generator);
+    std::vector<std::string> texts;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment()) {
+        const std::string text(it.Value().Description.GetCharPtr());
+        const size_t from = text.find(" holds the value ");
+        const size_t to = text.find(".  Correct it");
+        texts.push_back(from == std::string::npos || to == std::string::npos
+                            ? text
+                            : text.substr(from + 17, to - from - 17));
+    }
+    return texts;
+}
+
+template <class Chunk>
+std::function<Dravik_Chunk *(Dravik_Case &)> Set(Chunk *(*add)(Dravik_Case &), const char *key,
+                                                 double value) {
+    return [add, key, value](Dravik_Case &aCase) -> Dravik_Chunk * {
+        Chunk *chunk = add(aCase);
+        if (const auto *field = Chunk::GetFieldList().template FindTypedField<double>(key))
+            field->Set(*chunk, value);
+        else if (const auto *count = Chunk::GetFieldList().template FindTypedField<int32_t>(key))
+            count->Set(*chunk, static_cast<int32_t>(value));
+        else
+            ADD_FAILURE() << key;
+        return chunk;
+    };
+}
+
+} // namespace
+
+TEST(FieldLimitUnits, TheCheckNamesValueAndLimitsInTheUnitThePageShows) {
+    // The value, then the limits, as each system shows them.
+    struct Shown {
+        const char *Value;
+        const char *Limits;
+    };
+    const struct {
+        const char *Kind;
+        std::function<Dravik_Chunk *(Dravik_Case &)> Spoil;
+        Shown Imperial, Metric;
+    } cases[] = {
+        {"short distance",
+         Set(&Dravik_AddRunway, "Width", 1000),
+         {"3280.83989501312 ft", "1 and 999 ft"},
+         {"1000 m", "0.3048 and 304.4952 m"}},
+        {"long distance",
+         Set(&Dravik_AddAvoidanceArea, "Radius", 1e9),
+         {"539956.803455724 NM", "0.000164578833693305 and 1645.78833693305 NM"},
+         {"1000000 km", "0.0003048 and 3048 km"}},
+        {"angle",
+         Set(&Dravik_AddArc, "Angle", 400),
+         {"400\xB0", "1 and 360\xB0"},
+         {"400\xB0", "1 and 360\xB0"}},
+        {"heading",
+         Set(&Dravik_AddRadial, "Heading", 400),
+         {"400\xB0 east of magnetic north", "-360 and 360\xB0 east of magnetic north"},
+         {"400\xB0 east of magnetic north", "-360 and 360\xB0 east of magnetic north"}},
+        {"airspeed",
+         Set(&Dravik_AddTrainingProfile, "Airspeed", 0),
+         {"0 kts", "1 and 9999999 kts"},
+         {"0 kts", "1 and 9999999 kts"}},
+        {"elapsed time",
+         Set(&Dravik_AddTrainingProfile, "AirTime", 0),
+         {"0 sec", "1 and 1000000000000 sec"},
+         {"0 min", "0.0166666666666667 and 16666666666.6667 min"}},
+        {"temperature",
+         [](Dravik_Case &aCase) -> Dravik_Chunk * {
+             Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+             Dravik_Chunk_Weather::GetFieldList()
+                 .FindTypedField<double>("ManualTemperature")
+                 ->Set(*weather, 150);
+             return weather;
+         },
+         {"302 F", "-97.6 and 212 F"},
+         {"150 C", "-72 and 100 C"}},
+        {"fixed unit",
+         Set(&Dravik_AddPointOfInterest, "NoiseReduction_WindowsOpen", 120),
+         {"120 dB", "0 and 99 dB"},
+         {"120 dB", "0 and 99 dB"}},
+        {"no unit",
+         [](Dravik_Case &aCase) -> Dravik_Chunk * {
+             Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+             site->SetAnnualOperatingDays(400);
+             return site;
+         },
+         {"400", "1 and 366"},
+         {"400", "1 and 366"}},
+    };
+    for (const auto &c : cases)
+        for (const bool metric : {false, true}) {
+            Dravik_Case aCase;
+            if (metric)
+                UseMetricUnits(aCase);
+            const std::vector<std::string> errors = LimitErrors(*c.Spoil(aCase));
+            const Shown &shown = metric ? c.Metric : c.Imperial;
+            EXPECT_EQ(errors, std::vector<std::string>{std::string(shown.Value) +
+                                                       ", outside the limits of its page: the value must be "
+                                                       "between " +
+                                                       shown.Limits})
+                << c.Kind << (metric ? ", metric" : ", imperial");
+        }
+}
+
+// Every quantity a declaration names is one the case's units settings hold, so that no field shows
+// its limits bare for a misspelt name.
+TEST(FieldLimitUnits, EveryDeclaredQuantityIsOneOfTheCasesUnits) {
+    Dravik_Case aCase;
+    const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
+    int32_t quantities = 0;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        const Dravik_ChunkType *type = it.Value();
+        std::unique_ptr<Dravik_Chunk> chunk(type->CreateNewInstance());
+        for (const KV_FieldInfo *info : Dravik_DeclaredFields(*chunk)) {
+            if (info->Quantity.IsEmpty())
+                continue;
+            ++quantities;
+            EXPECT_NE(metrics->FindUnits(info->Quantity), nullptr)
+                << type->GetName().GetCharPtr() << " " << info->Key.GetCharPtr() << ": "
+                << info->Quantity.GetCharPtr();
+        }
+    }
+    EXPECT_GT(quantities, 0);
+}
