@@ -2139,6 +2139,11 @@ TEST_F(CaseIO, AnObjectWithoutItsLocationTakesThePlaceByTheSiteOfItsOwnFile) {
     Dravik_AddPointOfInterest(file)->SetInstanceName("FARM");
     Dravik_AddAvoidanceArea(file)->SetInstanceName("TOWN");
     Dravik_AddStaticPad(file)->SetInstanceName("PAD1");
+    Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(file);
+    route->SetInstanceName("LOW");
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(2);
+    segments[0].SetLocation(site);
+    route->SetSegments(segments);
     KV_RegistryFolder folder;
     Dravik_WriteCaseFolder(file, folder);
     const struct {
@@ -2153,7 +2158,14 @@ TEST_F(CaseIO, AnObjectWithoutItsLocationTakesThePlaceByTheSiteOfItsOwnFile) {
         ASSERT_NE(object, nullptr) << a.Object;
         object->Delete(KV_String(a.Key));
     }
+    KV_RegistryFolder *second =
+        Below(ObjectFolder(folder, "MilitaryTrainingRoutes", "LOW"), {"Segments", "2"});
+    ASSERT_NE(second, nullptr);
+    second->Delete("Location");
     const std::string said = OpenedDefaultedKeys(Path("far site.dravik"), folder, current);
+    EXPECT_NE(said.find("Location\" of the military training route \"LOW\", which takes the default "),
+              std::string::npos)
+        << said;
     for (const auto &a : absent)
         EXPECT_NE(
             said.find(std::string("the key \"") + a.Key + "\" of " + a.Where + ", which takes the default "),
@@ -2180,6 +2192,12 @@ TEST_F(CaseIO, AnObjectWithoutItsLocationTakesThePlaceByTheSiteOfItsOwnFile) {
         current.GetChunkByInstanceName(Dravik_GetStaticPadChunkTypeId(), "PAD1"));
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->GetLocation(), near);
+    const auto *loaded = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(
+        current.GetChunkByInstanceName(Dravik_GetMilitaryTrainingRouteChunkTypeId(), "LOW"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetSegments().GetLength(), 2);
+    EXPECT_EQ(loaded->GetSegments()[0].GetLocation(), site);
+    EXPECT_EQ(loaded->GetSegments()[1].GetLocation(), near);
     current.Copy(kept);
 }
 
