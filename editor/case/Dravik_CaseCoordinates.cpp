@@ -1,5 +1,6 @@
 #include "Dravik_CaseCoordinates.h"
 
+#include "Dravik_Case.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Model.h"
 
@@ -32,6 +33,11 @@ const Dravik_Chunk_Site *Site(Dravik_Case &aCase) {
 
 KV_Point<double> Dravik_GetReferencePointLocation(Dravik_Case &aCase) {
     return ReferencePoint(aCase);
+}
+
+double Dravik_GetReferencePointElevation(Dravik_Case &aCase) {
+    const Dravik_Chunk_Site *site = Site(aCase);
+    return site ? site->GetReferencePointElevation() : 0.0;
 }
 
 KVGIS_CoordinateSystem Dravik_GetStoreageCoordinateSystem() {
@@ -98,6 +104,10 @@ KV_Point<double> Dravik_GetDefaultLocation(Dravik_Case &aCase) {
     return KV_Point<double>(reference.x + 0.0125, reference.y - 0.0075);
 }
 
+Dravik_Case &Dravik_GetCaseForDefaults(const Dravik_Chunk &chunk) {
+    return chunk.IsInCase() ? *chunk.GetContainingCase() : *Dravik_GetCurrentCase();
+}
+
 double Dravik_MagneticHeadingToTrueHeading(double heading, Dravik_Case &aCase) {
     const Dravik_Chunk_Site *site = Site(aCase);
     return KV_MagneticHeadingToTrueHeading(heading, site ? site->GetMagneticDeclination() : 0.0);
@@ -109,13 +119,11 @@ double Dravik_TrueHeadingToMagneticHeading(double heading, Dravik_Case &aCase) {
 }
 
 double Dravik_Altitude_MSL_to_AGL(double height, Dravik_Case &aCase) {
-    const Dravik_Chunk_Site *site = Site(aCase);
-    return height - (site ? site->GetReferencePointElevation() : 0.0);
+    return height - Dravik_GetReferencePointElevation(aCase);
 }
 
 double Dravik_Altitude_AGL_to_MSL(double height, Dravik_Case &aCase) {
-    const Dravik_Chunk_Site *site = Site(aCase);
-    return height + (site ? site->GetReferencePointElevation() : 0.0);
+    return height + Dravik_GetReferencePointElevation(aCase);
 }
 
 KV_String Dravik_FormatAngle(double angle) {

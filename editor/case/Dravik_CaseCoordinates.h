@@ -18,6 +18,8 @@
 KVGIS_CoordinateSystem Dravik_GetStoreageCoordinateSystem();
 // The site's reference point in storage coordinates, or the site's default one without a site.
 KV_Point<double> Dravik_GetReferencePointLocation(Dravik_Case &aCase);
+// The reference point's elevation, or the site's default one without a site.
+double Dravik_GetReferencePointElevation(Dravik_Case &aCase);
 KVGIS_CoordinateSystem Dravik_GetPlaneCoordinateSystem(Dravik_Case &aCase);
 KVGIS_CoordinateSystem Dravik_GetOPSFileXYCoordinateSystem(Dravik_Case &aCase);
 KVGIS_CoordinateSystem Dravik_GetINSFileXYCoordinateSystem(Dravik_Case &aCase);
@@ -39,6 +41,11 @@ Dravik_GetFileFeetXYToStoreageTransformation(const KV_Point<double> &referenceLo
 
 // Near the reference point, to the east and south of it, so that a new object does not hide it.
 KV_Point<double> Dravik_GetDefaultLocation(Dravik_Case &aCase);
+
+// The case whose site a chunk's defaults read: the chunk's own, or the current case for a chunk
+// not yet in one (a new object made from a page). A case being read from a file is filled apart
+// from the current case, so the defaults of its objects must come from its own site.
+Dravik_Case &Dravik_GetCaseForDefaults(const Dravik_Chunk &chunk);
 
 // Both into [0, 360).
 double Dravik_MagneticHeadingToTrueHeading(double heading, Dravik_Case &aCase);

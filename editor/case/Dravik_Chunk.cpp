@@ -339,7 +339,7 @@ void Dravik_Chunk::InsureCacheClean() const {
 
 void Dravik_Chunk::Util_CheckCase_CheckDistanceFromReferencePoint(Dravik_MessageSetGenerator &generator,
                                                                   const KV_Point<double> &location) const {
-    const KV_Point<double> reference = Dravik_GetSite(*GetContainingCase())->GetReferencePointLocation();
+    const KV_Point<double> reference = Dravik_GetReferencePointLocation(*GetContainingCase());
     if (KVGIS_ComputeDistanceInMeters(reference, location) > Dravik_GetReferencePointWarningDistance())
         generator.AddWarning("The following objects are located very far from the site reference point. "
                              "Are the coordinates correct?",

@@ -73,6 +73,8 @@ public:
     const KV_String &GetLongName() const { return LongName; }
     const KV_String &GetNotes() const { return Notes; }
     Dravik_Case *GetContainingCase() const;
+    // Whether the chunk belongs to a case yet: one just made, not yet added to a case, does not.
+    bool IsInCase() const { return ContainingCase != nullptr; }
 
     // Subclasses call this before changing a checksummed field.
     void NoteUpdate();

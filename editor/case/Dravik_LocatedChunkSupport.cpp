@@ -15,7 +15,7 @@ double Dravik_GetElevationToUse(const Dravik_Chunk &chunk, int32_t method, doubl
     if (method != 0)
         return manualElevation;
     Dravik_Case *aCase = chunk.GetContainingCase();
-    return aCase ? Dravik_GetSite(*aCase)->GetReferencePointElevation() : manualElevation;
+    return aCase ? Dravik_GetReferencePointElevation(*aCase) : manualElevation;
 }
 
 KV_String Dravik_FormatStoredLocation(Dravik_Case &aCase, const KV_Point<double> &location) {
@@ -63,10 +63,10 @@ bool Dravik_ProcessPadPlainTextSymbol(const Dravik_Chunk &chunk, const Dravik_Pa
 const KV_FieldList<Dravik_PadChunk> &Dravik_PadChunk::GetFieldList() {
     using Pad = Dravik_PadChunk;
     static const Dravik_ChunkFieldList<Pad> list([](KV_FieldList<Pad> &l) {
-        // The case being read is the current one.
+        // The default is near the site of the pad's own case.
         l.AddNested(
              "Location", &Pad::Place, &Dravik_PadPlace::Location, Dravik_FieldKind_Location,
-             [](const Pad &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
+             [](const Pad &p) { return Dravik_GetDefaultLocation(Dravik_GetCaseForDefaults(p)); },
              KV_FieldChecksum_UndoAndFull)
             .Label("Location");
         // A method beyond its choices is a damaged field.

@@ -10,10 +10,12 @@
 
 const KV_FieldList<Dravik_PointChunk> &Dravik_PointChunk::GetFieldList() {
     static const Dravik_ChunkFieldList<Dravik_PointChunk> list([](KV_FieldList<Dravik_PointChunk> &l) {
-        // The case being read is the current one.
+        // The default is near the site of the point's own case.
         l.Add(
              "Location", &Dravik_PointChunk::Location, Dravik_FieldKind_Location,
-             [](const Dravik_PointChunk &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
+             [](const Dravik_PointChunk &p) {
+                 return Dravik_GetDefaultLocation(Dravik_GetCaseForDefaults(p));
+             },
              KV_FieldChecksum_UndoAndFull)
             .Label("Location");
     });

@@ -306,8 +306,7 @@ Dravik_Chunk_AttackRun::CalculateAttackRunGeographicalComponents() const {
         return figure;
     }
     const Dravik_Chunk_Target *target = Dravik_GetTarget(GetTarget(), *aCase);
-    const KV_Point<double> stored =
-        target ? target->GetLocation() : Dravik_GetDefaultLocation(*Dravik_GetCurrentCase());
+    const KV_Point<double> stored = target ? target->GetLocation() : Dravik_GetDefaultLocation(*aCase);
     const KVCG_Point T = Dravik_GetStoreageToPlaneTransformation(*aCase).Transform(stored);
     figure.TargetLocation = T;
     // From the target back toward the approaching aircraft.

@@ -44,11 +44,11 @@ Dravik_ChunkType_AvoidanceArea::GetChunkLinkFields() const {
 const KV_FieldList<Dravik_Chunk_AvoidanceArea> &Dravik_Chunk_AvoidanceArea::GetFieldList() {
     using Area = Dravik_Chunk_AvoidanceArea;
     static const Dravik_ChunkFieldList<Area> list([](KV_FieldList<Area> &l) {
-        // The case being read is the current one. A centre that is no place on the globe is a damaged
-        // field, as every stored location is.
+        // The default is near the site of the area's own case. A centre that is no place on the globe
+        // is a damaged field, as every stored location is.
         l.Add(
              "Location", &Area::Location, Dravik_FieldKind_Location,
-             [](const Area &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); },
+             [](const Area &a) { return Dravik_GetDefaultLocation(Dravik_GetCaseForDefaults(a)); },
              KV_FieldChecksum_UndoAndFull)
             .Label("Location");
         // A radius the page would refuse is read as stored and named by the case check.

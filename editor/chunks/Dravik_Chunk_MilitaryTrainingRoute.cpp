@@ -66,6 +66,15 @@ const Dravik_ChunkType_MilitaryTrainingRoute ChunkType_MilitaryTrainingRoute;
 using Segment = Dravik_MilitaryTrainingRouteSegment;
 using Variation = Dravik_Chunk_MilitaryTrainingRoute_VariationType;
 
+// The case of the route whose segments are being read, while they are: a segment's default location
+// lies by that case's site, which for a file being opened is not the current case's. A segment made
+// outside a read takes the current case's.
+Dravik_Case *CaseOfRouteBeingRead = nullptr;
+
+KV_Point<double> DefaultSegmentLocation() {
+    return Dravik_GetDefaultLocation(CaseOfRouteBeingRead ? *CaseOfRouteBeingRead : *Dravik_GetCurrentCase());
+}
+
 // The point moved the width square to the direction from p to q, to its left or right.
 KV_Point<double> Offset(const KV_Point<double> &p, const KV_Point<double> &q, const KV_Point<double> &at,
                         double width, bool left) {
@@ -203,7 +212,7 @@ const KV_FieldList<Segment> &Segment::GetFieldList() {
         const uint8_t hashed = KV_FieldChecksum_UndoAndFull;
         l.Add(
              "Location", &Segment::Location, PointLocation,
-             [](const Segment &) { return Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()); }, hashed)
+             [](const Segment &) { return DefaultSegmentLocation(); }, hashed)
             .Label("Coordinates");
         l.Add("TurnRadius", &Segment::TurnRadius, PointNumber, 0.0, hashed)
             .Label("Turn Radius")
@@ -295,6 +304,13 @@ void Dravik_Chunk_MilitaryTrainingRoute::SaveToFolder(KV_RegistryFolder *folder)
 void Dravik_Chunk_MilitaryTrainingRoute::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
+    struct Reading {
+        Dravik_Case *Outer;
+        explicit Reading(Dravik_Case &aCase) : Outer(CaseOfRouteBeingRead) { CaseOfRouteBeingRead = &aCase; }
+        ~Reading() { CaseOfRouteBeingRead = Outer; }
+        Reading(const Reading &) = delete;
+        Reading &operator=(const Reading &) = delete;
+    } reading(Dravik_GetCaseForDefaults(*this));
     GetFieldList().Load(*this, folder);
 }
 

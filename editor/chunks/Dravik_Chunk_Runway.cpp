@@ -25,14 +25,14 @@ public:
 
 const Dravik_ChunkType_Runway ChunkType_Runway;
 
-// A new runway starts at the site's reference point; a case without a site gives the site's
+// A new runway starts at its case's site's reference point; a case without a site gives the site's
 // default one, as the other located objects' defaults do.
-KV_Point<double> DefaultEnd1() {
-    return Dravik_GetReferencePointLocation(*Dravik_GetCurrentCase());
+KV_Point<double> DefaultEnd1(const Dravik_Chunk_Runway &runway) {
+    return Dravik_GetReferencePointLocation(Dravik_GetCaseForDefaults(runway));
 }
 
-KV_Point<double> DefaultEnd2() {
-    KV_Point<double> end = DefaultEnd1();
+KV_Point<double> DefaultEnd2(const Dravik_Chunk_Runway &runway) {
+    KV_Point<double> end = DefaultEnd1(runway);
     end.y += 0.01;
     return end;
 }
@@ -62,11 +62,11 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
     static const Dravik_ChunkFieldList<Runway> list([](KV_FieldList<Runway> &l) {
         l.Add(
              "Location_End1", &Runway::Location_End1, Dravik_FieldKind_Location,
-             [](const Runway &) { return DefaultEnd1(); }, KV_FieldChecksum_UndoAndFull)
+             [](const Runway &r) { return DefaultEnd1(r); }, KV_FieldChecksum_UndoAndFull)
             .Label("&Start Location");
         l.Add(
              "Location_End2", &Runway::Location_End2, Dravik_FieldKind_Location,
-             [](const Runway &) { return DefaultEnd2(); }, KV_FieldChecksum_UndoAndFull)
+             [](const Runway &r) { return DefaultEnd2(r); }, KV_FieldChecksum_UndoAndFull)
             .Label("En&d Location");
         // Any stored value but 0 counts as manual.
         l.Add("ElevationMethod", &Runway::ElevationMethod,

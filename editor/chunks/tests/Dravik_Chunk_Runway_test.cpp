@@ -223,6 +223,30 @@ TEST(Runway, LoadingKeepsAWidthOutsideItsLimitsForTheCheckAndKeepsTheStoredEleva
     EXPECT_EQ(runway->GetLocation_End2(), defaultEnd2);
 }
 
+// A case whose site was taken away reads the site's default reference point and elevation for its
+// located objects, as its coordinate systems do: the elevation on the reference-point method and the
+// check of the distance from the reference point read no missing site.
+TEST(Places, WithoutASiteElevationsAndTheDistanceCheckTakeTheSitesDefaults) {
+    Dravik_Case aCase;
+    aCase.DeleteChunk(Dravik_GetSiteChunkTypeId());
+    ASSERT_EQ(Dravik_GetSite(aCase), nullptr);
+    const Dravik_Chunk_Site defaults;
+    const KV_Point<double> reference = defaults.GetReferencePointLocation();
+    Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
+    runway->SetElevation_Manual_End1(10);
+    runway->SetLocation_End1(reference);
+    runway->SetLocation_End2(KV_Point<double>(reference.x, reference.y + 0.01));
+    Dravik_Chunk_StaticPad *pad = Dravik_AddStaticPad(aCase);
+    pad->SetElevation_Manual(30);
+    pad->SetLocation(KV_Point<double>(reference.x + 20.0, reference.y));
+    EXPECT_EQ(runway->GetElevationToUse_End1(), defaults.GetReferencePointElevation());
+    EXPECT_EQ(pad->GetElevationToUse(), defaults.GetReferencePointElevation());
+    const std::string far = "The following objects are located very far from the site reference point. Are "
+                            "the coordinates correct?";
+    EXPECT_EQ(Messages(*runway), std::vector<std::string>{});
+    EXPECT_EQ(Messages(*pad), std::vector<std::string>{far});
+}
+
 TEST(Places, ElevationsFollowTheReferencePointOnlyOnMethodZero) {
     Dravik_Case aCase;
     Dravik_GetSite(aCase)->SetReferencePointElevation(212.5);

@@ -6,6 +6,7 @@
 
 #include "../../../lib/tests/OrdinaryUserFileChecks.h"
 #include "DravikTestSupport.h"
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_CheckCase.h"
 #include "Dravik_ChunkFieldChecks.h"
@@ -32,6 +33,7 @@
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_TrainingProfile.h"
@@ -2126,6 +2128,84 @@ TEST_F(CaseIO, AnObjectWithoutItsNameOrIdentifierTakesTheCasesAndIsNamed) {
             EXPECT_EQ(said.find(id), std::string::npos) << said;
         }
     }
+}
+
+// An object whose file lacks its location takes a place by the site of the case in that file, not by
+// the site of the case open before it: the file is read into a case apart from the current one. Each
+// absent key is still named with the default it took.
+TEST_F(CaseIO, AnObjectWithoutItsLocationTakesThePlaceByTheSiteOfItsOwnFile) {
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    Dravik_Case kept;
+    kept.Copy(current);
+    Dravik_GetSite(current)->SetReferencePointLocation(KV_Point<double>(10.0, 50.0));
+
+    Dravik_Case file;
+    const KV_Point<double> site(-120.0, -35.0);
+    Dravik_GetSite(file)->SetReferencePointLocation(site);
+    Dravik_AddRunway(file)->SetInstanceName("RW18");
+    Dravik_AddPointOfInterest(file)->SetInstanceName("FARM");
+    Dravik_AddAvoidanceArea(file)->SetInstanceName("TOWN");
+    Dravik_AddStaticPad(file)->SetInstanceName("PAD1");
+    Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(file);
+    route->SetInstanceName("LOW");
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(2);
+    segments[0].SetLocation(site);
+    route->SetSegments(segments);
+    KV_RegistryFolder folder;
+    Dravik_WriteCaseFolder(file, folder);
+    const struct {
+        const char *TypeKey, *Object, *Key, *Where;
+    } absent[] = {{"Runways", "RW18", "Location_End1", "the runway \"RW18\""},
+                  {"Runways", "RW18", "Location_End2", "the runway \"RW18\""},
+                  {"PointsofInterest", "FARM", "Location", "the point of interest \"FARM\""},
+                  {"AvoidanceAreas", "TOWN", "Location", "the avoidance area \"TOWN\""},
+                  {"StaticPads", "PAD1", "Location", "the static pad \"PAD1\""}};
+    for (const auto &a : absent) {
+        KV_RegistryFolder *object = ObjectFolder(folder, a.TypeKey, a.Object);
+        ASSERT_NE(object, nullptr) << a.Object;
+        object->Delete(KV_String(a.Key));
+    }
+    KV_RegistryFolder *second =
+        Below(ObjectFolder(folder, "MilitaryTrainingRoutes", "LOW"), {"Segments", "2"});
+    ASSERT_NE(second, nullptr);
+    second->Delete("Location");
+    const std::string said = OpenedDefaultedKeys(Path("far site.dravik"), folder, current);
+    EXPECT_NE(said.find("Location\" of the military training route \"LOW\", which takes the default "),
+              std::string::npos)
+        << said;
+    for (const auto &a : absent)
+        EXPECT_NE(
+            said.find(std::string("the key \"") + a.Key + "\" of " + a.Where + ", which takes the default "),
+            std::string::npos)
+            << said;
+
+    EXPECT_EQ(Dravik_GetSite(current)->GetReferencePointLocation(), site);
+    const KV_Point<double> near = Dravik_GetDefaultLocation(current);
+    EXPECT_EQ(near, KV_Point<double>(site.x + 0.0125, site.y - 0.0075));
+    const auto *runway = dynamic_cast<const Dravik_Chunk_Runway *>(
+        current.GetChunkByInstanceName(Dravik_GetRunwayChunkTypeId(), "RW18"));
+    ASSERT_NE(runway, nullptr);
+    EXPECT_EQ(runway->GetLocation_End1(), site);
+    EXPECT_EQ(runway->GetLocation_End2(), KV_Point<double>(site.x, site.y + 0.01));
+    const auto *point = dynamic_cast<const Dravik_Chunk_PointOfInterest *>(
+        current.GetChunkByInstanceName(Dravik_GetPointOfInterestChunkTypeId(), "FARM"));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetLocation(), near);
+    const auto *area = dynamic_cast<const Dravik_Chunk_AvoidanceArea *>(
+        current.GetChunkByInstanceName(Dravik_GetAvoidanceAreaChunkTypeId(), "TOWN"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->GetLocation(), near);
+    const auto *pad = dynamic_cast<const Dravik_Chunk_StaticPad *>(
+        current.GetChunkByInstanceName(Dravik_GetStaticPadChunkTypeId(), "PAD1"));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->GetLocation(), near);
+    const auto *loaded = dynamic_cast<const Dravik_Chunk_MilitaryTrainingRoute *>(
+        current.GetChunkByInstanceName(Dravik_GetMilitaryTrainingRouteChunkTypeId(), "LOW"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetSegments().GetLength(), 2);
+    EXPECT_EQ(loaded->GetSegments()[0].GetLocation(), site);
+    EXPECT_EQ(loaded->GetSegments()[1].GetLocation(), near);
+    current.Copy(kept);
 }
 
 // A choice outside its list, a number-with-unit text that does not read whole and a value the page
