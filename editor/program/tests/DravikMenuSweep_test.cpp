@@ -68,18 +68,12 @@ x11test::MenuSweepProgram SweptProgram(const x11test::SweepFolder &folder, const
     return program;
 }
 
-class DravikMenuSweep : public testing::TestWithParam<CaseKind> {};
+class DravikMenuSweep : public x11test::SweepOnADesktop<testing::TestWithParam<CaseKind>> {};
 
 TEST_P(DravikMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
-    std::string why;
-    auto server = x11test::XvfbServer::StartDesktop(&why);
-    if (!server)
-        GTEST_SKIP() << why;
-    x11test::SweepFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-    const x11test::MenuSweepProgram program = SweptProgram(folder, GetParam());
+    const x11test::MenuSweepProgram program = SweptProgram(Folder, GetParam());
 
-    const x11test::MenuSweepResult result = x11test::SweepMenus(*server, program);
+    const x11test::MenuSweepResult result = x11test::SweepMenus(*Server, program);
     ASSERT_EQ(result.Broken, "");
     for (const std::string &failure : result.Failures)
         ADD_FAILURE() << failure;
@@ -93,18 +87,14 @@ TEST_P(DravikMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
     std::printf("%s", result.Account(GetParam().Description).c_str());
 }
 
+using DravikMenuSweepDropDowns = x11test::SweepOnADesktop<>;
+
 // Alt+Down on each kind of drop-down, in the main window and in a dialog, opens its list (or a
 // "..." button's dialog) and leaves the menu bar alone: the Down that follows goes to the list, not
 // to the File menu, and Escape closes the list with the bar's loop never started.
-TEST(DravikMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBarAlone) {
-    std::string why;
-    auto server = x11test::XvfbServer::StartDesktop(&why);
-    if (!server)
-        GTEST_SKIP() << why;
-    x11test::SweepFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
+TEST_F(DravikMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBarAlone) {
     // Started on the sample case, as its sweep is.
-    const x11test::MenuSweepProgram program = SweptProgram(folder, kKinds[1]);
+    const x11test::MenuSweepProgram program = SweptProgram(Folder, kKinds[1]);
 
     // The type selector lies before the list (Alt+L); F twice there chooses the flight profiles,
     // whose page holds the Flight Track drop-down (Alt+K). The DAFIF import's dialog opens on its
@@ -117,24 +107,20 @@ TEST(DravikMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBar
         {"the DAFIF import's search radius units",
          {"Alt+F", "D", "R", "window Import Runway(s)", "Tab", "Tab", "Tab"}},
     };
-    for (const std::string &failure : x11test::CheckDropDowns(*server, program, dropDowns))
+    for (const std::string &failure : x11test::CheckDropDowns(*Server, program, dropDowns))
         ADD_FAILURE() << failure;
 }
 
+using DravikMenuSweepPrintPreview = x11test::SweepOnADesktop<>;
+
 // The print preview of a chosen object's map, which File > Print Preview opens only with an object
 // of the map chosen in the list: its buttons reached by Tab and each pressed by its key.
-TEST(DravikMenuSweepPrintPreview, EveryButtonOfTheMapsPrintPreviewIsPressedByItsKey) {
-    std::string why;
-    auto server = x11test::XvfbServer::StartDesktop(&why);
-    if (!server)
-        GTEST_SKIP() << why;
-    x11test::SweepFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-    const x11test::MenuSweepProgram program = SweptProgram(folder, kKinds[1]);
+TEST_F(DravikMenuSweepPrintPreview, EveryButtonOfTheMapsPrintPreviewIsPressedByItsKey) {
+    const x11test::MenuSweepProgram program = SweptProgram(Folder, kKinds[1]);
     // The flight profiles chosen in the type selector (F twice), the first of them in the list,
     // then File > Print Preview.
     const x11test::MenuSweepResult result =
-        x11test::CheckWindows(*server, program,
+        x11test::CheckWindows(*Server, program,
                               {{"File > Print Preview of a flight profile",
                                 {"Alt+L", "Shift+Tab", "F", "F", "Alt+L", "Home", "Alt+F", "V"}}});
     ASSERT_EQ(result.Broken, "");

@@ -57,18 +57,12 @@ x11test::MenuSweepProgram SweptProgram(const x11test::SweepFolder &folder, const
     return program;
 }
 
-class LumaraMenuSweep : public testing::TestWithParam<DocumentKind> {};
+class LumaraMenuSweep : public x11test::SweepOnADesktop<testing::TestWithParam<DocumentKind>> {};
 
 TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
-    std::string why;
-    auto server = x11test::XvfbServer::StartDesktop(&why);
-    if (!server)
-        GTEST_SKIP() << why;
-    x11test::SweepFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-    const x11test::MenuSweepProgram program = SweptProgram(folder, GetParam());
+    const x11test::MenuSweepProgram program = SweptProgram(Folder, GetParam());
 
-    const x11test::MenuSweepResult result = x11test::SweepMenus(*server, program);
+    const x11test::MenuSweepResult result = x11test::SweepMenus(*Server, program);
     ASSERT_EQ(result.Broken, "");
     for (const std::string &failure : result.Failures)
         ADD_FAILURE() << failure;
@@ -86,19 +80,15 @@ TEST_P(LumaraMenuSweep, EveryMenuItemOpensAndClosesWithoutEndingTheProgram) {
     std::printf("%s", result.Account(GetParam().Description).c_str());
 }
 
+using LumaraMenuSweepDropDowns = x11test::SweepOnADesktop<>;
+
 // Alt+Down on each kind of the plotter's drop-downs, all in dialogs (a list of choices, and the
 // "..." button of a file's name, which opens its file dialog) opens it and leaves the menu bar
 // alone: the Down that follows goes to what opened, and Escape closes it with the bar's loop
 // never started.
-TEST(LumaraMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBarAlone) {
-    std::string why;
-    auto server = x11test::XvfbServer::StartDesktop(&why);
-    if (!server)
-        GTEST_SKIP() << why;
-    x11test::SweepFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
+TEST_F(LumaraMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBarAlone) {
     // Started on the sample plot, as its sweep is.
-    const x11test::MenuSweepProgram program = SweptProgram(folder, kKinds[2]);
+    const x11test::MenuSweepProgram program = SweptProgram(Folder, kKinds[2]);
 
     // Export to GIS opens on its format. In the grid combining tool Alt+G leads to the output
     // grid's name and Alt+M to the method.
@@ -108,7 +98,7 @@ TEST(LumaraMenuSweepDropDowns, AltDownOpensEachKindOfDropDownAndLeavesTheMenuBar
          {"Alt+T", "M", "window Combine Multiple Grids", "Alt+G"}},
         {"the grid combining tool's method", {"Alt+T", "M", "window Combine Multiple Grids", "Alt+M"}},
     };
-    for (const std::string &failure : x11test::CheckDropDowns(*server, program, dropDowns))
+    for (const std::string &failure : x11test::CheckDropDowns(*Server, program, dropDowns))
         ADD_FAILURE() << failure;
 }
 

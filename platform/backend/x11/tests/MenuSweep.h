@@ -33,8 +33,12 @@
 // an item changed what is open (its main window's title or its menu bar), so that one item's
 // fault hides none of the others and each item meets the document the sweep was asked for.
 
+// GoogleTest before the X headers, whose macros (None) its templates would otherwise meet.
+#include <gtest/gtest.h>
+
 #include <X11/X.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +149,23 @@ public:
 
 private:
     std::string path_;
+};
+
+// The test fixture of a sweep: a virtual desktop (an X server with its window manager) and a folder
+// of the sweep's own, made before each test; where no X server can start the test is skipped,
+// saying why. Base is the fixture's own GoogleTest base (TestWithParam for a sweep of each kind).
+template <class Base = ::testing::Test> class SweepOnADesktop : public Base {
+protected:
+    void SetUp() override {
+        std::string why;
+        Server = XvfbServer::StartDesktop(&why);
+        if (!Server)
+            GTEST_SKIP() << why;
+        ASSERT_FALSE(Folder.Path().empty());
+    }
+
+    std::unique_ptr<XvfbServer> Server;
+    SweepFolder Folder;
 };
 
 } // namespace x11test

@@ -30,21 +30,17 @@ std::string Lines(const std::vector<std::string> &lines) {
 
 } // namespace
 
-TEST(MenuSweep, EachKindOfFaultyItemFailsByItsPathAndTheOthersPass) {
-    std::string why;
-    auto server = x11test::XvfbServer::StartDesktop(&why);
-    if (!server)
-        GTEST_SKIP() << why;
-    x11test::SweepFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
+using MenuSweep = x11test::SweepOnADesktop<>;
+
+TEST_F(MenuSweep, EachKindOfFaultyItemFailsByItsPathAndTheOthersPass) {
     x11test::MenuSweepProgram program;
     program.Arguments = {MENU_SWEEP_PROGRAM};
-    program.WorkingFolder = folder.Path();
+    program.WorkingFolder = Folder.Path();
     program.Description = "fixture";
     program.MainTitleStart = "Menu Sweep Fixture";
-    program.DesktopRoot = folder / "desktop";
+    program.DesktopRoot = Folder / "desktop";
 
-    const x11test::MenuSweepResult result = x11test::SweepMenus(*server, program);
+    const x11test::MenuSweepResult result = x11test::SweepMenus(*Server, program);
     ASSERT_EQ(result.Broken, "");
     const std::string failures = Lines(result.Failures);
     EXPECT_TRUE(
