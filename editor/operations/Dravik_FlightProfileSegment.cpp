@@ -124,13 +124,18 @@ Dravik_FlightProfileSegment::StoredFields::StoredFields() {
     const auto stored = [this, &fresh](uint32_t bit, const KV_Field<Segment> &field) {
         Fields.push_back({&field, bit, !field.IsWritten(fresh), SignatureOf(field.GetKey())});
     };
+    // A number whose column shows a unit of the case's settings names that quantity, so that the
+    // case check names its value and limits in the unit the page shows.
     const auto number = [&](uint32_t bit, const char *key, double Segment::*member, double lowest,
-                            double highest) {
-        stored(bit,
-               List.Add(key, member, KV_FieldKind_Double, fresh.*member, hashed).Limits(lowest, highest));
+                            double highest, const char *quantity = nullptr) {
+        KV_Field<Segment> &field =
+            List.Add(key, member, KV_FieldKind_Double, fresh.*member, hashed).Limits(lowest, highest);
+        if (quantity)
+            field.Quantity(quantity);
+        stored(bit, field);
     };
     number(Field_Distance, "Distance", &Segment::Distance, Dravik_GetMinTrackDistance(),
-           Dravik_GetMaxTrackDistance());
+           Dravik_GetMaxTrackDistance(), "LongDistance");
     stored(Field_Altitude,
            List.Add("Altitude", &Segment::Altitude, Dravik_FieldKind_Altitude, fresh.Altitude, hashed));
     stored(Field_NoisefilePowerSetting, List.Add("Power", &Segment::NoisefilePowerSetting, PowerKind,
@@ -140,7 +145,8 @@ Dravik_FlightProfileSegment::StoredFields::StoredFields() {
     stored(Field_OrvatAircraftConfiguration,
            List.Add("OrvatAircraftConfiguration", &Segment::OrvatAircraftConfiguration, ConfigurationKind,
                     fresh.OrvatAircraftConfiguration, hashed));
-    number(Field_Airspeed, "Airspeed", &Segment::Airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed());
+    number(Field_Airspeed, "Airspeed", &Segment::Airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed(),
+           "Airspeed");
     number(Field_YawAngle, "YawAngle", &Segment::YawAngle, Dravik_GetMinYawAngle(), Dravik_GetMaxYawAngle());
     number(Field_AngleOfAttack, "AngleOfAttack", &Segment::AngleOfAttack, Dravik_GetMinAngleOfAttack(),
            Dravik_GetMaxAngleOfAttack());
@@ -151,9 +157,9 @@ Dravik_FlightProfileSegment::StoredFields::StoredFields() {
     number(Field_ThrustVectorAngle, "ThrustVectorAngle", &Segment::ThrustVectorAngle,
            Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle());
     number(Field_LeftDispersionWidth, "LeftDispersionWidth", &Segment::LeftDispersionWidth,
-           Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance());
+           Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance(), "LongDistance");
     number(Field_RightDispersionWidth, "RightDispersionWidth", &Segment::RightDispersionWidth,
-           Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance());
+           Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance(), "LongDistance");
     stored(Field_Notes, List.Add("Notes", &Segment::Notes, KV_FieldKind_Text, fresh.Notes, hashed)
                             .WrittenWhen([](const Segment &s) { return !s.Notes.IsEmpty(); }));
     const int32_t labelFrom = List.GetNumFields();

@@ -1751,15 +1751,16 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "FX16DEP",
          {"Segments", "3"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 5000); },
-         "The field \"Segments/3/Airspeed\" of the flight profile \"FX16DEP\" holds the value 5000, outside "
-         "the limits of its page: the value must be between 0 and 999.",
+         "The field \"Segments/3/Airspeed\" of the flight profile \"FX16DEP\" holds the value 5000 kts, "
+         "outside the limits of its page: the value must be between 0 and 999 kts.",
          "the flight profile \"FX16DEP\""},
         {"a profile point at a distance of -5 m",
          "FlightProfiles",
          "TX38ARR",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -5); },
-         "The field \"Segments/2/Distance\" of the flight profile \"TX38ARR\" holds the value -5",
+         "The field \"Segments/2/Distance\" of the flight profile \"TX38ARR\" holds the value "
+         "-0.00269978401727862 NM,",
          "the flight profile \"TX38ARR\""},
         {"a profile point rolled 200 degrees",
          "FlightProfiles",

@@ -428,8 +428,9 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNa
          inDeparture(scenario, "<float name='Distance' value='1852'/>",
                      "<float name='Distance' value='100000000'/>"),
          "<float name='Distance' value='100000000'/>", Open::NamedByTheCheck,
-         "The field \"Segments/2/Distance\" of the flight profile \"DEPPROF\" holds the value 100000000, "
-         "outside the limits of its page: the value must be between 0 and 3048000."},
+         "The field \"Segments/2/Distance\" of the flight profile \"DEPPROF\" holds the value "
+         "53995.6803455724 NM, outside the limits of its page: the value must be between 0 and "
+         "1645.78833693305 NM."},
         {"power of 5,000,000",
          inDeparture(scenario, "<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"),
          "<float name='Power' value='5000000'/>", Open::NamedByTheCheck,
