@@ -15,7 +15,7 @@
 namespace {
 KV_Point<double> ReferencePoint(Dravik_Case &aCase) {
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    return site ? site->GetReferencePointLocation() : KV_Point<double>(-90.0, 40.0);
+    return site ? site->GetReferencePointLocation() : Dravik_GetDefaultReferencePointLocation();
 }
 
 KVGIS_CoordinateSystem MakeXY(Dravik_Case &aCase, const char *name, const KVPU_PhysicalUnits &units) {

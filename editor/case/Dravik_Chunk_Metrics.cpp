@@ -315,9 +315,8 @@ KVGIS_CoordinateSystem Dravik_Chunk_Metrics::GetCurrentCoordinateSystem() const 
                                          ? KVGIS_CoordinateSystemOptions_XY::GetFeetUnits()
                                          : KVGIS_CoordinateSystemOptions_XY::GetMeterUnits();
     Dravik_Case *aCase = GetContainingCase();
-    const Dravik_Chunk_Site *site = aCase ? Dravik_GetSite(*aCase) : nullptr;
     const KV_Point<double> reference =
-        site ? site->GetReferencePointLocation() : KV_Point<double>(-90.0, 40.0);
+        aCase ? Dravik_GetReferencePointLocation(*aCase) : Dravik_GetDefaultReferencePointLocation();
     const KVGIS_CoordinateSystemOptions_XY options(reference, Dravik_GetStoreageCoordinateSystem(),
                                                    "From reference point", KVGIS_Point(0, 0), units, units,
                                                    0.0, "east", "north");

@@ -26,7 +26,7 @@
     X(KV_String, SiteName, "(location being modeled by this case)", String, "&Site Name", NoLimits)          \
     X(KV_String, SiteNotes, "", String, "S&ite Notes", NoLimits)                                             \
     X(KV_String, ReferencePointName, "Reference Point", String, "&Reference Point Name", NoLimits)           \
-    X(KV_Point<double>, ReferencePointLocation, (KV_Point<double>(-90.0, 40.0)), Location,                   \
+    X(KV_Point<double>, ReferencePointLocation, Dravik_GetDefaultReferencePointLocation(), Location,         \
       "Reference Point Lat/Lon&g", NoLimits)                                                                 \
     X(double, ReferencePointElevation, 0.0, Double, "Reference Point Ele&vation",                            \
       SiteLimits(Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude(), "ShortDistance"))         \
@@ -54,6 +54,11 @@
     X(KV_String, Contact_Telephone, "", String, "Telephone", NoLimits)                                       \
     X(KV_String, Contact_Fax, "", String, "Fax", NoLimits)                                                   \
     X(KV_String, Contact_Email, "", String, "E-mail", NoLimits)
+
+// The reference point of a new site, which a case without a site takes too.
+inline KV_Point<double> Dravik_GetDefaultReferencePointLocation() {
+    return KV_Point<double>(-90.0, 40.0);
+}
 
 class Dravik_Chunk_Site : public Dravik_Chunk {
 public:
