@@ -283,25 +283,31 @@ void FillEmptyCells(KVCG_APSFLocationGrid &g) {
         fillLine(&g.Cells[size_t(col)], g.Rows, size_t(g.Columns));
 }
 
+// The extent of a set of points: the box from the first point on, stretched to each point in turn.
+struct PointExtent {
+    double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+    bool Empty = true;
+    void Add(const KVCG_Point &p) {
+        if (Empty) {
+            MinX = MaxX = p.x;
+            MinY = MaxY = p.y;
+            Empty = false;
+        }
+        MinX = std::min(MinX, p.x);
+        MaxX = std::max(MaxX, p.x);
+        MinY = std::min(MinY, p.y);
+        MaxY = std::max(MaxY, p.y);
+    }
+};
+
 } // namespace
 
 void KVCG_ArbitraryPointScalarFieldImp::RebuildLocationGrid() const {
     KVCG_APSFLocationGrid &g = LocationGrid;
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    bool first = true;
-    ForEachNode([&](const VorNodeType &n) {
-        const KVCG_Point &p = n.Location;
-        if (first) {
-            minX = maxX = p.x;
-            minY = maxY = p.y;
-            first = false;
-        }
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    });
-    const double w = maxX - minX, h = maxY - minY;
+    PointExtent extent;
+    ForEachNode([&](const VorNodeType &n) { extent.Add(n.Location); });
+    const double minX = extent.MinX, minY = extent.MinY;
+    const double w = extent.MaxX - minX, h = extent.MaxY - minY;
     const double cells = std::max(1.0, LocationGridCellsPerPoint * NumPoints);
     double cellSize = w > 0 && h > 0 ? std::sqrt(w * h / cells) : std::max(w, h) / cells;
     // Points along a line: cells as long as the line allows, never more than the points.
@@ -481,23 +487,6 @@ void SortByUpperHalf(std::vector<uint64_t> &keys) {
         keys.swap(sorted);
     }
 }
-
-// The extent of a set of points: the box from the first point on, stretched to each point in turn.
-struct PointExtent {
-    double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
-    bool Empty = true;
-    void Add(const KVCG_Point &p) {
-        if (Empty) {
-            MinX = MaxX = p.x;
-            MinY = MaxY = p.y;
-            Empty = false;
-        }
-        MinX = std::min(MinX, p.x);
-        MaxX = std::max(MaxX, p.x);
-        MinY = std::min(MinY, p.y);
-        MaxY = std::max(MaxY, p.y);
-    }
-};
 
 // The indices of the count points (the k-th at location(k)) of the given extent in the order of
 // the Hilbert curve; points in one cell keep their order. prefetch(k) asks for point k's location
