@@ -100,28 +100,29 @@ int32_t ContainmentCode(bool inside) {
     return inside ? 0 : 1;
 }
 
-// Where a tree's scalar field holds a location. The field of a lone regular GRID lays its nodes out
-// by index from the place of the grid's origin in the standard Cartesian system, whereas the exact
-// transformation of a location into that system passes through long-lat; for a UTM grid of some
-// kilometres the two drift apart by metres, so that a node would miss its own twin and take its
-// value from beside its place. Such a field is therefore reached through the GRID's indices, as it
-// lays out its nodes; every other field holds its points where the exact transformation puts them.
+// Where a tree's scalar field holds a location. The regular field of a lone GRID laid out in the
+// standard Cartesian system places its nodes by index on a straight lattice, which meets the exact
+// transformation of a location into that system (through long-lat) only to rounding, so that a
+// node could miss its own twin by more than the same-point separation. Such a field is therefore
+// reached through the GRID's indices, as it lays out its nodes; every other field holds its points
+// where the exact transformation puts them.
 class FieldFrame {
 public:
     FieldFrame(const SRBGF_SectionTree &tree, const SRBGF_GridScalarFieldHandle &field,
                const KVGIS_CoordinateSystem &cartesian)
-        : Regular(dynamic_cast<const KVCG_RegularGridScalarField *>(field.Get())), Indices(cartesian),
-          Cartesian(cartesian) {
-        const SRBGF_Section_GRID *grid = Regular ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
-        if (!grid)
+        : Regular(dynamic_cast<const KVCG_RegularGridScalarField *>(field.Get())),
+          LoneGrid(SRBGF_IsRegularGridScalarField(*field)), Indices(cartesian), Cartesian(cartesian) {
+        const SRBGF_Section_GRID *grid = LoneGrid ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
+        if (!grid) {
             Regular = nullptr;
-        else
+            LoneGrid = false;
+        } else
             Indices = SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
                 *grid, SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
                 SRBGF_SectionTreeUtil_GetDatum(tree));
     }
-    // The field of a lone GRID, or null.
-    const KVCG_RegularGridScalarField *GetRegularField() const { return Regular; }
+    // Whether the field is the regular one of a lone GRID, its nodes the GRID's by their indices.
+    bool IsLoneGridField() const { return LoneGrid; }
     // The system of the GRID's indices (the standard Cartesian system for any other field).
     const KVGIS_CoordinateSystem &GetIndicesSystem() const { return Indices; }
 
@@ -136,6 +137,7 @@ public:
 
 private:
     const KVCG_RegularGridScalarField *Regular;
+    bool LoneGrid;
     KVGIS_CoordinateSystem Indices, Cartesian;
     KVGIS_CoordinateSystemTransformation FromGrid;
 };
@@ -270,7 +272,7 @@ struct SecondSectionTreeDataPointModifierType {
 // same results as the point passes. A lone GRID has a regular field only when none of its nodes is
 // missing (a value that is not a number included), so neither lattice here has a hole.
 const SRBGF_Section_GRID *RegularGrid(const SRBGF_SectionTree &tree, const FieldFrame &frame) {
-    return frame.GetRegularField() ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
+    return frame.IsLoneGridField() ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
 }
 
 // The second tree's GRID when it lies on the target's lattice, else null.

@@ -39,8 +39,8 @@ struct GridExtentAccumulator {
     void ProcessGrid(const SRBGF_GridInfoStruct &info) {
         if (info.Kind == SRBGF_GridKind_SUBG)
             return;
-        const KVCG_Polygon area = InTarget(
-            KVGIS_GetTransformation(info.CoordinateSystem, Target).Transform(info.GetGridDefinedArea()));
+        const KVCG_Polygon area =
+            InTarget(info.GetGridDefinedArea(KVGIS_GetTransformation(info.CoordinateSystem, Target)));
         for (KVCG_PolygonIterator it = area.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
             for (; it.IsAnotherPoint(); it.NextPoint()) {
                 const KVCG_Point p = it.GetPoint();

@@ -24,7 +24,7 @@ struct DefinedAreaAccumulator {
             return;
         if (Count == Areas.GetLength())
             Areas.SetLength(std::max(4, 2 * Count), KVCG_Polygon());
-        Areas[Count++] = KVGIS_Transform(info.GetGridDefinedArea(), info.CoordinateSystem, Cartesian);
+        Areas[Count++] = info.GetGridDefinedArea(KVGIS_GetTransformation(info.CoordinateSystem, Cartesian));
     }
 };
 } // namespace

@@ -31,6 +31,31 @@ KVCG_Polygon IndexRectangle(int32_t ni, int32_t nj) {
 }
 } // namespace
 
+KVCG_Polygon SRBGF_SectionTreeUtil_GetGridBorderThroughNodes(int32_t ni, int32_t nj, int32_t maxSteps) {
+    const int32_t li = ni - 1, lj = nj - 1;
+    if (li < 1 || lj < 1)
+        return IndexRectangle(ni, nj);
+    const auto steps = [maxSteps](int32_t length) { return std::clamp(length, 1, std::max(1, maxSteps)); };
+    const int32_t si = steps(li), sj = steps(lj);
+    KVCG_Polygon p;
+    p.BeginSegment();
+    // Each side from its first corner up to, not including, the next; the nodes nearest to even steps.
+    const auto at = [](int32_t length, int32_t k, int32_t n) {
+        return static_cast<double>((static_cast<int64_t>(length) * k + n / 2) / n);
+    };
+    for (int32_t k = 0; k < si; ++k)
+        p.AddPoint(KVCG_Point(at(li, k, si), 0));
+    for (int32_t k = 0; k < sj; ++k)
+        p.AddPoint(KVCG_Point(li, at(lj, k, sj)));
+    for (int32_t k = 0; k < si; ++k)
+        p.AddPoint(KVCG_Point(li - at(li, k, si), lj));
+    for (int32_t k = 0; k < sj; ++k)
+        p.AddPoint(KVCG_Point(0, lj - at(lj, k, sj)));
+    p.InsureLastPointEqualsFirst();
+    p.EndSegment();
+    return p;
+}
+
 double SRBGF_SectionTreeUtil_GetGridUnitScale(SRBGF_Section_GRID::UnitType unit) {
     if (unit == SRBGF_Section_GRID::Unit_Feet)
         return KVGIS_CoordinateSystemOptions_XY::GetFeetUnits().GetC1();
@@ -81,6 +106,38 @@ KVCG_Polygon SRBGF_GridInfoStruct::GetGridDefinedArea() const {
         KV_AssertFailed("false", SourceFile);
         return KVCG_Polygon();
     }
+}
+
+KVCG_Polygon
+SRBGF_GridInfoStruct::GetGridDefinedArea(const KVGIS_CoordinateSystemTransformation &toTarget) const {
+    const KVCG_Polygon corners = GetGridDefinedArea();
+    int32_t ni = 0, nj = 0;
+    if (const auto *grid = dynamic_cast<const SRBGF_Section_GRID *>(Section);
+        grid && Kind == SRBGF_GridKind_GRID) {
+        ni = grid->NI;
+        nj = grid->NJ;
+    } else if (const auto *subg = dynamic_cast<const SRBGF_Section_SUBG *>(Section);
+               subg && Kind == SRBGF_GridKind_SUBG) {
+        ni = subg->NI;
+        nj = subg->NJ;
+    }
+    if (ni < 2 || nj < 2)
+        return toTarget.Transform(corners);
+    // A transformation that keeps the sides straight leaves the middle of each on the middle of its
+    // corners' chord (to rounding); one that bends them moves it off.
+    const auto place = [&](double i, double j) { return toTarget.Transform(KVCG_Point(i, j)); };
+    const double li = ni - 1, lj = nj - 1;
+    const KVCG_Point c[4] = {place(0, 0), place(li, 0), place(li, lj), place(0, lj)};
+    const KVCG_Point m[4] = {place(li / 2, 0), place(li, lj / 2), place(li / 2, lj), place(0, lj / 2)};
+    double chord = 0, off = 0;
+    for (int k = 0; k < 4; ++k) {
+        const KVCG_Point &a = c[k], &b = c[(k + 1) % 4];
+        chord = std::max(chord, KV_Distance(a, b));
+        off = std::max(off, KV_Distance(m[k], KVCG_Point((a.x + b.x) / 2, (a.y + b.y) / 2)));
+    }
+    if (off <= 1e-9 * chord)
+        return toTarget.Transform(corners);
+    return toTarget.Transform(SRBGF_SectionTreeUtil_GetGridBorderThroughNodes(ni, nj));
 }
 
 SRBGF_ReadWriteSectionVisitor_GridPointApplicator::SRBGF_ReadWriteSectionVisitor_GridPointApplicator(

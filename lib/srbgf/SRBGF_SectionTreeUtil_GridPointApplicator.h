@@ -33,6 +33,12 @@ struct SRBGF_GridInfoStruct {
     // The area the grid covers, in its own coordinate system: a grid's index rectangle, or the convex
     // hull of a DPAL's points within the current valid range.
     KVCG_Polygon GetGridDefinedArea() const;
+    // The same area taken into another system by the transformation from the grid's own. A grid's
+    // border is straight in its index plane but may bend in another system (a UTM grid's in
+    // longitude and latitude, or in a local X-Y system away from the grid's origin): where it does,
+    // the ring passes through nodes of the border close enough together that its edges follow the
+    // bend, otherwise it is the four corners.
+    KVCG_Polygon GetGridDefinedArea(const KVGIS_CoordinateSystemTransformation &toTarget) const;
 
     KV_String GridName;
     int32_t Kind = SRBGF_GridKind_DPAL;
@@ -127,6 +133,11 @@ KV_UID SRBGF_SectionTreeUtil_GetGridStateKey(const SRBGF_SectionTree &tree);
 // system, one grid step per unit along each axis, turned by the grid's rotation.
 KVGIS_CoordinateSystem SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
     const SRBGF_Section_GRID &grid, const KVGIS_CoordinateSystem &treeSystem, const KVGIS_Datum &datum);
+
+// The border of an NI by NJ index rectangle, (0, 0) to (NI - 1, 0) to (NI - 1, NJ - 1) to (0, NJ - 1)
+// and closed, through at most MaxSteps nodes of each side spread evenly along it (every node of a
+// shorter side): a ring that, taken node by node into another system, follows the border there.
+KVCG_Polygon SRBGF_SectionTreeUtil_GetGridBorderThroughNodes(int32_t ni, int32_t nj, int32_t maxSteps = 64);
 
 // Metres per grid unit (feet or metres); another unit is a reported precondition failure and gives 1.
 double SRBGF_SectionTreeUtil_GetGridUnitScale(SRBGF_Section_GRID::UnitType unit);

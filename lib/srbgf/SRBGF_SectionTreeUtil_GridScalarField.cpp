@@ -12,6 +12,7 @@
 #include "KV_Assert.h"
 #include "KV_ProgressReportService.h"
 #include "KV_RandomOrderIterator.h"
+#include "KV_UnitFactors.h"
 
 #include <algorithm>
 #include <bit>
@@ -79,23 +80,233 @@ bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree, bool &hasVoids
     return anyNumber;
 }
 
+// The regular lattice in the standard Cartesian system: the place of node (0, 0), the steps along
+// i and j and the angle of the i axis from x, counterclockwise in degrees.
+struct RegularLattice {
+    KV_Point<double> Origin;
+    double DI = 0, DJ = 0, Angle = 0;
+
+    KV_Point<double> Place(double i, double j) const {
+        const double a = Angle * KV_RadiansPerDegree, c = std::cos(a), s = std::sin(a);
+        return KV_Point<double>(Origin.x + DI * c * i - DJ * s * j, Origin.y + DI * s * i + DJ * c * j);
+    }
+};
+
+// The regular lattice that lays the grid's nodes where the walk places them in the standard
+// Cartesian system (node (i, j) at its indices transformed exactly, as every other field holds its
+// points), to rounding; false when no straight lattice does. A grid in a local X-Y system is placed
+// by one affine map and fits. A UTM grid's axes point to grid north, turned from the standard
+// system's by the meridian convergence, and its lattice bends slowly away from the grid's origin;
+// a grid in longitude and latitude bends too: neither fits.
+bool FitRegularLattice(const KVGIS_CoordinateSystemTransformation &toCartesian,
+                       const SRBGF_Section_GRID &grid, RegularLattice &lattice) {
+    const double ni = grid.NI - 1, nj = grid.NJ - 1;
+    const KV_Point<double> a = toCartesian.Transform(KV_Point<double>(0, 0)),
+                           b = toCartesian.Transform(KV_Point<double>(ni, 0)),
+                           c = toCartesian.Transform(KV_Point<double>(0, nj));
+    const KV_Point<double> u((b.x - a.x) / ni, (b.y - a.y) / ni);
+    const KV_Point<double> v((c.x - a.x) / nj, (c.y - a.y) / nj);
+    lattice.DI = std::hypot(u.x, u.y);
+    lattice.DJ = std::hypot(v.x, v.y);
+    if (!(lattice.DI > 0 && lattice.DJ > 0 && std::isfinite(lattice.DI) && std::isfinite(lattice.DJ)))
+        return false;
+    lattice.Angle = std::atan2(u.y, u.x) / KV_RadiansPerDegree;
+    lattice.Origin = a;
+    // The lattice is held to the exact places of the nodes on a net of rows and columns that takes in
+    // the border, the middle and the far corner, where a bend or a shear of the axes shows; an affine
+    // map meets them all to rounding.
+    constexpr int32_t Samples = 9;
+    const double extent = std::max(std::hypot(a.x, a.y), std::max(ni * lattice.DI, nj * lattice.DJ));
+    const double allowed = 1e-9 * extent;
+    for (int32_t si = 0; si < Samples; ++si)
+        for (int32_t sj = 0; sj < Samples; ++sj) {
+            const double i = std::round(ni * si / (Samples - 1)), j = std::round(nj * sj / (Samples - 1));
+            if (!(KV_Distance(lattice.Place(i, j), toCartesian.Transform(KV_Point<double>(i, j))) <= allowed))
+                return false;
+        }
+    return true;
+}
+
+// A grid's regular field laid in the grid's own index plane, where its lattice is straight, and
+// seen from the standard Cartesian system through the exact transformations between the two: a
+// place is taken into the plane to be evaluated, and the contours, points and cells found there are
+// taken back. So every node lies where the walk places it, whatever system the file names, and
+// the field interpolates, contours and fills its voids as the regular field of the grid does, at
+// the cost of a transformation per place asked about and per point handed out.
+class GridPlaneScalarField : public KVCG_DiscretePointScalarField {
+public:
+    GridPlaneScalarField(const KV_Array2D<double> &values,
+                         const KVGIS_CoordinateSystemTransformation &toPlane,
+                         const KVGIS_CoordinateSystemTransformation &fromPlane)
+        : Plane(values, 1, 1, KV_Point<double>(0, 0), 0), ToPlane(toPlane), FromPlane(fromPlane) {}
+
+    KVCG_RegularGridScalarField &AccessPlane() { return Plane; }
+
+    KVCG_Scalar ComputeFieldValue(const KV_Point<double> &p) const override {
+        return Plane.ComputeFieldValue(ToPlane.Transform(p));
+    }
+    KVCG_Polygon ComputeNonclippedContour(KVCG_Scalar level) const override {
+        return FromPlane.Transform(Plane.ComputeNonclippedContour(level));
+    }
+    std::vector<KVCG_Polygon>
+    ComputeNonclippedContours(const std::vector<KVCG_Scalar> &levels) const override {
+        std::vector<KVCG_Polygon> contours = Plane.ComputeNonclippedContours(levels);
+        for (KVCG_Polygon &c : contours)
+            c = FromPlane.Transform(c);
+        return contours;
+    }
+    bool FieldDefinedAt(const KV_Point<double> &p) const override {
+        return Plane.FieldDefinedAt(ToPlane.Transform(p));
+    }
+    KVCG_Polygon GetDefinedArea() const override {
+        return FromPlane.Transform(
+            SRBGF_SectionTreeUtil_GetGridBorderThroughNodes(Plane.GetNI(), Plane.GetNJ()));
+    }
+    KV_Rectangle<double> GetBoundingBox() const override { return GetDefinedArea().GetBoundingBox(); }
+    KV_UID GetChecksum() const override {
+        KV_Hasher h;
+        h << "GridPlaneScalarField" << Plane;
+        for (const KV_Point<double> &corner :
+             {KV_Point<double>(0, 0), KV_Point<double>(Plane.GetNI() - 1, Plane.GetNJ() - 1)}) {
+            const KV_Point<double> p = FromPlane.Transform(corner);
+            h << p.x << p.y;
+        }
+        return h.GetHash();
+    }
+    KVCG_Scalar GetMinimumFieldValue() const override { return Plane.GetMinimumFieldValue(); }
+    KVCG_Scalar GetMaximumFieldValue() const override { return Plane.GetMaximumFieldValue(); }
+    bool IsNullField() const override { return Plane.IsNullField(); }
+
+    KV_ReadOnlyIterator<PointType> GetPointIterator() const override {
+        return KV_ReadOnlyIterator<PointType>(
+            new PointIteratorReference(Plane.GetPointIterator(), FromPlane));
+    }
+    // The nearest node of a rectangular lattice is the nearest along each axis apart, the same node
+    // in the plane as in any system that keeps the lattice's angles.
+    PointType ComputeClosestPoint(const KV_Point<double> &p) const override {
+        PointType q = Plane.ComputeClosestPoint(ToPlane.Transform(p));
+        q.Location = FromPlane.Transform(q.Location);
+        return q;
+    }
+    int32_t GetNumPoints() const override { return Plane.GetNumPoints(); }
+    void Apply(ZValueManipulator &manipulator) override {
+        PlacingManipulator placing(manipulator, FromPlane);
+        Plane.Apply(placing);
+    }
+    KV_ReadOnlyIterator<ContourCellInfoType *> GetContourCellInfo() const override {
+        return KV_ReadOnlyIterator<ContourCellInfoType *>(
+            new CellIteratorReference(Plane.GetContourCellInfo(), FromPlane));
+    }
+
+private:
+    class PointIteratorReference : public KV_ReadOnlyIteratorReference<PointType> {
+    public:
+        PointIteratorReference(KV_ReadOnlyIterator<PointType> plane,
+                               const KVGIS_CoordinateSystemTransformation &fromPlane)
+            : PlanePoints(std::move(plane)), FromPlane(fromPlane) {}
+        bool Increment() override { return PlanePoints.Increment(); }
+        bool IsValid() const override { return PlanePoints.IsValid(); }
+        void Reset() override { PlanePoints.Reset(); }
+        PointType &Value() override {
+            Current = PlanePoints.Value();
+            Current.Location = FromPlane.Transform(Current.Location);
+            return Current;
+        }
+        PointIteratorReference *Clone() const override { return new PointIteratorReference(*this); }
+
+    private:
+        KV_ReadOnlyIterator<PointType> PlanePoints;
+        KVGIS_CoordinateSystemTransformation FromPlane;
+        PointType Current;
+    };
+
+    class PlacedCell : public ContourCellInfoType {
+    public:
+        explicit PlacedCell(const KVGIS_CoordinateSystemTransformation &fromPlane) : FromPlane(fromPlane) {}
+        int32_t GetNumPoints() const override { return Cell->GetNumPoints(); }
+        PointType GetPoint(int32_t index) const override {
+            PointType p = Cell->GetPoint(index);
+            p.Location = FromPlane.Transform(p.Location);
+            return p;
+        }
+        bool IsEdgeActive(int32_t index) const override { return Cell->IsEdgeActive(index); }
+
+        const ContourCellInfoType *Cell = nullptr;
+
+    private:
+        KVGIS_CoordinateSystemTransformation FromPlane;
+    };
+
+    class CellIteratorReference : public KV_ReadOnlyIteratorReference<ContourCellInfoType *> {
+    public:
+        CellIteratorReference(KV_ReadOnlyIterator<ContourCellInfoType *> plane,
+                              const KVGIS_CoordinateSystemTransformation &fromPlane)
+            : PlaneCells(std::move(plane)), Placed(fromPlane) {}
+        CellIteratorReference(const CellIteratorReference &other)
+            : KV_ReadOnlyIteratorReference<ContourCellInfoType *>(), PlaneCells(other.PlaneCells),
+              Placed(other.Placed) {}
+        bool Increment() override { return PlaneCells.Increment(); }
+        bool IsValid() const override { return PlaneCells.IsValid(); }
+        void Reset() override { PlaneCells.Reset(); }
+        // The one placed cell of this iterator, showing the plane's current cell.
+        ContourCellInfoType *&Value() override {
+            Placed.Cell = PlaneCells.Value();
+            Current = &Placed;
+            return Current;
+        }
+        CellIteratorReference *Clone() const override { return new CellIteratorReference(*this); }
+
+    private:
+        KV_ReadOnlyIterator<ContourCellInfoType *> PlaneCells;
+        PlacedCell Placed;
+        ContourCellInfoType *Current = nullptr;
+    };
+
+    class PlacingManipulator : public ZValueManipulator {
+    public:
+        PlacingManipulator(ZValueManipulator &target, const KVGIS_CoordinateSystemTransformation &fromPlane)
+            : Target(target), FromPlane(fromPlane) {}
+        KVCG_Scalar Apply(PointType point) override {
+            point.Location = FromPlane.Transform(point.Location);
+            return Target.Apply(point);
+        }
+
+    private:
+        ZValueManipulator &Target;
+        const KVGIS_CoordinateSystemTransformation &FromPlane;
+    };
+
+    KVCG_RegularGridScalarField Plane;
+    KVGIS_CoordinateSystemTransformation ToPlane, FromPlane;
+};
+
+// The regular field of a lone grid: laid out in the standard Cartesian system itself where one
+// straight lattice there holds its nodes where the walk places them, otherwise in the grid's index
+// plane and seen through the transformations.
 KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(const SRBGF_SectionTree &tree,
                                                                               bool fillVoids) {
     const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
     KV_AssertText(grid, "GRID", SourceFile);
-    const KVGIS_CoordinateSystem treeSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
     const KVGIS_CoordinateSystem cartesian = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree);
-    const double scale =
-        SRBGF_SectionTreeUtil_GetGridUnitScale(grid->Unit) / cartesian.GetCartesianUnits().GetC1();
-    const KV_Point<double> origin = KVGIS_GetTransformation(treeSystem, cartesian).Transform(grid->Origin);
+    const KVGIS_CoordinateSystem indices = SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
+        *grid, SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
+        SRBGF_SectionTreeUtil_GetDatum(tree));
+    const KVGIS_CoordinateSystemTransformation toCartesian = KVGIS_GetTransformation(indices, cartesian);
     // The stored values match the grid's size (CanUseRegularGridOptimization checked it). The field
     // reads them in place; filling the voids copies only the rows that hold one, and the grid
     // keeps its own values.
-    auto field = std::make_unique<KVCG_RegularGridScalarField>(
-        grid->Values, std::max(1e-28, grid->DI) * scale, std::max(1e-28, grid->DJ) * scale, origin,
-        grid->Rotation);
+    RegularLattice lattice;
+    if (FitRegularLattice(toCartesian, *grid, lattice)) {
+        auto field = std::make_unique<KVCG_RegularGridScalarField>(grid->Values, lattice.DI, lattice.DJ,
+                                                                   lattice.Origin, lattice.Angle);
+        if (fillVoids)
+            KVCG_RegularGridScalarField_Util_InterpolateValuesNotNumbers(*field);
+        return field.release();
+    }
+    auto field = std::make_unique<GridPlaneScalarField>(
+        grid->Values, KVGIS_GetTransformation(cartesian, indices), toCartesian);
     if (fillVoids)
-        KVCG_RegularGridScalarField_Util_InterpolateValuesNotNumbers(*field);
+        KVCG_RegularGridScalarField_Util_InterpolateValuesNotNumbers(field->AccessPlane());
     return field.release();
 }
 
@@ -253,6 +464,16 @@ SRBGF_GridScalarFieldHandle SRBGF_SectionTreeUtil_GetGridScalarField(const SRBGF
     if (!KV_CurrentOperationCanceled())
         tree.SetCachedAttribute(&Key, new GetGridScalarField_CachedAttributeStruct(field), gridChecksum);
     return field;
+}
+
+bool SRBGF_IsRegularGridScalarField(const KVCG_DiscretePointScalarField &field) {
+    return dynamic_cast<const KVCG_RegularGridScalarField *>(&field) ||
+           dynamic_cast<const GridPlaneScalarField *>(&field);
+}
+
+SRBGF_GridScalarFieldHandle
+SRBGF_SectionTreeUtil_ComputeTriangulatedGridScalarField(const SRBGF_SectionTree &tree) {
+    return SRBGF_GridScalarFieldHandle(ComputeGridScalarField_Default(tree));
 }
 
 SRBGF_GridHoles::SRBGF_GridHoles(const SRBGF_SectionTree &tree)

@@ -2,7 +2,10 @@
 // All valid data points of a grid file as one scalar field in its standard Cartesian coordinate
 // system (metres): a regular-grid field when the file is one GRID whose values all lie within the
 // limits (nodes that are not numbers are voids, filled from the values around them), otherwise a
-// triangulation of every point (subgrid points filling in between their parents').
+// triangulation of every point (subgrid points filling in between their parents'). Either way each
+// node lies where the walk over the grid's points places it: a grid whose lattice is straight in the
+// standard system (a local X-Y file's) is laid out there, any other (a UTM zone's, a file of
+// longitudes and latitudes) in its own index plane, seen through the exact transformations.
 // Triangulating is slow for large grids, so the field is cached on the tree under the grid checksum
 // and shared by reference counting.
 
@@ -19,6 +22,15 @@ typedef KV_CountedPtr<KVCG_DiscretePointScalarField> SRBGF_GridScalarFieldHandle
 // Always refers to a field. A triangulation cut short by the user's cancel holds the points added so
 // far and is not cached; callers that must not go on with a partial field check the cancel flag.
 SRBGF_GridScalarFieldHandle SRBGF_SectionTreeUtil_GetGridScalarField(const SRBGF_SectionTree &tree);
+
+// Whether the field is the regular field of a lone GRID, laid out in the standard system or in the
+// grid's index plane: its nodes are the GRID's, by their indices.
+bool SRBGF_IsRegularGridScalarField(const KVCG_DiscretePointScalarField &field);
+
+// The triangulation of every point the walk gives, whatever the tree holds, not cached: the general
+// field that the regular one of a lone grid stands for, to hold the two side by side.
+SRBGF_GridScalarFieldHandle
+SRBGF_SectionTreeUtil_ComputeTriangulatedGridScalarField(const SRBGF_SectionTree &tree);
 
 // The holes of a grid file that is one GRID: its nodes without a value (outside the valid limits,
 // or not a number). A place on such a node, or inside a cell that has one at a corner, has no value
