@@ -4,6 +4,7 @@
 // below are the ones some models' results have always been computed with: their outputs (in places
 // single-precision arithmetic) depend on the rounding, so each value stays as it is, named once here.
 
+#include <cmath>
 #include <numbers>
 
 namespace model {
@@ -13,6 +14,14 @@ template <class T> constexpr T Radians(T degrees) {
 }
 template <class T> constexpr T Degrees(T radians) {
     return radians * T(180) / std::numbers::pi_v<T>;
+}
+
+// A longitude brought into -180 to 180 degrees, as every report of the suite writes it: 180.00284
+// is the meridian -179.99716. A longitude in range is returned as it is.
+inline double LongitudeInRange(double degrees) {
+    if (!(degrees < -180.0 || degrees > 180.0))
+        return degrees;
+    return degrees - 360.0 * std::round(degrees / 360.0);
 }
 
 // pi / 180 to double precision (0.017453292519943295).

@@ -129,7 +129,7 @@ void LocalLatLon(const Run &run, double x, double y, double &lat, double &lon) {
     double M = N * N * N * b * b / (a * a * a * a);
     double yp = ym - std::tan(phi0) * xm * xm / (2.0 * N);
     lat = (phi0 + yp / M) / deg;
-    lon = (lam0 + xm / (N * c - yp * s)) / deg;
+    lon = model::LongitudeInRange((lam0 + xm / (N * c - yp * s)) / deg);
 }
 
 void UtmLatLon(const Run &run, double x, double y, double &lat, double &lonWest) {
@@ -162,7 +162,7 @@ void UtmLatLon(const Run &run, double x, double y, double &lat, double &lonWest)
                            std::pow(D, 5) / 120.0) /
                           c1;
     lat = model::Degrees(phi);
-    lonWest = -model::Degrees(lam);
+    lonWest = model::LongitudeInRange(-model::Degrees(lam));
 }
 
 std::string Dms(double deg, bool latitude) {
