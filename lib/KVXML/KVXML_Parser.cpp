@@ -2040,6 +2040,11 @@ KVXML_Parser::KVXML_Parser(const KV_SeekableStreamSource &source, const KV_Strin
                               options)) {}
 KVXML_Parser::KVXML_Parser(const KV_FileName &fileName, const KV_String &sourceName, uint32_t options)
     : Imp(new KVXML_ParserImp(*this, FileContext(fileName), fileName, sourceName, options)) {}
+KVXML_Parser::KVXML_Parser(const KV_String &text, const KV_FileName &fileName, const KV_String &sourceName,
+                           uint32_t options)
+    : Imp(new KVXML_ParserImp(*this, FileContext(fileName), text,
+                              NameOr(sourceName, ("reading " + fileName.GetAbsolutePathName()).GetCharPtr()),
+                              options)) {}
 KVXML_Parser::KVXML_Parser(const KV_AbsoluteURI &uri, const KV_String &sourceName, uint32_t options)
     : Imp(new KVXML_ParserImp(*this, uri.GetURI(true), uri, sourceName, options)) {}
 KVXML_Parser::~KVXML_Parser() {

@@ -115,6 +115,10 @@ public:
     KVXML_Parser(const KV_String &text, const KV_String &sourceName, uint32_t options);
     KVXML_Parser(const KV_SeekableStreamSource &source, const KV_String &sourceName, uint32_t options);
     KVXML_Parser(const KV_FileName &fileName, const KV_String &sourceName, uint32_t options);
+    // The text of a file already read (and decoded), read as the file would be: its folder is the
+    // context, and it is named after the file.
+    KVXML_Parser(const KV_String &text, const KV_FileName &fileName, const KV_String &sourceName,
+                 uint32_t options);
     // A "file:" URI reads the file, with its folder as the context; an "intres:" URI a resource.
     KVXML_Parser(const KV_AbsoluteURI &uri, const KV_String &sourceName, uint32_t options);
     virtual ~KVXML_Parser();

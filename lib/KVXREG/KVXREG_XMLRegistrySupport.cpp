@@ -296,6 +296,12 @@ KVXML_DocumentTypeDefinition RegistryDTDTakingAnySwitchText() {
     return *dtd;
 }
 
+// A file's text read in the code page, with the file it came from.
+struct DecodedFile {
+    KV_String Text;
+    KV_FileName File;
+};
+
 class KVXREG_XMLParser : public KVXML_Parser {
 public:
     // The key of the item being read, for an error the parse ends with.
@@ -306,6 +312,11 @@ public:
                      std::vector<KVXREG_KeptValue> *kept = nullptr)
         : KVXML_Parser(input, KV_String(), 0), Target(target), TypeName(typeName), TypeUID(typeUID),
           Unreadable(kept ? KVXREG_UnreadableValues::KeepAsText : unreadable), Kept(kept) {}
+    KVXREG_XMLParser(const DecodedFile &input, KV_RegistryFolder &target, const KV_String &typeName,
+                     const KV_UID &typeUID, KVXREG_UnreadableValues unreadable,
+                     std::vector<KVXREG_KeptValue> *kept = nullptr)
+        : KVXML_Parser(input.Text, input.File, KV_String(), 0), Target(target), TypeName(typeName),
+          TypeUID(typeUID), Unreadable(kept ? KVXREG_UnreadableValues::KeepAsText : unreadable), Kept(kept) {}
     ~KVXREG_XMLParser() override { KV_Assert(ParentItemStack.empty(), SourceFile); }
 
     void Initialize() {
@@ -776,5 +787,9 @@ void KVXREG_LoadFolderFromFileInXMLFormat(const KV_FileName &fileName, KV_Regist
         throw KV_Exception("Wrong file type",
                            KV_Format("The file \"{$1}\" does not appear to be a {$2} file.",
                                      fileName.GetPathName(), typeName));
+    // Read by its declared encoding as a stream is, with its folder as the context of what it names.
+    const std::optional<KV_String> text = DocumentInCodePage(KV_LoadFileIntoString(fileName.GetPathName()));
+    if (text)
+        return Load(DecodedFile{*text, fileName}, target, typeName, typeUID, unreadable);
     Load(fileName, target, typeName, typeUID, unreadable);
 }

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -498,6 +499,7 @@ namespace {
 // written in UTF-8 by a person's editor read as the code page's, as the writer's character
 // references do; a byte that is not UTF-8, or a letter the code page lacks, is refused naming the
 // key and the line, the target left empty; a document declaring another encoding reads as it stands.
+// A document read by its file name reads the same.
 TEST(KVXREG_Document, TextBeyondAsciiInAFileIsUtf8OrRefusedNamingTheKey) {
     const std::string head = "<registry type='Sample' type_id='" + Uid() + "'>\n";
     const std::string utf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -529,24 +531,44 @@ TEST(KVXREG_Document, TextBeyondAsciiInAFileIsUtf8OrRefusedNamingTheKey) {
          "The value of the key \"Name\" at line 3 holds the character U+4E2D, which Windows-1252 "
          "cannot hold."},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.What);
-        KV_RegistryFolder target;
-        KV_SetInt32(&target, "Old", 1);
-        const std::string document = c.Document + "</registry>\n";
-        try {
-            KVXREG_LoadFolderFromStreamInXMLFormat(
-                KV_CreateStringStreamSource(
-                    KV_String(document.data(), static_cast<int32_t>(document.size()))),
-                target, "Sample", SampleUID);
-            ASSERT_NE(c.Name, nullptr) << "read";
-            EXPECT_EQ(Std(KV_GetString(&target, "Name", "")), c.Name);
-        } catch (const KV_Exception &e) {
-            ASSERT_NE(c.Refusal, nullptr) << Std(e.GetDescription());
-            EXPECT_EQ(Std(e.GetDescription()).find(c.Refusal), 0u) << Std(e.GetDescription());
-            EXPECT_FALSE(KV_GetInt32(&target, "Old", 0) == 1 && c.Refusal) << "the target keeps nothing";
+    // The stream reader and the file reader (as plots, forms, display schemes, coordinate-system
+    // files and the configuration are read) take every document alike.
+    TempDir dir;
+    const std::string file = dir.File("r\xC3\xA9gistre.xml");
+    const KV_FileName fileName(sondrel_test::ProgramText(file).c_str());
+    const struct {
+        const char *What;
+        std::function<void(const std::string &, KV_RegistryFolder &)> Read;
+    } readers[] = {
+        {"stream",
+         [](const std::string &document, KV_RegistryFolder &target) {
+             KVXREG_LoadFolderFromStreamInXMLFormat(
+                 KV_CreateStringStreamSource(
+                     KV_String(document.data(), static_cast<int32_t>(document.size()))),
+                 target, "Sample", SampleUID);
+         }},
+        {"file",
+         [&](const std::string &document, KV_RegistryFolder &target) {
+             std::ofstream(file, std::ios::binary) << document;
+             KVXREG_LoadFolderFromFileInXMLFormat(fileName, target, "Sample", SampleUID);
+         }},
+    };
+    for (const auto &reader : readers)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(reader.What) + ": " + c.What);
+            KV_RegistryFolder target;
+            KV_SetInt32(&target, "Old", 1);
+            const std::string document = c.Document + "</registry>\n";
+            try {
+                reader.Read(document, target);
+                ASSERT_NE(c.Name, nullptr) << "read";
+                EXPECT_EQ(Std(KV_GetString(&target, "Name", "")), c.Name);
+            } catch (const KV_Exception &e) {
+                ASSERT_NE(c.Refusal, nullptr) << Std(e.GetDescription());
+                EXPECT_EQ(Std(e.GetDescription()).find(c.Refusal), 0u) << Std(e.GetDescription());
+                EXPECT_FALSE(KV_GetInt32(&target, "Old", 0) == 1 && c.Refusal) << "the target keeps nothing";
+            }
         }
-    }
 }
 
 } // namespace

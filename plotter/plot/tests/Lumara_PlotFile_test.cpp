@@ -1,6 +1,7 @@
 #include "Lumara_PlotHandle.h"
 #include "SondrelProgramText.h"
 
+#include "KVGIS_ShapefileMapLayer.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_FileUtils.h"
@@ -1187,6 +1188,74 @@ TEST(LumaraPlotFile, NamesStoredRelativeAreSavedRelative) {
     EXPECT_NE(elsewhere.find("value='" +
                              sondrel_test::InXmlAttribute(folder.Program("copy/grids/small.grd")) + "'"),
               std::string::npos);
+}
+
+// A plot file is read by its declared encoding, UTF-8: a layer named "SampleMapData/wé.shp" in UTF-8,
+// as a person's editor writes it, opens that shapefile (named "wé.shp" on disk); the same name with
+// the raw byte E9 in the document is not UTF-8 and the plot is refused naming the line.
+TEST(PlotFileEncoding, ALayerNameInUtf8OpensItsFileAndARawByteIsRefusedNamingTheLine) {
+    TemporaryFolder folder;
+    const std::vector<std::string> sample =
+        Lines(SamplePlotAsWrittenToday(folder, "Sample Plot - Color Gradient.lmr"));
+    for (const char *extension : {".shp", ".shx", ".prj"})
+        std::filesystem::copy_file(folder.Path(std::string("SampleMapData/water") + extension),
+                                   folder.Path(std::string("SampleMapData/w\xC3\xA9") + extension));
+    const auto at = std::find_if(sample.begin(), sample.end(), [](const std::string &l) {
+        return l.find("value='SampleMapData/water.shp'") != std::string::npos;
+    });
+    ASSERT_NE(at, sample.end());
+    const size_t line = static_cast<size_t>(at - sample.begin()) + 1;
+    const auto naming = [&](const std::string &name) {
+        std::vector<std::string> lines = sample;
+        std::string &l = lines[line - 1];
+        l.replace(l.find("water.shp"), 9, name);
+        return Joined(lines);
+    };
+    // The extent of the shapefile layer of the name, as the plot draws it.
+    const auto layerBox = [](const LumaraPlot &plot, const std::string &name) {
+        for (auto *l = plot.AccessPlotOptionsSet_ReadOnly().GetBackgroundMaps_Layers().GetHead(); l;
+             l = l->Next)
+            if (const auto *shapes =
+                    dynamic_cast<const KVGIS_ShapefileMapLayerRef *>(l->Value.Layer.GetRef()))
+                if (Str(shapes->GetName()) == "Shapefile layer '" + name + "'")
+                    return shapes->GetDataset().GetBoundingBox();
+        return KV_Rectangle<double>();
+    };
+    KV_Rectangle<double> expected;
+    {
+        ReportedErrors errors;
+        LumaraPlot plot;
+        plot.ReadFromLumara4PlotFormatFile(folder.File("sample.lmr"));
+        expected = layerBox(plot, "water.shp");
+        ASSERT_GT(expected.width, 0);
+    }
+    {
+        WriteBytes(folder.Path("utf8.lmr"), naming("w\xC3\xA9.shp"));
+        ReportedErrors errors;
+        LumaraPlot plot;
+        plot.ReadFromLumara4PlotFormatFile(folder.File("utf8.lmr"));
+        const KV_Rectangle<double> box = layerBox(plot, "w\xE9.shp");
+        EXPECT_EQ(box.x, expected.x);
+        EXPECT_EQ(box.y, expected.y);
+        EXPECT_EQ(box.width, expected.width);
+        EXPECT_EQ(box.height, expected.height);
+        EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
+    }
+    {
+        WriteBytes(folder.Path("raw.lmr"), naming("w\xE9.shp"));
+        ReportedErrors errors;
+        LumaraPlot plot;
+        try {
+            plot.ReadFromLumara4PlotFormatFile(folder.File("raw.lmr"));
+            ADD_FAILURE() << "a byte that is not UTF-8 read";
+        } catch (const KV_Exception &e) {
+            EXPECT_NE(Str(e.GetDescription())
+                          .find("The value of the key \"ShapefileFilename\" at line " + std::to_string(line) +
+                                " holds the byte 0xE9, which is not UTF-8."),
+                      std::string::npos)
+                << Str(e.GetDescription());
+        }
+    }
 }
 
 } // namespace
