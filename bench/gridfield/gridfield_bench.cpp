@@ -51,9 +51,8 @@ SRBGF_SectionTree MakeTree(const GridCase &c, const KV_Array2D<double> &values) 
     SRBGF_SectionTree tree;
     if (SRBGF_Section *system = c.System())
         tree.AddBeforeENDFSection(system);
-    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", N, N, Spacing, Spacing,
-                                                     SRBGF_Section_GRID::Unit_Meters, c.Origin, c.Rotation,
-                                                     values));
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
+        "G", N, N, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters, c.Origin, c.Rotation, values));
     return tree;
 }
 
@@ -69,7 +68,8 @@ Phases Time(const GridCase &c, const KV_Array2D<double> &values) {
     size_t sink = 0;
     for (int r = 0; r < Rounds; ++r) {
         const SRBGF_SectionTree tree = MakeTree(c, values);
-        field.push_back(BenchSecondsOf([&] { sink += SRBGF_SectionTreeUtil_GetGridScalarField(tree)->GetNumPoints(); }));
+        field.push_back(
+            BenchSecondsOf([&] { sink += SRBGF_SectionTreeUtil_GetGridScalarField(tree)->GetNumPoints(); }));
         contours.push_back(BenchSecondsOf([&] {
             for (const KVCG_Polygon &p : SRBGF_SectionTreeUtil_ComputeContours(tree, levels))
                 sink += size_t(p.GetSize());
@@ -83,7 +83,8 @@ Phases Time(const GridCase &c, const KV_Array2D<double> &values) {
         points.push_back(BenchSecondsOf([&] {
             double sum = 0;
             for (int32_t k = 0; k < 10000; ++k) {
-                const KV_Point<double> p(centre.x + (k % 100) * 240.0 + 100, centre.y + (k / 100) * 240.0 + 100);
+                const KV_Point<double> p(centre.x + (k % 100) * 240.0 + 100,
+                                         centre.y + (k / 100) * 240.0 + 100);
                 sum += f->ComputeFieldValue(p);
             }
             sink += size_t(sum != 0);
@@ -121,9 +122,10 @@ int main() {
         const Phases t = Time(cases[k], values);
         if (k == 0)
             base = t;
-        std::printf("%-26s field %8.2f ms (x%6.2f)  25 levels %8.2f ms (x%6.2f)  10,000 values %6.2f ms (x%6.2f)\n",
-                    cases[k].Name, 1e3 * t.Field, t.Field / base.Field, 1e3 * t.Contours,
-                    t.Contours / base.Contours, 1e3 * t.Values, t.Values / base.Values);
+        std::printf(
+            "%-26s field %8.2f ms (x%6.2f)  25 levels %8.2f ms (x%6.2f)  10,000 values %6.2f ms (x%6.2f)\n",
+            cases[k].Name, 1e3 * t.Field, t.Field / base.Field, 1e3 * t.Contours, t.Contours / base.Contours,
+            1e3 * t.Values, t.Values / base.Values);
     }
     std::printf("(%zu)\n", Sink % 10);
     return 0;

@@ -99,11 +99,12 @@ struct Frames {
     explicit Frames(const SRBGF_SectionTree &tree)
         : Tree(SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree)),
           Standard(SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree)),
-          Indices(SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(*SRBGF_SectionTreeUtil_FindSection_GRID(tree),
-                                                                      Tree, SRBGF_SectionTreeUtil_GetDatum(tree))),
+          Indices(SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
+              *SRBGF_SectionTreeUtil_FindSection_GRID(tree), Tree, SRBGF_SectionTreeUtil_GetDatum(tree))),
           IndicesToStandard(KVGIS_GetTransformation(Indices, Standard)),
           StandardToIndices(KVGIS_GetTransformation(Standard, Indices)),
-          IndicesToTree(KVGIS_GetTransformation(Indices, Tree)), TreeToStandard(KVGIS_GetTransformation(Tree, Standard)) {}
+          IndicesToTree(KVGIS_GetTransformation(Indices, Tree)),
+          TreeToStandard(KVGIS_GetTransformation(Tree, Standard)) {}
     KVGIS_CoordinateSystem Tree, Standard, Indices;
     KVGIS_CoordinateSystemTransformation IndicesToStandard, StandardToIndices, IndicesToTree, TreeToStandard;
 };
@@ -149,7 +150,8 @@ TEST(SRBGF_GridPlacement, EveryNodeAnswersItsValueWhereTheFilePutsIt) {
         const SRBGF_SectionTree tree = GridTree(c);
         const Frames f(tree);
         const SRBGF_GridScalarFieldHandle regular = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
-        const SRBGF_GridScalarFieldHandle general = SRBGF_SectionTreeUtil_ComputeTriangulatedGridScalarField(tree);
+        const SRBGF_GridScalarFieldHandle general =
+            SRBGF_SectionTreeUtil_ComputeTriangulatedGridScalarField(tree);
         EXPECT_TRUE(SRBGF_IsRegularGridScalarField(*regular));
         EXPECT_EQ(dynamic_cast<const KVCG_RegularGridScalarField *>(regular.Get()) != nullptr,
                   c.StraightInStandardSystem);
@@ -181,7 +183,8 @@ TEST(SRBGF_GridPlacement, EveryNodeAnswersItsValueWhereTheFilePutsIt) {
         const KV_Point<double> beside = f.IndicesToStandard.Transform(KV_Point<double>(30.3, 71.8));
         const auto closest = regular->ComputeClosestPoint(beside);
         EXPECT_EQ(closest.Z, Cone(30, 72));
-        EXPECT_LT(KV_Distance(closest.Location, f.IndicesToStandard.Transform(KV_Point<double>(30, 72))), 1e-6);
+        EXPECT_LT(KV_Distance(closest.Location, f.IndicesToStandard.Transform(KV_Point<double>(30, 72))),
+                  1e-6);
         // Beside the grid there is no value.
         EXPECT_FALSE(regular->FieldDefinedAt(f.IndicesToStandard.Transform(KV_Point<double>(-0.5, 50))));
         EXPECT_FALSE(regular->FieldDefinedAt(f.IndicesToStandard.Transform(KV_Point<double>(50, N - 0.5))));
@@ -195,13 +198,14 @@ TEST(SRBGF_GridPlacement, ContourRingsLieWhereTheFilePutsThem) {
         SCOPED_TRACE(c.Name);
         const SRBGF_SectionTree tree = GridTree(c);
         const Frames f(tree);
-        const SRBGF_GridScalarFieldHandle general = SRBGF_SectionTreeUtil_ComputeTriangulatedGridScalarField(tree);
+        const SRBGF_GridScalarFieldHandle general =
+            SRBGF_SectionTreeUtil_ComputeTriangulatedGridScalarField(tree);
         const SRBGF_GridScalarFieldHandle regular = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
         for (const double radius : {4.0, 15.0, 45.0}) {
             SCOPED_TRACE(radius);
             const double level = 100 - radius;
-            const KVCG_Polygon ring =
-                sondrel_test::ExpectSimpleRings(SRBGF_SectionTreeUtil_ComputeContour(tree, SRBGF_Float(level)));
+            const KVCG_Polygon ring = sondrel_test::ExpectSimpleRings(
+                SRBGF_SectionTreeUtil_ComputeContour(tree, SRBGF_Float(level)));
             const std::vector<KV_Point<double>> vertices = Vertices(ring);
             ASSERT_GT(vertices.size(), 8u);
             double worst = 0;
@@ -210,7 +214,8 @@ TEST(SRBGF_GridPlacement, ContourRingsLieWhereTheFilePutsThem) {
                 worst = std::max(worst, std::abs(std::hypot(q.x - 50, q.y - 50) - radius));
             }
             EXPECT_LT(worst, 0.1);
-            EXPECT_LT(RingsApart(regular->ComputeNonclippedContour(level), general->ComputeNonclippedContour(level)),
+            EXPECT_LT(RingsApart(regular->ComputeNonclippedContour(level),
+                                 general->ComputeNonclippedContour(level)),
                       0.05 * Step);
         }
     }

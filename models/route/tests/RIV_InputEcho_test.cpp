@@ -15,8 +15,10 @@ namespace {
 TEST(InputEcho, LocalLongitudesLieWithinHalfATurn) {
     struct Case {
         double RefLon, X, Lon;
-    } const cases[] = {
-        {179.99, 10000, -179.9822}, {-179.99, -10000, 179.9822}, {10.0, 10000, 10.0278}, {179.9, 10000, 179.9278}};
+    } const cases[] = {{179.99, 10000, -179.9822},
+                       {-179.99, -10000, 179.9822},
+                       {10.0, 10000, 10.0278},
+                       {179.9, 10000, 179.9278}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.RefLon);
         rivvel::Run run = test::MakeRun(10, 10, 1000);
