@@ -3,7 +3,9 @@
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_SectionUtil.h"
 
+#include "KVGIS_CoordinateSystemReference_AffineTransformation.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
 #include "KV_Assert.h"
 #include "KV_MD4.h"
@@ -65,14 +67,27 @@ double SRBGF_SectionTreeUtil_GetGridUnitScale(SRBGF_Section_GRID::UnitType unit)
     return KVPU_PhysicalUnits().GetC1();
 }
 
+bool SRBGF_SectionTreeUtil_GridLiesInTheTreesPlane(const KVGIS_CoordinateSystem &treeSystem) {
+    return KVGIS_CoordinateSystem_IsUTM(treeSystem);
+}
+
 KVGIS_CoordinateSystem SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
     const SRBGF_Section_GRID &grid, const KVGIS_CoordinateSystem &treeSystem, const KVGIS_Datum &datum) {
     const double s = SRBGF_SectionTreeUtil_GetGridUnitScale(grid.Unit);
+    const KVPU_PhysicalUnits x = StepUnits(std::max(1e-28, grid.DI * s)),
+                             y = StepUnits(std::max(1e-28, grid.DJ * s));
+    // A UTM file's grid lies in the zone's plane: node (i, j) at the origin plus i steps along the
+    // grid's i axis and j along its j axis, the axes the zone's easting and northing turned by the
+    // grid's rotation. Laid on the zone's system by that map alone, the nodes stand exactly where
+    // the file puts them (a plane laid on the earth at the origin would turn them by the meridian
+    // convergence and bend them with the zone's scale).
+    if (SRBGF_SectionTreeUtil_GridLiesInTheTreesPlane(treeSystem))
+        return KVGIS_CreateCoordinateSystem_AffineTransformation(treeSystem, grid.Origin,
+                                                                 KV_Point<double>(0, 0), x, y, grid.Rotation);
     return KVGIS_CreateCoordinateSystem_XY(
         KVGIS_CoordinateSystemOptions_XY(grid.Origin, treeSystem,
-                                         "Indices coordinate system, grid " + grid.Name, KVGIS_Point(0, 0),
-                                         StepUnits(std::max(1e-28, grid.DI * s)),
-                                         StepUnits(std::max(1e-28, grid.DJ * s)), grid.Rotation, "x", "y"),
+                                         "Indices coordinate system, grid " + grid.Name, KVGIS_Point(0, 0), x,
+                                         y, grid.Rotation, "x", "y"),
         KVGIS_CoordinateSystemOptions_Global(datum));
 }
 
@@ -233,12 +248,20 @@ void SRBGF_ReadWriteSectionVisitor_GridPointApplicator::WalkSUBG(const SRBGF_Sec
     info.Level = parent->Level + 1;
     info.Section = const_cast<SRBGF_Section_SUBG *>(&section);
     const KV_Point<double> h(parent->Spacing.x * 0.5, parent->Spacing.y * 0.5);
-    info.CoordinateSystem = KVGIS_CreateCoordinateSystem_XY(
-        KVGIS_CoordinateSystemOptions_XY(
-            KVGIS_Point(section.I0 - 1, section.J0 - 1), parent->IndicesCoordinateSystem,
-            "Indices coordinate system, subgrid " + section.Name, KVGIS_Point(0, 0), StepUnits(h.x),
-            StepUnits(h.y), parent->Rotation, "x", "y"),
-        KVGIS_CoordinateSystemOptions_Global(Datum));
+    const KVGIS_Point corner(section.I0 - 1, section.J0 - 1);
+    if (SRBGF_SectionTreeUtil_GridLiesInTheTreesPlane(SectionTreeCoordinateSystem))
+        // In the zone's plane, as its parent: half the parent's steps from the parent's node.
+        info.CoordinateSystem = KVGIS_CreateCoordinateSystem_AffineTransformation(
+            SectionTreeCoordinateSystem,
+            KVGIS_GetTransformation(parent->IndicesCoordinateSystem, SectionTreeCoordinateSystem)
+                .Transform(corner),
+            KV_Point<double>(0, 0), StepUnits(h.x), StepUnits(h.y), parent->Rotation);
+    else
+        info.CoordinateSystem = KVGIS_CreateCoordinateSystem_XY(
+            KVGIS_CoordinateSystemOptions_XY(
+                corner, parent->IndicesCoordinateSystem, "Indices coordinate system, subgrid " + section.Name,
+                KVGIS_Point(0, 0), StepUnits(h.x), StepUnits(h.y), parent->Rotation, "x", "y"),
+            KVGIS_CoordinateSystemOptions_Global(Datum));
     ParentGridInfoStruct entry;
     entry.Level = info.Level;
     entry.IndicesCoordinateSystem = info.CoordinateSystem;

@@ -130,9 +130,16 @@ KV_UID SRBGF_SectionTreeUtil_GetGridChecksum(const SRBGF_SectionTree &tree);
 KV_UID SRBGF_SectionTreeUtil_GetGridStateKey(const SRBGF_SectionTree &tree);
 
 // The system in which a GRID's points lie at their indices (i, j): the grid's origin in the tree's
-// system, one grid step per unit along each axis, turned by the grid's rotation.
+// system, one grid step per unit along each axis, turned by the grid's rotation. In a UTM file the
+// steps run in the zone's plane along its easting and northing (turned by the rotation); in a local
+// X-Y file, or one of longitudes and latitudes, on a plane laid on the earth at the grid's origin,
+// turned from east by the rotation, as the models write their grids.
 KVGIS_CoordinateSystem SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
     const SRBGF_Section_GRID &grid, const KVGIS_CoordinateSystem &treeSystem, const KVGIS_Datum &datum);
+
+// Whether a GRID of a tree in this system lies in the system's own plane (a UTM zone's), rather than
+// on a plane laid on the earth at its origin.
+bool SRBGF_SectionTreeUtil_GridLiesInTheTreesPlane(const KVGIS_CoordinateSystem &treeSystem);
 
 // The border of an NI by NJ index rectangle, (0, 0) to (NI - 1, 0) to (NI - 1, NJ - 1) to (0, NJ - 1)
 // and closed, through at most MaxSteps nodes of each side spread evenly along it (every node of a

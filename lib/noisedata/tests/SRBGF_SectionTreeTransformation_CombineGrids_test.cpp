@@ -217,6 +217,61 @@ TEST(SRBGF_CombineGrids, TwinGridsMeetNodeByNodeInEveryCoordinateSystem) {
     }
 }
 
+// A second grid on another lattice is read where its file puts its nodes: a plane sampled at the
+// nodes of a grid shifted by half a cell is added to the same plane on the target's nodes, in UTM
+// zones on and off their meridians, north and south. Each node the second grid covers gains the
+// plane's value there (a plane interpolates exactly); a grid turned by the meridian convergence
+// about its origin would give values metres away.
+TEST(SRBGF_CombineGrids, AShiftedGridIsResampledWhereItsFilePutsItsNodes) {
+    struct Case {
+        const char *Name;
+        int32_t Zone;
+        double FalseNorthing;
+        KV_Point<double> Origin;
+    } const cases[] = {
+        {"45 N on the meridian", 18, 0, KV_Point<double>(490000, 4973000)},
+        {"45 N 170 km west", 18, 0, KV_Point<double>(320000, 4973000)},
+        {"45 N 150 km east", 18, 0, KV_Point<double>(640000, 4973000)},
+        {"34 S 170 km west", 56, 10000000, KV_Point<double>(320000, 6227000)},
+    };
+    constexpr int32_t N = 41;
+    constexpr double Step = 500;
+    // Rises 1 per 100 m east and 2 per 100 m north of the origin, in the file's own plane.
+    const auto plane = [](double e, double n) { return 1000 + 0.01 * e + 0.02 * n; };
+    const auto grid = [&](const Case &c, double shift) {
+        KV_Array2D<double> v(N, N);
+        for (int32_t i = 0; i < N; ++i)
+            for (int32_t j = 0; j < N; ++j)
+                v(i, j) = plane((i + shift) * Step, (j + shift) * Step);
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(c.Zone, 500000.0, c.FalseNorthing));
+        tree.AddBeforeENDFSection(
+            Grid("G", N, N, Step, KV_Point<double>(c.Origin.x + shift * Step, c.Origin.y + shift * Step), v));
+        return tree;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SRBGF_SectionTree target = grid(c, 0);
+        const SRBGF_SectionTree second = grid(c, 0.5);
+        Combine::DataPointCombinationMethodType m = Method(Combine::DataPointCombinationFunctionCode_Add);
+        for (int32_t owner : {Combine::PointOwnerCode_GridOne, Combine::PointOwnerCode_GridTwo})
+            for (int32_t g1 = 0; g1 < 2; ++g1)
+                m.AccessDataPointActionTable(g1, Combine::GridTwoContainmentCode_Outside, owner) =
+                    Combine::DataPointAction_IncludeUnchanged;
+        Combine(second, m, "shifted.grd").Transform(target);
+        const SRBGF_Section_GRID *g = FirstGrid(target);
+        ASSERT_NE(g, nullptr);
+        int32_t off = 0;
+        // The nodes inside the second grid, away from its border.
+        for (int32_t i = 2; i < N - 1; ++i)
+            for (int32_t j = 2; j < N - 1; ++j)
+                if (std::abs(g->Values(i, j) - 2 * plane(i * Step, j * Step)) > 0.01 && ++off <= 3)
+                    ADD_FAILURE() << "node (" << i << ", " << j << "): " << g->Values(i, j) << ", expected "
+                                  << 2 * plane(i * Step, j * Step);
+        EXPECT_EQ(off, 0);
+    }
+}
+
 // Grids on one lattice are combined node by node; the same second grid with an empty DPAL beside
 // its GRID is a scattered field, combined by the point passes. Both give the same values with every
 // function, also where the action table asks where each node lies (a defined area covering part of

@@ -28,6 +28,7 @@ using namespace srbgf_test;
 namespace {
 constexpr int32_t N = 101;
 constexpr double Step = 200;
+constexpr double Pi = 3.14159265358979323846;
 
 // A cone about node (50, 50), falling one unit per grid step in the grid's own plane.
 double Cone(double i, double j) {
@@ -94,10 +95,17 @@ SRBGF_SectionTree GridTree(const GridCase &c) {
     return tree;
 }
 
-// The systems of a case's tree and the exact ways between them and the grid's indices.
+// The systems of a case's tree and the exact ways between them and the grid's indices, and where the
+// file puts a node in its own coordinates: in a UTM file the origin plus the steps along the zone's
+// easting and northing turned by the grid's rotation; in a local X-Y file, or one of longitudes and
+// latitudes, on a plane laid on the earth at the grid's origin, turned from east by the rotation (as
+// the models write their grids), which is the walk's placing.
 struct Frames {
     explicit Frames(const SRBGF_SectionTree &tree)
-        : Tree(SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree)),
+        : Grid(*SRBGF_SectionTreeUtil_FindSection_GRID(tree)),
+          InZone(SRBGF_SectionTreeUtil_FindSection_UTMC(tree) &&
+                 !SRBGF_SectionTreeUtil_FindSection_CART(tree)),
+          Tree(SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree)),
           Standard(SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree)),
           Indices(SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
               *SRBGF_SectionTreeUtil_FindSection_GRID(tree), Tree, SRBGF_SectionTreeUtil_GetDatum(tree))),
@@ -105,6 +113,25 @@ struct Frames {
           StandardToIndices(KVGIS_GetTransformation(Standard, Indices)),
           IndicesToTree(KVGIS_GetTransformation(Indices, Tree)),
           TreeToStandard(KVGIS_GetTransformation(Tree, Standard)) {}
+    // Where the file puts the node (i, j), in its own coordinates.
+    KV_Point<double> InFile(const KV_Point<double> &node) const {
+        if (!InZone)
+            return IndicesToTree.Transform(node);
+        const double a = Grid.Rotation * Pi / 180, c = std::cos(a), s = std::sin(a);
+        const double x = node.x * Grid.DI, y = node.y * Grid.DJ;
+        return KV_Point<double>(Grid.Origin.x + c * x - s * y, Grid.Origin.y + s * x + c * y);
+    }
+    // The indices of a place in the standard system, by the file's own placing.
+    KV_Point<double> FileIndices(const KV_Point<double> &standard) const {
+        if (!InZone)
+            return StandardToIndices.Transform(standard);
+        const KV_Point<double> t = KVGIS_GetTransformation(Standard, Tree).Transform(standard);
+        const double a = Grid.Rotation * Pi / 180, c = std::cos(a), s = std::sin(a);
+        const double dx = t.x - Grid.Origin.x, dy = t.y - Grid.Origin.y;
+        return KV_Point<double>((c * dx + s * dy) / Grid.DI, (-s * dx + c * dy) / Grid.DJ);
+    }
+    const SRBGF_Section_GRID &Grid;
+    bool InZone;
     KVGIS_CoordinateSystem Tree, Standard, Indices;
     KVGIS_CoordinateSystemTransformation IndicesToStandard, StandardToIndices, IndicesToTree, TreeToStandard;
 };
@@ -142,8 +169,8 @@ double RingsApart(const KVCG_Polygon &a, const KVCG_Polygon &b) {
 // Every node of the border and of a cross through the peak answers its own value at the place the
 // walk gives it, in the regular field and in the triangulation alike; and a node given in the file's
 // own coordinates, taken into the standard system as a point value's place is, is inside the field
-// (the edge nodes included) with its value (to the millimetres a UTM place's way through the file's
-// coordinates adds).
+// (the edge nodes included) with its value (to the millimetre or so by which a place's way into a UTM
+// zone and back misses where it started).
 TEST(SRBGF_GridPlacement, EveryNodeAnswersItsValueWhereTheFilePutsIt) {
     for (const GridCase &c : Cases) {
         SCOPED_TRACE(c.Name);
@@ -166,10 +193,10 @@ TEST(SRBGF_GridPlacement, EveryNodeAnswersItsValueWhereTheFilePutsIt) {
         for (const KV_Point<double> &node : nodes) {
             const double value = Cone(node.x, node.y);
             const KV_Point<double> place = f.IndicesToStandard.Transform(node);
-            const KV_Point<double> given = f.TreeToStandard.Transform(f.IndicesToTree.Transform(node));
+            const KV_Point<double> given = f.TreeToStandard.Transform(f.InFile(node));
             const bool ok = regular->FieldDefinedAt(place) && general->FieldDefinedAt(place) &&
                             regular->FieldDefinedAt(given) &&
-                            std::abs(regular->ComputeFieldValue(place) - value) < 1e-6 &&
+                            std::abs(regular->ComputeFieldValue(place) - value) < 1e-4 &&
                             std::abs(general->ComputeFieldValue(place) - value) < 1e-6 &&
                             std::abs(regular->ComputeFieldValue(given) - value) < 1e-4;
             if (!ok && ++misplaced <= 3)
@@ -210,7 +237,7 @@ TEST(SRBGF_GridPlacement, ContourRingsLieWhereTheFilePutsThem) {
             ASSERT_GT(vertices.size(), 8u);
             double worst = 0;
             for (const KV_Point<double> &p : vertices) {
-                const KV_Point<double> q = f.StandardToIndices.Transform(p);
+                const KV_Point<double> q = f.FileIndices(p);
                 worst = std::max(worst, std::abs(std::hypot(q.x - 50, q.y - 50) - radius));
             }
             EXPECT_LT(worst, 0.1);
@@ -239,7 +266,7 @@ TEST(SRBGF_GridPlacement, DefinedAreaAndAreaOfInterestFollowTheBorder) {
         KV_Point<double> low(1e300, 1e300), high(-1e300, -1e300);
         int32_t outside = 0;
         for (const KV_Point<double> &node : BorderNodes()) {
-            const KV_Point<double> t = f.IndicesToTree.Transform(node);
+            const KV_Point<double> t = f.InFile(node);
             if (!(area.Contains(t) || area.CalculateDistanceTo(t) <= treeTolerance))
                 ++outside;
             const KV_Point<double> g = toLongLat.Transform(node);

@@ -152,7 +152,8 @@ TEST_F(ContourAreaReport, AreasAreWrittenInTheChosenUnitWithGroupedDigits) {
     } cases[] = {
         {"sq. m", {"1,###,###", "2,###,###"}},
         {"acres", {"49#.#", "49#.##"}},
-        {"sq. km", {"2.0###"}},
+        // Written to four significant digits, a last zero left off (2.012 for 2.0120).
+        {"sq. km", {"2.0###", "2.0##"}},
     };
     const auto hasShape = [](const std::string &text, const std::string &shape) {
         if (text.size() != shape.size())
