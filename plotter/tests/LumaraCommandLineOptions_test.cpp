@@ -845,6 +845,90 @@ TEST_F(BatchRun, TwoConeGridsExportTheShapesKeptForThem) {
     }
 }
 
+// Grids of 101 x 101 nodes 200 m apart in UTM zones, on and off their central meridians: a cone of
+// 100 about node (50, 50), falling 0.005 a metre in the zone's plane. Point values at the 400 nodes
+// of the border, given in the zone's coordinates, answer the nodes' values; the exported contours of
+// 65, 75 and 85 are circles of 7000, 5000 and 3000 m about the peak where the file puts it, to a
+// tenth of a grid step.
+TEST_F(BatchRun, UtmGridsOffTheirMeridiansLieWhereTheirFilesPutThem) {
+    struct Case {
+        const char *Name;
+        int32_t Zone;
+        double FalseNorthing;
+        KV_Point<double> Peak;
+    } const cases[] = {
+        {"34 S on the meridian", 56, 10000000, KV_Point<double>(500000, 6237000)},
+        {"34 S 170 km west", 56, 10000000, KV_Point<double>(330000, 6237000)},
+        {"45 N 170 km west", 18, 0, KV_Point<double>(330000, 4983000)},
+        {"45 N 150 km east", 18, 0, KV_Point<double>(650000, 4983000)},
+    };
+    constexpr int32_t N = 101;
+    constexpr double Step = 200;
+    const auto cone = [](int32_t i, int32_t j) {
+        return 100 - 0.005 * Step * std::hypot(i - 50.0, j - 50.0);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        KV_Array2D<double> values(N, N);
+        for (int32_t i = 0; i < N; ++i)
+            for (int32_t j = 0; j < N; ++j)
+                values(i, j) = cone(i, j);
+        const KV_Point<double> origin(c.Peak.x - 50 * Step, c.Peak.y - 50 * Step);
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(c.Zone, 500000.0, c.FalseNorthing));
+        tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cone", N, N, Step, Step,
+                                                         SRBGF_Section_GRID::Unit_Meters, origin, 0, values));
+        WriteGrid(Folder, "utm.grd", tree);
+        std::string points;
+        std::vector<double> expected;
+        for (int32_t k = 0; k < N - 1; ++k)
+            for (const auto &[i, j] : {std::pair(k, 0), std::pair(N - 1, k), std::pair(N - 1 - k, N - 1),
+                                       std::pair(0, N - 1 - k)}) {
+                char line[96];
+                std::snprintf(line, sizeof line, "n%d_%d,%.3f,%.3f\n", i, j, origin.x + i * Step,
+                              origin.y + j * Step);
+                points += line;
+                expected.push_back(cone(i, j));
+            }
+        WriteText(Folder.Path("utm.pts"), points);
+        ASSERT_EQ(Run({"-pi", "utm.grd", "default"}), 0) << FlagFile();
+        std::istringstream out(ReadText(Folder.Path("utm.out")));
+        size_t k = 0, wrong = 0;
+        for (std::string line; std::getline(out, line); ++k) {
+            const double value = std::stod(line.substr(line.find(',') + 1));
+            if (k < expected.size() && !(std::abs(value - expected[k]) < 1e-3) && ++wrong <= 3)
+                ADD_FAILURE() << line << ", expected " << expected[k];
+        }
+        EXPECT_EQ(k, expected.size());
+        EXPECT_EQ(wrong, 0u);
+
+        ASSERT_EQ(Run({"-se", "utm.grd", "default", "a.lmr", "utm.shp"}), 0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        KVGIS_ShapefileLoadOptions load;
+        load.Filename = load.ResolvedFilename = Folder.File("utm_ContourLine_Lines.shp");
+        load.CoordinateSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
+        load.ReportErrors = false;
+        const KVGIS_ShapefileFileDataset dataset(load);
+        ASSERT_EQ(dataset.GetLineInfo().GetLength(), 3);
+        // The shapes in the zone's coordinates, whatever system the export wrote them in.
+        const KVGIS_CoordinateSystemTransformation toZone = KVGIS_GetTransformation(
+            dataset.GetDatasetCoordinateSystem(), SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree));
+        double worst = 0;
+        int32_t vertices = 0;
+        for (int32_t r = 0; r < dataset.GetLineInfo().GetLength(); ++r)
+            for (KVCG_LineIterator it = dataset.GetLineInfo()[r].Line.GetIterator(); it.IsAnotherSegment();
+                 it.NextSegment())
+                for (; it.IsAnotherPoint(); it.NextPoint(), ++vertices) {
+                    const double d = KV_Distance(toZone.Transform(it.GetPoint()), c.Peak);
+                    worst = std::max(worst,
+                                     std::min({std::abs(d - 7000), std::abs(d - 5000), std::abs(d - 3000)}));
+                }
+        EXPECT_GT(vertices, 300);
+        EXPECT_LT(worst, 0.1 * Step);
+    }
+}
+
 // ---- exports read back by GDAL and PROJ ----
 
 TEST_F(BatchRun, DXFExportsHoldTheContourLayersAndAgreeWithCs2cs) {
