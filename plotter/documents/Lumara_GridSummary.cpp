@@ -1,5 +1,7 @@
 #include "Lumara_GridSummary.h"
 
+#include "KVGIS_ContinuousLongitudes.h"
+
 #include "KVFO_DocumentStream.h"
 #include "KVGIS_CoordinateSystem.h"
 #include "KVXML_Tree.h"
@@ -156,8 +158,11 @@ KV_String Hemisphere(double value, const char *negative, const char *positive) {
     return DegreesAsHeld(std::fabs(value)) + DegreeSign + " " + (value <= 0 ? negative : positive);
 }
 
+// A longitude held past 180 degrees (a file written with 180.5 for 179.5 west) is told as the
+// meridian it names.
 KV_String LongLatText(KV_Point<double> longLat) {
-    return Hemisphere(longLat.x, "west", "east") + ", " + Hemisphere(longLat.y, "south", "north");
+    return Hemisphere(KVGIS_LongitudeInRange(longLat.x), "west", "east") + ", " +
+           Hemisphere(longLat.y, "south", "north");
 }
 
 // A point attribute whose name says it is a longitude and latitude (the model link's "Reference

@@ -97,6 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "UTM Zone: <kvfo_flowgroup font_weight='bold'>18<",
                      "False Easting: <kvfo_flowgroup font_weight='bold'>500,000</kvfo_flowgroup> m"},
                     {}},
+        // A reference longitude held past 180 degrees is written as the meridian it names.
+        SummaryCase{"reference_longitude_past_180_is_west",
+                    [] {
+                        SRBGF_SectionTree grid;
+                        grid.AddBeforeENDFSection(
+                            new SRBGF_Section_CART(180.5, -17.25, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+                        return grid;
+                    },
+                    {"179.5&#176; west, 17.25&#176; south"},
+                    {"180.5"}},
         // A southern-hemisphere false northing is written in full, as the false easting is.
         SummaryCase{"utm_false_northing_of_the_southern_hemisphere",
                     [] {
