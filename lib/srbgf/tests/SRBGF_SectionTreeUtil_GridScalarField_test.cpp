@@ -2,7 +2,7 @@
 // table of grids in every coordinate system a file can name: a local X-Y system, turned, UTM zones
 // north and south on and off their central meridians, and longitudes and latitudes. The regular
 // field of a lone grid is held to the triangulation of the walk's points (the general field it
-// stands for) and both to the places the walk gives the nodes.
+// stands for) and both to where the file puts the nodes.
 #include "SRBGFTestSupport.h"
 
 #include "SRBGF_SectionTreeUtil.h"
@@ -286,4 +286,37 @@ TEST(SRBGF_GridPlacement, DefinedAreaAndAreaOfInterestFollowTheBorder) {
         EXPECT_NEAR(box.y + box.height, high.y, degreeTolerance);
     }
 }
+// A subgrid of a UTM file's grid lies in the zone's plane as its parent does: its point (i, j) at the
+// parent's indices (I - 1 + i / 2, J - 1 + j / 2), whatever the parent's rotation.
+TEST(SRBGF_GridPlacement, ASubgridOfAUtmGridLiesOnItsParentsLattice) {
+    for (const double rotation : {0.0, 25.0}) {
+        SCOPED_TRACE(rotation);
+        const KV_Point<double> origin(330000, 4983000);
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(Utm18North());
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", 4, 4, 200, 100, SRBGF_Section_GRID::Unit_Meters,
+                                                         origin, rotation, Values(4, 4)));
+        tree.AddBeforeENDFSection(Subgrid("S", "G", 2, 3));
+        WalkRecorder walk;
+        walk.Walk(tree);
+        ASSERT_EQ(walk.Grids.size(), 2u);
+        const KVGIS_CoordinateSystem treeSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
+        const KVGIS_CoordinateSystemTransformation fromSubgrid =
+            KVGIS_GetTransformation(walk.Grids[1].CoordinateSystem, treeSystem);
+        const double a = rotation * Pi / 180;
+        int32_t points = 0;
+        for (const VisitedPoint &p : walk.Points) {
+            if (p.Grid != 1)
+                continue;
+            ++points;
+            const double i = 1 + p.Location.x / 2, j = 2 + p.Location.y / 2;
+            const KV_Point<double> expected(origin.x + std::cos(a) * i * 200 - std::sin(a) * j * 100,
+                                            origin.y + std::sin(a) * i * 200 + std::cos(a) * j * 100);
+            EXPECT_LT(KV_Distance(fromSubgrid.Transform(p.Location), expected), 1e-6)
+                << p.Location.x << ", " << p.Location.y;
+        }
+        EXPECT_EQ(points, 5);
+    }
+}
+
 } // namespace
