@@ -251,6 +251,32 @@ TEST(RunCaseChecks, AScenarioWithoutOperationsIsNamedBeforeAnyModelRuns) {
     }
 }
 
+// Two scenarios whose file ids differ only in letter case would write one set of files, the later
+// run over the earlier one's results; runcase refuses the case naming both ids before any model
+// runs. Before, the run ended with exit 0 and only one scenario's results.
+TEST(RunCaseChecks, ScenarioFileIdsThatDifferOnlyInLetterCaseAreRefusedNamingBoth) {
+    const AirfieldCaseFile field;
+    for (const auto &[name, id] : {std::pair<const char *, const char *>{"Double small", "Double"},
+                                   std::pair<const char *, const char *>{"Double big", "DOUBLE"}}) {
+        Dravik_Chunk_Scenario *scenario = Dravik_AddScenario(field.Case());
+        scenario->SetInstanceName(name);
+        scenario->SetFileIdName(id);
+    }
+    const Outcome outcome = field.Run();
+    EXPECT_EQ(outcome.ExitCode, 1);
+    // The two are named in the order the case holds them.
+    const auto named = [&outcome](const char *first, const char *second) {
+        return Holds(outcome.Errors, "The following scenarios have the file id names \"" +
+                                         std::string(first) + "\" and \"" + second +
+                                         "\", which differ only in letter case.");
+    };
+    EXPECT_TRUE(named("Double", "DOUBLE") || named("DOUBLE", "Double")) << outcome.Errors;
+    EXPECT_TRUE(Holds(outcome.Errors, "Go to scenario Double big")) << outcome.Errors;
+    EXPECT_TRUE(Holds(outcome.Errors, "Go to scenario Double small")) << outcome.Errors;
+    for (const char *scenario : {"Baseline", "Double", "DOUBLE"})
+        EXPECT_FALSE(fs::exists(field.File(scenario, " - Tessam.ops"))) << scenario;
+}
+
 // The example case whose route model stops on its own after the airfield model has written its
 // grid: a stand-in for the route model in the tree's "rivvel/" writes a log naming an error it
 // stops at, as the model does where its input holds what it cannot compute.
