@@ -14,6 +14,7 @@
 #include "KVF_TextEditGlyph.h"
 
 #include <gtest/gtest.h>
+#include <w32_kernel.h>
 
 #include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
@@ -547,6 +548,9 @@ TEST(KVF_FileDialog, TypedQuotesAndBackslashesAreLettersWhereTheNameIsOrIsMade) 
         EXPECT_TRUE(questions[i].Result);
         EXPECT_EQ(questions[i].Answer, tree.ProgramRoot + cases[i].Answer);
     }
+    // The names made are those typed, on disk.
+    EXPECT_EQ(W32SI_SystemPath(questions[0].Answer.c_str()), tree.Root + "/Copy \"Q\".case");
+    EXPECT_EQ(W32SI_SystemPath(questions[4].Answer.c_str()), tree.Root + "/a\\b/new.case");
 }
 
 // With OFN_ALLOWMULTISELECT, Ctrl+click chooses several files, which come back as the folder and
