@@ -7,6 +7,7 @@
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
@@ -176,9 +177,13 @@ void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
             chunk->CheckCase(generator);
 }
 
+// A scenario's file id name ends the name of every file its run writes beside the case, and of its
+// cache folder. File systems that ignore letter case (and the copies a user makes onto them) hold
+// one file for "Day" and "DAY", so two ids that differ only in letter case would let one
+// scenario's run write over the other's results: both spellings are named, as objects' names are.
 void Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(
     Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
-    KV_Map<KV_String, KV_UID> seen;
+    KV_Map<KV_CaseInsensitiveString, std::pair<KV_UID, KV_String>> seen;
     for (auto it = Dravik_GetScenarios(aCase); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_Scenario *scenario = it.Value();
         const KV_String name = StripBlanks(scenario->GetFileIdName(), Strip_Both);
@@ -189,15 +194,46 @@ void Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars
                                        "be used as part of a file name.  Legal characters ",
                                        KV_FileUtils::GetLegalFileNameCharDescription(), "."}),
                                scenario->GetInstanceId());
-        KV_UID first;
-        if (seen.GetValue(name, first))
+        // Compared as the files are named: without the characters a file name cannot hold.
+        const KV_String suffix = scenario->GetFileSuffixToUse();
+        std::pair<KV_UID, KV_String> first;
+        if (!seen.GetValue(KV_CaseInsensitiveString(suffix), first))
+            seen.AddNew(KV_CaseInsensitiveString(suffix), {scenario->GetInstanceId(), name});
+        else if (KV_ToUpper(first.second) == KV_ToUpper(name) && !(first.second == name))
+            generator.AddError(
+                Joined({"The following scenarios have the file id names \"", first.second, "\" and \"", name,
+                        "\", which differ only in letter case.  Their runs would write "
+                        "the same files, one over the other: give one of them another "
+                        "file id name."}),
+                first.first, scenario->GetInstanceId());
+        else
             generator.AddError(Joined({"The following scenarios all have a file id name of \"", name,
                                        "\".  Every scenario must have a unique file id name."}),
-                               first, scenario->GetInstanceId());
-        else
-            seen.AddNew(name, scenario->GetInstanceId());
+                               first.first, scenario->GetInstanceId());
     }
 }
+// An attack run's name, without the characters a file name cannot hold, names the probability file
+// its gunnery run keeps. Names that the unique-name check tells apart may still name one file
+// ("A:1" and "a1"): the later run's file would stand for both, so both are named.
+void Check_AttackRuns_NamesMustNameTheirFilesApart(Dravik_Case &aCase,
+                                                   Dravik_MessageSetGenerator &generator) {
+    KV_Map<KV_CaseInsensitiveString, std::pair<KV_UID, KV_String>> seen;
+    for (const Dravik_Chunk *attackRun : ChunksOf(aCase, Dravik_GetAttackRunChunkTypeId())) {
+        const KV_String name = StripBlanks(attackRun->GetInstanceName(), Strip_Both);
+        const KV_String inFileName = StripBlanks(KV_FileUtils::StripNonfileChars(name), Strip_Both);
+        std::pair<KV_UID, KV_String> first;
+        if (!seen.GetValue(KV_CaseInsensitiveString(inFileName), first))
+            seen.AddNew(KV_CaseInsensitiveString(inFileName), {attackRun->GetInstanceId(), name});
+        else if (!(KV_ToUpper(first.second) == KV_ToUpper(name)))
+            generator.AddError(
+                Joined({"The following attack runs are named \"", first.second, "\" and \"", name,
+                        "\", which name the same file once the characters a file name "
+                        "cannot hold are left out and letter case is ignored.  Rename one "
+                        "of them."}),
+                first.first, attackRun->GetInstanceId());
+    }
+}
+
 // Rivvel refuses to run when a vertex of an operating area lies outside the receiver grid, after
 // the other models have run: the check refuses each such area before a run starts.
 void Check_MilitaryOperatingAreas_MustLieInsideGrid(Dravik_Case &aCase,
@@ -413,6 +449,8 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     Check_Site_NamesMustHoldNoControlCharacter(aCase, generator);
     Dravik_CheckNamesTheModelInputsCannotHold(aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
+    if (Dravik_GetAttackRunChunkType()->ApplicableToCurrentlySelectedNoiseModels())
+        Check_AttackRuns_NamesMustNameTheirFilesApart(aCase, generator);
     Check_Contours_MustHaveLevels(aCase, generator);
     if (!beyondLimits.empty())
         return;

@@ -82,3 +82,11 @@ bool Dravik_ShouldRunStepBePerformed(Dravik_RunStepType step) {
         return true;
     return site && (models & site->GetNoiseModels()).GetBits() != 0;
 }
+
+bool Dravik_IsRunStepOfModelsNotRun(Dravik_RunStepType step) {
+    const Dravik_NoiseModelIdSet models = Dravik_GetNoiseModelsRelevantToRunStep(step);
+    if (models == Dravik_NoiseModelIdSet(EveryModel) || models.GetBits() == 0)
+        return false;
+    const Dravik_Chunk_Site *site = Dravik_GetSite(*Dravik_GetCurrentCase());
+    return site && (models & site->GetNoiseModels()).GetBits() == 0;
+}

@@ -42,3 +42,6 @@ uint32_t Dravik_GetIdsOfRunStepsToRunForMakeOPXCommandLineParameter();
 // Whether the current run performs the step: not skipped by the Run chunk of the case open in the
 // editor, and either a step of all models or one of a model its site uses.
 bool Dravik_ShouldRunStepBePerformed(Dravik_RunStepType step);
+// Whether the step belongs only to models that the site of the case open in the editor does not
+// use: a run of that case performs it for none of its scenarios.
+bool Dravik_IsRunStepOfModelsNotRun(Dravik_RunStepType step);

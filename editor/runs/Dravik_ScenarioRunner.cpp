@@ -133,6 +133,22 @@ void Dravik_DeleteFilesOfAnEarlierScenarioRun(const Dravik_Chunk_Scenario &scena
         KV_FileUtils::SafeDelete(Dravik_GetContourFileName(grid, "prj"));
 }
 
+std::vector<KV_FileName> Dravik_DeleteFilesOfModelsNoLongerRun(const Dravik_Chunk_Scenario &scenario) {
+    const KV_String suffix = scenario.GetFileSuffixToUse();
+    std::vector<KV_FileName> deleted;
+    for (const StepFiles &step : FilesOfTheSteps())
+        if (Dravik_IsRunStepOfModelsNotRun(step.Step))
+            for (const RunFileNamer name : step.Files) {
+                const KV_FileName file = name(suffix);
+                if (!KV_FileUtils::FileExists(file))
+                    continue;
+                KV_FileUtils::SafeDelete(file);
+                if (!KV_FileUtils::FileExists(file))
+                    deleted.push_back(file);
+            }
+    return deleted;
+}
+
 void Dravik_ScenarioRunner::RunScenario() {
     try {
         Dravik_DeleteFilesOfAnEarlierScenarioRun(*Scenario, *Run);

@@ -10,8 +10,11 @@
 #include "Dravik_RunSteps.h"
 #include "Dravik_ZephalRecords.h"
 
+#include "KV_FileName.h"
 #include "KV_ProgressReportService.h"
 #include "KV_String.h"
+
+#include <vector>
 
 class Dravik_Case;
 class Dravik_CaseRunner;
@@ -26,6 +29,11 @@ class Dravik_MessageSetGenerator;
 // to pass for its own.
 void Dravik_DeleteFilesOfAnEarlierScenarioRun(const Dravik_Chunk_Scenario &scenario,
                                               const Dravik_Chunk_Run &run);
+// Deletes the files that the steps of the models the case no longer runs wrote under the
+// scenario's names in an earlier run (a route model's grid and points after the case dropped the
+// route model), which no step of this run writes again, reads or deletes; answers those it
+// deleted, for the run's messages. Only the names the run itself gives these files are touched.
+std::vector<KV_FileName> Dravik_DeleteFilesOfModelsNoLongerRun(const Dravik_Chunk_Scenario &scenario);
 
 class Dravik_ScenarioRunner {
 public:

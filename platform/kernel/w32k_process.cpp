@@ -393,6 +393,15 @@ bool ArgumentToCodePage(const std::string &argument, std::string *text, W32SI_Te
 
 } // namespace
 
+std::string W32SI_TypedPathToProgramPath(const std::string &typed) {
+    // The code page's letters are all the system's: the text converts whole, and a byte that
+    // already holds a name's letter is that letter again, to be read by the same rule.
+    std::string text;
+    if (!ArgumentToCodePage(W32SI_CodePageToUtf8(typed), &text, nullptr))
+        return typed;
+    return text;
+}
+
 std::vector<std::string> W32SI_ProgramArguments(const std::vector<std::string> &systemArguments,
                                                 std::vector<std::string> *refused) {
     std::vector<std::string> args;

@@ -49,6 +49,14 @@ bool W32SI_Utf8ToCodePage(std::string_view utf8, std::string *text, W32SI_TextPr
 bool W32SI_SystemNameToCodePage(std::string_view utf8, std::string *text,
                                 W32SI_TextProblem *problem = nullptr);
 
+// A path a person typed or pasted (a file dialog's name field) in the program's code page, read
+// as W32SI_ProgramArguments reads an argument: each double quote is a letter of a name, and its
+// backslashes are letters where the path names an entry with them so, or lies in an existing
+// folder whose name holds them; otherwise they separate folders. Answers the path with those
+// letters held as the bytes of W32SI_NameLetters. A relative path is read from the current folder:
+// give the folder it lies in first.
+std::string W32SI_TypedPathToProgramPath(const std::string &typed);
+
 // A UTF-8 text for a message in the code page only, never for use as a name: each character that
 // the code page lacks as "<U+4E2D>", each byte that is not UTF-8 as "<0xD6>".
 std::string W32SI_Utf8ForMessage(std::string_view utf8);

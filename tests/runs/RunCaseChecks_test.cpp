@@ -251,6 +251,65 @@ TEST(RunCaseChecks, AScenarioWithoutOperationsIsNamedBeforeAnyModelRuns) {
     }
 }
 
+// Two scenarios whose file ids differ only in letter case would write one set of files, the later
+// run over the earlier one's results; runcase refuses the case naming both ids before any model
+// runs. Before, the run ended with exit 0 and only one scenario's results.
+TEST(RunCaseChecks, ScenarioFileIdsThatDifferOnlyInLetterCaseAreRefusedNamingBoth) {
+    const AirfieldCaseFile field;
+    for (const auto &[name, id] : {std::pair<const char *, const char *>{"Double small", "Double"},
+                                   std::pair<const char *, const char *>{"Double big", "DOUBLE"}}) {
+        Dravik_Chunk_Scenario *scenario = Dravik_AddScenario(field.Case());
+        scenario->SetInstanceName(name);
+        scenario->SetFileIdName(id);
+    }
+    const Outcome outcome = field.Run();
+    EXPECT_EQ(outcome.ExitCode, 1);
+    // The two are named in the order the case holds them.
+    const auto named = [&outcome](const char *first, const char *second) {
+        return Holds(outcome.Errors, "The following scenarios have the file id names \"" +
+                                         std::string(first) + "\" and \"" + second +
+                                         "\", which differ only in letter case.");
+    };
+    EXPECT_TRUE(named("Double", "DOUBLE") || named("DOUBLE", "Double")) << outcome.Errors;
+    EXPECT_TRUE(Holds(outcome.Errors, "Go to scenario Double big")) << outcome.Errors;
+    EXPECT_TRUE(Holds(outcome.Errors, "Go to scenario Double small")) << outcome.Errors;
+    for (const char *scenario : {"Baseline", "Double", "DOUBLE"})
+        EXPECT_FALSE(fs::exists(field.File(scenario, " - Tessam.ops"))) << scenario;
+}
+
+// The case ran the route and gunnery models once and no longer does: the files their steps wrote
+// under the scenario's names go, and the run's messages name them; a file of another name beside
+// them (the user's notes, another case's grid, a grid the case reads) stays as it was.
+TEST(RunCaseChecks, AnEarlierRunsOutputsOfModelsTheCaseNoLongerRunsAreDeletedAndNamed) {
+    const AirfieldCaseFile field;
+    const char *const outputs[] = {" - Rivvel.grd", " - Rivvel.poi", " - Rivvel.log",
+                                   " - Rivvel.ins", " - Rivvel.inx", " - Brisan.grd"};
+    for (const char *tail : outputs)
+        WriteFileBytes(field.File("Baseline", tail), "from an earlier run\n");
+    const fs::path kept[] = {field.File("Baseline", " - Rivvel notes.txt"),
+                             field.Tree.Cases() / "Other - Baseline - Rivvel.grd",
+                             field.Tree.Cases() / "Field - Rivvel.grd"};
+    for (const fs::path &file : kept)
+        WriteFileBytes(file, "the user's\n");
+    const Outcome outcome = field.Run();
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+    EXPECT_TRUE(fs::exists(field.File("Baseline", " - Tessam.grd")));
+    EXPECT_TRUE(Holds(outcome.Output, "The following files, which an earlier run of this case wrote for "
+                                      "noise models the case no longer runs, were deleted:"))
+        << outcome.Output;
+    for (const char *tail : outputs) {
+        EXPECT_FALSE(fs::exists(field.File("Baseline", tail))) << tail;
+        EXPECT_TRUE(Holds(outcome.Output, "Field - Baseline" + std::string(tail))) << tail;
+    }
+    for (const fs::path &file : kept)
+        EXPECT_EQ(ReadFileBytes(file), "the user's\n") << file;
+
+    // Nothing of them is left to name on the next run.
+    const Outcome again = field.Run();
+    EXPECT_EQ(again.ExitCode, 0) << again.Errors;
+    EXPECT_FALSE(Holds(again.Output, "no longer runs")) << again.Output;
+}
+
 // The example case whose route model stops on its own after the airfield model has written its
 // grid: a stand-in for the route model in the tree's "rivvel/" writes a log naming an error it
 // stops at, as the model does where its input holds what it cannot compute.

@@ -5,6 +5,7 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_CheckCase.h"
+#include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
@@ -126,7 +127,8 @@ TEST(CheckCase, SmallCasesGiveTheirMessages) {
              AddScenario(c, 2, "\xDF\xF8\x80");
          },
          {}},
-        {"file id names: letter case matters, a colon is illegal and still counted, empty ones clash",
+        {"file id names: letter case does not tell them apart, a colon is illegal and still counted, "
+         "empty ones clash",
          [](Dravik_Case &c) {
              AddScenario(c, 1, "Day");
              AddScenario(c, 2, "day");
@@ -135,7 +137,10 @@ TEST(CheckCase, SmallCasesGiveTheirMessages) {
              AddScenario(c, 5, "");
              AddScenario(c, 6, "  ");
          },
-         {"0 The scenario file id name \"a:b" + Illegal + "3;4;]",
+         {"0 The following scenarios have the file id names \"Day\" and \"day\", which differ only in "
+          "letter case.  Their runs would write the same files, one over the other: give one of them "
+          "another file id name. [1;2;]",
+          "0 The scenario file id name \"a:b" + Illegal + "3;4;]",
           "0 The following scenarios all have a file id name of \"a:b\".  Every scenario must have a unique "
           "file "
           "id name. [3;4;]",
@@ -184,6 +189,30 @@ TEST(CheckCase, SmallCasesGiveTheirMessages) {
         row.Fill(aCase);
         EXPECT_EQ(Check(aCase), row.Expected);
     }
+}
+
+// An attack run's name, less the characters a file name cannot hold, names the probability file
+// its gunnery run keeps: names that come to one file are named together, those that differ only in
+// letter case once (by the unique-name check), and a name of its own is not named. The case holds
+// its objects in the order of their names.
+TEST(CheckCase, AttackRunNamesThatNameOneFileAreNamedTogether) {
+    Dravik_Case aCase;
+    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
+    const char *const names[] = {"A:1", "a1", "B", "Cee", "CEE"};
+    uint32_t n = 0;
+    for (const char *name : names)
+        Dravik_AddAttackRun(Id(++n), aCase)->SetInstanceName(name);
+    std::vector<std::string> named;
+    for (const std::string &line : Check(aCase))
+        if (line.find("attack runs are named") != std::string::npos)
+            named.push_back(line);
+    EXPECT_EQ(named,
+              (std::vector<std::string>{
+                  "0 The following attack runs are named \"Cee\" and \"CEE\", which differ only in "
+                  "letter case.  The noise models cannot tell them apart: rename one of them. [4;5;]",
+                  "0 The following attack runs are named \"a1\" and \"A:1\", which name the same file once "
+                  "the characters a file name cannot hold are left out and letter case is ignored.  "
+                  "Rename one of them. [2;1;]"}));
 }
 
 TEST(CheckCase, ACallbackRegisteredAtStartUpAddsItsFindings) {

@@ -336,6 +336,30 @@ TEST(DravikProgram, ACaseSavedAsIntoAnEmptyFolderRunsThere) {
     EXPECT_EQ(ran.errors, "");
 }
 
+// File > Save As, then Ctrl+Z, then File > Open of another case: the undo takes nothing of the
+// Save As back, so the copy keeps the names of its own grids, and the batch driver runs it. Before,
+// the undo named the original's grids again, which the copy's folder lacks, the open saved the copy
+// so without a word, and its run stopped at "Missing Elevation File".
+TEST(DravikProgram, AnUndoAfterSaveAsLeavesTheCopyNamingItsOwnGrids) {
+    SuiteCopy suite;
+    const fs::path elsewhere = suite.Folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path copy = elsewhere / "Kestrel Copy.dravik";
+    const walktest::Outcome saved = suite.Run(
+        Then(FirstStart,
+             {"answer save \"" + copy.string() + "\"", "key Alt+F", "key A", "idle", "key Ctrl+Z", "idle",
+              "answer open \"" + suite.SampleCaseFile().string() + "\"", "key Alt+F", "key O", "idle"}));
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+    for (const char *extension : {".elv", ".imp"})
+        EXPECT_TRUE(fs::exists(elsewhere / ("Kestrel Copy" + std::string(extension)))) << extension;
+
+    walktest::TempFolder run;
+    const walktest::Outcome ran = walktest::RunProgram(RUNCASE_PROGRAM, suite.Desktop().Environment(), run,
+                                                       {"--suite", suite.Root().string(), copy.string()});
+    EXPECT_EQ(ran.status, 0) << ran.errors;
+    EXPECT_EQ(ran.errors, "");
+}
+
 // The sample case shows one object of every kind the map draws, none of them named by an error of
 // the case check, and its weather by month.
 TEST(DravikProgram, SampleCaseHoldsEveryMappedKindNoneWithAnError) {

@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_SelectedControl.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_ViewId.h"
 
 #include "KVF_CheckBoxGlyph.h"
@@ -39,6 +40,9 @@ struct UndoState {
     Dravik_ViewId ViewIdAtStartOfLastUserAction;
     bool UserInteractionStateSaved = false;
     bool UndoSystemEnabled = true;
+    // The case file's name when a save-as action began: a case saved under another name keeps
+    // no step from before.
+    KV_FileName CaseFileNameBeforeSaveAs;
 };
 
 UndoState &State() {
@@ -212,6 +216,8 @@ void Dravik_Subsystem_Undo_NoteUserAction_Before(Dravik_UserActionType action) {
     // An edit the text pane has just saved from its controls is a step of its own, before the run.
     if (action == Dravik_UserAction_RunCase)
         RecordStep();
+    if (action == Dravik_UserAction_SaveCaseAs)
+        State().CaseFileNameBeforeSaveAs = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
 }
 
 void Dravik_Subsystem_Undo_NoteUserAction_After(Dravik_UserActionType action) {
@@ -224,6 +230,17 @@ void Dravik_Subsystem_Undo_NoteUserAction_After(Dravik_UserActionType action) {
         ResetUndoSystem(true);
         break;
     case Dravik_UserAction_SaveCaseAs:
+        // A case saved under another name names the files its run reads beside it anew (its grids
+        // copied under its new name), and every earlier step holds the names of the files beside
+        // the case it was saved from, which the new folder may lack: an undo must never bring
+        // those back, nor take back the new names while the case stays where it now is. The copy
+        // starts with nothing to undo, as an opened case does. Writing the case as XML beside it
+        // keeps its name and changes nothing of it.
+        if (!(Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName() == State().CaseFileNameBeforeSaveAs))
+            ResetUndoSystem(true);
+        else
+            RecordStep();
+        break;
     case Dravik_UserAction_AddObject:
     case Dravik_UserAction_DeleteObjects:
     case Dravik_UserAction_GoToView:

@@ -21,6 +21,7 @@
 #include "KV_List.h"
 
 #include <w32_kernel.h>
+#include <w32si_codepage.h>
 
 #include <algorithm>
 #include <cctype>
@@ -72,6 +73,15 @@ std::string Join(const std::string &folder, const std::string &name) {
     if (!name.empty() && IsSeparator(name.front()))
         return Normal(name);
     return Normal(folder + "/" + name);
+}
+
+// The path a typed or pasted name stands for: inside the folder shown unless it starts at the root,
+// its double quotes and backslashes read as the command line reads an argument's, so that a name
+// typed as the system spells it (`Copy "Q".case`, a folder holding a backslash) is that name, and a
+// backslash of a path written on Windows still separates folders.
+std::string TypedPath(const std::string &folder, const std::string &name) {
+    const std::string joined = !name.empty() && IsSeparator(name.front()) ? name : folder + "/" + name;
+    return Normal(W32SI_TypedPathToProgramPath(joined));
 }
 
 // A name typed as "~" or "~/..." stands for the user's home folder, as in a shell.
@@ -472,11 +482,14 @@ void FileDialogBox::RespondToControlChange(KVF_NotificationMessage &message) {
     }
 }
 
-// The names typed: one, or several in double quotes when several may be chosen.
+// The names typed: one, or several each in double quotes when several may be chosen. A name that
+// does not start with a double quote is one name, its double quotes letters of it.
 std::vector<std::string> FileDialogBox::TypedNames() const {
     const std::string text = NameEdit->GetValue().GetCharPtr();
     std::vector<std::string> names;
-    if (text.find('"') != std::string::npos && List && !Saving() && (Record.Flags & OFN_ALLOWMULTISELECT)) {
+    const size_t start = text.find_first_not_of(' ');
+    if (start != std::string::npos && text[start] == '"' && List && !Saving() &&
+        (Record.Flags & OFN_ALLOWMULTISELECT)) {
         for (size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at)) {
             const size_t end = text.find('"', at + 1);
             if (end == std::string::npos)
@@ -548,7 +561,7 @@ void FileDialogBox::RespondToOKButton() {
                               nullptr);
     }
     if (names.size() == 1) {
-        const std::string path = Join(Folder, names.front());
+        const std::string path = TypedPath(Folder, names.front());
         if (IsFolder(path)) {
             NameEdit->SetValue(KV_String());
             ShowFolder(path);
@@ -564,7 +577,7 @@ void FileDialogBox::RespondToOKButton() {
     }
     std::vector<std::string> paths;
     for (const std::string &n : names) {
-        paths.push_back(WithDefaultExtension(Join(Folder, n)));
+        paths.push_back(WithDefaultExtension(TypedPath(Folder, n)));
         if (!Acceptable(paths.back()))
             return;
     }

@@ -397,7 +397,8 @@ TEST_F(CodePageFiles, NamesHoldingAQuoteOrABackslashAreFoundListedAndMade) {
 
 // An argument is taken whole: its double quotes are letters. Its backslashes are letters where
 // the argument names an entry so, or a new one in a folder so named; elsewhere they separate
-// folders, as in a path written on Windows.
+// folders, as in a path written on Windows. A path typed into the programs (the same letters in the
+// code page) is read by the same rule.
 TEST_F(CodePageFiles, AnArgumentsBackslashesAreLettersOnlyWhereANameHoldsThem) {
     WriteOnDisk(DiskPath("Back\\slash.dravik"), "");
     ASSERT_EQ(mkdir(DiskPath("cases").c_str(), 0777), 0);
@@ -428,6 +429,9 @@ TEST_F(CodePageFiles, AnArgumentsBackslashesAreLettersOnlyWhereANameHoldsThem) {
                   (std::vector<std::string>{"prog", c.program}))
             << c.name;
         EXPECT_TRUE(refused.empty()) << c.name;
+        std::string typed;
+        ASSERT_TRUE(W32SI_Utf8ToCodePage(c.system, &typed)) << c.name;
+        EXPECT_EQ(W32SI_TypedPathToProgramPath(typed), c.program) << c.name << ", typed";
     }
 }
 

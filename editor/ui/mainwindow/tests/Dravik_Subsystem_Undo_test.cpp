@@ -78,8 +78,9 @@ struct TwoRunways {
     }
 
     // One step of a sequence: "edit A=x", "drag A=x" (three moves and the drop), "go B", "delete B",
-    // "none" (a command that changes nothing), "undo", "redo", "back", "forward", "refuse" (the
-    // next action is refused in Before).
+    // "none" (a command that changes nothing), "saveas A=x" (Save As under a new name, renaming A),
+    // "xml" (the case written as XML beside itself), "undo", "redo", "back", "forward", "refuse"
+    // (the next action is refused in Before).
     void Do(const std::string &step) {
         std::istringstream in(step);
         std::string verb, argument;
@@ -111,6 +112,16 @@ struct TwoRunways {
             Guarded(Dravik_Subsystem_BackButton_GoBack);
         else if (verb == "forward")
             Guarded(Dravik_Subsystem_BackButton_GoForward);
+        else if (verb == "saveas")
+            // Saved under another name, with a field renamed as the copy's grids are.
+            Action(Dravik_UserAction_SaveCaseAs, [&] {
+                static int copies = 0;
+                Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(
+                    KV_FileName(("/saved/as/Copy " + std::to_string(++copies) + ".dravik").c_str()));
+                Rename(runway, value);
+            });
+        else if (verb == "xml")
+            Action(Dravik_UserAction_SaveCaseAs, [] {});
         else if (verb == "refuse")
             RefuseNext = true;
         else
@@ -182,6 +193,15 @@ const Sequence Sequences[] = {
      {"go B", "back", "refuse", "forward"},
      "names A,B view A stacks u0 r0 b0 f1"},
     {"a refused edit records nothing", {"refuse", "edit A=x"}, "names A,B view A stacks u0 r0 b0 f0"},
+    {"a save under another name leaves neither its renaming nor the edits before it to undo",
+     {"edit B=z", "edit B=y", "undo", "saveas A=x", "undo", "redo"},
+     "names x,z view A stacks u0 r0 b0 f0"},
+    {"after a save under another name an undo takes back the edit made since",
+     {"saveas A=x", "edit B=z", "undo"},
+     "names B,x view A stacks u0 r1 b0 f0"},
+    {"writing the case as XML beside it keeps the steps",
+     {"edit B=z", "xml", "undo"},
+     "names A,B view A stacks u0 r1 b0 f0"},
 };
 
 TEST(UndoAndBack, SequencesOfActions) {

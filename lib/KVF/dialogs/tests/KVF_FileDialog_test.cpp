@@ -14,11 +14,14 @@
 #include "KVF_TextEditGlyph.h"
 
 #include <gtest/gtest.h>
+#include <w32_kernel.h>
 
 #include "SondrelProgramText.h"
 #include "SondrelTempFolder.h"
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -494,6 +497,60 @@ TEST(KVF_FileDialog, ANameWithoutExtensionTakesThatOfTheChosenType) {
     EXPECT_TRUE(q.Result);
     EXPECT_EQ(q.Answer, tree.ProgramRoot + "/report.txt");
     EXPECT_EQ(q.FilterIndex, 2u);
+}
+
+// A double quote or a backslash typed into the name is kept as the command line keeps it: a quote is
+// always a letter of the name; a backslash is one where an entry on disk holds it (a file, or the
+// folder a new file goes into), and separates folders in a path written on Windows. The letters
+// come back as the bytes the programs hold them in. Before, the quotes were dropped and every
+// backslash separated folders: `Copy "Q".case` was saved as `Copy Q.case` and a file holding one
+// was "File Not Found".
+TEST(KVF_FileDialog, TypedQuotesAndBackslashesAreLettersWhereTheNameIsOrIsMade) {
+    RUN_IN_A_FRESH_PROCESS();
+    FolderTree tree;
+    tree.File("K \"1\".case");
+    tree.File("back\\slash.case");
+    tree.File("sub/deep.case");
+    tree.Folder("a\\b");
+    const struct {
+        const char *What;
+        bool Save;
+        const char *Typed;
+        const char *Answer; // below the tree, in the programs' text
+    } cases[] = {
+        {"a quote in a name being made", true, "Copy \"Q\".case", "/Copy \x81Q\x81.case"},
+        {"a quote in a name that exists", false, "K \"1\".case",
+         "/K \x81"
+         "1\x81.case"},
+        {"a backslash in a name that exists", false, "back\\slash.case", "/back\x8Dslash.case"},
+        {"a backslash of a Windows path", false, "sub\\deep.case", "/sub/deep.case"},
+        {"a new name in a folder holding a backslash", true, "a\\b/new.case",
+         "/a\x8D"
+         "b/new.case"},
+    };
+    std::vector<FileQuestion> questions(std::size(cases));
+    std::vector<std::function<void()>> steps;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        FileQuestion &q = questions[i];
+        q.Save = cases[i].Save;
+        q.Folder = tree.ProgramRoot;
+        q.Flags = cases[i].Save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+        steps.push_back([&q] { q.Ask(); });
+        steps.push_back([typed = cases[i].Typed] {
+            Type(typed);
+            TypeKeyAndGoOn(VK_RETURN);
+        });
+    }
+    steps.push_back([] { KeepGoing(); });
+    EXPECT_EQ(RunProgramHere([] { return new KVF_TestGlyph(); }, steps), 0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].What);
+        EXPECT_TRUE(questions[i].Result);
+        EXPECT_EQ(questions[i].Answer, tree.ProgramRoot + cases[i].Answer);
+    }
+    // The names made are those typed, on disk.
+    EXPECT_EQ(W32SI_SystemPath(questions[0].Answer.c_str()), tree.Root + "/Copy \"Q\".case");
+    EXPECT_EQ(W32SI_SystemPath(questions[4].Answer.c_str()), tree.Root + "/a\\b/new.case");
 }
 
 // With OFN_ALLOWMULTISELECT, Ctrl+click chooses several files, which come back as the folder and
