@@ -342,9 +342,10 @@ TEST_F(CaseFileLists, ALongHistoryIsKeptAsStoredAndTheNoticeCountsWhatItDoesNotN
         const Dravik_KeptFileParts *kept = aCase.GetKeptFileParts().get();
         if (count == most) {
             ASSERT_EQ(report.DefaultedKeys.size(), size_t(Dravik_MostNamedInANotice));
-            // An empty event lacks five keys: four events are named, the others counted.
+            // An empty event lacks five keys: four events are named, the others counted, as keys
+            // that change no results.
             EXPECT_NE(notice.find("; and " + std::string(Dravik_CountText(most - 4).GetCharPtr()) +
-                                  " more elements of \"HistoryEvents\"."),
+                                  " more elements of \"HistoryEvents\", which change no results."),
                       std::string::npos)
                 << notice.substr(notice.size() > 400 ? notice.size() - 400 : 0);
             EXPECT_EQ(kept, nullptr);
