@@ -857,11 +857,14 @@ const KV_RegistryItem *ItemAt(const KV_RegistryFolder &folder, const KV_String &
     return item;
 }
 
-// The file being filled into the case, whether its reader met an infinite or NaN number, what is
+// The file being filled into the case, whether its reader met an infinite or NaN number or a long
+// list inside an object, what is
 // done with a value that cannot be read, and what the user is told of the read.
 struct CaseFileRead {
     const KV_FileName &Name;
     bool HeldNonFiniteNumbers;
+    // Whether a list inside an object may hold more elements than the least most of any.
+    bool HeldLongListsInObjects;
     // The values of the XML form kept as their texts, which did not read as their kinds.
     const std::vector<KVXREG_KeptValue> &KeptAsText;
     Dravik_UnreadableValues Unreadable;
@@ -1062,7 +1065,9 @@ void CheckListLengths(const KV_String &objectType, const KV_RegistryItem &item,
     if (item.GetKind() != KV_RegistryItemKind::Sequence)
         return;
     const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
-    const int32_t most = Dravik_GetMostElementsOfList(objectType, path(true));
+    const int32_t most = sequence.GetNumItems() > Dravik_GetLeastMostOfAnyList()
+                             ? Dravik_GetMostElementsOfList(objectType, path(true))
+                             : Dravik_GetLeastMostOfAnyList();
     if (sequence.GetNumItems() > most)
         Dravik_ThrowDamagedField(
             path(false), KV_Format("a list of {$1} elements", Dravik_CountText(sequence.GetNumItems())),
@@ -1076,22 +1081,28 @@ void CheckListLengths(const KV_String &objectType, const KV_RegistryItem &item,
 }
 
 // An object's identifier that does not read would be replaced by a new one and the links to the
-// object lost, and none of its numbers is infinite or NaN. The object's name is read only for the
-// message.
-void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
-                       const CaseFileRead &file) {
+// object lost, and none of its numbers is infinite or NaN; the identifier read is answered, so
+// that it is read once. The object's folder is walked for its lists' lengths only where the file
+// holds a long list inside some object. The object's name is read only for the message.
+std::optional<KV_UID> CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
+                                        const CaseFileRead &file) {
     try {
+        std::optional<KV_UID> read;
         if (const auto *id = dynamic_cast<const KV_RegString *>(chunkFolder.FindItem(IdKey()))) {
             const KV_UID none;
-            if (KV_UID::ParseTextRepresentation(id->Value, &none).IsNull())
+            read = KV_UID::ParseTextRepresentation(id->Value, &none);
+            if (read->IsNull())
                 Dravik_ThrowDamagedField(IdKey(), "\"" + id->Value + "\"", "an identifier is a UID");
         }
         if (file.HeldNonFiniteNumbers)
             CheckNumbersAreFinite(chunkFolder);
         if (!file.KeptAsText.empty())
             CheckValuesReadAsTheirKinds(chunkFolder, file.KeptAsText);
-        std::vector<WalkStep> steps;
-        CheckListLengths(type.GetName(), chunkFolder, steps);
+        if (file.HeldLongListsInObjects) {
+            std::vector<WalkStep> steps;
+            CheckListLengths(type.GetName(), chunkFolder, steps);
+        }
+        return read;
     } catch (KV_Exception &e) {
         const KV_String instanceName =
             type.IsMultipleInstance() ? KV_GetString(&chunkFolder, NameKey(), KV_String()) : KV_String();
@@ -1260,8 +1271,8 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
             if (chunk)
                 aCase.DeleteChunk(chunk->GetInstanceId());
             chunk = nullptr;
-            CheckObjectFolder(type, folder, file);
-            const KV_UID id = KV_GetUID(&folder, IdKey(), KV_UID());
+            const std::optional<KV_UID> checked = CheckObjectFolder(type, folder, file);
+            const KV_UID id = checked ? *checked : KV_GetUID(&folder, IdKey(), KV_UID());
             if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
                 ThrowDuplicateId(fileName, type, folder, id);
             // A chunk without a stored name keeps the one it is made with.
@@ -1464,10 +1475,19 @@ Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Ca
     KV_RegistryFolder caseFolder;
     // The file is closed again before the case is touched.
     const KV_NonFiniteNumberWatch numbers;
+    const KV_LongSequenceWatch longLists(Dravik_GetLeastMostOfAnyList());
     std::vector<KVXREG_KeptValue> keptAsText;
     const Dravik_CaseFileFormatType format = ReadCaseFolder(fileName, caseFolder, keptAsText);
+    // The lists of objects are the case folder's own; any other long list lies inside an object.
+    int64_t longListsOfObjects = 0;
+    Dravik_ForEachKeyItemPair(caseFolder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+        const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(pair.Value.Get());
+        if (sequence && sequence->GetNumItems() > Dravik_GetLeastMostOfAnyList())
+            ++longListsOfObjects;
+    });
     Dravik_CaseFileReadReport told;
-    const CaseFileRead file{fileName, numbers.AnyRead(), keptAsText, unreadable, told};
+    const CaseFileRead file{fileName,   numbers.AnyRead(), longLists.GetCount() > longListsOfObjects,
+                            keptAsText, unreadable,        told};
     // A chunk may refuse a damaged value part-way through the file: the case is filled in a copy
     // and takes the result only once every chunk has been read.
     Dravik_Case filled;
