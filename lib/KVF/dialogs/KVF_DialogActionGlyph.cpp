@@ -3,6 +3,7 @@
 #include "KVF_ActionQueue.h"
 #include "KVF_ButtonGlyph.h"
 #include "KVF_Canvas.h"
+#include "KVF_CheckBoxGlyph.h"
 #include "KVF_ChildGlyphIterator.h"
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ClientWithPopupButtonControlGlyph.h"
@@ -207,6 +208,8 @@ std::string MnemonicOwnerName(const KVF_Glyph *glyph) {
         text = clientLabel->GetLabelText();
     else if (auto *button = dynamic_cast<const KVF_StandardTextButtonGlyph *>(glyph))
         text = button->GetText();
+    else if (auto *box = dynamic_cast<const KVF_CheckBoxGlyph *>(glyph))
+        text = box->GetLabel();
     std::string name = KVF_MnemonicQueryMessage::RemoveMenomics(text).GetCharPtr();
     name.erase(0, name.find_first_not_of(' '));
     name.erase(name.find_last_not_of(' ') + 1);

@@ -244,11 +244,12 @@ void KVF_PLUGIN_OptionsHierarchyDialogBox::Init_AddClientControls(KVF_ColumnGlyp
 
 void KVF_PLUGIN_OptionsHierarchyDialogBox::Init_AddButtons() {
     // OK and Cancel answer Enter and Escape and leave their letters to the pages; Undo Page and
-    // Apply have no other key.
+    // Apply have no other key. Undo Page takes G: the pages' U is theirs ("&Undo system enabled",
+    // a list's "Move &Up").
     SetAddMenomicsToStandardButtons(false);
     AddOKButton(nullptr, true, KV_Functor<void>());
     AddCancelButton(nullptr, false, KV_Functor<void>());
-    AddButton("&Undo Page", false, [this] { RespondToUndoPageButton(); });
+    AddButton("Undo Pa&ge", false, [this] { RespondToUndoPageButton(); });
     if (Cust_ShowApplyButton())
         AddApplyButton(new KVF_StandardTextButtonGlyph("  &Apply  ", KVF_ButtonGlyph::ToggleMode_OneState,
                                                        KVF_ButtonGlyph::State_Up),
