@@ -341,8 +341,9 @@ TEST_F(StaticImportTest, ARowIsMatchedByItsProfileAndItsAircraft) {
         const bool seven =
             profile->GetSegments().GetLength() == 1 && profile->GetSegments()[0].GetNumOperations_Day() == 7;
         (Text(profile->GetAircraft()) == "ZZ-9" ? updated : kept) += seven ? 1 : 0;
-        if (Text(profile->GetAircraft()) == "SH-6")
+        if (Text(profile->GetAircraft()) == "SH-6") {
             EXPECT_FALSE(seven);
+        }
     }
     EXPECT_EQ(updated, 1);
     EXPECT_EQ(kept, 0);
