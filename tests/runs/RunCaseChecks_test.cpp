@@ -290,6 +290,7 @@ TEST(RunCaseChecks, AFailedRunLeavesNoResultsOfAnEarlierRun) {
                                    " - Contours.shp",
                                    " - Contours.shx",
                                    " - Contours.dbf",
+                                   " - Contours.cpg",
                                    " - Contours.prj",
                                    " - Contours.shp.xml"};
     for (const char *tail : earlier)
@@ -323,6 +324,7 @@ TEST(RunCaseChecks, ARunTheCaseCheckRefusesLeavesNoResultsOfAnEarlierRun) {
                                    " - Contours.shp",
                                    " - Contours.shx",
                                    " - Contours.dbf",
+                                   " - Contours.cpg",
                                    " - Contours.shp.xml",
                                    " - Contours.prj"};
     for (const char *tail : earlier)
