@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -222,9 +223,10 @@ void PutSummaryHeadings(KV_String &text, const TESSAM_PointOfInterestDataset &d)
     PutText(line, d.GetMetric(), 13, KV_String::Justify_Center, DatasetOwner, "metric");
     line += " " + InParentheses(d.GetMetricUnits());
     text += line + "\n";
-    text +=
-        " POINT-ID   -------------- DESCRIPTION ---------------   (decimal degrees)    (decimal degrees)    "
-        "(ft)       (ft)      (ft AGL)   FLIGHT STATIC  TOTAL\n";
+    std::string titles = " POINT-ID   -------------- DESCRIPTION ---------------   (decimal degrees)    "
+                         "(decimal degrees)    (ft)       (ft)      (ft AGL)";
+    TESSAM_PutPoiSummaryValueHeadings(titles, TESSAM_PoiSummaryFieldsOf(d.GetMetric().GetCharPtr()));
+    text += KV_String(titles.c_str()) + "\n";
 }
 
 // The value in its summary field: blanks up to the field's first column, then the value with the

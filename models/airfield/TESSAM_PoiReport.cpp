@@ -146,12 +146,14 @@ private:
             (na()   ? " (events)"
              : ta() ? "(minutes)"
                     : " (dB)"));
-        out(pointTitles() + (na() ? "FLIGHT   STATIC    TOTAL" : "FLIGHT STATIC  TOTAL"));
+        const TESSAM_PoiSummaryValueFields &fields = TESSAM_PoiSummaryFieldsOf(m);
+        std::string titles = pointTitles();
+        TESSAM_PutPoiSummaryValueHeadings(titles, fields);
+        out(titles);
         for (int k = 1; k <= p_.cs.nPoints; ++k) {
             const double fl = p_.poiFlight[static_cast<size_t>(k)], st = p_.poiStatic[static_cast<size_t>(k)];
             const double total = alm() ? std::max(fl, st) : fl + st;
             Line l = pointColumns(k);
-            const TESSAM_PoiSummaryValueFields &fields = TESSAM_PoiSummaryFieldsOf(m);
             l.put(fields.Flight.First, field(fields.Flight, value(fl)))
                 .put(fields.Static.First, field(fields.Static, value(st)))
                 .put(fields.Total.First, field(fields.Total, value(total)));

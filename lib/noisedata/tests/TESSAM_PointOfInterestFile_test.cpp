@@ -5,6 +5,7 @@
 #include "KV_StringStreamSource.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -328,6 +329,43 @@ TEST_F(PointOfInterestFileTest, CountsOfANumberAboveMetricReadFromTheirOwnFields
     const std::vector<std::string> lines = Lines(Format(read));
     const std::string &written = lines[7];
     EXPECT_EQ(written.substr(129, 26), row.substr(129, 26)) << written;
+}
+
+// A reader that goes by the heading takes each value from the columns after the word before it up
+// to the end of its own word: in a count metric's wider fields as in a level's.
+TEST_F(PointOfInterestFileTest, TheSummaryHeadingStandsOverItsValuesInEveryLayout) {
+    const struct {
+        const char *Metric;
+        double Flight, Static;
+        const char *Texts[3]; // the flight, static and total values as written
+    } cases[] = {
+        {"DNL", 60, 50, {"60.0", "50.0", "60.4"}},
+        {"NA090SEL", 11.25, 0.5, {"11.250", "0.500", "11.750"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Metric);
+        TESSAM_PointOfInterestDataset d;
+        d.SetMetric(c.Metric);
+        TESSAM_PointOfInterest p;
+        p.SetID("P1");
+        p.SetFlightValue(c.Flight);
+        p.SetStaticValue(c.Static);
+        d.AddPoint(p);
+        const std::vector<std::string> lines = Lines(Format(d));
+        ASSERT_GE(lines.size(), 8u);
+        const std::string &heading = lines[6], &row = lines[7];
+        EXPECT_EQ(heading.size(), row.size()) << "the heading ends where the rows end";
+        size_t from = heading.find("(ft AGL)") + 8;
+        int i = 0;
+        for (const char *word : {"FLIGHT", "STATIC", "TOTAL"}) {
+            const size_t at = heading.find(word, from);
+            ASSERT_NE(at, std::string::npos) << word;
+            const size_t end = at + std::strlen(word);
+            const std::string cell = row.substr(from, end - from);
+            EXPECT_EQ(cell.substr(cell.find_first_not_of(' ')), c.Texts[i++]) << word << ": '" << cell << "'";
+            from = end;
+        }
+    }
 }
 
 TEST_F(PointOfInterestFileTest, PointWithoutEnergySurvivesTheFile) {
