@@ -316,12 +316,10 @@ private:
             fail(where + " must lie within " + range.text());
         return static_cast<float>(v);
     }
-    // A place's X, Y and height above the ground or the sea, in feet.
-    float planeX(TESSAM_Record &rec, int c1, int c2, const char *field) {
-        return limited(rec, c1, c2, model::kPlaneFeet, field);
-    }
-    float height(TESSAM_Record &rec, int c1, int c2, const char *field) {
-        return limited(rec, c1, c2, model::kHeightFeet, field);
+    // A declared field of a record, read as a number (or a whole number) within its range.
+    double number(TESSAM_Record &rec, const TESSAM_OpsField &f) {
+        return f.whole ? wholeIn(rec, f.c1, f.c2, f.range, f.name)
+                       : limited(rec, f.c1, f.c2, f.range, f.name, f.implied);
     }
 
     // A count of the records or lines that follow: a whole number of at least 0. A negative count
@@ -359,9 +357,9 @@ private:
     // The identifier and the place of a point or a site, in columns 1 to 80.
     template <class Place> void place(TESSAM_Record &rec, Place &at) {
         at.id = rec.text(1, 10);
-        at.x = planeX(rec, 11, 20, "X (ft)");
-        at.y = planeX(rec, 21, 30, "Y (ft)");
-        at.z = height(rec, 31, 40, "height (ft)");
+        at.x = number(rec, TESSAM_PlaceFields[TESSAM_PlaceX]);
+        at.y = number(rec, TESSAM_PlaceFields[TESSAM_PlaceY]);
+        at.z = number(rec, TESSAM_PlaceFields[TESSAM_PlaceHeight]);
         position(rec, 41, at.lon, at.lonHem, at.lat, at.latHem);
     }
 
@@ -398,7 +396,7 @@ private:
             h.version = rec.real(27, 29, 1);
             h.date = rec.text(31, 41);
             h.time = rec.text(43, 50);
-            h.nDescr = counted(rec, 59, 60, "number of description lines");
+            h.nDescr = number(rec, TESSAM_CaseHeaderFields[TESSAM_CaseDescriptionCount]);
         });
         if (h.nDescr > kMaxCaseDescr)
             fail("Ignoring excessive OPS case description lines.");
@@ -418,9 +416,9 @@ private:
         needText(line);
         a.name = columns(line, 11, 70);
         record("AIRFIELD", [&](TESSAM_Record &rec) {
-            a.x = planeX(rec, 11, 20, "reference point X (ft)");
-            a.y = planeX(rec, 21, 30, "reference point Y (ft)");
-            a.elevation = height(rec, 31, 40, "airfield elevation (ft)");
+            a.x = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldX]);
+            a.y = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldY]);
+            a.elevation = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldElevation]);
             position(rec, 41, a.lon, a.lonHem, a.lat, a.latHem);
         });
         needText(line);
@@ -431,7 +429,7 @@ private:
             a.declination = rec.real(4, 9, 2);
             letter = rec.text(10, 10);
             a.periods = rec.integer(19, 20);
-            nDescr = limited(rec, 29, 30, model::kCount, "number of description lines");
+            nDescr = number(rec, TESSAM_AirfieldSettingsFields[TESSAM_AirfieldDescriptionCount]);
         });
         UPADJ(letter);
         if (letter == "W")
@@ -464,10 +462,8 @@ private:
             TESSAM_Point &pt = cs_.points[k + 1];
             place(rec, pt);
             pt.descr = rec.text(82, 117);
-            pt.nrOpen =
-                wholeIn(rec, 119, 120, model::kNoiseReductionDb, "noise reduction, windows open (dB)");
-            pt.nrClosed =
-                wholeIn(rec, 122, 123, model::kNoiseReductionDb, "noise reduction, windows closed (dB)");
+            pt.nrOpen = number(rec, TESSAM_PointReductionsFields[TESSAM_ReductionOpen]);
+            pt.nrClosed = number(rec, TESSAM_PointReductionsFields[TESSAM_ReductionClosed]);
         });
     }
 
@@ -491,12 +487,12 @@ private:
             TESSAM_Runway &r = cs_.runways[i];
             record("RWYKEY", [&](TESSAM_Record &rec) {
                 r.id = rec.text(1, 10);
-                r.x1 = planeX(rec, 11, 20, "first end's X (ft)");
-                r.y1 = planeX(rec, 21, 30, "first end's Y (ft)");
-                r.z1 = height(rec, 31, 40, "first end's elevation (ft)");
-                r.x2 = planeX(rec, 41, 50, "second end's X (ft)");
-                r.y2 = planeX(rec, 51, 60, "second end's Y (ft)");
-                r.z2 = height(rec, 61, 70, "second end's elevation (ft)");
+                r.x1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayX1]);
+                r.y1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayY1]);
+                r.z1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayZ1]);
+                r.x2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayX2]);
+                r.y2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayY2]);
+                r.z2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayZ2]);
             });
             record("RWYKEY", [&](TESSAM_Record &rec) {
                 position(rec, 1, r.lon1, r.lon1Hem, r.lat1, r.lat1Hem);
@@ -526,9 +522,9 @@ private:
                 type = rec.text(18, 20);
                 t.rwyId = rec.text(21, 30);
                 t.secId = rec.text(31, 40);
-                t.padHeading = limited(rec, 45, 50, model::kHeadingDegrees, "pad heading (deg)", 2);
-                t.nComments = counted(rec, 59, 60, "number of comment lines");
-                t.nSegments = counted(rec, 69, 70, "number of segments");
+                t.padHeading = number(rec, TESSAM_TrackFields[TESSAM_TrackPadHeading]);
+                t.nComments = number(rec, TESSAM_TrackFields[TESSAM_TrackComments]);
+                t.nSegments = number(rec, TESSAM_TrackFields[TESSAM_TrackSegments]);
             });
             UPADJ(t.id);
             UPADJ(t.rwyId);
@@ -634,7 +630,7 @@ private:
                 type = rec.text(11, 20);
                 f.acId = rec.text(21, 30);
                 f.runupAcId = rec.text(31, 40);
-                f.runupDuration = wholeIn(rec, 48, 50, model::kRunupSeconds, "run-up duration (s)");
+                f.runupDuration = number(rec, TESSAM_FlightProfileRunupFields[TESSAM_RunupDuration]);
                 f.powerUnits = rec.text(61, 70);
             });
             UPADJ(f.id);
@@ -646,13 +642,14 @@ private:
                         "Aircraft ID in flight profile not in aircraft ID list");
             record("FLIGHTPROF", [&](TESSAM_Record &rec) {
                 f.trackId = rec.text(1, 10);
-                f.takeoffDisp = planeX(rec, 11, 20, "takeoff displacement (ft)");
-                f.landingDisp = planeX(rec, 21, 30, "landing displacement (ft)");
-                f.day = limited(rec, 33, 40, model::kOperations, "day operations", 3);
-                f.evening = limited(rec, 43, 50, model::kOperations, "evening operations", 3);
-                f.night = limited(rec, 53, 60, model::kOperations, "night operations", 3);
-                f.nComments = counted(rec, 69, 70, "number of comment lines");
-                f.nSegments = counted(rec, 79, 80, "number of segments");
+                const auto &fields = TESSAM_FlightProfileOperationsFields;
+                f.takeoffDisp = number(rec, fields[TESSAM_TakeoffDisplacement]);
+                f.landingDisp = number(rec, fields[TESSAM_LandingDisplacement]);
+                f.day = number(rec, fields[TESSAM_FlightDay]);
+                f.evening = number(rec, fields[TESSAM_FlightEvening]);
+                f.night = number(rec, fields[TESSAM_FlightNight]);
+                f.nComments = number(rec, fields[TESSAM_FlightComments]);
+                f.nSegments = number(rec, fields[TESSAM_FlightSegments]);
             });
             UPADJ(f.trackId);
             profileCounts(f.nComments, f.nSegments, kMaxFlightSegments,
@@ -665,11 +662,11 @@ private:
             comments(f.nComments, f.comments);
             records(f.nSegments, "FLIGHTPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_FlightPoint &pt = f.seg[k];
-                pt.dist = planeX(rec, 11, 20, "distance flown (ft)");
-                pt.alt = height(rec, 21, 30, "altitude (ft)");
-                pt.power = limited(rec, 32, 40, model::kPower, "power setting", 2);
+                pt.dist = number(rec, TESSAM_FlightPointFields[TESSAM_PointDistance]);
+                pt.alt = number(rec, TESSAM_FlightPointFields[TESSAM_PointAltitude]);
+                pt.power = number(rec, TESSAM_FlightPointFields[TESSAM_PointPower]);
                 pt.interp = rec.text(43, 50);
-                pt.speed = limited(rec, 58, 60, model::kFlightSpeedKnots, "airspeed (knots)");
+                pt.speed = number(rec, TESSAM_FlightPointFields[TESSAM_PointSpeed]);
                 pt.noiseId = rec.text(71, 80);
             });
         }
@@ -686,9 +683,9 @@ private:
                 s.id = rec.text(1, 10);
                 s.acId = rec.text(11, 20);
                 s.padId = rec.text(21, 30);
-                s.heading = limited(rec, 35, 40, model::kHeadingDegrees, "heading (deg)", 2);
-                s.nComments = counted(rec, 49, 50, "number of comment lines");
-                s.nSegments = counted(rec, 59, 60, "number of segments");
+                s.heading = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticHeading]);
+                s.nComments = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticComments]);
+                s.nSegments = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticSegments]);
                 s.powerUnits = rec.text(71, 80);
             });
             UPADJ(s.id);
@@ -700,13 +697,14 @@ private:
             comments(s.nComments, s.comments);
             records(s.nSegments, "STATICPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_StaticSegment &g = s.seg[k];
-                g.power = limited(rec, 12, 20, model::kPower, "power setting", 2);
-                g.nEngines = wholeIn(rec, 23, 24, model::kEngines, "number of engines");
+                const auto &fields = TESSAM_StaticSettingFields;
+                g.power = number(rec, fields[TESSAM_SettingPower]);
+                g.nEngines = number(rec, fields[TESSAM_SettingEngines]);
                 g.interp = rec.text(27, 34);
-                g.day = limited(rec, 37, 44, model::kOperations, "day operations", 3);
-                g.evening = limited(rec, 47, 54, model::kOperations, "evening operations", 3);
-                g.night = limited(rec, 57, 64, model::kOperations, "night operations", 3);
-                g.duration = limited(rec, 70, 74, model::kRunupSeconds, "duration (s)");
+                g.day = number(rec, fields[TESSAM_SettingDay]);
+                g.evening = number(rec, fields[TESSAM_SettingEvening]);
+                g.night = number(rec, fields[TESSAM_SettingNight]);
+                g.duration = number(rec, fields[TESSAM_SettingDuration]);
                 g.noiseId = rec.text(85, 94);
             });
         }

@@ -4,6 +4,9 @@
 // ends the run as an OPX read error quoting the offending line.
 #pragma once
 
+#include <ModelCommon_Limits.h>
+
+#include <cstddef>
 #include <string>
 
 namespace tessam {
@@ -17,6 +20,164 @@ struct TESSAM_Program;
 inline constexpr const char *TESSAM_OpxKeywords[] = {
     "CASE",  "AIRFIELD", "POINT",      "NAVAID",   "RUNWAY",     "VTOLPAD", "STATICPAD",
     "TRACK", "FLIGHTAC", "FLIGHTPROF", "STATICAC", "STATICPROF", "ENDOPS"};
+
+// A number of an operations record that the reader holds to a range: its columns (1-based,
+// inclusive), the range, its name in messages, its implied decimals (a field written without a
+// point) and whether it must be whole.
+struct TESSAM_OpsField {
+    int c1, c2;
+    model::Range range;
+    const char *name;
+    int implied = 0;
+    bool whole = false;
+};
+
+// The records of the operations part that hold such numbers, each with its fields below. The reader
+// takes every ranged number from these tables, and the tests' deck sweep reads them too.
+enum class TESSAM_OpsRecord {
+    CaseHeader,              // the line after CASE
+    AirfieldPlace,           // the AIRFIELD section's reference point
+    AirfieldSettings,        // its declination, periods and description count
+    Place,                   // a point's or a site's place (POINT, NAVAID, VTOLPAD, STATICPAD)
+    PointReductions,         // a point's noise reductions
+    RunwayEnds,              // a runway's first line
+    Track,                   // a track's first line
+    FlightProfileRunup,      // a flight profile's first line
+    FlightProfileOperations, // its second line
+    FlightPoint,             // one point of a flight profile
+    StaticProfile,           // a static profile's first line
+    StaticSetting,           // one power setting of a static profile
+};
+
+enum TESSAM_CaseHeaderField { TESSAM_CaseDescriptionCount };
+inline constexpr TESSAM_OpsField TESSAM_CaseHeaderFields[] = {
+    {59, 60, model::kCount, "number of description lines", 0, true},
+};
+enum TESSAM_AirfieldPlaceField { TESSAM_AirfieldX, TESSAM_AirfieldY, TESSAM_AirfieldElevation };
+inline constexpr TESSAM_OpsField TESSAM_AirfieldPlaceFields[] = {
+    {11, 20, model::kPlaneFeet, "reference point X (ft)"},
+    {21, 30, model::kPlaneFeet, "reference point Y (ft)"},
+    {31, 40, model::kHeightFeet, "airfield elevation (ft)"},
+};
+enum TESSAM_AirfieldSettingsField { TESSAM_AirfieldDescriptionCount };
+inline constexpr TESSAM_OpsField TESSAM_AirfieldSettingsFields[] = {
+    {29, 30, model::kCount, "number of description lines"},
+};
+enum TESSAM_PlaceField { TESSAM_PlaceX, TESSAM_PlaceY, TESSAM_PlaceHeight };
+inline constexpr TESSAM_OpsField TESSAM_PlaceFields[] = {
+    {11, 20, model::kPlaneFeet, "X (ft)"},
+    {21, 30, model::kPlaneFeet, "Y (ft)"},
+    {31, 40, model::kHeightFeet, "height (ft)"},
+};
+enum TESSAM_PointReductionsField { TESSAM_ReductionOpen, TESSAM_ReductionClosed };
+inline constexpr TESSAM_OpsField TESSAM_PointReductionsFields[] = {
+    {119, 120, model::kNoiseReductionDb, "noise reduction, windows open (dB)", 0, true},
+    {122, 123, model::kNoiseReductionDb, "noise reduction, windows closed (dB)", 0, true},
+};
+enum TESSAM_RunwayEndsField {
+    TESSAM_RunwayX1,
+    TESSAM_RunwayY1,
+    TESSAM_RunwayZ1,
+    TESSAM_RunwayX2,
+    TESSAM_RunwayY2,
+    TESSAM_RunwayZ2
+};
+inline constexpr TESSAM_OpsField TESSAM_RunwayEndsFields[] = {
+    {11, 20, model::kPlaneFeet, "first end's X (ft)"},
+    {21, 30, model::kPlaneFeet, "first end's Y (ft)"},
+    {31, 40, model::kHeightFeet, "first end's elevation (ft)"},
+    {41, 50, model::kPlaneFeet, "second end's X (ft)"},
+    {51, 60, model::kPlaneFeet, "second end's Y (ft)"},
+    {61, 70, model::kHeightFeet, "second end's elevation (ft)"},
+};
+enum TESSAM_TrackField { TESSAM_TrackPadHeading, TESSAM_TrackComments, TESSAM_TrackSegments };
+inline constexpr TESSAM_OpsField TESSAM_TrackFields[] = {
+    {45, 50, model::kHeadingDegrees, "pad heading (deg)", 2},
+    {59, 60, model::kCount, "number of comment lines", 0, true},
+    {69, 70, model::kCount, "number of segments", 0, true},
+};
+enum TESSAM_FlightProfileRunupField { TESSAM_RunupDuration };
+inline constexpr TESSAM_OpsField TESSAM_FlightProfileRunupFields[] = {
+    {48, 50, model::kRunupSeconds, "run-up duration (s)", 0, true},
+};
+enum TESSAM_FlightProfileOperationsField {
+    TESSAM_TakeoffDisplacement,
+    TESSAM_LandingDisplacement,
+    TESSAM_FlightDay,
+    TESSAM_FlightEvening,
+    TESSAM_FlightNight,
+    TESSAM_FlightComments,
+    TESSAM_FlightSegments,
+};
+inline constexpr TESSAM_OpsField TESSAM_FlightProfileOperationsFields[] = {
+    {11, 20, model::kPlaneFeet, "takeoff displacement (ft)"},
+    {21, 30, model::kPlaneFeet, "landing displacement (ft)"},
+    {33, 40, model::kOperations, "day operations", 3},
+    {43, 50, model::kOperations, "evening operations", 3},
+    {53, 60, model::kOperations, "night operations", 3},
+    {69, 70, model::kCount, "number of comment lines", 0, true},
+    {79, 80, model::kCount, "number of segments", 0, true},
+};
+enum TESSAM_FlightPointField {
+    TESSAM_PointDistance,
+    TESSAM_PointAltitude,
+    TESSAM_PointPower,
+    TESSAM_PointSpeed
+};
+inline constexpr TESSAM_OpsField TESSAM_FlightPointFields[] = {
+    {11, 20, model::kPlaneFeet, "distance flown (ft)"},
+    {21, 30, model::kHeightFeet, "altitude (ft)"},
+    {32, 40, model::kPower, "power setting", 2},
+    {58, 60, model::kFlightSpeedKnots, "airspeed (knots)"},
+};
+enum TESSAM_StaticProfileField { TESSAM_StaticHeading, TESSAM_StaticComments, TESSAM_StaticSegments };
+inline constexpr TESSAM_OpsField TESSAM_StaticProfileFields[] = {
+    {35, 40, model::kHeadingDegrees, "heading (deg)", 2},
+    {49, 50, model::kCount, "number of comment lines", 0, true},
+    {59, 60, model::kCount, "number of segments", 0, true},
+};
+enum TESSAM_StaticSettingField {
+    TESSAM_SettingPower,
+    TESSAM_SettingEngines,
+    TESSAM_SettingDay,
+    TESSAM_SettingEvening,
+    TESSAM_SettingNight,
+    TESSAM_SettingDuration,
+};
+inline constexpr TESSAM_OpsField TESSAM_StaticSettingFields[] = {
+    {12, 20, model::kPower, "power setting", 2},
+    {23, 24, model::kEngines, "number of engines", 0, true},
+    {37, 44, model::kOperations, "day operations", 3},
+    {47, 54, model::kOperations, "evening operations", 3},
+    {57, 64, model::kOperations, "night operations", 3},
+    {70, 74, model::kRunupSeconds, "duration (s)"},
+};
+
+// Every record with its ranged fields.
+struct TESSAM_OpsRecordFields {
+    TESSAM_OpsRecord record;
+    const TESSAM_OpsField *fields;
+    std::size_t count;
+};
+template <std::size_t N>
+constexpr TESSAM_OpsRecordFields TESSAM_OpsFieldsOf(TESSAM_OpsRecord record,
+                                                    const TESSAM_OpsField (&fields)[N]) {
+    return {record, fields, N};
+}
+inline constexpr TESSAM_OpsRecordFields TESSAM_OpsRecords[] = {
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::CaseHeader, TESSAM_CaseHeaderFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::AirfieldPlace, TESSAM_AirfieldPlaceFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::AirfieldSettings, TESSAM_AirfieldSettingsFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::Place, TESSAM_PlaceFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::PointReductions, TESSAM_PointReductionsFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::RunwayEnds, TESSAM_RunwayEndsFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::Track, TESSAM_TrackFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::FlightProfileRunup, TESSAM_FlightProfileRunupFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::FlightProfileOperations, TESSAM_FlightProfileOperationsFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::FlightPoint, TESSAM_FlightPointFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::StaticProfile, TESSAM_StaticProfileFields),
+    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::StaticSetting, TESSAM_StaticSettingFields),
+};
 
 // Reads the file `I/O path` + `opsfil` up to its "ENDOPS" line.
 void TESSAM_ReadOperations(TESSAM_Program &p);
