@@ -15,6 +15,20 @@ struct TESSAM_PoiValueField {
     constexpr int Width() const { return Last - First + 1; }
 };
 
+// The point's identification and place in the first columns of its summary row, each a field of
+// 1-based columns (both included): the writers put each value in its field and the reader reads
+// it from there.
+struct TESSAM_PoiColumns {
+    int First, Last;
+    constexpr int Width() const { return Last - First + 1; }
+};
+struct TESSAM_PoiLocationColumns {
+    TESSAM_PoiColumns ID, Description, Latitude, Longitude, X, Y, Z;
+};
+// Latitude and longitude in decimal degrees with twelve decimals; X, Y and Z in whole feet.
+inline constexpr TESSAM_PoiLocationColumns TESSAM_PoiLocation{{2, 11},   {13, 54},   {56, 74},  {77, 95},
+                                                              {97, 106}, {108, 117}, {119, 128}};
+
 struct TESSAM_PoiSummaryValueFields {
     TESSAM_PoiValueField Flight, Static, Total;
 };

@@ -9,10 +9,12 @@
 #include "KV_ToString.h"
 #include "KV_Utf8Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,7 +58,8 @@ using FlightEvent = TESSAM_PointOfInterest_FlightEvent;
 using StaticEvent = TESSAM_PointOfInterest_StaticEvent;
 
 const Column<FlightEvent> FlightColumns[] = {
-    {"point ID", 2, 11, ColumnKind::PointID, "", 1, 11},
+    {"point ID", TESSAM_PoiLocation.ID.First, TESSAM_PoiLocation.ID.Last, ColumnKind::PointID, "",
+     TESSAM_PoiLocation.ID.First, TESSAM_PoiLocation.ID.Last},
     {"rank", 12, 16, ColumnKind::Rank, "w5R", 0, 0},
     {"aircraft name", 18, 38, ColumnKind::Text, "", 18, 37, &FlightEvent::AircraftName},
     {"engine name", 39, 59, ColumnKind::Text, "", 39, 58, &FlightEvent::EngineName},
@@ -81,7 +84,8 @@ const Column<FlightEvent> FlightColumns[] = {
 };
 
 const Column<StaticEvent> StaticColumns[] = {
-    {"point ID", 2, 11, ColumnKind::PointID, "", 1, 11},
+    {"point ID", TESSAM_PoiLocation.ID.First, TESSAM_PoiLocation.ID.Last, ColumnKind::PointID, "",
+     TESSAM_PoiLocation.ID.First, TESSAM_PoiLocation.ID.Last},
     {"rank", 12, 16, ColumnKind::Rank, "w5R", 0, 0},
     {"aircraft name", 18, 38, ColumnKind::Text, "", 18, 37, &StaticEvent::AircraftName},
     {"engine name", 39, 59, ColumnKind::Text, "", 39, 58, &StaticEvent::EngineName},
@@ -241,17 +245,24 @@ void PutValueField(KV_String &line, const TESSAM_PoiValueField &field, double va
 void PutSummaryRow(KV_String &text, const TESSAM_PointOfInterest &p,
                    const TESSAM_PoiSummaryValueFields &fields) {
     const KV_String owner = PointOwner(p);
-    KV_String line(' ');
-    PutText(line, p.GetID(), 10, KV_String::Justify_Left, owner, "ID");
-    line += ' ';
-    PutText(line, p.GetDescription(), 42, KV_String::Justify_Left, owner, "description");
-    line += ' ';
-    PutNumberText(line, KV_ToString(p.GetLatitude(), LocationFormat), 19);
-    line += "  ";
-    PutNumberText(line, KV_ToString(p.GetLongitude(), LocationFormat), 19);
-    // Whole feet, exact halves going down.
-    for (double v : {p.GetX(), p.GetY(), p.GetZ()})
-        PutWhole(line, std::ceil(v - 0.5), "-Ew11R", 11);
+    const TESSAM_PoiLocationColumns &c = TESSAM_PoiLocation;
+    KV_String line;
+    PadTo(line, c.ID.First);
+    PutText(line, p.GetID(), c.ID.Width(), KV_String::Justify_Left, owner, "ID");
+    PadTo(line, c.Description.First);
+    PutText(line, p.GetDescription(), c.Description.Width(), KV_String::Justify_Left, owner, "description");
+    for (const auto &[field, value] :
+         {std::pair{c.Latitude, p.GetLatitude()}, std::pair{c.Longitude, p.GetLongitude()}}) {
+        PadTo(line, field.First);
+        PutNumberText(line, KV_ToString(value, LocationFormat), field.Width());
+    }
+    // Whole feet, exact halves going down, each right-justified to its field's last column (a
+    // number wider than its field takes the blanks before it).
+    for (const auto &[field, value] :
+         {std::pair{c.X, p.GetX()}, std::pair{c.Y, p.GetY()}, std::pair{c.Z, p.GetZ()}}) {
+        const int32_t width = std::max<int32_t>(1, field.Last - line.GetLength());
+        PutWhole(line, std::ceil(value - 0.5), ("-Ew" + std::to_string(width) + "R").c_str(), width);
+    }
     PutValueField(line, fields.Flight, p.GetFlightValue());
     PutValueField(line, fields.Static, p.GetStaticValue());
     PutValueField(line, fields.Total, p.GetTotalValue());
@@ -417,7 +428,8 @@ size_t ReadRankedTable(const Lines &lines, size_t at, std::vector<TESSAM_PointOf
         group.clear();
         for (; i < lines.Size() && !lines.Empty(i); ++i) {
             const KV_String &row = lines.L[i];
-            const KV_String id = TESSAM_AccessString(row, 1, 11);
+            const KV_String id =
+                TESSAM_AccessString(row, TESSAM_PoiLocation.ID.First, TESSAM_PoiLocation.ID.Last);
             size_t match = cursor;
             while (match < points.size() && !(points[match].GetID() == id))
                 ++match;
@@ -448,13 +460,20 @@ double ReadValueField(const KV_String &row, const TESSAM_PoiValueField &field) {
 
 TESSAM_PointOfInterest ReadSummaryRow(const KV_String &row, const TESSAM_PoiSummaryValueFields &fields) {
     TESSAM_PointOfInterest p;
-    p.SetID(TESSAM_AccessString(row, 1, 11));
-    p.SetDescription(TESSAM_AccessString(row, 13, 54));
-    p.SetLatitude(AccessDouble(row, 56, 75));
-    p.SetLongitude(AccessDouble(row, 77, 96));
-    p.SetX(AccessDouble(row, 98, 107));
-    p.SetY(AccessDouble(row, 109, 118));
-    p.SetZ(AccessDouble(row, 120, 129));
+    const TESSAM_PoiLocationColumns &c = TESSAM_PoiLocation;
+    const auto text = [&row](const TESSAM_PoiColumns &field) {
+        return TESSAM_AccessString(row, field.First, field.Last);
+    };
+    const auto number = [&row](const TESSAM_PoiColumns &field) {
+        return AccessDouble(row, field.First, field.Last);
+    };
+    p.SetID(text(c.ID));
+    p.SetDescription(text(c.Description));
+    p.SetLatitude(number(c.Latitude));
+    p.SetLongitude(number(c.Longitude));
+    p.SetX(number(c.X));
+    p.SetY(number(c.Y));
+    p.SetZ(number(c.Z));
     // Each value from the columns the model writes it in for the metric.
     p.SetFlightValue(ReadValueField(row, fields.Flight));
     p.SetStaticValue(ReadValueField(row, fields.Static));

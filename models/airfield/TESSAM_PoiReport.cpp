@@ -125,14 +125,25 @@ private:
 
     Line pointColumns(int k) const {
         const TESSAM_Point &pt = p_.cs.points[static_cast<size_t>(k)];
+        const TESSAM_PoiLocationColumns &c = TESSAM_PoiLocation;
+        // The deck's description of 36 letters stands indented in its field.
+        constexpr int indent = 6;
         Line l;
-        l.put(2, fixedWidth(pt.id, 10));
-        l.put(13, std::string(6, ' ') + fixedWidth(pt.descr, 36));
-        l.put(56, f("(D19.12)", pt.lat));
-        l.put(77, f("(D19.12)", pt.lon));
-        l.put(97, i("(I10)", pt.x));
-        l.put(108, i("(I10)", pt.y));
-        l.put(119, i("(I10)", pt.z));
+        l.put(c.ID.First, fixedWidth(pt.id, static_cast<size_t>(c.ID.Width())));
+        l.put(c.Description.First,
+              std::string(indent, ' ') +
+                  fixedWidth(pt.descr, static_cast<size_t>(c.Description.Width() - indent)));
+        const auto degrees = [](const TESSAM_PoiColumns &field) {
+            return "(D" + std::to_string(field.Width()) + ".12)";
+        };
+        const auto feet = [](const TESSAM_PoiColumns &field) {
+            return "(I" + std::to_string(field.Width()) + ")";
+        };
+        l.put(c.Latitude.First, f(degrees(c.Latitude).c_str(), pt.lat));
+        l.put(c.Longitude.First, f(degrees(c.Longitude).c_str(), pt.lon));
+        l.put(c.X.First, i(feet(c.X).c_str(), pt.x));
+        l.put(c.Y.First, i(feet(c.Y).c_str(), pt.y));
+        l.put(c.Z.First, i(feet(c.Z).c_str(), pt.z));
         return l;
     }
 

@@ -16,6 +16,7 @@
 #include "Dravik_Chunk_PointOfInterest.h"
 
 #include "KV_FileName.h"
+#include "TESSAM_PoiSummaryColumns.h"
 
 #include "SondrelProgramText.h"
 #include "w32si_codepage.h"
@@ -104,7 +105,10 @@ Report ReadReport(const fs::path &file, bool modelsOwn) {
     report.Read = true;
     const std::vector<std::string> lines = Lines(ReadFileBytes(file));
     enum { Before, Summary, Flights, Statics } part = Before;
+    std::string metric;
     for (const std::string &line : lines) {
+        if (line.find("SUMMARY OF") != std::string::npos)
+            metric = Trimmed(line.substr(line.rfind(' ') + 1));
         if (line.rfind(" POINT-ID", 0) == 0) {
             part = Summary;
             continue;
@@ -119,14 +123,16 @@ Report ReadReport(const fs::path &file, bool modelsOwn) {
         }
         if (part == Before || Trimmed(line).empty() || line.rfind(" POINT ID", 0) == 0 || line.size() < 150)
             continue;
-        const std::string id = Columns(line, 2, 11);
+        const TESSAM_PoiColumns &idField = TESSAM_PoiLocation.ID;
+        const std::string id = Columns(line, idField.First, idField.Last);
         ReportedPoint &p = report.Points[id];
         p.Id = id;
         if (part == Summary) {
             ++report.SummaryRows[id];
-            p.Flight = Columns(line, 131, 137);
-            p.Static = Columns(line, 139, 144);
-            p.Total = Columns(line, 146, 151);
+            const TESSAM_PoiSummaryValueFields &fields = TESSAM_PoiSummaryFieldsOf(metric);
+            p.Flight = Columns(line, fields.Flight.First, fields.Flight.Last);
+            p.Static = Columns(line, fields.Static.First, fields.Static.Last);
+            p.Total = Columns(line, fields.Total.First, fields.Total.Last);
         } else if (part == Flights) {
             ++p.FlightRows;
             p.LastFlightSum = modelsOwn ? Columns(line, 179, 184) : Columns(line, 178, 183);
