@@ -77,9 +77,11 @@ const Column<FlightEvent> FlightColumns[] = {
      &FlightEvent::NumEveningEvents},
     {"nighttime events", 148, 156, ColumnKind::Decimal, "3Rw9", 150, 157, nullptr,
      &FlightEvent::NumNighttimeEvents},
-    {"extra value", 158, 169, ColumnKind::Decimal, "1Rw12", 158, 170, nullptr,
+    // The extra value ends and the level begins in column 170: the airfield model writes a
+    // number-above metric's count of events with three decimals in 170-177.
+    {"extra value", 158, 169, ColumnKind::Decimal, "1Rw12", 158, 169, nullptr,
      &FlightEvent::ExtraColumn1Value},
-    {"level", 171, 176, ColumnKind::Decimal, "1Rw6", 171, 177, nullptr, &FlightEvent::PrimaryMetricValue},
+    {"level", 171, 176, ColumnKind::Decimal, "1Rw6", 170, 177, nullptr, &FlightEvent::PrimaryMetricValue},
     {"cumulative level", 178, 183, ColumnKind::Decimal, "1Rw6", 0, 0, nullptr, &FlightEvent::CumulativeValue},
 };
 

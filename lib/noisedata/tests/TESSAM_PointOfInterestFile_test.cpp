@@ -368,6 +368,53 @@ TEST_F(PointOfInterestFileTest, TheSummaryHeadingStandsOverItsValuesInEveryLayou
     }
 }
 
+// The airfield model's own report of a number-above metric writes each flight event's count with
+// three decimals in columns 170-177: a count of a thousand events or more reads whole.
+TEST_F(PointOfInterestFileTest, AnEventsCountInTheModelsCountLayoutReadsWhole) {
+    const auto put = [](std::string &line, size_t column, const std::string &text) {
+        if (line.size() < column - 1 + text.size())
+            line.resize(column - 1 + text.size(), ' ');
+        line.replace(column - 1, text.size(), text);
+    };
+    std::string summary;
+    put(summary, 2, "SCHOOL");
+    put(summary, 56, "      35.2100000000   -86.4900000000      4000       3000         10");
+    put(summary, 130, "1234.567    0.000 1234.567");
+    std::string row;
+    put(row, 2, "SCHOOL");
+    put(row, 13, "   1");
+    put(row, 18, "EXAMPLE JET 1");
+    put(row, 60, "JETDEP");
+    put(row, 71, "DEP");
+    put(row, 76, "DEP09");
+    put(row, 87, "    95.00");
+    put(row, 97, "%NC");
+    put(row, 111, "160");
+    put(row, 118, "12345");
+    put(row, 124, " 99999");
+    put(row, 131, "  10.000");
+    put(row, 140, "   2.000");
+    put(row, 150, "   1.000");
+    put(row, 162, "  94.1");
+    put(row, 170, "1234.567");
+    put(row, 181, "1234.567");
+    const std::string text = " POI File: x.poi\n\n SUMMARY OF TOTAL NA65SEL\n\n POINT-ID\n" + summary +
+                             "\n\n\n NA65SEL-RANKED FLIGHT EVENTS\n\n heading\n POINT ID-- RANK\n" + row +
+                             "\n";
+    TESSAM_PointOfInterestDataset read;
+    try {
+        read = Read(text);
+    } catch (const KV_Exception &x) {
+        FAIL() << S(x.GetDescription());
+    }
+    ASSERT_EQ(Points(read).size(), 1u);
+    ASSERT_EQ(Points(read)[0]->GetNumFlightEvents(), 1);
+    const TESSAM_PointOfInterest_FlightEvent &e = Points(read)[0]->GetFlightEvents()[0];
+    EXPECT_DOUBLE_EQ(e.PrimaryMetricValue, 1234.567);
+    EXPECT_DOUBLE_EQ(e.ExtraColumn1Value, 94.1);
+    EXPECT_DOUBLE_EQ(e.SlantDistance, 99999);
+}
+
 TEST_F(PointOfInterestFileTest, PointWithoutEnergySurvivesTheFile) {
     TESSAM_PointOfInterestDataset d;
     TESSAM_PointOfInterest p;
