@@ -223,7 +223,9 @@ void PointReport(Run &run, int k) {
         const Contributor &c = run.contributors[e];
         std::string line =
             At({{5, Pad(c.airspace, NameWidth)}, {51, Pad(c.mission, NameWidth)}, {93, Pad(c.aircraft, 10)}});
-        const bool counted = o.lmax ? c.level > ReportFloor : summaryAboveFloor && std::isfinite(c.level);
+        // A level below -99.9 dB does not fit its five columns and adds nothing a reader could see to
+        // a level above the floor.
+        const bool counted = o.lmax ? c.level > ReportFloor : summaryAboveFloor && c.level >= -99.9;
         if (!counted) {
             PutAt(line, 104, "< 35.0");
         } else {
