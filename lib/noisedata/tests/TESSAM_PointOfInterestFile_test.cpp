@@ -32,7 +32,7 @@ TESSAM_PointOfInterest_FlightEvent FullFlightEvent(int32_t i) {
     e.NumDaytimeEvents = 12.25;
     e.NumEveningEvents = 0.5;
     e.NumNighttimeEvents = 123.125;
-    e.ExtraColumn1Value = 1234567890.5;
+    e.ExtraColumn1Value = 1234567.5;
     // Distinct levels: equal keys may change places at every ranking.
     e.PrimaryMetricValue = 40 + 1.5 * i;
     return e;
@@ -211,7 +211,7 @@ TEST_F(PointOfInterestFileTest, NumericEventFieldsRoundTripAtTheirExtremes) {
         {"flight daytime events", &F::NumDaytimeEvents, nullptr, -99.999},
         {"flight evening events", &F::NumEveningEvents, nullptr, 999.999},
         {"flight nighttime events", &F::NumNighttimeEvents, nullptr, -99.999},
-        {"flight extra value", &F::ExtraColumn1Value, nullptr, -999999999.5},
+        {"flight extra value", &F::ExtraColumn1Value, nullptr, -999999.5},
         {"flight level", &F::PrimaryMetricValue, nullptr, -999.5},
         {"static heading", nullptr, &St::Heading, -99.75},
         {"static heading", nullptr, &St::Heading, 359.75},
@@ -296,15 +296,15 @@ TEST_F(PointOfInterestFileTest, RowsLandInTheirColumns) {
     EXPECT_EQ(lines[8], "");
     EXPECT_EQ(lines[9], "");
     EXPECT_EQ(lines[10], "       DNL-RANKED FLIGHT EVENTS");
-    EXPECT_EQ(lines[13].size(), 183u);
+    EXPECT_EQ(lines[13].size(), 184u);
     EXPECT_EQ(lines[14].substr(0, 17), " P1            1 ");
-    EXPECT_EQ(lines[14].substr(170, 13), "  60.0   60.0");
+    EXPECT_EQ(lines[14].substr(171, 13), "  60.0   60.0");
     EXPECT_EQ(lines[15], "");
     EXPECT_EQ(lines[16], "");
     EXPECT_EQ(lines[17], "");
     EXPECT_EQ(lines[18], "       DNL-RANKED STATIC EVENTS");
-    EXPECT_EQ(lines[21].size(), 207u);
-    EXPECT_EQ(lines[22].substr(190, 17), "     60.0    60.0");
+    EXPECT_EQ(lines[21].size(), 209u);
+    EXPECT_EQ(lines[22].substr(190, 19), "      60.0     60.0");
     EXPECT_EQ(lines.size(), 24u);
 }
 
@@ -572,7 +572,7 @@ TEST_F(PointOfInterestFileTest, DamagedFilesAreRefusedWithTheirReasons) {
          "'SUMMARY OF TOTAL DNL'  table.  The point 'FARM' was expected, but the point 'SCHOOL' was found."},
         {"poi_bad_engines.poi", "Error reading POI file",
          "The text \"x\" cannot be interpreted as a integer.\n\nThis error occurred while attempting to read "
-         "columns 132 through 133 of the line\n"},
+         "columns 131 through 133 of the line\n"},
     };
     for (const Case &c : cases) {
         const KV_FileName file = K(Fixture(c.fixture));
