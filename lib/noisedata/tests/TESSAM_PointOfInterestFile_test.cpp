@@ -413,6 +413,13 @@ TEST_F(PointOfInterestFileTest, AnEventsCountInTheModelsCountLayoutReadsWhole) {
     EXPECT_DOUBLE_EQ(e.PrimaryMetricValue, 1234.567);
     EXPECT_DOUBLE_EQ(e.ExtraColumn1Value, 94.1);
     EXPECT_DOUBLE_EQ(e.SlantDistance, 99999);
+    // Written again, the row's numbers stand where the model put them.
+    std::string written;
+    for (const std::string &l : Lines(Format(read)))
+        if (l.rfind(" SCHOOL", 0) == 0 && l.size() > 160)
+            written = l;
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.substr(107, 81), row.substr(107, 81));
 }
 
 TEST_F(PointOfInterestFileTest, PointWithoutEnergySurvivesTheFile) {
