@@ -210,9 +210,9 @@ void PutEventRow(KV_String &text, const TableLayout<Event> &table, const TESSAM_
         PadTo(line, field.First);
         // A number ends in its field's last column, a blank at least before it (one wider than its
         // field is written whole); a text starts in its field's first column.
-        const bool text =
+        const bool isText =
             c.Kind == ColumnKind::PointID || c.Kind == ColumnKind::Text || c.Kind == ColumnKind::TextRight;
-        if (!text && line.GetLength() > 0 && line[line.GetLength() - 1] != ' ')
+        if (!isText && line.GetLength() > 0 && line[line.GetLength() - 1] != ' ')
             line += ' ';
         const int32_t width = std::max<int32_t>(1, field.Last - line.GetLength());
         const KV_String w = KV_ToString(width);

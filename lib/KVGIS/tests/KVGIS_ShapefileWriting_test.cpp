@@ -505,8 +505,9 @@ TEST_F(ShapefileWritingTest, TheAttributeFileSaysItsCodePage) {
     ASSERT_GT(dbf.size(), 32u);
     EXPECT_EQ(static_cast<unsigned char>(dbf[29]), 0x57);
     for (int i = 12; i < 32; ++i) {
-        if (i != 29)
+        if (i != 29) {
             EXPECT_EQ(dbf[i], '\0') << "reserved byte " << i;
+        }
     }
     EXPECT_NE(dbf.find("Caf\xE9"), std::string::npos);
     EXPECT_EQ(ReadFile("named.cpg"), "1252");
