@@ -77,9 +77,9 @@ inline constexpr TESSAM_PoiStaticRowColumns TESSAM_PoiStaticColumns{
 };
 
 constexpr TESSAM_PoiRankedLayout TESSAM_PoiRankedLayoutOf(std::string_view metric) {
-    return TESSAM_PoiIsCountMetric(metric)          ? TESSAM_PoiRankedLayout::Count
-           : metric.substr(0, 2) == "TA" ? TESSAM_PoiRankedLayout::Minutes
-                                         : TESSAM_PoiRankedLayout::Level;
+    return TESSAM_PoiIsCountMetric(metric) ? TESSAM_PoiRankedLayout::Count
+           : metric.substr(0, 2) == "TA"   ? TESSAM_PoiRankedLayout::Minutes
+                                           : TESSAM_PoiRankedLayout::Level;
 }
 
 // The level and running-sum fields of a flight row in a layout.
