@@ -142,7 +142,7 @@ int main(int argc, char **argv) {
     int requested = 0;
     try {
         // A deck cut short or in another encoding is refused before anything is computed from it.
-        ok = Zephal_DeckWhole(Zephal10R_LastFieldColumn, report) && run(deck, report, missingCode, requested);
+        ok = Zephal_DeckWhole(Zephal10R_LastFieldEnd, report) && run(deck, report, missingCode, requested);
     } catch (const Zephal10R_MissingAircraft &missing) {
         deck.Finish();
         report.Line("\f ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN THE FLIGHT NOISE DATABASE " +

@@ -35,10 +35,6 @@ enum class Zephal10R_Read { Ok, End, Failed };
 // code. End at the end of
 // the deck; Failed (message in the listing) for a record that cannot be read. The units are one
 // field for the whole run: a line without power-setting lines keeps them.
-// Where the last field of a power-setting line (the airspeed) begins: the deck's last line, when it
-// has no line end, must reach it (Zephal_DeckWhole).
-inline constexpr size_t Zephal10R_LastFieldColumn = 41;
-
 // The numbers of an aircraft line, "(A6,I4,I5,3X,I2,F5.0)", and of a power-setting line,
 // "(7X,A2,1X,A9,1X,A10,1X,A1,8X,F5.0)". The humidity is held to 0-100 % where a temperature is
 // given; with none it asks for the standard day.
@@ -46,6 +42,9 @@ using Zephal10R_AircraftFields = Zephal_FlightAircraftFields;
 inline constexpr Zephal10R_AircraftFields Zephal10R_AircraftLine{};
 using Zephal10R_SettingFields = Zephal_FlightSettingFields;
 inline constexpr Zephal10R_SettingFields Zephal10R_SettingLine{};
+// Where the last field of a power-setting line (the airspeed) ends: the deck's last line, when it
+// has no line end, must reach it (Zephal_DeckWhole).
+inline constexpr size_t Zephal10R_LastFieldEnd = Zephal10R_SettingLine.airspeed.c2;
 
 Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zephal_Report &report);
 

@@ -28,9 +28,9 @@ inline constexpr Zephal10_AircraftFields Zephal10_AircraftLine{};
 using Zephal10_SettingFields = Zephal_FlightSettingFields;
 inline constexpr Zephal10_SettingFields Zephal10_SettingLine{};
 
-// Where the last field of a power-setting line (the airspeed) begins: the deck's last line, when
-// it has no line end, must reach it (Zephal_DeckWhole).
-inline constexpr size_t Zephal10_LastFieldColumn = 41;
+// Where the last field of a power-setting line (the airspeed) ends: the deck's last line, when it
+// has no line end, must reach it (Zephal_DeckWhole).
+inline constexpr size_t Zephal10_LastFieldEnd = Zephal10_SettingLine.airspeed.c2;
 
 // Reads the next aircraft group and applies its defaults and weather rule (absorption included).
 // End: the deck has ended where an aircraft line was expected. Failed: a record could not be

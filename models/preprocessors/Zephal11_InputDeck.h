@@ -24,9 +24,9 @@ bool Zephal11_ReadHeader(Zephal11_Header &header);
 // Reads one profile and its settings into the profile; at the end of the deck, after a profile
 // requesting more than 8 settings (message written), or after an unreadable record (message
 // written), the code becomes "*".
-// Where the last field of a power-setting line (the interpolation letter) begins: the deck's last
-// line, when it has no line end, must reach it (Zephal_DeckWhole).
-inline constexpr size_t Zephal11_LastFieldColumn = 32;
+// Where the last field of a power-setting line (the interpolation letter, one column) ends: the
+// deck's last line, when it has no line end, must reach it (Zephal_DeckWhole).
+inline constexpr size_t Zephal11_LastFieldEnd = 32;
 
 // The numbers of a profile line, "(A6,I4,I5,F6.0,3X,A1,3X,I2,F5.0)", and of a power-setting line,
 // "(A9,1X,F9.2,1X,A10,1X,A1)"; the count is that of the power-setting lines that follow. A pressure

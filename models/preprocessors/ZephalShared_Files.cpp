@@ -3,8 +3,6 @@
 #include <fortrt.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 void Zephal_ListingReport::Write(std::string_view record) {
@@ -43,9 +41,36 @@ int Zephal_NextRecord(std::string &line) {
     }
 }
 
-bool Zephal_DeckWhole(size_t lastFieldColumn, Zephal_Report &report) {
-    std::ifstream in(fortrt::inquire_name(Zephal_InputUnit), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+namespace {
+// The whole of the deck open on the input unit, read as bytes through a unit of its own, so that
+// its name goes to the system as the deck's own open took it. False when it cannot be read.
+bool DeckBytes(std::string &text) {
+    const std::string name = fortrt::inquire_name(Zephal_InputUnit);
+    const long long size = fortrt::file_size(name);
+    fortrt::OpenSpec spec;
+    spec.file = name;
+    spec.status = fortrt::FileStatus::Old;
+    spec.action = fortrt::Action::Read;
+    spec.access = fortrt::Access::Stream;
+    if (size < 0 || fortrt::open(fortrt::iostat, Zephal_DeckCheckUnit, spec) != fortrt::OK)
+        return false;
+    text.assign(static_cast<size_t>(size), '\0');
+    size_t got = 0;
+    const bool read = size == 0 || fortrt::read_bytes(fortrt::iostat, Zephal_DeckCheckUnit, text.data(),
+                                                      text.size(), got) == fortrt::OK;
+    fortrt::close(fortrt::iostat, Zephal_DeckCheckUnit);
+    text.resize(got);
+    return read && got == text.size();
+}
+} // namespace
+
+bool Zephal_DeckWhole(size_t lastFieldEnd, Zephal_Report &report) {
+    std::string text;
+    if (!DeckBytes(text)) {
+        report.ErrorLine(" ERROR READING THE INPUT DECK: THE FILE " + fortrt::inquire_name(Zephal_InputUnit) +
+                         " CANNOT BE READ WHOLE");
+        return false;
+    }
     struct Mark {
         const char *bytes, *encoding;
     };
@@ -70,14 +95,16 @@ bool Zephal_DeckWhole(size_t lastFieldColumn, Zephal_Report &report) {
     const std::size_t start = text.find_last_of('\n') + 1; // 0 when the deck is one line
     const std::string last = text.substr(start);
     const long long number = 1 + static_cast<long long>(std::count(text.begin(), text.end(), '\n'));
-    if (last.size() >= lastFieldColumn &&
-        last.find_first_not_of(" \t\r", lastFieldColumn - 1) != std::string::npos)
+    // A line without its line end that stops inside its last field may have lost that field's last
+    // digits with the line end ("170" read as 17): it must reach the field's last column.
+    const std::size_t length = last.find_last_not_of('\r') + 1; // 0 when only line-end bytes remain
+    if (length >= lastFieldEnd)
         return true;
-    if (last.find_first_not_of(" \t\r") == std::string::npos)
+    if (last.find_first_not_of(" \r") == std::string::npos)
         return true; // blank: nothing was cut
     report.ErrorLine(" ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE " + std::to_string(number) +
-                     ", WHICH HAS NO LINE END AND STOPS BEFORE COLUMN " + std::to_string(lastFieldColumn) +
-                     ": THE DECK IS CUT SHORT");
+                     ", WHICH HAS NO LINE END AND STOPS BEFORE COLUMN " + std::to_string(lastFieldEnd) +
+                     ", THE END OF ITS LAST FIELD: THE DECK IS CUT SHORT");
     return false;
 }
 
@@ -213,11 +240,11 @@ int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
     Zephal_ListingReport report;
     const std::string k = kind;
     fortrt::write_record(fortrt::star, " Running " + k + " data with " + setup.job + Zephal_ExeSuffix + ".");
-    const bool ok =
-        fortrt::nargs() <= 1 ? Zephal_DefaultSetup(setup, report) : Zephal_CommandLineSetup(setup, report);
+    const bool defaults = fortrt::nargs() <= 1;
+    const bool ok = defaults ? Zephal_DefaultSetup(setup, report) : Zephal_CommandLineSetup(setup, report);
     if (ok) {
         // A deck cut short or in another encoding is refused before anything is computed from it.
-        if (Zephal_DeckWhole(setup.lastFieldColumn, report))
+        if (Zephal_DeckWhole(setup.lastFieldEnd, report))
             run(setup, report);
         if (!Zephal_CloseWrite(Zephal_ListingUnit))
             report.ERRFLG = true;
@@ -231,8 +258,11 @@ int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
     } else {
         fortrt::write_record(fortrt::star, " " + k + " data job terminated!");
         fortrt::write_record(fortrt::star, " Error flag was set.");
-        fortrt::write_record(fortrt::star,
-                             std::string(" Check file ") + setup.job + ".OUT for error messages.");
+        // The listing the messages went to: the default one by its file name, or the one the
+        // command line named. A listing that could not be written was never there to check.
+        const std::string listing = defaults ? setup.job + std::string(".OUT") : setup.listing;
+        if (defaults || fortrt::inquire_exists(setup.listing))
+            fortrt::write_record(fortrt::star, " Check file " + listing + " for error messages.");
     }
     return report.ExitStatus();
 }

@@ -14,6 +14,8 @@
 inline constexpr int Zephal_InputUnit = 5;
 inline constexpr int Zephal_ListingUnit = 6;
 inline constexpr int Zephal_DatabaseUnit = 7;
+// The unit the input deck is read whole on before its records are read.
+inline constexpr int Zephal_DeckCheckUnit = 9;
 
 // Width of the name fields that command-line arguments are taken into.
 inline constexpr size_t Zephal_ArgumentNameLength = 30;
@@ -98,8 +100,8 @@ struct Zephal_Setup {
     std::string input, listing, deck, database;
     int deckUnit = 0;
     const char *job = ""; // the program tag of the set-up messages, "ZEPHL109" or "ZEPHL115"
-    // The column where the last field of the deck's last kind of record begins (Zephal_DeckWhole).
-    size_t lastFieldColumn = 1;
+    // The column where the last field of the deck's last kind of record ends (Zephal_DeckWhole).
+    size_t lastFieldEnd = 1;
 };
 
 // The next record of the input deck that is not blank, into `line`; the status of the read
@@ -109,10 +111,11 @@ int Zephal_NextRecord(std::string &line);
 
 // Whether the input deck open on Zephal_InputUnit is whole: it does not begin with the byte-order
 // mark of another encoding (UTF-8, UTF-16), holds no tab (its fields stand in fixed columns), and its
-// last line, when it has no line end, reaches
-// `lastFieldColumn` (its record's last field) with text. Otherwise an error record names the line
-// and the result is false: a deck cut short inside a record would be computed without it.
-bool Zephal_DeckWhole(size_t lastFieldColumn, Zephal_Report &report);
+// last line, when it has no line end, holds text up to `lastFieldEnd` (the last column of its
+// record's last field). Otherwise an error record names the line and the result is false: a deck
+// cut short inside a record, or inside its last field, would be computed without what was cut.
+// The deck is read again by the name its unit was opened with, through the run-time.
+bool Zephal_DeckWhole(size_t lastFieldEnd, Zephal_Report &report);
 
 // Opens the default files: the listing, then the input deck and the noise-data deck; a missing
 // input deck or database is reported to the listing and again to the console.

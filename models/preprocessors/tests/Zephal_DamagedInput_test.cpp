@@ -14,6 +14,7 @@
 
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -27,6 +28,8 @@ struct Preprocessor {
     std::vector<std::string> (*args)(const std::string &deck);
     const char *listing;
     const char *noiseDeck;
+    std::size_t lastFieldEnd; // the last column of the last field of the deck's last record
+    bool numberLast;          // that field is a number, which a cut would shorten
 };
 
 std::vector<std::string> AirfieldArgs(const std::string &deck) {
@@ -45,21 +48,27 @@ const Preprocessor kPrograms[] = {
      {"FLIGHT01.DAT", "INM10SEL.DAT"},
      AirfieldArgs,
      "flight.lst",
-     "flight.out"},
+     "flight.out",
+     Zephal10_LastFieldEnd,
+     true},
     {"Zephal11",
      SuiteProgram("tessam", "Zephal11"),
      "static.i11",
      {"STATIC01.DAT", nullptr},
      AirfieldArgs,
      "static.lst",
-     "static.out"},
+     "static.out",
+     Zephal11_LastFieldEnd,
+     false},
     {"Zephal10R",
      SuiteProgram("rivvel", "Zephal10R"),
      "route.i10",
      {"Flight02.dat", nullptr},
      RouteArgs,
      "route.l10",
-     "route.o10"},
+     "route.o10",
+     Zephal10R_LastFieldEnd,
+     true},
 };
 
 void CopyDatabases(const Preprocessor &p, const ScratchDir &dir) {
@@ -166,61 +175,83 @@ INSTANTIATE_TEST_SUITE_P(Zephal, DeckValues, ::testing::ValuesIn(kPrograms),
 
 // A deck is read whole or refused: blank lines after its last record (a hand-edited deck often ends
 // so) are passed over, where they once failed the run naming no line; a deck cut short inside a
-// record, holding a tab, or beginning with another encoding's byte-order mark, once ran with "No errors
-// detected" and a noise-data deck without the cut aircraft (or without any), and is refused naming the line.
+// record or inside its last field, holding a tab, or beginning with another encoding's byte-order
+// mark, once ran with "No errors detected" and a noise-data deck without what was cut (an airspeed of
+// 170 read as 17), and is refused naming the line. The verdicts are the same from a folder whose
+// name holds a letter beyond ASCII, a double quote or a backslash: the whole-deck check once opened
+// the deck again by a name the system does not know and, finding nothing, let every deck pass.
 class WholeDeck : public ::testing::TestWithParam<Preprocessor> {};
 
 TEST_P(WholeDeck, TrailingBlankLinesArePassedOverACutDeckIsRefused) {
     const Preprocessor &p = GetParam();
     const std::string example = ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck));
-    const auto run = [&](const std::string &name, const std::string &deck, std::string &noiseDeck) {
-        ScratchDir dir(std::string("whole-") + name + "-" + p.name);
-        CopyDatabases(p, dir);
-        dir.Write(p.deck, deck);
-        const int status = RunIn(dir.path(), p.program, p.args(p.deck));
-        noiseDeck = std::filesystem::exists(dir / p.noiseDeck) ? ReadText(dir / p.noiseDeck) : std::string();
-        return std::make_pair(status, ReadText(dir / "console.txt") + ReadText(dir / p.listing));
-    };
-    std::string undamaged, deck;
-    ASSERT_EQ(run("undamaged", example, undamaged).first, 0);
-    for (const char *blanks : {"\n", "\n\n   \n"}) {
-        const auto [status, output] = run("blank", example + blanks, deck);
+    std::string undamaged;
+    for (const char *folder : {"plain", "\xC3\xA9t\xC3\xA9", "qu\"ote", "back\\slash"}) {
+        SCOPED_TRACE(folder);
+        const auto run = [&](const std::string &name, const std::string &deck, std::string &noiseDeck) {
+            ScratchDir dir(std::string("whole-") + name + "-" + p.name + "-" + folder);
+            CopyDatabases(p, dir);
+            dir.Write(p.deck, deck);
+            const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+            noiseDeck =
+                std::filesystem::exists(dir / p.noiseDeck) ? ReadText(dir / p.noiseDeck) : std::string();
+            return std::make_pair(status, ReadText(dir / "console.txt") + ReadText(dir / p.listing));
+        };
+        std::string deck;
+        ASSERT_EQ(run("undamaged", example, deck).first, 0);
+        if (undamaged.empty())
+            undamaged = deck;
+        EXPECT_TRUE(deck == undamaged);
+        for (const char *blanks : {"\n", "\n\n   \n"}) {
+            const auto [status, output] = run("blank", example + blanks, deck);
+            EXPECT_EQ(status, 0) << output;
+            EXPECT_TRUE(deck == undamaged);
+        }
+        std::size_t line4 = 0;
+        for (int k = 0; k < 3; ++k)
+            line4 = example.find('\n', line4) + 1;
+        // The blanks between line 3's first two fields as a tab.
+        const std::size_t line3 = example.find('\n', example.find('\n') + 1) + 1;
+        const std::size_t blanks = example.find("  ", line3);
+        const std::string withTab =
+            example.substr(0, blanks) + "\t" + example.substr(example.find_first_not_of(' ', blanks));
+        // The last line's last field filled to its last column, so that the line holds its whole record.
+        std::string whole = example.substr(0, example.size() - 1);
+        whole.resize(std::max(whole.size() - whole.rfind('\n') - 1, p.lastFieldEnd) + whole.rfind('\n') + 1,
+                     ' ');
+        const std::string lastLine = std::to_string(std::count(example.begin(), example.end(), '\n'));
+        struct Damaged {
+            std::string what, deck, message;
+        };
+        std::vector<Damaged> damaged = {
+            {"cut", example.substr(0, line4 + 14),
+             " ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE 4, WHICH HAS NO LINE END"},
+            {"utf16", "\xFF\xFE" + example,
+             " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-16"},
+            {"utf8", "\xEF\xBB\xBF" + example,
+             " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-8"},
+            // Once read with every later field moved: Zephal10R left the aircraft out for units it read
+            // from the wrong columns.
+            {"tab", withTab,
+             " ERROR READING THE INPUT DECK: LINE 3 HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS"},
+        };
+        // The line end and the last digit of the airspeed gone: "170" was read as 17.
+        if (p.numberLast)
+            damaged.push_back({"lastfield", example.substr(0, example.size() - 2),
+                               " ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE " + lastLine +
+                                   ", WHICH HAS NO LINE END AND STOPS BEFORE COLUMN " +
+                                   std::to_string(p.lastFieldEnd)});
+        for (const Damaged &d : damaged) {
+            const auto [status, output] = run(d.what, d.deck, deck);
+            EXPECT_NE(status, 0) << d.what << output;
+            EXPECT_NE(output.find(d.message), std::string::npos) << d.what << output;
+            EXPECT_EQ(output.find("No errors detected"), std::string::npos) << d.what << output;
+        }
+        // A last line without its line end that holds its whole record is read as it is.
+        const auto [status, output] = run("nolineend", whole, deck);
         EXPECT_EQ(status, 0) << output;
-        EXPECT_EQ(deck, undamaged);
+        EXPECT_TRUE(deck == undamaged);
     }
-    std::size_t line4 = 0;
-    for (int k = 0; k < 3; ++k)
-        line4 = example.find('\n', line4) + 1;
-    // The blanks between line 3's first two fields as a tab.
-    const std::size_t line3 = example.find('\n', example.find('\n') + 1) + 1;
-    const std::size_t blanks = example.find("  ", line3);
-    const std::string withTab =
-        example.substr(0, blanks) + "\t" + example.substr(example.find_first_not_of(' ', blanks));
-    const struct {
-        const char *what;
-        std::string deck, message;
-    } damaged[] = {
-        {"cut", example.substr(0, line4 + 14),
-         " ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE 4, WHICH HAS NO LINE END"},
-        {"utf16", "\xFF\xFE" + example,
-         " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-16"},
-        {"utf8", "\xEF\xBB\xBF" + example,
-         " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-8"},
-        // Once read with every later field moved: Zephal10R left the aircraft out for units it read
-        // from the wrong columns.
-        {"tab", withTab,
-         " ERROR READING THE INPUT DECK: LINE 3 HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS"},
-    };
-    for (const auto &d : damaged) {
-        const auto [status, output] = run(d.what, d.deck, deck);
-        EXPECT_NE(status, 0) << d.what << output;
-        EXPECT_NE(output.find(d.message), std::string::npos) << d.what << output;
-        EXPECT_EQ(output.find("No errors detected"), std::string::npos) << d.what << output;
-    }
-    // A last line without its line end that holds its whole record is read as it is.
-    const auto [status, output] = run("nolineend", example.substr(0, example.size() - 1), deck);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_EQ(deck, undamaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zephal, WholeDeck, ::testing::ValuesIn(kPrograms),
