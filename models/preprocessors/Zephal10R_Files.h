@@ -26,10 +26,11 @@ struct Zephal10R_Line {
     Zephal10_Group group;
 };
 
-// Reads the date of the first record; false when the deck is empty.
-bool Zephal10R_ReadDate(std::string &date);
-
 enum class Zephal10R_Read { Ok, End, Failed };
+
+// Reads the date of the first record: End when the deck is empty, Failed (message in the listing)
+// when the first record does not begin with a date.
+Zephal10R_Read Zephal10R_ReadDate(std::string &date, Zephal_Report &report);
 
 // Reads the next aircraft line and its power-setting lines, looking up each reference power
 // code. End at the end of

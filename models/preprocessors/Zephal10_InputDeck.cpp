@@ -8,8 +8,8 @@
 namespace {
 
 void readFailure(const char *what, Zephal_Report &report) {
-    report.ErrorLine(std::string(" ERROR READING THE INPUT DECK: ") + what + " (" +
-                     fortrt::last_error().message + ")");
+    report.ErrorLine(std::string(" ERROR READING THE INPUT DECK: ") + what + " (" + Zephal_DeckReadError() +
+                     ")");
 }
 
 } // namespace

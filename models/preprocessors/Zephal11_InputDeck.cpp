@@ -11,8 +11,8 @@ namespace {
 const std::string kEnd = "*     ";
 
 void unreadable(Zephal11_Profile &p, Zephal_Report &report, const char *what) {
-    report.ErrorLine(std::string(" ERROR READING THE INPUT DECK: ") + what + " (" +
-                     fortrt::last_error().message + ")");
+    report.ErrorLine(std::string(" ERROR READING THE INPUT DECK: ") + what + " (" + Zephal_DeckReadError() +
+                     ")");
     p.code = kEnd;
 }
 } // namespace

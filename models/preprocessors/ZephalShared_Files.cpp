@@ -9,11 +9,26 @@ void Zephal_ListingReport::Write(std::string_view record) {
     fortrt::write_record(Zephal_ListingUnit, record);
 }
 
+namespace {
+const char *const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char *const kUpper[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+} // namespace
+
+bool Zephal_ReadsAsDate(const std::string &date) {
+    const auto digit = [&](size_t i) { return i < date.size() && date[i] >= '0' && date[i] <= '9'; };
+    if (date.size() < 11 || !(digit(0) || date[0] == ' ') || !digit(1) || date[2] != ' ' || date[6] != ' ' ||
+        !digit(7) || !digit(8) || !digit(9) || !digit(10))
+        return false;
+    const std::string mon = date.substr(3, 3);
+    for (int m = 0; m < 12; ++m)
+        if (mon == kMonths[m] || mon == kUpper[m])
+            return true;
+    return false;
+}
+
 std::string Zephal_DateCode(const std::string &date) {
-    static const char *const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    static const char *const kUpper[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     std::string d = date;
     d.resize(11, ' ');
     const std::string mon = d.substr(3, 3);
@@ -63,6 +78,19 @@ bool DeckBytes(std::string &text) {
     return read && got == text.size();
 }
 } // namespace
+
+std::string Zephal_DeckReadError() {
+    const fortrt::IoError &e = fortrt::last_error();
+    if (e.unit != fortrt::internal_unit)
+        return e.message;
+    std::string text = "LINE " + std::to_string(fortrt::inquire_record(Zephal_InputUnit)) +
+                       " OF THE INPUT DECK: " + fortrt::status_text(e.status);
+    if (!e.field.empty())
+        text += ": \"" + e.field + "\"";
+    if (!e.detail.empty())
+        text += ": " + e.detail;
+    return text;
+}
 
 bool Zephal_DeckWhole(size_t lastFieldEnd, Zephal_Report &report) {
     std::string text;
@@ -123,6 +151,8 @@ bool Zephal_OpenWrite(int unit, const std::string &name) {
         return false;
     fortrt::OpenSpec spec;
     spec.action = fortrt::Action::Write;
+    // The listing is read by people; the decks by the next program, which reads the names back.
+    spec.shown = unit == Zephal_ListingUnit;
     return fortrt::open_replacement(unit, name, spec) == fortrt::OK;
 }
 
@@ -210,24 +240,34 @@ bool Zephal_CommandLineSetup(Zephal_Setup &s, Zephal_Report &report) {
     s.input = fortrt::getarg(1);
     s.listing = fortrt::getarg(2);
     s.deck = fortrt::getarg(3);
+    // Each file that cannot be opened is named after the set-up error, so that the user knows which.
+    std::vector<std::string> lines{"", " ERROR SETTING UP FILES FROM THE COMMAND LINE.",
+                                   " UNABLE TO OPEN ONE OR MORE FILES."};
     bool failed = false;
-    failed |= !(Zephal_NameFits(s.input, Zephal_ArgumentNameLength, "INPUT DECK") &&
-                Zephal_OpenExisting(Zephal_InputUnit, s.input));
-    failed |= !(Zephal_NameFits(s.listing, Zephal_ArgumentNameLength, "LISTING") &&
-                Zephal_OpenWrite(Zephal_ListingUnit, s.listing));
-    failed |= !(Zephal_NameFits(s.deck, Zephal_ArgumentNameLength, "NOISE-DATA DECK") &&
-                Zephal_OpenWrite(s.deckUnit, s.deck));
+    const auto check = [&](bool opened, const char *what, const std::string &name) {
+        if (!opened)
+            lines.push_back(std::string(" THE ") + what + " " + name + " CANNOT BE OPENED.");
+        failed |= !opened;
+    };
+    check(Zephal_NameFits(s.input, Zephal_ArgumentNameLength, "INPUT DECK") &&
+              Zephal_OpenExisting(Zephal_InputUnit, s.input),
+          "INPUT DECK", s.input);
+    check(Zephal_NameFits(s.listing, Zephal_ArgumentNameLength, "LISTING") &&
+              Zephal_OpenWrite(Zephal_ListingUnit, s.listing),
+          "LISTING", s.listing);
+    check(Zephal_NameFits(s.deck, Zephal_ArgumentNameLength, "NOISE-DATA DECK") &&
+              Zephal_OpenWrite(s.deckUnit, s.deck),
+          "NOISE-DATA DECK", s.deck);
     if (fortrt::nargs() > 4) {
         const std::string db = fortrt::getarg(4);
         if (Zephal_NameFits(db, Zephal_DatabaseNameLength, "DATABASE"))
             s.database = db;
         else
-            failed = true;
+            failed = true; // named by the refusal of its length
     }
-    failed |= !fortrt::inquire_exists(s.database);
+    check(fortrt::inquire_exists(s.database), "DATABASE", s.database);
     if (failed) {
-        twice({"", " ERROR SETTING UP FILES FROM THE COMMAND LINE.", " UNABLE TO OPEN ONE OR MORE FILES."},
-              report);
+        twice(lines, report);
         return false;
     }
     return true;

@@ -33,8 +33,12 @@ protected:
 
 // The six-character date code (day, month number, two-digit year) of an 11-character date.
 std::string Zephal_DateCode(const std::string &date);
+// Whether the text begins with a date as the decks' first record gives it: "19 Dec 2026" (the day
+// may begin with a blank, the month may be in capitals).
+bool Zephal_ReadsAsDate(const std::string &date);
 
-// Opens a file on a unit: existing (must exist) or written from its start. Returns success.
+// Opens a file on a unit: existing (must exist) or written from its start. Returns success. The
+// listing (Zephal_ListingUnit) names files as the system does (fortrt::shown_text).
 // A written file goes to a temporary file beside it until Zephal_CloseWrite puts it in place,
 // so a run that fails (a full disk) never leaves a cut deck or listing under the final name.
 bool Zephal_OpenExisting(int unit, const std::string &name);
@@ -108,6 +112,10 @@ struct Zephal_Setup {
 // (fortrt::END when only blank records remain). Blank lines after the last record, as a hand-
 // edited deck often ends, are passed over rather than read as an aircraft without a code.
 int Zephal_NextRecord(std::string &line);
+
+// The last read error of the run-time, for an error record: a field read from a record's text
+// (an internal file of the run-time) is named by the input deck's line that record came from.
+std::string Zephal_DeckReadError();
 
 // Whether the input deck open on Zephal_InputUnit is whole: it does not begin with the byte-order
 // mark of another encoding (UTF-8, UTF-16), holds no tab (its fields stand in fixed columns), and its

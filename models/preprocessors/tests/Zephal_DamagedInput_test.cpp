@@ -406,6 +406,46 @@ INSTANTIATE_TEST_SUITE_P(Example, PreprocessorDeckSweepTest, ::testing::ValuesIn
                                     model::DeckEditIdentifier(param.param.edit.name);
                          });
 
+// A count that does not read as a number is refused naming the deck's line it stands in: once the
+// refusal named "record 1" of an "(internal file)", the text the reader had taken the line into.
+TEST_P(DeckValues, AnUnreadableCountIsRefusedNamingItsLineOfTheDeck) {
+    const Preprocessor &p = GetParam();
+    ScratchDir dir(std::string("unreadable-count-") + p.name);
+    CopyDatabases(p, dir);
+    std::string deck = ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck));
+    const Zephal_DeckField count = FieldsOf(p.name).count;
+    const std::size_t line2 = deck.find('\n') + 1;
+    deck[line2 + static_cast<std::size_t>(count.c2) - 1] = 'A';
+    dir.Write(p.deck, deck);
+    const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+    const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find("LINE 2 OF THE INPUT DECK: bad integer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("internal file"), std::string::npos) << output;
+    EXPECT_EQ(output.find("No errors detected"), std::string::npos) << output;
+}
+
+// Without its date line and first aircraft line, the route deck's first power-setting line was read
+// as the date and the next aircraft line as the first: the run wrote 5 of its 6 profiles.
+TEST(Zephal10RProgram, ADeckWithoutItsDateLineIsRefusedNamingLine1) {
+    const Preprocessor &p = kPrograms[2];
+    ScratchDir dir("no-date-line");
+    CopyDatabases(p, dir);
+    const std::string example = ReadText(SourcePath("examples/preprocessors/route.i10"));
+    const std::size_t line3 = example.find('\n', example.find('\n') + 1) + 1;
+    dir.Write(p.deck, example.substr(line3));
+    const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+    const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find(" ERROR READING THE INPUT DECK: LINE 1 DOES NOT BEGIN WITH THE RUN DATE"),
+              std::string::npos)
+        << output;
+    // Nothing was computed from the deck.
+    if (std::filesystem::exists(dir / p.noiseDeck)) {
+        EXPECT_EQ(ReadText(dir / p.noiseDeck).find("PROFILE ID"), std::string::npos);
+    }
+}
+
 TEST(DamagedDatabase, LevelAtTheIntLimitInTheAngleChart) {
     // The listing's angle chart places each level in a column; a level far off the chart is left
     // out instead of overflowing the column arithmetic.
