@@ -189,13 +189,17 @@ TEST_P(WholeDeck, TrailingBlankLinesArePassedOverACutDeckIsRefused) {
     for (const char *folder : {"plain", "\xC3\xA9t\xC3\xA9", "qu\"ote", "back\\slash"}) {
         SCOPED_TRACE(folder);
         const auto run = [&](const std::string &name, const std::string &deck, std::string &noiseDeck) {
-            ScratchDir dir(std::string("whole-") + name + "-" + p.name + "-" + folder);
+            // The deck and the outputs in the folder, named through it from the folder above, where
+            // the databases are: a hand run names its files so.
+            ScratchDir dir(std::string("whole-") + name + "-" + p.name);
             CopyDatabases(p, dir);
-            dir.Write(p.deck, deck);
-            const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+            const std::filesystem::path in = dir / folder;
+            std::filesystem::create_directories(in);
+            ScratchDir::WriteFile(in / p.deck, deck);
+            const int status = RunIn(dir.path(), p.program, p.args(std::string(folder) + "/" + p.deck));
             noiseDeck =
-                std::filesystem::exists(dir / p.noiseDeck) ? ReadText(dir / p.noiseDeck) : std::string();
-            return std::make_pair(status, ReadText(dir / "console.txt") + ReadText(dir / p.listing));
+                std::filesystem::exists(in / p.noiseDeck) ? ReadText(in / p.noiseDeck) : std::string();
+            return std::make_pair(status, ReadText(dir / "console.txt") + ReadText(in / p.listing));
         };
         std::string deck;
         ASSERT_EQ(run("undamaged", example, deck).first, 0);
