@@ -79,8 +79,10 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
                          fortrt::chars(ps.psText, 9), fortrt::chars(units, 10), letter, ps.airspeed);
         if (s != fortrt::OK) {
             report.Line(std::string(" ERROR READING THE INPUT DECK: ") +
-                        (s == fortrt::END ? "IT ENDS AMONG THE POWER-SETTING LINES OF AN AIRCRAFT"
-                                          : "POWER-SETTING LINE (" + Zephal_DeckReadError() + ")"));
+                        (s == fortrt::END
+                             ? "IT ENDS AT LINE " + std::to_string(fortrt::inquire_record(Zephal_InputUnit)) +
+                                   " AMONG THE POWER-SETTING LINES OF AN AIRCRAFT"
+                             : "POWER-SETTING LINE (" + Zephal_DeckReadError() + ")"));
             return Zephal10R_Read::Failed;
         }
         ps.profileId = "F" + g.code + opc;

@@ -43,6 +43,14 @@ using Zephal10R_AircraftFields = Zephal_FlightAircraftFields;
 inline constexpr Zephal10R_AircraftFields Zephal10R_AircraftLine{};
 using Zephal10R_SettingFields = Zephal_FlightSettingFields;
 inline constexpr Zephal10R_SettingFields Zephal10R_SettingLine{};
+// Columns 8-9 of a power-setting line are the operation's power code, a text of digits.
+inline Zephal_DeckDeclaration Zephal10R_Declaration() {
+    const Zephal10R_AircraftFields &a = Zephal10R_AircraftLine;
+    return {{a.temperature, a.humidity, a.deln},
+            a.count,
+            {Zephal10R_SettingLine.power, Zephal10R_SettingLine.airspeed},
+            {Zephal_FlightSettingRecord.PowerCode}};
+}
 // Where the last field of a power-setting line (the airspeed) ends: the deck's last line, when it
 // has no line end, must reach it (Zephal_DeckWhole).
 inline constexpr size_t Zephal10R_LastFieldEnd = Zephal10R_SettingLine.airspeed.c2;

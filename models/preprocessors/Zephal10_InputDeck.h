@@ -27,6 +27,13 @@ using Zephal10_AircraftFields = Zephal_FlightAircraftFields;
 inline constexpr Zephal10_AircraftFields Zephal10_AircraftLine{};
 using Zephal10_SettingFields = Zephal_FlightSettingFields;
 inline constexpr Zephal10_SettingFields Zephal10_SettingLine{};
+inline Zephal_DeckDeclaration Zephal10_Declaration() {
+    const Zephal10_AircraftFields &a = Zephal10_AircraftLine;
+    return {{a.temperature, a.humidity, a.deln},
+            a.count,
+            {Zephal10_SettingLine.power, Zephal10_SettingLine.airspeed},
+            {}};
+}
 
 // Where the last field of a power-setting line (the airspeed) ends: the deck's last line, when it
 // has no line end, must reach it (Zephal_DeckWhole).

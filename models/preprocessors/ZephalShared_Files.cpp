@@ -81,10 +81,11 @@ bool DeckBytes(std::string &text) {
 
 std::string Zephal_DeckReadError() {
     const fortrt::IoError &e = fortrt::last_error();
-    if (e.unit != fortrt::internal_unit)
+    if (e.unit != fortrt::internal_unit && e.unit != Zephal_InputUnit)
         return e.message;
-    std::string text = "LINE " + std::to_string(fortrt::inquire_record(Zephal_InputUnit)) +
-                       " OF THE INPUT DECK: " + fortrt::status_text(e.status);
+    const long long line = e.unit == Zephal_InputUnit ? e.record : fortrt::inquire_record(Zephal_InputUnit);
+    std::string text =
+        "LINE " + std::to_string(line) + " OF THE INPUT DECK: " + fortrt::status_text(e.status);
     if (!e.field.empty())
         text += ": \"" + e.field + "\"";
     if (!e.detail.empty())
@@ -176,8 +177,11 @@ bool Zephal_InRange(double value, const model::Range &range, const std::string &
     // A range open below (the weather fields) is told by its upper limit alone.
     const std::string limits = range.lo <= Zephal_TemperatureF.lo ? "IS ABOVE " + model::Shown(range.hi)
                                                                   : "LIES OUTSIDE " + range.text();
-    report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + ": THE " + field + " " + model::Shown(value) +
-                     " " + limits);
+    // The record is named by its kind and code, and by its line when the deck is open.
+    const long long line = fortrt::inquire_record(Zephal_InputUnit);
+    const std::string where = line > 0 ? " (LINE " + std::to_string(line) + ")" : std::string();
+    report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + where + ": THE " + field + " " +
+                     model::Shown(value) + " " + limits);
     return false;
 }
 

@@ -5,10 +5,12 @@
 #include "ZephalShared_Report.h"
 
 #include <ModelCommon_Limits.h>
+#include <Zephal_InputDeckColumns.h>
 
 #include <w32_platform.h>
 
 #include <string>
+#include <vector>
 
 // Units of the preprocessors' files.
 inline constexpr int Zephal_InputUnit = 5;
@@ -52,8 +54,8 @@ bool Zephal_CloseWrite(int unit);
 bool Zephal_NameFits(const std::string &name, size_t width, const char *what);
 
 // A value of an input-deck record that must lie within `range` (NaN never does). Outside it, an
-// error record names the record (its kind and the aircraft or profile code), the field, the value
-// and the limits, and the result is false.
+// error record names the record (its kind and the aircraft or profile code, and its line: the last
+// record read from the input deck), the field, the value and the limits, and the result is false.
 bool Zephal_InRange(double value, const model::Range &range, const std::string &record, const char *field,
                     Zephal_Report &report);
 struct Zephal_DeckField;
@@ -76,6 +78,10 @@ struct Zephal_DeckField {
     model::Range range;
     const char *name;
 };
+// A field at the columns the decks' declaration gives it (Zephal_InputDeckColumns.h).
+constexpr Zephal_DeckField Zephal_Field(Zephal_DeckColumns columns, model::Range range, const char *name) {
+    return {columns.First, columns.Last, range, name};
+}
 // The number of power-setting lines after an aircraft or profile line: none or more, never below.
 inline constexpr model::Range Zephal_SettingCount = model::kCount;
 
@@ -84,14 +90,30 @@ inline constexpr model::Range Zephal_SettingCount = model::kCount;
 // fields between), so both read through these declarations; the count is that of the power-setting
 // lines that follow.
 struct Zephal_FlightAircraftFields {
-    Zephal_DeckField temperature{7, 10, Zephal_TemperatureF, "TEMPERATURE (F)"};
-    Zephal_DeckField humidity{11, 15, Zephal_Humidity, "RELATIVE HUMIDITY (%)"};
-    Zephal_DeckField count{19, 20, Zephal_SettingCount, "NUMBER OF POWER SETTINGS"};
-    Zephal_DeckField deln{21, 25, model::kFinite, "NOISE ADJUSTMENT (DB)"};
+    Zephal_DeckField temperature =
+        Zephal_Field(Zephal_FlightAircraftRecord.Temperature, Zephal_TemperatureF, "TEMPERATURE (F)");
+    Zephal_DeckField humidity =
+        Zephal_Field(Zephal_FlightAircraftRecord.Humidity, Zephal_Humidity, "RELATIVE HUMIDITY (%)");
+    Zephal_DeckField count =
+        Zephal_Field(Zephal_FlightAircraftRecord.Count, Zephal_SettingCount, "NUMBER OF POWER SETTINGS");
+    Zephal_DeckField deln =
+        Zephal_Field(Zephal_FlightAircraftRecord.Deln, model::kFinite, "NOISE ADJUSTMENT (DB)");
 };
 struct Zephal_FlightSettingFields {
-    Zephal_DeckField power{11, 19, Zephal_FlightPowerSetting, "POWER SETTING"};
-    Zephal_DeckField airspeed{41, 45, model::kFinite, "AIRSPEED (KNOTS)"};
+    Zephal_DeckField power =
+        Zephal_Field(Zephal_FlightSettingRecord.Power, Zephal_FlightPowerSetting, "POWER SETTING");
+    Zephal_DeckField airspeed =
+        Zephal_Field(Zephal_FlightSettingRecord.Airspeed, model::kFinite, "AIRSPEED (KNOTS)");
+};
+
+// The numbers of a deck as its reader holds them, for the tests that sweep them: those of its
+// aircraft (or profile) line but the count, the count of the power-setting lines that follow it, and
+// those of a power-setting line; and the columns of texts that may hold digits.
+struct Zephal_DeckDeclaration {
+    std::vector<Zephal_DeckField> aircraft;
+    Zephal_DeckField count;
+    std::vector<Zephal_DeckField> setting;
+    std::vector<Zephal_DeckColumns> textColumns;
 };
 
 // The message of a deck that asks for no aircraft (empty, or only its date line): the run has

@@ -70,8 +70,10 @@ std::vector<std::string> Airfield(const fs::path &folder) {
         CopyIn(Source / "examples/airfield" / file, folder);
     for (const char *db : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"})
         CopyIn(Source / "data/aircraft" / db, folder);
-    StartAndWait({(Suite / "tessam/Zephal10").string(), "flight.i10", "flight.l10", "flight.o10"}, folder, folder);
-    StartAndWait({(Suite / "tessam/Zephal11").string(), "static.i11", "static.l11", "static.o11"}, folder, folder);
+    StartAndWait({(Suite / "tessam/Zephal10").string(), "flight.i10", "flight.l10", "flight.o10"}, folder,
+                 folder);
+    StartAndWait({(Suite / "tessam/Zephal11").string(), "static.i11", "static.l11", "static.o11"}, folder,
+                 folder);
     Spit(folder / "demo.opx",
          Slurp(folder / "demo.ops") + Slurp(folder / "flight.o10") + Slurp(folder / "static.o11"));
     return {"demo.run"};
@@ -96,8 +98,8 @@ struct ConsoleProgram {
     // Run from the folder above with every name through the folder; otherwise run in the folder,
     // given the full name of its first input.
     bool FromAbove;
-    const char *Input;  // the input damaged
-    int TabLine;        // the line whose first blanks after its first field become a tab
+    const char *Input;   // the input damaged
+    int TabLine;         // the line whose first blanks after its first field become a tab
     const char *Logs[2]; // files of the folder a person reads besides the console
     // The arguments naming a missing input; "{}" stands for its name.
     std::vector<std::string> MissingArguments;
@@ -105,13 +107,35 @@ struct ConsoleProgram {
 };
 
 const ConsoleProgram Programs[] = {
-    {"Zephal10", "tessam/Zephal10", Flight, true, "flight.i10", 3, {"flight.l10", nullptr}, {"{}", "a.l10", "a.o10"},
+    {"Zephal10",
+     "tessam/Zephal10",
+     Flight,
+     true,
+     "flight.i10",
+     3,
+     {"flight.l10", nullptr},
+     {"{}", "a.l10", "a.o10"},
      true},
-    {"Zephal11", "tessam/Zephal11", Static, true, "static.i11", 3, {"static.l11", nullptr}, {"{}", "a.l11", "a.o11"},
+    {"Zephal11",
+     "tessam/Zephal11",
+     Static,
+     true,
+     "static.i11",
+     3,
+     {"static.l11", nullptr},
+     {"{}", "a.l11", "a.o11"},
      true},
     {"Zephal10R", "rivvel/Zephal10R", Route, true, "route.i10", 3, {"route.l10", nullptr}, {"{}"}, true},
     {"Tessam", "tessam/tessam", Airfield, false, "demo.opx", 26, {"demo.log", nullptr}, {"{}"}, true},
-    {"Rivvel", "rivvel/rivvel", TrainingArea, false, "example.inx", 16, {"example.txt", nullptr}, {"{}"}, false},
+    {"Rivvel",
+     "rivvel/rivvel",
+     TrainingArea,
+     false,
+     "example.inx",
+     16,
+     {"example.txt", nullptr},
+     {"{}"},
+     false},
     // Brisan reads the editor's deck name whatever it is given.
     {"Brisan", "brisan/Brisan", AttackRun, false, "tempdrvk.dek", 3, {nullptr, nullptr}, {"{}"}, false},
     {"Felmark", "brisan/Felmark", AttackRun, false, "tempdrvk.dek", 3, {nullptr, nullptr}, {"{}"}, true},
@@ -158,7 +182,8 @@ std::string Verdict(const ConsoleProgram &program, const fs::path &folder, const
     std::string verdict = "exit " + std::to_string(outcome.ExitCode) + "\n";
     for (std::string line; std::getline(lines, line);) {
         std::string lower = line;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (lower.find("line") == std::string::npos && lower.find("error") == std::string::npos)
             continue;
         for (const std::string &spelling : {name, held})
@@ -191,7 +216,7 @@ TEST_P(ConsoleProgramFolders, DamagedInputsGetThePlainFoldersVerdictsFromEveryFo
             Spit(input, damage.Damage(Slurp(input), program.TabLine));
             std::vector<std::string> command{(Suite / program.Program).string()};
             for (const std::string &argument : arguments)
-                command.push_back(program.FromAbove             ? std::string(name) + "/" + argument
+                command.push_back(program.FromAbove     ? std::string(name) + "/" + argument
                                   : command.size() == 1 ? (folder.Path / argument).string()
                                                         : argument);
             const fs::path from = program.FromAbove ? folder.Path.parent_path() : folder.Path;

@@ -165,7 +165,8 @@ TEST_P(DeckValues, WeatherBeyondTheLimitsIsRefusedNamingTheField) {
     const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
     EXPECT_NE(status, 0) << output;
     EXPECT_NE(output.find(" ERROR IN THE INPUT DECK: "), std::string::npos) << output;
-    EXPECT_NE(output.find(deck.substr(line, 6) + ": THE RELATIVE HUMIDITY (%) 9999 "), std::string::npos)
+    EXPECT_NE(output.find(deck.substr(line, 6) + " (LINE 2): THE RELATIVE HUMIDITY (%) 9999 "),
+              std::string::npos)
         << output;
     EXPECT_EQ(output.find("No errors detected"), std::string::npos) << output;
 }
@@ -300,38 +301,23 @@ void PrintTo(const PreprocessorDeckEdit &e, std::ostream *out) {
     *out << e.program.name << " " << e.edit.name;
 }
 
-// The declared fields of a program's aircraft (or profile) line and of its power-setting lines.
-struct DeckFields {
-    std::vector<Zephal_DeckField> aircraft;
-    Zephal_DeckField count;
-    std::vector<Zephal_DeckField> setting;
-};
-
-DeckFields FieldsOf(const std::string &program) {
-    if (program == "Zephal10") {
-        const Zephal10_AircraftFields &a = Zephal10_AircraftLine;
-        return {{a.temperature, a.humidity, a.deln},
-                a.count,
-                {Zephal10_SettingLine.power, Zephal10_SettingLine.airspeed}};
-    }
-    if (program == "Zephal10R") {
-        const Zephal10R_AircraftFields &a = Zephal10R_AircraftLine;
-        return {{a.temperature, a.humidity, a.deln},
-                a.count,
-                {Zephal10R_SettingLine.power, Zephal10R_SettingLine.airspeed}};
-    }
-    const Zephal11_ProfileFields &a = Zephal11_ProfileLine;
-    return {{a.temperature, a.humidity, a.pressure, a.deln}, a.count, {Zephal11_SettingPower}};
+// The declared fields of a program's aircraft (or profile) line and of its power-setting lines, as
+// its reader holds them.
+Zephal_DeckDeclaration FieldsOf(const std::string &program) {
+    if (program == "Zephal10")
+        return Zephal10_Declaration();
+    if (program == "Zephal10R")
+        return Zephal10R_Declaration();
+    return Zephal11_Declaration();
 }
 
 model::DeckSweepDeclaration DeckDeclaration(const Preprocessor &p, const std::string &deck) {
     model::DeckSweepDeclaration d;
     d.firstLine = 2;
     d.cuts = d.tabs = true;
-    // Zephal10R reads columns 8-9 of a power-setting line as the operation power code, a text.
-    if (std::string(p.name) == "Zephal10R")
-        d.textColumns = {{8, 9}};
-    const DeckFields f = FieldsOf(p.name);
+    const Zephal_DeckDeclaration f = FieldsOf(p.name);
+    for (const Zephal_DeckColumns &text : f.textColumns)
+        d.textColumns.push_back({text.First, text.Last});
     const auto declare = [&](int line, const Zephal_DeckField &field, bool count) {
         d.ranges.push_back({"", line, 1, field.range, line, field.c1, field.c2, count});
     };
@@ -397,8 +383,9 @@ TEST_P(PreprocessorDeckSweepTest, RefusesOrGivesTheUndamagedDeck) {
                 (r.output.find("ERROR") != std::string::npos ||
                  r.output.find("Error flag was set") != std::string::npos) &&
                 r.output.find("No errors detected") == std::string::npos;
-    // The preprocessors name a refused record by its kind and code rather than its line number.
-    o.namesTheLine = o.refused;
+    // The readers name the deck's line of a refused record ("(LINE 4)", "LINE 4 OF THE INPUT DECK",
+    // "LINE 4 HOLDS A TAB", "INSIDE LINE 4").
+    o.namesTheLine = model::DeckEditNamed(e.edit, r.output, "LINE ");
     o.same = r.status == 0 && r.deck == undamaged.deck;
     o.completed = r.status == 0 && !r.deck.empty();
     EXPECT_TRUE(model::DeckEditAccepted(e.edit.kind, o)) << r.output;
