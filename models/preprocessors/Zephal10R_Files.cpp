@@ -74,6 +74,10 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
         Zephal10_PowerSetting &ps = g.ps[i];
         char letter = ' ';
         std::string opc;
+        if (!Zephal_NextRecordWithinField(Zephal10R_SettingLine.airspeed,
+                                          "POWER-SETTING LINE " + std::to_string(i) + " OF " + g.code,
+                                          report))
+            return Zephal10R_Read::Failed;
         const int s =
             fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(opc, 2),
                          fortrt::chars(ps.psText, 9), fortrt::chars(units, 10), letter, ps.airspeed);

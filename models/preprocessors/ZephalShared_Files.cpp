@@ -185,6 +185,22 @@ bool Zephal_InRange(double value, const model::Range &range, const std::string &
     return false;
 }
 
+bool Zephal_NextRecordWithinField(const Zephal_DeckField &field, const std::string &record,
+                                  Zephal_Report &report) {
+    std::string line;
+    if (fortrt::read_record(fortrt::iostat, Zephal_InputUnit, line) != fortrt::OK)
+        return true;
+    const long long number = fortrt::inquire_record(Zephal_InputUnit);
+    fortrt::backspace(fortrt::iostat, Zephal_InputUnit);
+    const std::size_t last = static_cast<std::size_t>(field.c2);
+    if (line.size() <= last || line[last - 1] == ' ' || line[last] == ' ' || line[last] == '\r')
+        return true;
+    report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + " (LINE " + std::to_string(number) + "): THE " +
+                     field.name + " RUNS PAST ITS COLUMNS " + std::to_string(field.c1) + " TO " +
+                     std::to_string(field.c2));
+    return false;
+}
+
 bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
                     Zephal_Report &report) {
     return Zephal_InRange(value, field.range, record, field.name, report);

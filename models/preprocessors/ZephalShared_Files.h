@@ -59,6 +59,12 @@ bool Zephal_NameFits(const std::string &name, size_t width, const char *what);
 bool Zephal_InRange(double value, const model::Range &range, const std::string &record, const char *field,
                     Zephal_Report &report);
 struct Zephal_DeckField;
+// Whether the next record of the input deck keeps the field's value within its columns: a value
+// that runs on past the field's last column (an airspeed of 1700 in a field of 5 would read 170) is
+// refused with an error record naming the record, its line and the field. The unit stays before
+// that record; at the end of the deck the result is true and the read that follows reports it.
+bool Zephal_NextRecordWithinField(const Zephal_DeckField &field, const std::string &record,
+                                  Zephal_Report &report);
 // The same for a declared field.
 bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
                     Zephal_Report &report);

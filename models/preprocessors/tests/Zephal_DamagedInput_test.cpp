@@ -283,6 +283,25 @@ TEST_P(FlightPowerSetting, OutsideTheNoiseDataIsRefusedNamingTheLine) {
     }
 }
 
+// An airspeed that runs on past its columns was read cut to them (1700 knots as 170) and computed.
+TEST_P(FlightPowerSetting, AnAirspeedPastItsColumnsIsRefusedNamingTheLine) {
+    const Preprocessor &p = GetParam();
+    ScratchDir dir(std::string("airspeed-past-") + p.name);
+    CopyDatabases(p, dir);
+    std::string deck = ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck));
+    const std::size_t setting = deck.find('\n', deck.find('\n') + 1) + 1; // line 3, the first power setting
+    const std::size_t from =
+        setting + static_cast<std::size_t>(Zephal_FlightSettingRecord.Airspeed.First) - 1;
+    deck.replace(from, deck.find('\n', setting) - from, " 17000"); // one column past the field
+    dir.Write(p.deck, deck);
+    const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+    const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find("(LINE 3): THE AIRSPEED (KNOTS) RUNS PAST ITS COLUMNS 41 TO 45"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("No errors detected"), std::string::npos) << output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Zephal, FlightPowerSetting, ::testing::Values(kPrograms[0], kPrograms[2]),
                          [](const auto &param) { return std::string(param.param.name); });
 
