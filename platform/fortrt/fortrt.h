@@ -27,7 +27,9 @@
 // separate folders; when the exact name does not exist, an existing file or folder whose name
 // differs only in ASCII letter case is used ("FLIGHT01.DAT" finds "Flight01.dat"), component by
 // component. Readers accept LF and CRLF line ends (and ignore a final Ctrl-Z); writers end records
-// with LF unless the unit is opened with OpenSpec::crlf. Text is bytes: no encoding is applied.
+// with LF unless the unit is opened with OpenSpec::crlf. Text is bytes: no encoding is applied, but
+// for the two bytes that hold a system name's double quote and backslash, which what a person reads
+// shows as those letters (shown_text).
 
 #include <array>
 #include <cstddef>
