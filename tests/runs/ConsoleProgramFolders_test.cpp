@@ -255,6 +255,30 @@ TEST_P(ConsoleProgramFolders, AMissingInputIsNamedWithItsQuoteAndBackslash) {
     }
 }
 
+// The terrain tools the same: elvrak's control file, named through a folder whose name holds a
+// double quote and a backslash (tervox takes a case name of 8 letters, never a folder's).
+TEST(TerrainToolsFolders, AMissingInputIsNamedWithItsQuoteAndBackslash) {
+    const struct {
+        const char *Program;
+        std::vector<std::string> Arguments;
+        const char *Named; // what the message names
+    } tools[] = {
+        {"tools/elvrak", {"m\"i\\ss/hill.ctl", "hill.xyz"}, "m\"i\\ss/hill.ctl"},
+    };
+    for (const auto &tool : tools) {
+        SCOPED_TRACE(tool.Program);
+        const Folder folder("missing-terrain");
+        fs::create_directories(folder.Path / "m\"i\\ss");
+        std::vector<std::string> command{(Suite / tool.Program).string()};
+        command.insert(command.end(), tool.Arguments.begin(), tool.Arguments.end());
+        const Outcome outcome = StartAndWait(command, folder.Path, folder.Path);
+        const std::string said = outcome.Output + outcome.Errors;
+        EXPECT_NE(outcome.ExitCode, 0) << said;
+        EXPECT_EQ(said.find_first_of("\x81\x8D"), std::string::npos) << said;
+        EXPECT_NE(said.find(tool.Named), std::string::npos) << said;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Suite, ConsoleProgramFolders, ::testing::ValuesIn(Programs),
                          [](const ::testing::TestParamInfo<ConsoleProgram> &p) { return p.param.Name; });
 
