@@ -665,13 +665,28 @@ void Dravik_OPSFileCreator::PutFlightProfileOperations(const Dravik_Chunk_Flight
     PutDescriptionLines(description, MaxDescriptionLines);
 }
 
+namespace {
+// The whole feet a profile point is written at. A point on its track, its end included, is written
+// where it lies, in whole feet that do not pass the track's end: Tessam leaves out a point beyond
+// the track it lays out from the same deck. A point beyond the end is held 0.6 ft short of it.
+// The track's length is a sum of whole feet unless it turns; a turn's length is only as exact as
+// the deck's angle, so a point rounded to within a thousandth of a foot of its end is held too.
+double SegmentDistanceOnTrack(double distance, double trackLengthFeet) {
+    const double written = Dravik_RunRound(distance);
+    const bool wholeFeet = trackLengthFeet == std::round(trackLengthFeet);
+    if (written <= trackLengthFeet - 0.001 || (wholeFeet && written <= trackLengthFeet))
+        return written;
+    const double limit = trackLengthFeet - 0.6;
+    return distance < limit ? distance : limit;
+}
+} // namespace
+
 void Dravik_OPSFileCreator::PutFlightProfileSegmentGeometry(const Dravik_Chunk_FlightProfile &profile,
                                                             int32_t segmentIndex, double trackLengthFeet) {
     const Dravik_FlightProfileSegment &segment = profile.GetSegments()[segmentIndex];
     const double distance = Dravik_RunMetersToFeet(segment.GetDistance());
-    const double limit = trackLengthFeet - 0.6;
     StartNewLine();
-    PutFloatAsInt(distance < limit ? distance : limit, Col::FlightProfile::SegmentDistance);
+    PutFloatAsInt(SegmentDistanceOnTrack(distance, trackLengthFeet), Col::FlightProfile::SegmentDistance);
     PutFloatAsInt(Dravik_RunMetersToFeet(Dravik_GetHeight_MSL(segment.GetAltitude(), Case)),
                   Col::FlightProfile::SegmentHeight);
 }

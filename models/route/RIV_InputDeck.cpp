@@ -258,6 +258,7 @@ void CommandLine(Run &run) {
     log.file = run.logName;
     log.status = fortrt::FileStatus::Replace;
     log.action = fortrt::Action::Write;
+    log.shown = true; // the log names files as the system does
     if (fortrt::open(fortrt::iostat, LogUnit, log) != fortrt::OK)
         CommandLineError();
     fortrt::DateTime now = fortrt::now();
