@@ -36,7 +36,7 @@
 #include <functional>
 #include <string>
 
-namespace Col = Dravik_OPSColumns;
+namespace Col = OPS_DeckColumns;
 
 namespace {
 
@@ -181,19 +181,19 @@ void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, int32_t
     PutText(location.y < 0 ? "S" : "N", StartColumn + 39, StartColumn + 39);
 }
 
-void Dravik_OPSFileCreator::PutText(const KV_String &X, const Dravik_OPSField &field) {
+void Dravik_OPSFileCreator::PutText(const KV_String &X, const OPS_DeckField &field) {
     PutText(X, field.First, field.Last(), field.Holds);
 }
-void Dravik_OPSFileCreator::PutInt(int64_t value, const Dravik_OPSField &field) {
+void Dravik_OPSFileCreator::PutInt(int64_t value, const OPS_DeckField &field) {
     PutInt(value, field.First, field.Last(), field.Holds);
 }
-void Dravik_OPSFileCreator::PutFloatAsInt(double value, const Dravik_OPSField &field) {
+void Dravik_OPSFileCreator::PutFloatAsInt(double value, const OPS_DeckField &field) {
     PutFloatAsInt(value, field.First, field.Last(), field.Holds);
 }
-KV_String Dravik_OPSFileCreator::PutFloat(double value, const Dravik_OPSField &field) {
+KV_String Dravik_OPSFileCreator::PutFloat(double value, const OPS_DeckField &field) {
     return PutFloat(value, field.First, field.Last(), field.Holds);
 }
-void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, const Dravik_OPSField &field) {
+void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, const OPS_DeckField &field) {
     PutLongLat(location, field.First, field.Last());
 }
 

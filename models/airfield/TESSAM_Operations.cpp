@@ -43,6 +43,21 @@ int TESSAM_ProfileTypeCode(const std::string &text10) {
 
 namespace {
 
+using Field = OPS_DeckField;
+namespace Col = OPS_DeckColumns;
+
+// The text in a field's columns, blanks kept.
+std::string textOf(const std::string &line, const Field &f) {
+    return columns(line, f.First, f.Last());
+}
+std::string textOf(const TESSAM_Record &rec, const Field &f) {
+    return rec.text(f.First, f.Last());
+}
+// A field read as a number with `implied` decimals, for a record whose fields are checked as one.
+float realOf(TESSAM_Record &rec, const Field &f, int implied = 0) {
+    return rec.real(f.First, f.Last(), implied);
+}
+
 // Columns c1..c2 of the line hold a number (not blank).
 bool holdsNumber(const std::string &line, int c1, int c2) {
     double v = 0;
@@ -57,9 +72,23 @@ bool holdsCount(const std::string &line, int c1, int c2) {
 bool isBlank(const std::string &line, int c1, int c2) {
     return trimRight(columns(line, c1, c2)).empty();
 }
-// An identifier in columns 1-10: one word from column 1, beginning with a letter or a digit.
+bool holdsNumber(const std::string &line, const Field &f) {
+    return holdsNumber(line, f.First, f.Last());
+}
+bool holdsCount(const std::string &line, const Field &f) {
+    return holdsCount(line, f.First, f.Last());
+}
+// The columns before the field, and those between two fields, are blank.
+bool isBlankBefore(const std::string &line, const Field &f) {
+    return isBlank(line, 1, f.First - 1);
+}
+bool isBlankBetween(const std::string &line, const Field &before, const Field &after) {
+    return isBlank(line, before.Last() + 1, after.First - 1);
+}
+// An identifier in the name columns of a record: one word from column 1, beginning with a letter
+// or a digit. Every record that has a name holds it in the same columns.
 bool holdsIdentifier(const std::string &l) {
-    const std::string id = trimRight(columns(l, 1, 10));
+    const std::string id = trimRight(textOf(l, Col::Place::Name));
     return !id.empty() && std::isalnum(static_cast<unsigned char>(id[0])) &&
            id.find(' ') == std::string::npos;
 }
@@ -74,13 +103,20 @@ bool holdsPosition(const std::string &line, int c) {
 }
 
 bool readsAsTrackSegment(const std::string &l) {
-    return isBlank(l, 1, 10) && holdsNumber(l, 11, 20) && isBlank(l, 21, 23) && holdsNumber(l, 24, 29);
+    return isBlankBefore(l, Col::Track::SegmentDistance) && holdsNumber(l, Col::Track::SegmentDistance) &&
+           isBlankBetween(l, Col::Track::SegmentDistance, Col::Track::SegmentAngle) &&
+           holdsNumber(l, Col::Track::SegmentAngle);
 }
 bool readsAsFlightSegment(const std::string &l) {
-    return isBlank(l, 1, 10) && holdsNumber(l, 11, 20) && holdsNumber(l, 21, 30) && holdsNumber(l, 32, 40);
+    return isBlankBefore(l, Col::FlightProfile::SegmentDistance) &&
+           holdsNumber(l, Col::FlightProfile::SegmentDistance) &&
+           holdsNumber(l, Col::FlightProfile::SegmentHeight) &&
+           holdsNumber(l, Col::FlightSegment::PowerSetting);
 }
 bool readsAsStaticSegment(const std::string &l) {
-    return isBlank(l, 1, 11) && holdsNumber(l, 12, 20) && holdsCount(l, 23, 24) && holdsNumber(l, 37, 44);
+    return isBlankBefore(l, Col::StaticProfile::PowerSetting) &&
+           holdsNumber(l, Col::StaticProfile::PowerSetting) &&
+           holdsCount(l, Col::StaticProfile::NumEngines) && holdsNumber(l, Col::StaticProfile::DayOperations);
 }
 
 // What a record line of a section holds in its columns and a remark does not. A line between
@@ -93,27 +129,32 @@ struct RecordShape {
 const RecordShape kRecordShapes[] = {
     {"the case header",
      [](const std::string &l) {
-         return holdsIdentifier(l) && holdsNumber(l, 27, 29) && holdsCount(l, 59, 60);
+         return holdsIdentifier(l) && holdsNumber(l, Col::Case::Version) &&
+                holdsCount(l, Col::Case::NumDescriptionLines.LastColumns(2));
      }},
     {"a point, a navaid, a pad or a runway",
-     [](const std::string &l) { return holdsPosition(l, 41) || holdsPosition(l, 1); }},
+     [](const std::string &l) {
+         return holdsPosition(l, Col::Place::Position.First) ||
+                holdsPosition(l, Col::Runway::Position1.First);
+     }},
     {"a runway",
      [](const std::string &l) {
-         for (int c = 11; c <= 61; c += 10)
-             if (!holdsNumber(l, c, c + 9))
+         for (const Field &f : {Col::Runway::X1, Col::Runway::Y1, Col::Runway::Elevation1, Col::Runway::X2,
+                                Col::Runway::Y2, Col::Runway::Elevation2})
+             if (!holdsNumber(l, f))
                  return false;
          return holdsIdentifier(l);
      }},
     {"a track",
      [](const std::string &l) {
-         const std::string type = columns(l, 18, 20);
+         const std::string type = textOf(l, Col::Track::Type);
          return holdsIdentifier(l) && (type == "ARR" || type == "PAT" || type == "DEP" || type == "ITF") &&
-                holdsCount(l, 69, 70);
+                holdsCount(l, Col::Track::NumSegments.LastColumns(2));
      }},
     {"a track segment", readsAsTrackSegment},
     {"a flight profile",
      [](const std::string &l) {
-         std::string type = columns(l, 11, 20);
+         std::string type = textOf(l, Col::FlightProfile::Category);
          UPADJ(type);
          type = trimRight(type);
          return holdsIdentifier(l) &&
@@ -121,26 +162,29 @@ const RecordShape kRecordShapes[] = {
      }},
     {"a flight profile",
      [](const std::string &l) {
-         return holdsIdentifier(l) && holdsNumber(l, 11, 20) && holdsNumber(l, 21, 30) &&
-                holdsNumber(l, 33, 40) && holdsCount(l, 79, 80);
+         return holdsIdentifier(l) && holdsNumber(l, Col::FlightProfile::TakeoffDisplacement) &&
+                holdsNumber(l, Col::FlightProfile::LandingDisplacement) &&
+                holdsNumber(l, Col::FlightProfile::DayOperations) &&
+                holdsCount(l, Col::FlightProfile::NumSegments.LastColumns(2));
      }},
     {"a flight profile segment", readsAsFlightSegment},
     {"a static profile segment", readsAsStaticSegment},
     {"a static profile",
      [](const std::string &l) {
-         return holdsIdentifier(l) && holdsNumber(l, 35, 40) && holdsCount(l, 49, 50) &&
-                holdsCount(l, 59, 60);
+         return holdsIdentifier(l) && holdsNumber(l, Col::StaticProfile::Heading) &&
+                holdsCount(l, Col::StaticProfile::NumDescriptionLines) &&
+                holdsCount(l, Col::StaticProfile::NumSegments.LastColumns(2));
      }},
     {"the airfield's weather",
      [](const std::string &l) {
-         return isBlank(l, 1, 15) && holdsNumber(l, 16, 19) && holdsNumber(l, 24, 27) &&
-                holdsNumber(l, 32, 36);
+         return isBlankBefore(l, Col::Weather::Temperature) && holdsNumber(l, Col::Weather::Temperature) &&
+                holdsNumber(l, Col::Weather::Humidity) && holdsNumber(l, Col::Weather::Pressure);
      }},
 };
-// An aircraft line holds texts only: one word of an identifier in columns 1-10 and a name from
-// column 11. Only right after an aircraft list is a line taken for one.
+// An aircraft line holds texts only: one word of an identifier and a name. Only right after an
+// aircraft list is a line taken for one.
 bool readsAsAircraft(const std::string &l) {
-    return holdsIdentifier(l) && columns(l, 11, 11) != " ";
+    return holdsIdentifier(l) && columns(l, Col::Aircraft::Name.First, Col::Aircraft::Name.First) != " ";
 }
 
 class OpsReader {
@@ -172,28 +216,28 @@ public:
             else if (textBegins(key, "AIRFIELD"))
                 airfield();
             else if (textBegins(key, "POINT"))
-                points(count(key, 18, 20, "POINT"));
+                points(count(key, 3, "POINT"));
             else if (textBegins(key, "NAVAID"))
-                sites(count(key, 19, 20, "NAVAID"), kMaxNavaids, cs_.nNavaids, cs_.navaids, "NAVAID",
+                sites(count(key, 2, "NAVAID"), kMaxNavaids, cs_.nNavaids, cs_.navaids, "NAVAID",
                       "Excessive no. of NAVAIDs", false);
             else if (textBegins(key, "RUNWAY"))
-                runways(count(key, 19, 20, "RWYKEY"));
+                runways(count(key, 2, "RWYKEY"));
             else if (textBegins(key, "VTOLPAD"))
-                sites(count(key, 19, 20, "VTOLPAD"), kMaxVtolPads, cs_.nVtolPads, cs_.vtolPads, "VTOLPAD",
+                sites(count(key, 2, "VTOLPAD"), kMaxVtolPads, cs_.nVtolPads, cs_.vtolPads, "VTOLPAD",
                       "Excessive no. of VTOLPADs", true);
             else if (textBegins(key, "STATICPAD"))
-                sites(count(key, 19, 20, "STATICPAD"), kMaxStaticPads, cs_.nStaticPads, cs_.staticPads,
+                sites(count(key, 2, "STATICPAD"), kMaxStaticPads, cs_.nStaticPads, cs_.staticPads,
                       "STATICPAD", "Excessive no. of STATICPADs", false);
             else if (textBegins(key, "TRACK"))
-                tracks(count(key, 18, 20, "TRACK"));
+                tracks(count(key, 3, "TRACK"));
             else if (textBegins(key, "FLIGHTAC"))
-                flightAircraft(count(key, 18, 20, "FLIGHTAC"));
+                flightAircraft(count(key, 3, "FLIGHTAC"));
             else if (textBegins(key, "FLIGHTPROF"))
-                flightProfiles(count(key, 17, 20, "FLIGHTPROF"));
+                flightProfiles(count(key, 4, "FLIGHTPROF"));
             else if (textBegins(key, "STATICAC"))
-                staticAircraft(count(key, 18, 20, "STATICAC"));
+                staticAircraft(count(key, 3, "STATICAC"));
             else if (textBegins(key, "STATICPROF"))
-                staticProfiles(count(key, 18, 20, "STATICPROF"));
+                staticProfiles(count(key, 3, "STATICPROF"));
             else if (textBegins(key, "ENDOPS"))
                 break;
         }
@@ -337,10 +381,12 @@ private:
         return n;
     }
 
-    int count(const std::string &key, int c1, int c2, const char *section) {
+    // A section's record count, read from the last `digits` columns of the keyword line's count.
+    int count(const std::string &key, int digits, const char *section) {
         TESSAM_Record rec(key);
         recordSection_ = section;
-        const int n = counted(rec, c1, c2, "count");
+        const Field f = Col::Keyword::Count.LastColumns(digits);
+        const int n = counted(rec, f.First, f.Last(), "count");
         check(rec, section);
         return n;
     }
@@ -354,13 +400,13 @@ private:
         latHem = rec.letter(c + 39);
     }
 
-    // The identifier and the place of a point or a site, in columns 1 to 80.
+    // The identifier and the place of a point or a site.
     template <class Place> void place(TESSAM_Record &rec, Place &at) {
-        at.id = rec.text(1, 10);
+        at.id = textOf(rec, Col::Place::Name);
         at.x = number(rec, TESSAM_PlaceFields[TESSAM_PlaceX]);
         at.y = number(rec, TESSAM_PlaceFields[TESSAM_PlaceY]);
         at.z = number(rec, TESSAM_PlaceFields[TESSAM_PlaceHeight]);
-        position(rec, 41, at.lon, at.lonHem, at.lat, at.latHem);
+        position(rec, Col::Place::Position.First, at.lon, at.lonHem, at.lat, at.latHem);
     }
 
     // Reads the next record line of a section through parse(record) and checks it; a file that ends
@@ -392,21 +438,21 @@ private:
     void caseHeader() {
         TESSAM_CaseHeader &h = cs_.header;
         record("CASE", [&](TESSAM_Record &rec) {
-            h.file = rec.text(1, 12);
-            h.version = rec.real(27, 29, 1);
-            h.date = rec.text(31, 41);
-            h.time = rec.text(43, 50);
+            h.file = textOf(rec, Col::Case::FileName);
+            h.version = realOf(rec, Col::Case::Version, 1);
+            h.date = textOf(rec, Col::Case::Date);
+            h.time = textOf(rec, Col::Case::Time);
             h.nDescr = number(rec, TESSAM_CaseHeaderFields[TESSAM_CaseDescriptionCount]);
         });
         if (h.nDescr > kMaxCaseDescr)
             fail("Ignoring excessive OPS case description lines.");
         std::string line;
         needText(line);
-        h.title = columns(line, 11, 70);
+        h.title = textOf(line, Col::Case::Name);
         h.descr.clear();
         for (int i = 0; i < h.nDescr; ++i) {
             needText(line);
-            h.descr.push_back(columns(line, 11, 70));
+            h.descr.push_back(textOf(line, Col::Description::Line));
         }
     }
 
@@ -414,21 +460,22 @@ private:
         TESSAM_Airfield &a = cs_.airfield;
         std::string line;
         needText(line);
-        a.name = columns(line, 11, 70);
+        a.name = textOf(line, Col::Airfield::SiteName);
         record("AIRFIELD", [&](TESSAM_Record &rec) {
             a.x = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldX]);
             a.y = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldY]);
             a.elevation = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldElevation]);
-            position(rec, 41, a.lon, a.lonHem, a.lat, a.latHem);
+            position(rec, Col::Airfield::Position.First, a.lon, a.lonHem, a.lat, a.latHem);
         });
         needText(line);
-        a.refName = columns(line, 11, 70);
+        a.refName = textOf(line, Col::Airfield::ReferencePointName);
         float nDescr = 0;
         std::string letter;
         record("AIRFIELD", [&](TESSAM_Record &rec) {
-            a.declination = rec.real(4, 9, 2);
-            letter = rec.text(10, 10);
-            a.periods = rec.integer(19, 20);
+            a.declination = realOf(rec, Col::Airfield::Declination, 2);
+            letter = textOf(rec, Col::Airfield::DeclinationLetter);
+            a.periods =
+                rec.integer(Col::Airfield::NumDailyPeriods.First, Col::Airfield::NumDailyPeriods.Last());
             nDescr = number(rec, TESSAM_AirfieldSettingsFields[TESSAM_AirfieldDescriptionCount]);
         });
         UPADJ(letter);
@@ -440,18 +487,18 @@ private:
         a.descr.clear();
         for (int i = 0; i < a.nDescr; ++i) {
             needText(line);
-            a.descr.push_back(columns(line, 11, 70));
+            a.descr.push_back(textOf(line, Col::Description::Line));
         }
         needText(line);
-        a.dataFile = columns(line, 1, 12);
-        a.dataDate = columns(line, 21, 31);
-        a.dataTime = columns(line, 33, 40);
+        a.dataFile = textOf(line, Col::Airfield::WeatherDataFile);
+        a.dataDate = textOf(line, Col::Airfield::WeatherDataDate);
+        a.dataTime = textOf(line, Col::Airfield::WeatherDataTime);
         // The weather lines (the year's, then one a month) are not used by the model but must still
         // be well formed.
         records(1 + 12, "AIRFIELD", [](TESSAM_Record &rec, size_t) {
-            rec.real(16, 19, 1);
-            rec.real(24, 27, 1);
-            rec.real(32, 36, 2);
+            realOf(rec, Col::Weather::Temperature, 1);
+            realOf(rec, Col::Weather::Humidity, 1);
+            realOf(rec, Col::Weather::Pressure, 2);
         });
     }
 
@@ -461,7 +508,7 @@ private:
         records(n, "POINT", [&](TESSAM_Record &rec, size_t k) {
             TESSAM_Point &pt = cs_.points[k + 1];
             place(rec, pt);
-            pt.descr = rec.text(82, 117);
+            pt.descr = textOf(rec, Col::Place::PointLongName);
             pt.nrOpen = number(rec, TESSAM_PointReductionsFields[TESSAM_ReductionOpen]);
             pt.nrClosed = number(rec, TESSAM_PointReductionsFields[TESSAM_ReductionClosed]);
         });
@@ -474,7 +521,7 @@ private:
         records(n, section, [&](TESSAM_Record &rec, size_t k) {
             TESSAM_Site &s = table[k + 1];
             place(rec, s);
-            s.descr = rec.text(82, 123);
+            s.descr = textOf(rec, Col::Place::PadLongName);
             if (normaliseId)
                 UPADJ(s.id);
         });
@@ -486,7 +533,7 @@ private:
         for (int i = 1; i <= n; ++i) {
             TESSAM_Runway &r = cs_.runways[i];
             record("RWYKEY", [&](TESSAM_Record &rec) {
-                r.id = rec.text(1, 10);
+                r.id = textOf(rec, Col::Runway::Name);
                 r.x1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayX1]);
                 r.y1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayY1]);
                 r.z1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayZ1]);
@@ -495,9 +542,9 @@ private:
                 r.z2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayZ2]);
             });
             record("RWYKEY", [&](TESSAM_Record &rec) {
-                position(rec, 1, r.lon1, r.lon1Hem, r.lat1, r.lat1Hem);
-                position(rec, 41, r.lon2, r.lon2Hem, r.lat2, r.lat2Hem);
-                r.width = rec.real(81, 83);
+                position(rec, Col::Runway::Position1.First, r.lon1, r.lon1Hem, r.lat1, r.lat1Hem);
+                position(rec, Col::Runway::Position2.First, r.lon2, r.lon2Hem, r.lat2, r.lat2Hem);
+                r.width = realOf(rec, Col::Runway::Width);
             });
         }
     }
@@ -506,7 +553,7 @@ private:
         std::string line;
         for (int c = 0; c < n; ++c) {
             needText(line);
-            into[static_cast<size_t>(c)] = columns(line, 11, 70);
+            into[static_cast<size_t>(c)] = textOf(line, Col::Description::Line);
         }
     }
 
@@ -518,10 +565,10 @@ private:
             std::string type;
             record("TRACK", [&](TESSAM_Record &rec) {
                 oneMoreSegment(rec, i, readsAsTrackSegment, "a track segment");
-                t.id = rec.text(1, 10);
-                type = rec.text(18, 20);
-                t.rwyId = rec.text(21, 30);
-                t.secId = rec.text(31, 40);
+                t.id = textOf(rec, Col::Track::Name);
+                type = textOf(rec, Col::Track::Type);
+                t.rwyId = textOf(rec, Col::Track::Runway);
+                t.secId = textOf(rec, Col::Track::SecondRunway);
                 t.padHeading = number(rec, TESSAM_TrackFields[TESSAM_TrackPadHeading]);
                 t.nComments = number(rec, TESSAM_TrackFields[TESSAM_TrackComments]);
                 t.nSegments = number(rec, TESSAM_TrackFields[TESSAM_TrackSegments]);
@@ -536,11 +583,11 @@ private:
                 fail("Excessive no. of track segments");
             comments(t.nComments, t.comments);
             records(t.nSegments, "TRACK", [&](TESSAM_Record &rec, size_t s) {
-                t.value[s] = rec.real(11, 20);
-                float angle = rec.real(24, 29, 1);
-                std::string dir = rec.text(30, 30);
-                rec.real(31, 40);
-                rec.real(41, 50);
+                t.value[s] = realOf(rec, Col::Track::SegmentDistance);
+                float angle = realOf(rec, Col::Track::SegmentAngle, 1);
+                std::string dir = textOf(rec, Col::Track::SegmentTurn);
+                realOf(rec, Col::Track::SegmentLength);
+                realOf(rec, Col::Track::TrackLength);
                 UPADJ(dir);
                 if (dir == "R")
                     angle = std::fabs(angle);
@@ -562,9 +609,9 @@ private:
         for (int i = 1; i <= n; ++i) {
             need(line);
             Aircraft &a = table[static_cast<size_t>(i)];
-            a.id = columns(line, 1, 10);
-            a.name = columns(line, 11, 30);
-            a.engine = columns(line, 31, 50);
+            a.id = textOf(line, Col::Aircraft::Id);
+            a.name = textOf(line, Col::Aircraft::Name);
+            a.engine = textOf(line, Col::Aircraft::Engine);
             rest(line, a);
         }
     }
@@ -575,9 +622,10 @@ private:
     }
 
     void staticAircraft(int n) {
-        aircraftList(
-            n, kMaxStaticAircraft, "Excessive no. of static aircraft", cs_.nStaticAircraft, cs_.staticAc,
-            [](const std::string &line, TESSAM_StaticAircraft &a) { a.suppressor = columns(line, 51, 70); });
+        aircraftList(n, kMaxStaticAircraft, "Excessive no. of static aircraft", cs_.nStaticAircraft,
+                     cs_.staticAc, [](const std::string &line, TESSAM_StaticAircraft &a) {
+                         a.suppressor = textOf(line, Col::Aircraft::NoiseSuppressor);
+                     });
     }
 
     // Links profile i to its aircraft: consecutive profiles of one aircraft extend its run, any
@@ -626,12 +674,12 @@ private:
             std::string type;
             record("FLIGHTPROF", [&](TESSAM_Record &rec) {
                 oneMoreSegment(rec, i, readsAsFlightSegment, "a flight profile segment");
-                f.id = rec.text(1, 10);
-                type = rec.text(11, 20);
-                f.acId = rec.text(21, 30);
-                f.runupAcId = rec.text(31, 40);
+                f.id = textOf(rec, Col::FlightProfile::Name);
+                type = textOf(rec, Col::FlightProfile::Category);
+                f.acId = textOf(rec, Col::FlightProfile::AircraftId);
+                f.runupAcId = textOf(rec, Col::FlightProfile::StaticAircraftId);
                 f.runupDuration = number(rec, TESSAM_FlightProfileRunupFields[TESSAM_RunupDuration]);
-                f.powerUnits = rec.text(61, 70);
+                f.powerUnits = textOf(rec, Col::FlightProfile::PowerUnits);
             });
             UPADJ(f.id);
             UPADJ(type);
@@ -641,7 +689,7 @@ private:
             linkProfile(i, cs_.flightProf, cs_.flightAc, cs_.nFlightAircraft, previous,
                         "Aircraft ID in flight profile not in aircraft ID list");
             record("FLIGHTPROF", [&](TESSAM_Record &rec) {
-                f.trackId = rec.text(1, 10);
+                f.trackId = textOf(rec, Col::FlightProfile::Track);
                 const auto &fields = TESSAM_FlightProfileOperationsFields;
                 f.takeoffDisp = number(rec, fields[TESSAM_TakeoffDisplacement]);
                 f.landingDisp = number(rec, fields[TESSAM_LandingDisplacement]);
@@ -665,9 +713,9 @@ private:
                 pt.dist = number(rec, TESSAM_FlightPointFields[TESSAM_PointDistance]);
                 pt.alt = number(rec, TESSAM_FlightPointFields[TESSAM_PointAltitude]);
                 pt.power = number(rec, TESSAM_FlightPointFields[TESSAM_PointPower]);
-                pt.interp = rec.text(43, 50);
+                pt.interp = textOf(rec, Col::FlightSegment::Interpolation);
                 pt.speed = number(rec, TESSAM_FlightPointFields[TESSAM_PointSpeed]);
-                pt.noiseId = rec.text(71, 80);
+                pt.noiseId = textOf(rec, Col::FlightSegment::GroupId);
             });
         }
     }
@@ -680,13 +728,13 @@ private:
             TESSAM_StaticProfile &s = cs_.staticProf[static_cast<size_t>(i)];
             record("STATICPROF", [&](TESSAM_Record &rec) {
                 oneMoreSegment(rec, i, readsAsStaticSegment, "a static profile segment");
-                s.id = rec.text(1, 10);
-                s.acId = rec.text(11, 20);
-                s.padId = rec.text(21, 30);
+                s.id = textOf(rec, Col::StaticProfile::Name);
+                s.acId = textOf(rec, Col::StaticProfile::AircraftId);
+                s.padId = textOf(rec, Col::StaticProfile::StaticPad);
                 s.heading = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticHeading]);
                 s.nComments = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticComments]);
                 s.nSegments = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticSegments]);
-                s.powerUnits = rec.text(71, 80);
+                s.powerUnits = textOf(rec, Col::StaticProfile::PowerUnits);
             });
             UPADJ(s.id);
             profileCounts(s.nComments, s.nSegments, kMaxStaticSegments,
@@ -700,12 +748,12 @@ private:
                 const auto &fields = TESSAM_StaticSettingFields;
                 g.power = number(rec, fields[TESSAM_SettingPower]);
                 g.nEngines = number(rec, fields[TESSAM_SettingEngines]);
-                g.interp = rec.text(27, 34);
+                g.interp = textOf(rec, Col::StaticProfile::Interpolation);
                 g.day = number(rec, fields[TESSAM_SettingDay]);
                 g.evening = number(rec, fields[TESSAM_SettingEvening]);
                 g.night = number(rec, fields[TESSAM_SettingNight]);
                 g.duration = number(rec, fields[TESSAM_SettingDuration]);
-                g.noiseId = rec.text(85, 94);
+                g.noiseId = textOf(rec, Col::StaticProfile::GroupId);
             });
         }
     }

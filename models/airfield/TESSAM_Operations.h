@@ -5,6 +5,7 @@
 #pragma once
 
 #include <ModelCommon_Limits.h>
+#include <OPS_DeckColumns.h>
 
 #include <cstddef>
 #include <string>
@@ -21,16 +22,20 @@ inline constexpr const char *TESSAM_OpxKeywords[] = {
     "CASE",  "AIRFIELD", "POINT",      "NAVAID",   "RUNWAY",     "VTOLPAD", "STATICPAD",
     "TRACK", "FLIGHTAC", "FLIGHTPROF", "STATICAC", "STATICPROF", "ENDOPS"};
 
-// A number of an operations record that the reader holds to a range: its columns (1-based,
-// inclusive), the range, its name in messages, its implied decimals (a field written without a
-// point) and whether it must be whole.
+// A number of an operations record that the reader holds to a range: the columns it reads (1-based,
+// inclusive, those of the deck's field), the range, its name in messages, its implied decimals (a
+// field written without a point) and whether it must be whole.
 struct TESSAM_OpsField {
+    constexpr TESSAM_OpsField(const OPS_DeckField &field, model::Range range_, const char *name_,
+                              int implied_ = 0, bool whole_ = false)
+        : c1(field.First), c2(field.Last()), range(range_), name(name_), implied(implied_), whole(whole_) {}
     int c1, c2;
     model::Range range;
     const char *name;
     int implied = 0;
     bool whole = false;
 };
+namespace OpsCol = OPS_DeckColumns;
 
 // The records of the operations part that hold such numbers, each with its fields below. The reader
 // takes every ranged number from these tables, and the tests' deck sweep reads them too.
@@ -51,28 +56,30 @@ enum class TESSAM_OpsRecord {
 
 enum TESSAM_CaseHeaderField { TESSAM_CaseDescriptionCount };
 inline constexpr TESSAM_OpsField TESSAM_CaseHeaderFields[] = {
-    {59, 60, model::kCount, "number of description lines", 0, true},
+    {OpsCol::Case::NumDescriptionLines.LastColumns(2), model::kCount, "number of description lines", 0, true},
 };
 enum TESSAM_AirfieldPlaceField { TESSAM_AirfieldX, TESSAM_AirfieldY, TESSAM_AirfieldElevation };
 inline constexpr TESSAM_OpsField TESSAM_AirfieldPlaceFields[] = {
-    {11, 20, model::kPlaneFeet, "reference point X (ft)"},
-    {21, 30, model::kPlaneFeet, "reference point Y (ft)"},
-    {31, 40, model::kHeightFeet, "airfield elevation (ft)"},
+    {OpsCol::Airfield::X, model::kPlaneFeet, "reference point X (ft)"},
+    {OpsCol::Airfield::Y, model::kPlaneFeet, "reference point Y (ft)"},
+    {OpsCol::Airfield::Elevation, model::kHeightFeet, "airfield elevation (ft)"},
 };
 enum TESSAM_AirfieldSettingsField { TESSAM_AirfieldDescriptionCount };
 inline constexpr TESSAM_OpsField TESSAM_AirfieldSettingsFields[] = {
-    {29, 30, model::kCount, "number of description lines"},
+    {OpsCol::Airfield::NumDescriptionLines.LastColumns(2), model::kCount, "number of description lines"},
 };
 enum TESSAM_PlaceField { TESSAM_PlaceX, TESSAM_PlaceY, TESSAM_PlaceHeight };
 inline constexpr TESSAM_OpsField TESSAM_PlaceFields[] = {
-    {11, 20, model::kPlaneFeet, "X (ft)"},
-    {21, 30, model::kPlaneFeet, "Y (ft)"},
-    {31, 40, model::kHeightFeet, "height (ft)"},
+    {OpsCol::Place::X, model::kPlaneFeet, "X (ft)"},
+    {OpsCol::Place::Y, model::kPlaneFeet, "Y (ft)"},
+    {OpsCol::Place::Height, model::kHeightFeet, "height (ft)"},
 };
 enum TESSAM_PointReductionsField { TESSAM_ReductionOpen, TESSAM_ReductionClosed };
 inline constexpr TESSAM_OpsField TESSAM_PointReductionsFields[] = {
-    {119, 120, model::kNoiseReductionDb, "noise reduction, windows open (dB)", 0, true},
-    {122, 123, model::kNoiseReductionDb, "noise reduction, windows closed (dB)", 0, true},
+    {OpsCol::Place::NoiseReductionOpen, model::kNoiseReductionDb, "noise reduction, windows open (dB)", 0,
+     true},
+    {OpsCol::Place::NoiseReductionClosed, model::kNoiseReductionDb, "noise reduction, windows closed (dB)", 0,
+     true},
 };
 enum TESSAM_RunwayEndsField {
     TESSAM_RunwayX1,
@@ -83,22 +90,22 @@ enum TESSAM_RunwayEndsField {
     TESSAM_RunwayZ2
 };
 inline constexpr TESSAM_OpsField TESSAM_RunwayEndsFields[] = {
-    {11, 20, model::kPlaneFeet, "first end's X (ft)"},
-    {21, 30, model::kPlaneFeet, "first end's Y (ft)"},
-    {31, 40, model::kHeightFeet, "first end's elevation (ft)"},
-    {41, 50, model::kPlaneFeet, "second end's X (ft)"},
-    {51, 60, model::kPlaneFeet, "second end's Y (ft)"},
-    {61, 70, model::kHeightFeet, "second end's elevation (ft)"},
+    {OpsCol::Runway::X1, model::kPlaneFeet, "first end's X (ft)"},
+    {OpsCol::Runway::Y1, model::kPlaneFeet, "first end's Y (ft)"},
+    {OpsCol::Runway::Elevation1, model::kHeightFeet, "first end's elevation (ft)"},
+    {OpsCol::Runway::X2, model::kPlaneFeet, "second end's X (ft)"},
+    {OpsCol::Runway::Y2, model::kPlaneFeet, "second end's Y (ft)"},
+    {OpsCol::Runway::Elevation2, model::kHeightFeet, "second end's elevation (ft)"},
 };
 enum TESSAM_TrackField { TESSAM_TrackPadHeading, TESSAM_TrackComments, TESSAM_TrackSegments };
 inline constexpr TESSAM_OpsField TESSAM_TrackFields[] = {
-    {45, 50, model::kHeadingDegrees, "pad heading (deg)", 2},
-    {59, 60, model::kCount, "number of comment lines", 0, true},
-    {69, 70, model::kCount, "number of segments", 0, true},
+    {OpsCol::Track::PadHeading, model::kHeadingDegrees, "pad heading (deg)", 2},
+    {OpsCol::Track::NumDescriptionLines.LastColumns(2), model::kCount, "number of comment lines", 0, true},
+    {OpsCol::Track::NumSegments.LastColumns(2), model::kCount, "number of segments", 0, true},
 };
 enum TESSAM_FlightProfileRunupField { TESSAM_RunupDuration };
 inline constexpr TESSAM_OpsField TESSAM_FlightProfileRunupFields[] = {
-    {48, 50, model::kRunupSeconds, "run-up duration (s)", 0, true},
+    {OpsCol::FlightProfile::RunupDuration, model::kRunupSeconds, "run-up duration (s)", 0, true},
 };
 enum TESSAM_FlightProfileOperationsField {
     TESSAM_TakeoffDisplacement,
@@ -110,13 +117,14 @@ enum TESSAM_FlightProfileOperationsField {
     TESSAM_FlightSegments,
 };
 inline constexpr TESSAM_OpsField TESSAM_FlightProfileOperationsFields[] = {
-    {11, 20, model::kPlaneFeet, "takeoff displacement (ft)"},
-    {21, 30, model::kPlaneFeet, "landing displacement (ft)"},
-    {33, 40, model::kOperations, "day operations", 3},
-    {43, 50, model::kOperations, "evening operations", 3},
-    {53, 60, model::kOperations, "night operations", 3},
-    {69, 70, model::kCount, "number of comment lines", 0, true},
-    {79, 80, model::kCount, "number of segments", 0, true},
+    {OpsCol::FlightProfile::TakeoffDisplacement, model::kPlaneFeet, "takeoff displacement (ft)"},
+    {OpsCol::FlightProfile::LandingDisplacement, model::kPlaneFeet, "landing displacement (ft)"},
+    {OpsCol::FlightProfile::DayOperations, model::kOperations, "day operations", 3},
+    {OpsCol::FlightProfile::EveningOperations, model::kOperations, "evening operations", 3},
+    {OpsCol::FlightProfile::NightOperations, model::kOperations, "night operations", 3},
+    {OpsCol::FlightProfile::NumDescriptionLines.LastColumns(2), model::kCount, "number of comment lines", 0,
+     true},
+    {OpsCol::FlightProfile::NumSegments.LastColumns(2), model::kCount, "number of segments", 0, true},
 };
 enum TESSAM_FlightPointField {
     TESSAM_PointDistance,
@@ -125,16 +133,16 @@ enum TESSAM_FlightPointField {
     TESSAM_PointSpeed
 };
 inline constexpr TESSAM_OpsField TESSAM_FlightPointFields[] = {
-    {11, 20, model::kPlaneFeet, "distance flown (ft)"},
-    {21, 30, model::kHeightFeet, "altitude (ft)"},
-    {32, 40, model::kPower, "power setting", 2},
-    {58, 60, model::kFlightSpeedKnots, "airspeed (knots)"},
+    {OpsCol::FlightProfile::SegmentDistance, model::kPlaneFeet, "distance flown (ft)"},
+    {OpsCol::FlightProfile::SegmentHeight, model::kHeightFeet, "altitude (ft)"},
+    {OpsCol::FlightSegment::PowerSetting, model::kPower, "power setting", 2},
+    {OpsCol::FlightSegment::Speed, model::kFlightSpeedKnots, "airspeed (knots)"},
 };
 enum TESSAM_StaticProfileField { TESSAM_StaticHeading, TESSAM_StaticComments, TESSAM_StaticSegments };
 inline constexpr TESSAM_OpsField TESSAM_StaticProfileFields[] = {
-    {35, 40, model::kHeadingDegrees, "heading (deg)", 2},
-    {49, 50, model::kCount, "number of comment lines", 0, true},
-    {59, 60, model::kCount, "number of segments", 0, true},
+    {OpsCol::StaticProfile::Heading, model::kHeadingDegrees, "heading (deg)", 2},
+    {OpsCol::StaticProfile::NumDescriptionLines, model::kCount, "number of comment lines", 0, true},
+    {OpsCol::StaticProfile::NumSegments.LastColumns(2), model::kCount, "number of segments", 0, true},
 };
 enum TESSAM_StaticSettingField {
     TESSAM_SettingPower,
@@ -145,12 +153,12 @@ enum TESSAM_StaticSettingField {
     TESSAM_SettingDuration,
 };
 inline constexpr TESSAM_OpsField TESSAM_StaticSettingFields[] = {
-    {12, 20, model::kPower, "power setting", 2},
-    {23, 24, model::kEngines, "number of engines", 0, true},
-    {37, 44, model::kOperations, "day operations", 3},
-    {47, 54, model::kOperations, "evening operations", 3},
-    {57, 64, model::kOperations, "night operations", 3},
-    {70, 74, model::kRunupSeconds, "duration (s)"},
+    {OpsCol::StaticProfile::PowerSetting, model::kPower, "power setting", 2},
+    {OpsCol::StaticProfile::NumEngines, model::kEngines, "number of engines", 0, true},
+    {OpsCol::StaticProfile::DayOperations, model::kOperations, "day operations", 3},
+    {OpsCol::StaticProfile::EveningOperations, model::kOperations, "evening operations", 3},
+    {OpsCol::StaticProfile::NightOperations, model::kOperations, "night operations", 3},
+    {OpsCol::StaticProfile::Duration, model::kRunupSeconds, "duration (s)"},
 };
 
 // Every record with its ranged fields.
