@@ -13,6 +13,8 @@
 #include "KV_ProgressReportService.h"
 #include "KV_RandomOrderIterator.h"
 
+#include <SRGF_Tags.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -82,7 +84,7 @@ bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree, bool &hasVoids
 KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(const SRBGF_SectionTree &tree,
                                                                               bool fillVoids) {
     const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
-    KV_AssertText(grid, "GRID", SourceFile);
+    KV_AssertText(grid, SRGF_Tags::GRID, SourceFile);
     const KVGIS_CoordinateSystem treeSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
     const KVGIS_CoordinateSystem cartesian = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree);
     const double scale =
