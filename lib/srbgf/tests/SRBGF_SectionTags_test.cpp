@@ -3,8 +3,8 @@
 // as unrecognized, and name it by the tag it was written with. The words inside sections (distance
 // units, height references, a line's path commands) must come back as the values written.
 
-#include "SRBGF_Section_Features.h"
 #include "SRBGF_SectionTree.h"
+#include "SRBGF_Section_Features.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 
 #include "KV_StringStreamSource.h"
@@ -161,7 +161,9 @@ const TaggedSection kSections[] = {
      }},
     {SRGF_Tags::MTRC, [](SRBGF_HOUTPUTCONTEXT c) { SRBGF_PutMTRCSection(c, "DNL", "dB"); }},
     {SRGF_Tags::PERS,
-     [](SRBGF_HOUTPUTCONTEXT c) { SRBGF_PutPERSSection(c, "A. Name", "Analyst", "Org", "Street", "1", "2", "a@b"); }},
+     [](SRBGF_HOUTPUTCONTEXT c) {
+         SRBGF_PutPERSSection(c, "A. Name", "Analyst", "Org", "Street", "1", "2", "a@b");
+     }},
     {SRGF_Tags::PNTM,
      [](SRBGF_HOUTPUTCONTEXT c) {
          SRBGF_PutPNTMSection(c, "Points");
@@ -219,8 +221,8 @@ TEST(SRBGF_SectionTags, UnitsAndPathCommandsReadAsWritten) {
         static SRBGF_CART_UNIT_ENUM cart;
         for (SRBGF_CART_UNIT_ENUM unit : {SRBGF_CART_UNIT_FEET, SRBGF_CART_UNIT_METR}) {
             cart = unit;
-            const SRBGF_SectionTree tree = Read(
-                Written([](SRBGF_HOUTPUTCONTEXT c) { SRBGF_PutCARTSection(c, -75, 40, 0, 0, cart, 0); }, ascii));
+            const SRBGF_SectionTree tree = Read(Written(
+                [](SRBGF_HOUTPUTCONTEXT c) { SRBGF_PutCARTSection(c, -75, 40, 0, 0, cart, 0); }, ascii));
             const auto *read = dynamic_cast<const SRBGF_Section_CART *>(Primary(tree).at(1));
             ASSERT_NE(read, nullptr);
             EXPECT_EQ(static_cast<int32_t>(read->Unit), static_cast<int32_t>(unit));
@@ -256,7 +258,8 @@ TEST(SRBGF_SectionTags, UnitsAndPathCommandsReadAsWritten) {
         EXPECT_EQ(line->Unit, SRBGF_Section_LINC::Unit_Meters);
         ASSERT_EQ(line->Commands.GetLength(), SRBGF_Section_LINC::NumberOfCommandCodes);
         for (int32_t k = 0; k < SRBGF_Section_LINC::NumberOfCommandCodes; ++k)
-            EXPECT_EQ(static_cast<int32_t>(line->Commands[k].Code), k) << SRBGF_Section_LINC::GetCommandName(k);
+            EXPECT_EQ(static_cast<int32_t>(line->Commands[k].Code), k)
+                << SRBGF_Section_LINC::GetCommandName(k);
     }
 }
 
