@@ -168,19 +168,6 @@ KV_String Dravik_OPSFileCreator::PutFloat(double value, int32_t StartColumn, int
     return text;
 }
 
-void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, int32_t StartColumn,
-                                       int32_t EndColumn) {
-    if (StartColumn + 39 != EndColumn)
-        FailField(KV_String(), StartColumn, EndColumn, "location");
-    // Each angle is read from 19 columns, but its text takes at most the last 18: an angle under 1°
-    // has more digits than one of tens of degrees, and would otherwise fill the field and run into
-    // the field before it. The digits it gives up lie beyond the 12th decimal the models read.
-    PutFloat(std::fabs(location.x), StartColumn + 1, StartColumn + 18, "longitude");
-    PutText(location.x < 0 ? "W" : "E", StartColumn + 19, StartColumn + 19);
-    PutFloat(std::fabs(location.y), StartColumn + 21, StartColumn + 38, "latitude");
-    PutText(location.y < 0 ? "S" : "N", StartColumn + 39, StartColumn + 39);
-}
-
 void Dravik_OPSFileCreator::PutText(const KV_String &X, const OPS_DeckField &field) {
     PutText(X, field.First, field.Last(), field.Holds);
 }
@@ -193,8 +180,23 @@ void Dravik_OPSFileCreator::PutFloatAsInt(double value, const OPS_DeckField &fie
 KV_String Dravik_OPSFileCreator::PutFloat(double value, const OPS_DeckField &field) {
     return PutFloat(value, field.First, field.Last(), field.Holds);
 }
+void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, int32_t StartColumn,
+                                       int32_t EndColumn) {
+    PutLongLat(location, OPS_DeckField{StartColumn, EndColumn - StartColumn + 1, "location"});
+}
 void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, const OPS_DeckField &field) {
-    PutLongLat(location, field.First, field.Last());
+    if (field.Width != 40)
+        FailField(KV_String(), field.First, field.Last(), "location");
+    // Each angle is read from 19 columns, but its text takes at most the last 18: an angle under 1°
+    // has more digits than one of tens of degrees, and would otherwise fill the field and run into
+    // the field before it. The digits it gives up lie beyond the 12th decimal the models read.
+    const auto put = [this, &field](double angle, bool latitude, const char *negative, const char *positive) {
+        const OPS_DeckField digits = field.Angle(latitude), letter = field.Hemisphere(latitude);
+        PutFloat(std::fabs(angle), digits.First + 1, digits.Last(), digits.Holds);
+        PutText(angle < 0 ? negative : positive, letter.First, letter.Last());
+    };
+    put(location.x, false, "W", "E");
+    put(location.y, true, "S", "N");
 }
 
 int32_t Dravik_OPSFileCreator::GetNumDescriptionLines(const KV_String &text, int32_t maximum, int32_t,

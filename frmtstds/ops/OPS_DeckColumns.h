@@ -42,6 +42,14 @@ struct OPS_DeckField {
         field.ReadFrom = field.ReadTo = 0;
         return field;
     }
+    // A position field's halves, the longitude's, then the latitude's: each an absolute angle and, in
+    // the half's last column, its hemisphere letter.
+    constexpr OPS_DeckField Angle(bool latitude) const {
+        return {First + (latitude ? Width / 2 : 0), Width / 2 - 1, latitude ? "latitude" : "longitude"};
+    }
+    constexpr OPS_DeckField Hemisphere(bool latitude) const {
+        return {First + (latitude ? Width : Width / 2) - 1, 1, "hemisphere"};
+    }
     // The same columns under another name, for a field that stands on several lines.
     constexpr OPS_DeckField Naming(const char *holds) const {
         OPS_DeckField field = *this;

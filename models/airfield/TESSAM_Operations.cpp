@@ -92,14 +92,15 @@ bool holdsIdentifier(const std::string &l) {
     return !id.empty() && std::isalnum(static_cast<unsigned char>(id[0])) &&
            id.find(' ') == std::string::npos;
 }
-// A longitude and a latitude with their hemisphere letters, 40 columns from column c.
-bool holdsPosition(const std::string &line, int c) {
-    const char ew =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(columns(line, c + 19, c + 19)[0])));
-    const char ns =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(columns(line, c + 39, c + 39)[0])));
-    return holdsNumber(line, c, c + 18) && holdsNumber(line, c + 20, c + 38) && (ew == 'E' || ew == 'W') &&
-           (ns == 'N' || ns == 'S');
+// A longitude and a latitude with their hemisphere letters in the position field.
+bool holdsPosition(const std::string &line, const Field &position) {
+    const auto letter = [&](bool latitude) {
+        return static_cast<char>(
+            std::toupper(static_cast<unsigned char>(textOf(line, position.Hemisphere(latitude))[0])));
+    };
+    const char ew = letter(false), ns = letter(true);
+    return holdsNumber(line, position.Angle(false)) && holdsNumber(line, position.Angle(true)) &&
+           (ew == 'E' || ew == 'W') && (ns == 'N' || ns == 'S');
 }
 
 bool readsAsTrackSegment(const std::string &l) {
@@ -134,8 +135,7 @@ const RecordShape kRecordShapes[] = {
      }},
     {"a point, a navaid, a pad or a runway",
      [](const std::string &l) {
-         return holdsPosition(l, Col::Place::Position.First) ||
-                holdsPosition(l, Col::Runway::Position1.First);
+         return holdsPosition(l, Col::Place::Position) || holdsPosition(l, Col::Runway::Position1);
      }},
     {"a runway",
      [](const std::string &l) {
@@ -391,13 +391,15 @@ private:
         return n;
     }
 
-    // A geographic position of 40 columns from column c: the longitude (19 columns, 12 decimals) and
-    // its hemisphere letter, then the latitude and its letter.
-    static void position(TESSAM_Record &rec, int c, double &lon, char &lonHem, double &lat, char &latHem) {
-        lon = rec.real8(c, c + 18, 12);
-        lonHem = rec.letter(c + 19);
-        lat = rec.real8(c + 20, c + 38, 12);
-        latHem = rec.letter(c + 39);
+    // A geographic position: the longitude (12 implied decimals) and its hemisphere letter, then the
+    // latitude and its letter.
+    static void position(TESSAM_Record &rec, const Field &f, double &lon, char &lonHem, double &lat,
+                         char &latHem) {
+        const Field lonAt = f.Angle(false), latAt = f.Angle(true);
+        lon = rec.real8(lonAt.First, lonAt.Last(), 12);
+        lonHem = rec.letter(f.Hemisphere(false).First);
+        lat = rec.real8(latAt.First, latAt.Last(), 12);
+        latHem = rec.letter(f.Hemisphere(true).First);
     }
 
     // The identifier and the place of a point or a site.
@@ -406,7 +408,7 @@ private:
         at.x = number(rec, TESSAM_PlaceFields[TESSAM_PlaceX]);
         at.y = number(rec, TESSAM_PlaceFields[TESSAM_PlaceY]);
         at.z = number(rec, TESSAM_PlaceFields[TESSAM_PlaceHeight]);
-        position(rec, Col::Place::Position.First, at.lon, at.lonHem, at.lat, at.latHem);
+        position(rec, Col::Place::Position, at.lon, at.lonHem, at.lat, at.latHem);
     }
 
     // Reads the next record line of a section through parse(record) and checks it; a file that ends
@@ -465,7 +467,7 @@ private:
             a.x = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldX]);
             a.y = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldY]);
             a.elevation = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldElevation]);
-            position(rec, Col::Airfield::Position.First, a.lon, a.lonHem, a.lat, a.latHem);
+            position(rec, Col::Airfield::Position, a.lon, a.lonHem, a.lat, a.latHem);
         });
         needText(line);
         a.refName = textOf(line, Col::Airfield::ReferencePointName);
@@ -542,8 +544,8 @@ private:
                 r.z2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayZ2]);
             });
             record("RWYKEY", [&](TESSAM_Record &rec) {
-                position(rec, Col::Runway::Position1.First, r.lon1, r.lon1Hem, r.lat1, r.lat1Hem);
-                position(rec, Col::Runway::Position2.First, r.lon2, r.lon2Hem, r.lat2, r.lat2Hem);
+                position(rec, Col::Runway::Position1, r.lon1, r.lon1Hem, r.lat1, r.lat1Hem);
+                position(rec, Col::Runway::Position2, r.lon2, r.lon2Hem, r.lat2, r.lat2Hem);
                 r.width = realOf(rec, Col::Runway::Width);
             });
         }
