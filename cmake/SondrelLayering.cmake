@@ -26,8 +26,8 @@ endif()
 # window-less library joins this list; lib/README.md says what each is for.
 set(SONDREL_WINDOWLESS_LIBRARIES
     KV KVXML KVXREG KVXTR KVZIP KVR KVRxKVIMG KVADT KVCACHE KVDBF KVCG KVGEO KVIMG KVIMGIO KVIMGPRO KVAVI
-    KVPIC KVFO KVRPT KVFORM KVGRAPH KVPU KVPAPER KVDM KVGIS KVSAF SRBGF SRBGFIOL poiformat NOISEDATA
-    models_common gridfile airfield ZephalShared Zephal10Lib Zephal11Lib Zephal10RLib route models_gunnery
+    KVPIC KVFO KVRPT KVFORM KVGRAPH KVPU KVPAPER KVDM KVGIS KVSAF SRBGF SRBGFIOL srgftags poiformat zephaldeck
+    opsdeck NOISEDATA models_common gridfile airfield ZephalShared Zephal10Lib Zephal11Lib Zephal10RLib route models_gunnery
     terrain DravikCase)
 set(SONDREL_GUI_FRAMEWORK KVF)
 # The programs with windows: the case editor and the plotter, the framework's gallery, the editor's

@@ -4,6 +4,8 @@
 #include "GridFile_SectionWriter.h"
 #include "SRBGFIOL.h"
 
+#include <SRGF_Tags.h>
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -20,13 +22,13 @@ void BM_ModelSectionWriter(benchmark::State &state) {
     for (auto _ : state) {
         gridfile::SectionWriter w;
         w.title(2, 21);
-        w.open("GRID");
+        w.open(SRGF_Tags::GRID);
         w.text("TSAMGRID");
         w.integer(kNodes);
         w.integer(kNodes);
         w.real(100);
         w.real(100);
-        w.literal("FEET");
+        w.literal(SRGF_Tags::FEET);
         w.real(0);
         w.real(0);
         w.real(0);
@@ -34,7 +36,7 @@ void BM_ModelSectionWriter(benchmark::State &state) {
             for (int32_t j = 0; j < kNodes; ++j)
                 w.real(Value(i, j));
         w.close();
-        w.empty("ENDF");
+        w.empty(SRGF_Tags::ENDF);
         benchmark::DoNotOptimize(w.bytes().size());
     }
     state.SetBytesProcessed(state.iterations() * int64_t(kNodes) * kNodes * 4);

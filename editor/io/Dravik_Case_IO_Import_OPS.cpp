@@ -21,10 +21,10 @@
 #include "Dravik_Kaldo.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
-#include "Dravik_OPSFileColumns.h"
 #include "Dravik_Orvat.h"
 #include "Dravik_Path.h"
 #include "Dravik_WarningSet.h"
+#include "OPS_DeckColumns.h"
 
 #include "KV_Array.h"
 #include "KV_Assert.h"
@@ -51,8 +51,8 @@ namespace {
 constexpr char SourceFile[] = "editor/io/Dravik_Case_IO_Import_OPS";
 
 using Parser = KV_FortranStyleTextStreamParser;
-using Field = Dravik_OPSField;
-namespace Col = Dravik_OPSColumns;
+using Field = OPS_DeckField;
+namespace Col = OPS_DeckColumns;
 
 // The deck's pressures are inches of mercury; the case keeps millibars.
 constexpr double MillibarsPerInchOfMercury = 33.8639;

@@ -14,6 +14,8 @@
 #include "KV_Assert.h"
 #include "KV_FileUtils.h"
 
+#include <SRGF_Tags.h>
+
 #include <vector>
 
 namespace {
@@ -85,9 +87,9 @@ SRBGF_SectionTree FixUpCombinedGridSections(SRBGF_SectionTree combined, Dravik_C
                                             Dravik_Case &userCase, const Dravik_Chunk_Scenario *scenario,
                                             bool tessam, bool kaldo, bool orvat, bool rivvel, bool brisan) {
     SRBGF_SectionTree result;
-    CopyTopLevelSections(combined, result, {"CART", "UTMC"});
+    CopyTopLevelSections(combined, result, {SRGF_Tags::CART, SRGF_Tags::UTMC});
     AddNewMetadataSections(result, scenarioCase, userCase, scenario, tessam, kaldo, orvat, rivvel, brisan);
-    CopyTopLevelSections(combined, result, {"DPAL", "GRID", "SUBG"});
+    CopyTopLevelSections(combined, result, {SRGF_Tags::DPAL, SRGF_Tags::GRID, SRGF_Tags::SUBG});
     return result;
 }
 

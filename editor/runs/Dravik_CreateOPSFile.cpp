@@ -36,7 +36,7 @@
 #include <functional>
 #include <string>
 
-namespace Col = Dravik_OPSColumns;
+namespace Col = OPS_DeckColumns;
 
 namespace {
 
@@ -168,33 +168,35 @@ KV_String Dravik_OPSFileCreator::PutFloat(double value, int32_t StartColumn, int
     return text;
 }
 
+void Dravik_OPSFileCreator::PutText(const KV_String &X, const OPS_DeckField &field) {
+    PutText(X, field.First, field.Last(), field.Holds);
+}
+void Dravik_OPSFileCreator::PutInt(int64_t value, const OPS_DeckField &field) {
+    PutInt(value, field.First, field.Last(), field.Holds);
+}
+void Dravik_OPSFileCreator::PutFloatAsInt(double value, const OPS_DeckField &field) {
+    PutFloatAsInt(value, field.First, field.Last(), field.Holds);
+}
+KV_String Dravik_OPSFileCreator::PutFloat(double value, const OPS_DeckField &field) {
+    return PutFloat(value, field.First, field.Last(), field.Holds);
+}
 void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, int32_t StartColumn,
                                        int32_t EndColumn) {
-    if (StartColumn + 39 != EndColumn)
-        FailField(KV_String(), StartColumn, EndColumn, "location");
+    PutLongLat(location, OPS_DeckField{StartColumn, EndColumn - StartColumn + 1, "location"});
+}
+void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, const OPS_DeckField &field) {
+    if (field.Width != 40)
+        FailField(KV_String(), field.First, field.Last(), "location");
     // Each angle is read from 19 columns, but its text takes at most the last 18: an angle under 1°
     // has more digits than one of tens of degrees, and would otherwise fill the field and run into
     // the field before it. The digits it gives up lie beyond the 12th decimal the models read.
-    PutFloat(std::fabs(location.x), StartColumn + 1, StartColumn + 18, "longitude");
-    PutText(location.x < 0 ? "W" : "E", StartColumn + 19, StartColumn + 19);
-    PutFloat(std::fabs(location.y), StartColumn + 21, StartColumn + 38, "latitude");
-    PutText(location.y < 0 ? "S" : "N", StartColumn + 39, StartColumn + 39);
-}
-
-void Dravik_OPSFileCreator::PutText(const KV_String &X, const Dravik_OPSField &field) {
-    PutText(X, field.First, field.Last(), field.Holds);
-}
-void Dravik_OPSFileCreator::PutInt(int64_t value, const Dravik_OPSField &field) {
-    PutInt(value, field.First, field.Last(), field.Holds);
-}
-void Dravik_OPSFileCreator::PutFloatAsInt(double value, const Dravik_OPSField &field) {
-    PutFloatAsInt(value, field.First, field.Last(), field.Holds);
-}
-KV_String Dravik_OPSFileCreator::PutFloat(double value, const Dravik_OPSField &field) {
-    return PutFloat(value, field.First, field.Last(), field.Holds);
-}
-void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, const Dravik_OPSField &field) {
-    PutLongLat(location, field.First, field.Last());
+    const auto put = [this, &field](double angle, bool latitude, const char *negative, const char *positive) {
+        const OPS_DeckField digits = field.Angle(latitude), letter = field.Hemisphere(latitude);
+        PutFloat(std::fabs(angle), digits.First + 1, digits.Last(), digits.Holds);
+        PutText(angle < 0 ? negative : positive, letter.First, letter.Last());
+    };
+    put(location.x, false, "W", "E");
+    put(location.y, true, "S", "N");
 }
 
 int32_t Dravik_OPSFileCreator::GetNumDescriptionLines(const KV_String &text, int32_t maximum, int32_t,
@@ -665,13 +667,28 @@ void Dravik_OPSFileCreator::PutFlightProfileOperations(const Dravik_Chunk_Flight
     PutDescriptionLines(description, MaxDescriptionLines);
 }
 
+namespace {
+// The whole feet a profile point is written at. A point on its track, its end included, is written
+// where it lies, in whole feet that do not pass the track's end: Tessam leaves out a point beyond
+// the track it lays out from the same deck. A point beyond the end is held 0.6 ft short of it.
+// The track's length is a sum of whole feet unless it turns; a turn's length is only as exact as
+// the deck's angle, so a point rounded to within a thousandth of a foot of its end is held too.
+double SegmentDistanceOnTrack(double distance, double trackLengthFeet) {
+    const double written = Dravik_RunRound(distance);
+    const bool wholeFeet = trackLengthFeet == std::round(trackLengthFeet);
+    if (written <= trackLengthFeet - 0.001 || (wholeFeet && written <= trackLengthFeet))
+        return written;
+    const double limit = trackLengthFeet - 0.6;
+    return distance < limit ? distance : limit;
+}
+} // namespace
+
 void Dravik_OPSFileCreator::PutFlightProfileSegmentGeometry(const Dravik_Chunk_FlightProfile &profile,
                                                             int32_t segmentIndex, double trackLengthFeet) {
     const Dravik_FlightProfileSegment &segment = profile.GetSegments()[segmentIndex];
     const double distance = Dravik_RunMetersToFeet(segment.GetDistance());
-    const double limit = trackLengthFeet - 0.6;
     StartNewLine();
-    PutFloatAsInt(distance < limit ? distance : limit, Col::FlightProfile::SegmentDistance);
+    PutFloatAsInt(SegmentDistanceOnTrack(distance, trackLengthFeet), Col::FlightProfile::SegmentDistance);
     PutFloatAsInt(Dravik_RunMetersToFeet(Dravik_GetHeight_MSL(segment.GetAltitude(), Case)),
                   Col::FlightProfile::SegmentHeight);
 }

@@ -18,7 +18,7 @@
 
 #include "Dravik_FixedColumnLines.h"
 #include "Dravik_Noisefile.h"
-#include "Dravik_OPSFileColumns.h"
+#include "OPS_DeckColumns.h"
 
 #include <cstdint>
 #include <functional>
@@ -91,11 +91,11 @@ public:
     // in 19 columns of which the first stays blank, whatever the value's size.
     void PutLongLat(const KV_Point<double> &location, int32_t StartColumn, int32_t EndColumn);
     // The same in the written columns of a field of the deck's table, named by what it holds.
-    void PutText(const KV_String &X, const Dravik_OPSField &field);
-    void PutInt(int64_t value, const Dravik_OPSField &field);
-    void PutFloatAsInt(double value, const Dravik_OPSField &field);
-    KV_String PutFloat(double value, const Dravik_OPSField &field);
-    void PutLongLat(const KV_Point<double> &location, const Dravik_OPSField &field);
+    void PutText(const KV_String &X, const OPS_DeckField &field);
+    void PutInt(int64_t value, const OPS_DeckField &field);
+    void PutFloatAsInt(double value, const OPS_DeckField &field);
+    KV_String PutFloat(double value, const OPS_DeckField &field);
+    void PutLongLat(const KV_Point<double> &location, const OPS_DeckField &field);
 
     // Description texts are split at line feeds (a carriage return before one is dropped); text
     // after the last line feed is a line too.

@@ -170,7 +170,7 @@ KV_FileName ContourFileName(const KV_FileName &gridFile, const KV_String &extens
 }
 
 struct ContourFiles {
-    KV_FileName Shape, Index, Attributes, Metadata, Projection;
+    KV_FileName Shape, Index, Attributes, CodePage, Metadata, Projection;
 };
 
 ContourFiles ContourFilesOf(const KV_FileName &gridFile) {
@@ -178,6 +178,7 @@ ContourFiles ContourFilesOf(const KV_FileName &gridFile) {
     files.Shape = ContourFileName(gridFile, KVGIS_ShapefileFileDataset::GetSHPFileExtension());
     files.Index = ContourFileName(gridFile, KVGIS_ShapefileFileDataset::GetSHXFileExtension());
     files.Attributes = ContourFileName(gridFile, KVGIS_ShapefileFileDataset::GetDBFFileExtension());
+    files.CodePage = ContourFileName(gridFile, KVGIS_ShapefileFileDataset::GetCPGFileExtension());
     // The metadata file keeps the shape file's whole name and adds ".xml".
     files.Metadata = KV_FileName(files.Shape.GetPathName() + ".xml");
     files.Projection = ContourFileName(gridFile, "prj");
@@ -241,7 +242,8 @@ KV_FileName LinesFile(const KV_FileName &file) {
 
 void Dravik_DeleteContourFiles(const KV_FileName &gridFile) {
     const ContourFiles files = ContourFilesOf(gridFile);
-    for (const KV_FileName *old : {&files.Shape, &files.Index, &files.Attributes, &files.Metadata})
+    for (const KV_FileName *old :
+         {&files.Shape, &files.Index, &files.Attributes, &files.CodePage, &files.Metadata})
         KV_FileUtils::SafeDelete(*old);
     // A projection file an older export left beside the lines.
     KV_FileUtils::SafeDelete(LinesFile(files.Projection));
@@ -279,7 +281,7 @@ bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
     filter.Export(picture, options);
 
     if (picture.DrewLines()) {
-        for (const KV_FileName *file : {&files.Shape, &files.Index, &files.Attributes})
+        for (const KV_FileName *file : {&files.Shape, &files.Index, &files.Attributes, &files.CodePage})
             KV_FileUtils::Move(LinesFile(*file), *file);
         // The filter writes a projection file beside every shapefile; the lines' one holds the
         // same text that files.Projection gets below.

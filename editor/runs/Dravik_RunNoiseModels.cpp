@@ -28,6 +28,8 @@
 #include "TESSAM_PointOfInterestFile.h"
 #include "TESSAM_RivvelLogFile.h"
 
+#include <w32_cp1252.h>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -41,6 +43,17 @@ constexpr int32_t PermanentNameEnd = 330;
 constexpr int32_t SecondPermanentNameStart = 331;
 constexpr int32_t SecondPermanentNameEnd = 580;
 constexpr int32_t NoteLineEnd = 500;
+
+// A file's full name as the user finds it: the long names of a run file are for the user, so a
+// double quote or backslash of a folder's name is written as itself, not as the byte the programs
+// hold it by. The model passes over these columns.
+KV_String ShownName(const KV_FileName &name) {
+    std::string shown = name.GetAbsolutePathName().GetCharPtr();
+    for (char &c : shown)
+        if (const char letter = W32SI_NameLetterOfByte(static_cast<unsigned char>(c)))
+            c = letter;
+    return KV_String(shown.c_str());
+}
 
 struct Dravik_RUNFileCreator_NestLevelGridIdPairStruct {
     int32_t NestLevel = 0;
@@ -115,7 +128,7 @@ void Dravik_RUNFileCreator::PutInt(int64_t value, int32_t StartColumn, int32_t E
 void Dravik_RUNFileCreator::PutPermanentName(const KV_FileName &name, int32_t StartColumn, int32_t EndColumn,
                                              const char *field) {
     if (!name.GetPathName().IsEmpty())
-        PutText(name.GetAbsolutePathName(), StartColumn, EndColumn, field);
+        PutText(ShownName(name), StartColumn, EndColumn, field);
 }
 
 KV_String Dravik_RUNFileCreator::GetProfileParameter(const KV_String &metricCode) const {
@@ -216,7 +229,7 @@ void Dravik_RUNFileCreator::WriteNote() {
         "long name of the permanent file associated with each of the temporary files is",
         "included in this RUN file, beginning in column 81.  For example, " + Names.Operations.Temporary,
         "is the temporary file used for the permanent OPX file ",
-        Names.Operations.Permanent.GetAbsolutePathName() + ".",
+        ShownName(Names.Operations.Permanent) + ".",
         N + " will ignore these long file names when it reads this file.",
         "",
         "If you run " + N + " from within Dravik, you can ignore this whole issue, as Dravik",

@@ -16,6 +16,8 @@
 #include "KV_MD4.h"
 #include "KV_StringStream.h"
 
+#include <Zephal_InputDeckColumns.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -329,20 +331,73 @@ DeckWeather WeatherOfDeck(const Dravik_Chunk_Weather *weather) {
             Dravik_RunHectopascalsToInchesOfMercury(use.Pressure)};
 }
 
-// "05 Mar 2024 N Y".
+// A line of a preprocessor's input deck, each value in the columns the preprocessors read it from:
+// a number right-aligned in its columns, a text left-aligned and filled with blanks. The values the
+// case check lets through fit their columns; one that does not is written whole after the line so
+// far, as the deck's earlier writer wrote it.
+class DeckLine {
+public:
+    DeckLine &Text(const Zephal_DeckColumns &columns, const std::string &text) {
+        std::string value = text;
+        if (static_cast<int>(value.size()) < columns.Width())
+            value.resize(static_cast<size_t>(columns.Width()), ' ');
+        return Put(columns, value);
+    }
+    DeckLine &Number(const Zephal_DeckColumns &columns, const std::string &digits) {
+        std::string value = digits;
+        if (static_cast<int>(value.size()) < columns.Width())
+            value.insert(0, static_cast<size_t>(columns.Width()) - value.size(), ' ');
+        return Put(columns, value);
+    }
+    DeckLine &Number(const Zephal_DeckColumns &columns, long long value) {
+        return Number(columns, std::to_string(value));
+    }
+    DeckLine &Number(const Zephal_DeckColumns &columns, double value, int decimals) {
+        return Number(columns, Printf("%.*f", decimals, value));
+    }
+    std::string End() const { return Line + "\n"; }
+
+private:
+    DeckLine &Put(const Zephal_DeckColumns &columns, const std::string &value) {
+        if (static_cast<int>(Line.size()) < columns.First - 1)
+            Line.resize(static_cast<size_t>(columns.First - 1), ' ');
+        Line += value;
+        return *this;
+    }
+    std::string Line;
+};
+
+// "05 Mar 2024 N Y": today, no full listing, the deck written.
 std::string DateLine() {
     const KV_Date today = KV_Date::GetCurrentLocalDate();
     int32_t day = 0, month = 0, year = 0;
     today.Get(day, month, year);
-    return Printf("%02d %s %d N Y\n", static_cast<int>(day), today.GetMonthAbbreviation().GetCharPtr(),
-                  static_cast<int>(year));
+    const Zephal_HeaderColumns &h = Zephal_HeaderRecord;
+    return DeckLine()
+        .Text(h.Date, Printf("%02d %s %d", static_cast<int>(day), today.GetMonthAbbreviation().GetCharPtr(),
+                             static_cast<int>(year)))
+        .Text(h.FullListing, "N")
+        .Text(h.WriteDeck, "Y")
+        .End();
 }
 
-// Group id, power setting, units and interpolation name: columns 1 to 39.
-std::string RequestFields(const Dravik_ZephalRecord &record) {
-    return Printf("%-9s %9.2f %-10s %-8s", record.GroupId.GetCharPtr(), record.PowerSettingValue,
-                  record.PowerUnits.GetCharPtr(),
-                  Dravik_Noisefile_InterpolationCodeToUpperCaseName(record.InterpolationCode).GetCharPtr());
+// What the editor asks of every request: the standard profile version, one power setting, no
+// noise adjustment, and (for a flight) the airspeed the preprocessor adjusts the levels to.
+constexpr const char *RequestVersion = "W";
+constexpr long long RequestCount = 1;
+constexpr double RequestDeln = 0.0;
+constexpr long long RequestAirspeedKnots = 160;
+
+// Group id, power setting, units and interpolation name: the fields of a flight and of a static
+// power-setting line.
+template <class Columns> DeckLine RequestFields(const Dravik_ZephalRecord &record, const Columns &c) {
+    DeckLine line;
+    line.Text(c.Id, record.GroupId.GetCharPtr())
+        .Number(c.Power, record.PowerSettingValue, Zephal_PowerDecimals)
+        .Text(c.Units, record.PowerUnits.GetCharPtr())
+        .Text(c.Interpolation,
+              Dravik_Noisefile_InterpolationCodeToUpperCaseName(record.InterpolationCode).GetCharPtr());
+    return line;
 }
 
 // A deck is the preprocessor's scratch input, written again by every run, so it is renamed into
@@ -357,11 +412,20 @@ void Dravik_CreateZephal10InputFile(const Dravik_ZephalRecordSet &records,
                                     const Dravik_Chunk_Weather *weather, const KV_FileName &fileName) {
     std::string deck = DateLine();
     const DeckWeather w = WeatherOfDeck(weather);
+    const Zephal_FlightAircraftColumns &a = Zephal_FlightAircraftRecord;
     for (auto it = records.GetZephal10Records(); it.IsValid(); it.Increment()) {
         const Dravik_ZephalRecord &record = it.Value();
-        deck += Printf("%-6s%4lld%5lld W  1  0.0\n", record.ShortAircraftId.GetCharPtr(),
-                       static_cast<long long>(w.Temperature), static_cast<long long>(w.Humidity));
-        deck += RequestFields(record) + "   160\n";
+        deck += DeckLine()
+                    .Text(a.Code, record.ShortAircraftId.GetCharPtr())
+                    .Number(a.Temperature, static_cast<long long>(w.Temperature))
+                    .Number(a.Humidity, static_cast<long long>(w.Humidity))
+                    .Text(a.Version, RequestVersion)
+                    .Number(a.Count, RequestCount)
+                    .Number(a.Deln, RequestDeln, Zephal_DelnDecimals)
+                    .End();
+        deck += RequestFields(record, Zephal_FlightSettingRecord)
+                    .Number(Zephal_FlightSettingRecord.Airspeed, RequestAirspeedKnots)
+                    .End();
     }
     SaveDeck(deck, fileName);
 }
@@ -370,11 +434,19 @@ void Dravik_CreateZephal11InputFile(const Dravik_ZephalRecordSet &records,
                                     const Dravik_Chunk_Weather *weather, const KV_FileName &fileName) {
     std::string deck = DateLine();
     const DeckWeather w = WeatherOfDeck(weather);
+    const Zephal_StaticProfileColumns &p = Zephal_StaticProfileRecord;
     for (auto it = records.GetZephal11Records(); it.IsValid(); it.Increment()) {
         const Dravik_ZephalRecord &record = it.Value();
-        deck += Printf("%-6s%4lld%5lld %5.2f   W    1  0.0\n", record.ShortAircraftId.GetCharPtr(),
-                       static_cast<long long>(w.Temperature), static_cast<long long>(w.Humidity), w.Pressure);
-        deck += RequestFields(record) + "\n";
+        deck += DeckLine()
+                    .Text(p.Code, record.ShortAircraftId.GetCharPtr())
+                    .Number(p.Temperature, static_cast<long long>(w.Temperature))
+                    .Number(p.Humidity, static_cast<long long>(w.Humidity))
+                    .Number(p.Pressure, w.Pressure, Zephal_PressureDecimals)
+                    .Text(p.Version, RequestVersion)
+                    .Number(p.Count, RequestCount)
+                    .Number(p.Deln, RequestDeln, Zephal_DelnDecimals)
+                    .End();
+        deck += RequestFields(record, Zephal_StaticSettingRecord).End();
     }
     SaveDeck(deck, fileName);
 }

@@ -17,6 +17,8 @@
 #include "KV_StringStream.h"
 #include "KV_UnitFactors.h"
 
+#include <SRGF_Tags.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -39,14 +41,14 @@ struct FamilyTable {
 
 const FamilyTable &Table(Dravik_TerrainFamily family) {
     static const FamilyTable elevation{
-        "Elevation",    "Building Elevation Grid", "Writing Elevation Grid", "Elevation Grid", "Zalt", "ZALT",
-        KV_FeetPerMeter};
+        "Elevation", "Building Elevation Grid", "Writing Elevation Grid", "Elevation Grid",
+        "Zalt",      SRGF_Tags::ZALT,           KV_FeetPerMeter};
     static const FamilyTable impedance{"Impedance",
                                        "Building Ground Impedance Grid",
                                        "Writing Ground Impedance Grid",
                                        "Impedance Grid",
                                        "Flow",
-                                       "FLOW",
+                                       SRGF_Tags::FLOW,
                                        1.0};
     return family == Dravik_TerrainFamily::Elevation ? elevation : impedance;
 }
@@ -336,7 +338,7 @@ std::string Dravik_TerrainGrid_FormatFile(Dravik_Case &aCase, Dravik_TerrainFami
 
     gridfile::SectionWriter w;
     w.title(1, 0);
-    w.open("CKSM");
+    w.open(SRGF_Tags::CKSM);
     w.text(optionsChecksum.GetTextRepresentation().GetCharPtr());
     w.close();
     gridfile::WriteFeetLatticeHeader(
@@ -349,6 +351,6 @@ std::string Dravik_TerrainGrid_FormatFile(Dravik_Case &aCase, Dravik_TerrainFami
         for (int32_t j = 0; j < nj; ++j)
             w.real(grid.GetPoint(i, j) * table.FileValueFactor);
     w.close();
-    w.empty("ENDF");
+    w.empty(SRGF_Tags::ENDF);
     return w.bytes();
 }

@@ -14,7 +14,8 @@ fi
 for scenario in Baseline Night; do
     for f in "Example Field - $scenario.grd" "Example Field - $scenario.poi" \
         "Example Field - $scenario - Contours.shp" "Example Field - $scenario - Contours.shx" \
-        "Example Field - $scenario - Contours.dbf" "Example Field - $scenario - Contours.prj" \
+        "Example Field - $scenario - Contours.dbf" "Example Field - $scenario - Contours.cpg" \
+        "Example Field - $scenario - Contours.prj" \
         "Example Field - $scenario - Contours.shp.xml" "Example Field - $scenario.png"; do
         if [ ! -s "$f" ]; then
             echo "demo: the $scenario scenario left no \"$f\"" >&2

@@ -6,6 +6,7 @@
 // suite's reader and writer of the report take them from here, so that a value is read from the
 // columns it was written in, whole.
 
+#include <string>
 #include <string_view>
 
 struct TESSAM_PoiValueField {
@@ -14,9 +15,43 @@ struct TESSAM_PoiValueField {
     constexpr int Width() const { return Last - First + 1; }
 };
 
+// The point's identification and place in the first columns of its summary row, each a field of
+// 1-based columns (both included): the writers put each value in its field and the reader reads
+// it from there.
+struct TESSAM_PoiColumns {
+    int First, Last;
+    constexpr int Width() const { return Last - First + 1; }
+};
+struct TESSAM_PoiLocationColumns {
+    TESSAM_PoiColumns ID, Description, Latitude, Longitude, X, Y, Z;
+};
+// Latitude and longitude in decimal degrees with twelve decimals; X, Y and Z in whole feet.
+inline constexpr TESSAM_PoiLocationColumns TESSAM_PoiLocation{{2, 11},   {13, 54},   {56, 74},  {77, 95},
+                                                              {97, 106}, {108, 117}, {119, 128}};
+
 struct TESSAM_PoiSummaryValueFields {
     TESSAM_PoiValueField Flight, Static, Total;
 };
+
+// The words over the value fields in the last heading line of the summary table, each ending in
+// its field's last column, so that the heading stands over the values whichever layout the metric
+// takes.
+inline constexpr const char *TESSAM_PoiSummaryFlightHeading = "FLIGHT";
+inline constexpr const char *TESSAM_PoiSummaryStaticHeading = "STATIC";
+inline constexpr const char *TESSAM_PoiSummaryTotalHeading = "TOTAL";
+
+// Puts the three words into `line` (columns 1-based), padding it with blanks as needed.
+inline void TESSAM_PutPoiSummaryValueHeadings(std::string &line, const TESSAM_PoiSummaryValueFields &fields) {
+    const auto put = [&line](const TESSAM_PoiValueField &field, std::string_view word) {
+        const size_t first = static_cast<size_t>(field.Last) - word.size();
+        if (line.size() < first + word.size())
+            line.resize(first + word.size(), ' ');
+        line.replace(first, word.size(), word);
+    };
+    put(fields.Flight, TESSAM_PoiSummaryFlightHeading);
+    put(fields.Static, TESSAM_PoiSummaryStaticHeading);
+    put(fields.Total, TESSAM_PoiSummaryTotalHeading);
+}
 
 inline constexpr TESSAM_PoiSummaryValueFields TESSAM_PoiSummaryLevelFields{
     {132, 137, 1}, {139, 144, 1}, {146, 151, 1}};

@@ -495,7 +495,10 @@ void KVDBF_Utils::WriteTable(KV_StreamSink sink, const KVADT_Table &table) {
     PutInt32(header, table.GetNumRecords());
     PutInt16(header, static_cast<int32_t>(headerLength));
     PutInt16(header, static_cast<int32_t>(recordLength));
-    header.Append('\0', 20);
+    // Bytes 12 to 31 are reserved except the language driver at 29.
+    header.Append('\0', 17);
+    PutByte(header, LanguageDriver_Windows1252);
+    header.Append('\0', 2);
     for (int32_t f = 0; f < numFields; ++f) {
         const Column &c = columns[f];
         KV_AssertText(1 <= c.Width, "1 <= FieldWidthTable [FieldIndex]", SourceFile);

@@ -44,6 +44,11 @@ public:
                                                const KV_String &fileName = KV_String());
     static KVADT_Table ReadTable(KV_SeekableStreamSource source, const KV_String &fileName = KV_String(),
                                  KVDBF_Utils_UnreadableCells *unreadable = nullptr);
+    // The code page of every text the writer puts in a table: the programs' own, Windows-1252. The
+    // header's language-driver byte says so to other readers, and a shapefile's ".cpg" file holds
+    // the code page's name.
+    static constexpr uint8_t LanguageDriver_Windows1252 = 0x57;
+    static const char *GetCodePageName() { return "1252"; }
     // Writes the whole file at the sink's position; the sink is neither flushed nor closed.
     static void WriteTable(KV_StreamSink sink, const KVADT_Table &table);
 

@@ -110,6 +110,8 @@ public:
     static const char *GetSHXFileExtension() { return "shx"; }
     static const char *GetDBFFileExtension() { return "dbf"; }
     static const char *GetPRJFileExtension() { return "prj"; }
+    // The code page file written beside the attribute file.
+    static const char *GetCPGFileExtension() { return "cpg"; }
 
     // Whether the file begins with the shapefile file code; never throws.
     static bool ContainsShapefileData(const KV_FileName &fileName);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 using namespace KVGIS_ShapefileFormat;
@@ -369,15 +370,18 @@ void KVGIS_ShapefileFileDataset::SaveToFile(KV_FileReplacementSet &temporaries, 
                               : AreaInfo.GetLength() > 0 ? Shape_Polygon
                                                          : Shape_Null;
 
-    KV_FileName indexName = fileName, dbfName = fileName, projectionName = fileName;
+    KV_FileName indexName = fileName, dbfName = fileName, codePageName = fileName, projectionName = fileName;
     indexName.SetExtension(GetSHXFileExtension(), KV_FileName::ReplaceExisting);
     dbfName.SetExtension(GetDBFFileExtension(), KV_FileName::ReplaceExisting);
+    codePageName.SetExtension(GetCPGFileExtension(), KV_FileName::ReplaceExisting);
     projectionName.SetExtension(GetPRJFileExtension(), KV_FileName::ReplaceExisting);
     const bool hasProjectionText = recordsSystem.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_XY;
     RefuseFolderTarget(fileName);
     RefuseFolderTarget(indexName);
-    if (HasAttributeData())
+    if (HasAttributeData()) {
         RefuseFolderTarget(dbfName);
+        RefuseFolderTarget(codePageName);
+    }
     if (hasProjectionText)
         RefuseFolderTarget(projectionName);
     const KVGIS_CoordinateSystemTransformation transformation =
@@ -403,6 +407,8 @@ void KVGIS_ShapefileFileDataset::SaveToFile(KV_FileReplacementSet &temporaries, 
                           "RecordNumber == AttributeTable.GetNumRecords()", SourceFile);
             KV_SeekableStreamSink dbf = temporaries.Create(dbfName);
             KVDBF_Utils::WriteTable(dbf, attributeTable);
+            const char *codePage = KVDBF_Utils::GetCodePageName();
+            temporaries.Create(codePageName).Put(codePage, static_cast<int32_t>(std::strlen(codePage)));
         }
         if (hasProjectionText) {
             const KV_String text = recordsSystem.GetWellKnownTextRepresentation();

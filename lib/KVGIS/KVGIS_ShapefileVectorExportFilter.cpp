@@ -211,8 +211,10 @@ void KVGIS_ShapefileVectorExportFilter::ProcessLayer(KV_FileReplacementSet &file
     };
     note(KVGIS_ShapefileFileDataset::GetSHPFileExtension());
     note(KVGIS_ShapefileFileDataset::GetSHXFileExtension());
-    if (dataset.HasAttributeData())
+    if (dataset.HasAttributeData()) {
         note(KVGIS_ShapefileFileDataset::GetDBFFileExtension());
+        note(KVGIS_ShapefileFileDataset::GetCPGFileExtension());
+    }
     if (SharedOptions->OutputCoordinateSystem.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_XY)
         note(KVGIS_ShapefileFileDataset::GetPRJFileExtension());
 }

@@ -28,30 +28,45 @@ template <class Event> void Rank(KV_Array<Event> &events) {
                         });
 }
 
-// Running totals of PrimaryMetricValue in ranking order: an energy sum in decibels for method 1,
+// The level the models write where no operation of a kind reaches a point (no energy at all).
+constexpr double AbsentDecibelLevel = 0.0;
+
+// Running totals of PrimaryMetricValue in ranking order, each list's combination of what it has
+// listed so far: an energy sum in decibels for method 1 (an absent level adds no energy, as in the
+// point's own total, so a list of absent levels stays absent), the largest level for method 3 and
 // an arithmetic sum for every other method.
 template <class Event>
 void Accumulate(KV_Array<Event> &events, TESSAM_NoiseMetricGridCombiningMethodType method) {
     const int32_t n = events.GetLength();
     if (n == 0)
         return;
-    const bool decibels = method == TESSAM_NoiseMetricGridCombiningMethod_AddNoiseDecibels;
     Event *e = events.GetElements();
-    e[0].CumulativeValue = e[0].PrimaryMetricValue;
-    double running = decibels ? TESSAM_DecibelsToEnergy(e[0].PrimaryMetricValue) : e[0].PrimaryMetricValue;
-    for (int32_t j = 1; j < n; ++j) {
-        if (decibels) {
-            running += TESSAM_DecibelsToEnergy(e[j].PrimaryMetricValue);
-            e[j].CumulativeValue = TESSAM_EnergyToDecibels(running);
-        } else {
-            running += e[j].PrimaryMetricValue;
+    double running = 0;
+    bool onlyAbsent = true;
+    for (int32_t j = 0; j < n; ++j) {
+        const double v = e[j].PrimaryMetricValue;
+        switch (method) {
+        case TESSAM_NoiseMetricGridCombiningMethod_AddNoiseDecibels:
+            if (v != AbsentDecibelLevel) {
+                running += TESSAM_DecibelsToEnergy(v);
+                onlyAbsent = false;
+            }
+            e[j].CumulativeValue = j == 0       ? v
+                                   : onlyAbsent ? AbsentDecibelLevel
+                                                : TESSAM_EnergyToDecibels(running);
+            break;
+        case TESSAM_NoiseMetricGridCombiningMethod_Maximum:
+            running = j == 0 || v > running ? v : running;
             e[j].CumulativeValue = running;
+            break;
+        default:
+            running += v;
+            e[j].CumulativeValue = running;
+            break;
         }
     }
 }
 
-// The level the models write where no operation of a kind reaches a point (no energy at all).
-constexpr double AbsentDecibelLevel = 0.0;
 // How far a running sum of levels printed to 0.1 dB may end from the summary level, itself printed
 // to 0.1 dB: each printed level is within 0.05 dB of its value, and so is an energy sum of them.
 constexpr double DecibelRoundingReach = 0.1 + 1e-9;

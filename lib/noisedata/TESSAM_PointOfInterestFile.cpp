@@ -1,6 +1,7 @@
 #include "TESSAM_PointOfInterestFile.h"
 
 #include "TESSAM_FixedColumnText.h"
+#include "TESSAM_PoiRankedColumns.h"
 #include "TESSAM_PoiSummaryColumns.h"
 
 #include "KV_Exception.h"
@@ -9,9 +10,12 @@
 #include "KV_ToString.h"
 #include "KV_Utf8Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,73 +44,76 @@ enum class ColumnKind {
     Decimal,   // a double with fixed decimals
 };
 
+// Where a column's field comes from: the row's own declaration, or (the level and its running sum)
+// the metric's layout of them.
+enum class ColumnRole { Own, Level, Cumulative };
+
 template <class Event> struct Column {
     const char *Name;
-    int32_t WriteFirst, WriteLast;
+    TESSAM_PoiRankedField Field;
     ColumnKind Kind;
-    const char *Format;          // for numbers
-    int32_t ReadFirst, ReadLast; // 0 when the column is not read back
+    int32_t Decimals = 0; // for Decimal
     KV_String Event::*Text = nullptr;
     double Event::*Number = nullptr;
     int32_t Event::*Integer = nullptr;
+    ColumnRole Role = ColumnRole::Own;
 };
 
 using FlightEvent = TESSAM_PointOfInterest_FlightEvent;
 using StaticEvent = TESSAM_PointOfInterest_StaticEvent;
 
+constexpr TESSAM_PoiRankedField IDField{TESSAM_PoiLocation.ID, TESSAM_PoiLocation.ID};
+
+constexpr const TESSAM_PoiFlightRowColumns &F = TESSAM_PoiFlightColumns;
 const Column<FlightEvent> FlightColumns[] = {
-    {"point ID", 2, 11, ColumnKind::PointID, "", 1, 11},
-    {"rank", 12, 16, ColumnKind::Rank, "w5R", 0, 0},
-    {"aircraft name", 18, 38, ColumnKind::Text, "", 18, 37, &FlightEvent::AircraftName},
-    {"engine name", 39, 59, ColumnKind::Text, "", 39, 58, &FlightEvent::EngineName},
-    {"profile ID", 60, 70, ColumnKind::Text, "", 60, 69, &FlightEvent::ProfileID},
-    {"track type", 71, 75, ColumnKind::Text, "", 71, 73, &FlightEvent::TrackType},
-    {"track ID", 76, 86, ColumnKind::Text, "", 76, 85, &FlightEvent::TrackID},
-    {"power", 87, 95, ColumnKind::TextRight, "", 87, 95, &FlightEvent::Power},
-    {"power units", 97, 107, ColumnKind::Text, "", 97, 106, &FlightEvent::PowerUnits},
-    {"speed", 108, 113, ColumnKind::Whole, "Rw6", 111, 113, nullptr, &FlightEvent::Speed},
-    {"altitude", 115, 122, ColumnKind::Whole, "Rw8", 118, 122, nullptr, &FlightEvent::Altitude},
-    {"slant distance", 124, 128, ColumnKind::Whole, "Rw5", 124, 129, nullptr, &FlightEvent::SlantDistance},
-    {"daytime events", 130, 137, ColumnKind::Decimal, "3Rw8", 131, 138, nullptr,
-     &FlightEvent::NumDaytimeEvents},
-    {"evening events", 139, 146, ColumnKind::Decimal, "3Rw8", 140, 147, nullptr,
-     &FlightEvent::NumEveningEvents},
-    {"nighttime events", 148, 156, ColumnKind::Decimal, "3Rw9", 150, 157, nullptr,
-     &FlightEvent::NumNighttimeEvents},
-    {"extra value", 158, 169, ColumnKind::Decimal, "1Rw12", 158, 170, nullptr,
-     &FlightEvent::ExtraColumn1Value},
-    {"level", 171, 176, ColumnKind::Decimal, "1Rw6", 171, 177, nullptr, &FlightEvent::PrimaryMetricValue},
-    {"cumulative level", 178, 183, ColumnKind::Decimal, "1Rw6", 0, 0, nullptr, &FlightEvent::CumulativeValue},
+    {"point ID", IDField, ColumnKind::PointID},
+    {"rank", F.Rank, ColumnKind::Rank},
+    {"aircraft name", F.AircraftName, ColumnKind::Text, 0, &FlightEvent::AircraftName},
+    {"engine name", F.EngineName, ColumnKind::Text, 0, &FlightEvent::EngineName},
+    {"profile ID", F.ProfileID, ColumnKind::Text, 0, &FlightEvent::ProfileID},
+    {"track type", F.TrackType, ColumnKind::Text, 0, &FlightEvent::TrackType},
+    {"track ID", F.TrackID, ColumnKind::Text, 0, &FlightEvent::TrackID},
+    {"power", F.Power, ColumnKind::TextRight, 0, &FlightEvent::Power},
+    {"power units", F.PowerUnits, ColumnKind::Text, 0, &FlightEvent::PowerUnits},
+    {"speed", F.Speed, ColumnKind::Whole, 0, nullptr, &FlightEvent::Speed},
+    {"altitude", F.Altitude, ColumnKind::Whole, 0, nullptr, &FlightEvent::Altitude},
+    {"slant distance", F.SlantDistance, ColumnKind::Whole, 0, nullptr, &FlightEvent::SlantDistance},
+    {"daytime events", F.Daytime, ColumnKind::Decimal, 3, nullptr, &FlightEvent::NumDaytimeEvents},
+    {"evening events", F.Evening, ColumnKind::Decimal, 3, nullptr, &FlightEvent::NumEveningEvents},
+    {"nighttime events", F.Nighttime, ColumnKind::Decimal, 3, nullptr, &FlightEvent::NumNighttimeEvents},
+    {"extra value", F.Extra, ColumnKind::Decimal, 1, nullptr, &FlightEvent::ExtraColumn1Value},
+    {"level", F.Level, ColumnKind::Decimal, 1, nullptr, &FlightEvent::PrimaryMetricValue, nullptr,
+     ColumnRole::Level},
+    {"cumulative level", F.Cumulative, ColumnKind::Decimal, 1, nullptr, &FlightEvent::CumulativeValue,
+     nullptr, ColumnRole::Cumulative},
 };
 
+constexpr const TESSAM_PoiStaticRowColumns &S = TESSAM_PoiStaticColumns;
 const Column<StaticEvent> StaticColumns[] = {
-    {"point ID", 2, 11, ColumnKind::PointID, "", 1, 11},
-    {"rank", 12, 16, ColumnKind::Rank, "w5R", 0, 0},
-    {"aircraft name", 18, 38, ColumnKind::Text, "", 18, 37, &StaticEvent::AircraftName},
-    {"engine name", 39, 59, ColumnKind::Text, "", 39, 58, &StaticEvent::EngineName},
-    {"noise suppression", 60, 80, ColumnKind::Text, "", 60, 79, &StaticEvent::NoiseSuppression},
-    {"profile ID", 81, 91, ColumnKind::Text, "", 81, 90, &StaticEvent::ProfileID},
-    {"pad ID", 92, 102, ColumnKind::Text, "", 92, 101, &StaticEvent::PadID},
-    {"heading", 103, 108, ColumnKind::Decimal, "2Rw6", 103, 108, nullptr, &StaticEvent::Heading},
-    {"power", 110, 118, ColumnKind::TextRight, "", 110, 118, &StaticEvent::Power},
-    {"power units", 120, 130, ColumnKind::Text, "", 120, 129, &StaticEvent::PowerUnits},
-    {"number of engines", 131, 133, ColumnKind::Count, "Rw3", 132, 133, nullptr, nullptr,
-     &StaticEvent::NumEngines},
-    {"slant distance", 134, 139, ColumnKind::Whole, "Rw6", 135, 140, nullptr, &StaticEvent::SlantDistance},
-    // The angle is read over its whole written width: a sign and three digits (-115) would lose
-    // the sign in a window of the last three columns alone.
-    {"angle", 141, 145, ColumnKind::Whole, "Rw5", 141, 146, nullptr, &StaticEvent::Angle},
-    {"daytime events", 147, 154, ColumnKind::Decimal, "3Rw8", 148, 155, nullptr,
-     &StaticEvent::NumDaytimeEvents},
-    {"evening events", 156, 163, ColumnKind::Decimal, "3Rw8", 157, 164, nullptr,
-     &StaticEvent::NumEveningEvents},
-    {"nighttime events", 165, 173, ColumnKind::Decimal, "3Rw9", 167, 174, nullptr,
-     &StaticEvent::NumNighttimeEvents},
-    {"duration", 175, 179, ColumnKind::Whole, "Rw5", 176, 180, nullptr, &StaticEvent::Duration},
-    {"extra value", 181, 189, ColumnKind::Decimal, "1Rw9", 185, 190, nullptr,
-     &StaticEvent::ExtraColumn1Value},
-    {"level", 191, 199, ColumnKind::Decimal, "1Rw9", 193, 200, nullptr, &StaticEvent::PrimaryMetricValue},
-    {"cumulative level", 201, 207, ColumnKind::Decimal, "1Rw7", 0, 0, nullptr, &StaticEvent::CumulativeValue},
+    {"point ID", IDField, ColumnKind::PointID},
+    {"rank", S.Rank, ColumnKind::Rank},
+    {"aircraft name", S.AircraftName, ColumnKind::Text, 0, &StaticEvent::AircraftName},
+    {"engine name", S.EngineName, ColumnKind::Text, 0, &StaticEvent::EngineName},
+    {"noise suppression", S.NoiseSuppression, ColumnKind::Text, 0, &StaticEvent::NoiseSuppression},
+    {"profile ID", S.ProfileID, ColumnKind::Text, 0, &StaticEvent::ProfileID},
+    {"pad ID", S.PadID, ColumnKind::Text, 0, &StaticEvent::PadID},
+    {"heading", S.Heading, ColumnKind::Decimal, 2, nullptr, &StaticEvent::Heading},
+    {"power", S.Power, ColumnKind::TextRight, 0, &StaticEvent::Power},
+    {"power units", S.PowerUnits, ColumnKind::Text, 0, &StaticEvent::PowerUnits},
+    {"number of engines", S.Engines, ColumnKind::Count, 0, nullptr, nullptr, &StaticEvent::NumEngines},
+    {"slant distance", S.SlantDistance, ColumnKind::Whole, 0, nullptr, &StaticEvent::SlantDistance},
+    // The angle is read over its whole field: a sign and three digits (-115) would lose the sign in
+    // a window of the last three columns alone.
+    {"angle", S.Angle, ColumnKind::Whole, 0, nullptr, &StaticEvent::Angle},
+    {"daytime events", S.Daytime, ColumnKind::Decimal, 3, nullptr, &StaticEvent::NumDaytimeEvents},
+    {"evening events", S.Evening, ColumnKind::Decimal, 3, nullptr, &StaticEvent::NumEveningEvents},
+    {"nighttime events", S.Nighttime, ColumnKind::Decimal, 3, nullptr, &StaticEvent::NumNighttimeEvents},
+    {"duration", S.Duration, ColumnKind::Whole, 0, nullptr, &StaticEvent::Duration},
+    {"extra value", S.Extra, ColumnKind::Decimal, 1, nullptr, &StaticEvent::ExtraColumn1Value},
+    {"level", S.Level, ColumnKind::Decimal, 1, nullptr, &StaticEvent::PrimaryMetricValue, nullptr,
+     ColumnRole::Level},
+    {"cumulative level", S.Cumulative, ColumnKind::Decimal, 1, nullptr, &StaticEvent::CumulativeValue,
+     nullptr, ColumnRole::Cumulative},
 };
 
 // One ranked table: its title, its extra-column heading cells and its rows' columns.
@@ -116,12 +123,31 @@ template <class Event> struct TableLayout {
     int32_t UnitsFirst, UnitsLast; // its units, in the "POINT ID" line
     const Column<Event> *Columns;
     size_t NumColumns;
+    TESSAM_PoiRankedValueFields (*ValueFields)(TESSAM_PoiRankedLayout);
 };
 
 const TableLayout<FlightEvent> FlightTable = {
-    FlightTitle, 158, 168, 158, 171, FlightColumns, std::size(FlightColumns)};
+    FlightTitle, 158, 168, 158, 171, FlightColumns, std::size(FlightColumns), TESSAM_PoiFlightValueFields};
 const TableLayout<StaticEvent> StaticTable = {
-    StaticTitle, 181, 190, 181, 190, StaticColumns, std::size(StaticColumns)};
+    StaticTitle, 181, 190, 181, 190, StaticColumns, std::size(StaticColumns), TESSAM_PoiStaticValueFields};
+
+// A column's field and decimals in the metric's layout.
+template <class Event>
+TESSAM_PoiRankedField FieldOf(const Column<Event> &c, const TESSAM_PoiRankedValueFields &values,
+                              int32_t &decimals) {
+    decimals = c.Decimals;
+    switch (c.Role) {
+    case ColumnRole::Level:
+        decimals = values.Decimals;
+        return values.Level;
+    case ColumnRole::Cumulative:
+        decimals = values.Decimals;
+        return values.Cumulative;
+    case ColumnRole::Own:
+        break;
+    }
+    return c.Field;
+}
 
 // ---- Writing ----
 
@@ -173,35 +199,45 @@ KV_String PointOwner(const TESSAM_PointOfInterest &p) {
 }
 
 template <class Event>
-void PutEventRow(KV_String &text, const TableLayout<Event> &table, const TESSAM_PointOfInterest &p,
-                 const Event &e, int32_t rank) {
+void PutEventRow(KV_String &text, const TableLayout<Event> &table, const TESSAM_PoiRankedValueFields &values,
+                 const TESSAM_PointOfInterest &p, const Event &e, int32_t rank) {
     KV_String line;
     const KV_String owner = PointOwner(p);
     for (size_t i = 0; i < table.NumColumns; ++i) {
         const Column<Event> &c = table.Columns[i];
-        PadTo(line, c.WriteFirst);
-        const int32_t width = c.WriteLast - c.WriteFirst + 1;
+        int32_t decimals = 0;
+        const TESSAM_PoiColumns field = FieldOf(c, values, decimals).Write;
+        PadTo(line, field.First);
+        // A number ends in its field's last column, a blank at least before it (one wider than its
+        // field is written whole); a text starts in its field's first column.
+        const bool isText =
+            c.Kind == ColumnKind::PointID || c.Kind == ColumnKind::Text || c.Kind == ColumnKind::TextRight;
+        if (!isText && line.GetLength() > 0 && line[line.GetLength() - 1] != ' ')
+            line += ' ';
+        const int32_t width = std::max<int32_t>(1, field.Last - line.GetLength());
+        const KV_String w = KV_ToString(width);
         switch (c.Kind) {
         case ColumnKind::PointID:
-            PutText(line, p.GetID(), width, KV_String::Justify_Left, owner, "ID");
+            PutText(line, p.GetID(), field.Width(), KV_String::Justify_Left, owner, "ID");
             break;
         case ColumnKind::Rank:
-            PutNumberText(line, KV_ToString(rank, c.Format), width);
+            PutNumberText(line, KV_ToString(rank, ("w" + w + "R").GetCharPtr()), width);
             break;
         case ColumnKind::Text:
         case ColumnKind::TextRight:
-            PutText(line, e.*c.Text, width,
+            PutText(line, e.*c.Text, field.Width(),
                     c.Kind == ColumnKind::Text ? KV_String::Justify_Left : KV_String::Justify_Right,
                     owner + " (event " + KV_ToString(rank) + ")", c.Name);
             break;
         case ColumnKind::Whole:
-            PutWhole(line, std::trunc(e.*c.Number), c.Format, width);
+            PutWhole(line, std::trunc(e.*c.Number), ("Rw" + w).GetCharPtr(), width);
             break;
         case ColumnKind::Count:
-            PutNumberText(line, KV_ToString(e.*c.Integer, c.Format), width);
+            PutNumberText(line, KV_ToString(e.*c.Integer, ("Rw" + w).GetCharPtr()), width);
             break;
         case ColumnKind::Decimal:
-            PutNumberText(line, KV_ToString(e.*c.Number, c.Format), width);
+            PutNumberText(line, KV_ToString(e.*c.Number, (KV_ToString(decimals) + "Rw" + w).GetCharPtr()),
+                          width);
             break;
         }
     }
@@ -222,9 +258,10 @@ void PutSummaryHeadings(KV_String &text, const TESSAM_PointOfInterestDataset &d)
     PutText(line, d.GetMetric(), 13, KV_String::Justify_Center, DatasetOwner, "metric");
     line += " " + InParentheses(d.GetMetricUnits());
     text += line + "\n";
-    text +=
-        " POINT-ID   -------------- DESCRIPTION ---------------   (decimal degrees)    (decimal degrees)    "
-        "(ft)       (ft)      (ft AGL)   FLIGHT STATIC  TOTAL\n";
+    std::string titles = " POINT-ID   -------------- DESCRIPTION ---------------   (decimal degrees)    "
+                         "(decimal degrees)    (ft)       (ft)      (ft AGL)";
+    TESSAM_PutPoiSummaryValueHeadings(titles, TESSAM_PoiSummaryFieldsOf(d.GetMetric().GetCharPtr()));
+    text += KV_String(titles.c_str()) + "\n";
 }
 
 // The value in its summary field: blanks up to the field's first column, then the value with the
@@ -239,58 +276,81 @@ void PutValueField(KV_String &line, const TESSAM_PoiValueField &field, double va
 void PutSummaryRow(KV_String &text, const TESSAM_PointOfInterest &p,
                    const TESSAM_PoiSummaryValueFields &fields) {
     const KV_String owner = PointOwner(p);
-    KV_String line(' ');
-    PutText(line, p.GetID(), 10, KV_String::Justify_Left, owner, "ID");
-    line += ' ';
-    PutText(line, p.GetDescription(), 42, KV_String::Justify_Left, owner, "description");
-    line += ' ';
-    PutNumberText(line, KV_ToString(p.GetLatitude(), LocationFormat), 19);
-    line += "  ";
-    PutNumberText(line, KV_ToString(p.GetLongitude(), LocationFormat), 19);
-    // Whole feet, exact halves going down.
-    for (double v : {p.GetX(), p.GetY(), p.GetZ()})
-        PutWhole(line, std::ceil(v - 0.5), "-Ew11R", 11);
+    const TESSAM_PoiLocationColumns &c = TESSAM_PoiLocation;
+    KV_String line;
+    PadTo(line, c.ID.First);
+    PutText(line, p.GetID(), c.ID.Width(), KV_String::Justify_Left, owner, "ID");
+    PadTo(line, c.Description.First);
+    PutText(line, p.GetDescription(), c.Description.Width(), KV_String::Justify_Left, owner, "description");
+    for (const auto &[field, value] :
+         {std::pair{c.Latitude, p.GetLatitude()}, std::pair{c.Longitude, p.GetLongitude()}}) {
+        PadTo(line, field.First);
+        PutNumberText(line, KV_ToString(value, LocationFormat), field.Width());
+    }
+    // Whole feet, exact halves going down, each right-justified to its field's last column (a
+    // number wider than its field takes the blanks before it).
+    for (const auto &[field, value] :
+         {std::pair{c.X, p.GetX()}, std::pair{c.Y, p.GetY()}, std::pair{c.Z, p.GetZ()}}) {
+        const int32_t width = std::max<int32_t>(1, field.Last - line.GetLength());
+        PutWhole(line, std::ceil(value - 0.5), ("-Ew" + std::to_string(width) + "R").c_str(), width);
+    }
     PutValueField(line, fields.Flight, p.GetFlightValue());
     PutValueField(line, fields.Static, p.GetStaticValue());
     PutValueField(line, fields.Total, p.GetTotalValue());
     text += line + "\n";
 }
 
+// A heading cell ending in a field's last column; a text over `limit` letters is refused.
+void PutEndingAt(KV_String &line, const KV_String &cell, const TESSAM_PoiColumns &field, int32_t limit,
+                 const char *what) {
+    if (cell.GetLength() > limit)
+        ThrowTooLong(DatasetOwner, what, cell, limit);
+    PadTo(line, field.Last - cell.GetLength() + 1);
+    line += cell;
+}
+
+// The two heading lines over the ranked rows: the words of the rows' fields, each ending in its
+// field's last column as the airfield model writes them, with the extra column's and the metric's
+// names and units.
 void PutFlightHeadings(KV_String &text, const TESSAM_PointOfInterestDataset &d) {
-    KV_String line = KV_String(' ', 70) + "---- TRACK ----" + KV_String(' ', 22) +
-                     "SPEED  ALTITUDE SLANT ----------EVENTS----------- ";
-    PutText(line, d.GetFlightEventsExtraColumn1ValueName(), 9, KV_String::Justify_Right, DatasetOwner,
-            "flight events' extra column name");
-    line += ' ';
-    PutText(line, d.GetMetric(), 9, KV_String::Justify_Right, DatasetOwner, "metric");
-    text += line + "   CUMU\n";
+    const TESSAM_PoiFlightRowColumns &f = TESSAM_PoiFlightColumns;
+    const TESSAM_PoiRankedValueFields values =
+        TESSAM_PoiFlightValueFields(TESSAM_PoiRankedLayoutOf(d.GetMetric().GetCharPtr()));
+    KV_String line = KV_String(' ', 70) + "---- TRACK ----" + KV_String(' ', 23) + "SPEED ALTITUDE  SLANT " +
+                     KV_String('-', 10) + "EVENTS" + KV_String('-', 11);
+    PutEndingAt(line, d.GetFlightEventsExtraColumn1ValueName(), f.Extra.Write, 9,
+                "flight events' extra column name");
+    PutEndingAt(line, d.GetMetric(), values.Level.Write, 9, "metric");
+    PutEndingAt(line, "CUMU", values.Cumulative.Write, 4, "heading");
+    text += line + "\n";
     line = " POINT ID-- RANK AIRCRAFT NAME------- ENGINE NAME--------- PROFILE ID TYPE ID-------- POWER---- "
-           "UNITS----- (KIAS) (ft MSL)  (ft)  DAYTIME  EVENING NIGHTTIME ";
-    PutText(line, InParentheses(d.GetFlightEventsExtraColumn1ValueUnits()), 12, KV_String::Justify_Right,
-            DatasetOwner, "flight events' extra column units");
+           "UNITS----- (KIAS) (ft MSL)   (ft)  DAYTIME  EVENING NIGHTTIME";
+    PutEndingAt(line, InParentheses(d.GetFlightEventsExtraColumn1ValueUnits()), f.Extra.Write, 9,
+                "flight events' extra column units");
     const KV_String units = InParentheses(d.GetMetricUnits());
-    for (int i = 0; i < 2; ++i)
-        PutText(line, units, 7, KV_String::Justify_Right, DatasetOwner, "metric units");
+    PutEndingAt(line, units, values.Level.Write, 7, "metric units");
+    PutEndingAt(line, units, values.Cumulative.Write, 7, "metric units");
     text += line + "\n";
 }
 
 void PutStaticHeadings(KV_String &text, const TESSAM_PointOfInterestDataset &d) {
-    KV_String line =
-        KV_String(' ', 104) + "HEAD" + KV_String(' ', 26) + "SLANT ANGLE  ---------EVENTS-----------   DUR ";
-    PutText(line, d.GetStaticEventsExtraColumn1ValueName(), 9, KV_String::Justify_Right, DatasetOwner,
-            "static events' extra column name");
-    line += ' ';
-    PutText(line, d.GetMetric(), 9, KV_String::Justify_Right, DatasetOwner, "metric");
-    text += line + "    CUMU\n";
+    const TESSAM_PoiStaticRowColumns &s = TESSAM_PoiStaticColumns;
+    const TESSAM_PoiRankedValueFields values =
+        TESSAM_PoiStaticValueFields(TESSAM_PoiRankedLayoutOf(d.GetMetric().GetCharPtr()));
+    KV_String line = KV_String(' ', 104) + "HEAD" + KV_String(' ', 27) + "SLANT ANGLE  " + KV_String('-', 9) +
+                     "EVENTS" + KV_String('-', 11) + "   DUR";
+    PutEndingAt(line, d.GetStaticEventsExtraColumn1ValueName(), s.Extra.Write, 9,
+                "static events' extra column name");
+    PutEndingAt(line, d.GetMetric(), values.Level.Write, 9, "metric");
+    PutEndingAt(line, "CUMU", values.Cumulative.Write, 4, "heading");
+    text += line + "\n";
     line = " POINT ID   RANK AIRCRAFT NAME------- ENGINE NAME--------- NOISE SUPPRESSION--- PROFILE ID PAD "
-           "ID----  "
-           "(deg) POWER---- UNITS----- ENG  (ft) (deg)  DAYTIME  EVENING NIGHTTIME (sec) ";
-    PutText(line, InParentheses(d.GetStaticEventsExtraColumn1ValueUnits()), 9, KV_String::Justify_Right,
-            DatasetOwner, "static events' extra column units");
-    line += "  ";
+           "ID----  (deg) POWER---- UNITS----- ENG   (ft) (deg)  DAYTIME  EVENING NIGHTTIME (sec)";
+    PutEndingAt(line, InParentheses(d.GetStaticEventsExtraColumn1ValueUnits()), s.Extra.Write, 9,
+                "static events' extra column units");
     const KV_String units = InParentheses(d.GetMetricUnits());
-    for (int i = 0; i < 2; ++i)
-        PutText(line, units, 8, KV_String::Justify_Right, DatasetOwner, "metric units");
+    PutEndingAt(line, units, values.Level.Write, 8, "metric units");
+    PutEndingAt(line, units, values.Cumulative.Write, 8, "metric units");
     text += line + "\n";
 }
 
@@ -298,6 +358,8 @@ template <class Event>
 void PutRankedTable(KV_String &text, const TESSAM_PointOfInterestDataset &d, const TableLayout<Event> &table,
                     const KV_Array<Event> &(TESSAM_PointOfInterest::*events)() const,
                     void (*putHeadings)(KV_String &, const TESSAM_PointOfInterestDataset &)) {
+    const TESSAM_PoiRankedValueFields values =
+        table.ValueFields(TESSAM_PoiRankedLayoutOf(d.GetMetric().GetCharPtr()));
     bool any = false;
     for (auto *link = d.GetPoints().GetHead(); link && !any; link = link->Next)
         any = (link->Value.*events)().GetLength() > 0;
@@ -312,7 +374,7 @@ void PutRankedTable(KV_String &text, const TESSAM_PointOfInterestDataset &d, con
         const int32_t n =
             list.GetLength() < MaxRankedEventsWritten ? list.GetLength() : MaxRankedEventsWritten;
         for (int32_t i = 0; i < n; ++i)
-            PutEventRow(text, table, link->Value, list[i], i + 1);
+            PutEventRow(text, table, values, link->Value, list[i], i + 1);
         text += '\n';
     }
 }
@@ -344,18 +406,22 @@ int32_t AccessInt32(const KV_String &line, int32_t first, int32_t last) {
     return static_cast<int32_t>(value);
 }
 
-template <class Event> Event ReadEventRow(const KV_String &row, const TableLayout<Event> &table) {
+template <class Event>
+Event ReadEventRow(const KV_String &row, const TableLayout<Event> &table,
+                   const TESSAM_PoiRankedValueFields &values) {
     Event e;
     for (size_t i = 0; i < table.NumColumns; ++i) {
         const Column<Event> &c = table.Columns[i];
-        if (c.ReadFirst == 0 || c.Kind == ColumnKind::PointID)
+        int32_t decimals = 0;
+        const TESSAM_PoiColumns window = FieldOf(c, values, decimals).Read;
+        if (window.First == 0 || c.Kind == ColumnKind::PointID)
             continue;
         if (c.Text)
-            e.*c.Text = TESSAM_AccessString(row, c.ReadFirst, c.ReadLast);
+            e.*c.Text = TESSAM_AccessString(row, window.First, window.Last);
         else if (c.Integer)
-            e.*c.Integer = AccessInt32(row, c.ReadFirst, c.ReadLast);
+            e.*c.Integer = AccessInt32(row, window.First, window.Last);
         else
-            e.*c.Number = AccessDouble(row, c.ReadFirst, c.ReadLast);
+            e.*c.Number = AccessDouble(row, window.First, window.Last);
     }
     return e;
 }
@@ -381,8 +447,9 @@ struct TableTexts {
 // been passed; points not reached keep no events.
 template <class Event>
 size_t ReadRankedTable(const Lines &lines, size_t at, std::vector<TESSAM_PointOfInterest> &points,
-                       const TableLayout<Event> &table, TableTexts &texts,
+                       const TableLayout<Event> &table, TESSAM_PoiRankedLayout layout, TableTexts &texts,
                        void (TESSAM_PointOfInterest::*setEvents)(const KV_Array<Event> &)) {
+    const TESSAM_PoiRankedValueFields values = table.ValueFields(layout);
     size_t i = at + 1;
     while (i < lines.Size() && !lines.L[i].Contains(EventHeadingMarker))
         ++i;
@@ -415,7 +482,8 @@ size_t ReadRankedTable(const Lines &lines, size_t at, std::vector<TESSAM_PointOf
         group.clear();
         for (; i < lines.Size() && !lines.Empty(i); ++i) {
             const KV_String &row = lines.L[i];
-            const KV_String id = TESSAM_AccessString(row, 1, 11);
+            const KV_String id =
+                TESSAM_AccessString(row, TESSAM_PoiLocation.ID.First, TESSAM_PoiLocation.ID.Last);
             size_t match = cursor;
             while (match < points.size() && !(points[match].GetID() == id))
                 ++match;
@@ -427,7 +495,7 @@ size_t ReadRankedTable(const Lines &lines, size_t at, std::vector<TESSAM_PointOf
                         "OF TOTAL DNL'  table.  The point '" +
                         points[cursor].GetID() + "' was expected, but the point '" + id + "' was found.");
             cursor = match;
-            group.push_back(ReadEventRow(row, table));
+            group.push_back(ReadEventRow(row, table, values));
         }
         if (i < lines.Size())
             ++i; // the empty line that ends the group
@@ -446,13 +514,20 @@ double ReadValueField(const KV_String &row, const TESSAM_PoiValueField &field) {
 
 TESSAM_PointOfInterest ReadSummaryRow(const KV_String &row, const TESSAM_PoiSummaryValueFields &fields) {
     TESSAM_PointOfInterest p;
-    p.SetID(TESSAM_AccessString(row, 1, 11));
-    p.SetDescription(TESSAM_AccessString(row, 13, 54));
-    p.SetLatitude(AccessDouble(row, 56, 75));
-    p.SetLongitude(AccessDouble(row, 77, 96));
-    p.SetX(AccessDouble(row, 98, 107));
-    p.SetY(AccessDouble(row, 109, 118));
-    p.SetZ(AccessDouble(row, 120, 129));
+    const TESSAM_PoiLocationColumns &c = TESSAM_PoiLocation;
+    const auto text = [&row](const TESSAM_PoiColumns &field) {
+        return TESSAM_AccessString(row, field.First, field.Last);
+    };
+    const auto number = [&row](const TESSAM_PoiColumns &field) {
+        return AccessDouble(row, field.First, field.Last);
+    };
+    p.SetID(text(c.ID));
+    p.SetDescription(text(c.Description));
+    p.SetLatitude(number(c.Latitude));
+    p.SetLongitude(number(c.Longitude));
+    p.SetX(number(c.X));
+    p.SetY(number(c.Y));
+    p.SetZ(number(c.Z));
     // Each value from the columns the model writes it in for the metric.
     p.SetFlightValue(ReadValueField(row, fields.Flight));
     p.SetStaticValue(ReadValueField(row, fields.Static));
@@ -510,13 +585,14 @@ TESSAM_PointOfInterestDataset Imp_ReadPointOfInterestDataset(const KV_String &wh
     }
 
     TableTexts flight, statics;
+    const TESSAM_PoiRankedLayout layout = TESSAM_PoiRankedLayoutOf(metric.GetCharPtr());
     if (!points.empty()) {
         while (i < lines.Size()) {
             if (lines.L[i].Contains(FlightTitle))
-                i = ReadRankedTable(lines, i, points, FlightTable, flight,
+                i = ReadRankedTable(lines, i, points, FlightTable, layout, flight,
                                     &TESSAM_PointOfInterest::SetFlightEvents);
             else if (lines.L[i].Contains(StaticTitle))
-                i = ReadRankedTable(lines, i, points, StaticTable, statics,
+                i = ReadRankedTable(lines, i, points, StaticTable, layout, statics,
                                     &TESSAM_PointOfInterest::SetStaticEvents);
             else
                 ++i;

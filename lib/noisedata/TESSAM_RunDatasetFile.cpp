@@ -6,11 +6,13 @@
 #include "KV_FileStreamSource.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
+#include <w32_cp1252.h>
 #include <w32_platform.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace TESSAM {
@@ -328,8 +330,17 @@ bool AccessKeyword(const KV_String &line, const KeywordPair &words) {
 KV_FileName ComputeFullFilename(const KV_String &line, Field longName, const KV_String &shortName,
                                 const KV_String &userCaseDirectory, const KV_FileName &runFile) {
     const KV_String full = AccessString(line, longName);
-    if (!full.IsEmpty())
-        return KV_FileName(full);
+    if (!full.IsEmpty()) {
+        // A long name written from the root is the system's full name, as the user reads it: its
+        // double quotes and backslashes are letters of the name (its separators are slashes), held
+        // by the bytes the programs hold them by. Another name stays as written.
+        std::string held = full.GetCharPtr();
+        if (!held.empty() && held[0] == '/')
+            for (char &c : held)
+                if (const int byte = W32SI_ByteOfNameLetter(c); byte >= 0)
+                    c = static_cast<char>(byte);
+        return KV_FileName(KV_String(held.c_str()));
+    }
     if (!userCaseDirectory.IsEmpty()) {
         KV_String path = userCaseDirectory;
         if (!W32SI_IsPathSeparator(path.GetLastChar()))

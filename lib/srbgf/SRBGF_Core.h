@@ -12,6 +12,8 @@
 #include "KV_TextStreamFormatter.h"
 #include "KV_UID.h"
 
+#include <SRGF_Tags.h>
+
 #include <cstdint>
 
 class KV_Hasher;
@@ -141,7 +143,7 @@ KV_String SRBGF_GetAppFullPathName();
         visitor.VisitSection_##TAG(*this);                                                                   \
     }                                                                                                        \
     KV_String GetSectionName() const override {                                                              \
-        return #TAG;                                                                                         \
+        return SRGF_Tags::TAG;                                                                               \
     }                                                                                                        \
     KV_String GetSectionDescription() const override {                                                       \
         return DESCRIPTION;                                                                                  \

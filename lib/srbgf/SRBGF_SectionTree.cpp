@@ -4,6 +4,8 @@
 #include "KV_MD4.h"
 #include "SRBGF_SectionVisitor.h"
 
+#include <SRGF_Tags.h>
+
 static const char *const SourceFile = "SRBGF_SectionTree";
 
 // The root is never shown or written; reaching these is a programming error.
@@ -90,7 +92,7 @@ bool SRBGF_SectionTree::IsNull() const {
 
 const SRBGF_Section_TITL &SRBGF_SectionTree::GetTITLSection() const {
     auto *s = dynamic_cast<const SRBGF_Section_TITL *>(Root->GetFirstChild());
-    KV_AssertText(s, "TITL", SourceFile);
+    KV_AssertText(s, SRGF_Tags::TITL, SourceFile);
     return *s;
 }
 SRBGF_Section_TITL &SRBGF_SectionTree::GetTITLSection() {
@@ -99,7 +101,7 @@ SRBGF_Section_TITL &SRBGF_SectionTree::GetTITLSection() {
 }
 const SRBGF_Section_ENDF &SRBGF_SectionTree::GetENDFSection() const {
     auto *s = dynamic_cast<const SRBGF_Section_ENDF *>(Root->GetLastChild());
-    KV_AssertText(s, "ENDF", SourceFile);
+    KV_AssertText(s, SRGF_Tags::ENDF, SourceFile);
     return *s;
 }
 SRBGF_Section_ENDF &SRBGF_SectionTree::GetENDFSection() {

@@ -10,6 +10,8 @@
 #include "KV_Assert.h"
 #include "KV_MD4.h"
 
+#include <SRGF_Tags.h>
+
 #include <algorithm>
 
 namespace {
@@ -99,7 +101,7 @@ KVCG_Polygon SRBGF_GridInfoStruct::GetGridDefinedArea() const {
     switch (Kind) {
     case SRBGF_GridKind_DPAL: {
         const auto *dpal = dynamic_cast<const SRBGF_Section_DPAL *>(Section);
-        KV_AssertText(dpal, "DPAL", SourceFile);
+        KV_AssertText(dpal, SRGF_Tags::DPAL, SourceFile);
         if (!dpal)
             return KVCG_Polygon();
         KVCG_Polygon hull;
@@ -109,12 +111,12 @@ KVCG_Polygon SRBGF_GridInfoStruct::GetGridDefinedArea() const {
     }
     case SRBGF_GridKind_GRID: {
         const auto *grid = dynamic_cast<const SRBGF_Section_GRID *>(Section);
-        KV_AssertText(grid, "GRID", SourceFile);
+        KV_AssertText(grid, SRGF_Tags::GRID, SourceFile);
         return grid ? IndexRectangle(grid->NI, grid->NJ) : KVCG_Polygon();
     }
     case SRBGF_GridKind_SUBG: {
         const auto *subg = dynamic_cast<const SRBGF_Section_SUBG *>(Section);
-        KV_AssertText(subg, "SUBG", SourceFile);
+        KV_AssertText(subg, SRGF_Tags::SUBG, SourceFile);
         return subg ? IndexRectangle(subg->NI, subg->NJ) : KVCG_Polygon();
     }
     default:

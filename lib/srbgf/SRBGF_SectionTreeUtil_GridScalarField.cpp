@@ -14,6 +14,8 @@
 #include "KV_RandomOrderIterator.h"
 #include "KV_UnitFactors.h"
 
+#include <SRGF_Tags.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -286,7 +288,7 @@ private:
 KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(const SRBGF_SectionTree &tree,
                                                                               bool fillVoids) {
     const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
-    KV_AssertText(grid, "GRID", SourceFile);
+    KV_AssertText(grid, SRGF_Tags::GRID, SourceFile);
     const KVGIS_CoordinateSystem cartesian = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree);
     const KVGIS_CoordinateSystem indices = SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
         *grid, SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),

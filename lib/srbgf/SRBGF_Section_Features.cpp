@@ -5,6 +5,8 @@
 #include "KV_StringStream.h"
 #include "SRBGF_Section_Metadata.h"
 
+#include <SRGF_Tags.h>
+
 namespace {
 const char *const SourceFile = "SRBGF_Section_Features";
 
@@ -127,9 +129,10 @@ void SRBGF_Section_HEAD::UpdateWithMyState(KV_Hasher &hasher) const {
 }
 
 const char *SRBGF_Section_LINC::GetCommandName(int32_t code) {
-    static const char *const names[NumberOfCommandCodes] = {"DSTR", "DARR", "DALA", "DARA", "DAPT", "DAPH",
-                                                            "MSTR", "MARR", "MALA", "MARA", "MAPT", "MAPH",
-                                                            "TNRL", "TNAH", "TRFP", "TL90", "TR90", "T180"};
+    static const char *const names[NumberOfCommandCodes] = {
+        SRGF_Tags::DSTR, SRGF_Tags::DARR, SRGF_Tags::DALA, SRGF_Tags::DARA, SRGF_Tags::DAPT, SRGF_Tags::DAPH,
+        SRGF_Tags::MSTR, SRGF_Tags::MARR, SRGF_Tags::MALA, SRGF_Tags::MARA, SRGF_Tags::MAPT, SRGF_Tags::MAPH,
+        SRGF_Tags::TNRL, SRGF_Tags::TNAH, SRGF_Tags::TRFP, SRGF_Tags::TL90, SRGF_Tags::TR90, SRGF_Tags::T180};
     return code >= 0 && code < NumberOfCommandCodes ? names[code] : nullptr;
 }
 

@@ -19,6 +19,8 @@
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReaderSupport.h"
 
+#include <SRGF_Tags.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -240,7 +242,7 @@ KV_String SRBGF1p1Reader::GetGridName() {
     char bytes[4];
     Stream.Get(bytes, 4);
     const KV_String word(bytes, 4);
-    if (word == "GRID" || word == "FLOW" || word == "ZALT")
+    if (word == SRGF_Tags::GRID || word == SRGF_Tags::FLOW || word == SRGF_Tags::ZALT)
         return word;
     std::string name;
     for (int k = 0; k < 4; ++k) {
@@ -265,9 +267,11 @@ void SRBGF1p1Reader::SkipBody(const KV_String &tag, int32_t count) {
 }
 
 void SRBGF1p1Reader::ChooseOutput(const KV_String &tag) {
-    static const char *const features[] = {"DAPY", "HPAD", "LINC", "LINS", "NAVA",
-                                           "RAIL", "RNWY", "ROAD", "RPAD", "SPPT"};
-    static const char *const distances[] = {"ALTD", "DIDJ", "FLTK", "RNWY"};
+    static const char *const features[] = {SRGF_Tags::DAPY, SRGF_Tags::HPAD, SRGF_Tags::LINC, SRGF_Tags::LINS,
+                                           SRGF_Tags::NAVA, SRGF_Tags::RAIL, SRGF_Tags::RNWY, SRGF_Tags::ROAD,
+                                           SRGF_Tags::RPAD, SRGF_Tags::SPPT};
+    static const char *const distances[] = {SRGF_Tags::ALTD, SRGF_Tags::DIDJ, SRGF_Tags::FLTK,
+                                            SRGF_Tags::RNWY};
     if (!OutputCoordinatesFixed)
         for (const char *t : features)
             if (tag == t) {
@@ -341,29 +345,29 @@ void SRBGF1p1Reader::RunPass(int32_t pass, KV_ProgressReportService_Task &progre
             Fail("The file ends before its ENDF record.");
         const KV_String tag = ReadWord(Stream);
         const int32_t count = ReadInt32(Stream);
-        if (tag == "ENDF")
+        if (tag == SRGF_Tags::ENDF)
             return;
-        if (tag == "DECM") {
+        if (tag == SRGF_Tags::DECM) {
             Need(2, 4, "the DECM record");
             const KV_String type = ReadWord(Stream);
             const int32_t n = ReadInt32(Stream);
-            if (type == "INTG") {
+            if (type == SRGF_Tags::INTG) {
                 NumberFormat = n != 0 ? Number_ScaledInteger : Number_Integer;
                 ScalingFactor = std::pow(0.1, n);
             } else
                 NumberFormat = n == 2 ? Number_Double : Number_Single;
-        } else if (tag == "FEET") {
+        } else if (tag == SRGF_Tags::FEET) {
             CurrentInputDistanceUnit = Distance_Feet;
             CurrentInputCoordinateUnit = Coordinate_XYFeet;
-        } else if (tag == "METR") {
+        } else if (tag == SRGF_Tags::METR) {
             CurrentInputDistanceUnit = Distance_Meters;
             CurrentInputCoordinateUnit = Coordinate_XYMeters;
-        } else if (tag == "COOR")
+        } else if (tag == SRGF_Tags::COOR)
             CurrentInputCoordinateUnit = Coordinate_LongLat;
-        else if (tag == "LRLR") {
+        else if (tag == SRGF_Tags::LRLR) {
             const double lon = GetNumber();
             ReferenceLongLat = KV_Point<double>(lon, GetNumber());
-        } else if (tag == "XRYR") {
+        } else if (tag == SRGF_Tags::XRYR) {
             if (!OutputDistanceFixed) {
                 CurrentOutputDistanceUnit = CurrentInputDistanceUnit;
                 OutputDistanceFixed = true;
@@ -375,7 +379,7 @@ void SRBGF1p1Reader::RunPass(int32_t pass, KV_ProgressReportService_Task &progre
         } else if (pass == 1) {
             ChooseOutput(tag);
             SkipBody(tag, count);
-        } else if (tag == "TITL")
+        } else if (tag == SRGF_Tags::TITL)
             SkipBody(tag, count);
         else
             ProcessRecord(tag, count);
@@ -383,68 +387,69 @@ void SRBGF1p1Reader::RunPass(int32_t pass, KV_ProgressReportService_Task &progre
 }
 
 void SRBGF1p1Reader::ProcessRecord(const KV_String &tag, int32_t count) {
-    if (tag == "ALTD") {
+    if (tag == SRGF_Tags::ALTD) {
         const double altitude = Distance(GetNumber());
         AppendToSource(new SRBGF_Section_ZCRD(altitude, CurrentOutputDistanceUnit == Distance_Meters
                                                             ? SRBGF_Section_ZCRD::Unit_MMSL
                                                             : SRBGF_Section_ZCRD::Unit_FMSL));
-    } else if (tag == "ASEC")
+    } else if (tag == SRGF_Tags::ASEC)
         throw KV_Exception("ASEC section not processed",
                            "A SRBGF 1.1 file was being converted into the current SRBGF version.  An ASEC "
                            "section was found in this file.  The conversion routine does not support the "
                            "ASEC section.");
-    else if (tag == "CASE") {
+    else if (tag == SRGF_Tags::CASE) {
         CaseDescription = new SRBGF_Section_DESS(GetString());
         SourceSection->AddAsFirstChild(CaseDescription);
-    } else if (tag == "CKSM")
+    } else if (tag == SRGF_Tags::CKSM)
         Tree.AddBeforeENDFSection(new SRBGF_Section_ATRS("Checksum", GetString()));
-    else if (tag == "DAPY")
+    else if (tag == SRGF_Tags::DAPY)
         ProcessDAPY();
-    else if (tag == "DATE") {
+    else if (tag == SRGF_Tags::DATE) {
         Need(3, 4, "the DATE record");
         const int32_t day = ReadInt32(Stream), month = ReadInt32(Stream), year = ReadInt32(Stream);
         AppendToSource(new SRBGF_Section_DATE(day, month, year));
-    } else if (tag == "DIDJ") {
+    } else if (tag == SRGF_Tags::DIDJ) {
         DI = Distance(GetNumber());
         DJ = Distance(GetNumber());
-    } else if (tag == "FLTK")
+    } else if (tag == SRGF_Tags::FLTK)
         ProcessFLTK();
-    else if (tag == "GDRO")
+    else if (tag == SRGF_Tags::GDRO)
         Rotation = GetNumber();
-    else if (tag == "GRID" || tag == "FLOW" || tag == "ZALT")
+    else if (tag == SRGF_Tags::GRID || tag == SRGF_Tags::FLOW || tag == SRGF_Tags::ZALT)
         ProcessGrid();
-    else if (tag == "HPAD" || tag == "NAVA" || tag == "RPAD" || tag == "SPPT")
+    else if (tag == SRGF_Tags::HPAD || tag == SRGF_Tags::NAVA || tag == SRGF_Tags::RPAD ||
+             tag == SRGF_Tags::SPPT)
         ProcessPointSection(tag);
-    else if (tag == "HUMD")
+    else if (tag == SRGF_Tags::HUMD)
         AppendToSource(new SRBGF_Section_ATRF("Humidity (%)", GetNumber()));
-    else if (tag == "IRJR") {
+    else if (tag == SRGF_Tags::IRJR) {
         IR = GetNumber_TobrinLegacyGridIntegerCheck();
         JR = GetNumber_TobrinLegacyGridIntegerCheck();
-    } else if (tag == "LINC" || tag == "RAIL" || tag == "ROAD")
+    } else if (tag == SRGF_Tags::LINC || tag == SRGF_Tags::RAIL || tag == SRGF_Tags::ROAD)
         ProcessContinuousLineSection(tag);
-    else if (tag == "LINS")
+    else if (tag == SRGF_Tags::LINS)
         ProcessLINS();
-    else if (tag == "MAGN") {
+    else if (tag == SRGF_Tags::MAGN) {
         MagneticDeclination = GetNumber();
         AppendToSource(new SRBGF_Section_ATRF("Magnetic Declination (degrees east)", MagneticDeclination));
-    } else if (tag == "MTRC")
+    } else if (tag == SRGF_Tags::MTRC)
         Tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("Unknown", GetString()));
-    else if (tag == "NINJ") {
+    else if (tag == SRGF_Tags::NINJ) {
         Need(2, 4, "the NINJ record");
         NI = static_cast<int16_t>(static_cast<uint16_t>(ReadInt32(Stream) & 0xFFFF));
         NJ = ReadInt32(Stream);
-    } else if (tag == "RNWY")
+    } else if (tag == SRGF_Tags::RNWY)
         ProcessRNWY();
-    else if (tag == "SUBG")
+    else if (tag == SRGF_Tags::SUBG)
         ProcessSUBG();
-    else if (tag == "TEMP")
+    else if (tag == SRGF_Tags::TEMP)
         AppendToSource(new SRBGF_Section_ATRF("Temperature (F)", GetNumber()));
-    else if (tag == "TEXT") {
+    else if (tag == SRGF_Tags::TEXT) {
         const KV_String text = GetString();
         if (!LongDescription.IsEmpty())
             LongDescription += "\n";
         LongDescription += text;
-    } else if (tag == "TIME") {
+    } else if (tag == SRGF_Tags::TIME) {
         Need(3, 4, "the TIME record");
         const int32_t hour = ReadInt32(Stream), minute = ReadInt32(Stream), second = ReadInt32(Stream);
         AppendToSource(new SRBGF_Section_TIME(hour, minute, second));
@@ -456,14 +461,14 @@ void SRBGF1p1Reader::ProcessRecord(const KV_String &tag, int32_t count) {
 void SRBGF1p1Reader::ProcessPointSection(const KV_String &tag) {
     const KV_String name = GetName();
     const KV_Point<double> location = GetCoordinate();
-    const char *category = tag == "HPAD"   ? "VTOL Pad"
-                           : tag == "NAVA" ? "Navigational Aid"
-                           : tag == "RPAD" ? "Static Pad"
-                                           : "Point of Interest";
+    const char *category = tag == SRGF_Tags::HPAD   ? "VTOL Pad"
+                           : tag == SRGF_Tags::NAVA ? "Navigational Aid"
+                           : tag == SRGF_Tags::RPAD ? "Static Pad"
+                                                    : "Point of Interest";
     SRBGF_Section_PNTS *point = new SRBGF_Section_PNTS(category, location);
     Tree.AddBeforeENDFSection(point);
     point->AddAsFirstChild(new SRBGF_Section_DESS(name));
-    if (tag == "RPAD")
+    if (tag == SRGF_Tags::RPAD)
         point->AddAsLastChild(new SRBGF_Section_HEAD(KV_Mod360(GetNumber() + MagneticDeclination)));
 }
 
@@ -476,7 +481,9 @@ void SRBGF1p1Reader::ProcessContinuousLineSection(const KV_String &tag) {
         points.push_back(GetCoordinate());
     if (n < 2)
         return;
-    const char *category = tag == "RAIL" ? "Railroad" : tag == "ROAD" ? "Primary Road" : "Unknown";
+    const char *category = tag == SRGF_Tags::RAIL   ? "Railroad"
+                           : tag == SRGF_Tags::ROAD ? "Primary Road"
+                                                    : "Unknown";
     SRBGF_Section *section;
     if (points.front().x == points.back().x && points.front().y == points.back().y) {
         KVCG_Polygon area;
@@ -579,15 +586,15 @@ void SRBGF1p1Reader::ProcessFLTK() {
     const int32_t steps = GetCount(2 * NumberWidth(), "step");
     const SRBGF1p1Format_RunwayInfoStruct runway = Runways[runwayName];
 
-    const KVCG_Line path = SRBGF_TraceFlightTrack(runway, type == "APRO", steps, [this] {
+    const KVCG_Line path = SRBGF_TraceFlightTrack(runway, type == SRGF_Tags::APRO, steps, [this] {
         const double distance = OutputDistanceToMeters(Distance(GetNumber()));
         const double angle = GetNumber();
         return SRBGF_TrackStep{distance, angle};
     });
-    const char *typeName = type == "APRO"   ? "Approach"
-                           : type == "DPAR" ? "Departure"
-                           : type == "CLOS" ? "Closed Pattern"
-                                            : "Unknown";
+    const char *typeName = type == SRGF_Tags::APRO   ? "Approach"
+                           : type == SRGF_Tags::DPAR ? "Departure"
+                           : type == SRGF_Tags::CLOS ? "Closed Pattern"
+                                                     : "Unknown";
     SRBGF_AddFlightTrackSection(Tree, KVGIS_Transform(path, XYMeters, Output), trackName, description,
                                 typeName, runwayName);
 }
@@ -644,7 +651,7 @@ void SRBGF1p1Reader::ProcessSUBG() {
         for (int32_t k = 0; k < n; ++k)
             values[k] = GetNumber() * Options.GridValueFactor;
     }
-    if (parent == "GRID" || parent == "FLOW" || parent == "ZALT")
+    if (parent == SRGF_Tags::GRID || parent == SRGF_Tags::FLOW || parent == SRGF_Tags::ZALT)
         parent = "Primary Grid";
     Tree.AddBeforeENDFSection(new SRBGF_Section_SUBG(name, parent, i, j, ni, nj, values));
 }
@@ -654,9 +661,9 @@ bool SRBGF_IsStreamInSRBGF1p1Format(KV_SeekableStreamSource &stream) {
     try {
         if (stream.GetLength() - stream.GetPosition() < 24)
             return false;
-        if (ReadWord(stream) != "TITL" || ReadInt32(stream) != 4)
+        if (ReadWord(stream) != SRGF_Tags::TITL || ReadInt32(stream) != 4)
             return false;
-        if (ReadWord(stream) != "Grid" || ReadWord(stream) != "Vers")
+        if (ReadWord(stream) != SRGF_Tags::Grid || ReadWord(stream) != SRGF_Tags::Vers)
             return false;
         const int32_t major = ReadInt32(stream);
         const uint32_t minor = static_cast<uint32_t>(ReadInt32(stream));

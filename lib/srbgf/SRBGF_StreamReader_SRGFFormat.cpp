@@ -17,6 +17,8 @@
 #include "SRBGF_StreamReader_SRBGF1p1Format.h"
 #include "SRBGF_StreamReader_Sondrel6p3Format.h"
 
+#include <SRGF_Tags.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -524,9 +526,9 @@ KVCG_Polygon SRGFParser::GetMultisegmentPolygon() {
 }
 
 void SRGFParser::CheckSection_TITL(int64_t end) {
-    if (GetLiteral() != "Grid")
+    if (GetLiteral() != SRGF_Tags::Grid)
         ReportError("Literal 'Grid' expected");
-    if (GetLiteral() != "Vers")
+    if (GetLiteral() != SRGF_Tags::Vers)
         ReportError("Literal 'Vers' expected");
     const int32_t major = GetInteger();
     const int32_t minor = GetInteger();
@@ -545,11 +547,11 @@ bool SRGFParser::LoadBinarySection(SRBGF_Section *parent, int32_t depth) {
     const int32_t words = GetInteger();
     // The end is computed in 64 bits so that a huge word count cannot wrap to a position before here.
     const int64_t end = Tell() + 4 * static_cast<int64_t>(words);
-    if (tag == "TITL") {
+    if (tag == SRGF_Tags::TITL) {
         CheckSection_TITL(end);
         return true;
     }
-    if (tag == "ENDF")
+    if (tag == SRGF_Tags::ENDF)
         return false;
     if (words < 0 || end > Length)
         ReportError("The word count " + KV_ToString(words) + " of the " + tag +
@@ -568,11 +570,11 @@ bool SRGFParser::LoadASCIISection(SRBGF_Section *parent, int32_t depth) {
     if (!parent && GetNextNonWhitespaceChar() != '{')
         ReportError("An opening curley brace { was expected at this location in the grid file.");
     const KV_String tag = GetLiteral();
-    if (tag == "TITL") {
+    if (tag == SRGF_Tags::TITL) {
         CheckSection_TITL(0);
         return true;
     }
-    if (tag == "ENDF")
+    if (tag == SRGF_Tags::ENDF)
         return false;
     SRBGF_Section *section = CreateNewSection(tag, 0);
     AddSection(parent, section);
@@ -590,13 +592,13 @@ SRBGF_Section *SRGFParser::ReadATRT() {
         const KV_String column = GetString();
         const KV_String type = GetLiteral();
         KVADT_Datatype d;
-        if (type == "CORD")
+        if (type == SRGF_Tags::CORD)
             d = KVADT_SRBGF_Coordinate;
-        else if (type == "FLOT")
+        else if (type == SRGF_Tags::FLOT)
             d = KVADT_SRBGF_Float;
-        else if (type == "INTG")
+        else if (type == SRGF_Tags::INTG)
             d = KVADT_SRBGF_Integer;
-        else if (type == "STRN")
+        else if (type == SRGF_Tags::STRN)
             d = KVADT_SRBGF_String;
         else
             ReportError(
@@ -644,7 +646,7 @@ void SRGFParser::CheckLINCTurn(const KV_String &name, const SRBGF_Section_LINC::
 SRBGF_Section *SRGFParser::ReadLINC() {
     const KV_String category = GetString();
     const KV_String unit = GetLiteral();
-    if (unit != "FEET" && unit != "METR")
+    if (unit != SRGF_Tags::FEET && unit != SRGF_Tags::METR)
         ReportError(
             "The UNIT parameter of a LINC SRGF section must have one of the following values: 'FEET' or "
             "'METR'.");
@@ -694,8 +696,8 @@ SRBGF_Section *SRGFParser::ReadLINC() {
         }
     }
     return new SRBGF_Section_LINC(
-        category, unit == "FEET" ? SRBGF_Section_LINC::Unit_Feet : SRBGF_Section_LINC::Unit_Meters, location,
-        heading, n, commands);
+        category, unit == SRGF_Tags::FEET ? SRBGF_Section_LINC::Unit_Feet : SRBGF_Section_LINC::Unit_Meters,
+        location, heading, n, commands);
 }
 
 SRBGF_Section *SRGFParser::ReadUnrecognized(const KV_String &tag, int64_t bodySize) {
@@ -736,9 +738,9 @@ SRBGF_Section *SRGFParser::ReadUnrecognized(const KV_String &tag, int64_t bodySi
 
 int32_t SRGFParser::GetFeetOrMetres(const char *tagName) {
     const KV_String unit = GetLiteral();
-    if (unit == "FEET")
+    if (unit == SRGF_Tags::FEET)
         return 0;
-    if (unit == "METR")
+    if (unit == SRGF_Tags::METR)
         return 1;
     ReportError(KV_String("The UNIT parameter of a ") + tagName +
                 " SRGF section must have one of the following values: 'FEET' or 'METR'.");
@@ -809,7 +811,7 @@ SRBGF_Section *SRGFParser::ReadBKMP() {
 
 SRBGF_Section *SRGFParser::ReadCART() {
     const double lon = GetFloat(), lat = GetFloat(), x = GetFloat(), y = GetFloat();
-    const int32_t unit = GetFeetOrMetres("CART");
+    const int32_t unit = GetFeetOrMetres(SRGF_Tags::CART);
     return new SRBGF_Section_CART(lon, lat, x, y, static_cast<SRBGF_Section_CART::UnitType>(unit),
                                   GetFloat());
 }
@@ -850,7 +852,7 @@ SRBGF_Section *SRGFParser::ReadGRID() {
     const KV_String name = GetString();
     const int32_t ni = GetCount(0), nj = GetCount(0);
     const double di = GetFloat(), dj = GetFloat();
-    const int32_t unit = GetFeetOrMetres("GRID");
+    const int32_t unit = GetFeetOrMetres(SRGF_Tags::GRID);
     const KV_Point<double> origin = GetCoordinate();
     const double rotation = GetFloat();
     CheckValuesFit(static_cast<int64_t>(ni) * nj, "grid", ni, nj);
@@ -950,7 +952,7 @@ SRBGF_Section *SRGFParser::ReadWARN() {
 SRBGF_Section *SRGFParser::ReadZCRD() {
     const double value = GetFloat();
     const KV_String unit = GetLiteral();
-    static const char *const units[] = {"FAGL", "MAGL", "FMSL", "MMSL"};
+    static const char *const units[] = {SRGF_Tags::FAGL, SRGF_Tags::MAGL, SRGF_Tags::FMSL, SRGF_Tags::MMSL};
     for (int32_t k = 0; k < 4; ++k)
         if (unit == units[k])
             return new SRBGF_Section_ZCRD(value, static_cast<SRBGF_Section_ZCRD::UnitType>(k));
@@ -965,17 +967,22 @@ struct SRGFSectionReader {
 };
 
 const SRGFSectionReader SectionReaders[] = {
-    {"AREM", &SRGFParser::ReadAREM}, {"ARES", &SRGFParser::ReadARES}, {"ATRC", &SRGFParser::ReadATRC},
-    {"ATRF", &SRGFParser::ReadATRF}, {"ATRI", &SRGFParser::ReadATRI}, {"ATRS", &SRGFParser::ReadATRS},
-    {"ATRT", &SRGFParser::ReadATRT}, {"BKMP", &SRGFParser::ReadBKMP}, {"CART", &SRGFParser::ReadCART},
-    {"DAPY", &SRGFParser::ReadDAPY}, {"DATE", &SRGFParser::ReadDATE}, {"DESL", &SRGFParser::ReadDESL},
-    {"DESS", &SRGFParser::ReadDESS}, {"DPAL", &SRGFParser::ReadDPAL}, {"GRID", &SRGFParser::ReadGRID},
-    {"GTSH", &SRGFParser::ReadGTSH}, {"HEAD", &SRGFParser::ReadHEAD}, {"LINC", &SRGFParser::ReadLINC},
-    {"LINM", &SRGFParser::ReadLINM}, {"LINS", &SRGFParser::ReadLINS}, {"MTRC", &SRGFParser::ReadMTRC},
-    {"PERS", &SRGFParser::ReadPERS}, {"PNTM", &SRGFParser::ReadPNTM}, {"PNTS", &SRGFParser::ReadPNTS},
-    {"PROG", &SRGFParser::ReadPROG}, {"SORC", &SRGFParser::ReadSORC}, {"SUBG", &SRGFParser::ReadSUBG},
-    {"TIME", &SRGFParser::ReadTIME}, {"UTMC", &SRGFParser::ReadUTMC}, {"WARN", &SRGFParser::ReadWARN},
-    {"ZCRD", &SRGFParser::ReadZCRD},
+    {SRGF_Tags::AREM, &SRGFParser::ReadAREM}, {SRGF_Tags::ARES, &SRGFParser::ReadARES},
+    {SRGF_Tags::ATRC, &SRGFParser::ReadATRC}, {SRGF_Tags::ATRF, &SRGFParser::ReadATRF},
+    {SRGF_Tags::ATRI, &SRGFParser::ReadATRI}, {SRGF_Tags::ATRS, &SRGFParser::ReadATRS},
+    {SRGF_Tags::ATRT, &SRGFParser::ReadATRT}, {SRGF_Tags::BKMP, &SRGFParser::ReadBKMP},
+    {SRGF_Tags::CART, &SRGFParser::ReadCART}, {SRGF_Tags::DAPY, &SRGFParser::ReadDAPY},
+    {SRGF_Tags::DATE, &SRGFParser::ReadDATE}, {SRGF_Tags::DESL, &SRGFParser::ReadDESL},
+    {SRGF_Tags::DESS, &SRGFParser::ReadDESS}, {SRGF_Tags::DPAL, &SRGFParser::ReadDPAL},
+    {SRGF_Tags::GRID, &SRGFParser::ReadGRID}, {SRGF_Tags::GTSH, &SRGFParser::ReadGTSH},
+    {SRGF_Tags::HEAD, &SRGFParser::ReadHEAD}, {SRGF_Tags::LINC, &SRGFParser::ReadLINC},
+    {SRGF_Tags::LINM, &SRGFParser::ReadLINM}, {SRGF_Tags::LINS, &SRGFParser::ReadLINS},
+    {SRGF_Tags::MTRC, &SRGFParser::ReadMTRC}, {SRGF_Tags::PERS, &SRGFParser::ReadPERS},
+    {SRGF_Tags::PNTM, &SRGFParser::ReadPNTM}, {SRGF_Tags::PNTS, &SRGFParser::ReadPNTS},
+    {SRGF_Tags::PROG, &SRGFParser::ReadPROG}, {SRGF_Tags::SORC, &SRGFParser::ReadSORC},
+    {SRGF_Tags::SUBG, &SRGFParser::ReadSUBG}, {SRGF_Tags::TIME, &SRGFParser::ReadTIME},
+    {SRGF_Tags::UTMC, &SRGFParser::ReadUTMC}, {SRGF_Tags::WARN, &SRGFParser::ReadWARN},
+    {SRGF_Tags::ZCRD, &SRGFParser::ReadZCRD},
 };
 
 SRBGF_Section *SRGFParser::CreateNewSection(const KV_String &tag, int64_t bodySize) {

@@ -5,6 +5,8 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <SRGF_Tags.h>
+
 #include <GridFile_SectionWriter.h>
 
 #include <fortrt.h>
@@ -28,20 +30,20 @@ std::string block(const std::vector<std::string> &lines) {
 }
 
 void zcrd(SectionWriter &w, double z, const char *ref) {
-    w.open("ZCRD");
+    w.open(SRGF_Tags::ZCRD);
     w.real(z);
     w.literal(ref);
     w.close();
 }
 
 void dess(SectionWriter &w, const std::string &text) {
-    w.open("DESS");
+    w.open(SRGF_Tags::DESS);
     w.text(text);
     w.close();
 }
 
 void desl(SectionWriter &w, const std::string &text) {
-    w.open("DESL");
+    w.open(SRGF_Tags::DESL);
     w.text(text);
     w.close();
 }
@@ -49,7 +51,7 @@ void desl(SectionWriter &w, const std::string &text) {
 // A point feature with its height, identifier and description.
 void point(SectionWriter &w, const char *category, double x, double y, double z, const char *reference,
            const std::string &id, const std::string &descr) {
-    w.open("PNTS");
+    w.open(SRGF_Tags::PNTS);
     w.text(category);
     w.real(x);
     w.real(y);
@@ -60,13 +62,13 @@ void point(SectionWriter &w, const char *category, double x, double y, double z,
 }
 
 void site(SectionWriter &w, const char *category, const TESSAM_Site &s) {
-    point(w, category, s.x, s.y, s.z, "FMSL", s.id, fixedWidth(s.descr, 42));
+    point(w, category, s.x, s.y, s.z, SRGF_Tags::FMSL, s.id, fixedWidth(s.descr, 42));
 }
 
 // The source section: run and operations files, the program, when it ran, the case and airfield
 // texts.
 void sourceSection(SectionWriter &w, const TESSAM_Run &r, const TESSAM_Case &c, const int start[6]) {
-    w.open("SORC");
+    w.open(SRGF_Tags::SORC);
     w.text("Model");
     {
         std::string topo = r.topoSwitch, elv = r.elvFile, imp = r.impFile;
@@ -84,17 +86,17 @@ void sourceSection(SectionWriter &w, const TESSAM_Run &r, const TESSAM_Case &c, 
             lines.push_back(fixedWidth(d, 60));
         desl(w, block(lines));
     }
-    w.open("PROG");
+    w.open(SRGF_Tags::PROG);
     w.text("TESSAM");
     w.text("tessam73.exe");
     w.real(7.3);
     w.close();
-    w.open("DATE");
+    w.open(SRGF_Tags::DATE);
     w.integer(start[0]);
     w.integer(start[1]);
     w.integer(start[2]);
     w.close();
-    w.open("TIME");
+    w.open(SRGF_Tags::TIME);
     w.integer(start[3]);
     w.integer(start[4]);
     w.integer(start[5]);
@@ -115,22 +117,22 @@ void sourceSection(SectionWriter &w, const TESSAM_Run &r, const TESSAM_Case &c, 
 
 // The metric, the airfield's place and the background maps.
 void placeSections(SectionWriter &w, const TESSAM_Run &r, const TESSAM_Case &c, double rotation) {
-    w.open("MTRC");
+    w.open(SRGF_Tags::MTRC);
     w.text("Aircraft Noise");
     w.text(fixedWidth(r.metric, 9));
     w.close();
 
-    w.open("CART");
+    w.open(SRGF_Tags::CART);
     w.real(c.airfield.lonHem == 'W' ? -c.airfield.lon : c.airfield.lon);
     w.real(c.airfield.latHem == 'S' ? -c.airfield.lat : c.airfield.lat);
     w.real(c.airfield.x);
     w.real(c.airfield.y);
-    w.literal("FEET");
+    w.literal(SRGF_Tags::FEET);
     w.real(rotation);
     w.close();
 
     for (const TESSAM_MapFile &m : r.maps) {
-        w.open("BKMP");
+        w.open(SRGF_Tags::BKMP);
         w.text(fixedWidth(m.path, 60));
         w.text(fixedWidth(m.text2, 60));
         dess(w, fixedWidth(m.text1, 60));
@@ -142,11 +144,11 @@ void placeSections(SectionWriter &w, const TESSAM_Run &r, const TESSAM_Case &c, 
 void flightPathSections(SectionWriter &w, const TESSAM_FlightWork &f) {
     for (int i = 1; i <= f.ns; ++i) {
         const size_t k = static_cast<size_t>(i);
-        w.open("PNTS");
+        w.open(SRGF_Tags::PNTS);
         w.text("FLITPATH");
         w.real(f.mx[k]);
         w.real(f.my[k]);
-        zcrd(w, f.mz[k], "FMSL");
+        zcrd(w, f.mz[k], SRGF_Tags::FMSL);
         const double z = std::round(f.mz[k]);
         char label[16];
         if (std::fabs(z) > 9999 || z < -999)
@@ -154,7 +156,7 @@ void flightPathSections(SectionWriter &w, const TESSAM_FlightWork &f) {
         else
             std::snprintf(label, sizeof label, "Z=  %4d", static_cast<int>(z));
         dess(w, label);
-        w.open("ATRF");
+        w.open(SRGF_Tags::ATRF);
         w.text("FLPPL=");
         w.real(f.mweight[k]);
         w.close();
@@ -167,22 +169,22 @@ void flightPathSections(SectionWriter &w, const TESSAM_FlightWork &f) {
 std::vector<double> siteSections(SectionWriter &w, const TESSAM_Case &c) {
     for (int i = 1; i <= c.nPoints; ++i) {
         const TESSAM_Point &pt = c.points[static_cast<size_t>(i)];
-        point(w, "Point of Interest", pt.x, pt.y, pt.z, "FAGL", pt.id, fixedWidth(pt.descr, 36));
+        point(w, "Point of Interest", pt.x, pt.y, pt.z, SRGF_Tags::FAGL, pt.id, fixedWidth(pt.descr, 36));
     }
     for (int i = 1; i <= c.nNavaids; ++i)
         site(w, "Navigational Aid", c.navaids[static_cast<size_t>(i)]);
     std::vector<double> rwyHeading(static_cast<size_t>(c.nRunways) + 1, 0.0);
     for (int i = 1; i <= c.nRunways; ++i) {
         const TESSAM_Runway &rw = c.runways[static_cast<size_t>(i)];
-        w.open("LINS");
+        w.open(SRGF_Tags::LINS);
         w.text("Runway");
         w.integer(2);
         w.real(rw.x1);
         w.real(rw.y1);
         w.real(rw.x2);
         w.real(rw.y2);
-        zcrd(w, 0.5 * (rw.z1 + rw.z2), "FMSL");
-        w.open("ATRF");
+        zcrd(w, 0.5 * (rw.z1 + rw.z2), SRGF_Tags::FMSL);
+        w.open(SRGF_Tags::ATRF);
         w.text("WIDTH");
         w.real(rw.width);
         w.close();
@@ -243,9 +245,9 @@ void trackSection(SectionWriter &w, TESSAM_Program &p, int i, const std::vector<
         category = "SEL Track ON";
     else if (r.metric.compare(0, 3, "ALM") == 0 && i == r.almTrack)
         category = "ALM Track ON";
-    w.open("LINC");
+    w.open(SRGF_Tags::LINC);
     w.text(category);
-    w.literal("FEET");
+    w.literal(SRGF_Tags::FEET);
     w.real(x);
     w.real(y);
     w.real(heading);
@@ -253,11 +255,11 @@ void trackSection(SectionWriter &w, TESSAM_Program &p, int i, const std::vector<
     for (int s = 0; s < t.nSegments; ++s) {
         const double angle = t.angle[static_cast<size_t>(s)];
         if (std::fabs(angle) > 0.1) {
-            w.literal("DARR");
+            w.literal(SRGF_Tags::DARR);
             w.real(angle);
             w.real(t.value[static_cast<size_t>(s)]);
         } else {
-            w.literal("DSTR");
+            w.literal(SRGF_Tags::DSTR);
             w.real(t.value[static_cast<size_t>(s)]);
         }
     }
@@ -277,13 +279,13 @@ void trackSection(SectionWriter &w, TESSAM_Program &p, int i, const std::vector<
 // The computed levels, column by column.
 void gridSection(SectionWriter &w, const TESSAM_Program &p, double rotation) {
     const TESSAM_Run &r = p.run;
-    w.open("GRID");
+    w.open(SRGF_Tags::GRID);
     w.text("TSAMGRID");
     w.integer(p.grid.nx);
     w.integer(p.grid.ny);
     w.real(r.dx);
     w.real(r.dy);
-    w.literal("FEET");
+    w.literal(SRGF_Tags::FEET);
     w.real(r.xmin);
     w.real(r.ymin);
     w.real(rotation);
@@ -308,7 +310,7 @@ std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
     for (int i = 1; i <= c.nTracks; ++i)
         trackSection(w, p, i, rwyHeading);
     gridSection(w, p, rotation);
-    w.empty("ENDF");
+    w.empty(SRGF_Tags::ENDF);
     return w.bytes();
 }
 

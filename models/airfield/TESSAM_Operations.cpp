@@ -43,6 +43,21 @@ int TESSAM_ProfileTypeCode(const std::string &text10) {
 
 namespace {
 
+using Field = OPS_DeckField;
+namespace Col = OPS_DeckColumns;
+
+// The text in a field's columns, blanks kept.
+std::string textOf(const std::string &line, const Field &f) {
+    return columns(line, f.First, f.Last());
+}
+std::string textOf(const TESSAM_Record &rec, const Field &f) {
+    return rec.text(f.First, f.Last());
+}
+// A field read as a number with `implied` decimals, for a record whose fields are checked as one.
+float realOf(TESSAM_Record &rec, const Field &f, int implied = 0) {
+    return rec.real(f.First, f.Last(), implied);
+}
+
 // Columns c1..c2 of the line hold a number (not blank).
 bool holdsNumber(const std::string &line, int c1, int c2) {
     double v = 0;
@@ -57,30 +72,52 @@ bool holdsCount(const std::string &line, int c1, int c2) {
 bool isBlank(const std::string &line, int c1, int c2) {
     return trimRight(columns(line, c1, c2)).empty();
 }
-// An identifier in columns 1-10: one word from column 1, beginning with a letter or a digit.
+bool holdsNumber(const std::string &line, const Field &f) {
+    return holdsNumber(line, f.First, f.Last());
+}
+bool holdsCount(const std::string &line, const Field &f) {
+    return holdsCount(line, f.First, f.Last());
+}
+// The columns before the field, and those between two fields, are blank.
+bool isBlankBefore(const std::string &line, const Field &f) {
+    return isBlank(line, 1, f.First - 1);
+}
+bool isBlankBetween(const std::string &line, const Field &before, const Field &after) {
+    return isBlank(line, before.Last() + 1, after.First - 1);
+}
+// An identifier in the name columns of a record: one word from column 1, beginning with a letter
+// or a digit. Every record that has a name holds it in the same columns.
 bool holdsIdentifier(const std::string &l) {
-    const std::string id = trimRight(columns(l, 1, 10));
+    const std::string id = trimRight(textOf(l, Col::Place::Name));
     return !id.empty() && std::isalnum(static_cast<unsigned char>(id[0])) &&
            id.find(' ') == std::string::npos;
 }
-// A longitude and a latitude with their hemisphere letters, 40 columns from column c.
-bool holdsPosition(const std::string &line, int c) {
-    const char ew =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(columns(line, c + 19, c + 19)[0])));
-    const char ns =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(columns(line, c + 39, c + 39)[0])));
-    return holdsNumber(line, c, c + 18) && holdsNumber(line, c + 20, c + 38) && (ew == 'E' || ew == 'W') &&
-           (ns == 'N' || ns == 'S');
+// A longitude and a latitude with their hemisphere letters in the position field.
+bool holdsPosition(const std::string &line, const Field &position) {
+    const auto letter = [&](bool latitude) {
+        return static_cast<char>(
+            std::toupper(static_cast<unsigned char>(textOf(line, position.Hemisphere(latitude))[0])));
+    };
+    const char ew = letter(false), ns = letter(true);
+    return holdsNumber(line, position.Angle(false)) && holdsNumber(line, position.Angle(true)) &&
+           (ew == 'E' || ew == 'W') && (ns == 'N' || ns == 'S');
 }
 
 bool readsAsTrackSegment(const std::string &l) {
-    return isBlank(l, 1, 10) && holdsNumber(l, 11, 20) && isBlank(l, 21, 23) && holdsNumber(l, 24, 29);
+    return isBlankBefore(l, Col::Track::SegmentDistance) && holdsNumber(l, Col::Track::SegmentDistance) &&
+           isBlankBetween(l, Col::Track::SegmentDistance, Col::Track::SegmentAngle) &&
+           holdsNumber(l, Col::Track::SegmentAngle);
 }
 bool readsAsFlightSegment(const std::string &l) {
-    return isBlank(l, 1, 10) && holdsNumber(l, 11, 20) && holdsNumber(l, 21, 30) && holdsNumber(l, 32, 40);
+    return isBlankBefore(l, Col::FlightProfile::SegmentDistance) &&
+           holdsNumber(l, Col::FlightProfile::SegmentDistance) &&
+           holdsNumber(l, Col::FlightProfile::SegmentHeight) &&
+           holdsNumber(l, Col::FlightSegment::PowerSetting);
 }
 bool readsAsStaticSegment(const std::string &l) {
-    return isBlank(l, 1, 11) && holdsNumber(l, 12, 20) && holdsCount(l, 23, 24) && holdsNumber(l, 37, 44);
+    return isBlankBefore(l, Col::StaticProfile::PowerSetting) &&
+           holdsNumber(l, Col::StaticProfile::PowerSetting) &&
+           holdsCount(l, Col::StaticProfile::NumEngines) && holdsNumber(l, Col::StaticProfile::DayOperations);
 }
 
 // What a record line of a section holds in its columns and a remark does not. A line between
@@ -93,27 +130,31 @@ struct RecordShape {
 const RecordShape kRecordShapes[] = {
     {"the case header",
      [](const std::string &l) {
-         return holdsIdentifier(l) && holdsNumber(l, 27, 29) && holdsCount(l, 59, 60);
+         return holdsIdentifier(l) && holdsNumber(l, Col::Case::Version) &&
+                holdsCount(l, Col::Case::NumDescriptionLines.LastColumns(2));
      }},
     {"a point, a navaid, a pad or a runway",
-     [](const std::string &l) { return holdsPosition(l, 41) || holdsPosition(l, 1); }},
+     [](const std::string &l) {
+         return holdsPosition(l, Col::Place::Position) || holdsPosition(l, Col::Runway::Position1);
+     }},
     {"a runway",
      [](const std::string &l) {
-         for (int c = 11; c <= 61; c += 10)
-             if (!holdsNumber(l, c, c + 9))
+         for (const Field &f : {Col::Runway::X1, Col::Runway::Y1, Col::Runway::Elevation1, Col::Runway::X2,
+                                Col::Runway::Y2, Col::Runway::Elevation2})
+             if (!holdsNumber(l, f))
                  return false;
          return holdsIdentifier(l);
      }},
     {"a track",
      [](const std::string &l) {
-         const std::string type = columns(l, 18, 20);
+         const std::string type = textOf(l, Col::Track::Type);
          return holdsIdentifier(l) && (type == "ARR" || type == "PAT" || type == "DEP" || type == "ITF") &&
-                holdsCount(l, 69, 70);
+                holdsCount(l, Col::Track::NumSegments.LastColumns(2));
      }},
     {"a track segment", readsAsTrackSegment},
     {"a flight profile",
      [](const std::string &l) {
-         std::string type = columns(l, 11, 20);
+         std::string type = textOf(l, Col::FlightProfile::Category);
          UPADJ(type);
          type = trimRight(type);
          return holdsIdentifier(l) &&
@@ -121,26 +162,29 @@ const RecordShape kRecordShapes[] = {
      }},
     {"a flight profile",
      [](const std::string &l) {
-         return holdsIdentifier(l) && holdsNumber(l, 11, 20) && holdsNumber(l, 21, 30) &&
-                holdsNumber(l, 33, 40) && holdsCount(l, 79, 80);
+         return holdsIdentifier(l) && holdsNumber(l, Col::FlightProfile::TakeoffDisplacement) &&
+                holdsNumber(l, Col::FlightProfile::LandingDisplacement) &&
+                holdsNumber(l, Col::FlightProfile::DayOperations) &&
+                holdsCount(l, Col::FlightProfile::NumSegments.LastColumns(2));
      }},
     {"a flight profile segment", readsAsFlightSegment},
     {"a static profile segment", readsAsStaticSegment},
     {"a static profile",
      [](const std::string &l) {
-         return holdsIdentifier(l) && holdsNumber(l, 35, 40) && holdsCount(l, 49, 50) &&
-                holdsCount(l, 59, 60);
+         return holdsIdentifier(l) && holdsNumber(l, Col::StaticProfile::Heading) &&
+                holdsCount(l, Col::StaticProfile::NumDescriptionLines) &&
+                holdsCount(l, Col::StaticProfile::NumSegments.LastColumns(2));
      }},
     {"the airfield's weather",
      [](const std::string &l) {
-         return isBlank(l, 1, 15) && holdsNumber(l, 16, 19) && holdsNumber(l, 24, 27) &&
-                holdsNumber(l, 32, 36);
+         return isBlankBefore(l, Col::Weather::Temperature) && holdsNumber(l, Col::Weather::Temperature) &&
+                holdsNumber(l, Col::Weather::Humidity) && holdsNumber(l, Col::Weather::Pressure);
      }},
 };
-// An aircraft line holds texts only: one word of an identifier in columns 1-10 and a name from
-// column 11. Only right after an aircraft list is a line taken for one.
+// An aircraft line holds texts only: one word of an identifier and a name. Only right after an
+// aircraft list is a line taken for one.
 bool readsAsAircraft(const std::string &l) {
-    return holdsIdentifier(l) && columns(l, 11, 11) != " ";
+    return holdsIdentifier(l) && columns(l, Col::Aircraft::Name.First, Col::Aircraft::Name.First) != " ";
 }
 
 class OpsReader {
@@ -172,28 +216,28 @@ public:
             else if (textBegins(key, "AIRFIELD"))
                 airfield();
             else if (textBegins(key, "POINT"))
-                points(count(key, 18, 20, "POINT"));
+                points(count(key, 3, "POINT"));
             else if (textBegins(key, "NAVAID"))
-                sites(count(key, 19, 20, "NAVAID"), kMaxNavaids, cs_.nNavaids, cs_.navaids, "NAVAID",
+                sites(count(key, 2, "NAVAID"), kMaxNavaids, cs_.nNavaids, cs_.navaids, "NAVAID",
                       "Excessive no. of NAVAIDs", false);
             else if (textBegins(key, "RUNWAY"))
-                runways(count(key, 19, 20, "RWYKEY"));
+                runways(count(key, 2, "RWYKEY"));
             else if (textBegins(key, "VTOLPAD"))
-                sites(count(key, 19, 20, "VTOLPAD"), kMaxVtolPads, cs_.nVtolPads, cs_.vtolPads, "VTOLPAD",
+                sites(count(key, 2, "VTOLPAD"), kMaxVtolPads, cs_.nVtolPads, cs_.vtolPads, "VTOLPAD",
                       "Excessive no. of VTOLPADs", true);
             else if (textBegins(key, "STATICPAD"))
-                sites(count(key, 19, 20, "STATICPAD"), kMaxStaticPads, cs_.nStaticPads, cs_.staticPads,
+                sites(count(key, 2, "STATICPAD"), kMaxStaticPads, cs_.nStaticPads, cs_.staticPads,
                       "STATICPAD", "Excessive no. of STATICPADs", false);
             else if (textBegins(key, "TRACK"))
-                tracks(count(key, 18, 20, "TRACK"));
+                tracks(count(key, 3, "TRACK"));
             else if (textBegins(key, "FLIGHTAC"))
-                flightAircraft(count(key, 18, 20, "FLIGHTAC"));
+                flightAircraft(count(key, 3, "FLIGHTAC"));
             else if (textBegins(key, "FLIGHTPROF"))
-                flightProfiles(count(key, 17, 20, "FLIGHTPROF"));
+                flightProfiles(count(key, 4, "FLIGHTPROF"));
             else if (textBegins(key, "STATICAC"))
-                staticAircraft(count(key, 18, 20, "STATICAC"));
+                staticAircraft(count(key, 3, "STATICAC"));
             else if (textBegins(key, "STATICPROF"))
-                staticProfiles(count(key, 18, 20, "STATICPROF"));
+                staticProfiles(count(key, 3, "STATICPROF"));
             else if (textBegins(key, "ENDOPS"))
                 break;
         }
@@ -316,12 +360,10 @@ private:
             fail(where + " must lie within " + range.text());
         return static_cast<float>(v);
     }
-    // A place's X, Y and height above the ground or the sea, in feet.
-    float planeX(TESSAM_Record &rec, int c1, int c2, const char *field) {
-        return limited(rec, c1, c2, model::kPlaneFeet, field);
-    }
-    float height(TESSAM_Record &rec, int c1, int c2, const char *field) {
-        return limited(rec, c1, c2, model::kHeightFeet, field);
+    // A declared field of a record, read as a number (or a whole number) within its range.
+    double number(TESSAM_Record &rec, const TESSAM_OpsField &f) {
+        return f.whole ? wholeIn(rec, f.c1, f.c2, f.range, f.name)
+                       : limited(rec, f.c1, f.c2, f.range, f.name, f.implied);
     }
 
     // A count of the records or lines that follow: a whole number of at least 0. A negative count
@@ -339,30 +381,34 @@ private:
         return n;
     }
 
-    int count(const std::string &key, int c1, int c2, const char *section) {
+    // A section's record count, read from the last `digits` columns of the keyword line's count.
+    int count(const std::string &key, int digits, const char *section) {
         TESSAM_Record rec(key);
         recordSection_ = section;
-        const int n = counted(rec, c1, c2, "count");
+        const Field f = Col::Keyword::Count.LastColumns(digits);
+        const int n = counted(rec, f.First, f.Last(), "count");
         check(rec, section);
         return n;
     }
 
-    // A geographic position of 40 columns from column c: the longitude (19 columns, 12 decimals) and
-    // its hemisphere letter, then the latitude and its letter.
-    static void position(TESSAM_Record &rec, int c, double &lon, char &lonHem, double &lat, char &latHem) {
-        lon = rec.real8(c, c + 18, 12);
-        lonHem = rec.letter(c + 19);
-        lat = rec.real8(c + 20, c + 38, 12);
-        latHem = rec.letter(c + 39);
+    // A geographic position: the longitude (12 implied decimals) and its hemisphere letter, then the
+    // latitude and its letter.
+    static void position(TESSAM_Record &rec, const Field &f, double &lon, char &lonHem, double &lat,
+                         char &latHem) {
+        const Field lonAt = f.Angle(false), latAt = f.Angle(true);
+        lon = rec.real8(lonAt.First, lonAt.Last(), 12);
+        lonHem = rec.letter(f.Hemisphere(false).First);
+        lat = rec.real8(latAt.First, latAt.Last(), 12);
+        latHem = rec.letter(f.Hemisphere(true).First);
     }
 
-    // The identifier and the place of a point or a site, in columns 1 to 80.
+    // The identifier and the place of a point or a site.
     template <class Place> void place(TESSAM_Record &rec, Place &at) {
-        at.id = rec.text(1, 10);
-        at.x = planeX(rec, 11, 20, "X (ft)");
-        at.y = planeX(rec, 21, 30, "Y (ft)");
-        at.z = height(rec, 31, 40, "height (ft)");
-        position(rec, 41, at.lon, at.lonHem, at.lat, at.latHem);
+        at.id = textOf(rec, Col::Place::Name);
+        at.x = number(rec, TESSAM_PlaceFields[TESSAM_PlaceX]);
+        at.y = number(rec, TESSAM_PlaceFields[TESSAM_PlaceY]);
+        at.z = number(rec, TESSAM_PlaceFields[TESSAM_PlaceHeight]);
+        position(rec, Col::Place::Position, at.lon, at.lonHem, at.lat, at.latHem);
     }
 
     // Reads the next record line of a section through parse(record) and checks it; a file that ends
@@ -394,21 +440,21 @@ private:
     void caseHeader() {
         TESSAM_CaseHeader &h = cs_.header;
         record("CASE", [&](TESSAM_Record &rec) {
-            h.file = rec.text(1, 12);
-            h.version = rec.real(27, 29, 1);
-            h.date = rec.text(31, 41);
-            h.time = rec.text(43, 50);
-            h.nDescr = counted(rec, 59, 60, "number of description lines");
+            h.file = textOf(rec, Col::Case::FileName);
+            h.version = realOf(rec, Col::Case::Version, 1);
+            h.date = textOf(rec, Col::Case::Date);
+            h.time = textOf(rec, Col::Case::Time);
+            h.nDescr = number(rec, TESSAM_CaseHeaderFields[TESSAM_CaseDescriptionCount]);
         });
         if (h.nDescr > kMaxCaseDescr)
             fail("Ignoring excessive OPS case description lines.");
         std::string line;
         needText(line);
-        h.title = columns(line, 11, 70);
+        h.title = textOf(line, Col::Case::Name);
         h.descr.clear();
         for (int i = 0; i < h.nDescr; ++i) {
             needText(line);
-            h.descr.push_back(columns(line, 11, 70));
+            h.descr.push_back(textOf(line, Col::Description::Line));
         }
     }
 
@@ -416,22 +462,23 @@ private:
         TESSAM_Airfield &a = cs_.airfield;
         std::string line;
         needText(line);
-        a.name = columns(line, 11, 70);
+        a.name = textOf(line, Col::Airfield::SiteName);
         record("AIRFIELD", [&](TESSAM_Record &rec) {
-            a.x = planeX(rec, 11, 20, "reference point X (ft)");
-            a.y = planeX(rec, 21, 30, "reference point Y (ft)");
-            a.elevation = height(rec, 31, 40, "airfield elevation (ft)");
-            position(rec, 41, a.lon, a.lonHem, a.lat, a.latHem);
+            a.x = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldX]);
+            a.y = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldY]);
+            a.elevation = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldElevation]);
+            position(rec, Col::Airfield::Position, a.lon, a.lonHem, a.lat, a.latHem);
         });
         needText(line);
-        a.refName = columns(line, 11, 70);
+        a.refName = textOf(line, Col::Airfield::ReferencePointName);
         float nDescr = 0;
         std::string letter;
         record("AIRFIELD", [&](TESSAM_Record &rec) {
-            a.declination = rec.real(4, 9, 2);
-            letter = rec.text(10, 10);
-            a.periods = rec.integer(19, 20);
-            nDescr = limited(rec, 29, 30, model::kCount, "number of description lines");
+            a.declination = realOf(rec, Col::Airfield::Declination, 2);
+            letter = textOf(rec, Col::Airfield::DeclinationLetter);
+            a.periods =
+                rec.integer(Col::Airfield::NumDailyPeriods.First, Col::Airfield::NumDailyPeriods.Last());
+            nDescr = number(rec, TESSAM_AirfieldSettingsFields[TESSAM_AirfieldDescriptionCount]);
         });
         UPADJ(letter);
         if (letter == "W")
@@ -442,18 +489,18 @@ private:
         a.descr.clear();
         for (int i = 0; i < a.nDescr; ++i) {
             needText(line);
-            a.descr.push_back(columns(line, 11, 70));
+            a.descr.push_back(textOf(line, Col::Description::Line));
         }
         needText(line);
-        a.dataFile = columns(line, 1, 12);
-        a.dataDate = columns(line, 21, 31);
-        a.dataTime = columns(line, 33, 40);
+        a.dataFile = textOf(line, Col::Airfield::WeatherDataFile);
+        a.dataDate = textOf(line, Col::Airfield::WeatherDataDate);
+        a.dataTime = textOf(line, Col::Airfield::WeatherDataTime);
         // The weather lines (the year's, then one a month) are not used by the model but must still
         // be well formed.
         records(1 + 12, "AIRFIELD", [](TESSAM_Record &rec, size_t) {
-            rec.real(16, 19, 1);
-            rec.real(24, 27, 1);
-            rec.real(32, 36, 2);
+            realOf(rec, Col::Weather::Temperature, 1);
+            realOf(rec, Col::Weather::Humidity, 1);
+            realOf(rec, Col::Weather::Pressure, 2);
         });
     }
 
@@ -463,11 +510,9 @@ private:
         records(n, "POINT", [&](TESSAM_Record &rec, size_t k) {
             TESSAM_Point &pt = cs_.points[k + 1];
             place(rec, pt);
-            pt.descr = rec.text(82, 117);
-            pt.nrOpen =
-                wholeIn(rec, 119, 120, model::kNoiseReductionDb, "noise reduction, windows open (dB)");
-            pt.nrClosed =
-                wholeIn(rec, 122, 123, model::kNoiseReductionDb, "noise reduction, windows closed (dB)");
+            pt.descr = textOf(rec, Col::Place::PointLongName);
+            pt.nrOpen = number(rec, TESSAM_PointReductionsFields[TESSAM_ReductionOpen]);
+            pt.nrClosed = number(rec, TESSAM_PointReductionsFields[TESSAM_ReductionClosed]);
         });
     }
 
@@ -478,7 +523,7 @@ private:
         records(n, section, [&](TESSAM_Record &rec, size_t k) {
             TESSAM_Site &s = table[k + 1];
             place(rec, s);
-            s.descr = rec.text(82, 123);
+            s.descr = textOf(rec, Col::Place::PadLongName);
             if (normaliseId)
                 UPADJ(s.id);
         });
@@ -490,18 +535,18 @@ private:
         for (int i = 1; i <= n; ++i) {
             TESSAM_Runway &r = cs_.runways[i];
             record("RWYKEY", [&](TESSAM_Record &rec) {
-                r.id = rec.text(1, 10);
-                r.x1 = planeX(rec, 11, 20, "first end's X (ft)");
-                r.y1 = planeX(rec, 21, 30, "first end's Y (ft)");
-                r.z1 = height(rec, 31, 40, "first end's elevation (ft)");
-                r.x2 = planeX(rec, 41, 50, "second end's X (ft)");
-                r.y2 = planeX(rec, 51, 60, "second end's Y (ft)");
-                r.z2 = height(rec, 61, 70, "second end's elevation (ft)");
+                r.id = textOf(rec, Col::Runway::Name);
+                r.x1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayX1]);
+                r.y1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayY1]);
+                r.z1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayZ1]);
+                r.x2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayX2]);
+                r.y2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayY2]);
+                r.z2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayZ2]);
             });
             record("RWYKEY", [&](TESSAM_Record &rec) {
-                position(rec, 1, r.lon1, r.lon1Hem, r.lat1, r.lat1Hem);
-                position(rec, 41, r.lon2, r.lon2Hem, r.lat2, r.lat2Hem);
-                r.width = rec.real(81, 83);
+                position(rec, Col::Runway::Position1, r.lon1, r.lon1Hem, r.lat1, r.lat1Hem);
+                position(rec, Col::Runway::Position2, r.lon2, r.lon2Hem, r.lat2, r.lat2Hem);
+                r.width = realOf(rec, Col::Runway::Width);
             });
         }
     }
@@ -510,7 +555,7 @@ private:
         std::string line;
         for (int c = 0; c < n; ++c) {
             needText(line);
-            into[static_cast<size_t>(c)] = columns(line, 11, 70);
+            into[static_cast<size_t>(c)] = textOf(line, Col::Description::Line);
         }
     }
 
@@ -522,13 +567,13 @@ private:
             std::string type;
             record("TRACK", [&](TESSAM_Record &rec) {
                 oneMoreSegment(rec, i, readsAsTrackSegment, "a track segment");
-                t.id = rec.text(1, 10);
-                type = rec.text(18, 20);
-                t.rwyId = rec.text(21, 30);
-                t.secId = rec.text(31, 40);
-                t.padHeading = limited(rec, 45, 50, model::kHeadingDegrees, "pad heading (deg)", 2);
-                t.nComments = counted(rec, 59, 60, "number of comment lines");
-                t.nSegments = counted(rec, 69, 70, "number of segments");
+                t.id = textOf(rec, Col::Track::Name);
+                type = textOf(rec, Col::Track::Type);
+                t.rwyId = textOf(rec, Col::Track::Runway);
+                t.secId = textOf(rec, Col::Track::SecondRunway);
+                t.padHeading = number(rec, TESSAM_TrackFields[TESSAM_TrackPadHeading]);
+                t.nComments = number(rec, TESSAM_TrackFields[TESSAM_TrackComments]);
+                t.nSegments = number(rec, TESSAM_TrackFields[TESSAM_TrackSegments]);
             });
             UPADJ(t.id);
             UPADJ(t.rwyId);
@@ -540,11 +585,11 @@ private:
                 fail("Excessive no. of track segments");
             comments(t.nComments, t.comments);
             records(t.nSegments, "TRACK", [&](TESSAM_Record &rec, size_t s) {
-                t.value[s] = rec.real(11, 20);
-                float angle = rec.real(24, 29, 1);
-                std::string dir = rec.text(30, 30);
-                rec.real(31, 40);
-                rec.real(41, 50);
+                t.value[s] = realOf(rec, Col::Track::SegmentDistance);
+                float angle = realOf(rec, Col::Track::SegmentAngle, 1);
+                std::string dir = textOf(rec, Col::Track::SegmentTurn);
+                realOf(rec, Col::Track::SegmentLength);
+                realOf(rec, Col::Track::TrackLength);
                 UPADJ(dir);
                 if (dir == "R")
                     angle = std::fabs(angle);
@@ -566,9 +611,9 @@ private:
         for (int i = 1; i <= n; ++i) {
             need(line);
             Aircraft &a = table[static_cast<size_t>(i)];
-            a.id = columns(line, 1, 10);
-            a.name = columns(line, 11, 30);
-            a.engine = columns(line, 31, 50);
+            a.id = textOf(line, Col::Aircraft::Id);
+            a.name = textOf(line, Col::Aircraft::Name);
+            a.engine = textOf(line, Col::Aircraft::Engine);
             rest(line, a);
         }
     }
@@ -579,9 +624,10 @@ private:
     }
 
     void staticAircraft(int n) {
-        aircraftList(
-            n, kMaxStaticAircraft, "Excessive no. of static aircraft", cs_.nStaticAircraft, cs_.staticAc,
-            [](const std::string &line, TESSAM_StaticAircraft &a) { a.suppressor = columns(line, 51, 70); });
+        aircraftList(n, kMaxStaticAircraft, "Excessive no. of static aircraft", cs_.nStaticAircraft,
+                     cs_.staticAc, [](const std::string &line, TESSAM_StaticAircraft &a) {
+                         a.suppressor = textOf(line, Col::Aircraft::NoiseSuppressor);
+                     });
     }
 
     // Links profile i to its aircraft: consecutive profiles of one aircraft extend its run, any
@@ -630,12 +676,12 @@ private:
             std::string type;
             record("FLIGHTPROF", [&](TESSAM_Record &rec) {
                 oneMoreSegment(rec, i, readsAsFlightSegment, "a flight profile segment");
-                f.id = rec.text(1, 10);
-                type = rec.text(11, 20);
-                f.acId = rec.text(21, 30);
-                f.runupAcId = rec.text(31, 40);
-                f.runupDuration = wholeIn(rec, 48, 50, model::kRunupSeconds, "run-up duration (s)");
-                f.powerUnits = rec.text(61, 70);
+                f.id = textOf(rec, Col::FlightProfile::Name);
+                type = textOf(rec, Col::FlightProfile::Category);
+                f.acId = textOf(rec, Col::FlightProfile::AircraftId);
+                f.runupAcId = textOf(rec, Col::FlightProfile::StaticAircraftId);
+                f.runupDuration = number(rec, TESSAM_FlightProfileRunupFields[TESSAM_RunupDuration]);
+                f.powerUnits = textOf(rec, Col::FlightProfile::PowerUnits);
             });
             UPADJ(f.id);
             UPADJ(type);
@@ -645,14 +691,15 @@ private:
             linkProfile(i, cs_.flightProf, cs_.flightAc, cs_.nFlightAircraft, previous,
                         "Aircraft ID in flight profile not in aircraft ID list");
             record("FLIGHTPROF", [&](TESSAM_Record &rec) {
-                f.trackId = rec.text(1, 10);
-                f.takeoffDisp = planeX(rec, 11, 20, "takeoff displacement (ft)");
-                f.landingDisp = planeX(rec, 21, 30, "landing displacement (ft)");
-                f.day = limited(rec, 33, 40, model::kOperations, "day operations", 3);
-                f.evening = limited(rec, 43, 50, model::kOperations, "evening operations", 3);
-                f.night = limited(rec, 53, 60, model::kOperations, "night operations", 3);
-                f.nComments = counted(rec, 69, 70, "number of comment lines");
-                f.nSegments = counted(rec, 79, 80, "number of segments");
+                f.trackId = textOf(rec, Col::FlightProfile::Track);
+                const auto &fields = TESSAM_FlightProfileOperationsFields;
+                f.takeoffDisp = number(rec, fields[TESSAM_TakeoffDisplacement]);
+                f.landingDisp = number(rec, fields[TESSAM_LandingDisplacement]);
+                f.day = number(rec, fields[TESSAM_FlightDay]);
+                f.evening = number(rec, fields[TESSAM_FlightEvening]);
+                f.night = number(rec, fields[TESSAM_FlightNight]);
+                f.nComments = number(rec, fields[TESSAM_FlightComments]);
+                f.nSegments = number(rec, fields[TESSAM_FlightSegments]);
             });
             UPADJ(f.trackId);
             profileCounts(f.nComments, f.nSegments, kMaxFlightSegments,
@@ -665,12 +712,12 @@ private:
             comments(f.nComments, f.comments);
             records(f.nSegments, "FLIGHTPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_FlightPoint &pt = f.seg[k];
-                pt.dist = planeX(rec, 11, 20, "distance flown (ft)");
-                pt.alt = height(rec, 21, 30, "altitude (ft)");
-                pt.power = limited(rec, 32, 40, model::kPower, "power setting", 2);
-                pt.interp = rec.text(43, 50);
-                pt.speed = limited(rec, 58, 60, model::kFlightSpeedKnots, "airspeed (knots)");
-                pt.noiseId = rec.text(71, 80);
+                pt.dist = number(rec, TESSAM_FlightPointFields[TESSAM_PointDistance]);
+                pt.alt = number(rec, TESSAM_FlightPointFields[TESSAM_PointAltitude]);
+                pt.power = number(rec, TESSAM_FlightPointFields[TESSAM_PointPower]);
+                pt.interp = textOf(rec, Col::FlightSegment::Interpolation);
+                pt.speed = number(rec, TESSAM_FlightPointFields[TESSAM_PointSpeed]);
+                pt.noiseId = textOf(rec, Col::FlightSegment::GroupId);
             });
         }
     }
@@ -683,13 +730,13 @@ private:
             TESSAM_StaticProfile &s = cs_.staticProf[static_cast<size_t>(i)];
             record("STATICPROF", [&](TESSAM_Record &rec) {
                 oneMoreSegment(rec, i, readsAsStaticSegment, "a static profile segment");
-                s.id = rec.text(1, 10);
-                s.acId = rec.text(11, 20);
-                s.padId = rec.text(21, 30);
-                s.heading = limited(rec, 35, 40, model::kHeadingDegrees, "heading (deg)", 2);
-                s.nComments = counted(rec, 49, 50, "number of comment lines");
-                s.nSegments = counted(rec, 59, 60, "number of segments");
-                s.powerUnits = rec.text(71, 80);
+                s.id = textOf(rec, Col::StaticProfile::Name);
+                s.acId = textOf(rec, Col::StaticProfile::AircraftId);
+                s.padId = textOf(rec, Col::StaticProfile::StaticPad);
+                s.heading = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticHeading]);
+                s.nComments = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticComments]);
+                s.nSegments = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticSegments]);
+                s.powerUnits = textOf(rec, Col::StaticProfile::PowerUnits);
             });
             UPADJ(s.id);
             profileCounts(s.nComments, s.nSegments, kMaxStaticSegments,
@@ -700,14 +747,15 @@ private:
             comments(s.nComments, s.comments);
             records(s.nSegments, "STATICPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_StaticSegment &g = s.seg[k];
-                g.power = limited(rec, 12, 20, model::kPower, "power setting", 2);
-                g.nEngines = wholeIn(rec, 23, 24, model::kEngines, "number of engines");
-                g.interp = rec.text(27, 34);
-                g.day = limited(rec, 37, 44, model::kOperations, "day operations", 3);
-                g.evening = limited(rec, 47, 54, model::kOperations, "evening operations", 3);
-                g.night = limited(rec, 57, 64, model::kOperations, "night operations", 3);
-                g.duration = limited(rec, 70, 74, model::kRunupSeconds, "duration (s)");
-                g.noiseId = rec.text(85, 94);
+                const auto &fields = TESSAM_StaticSettingFields;
+                g.power = number(rec, fields[TESSAM_SettingPower]);
+                g.nEngines = number(rec, fields[TESSAM_SettingEngines]);
+                g.interp = textOf(rec, Col::StaticProfile::Interpolation);
+                g.day = number(rec, fields[TESSAM_SettingDay]);
+                g.evening = number(rec, fields[TESSAM_SettingEvening]);
+                g.night = number(rec, fields[TESSAM_SettingNight]);
+                g.duration = number(rec, fields[TESSAM_SettingDuration]);
+                g.noiseId = textOf(rec, Col::StaticProfile::GroupId);
             });
         }
     }

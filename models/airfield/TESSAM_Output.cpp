@@ -29,6 +29,7 @@ bool TESSAM_Output::openLog(const std::string &path) {
     spec.file = path;
     spec.status = fortrt::FileStatus::Replace;
     spec.action = fortrt::Action::Write;
+    spec.shown = true; // the log names files as the system does
     logOpen_ = !path.empty() && fortrt::open(fortrt::iostat, kUnitLog, spec) == fortrt::OK;
     return logOpen_;
 }

@@ -3,6 +3,7 @@
 #include "TESSAM_Data.h"
 #include "TESSAM_Files.h"
 #include "TESSAM_Output.h"
+#include "TESSAM_PoiRankedColumns.h"
 #include "TESSAM_PoiSummaryColumns.h"
 #include "TESSAM_Text.h"
 
@@ -28,6 +29,10 @@ public:
             s.resize(start + text.size(), ' ');
         s.replace(start, text.size(), text);
         return *this;
+    }
+    // A number ending in its field's last column.
+    Line &putEnd(const TESSAM_PoiRankedField &field, const std::string &text) {
+        return put(field.Write.Last - static_cast<int>(text.size()) + 1, text);
     }
     std::string s;
 };
@@ -125,14 +130,25 @@ private:
 
     Line pointColumns(int k) const {
         const TESSAM_Point &pt = p_.cs.points[static_cast<size_t>(k)];
+        const TESSAM_PoiLocationColumns &c = TESSAM_PoiLocation;
+        // The deck's description of 36 letters stands indented in its field.
+        constexpr int indent = 6;
         Line l;
-        l.put(2, fixedWidth(pt.id, 10));
-        l.put(13, std::string(6, ' ') + fixedWidth(pt.descr, 36));
-        l.put(56, f("(D19.12)", pt.lat));
-        l.put(77, f("(D19.12)", pt.lon));
-        l.put(97, i("(I10)", pt.x));
-        l.put(108, i("(I10)", pt.y));
-        l.put(119, i("(I10)", pt.z));
+        l.put(c.ID.First, fixedWidth(pt.id, static_cast<size_t>(c.ID.Width())));
+        l.put(c.Description.First,
+              std::string(indent, ' ') +
+                  fixedWidth(pt.descr, static_cast<size_t>(c.Description.Width() - indent)));
+        const auto degrees = [](const TESSAM_PoiColumns &field) {
+            return "(D" + std::to_string(field.Width()) + ".12)";
+        };
+        const auto feet = [](const TESSAM_PoiColumns &field) {
+            return "(I" + std::to_string(field.Width()) + ")";
+        };
+        l.put(c.Latitude.First, f(degrees(c.Latitude).c_str(), pt.lat));
+        l.put(c.Longitude.First, f(degrees(c.Longitude).c_str(), pt.lon));
+        l.put(c.X.First, i(feet(c.X).c_str(), pt.x));
+        l.put(c.Y.First, i(feet(c.Y).c_str(), pt.y));
+        l.put(c.Z.First, i(feet(c.Z).c_str(), pt.z));
         return l;
     }
 
@@ -146,12 +162,14 @@ private:
             (na()   ? " (events)"
              : ta() ? "(minutes)"
                     : " (dB)"));
-        out(pointTitles() + (na() ? "FLIGHT   STATIC    TOTAL" : "FLIGHT STATIC  TOTAL"));
+        const TESSAM_PoiSummaryValueFields &fields = TESSAM_PoiSummaryFieldsOf(m);
+        std::string titles = pointTitles();
+        TESSAM_PutPoiSummaryValueHeadings(titles, fields);
+        out(titles);
         for (int k = 1; k <= p_.cs.nPoints; ++k) {
             const double fl = p_.poiFlight[static_cast<size_t>(k)], st = p_.poiStatic[static_cast<size_t>(k)];
             const double total = alm() ? std::max(fl, st) : fl + st;
             Line l = pointColumns(k);
-            const TESSAM_PoiSummaryValueFields &fields = TESSAM_PoiSummaryFieldsOf(m);
             l.put(fields.Flight.First, field(fields.Flight, value(fl)))
                 .put(fields.Static.First, field(fields.Static, value(st)))
                 .put(fields.Total.First, field(fields.Total, value(total)));
@@ -353,15 +371,20 @@ private:
                 const TESSAM_FlightAircraft &air =
                     eventAircraft(p_.cs.flightAc, p_.cs.nFlightAircraft, l.label(k, e, 5),
                                   "Aircraft ID not found in flight aircraft ID list");
+                const TESSAM_PoiFlightRowColumns &c = TESSAM_PoiFlightColumns;
                 Line row;
-                row.put(2, fixedWidth(p_.cs.points[static_cast<size_t>(k)].id, 10));
-                row.put(13, i("(I4)", e));
-                row.put(18, fixedWidth(air.name, 20)).put(39, fixedWidth(air.engine, 20));
-                row.put(60, fixedWidth(l.label(k, e, 1), 10)).put(71, l.label(k, e, 2).substr(0, 3));
-                row.put(76, fixedWidth(l.label(k, e, 3), 10));
-                row.put(87, f("(F9.2)", l.value(k, e, 1))).put(97, fixedWidth(l.label(k, e, 4), 10));
-                row.put(111, i("(I3)", l.value(k, e, 9))).put(118, i("(I5)", l.value(k, e, 2)));
-                row.put(124, i("(I6)", l.value(k, e, 3)));
+                row.put(TESSAM_PoiLocation.ID.First, fixedWidth(p_.cs.points[static_cast<size_t>(k)].id, 10));
+                row.putEnd(c.Rank, i("(I4)", e));
+                row.put(c.AircraftName.Write.First, fixedWidth(air.name, 20))
+                    .put(c.EngineName.Write.First, fixedWidth(air.engine, 20));
+                row.put(c.ProfileID.Write.First, fixedWidth(l.label(k, e, 1), 10))
+                    .put(c.TrackType.Write.First, l.label(k, e, 2).substr(0, 3));
+                row.put(c.TrackID.Write.First, fixedWidth(l.label(k, e, 3), 10));
+                row.putEnd(c.Power, f("(F9.2)", l.value(k, e, 1)))
+                    .put(c.PowerUnits.Write.First, fixedWidth(l.label(k, e, 4), 10));
+                row.putEnd(c.Speed, i("(I3)", l.value(k, e, 9)))
+                    .putEnd(c.Altitude, i("(I5)", l.value(k, e, 2)));
+                row.putEnd(c.SlantDistance, i("(I6)", l.value(k, e, 3)));
                 const double v = l.value(k, e, 8);
                 running += v;
                 if (pa) {
@@ -369,14 +392,21 @@ private:
                     row.put(150, f("(F8.4)", 100.0 * l.value(k, e, 10)))
                         .put(159, f("(F8.4)", 100.0 * l.value(k, e, 11)));
                 } else {
-                    row.put(131, f("(F8.3)", l.value(k, e, 4))).put(140, f("(F8.3)", l.value(k, e, 5)));
-                    row.put(150, f("(F8.3)", l.value(k, e, 6))).put(162, f("(F6.1)", l.value(k, e, 7)));
+                    row.putEnd(c.Daytime, f("(F8.3)", l.value(k, e, 4)))
+                        .putEnd(c.Evening, f("(F8.3)", l.value(k, e, 5)));
+                    row.putEnd(c.Nighttime, f("(F8.3)", l.value(k, e, 6)))
+                        .putEnd(c.Extra, f("(F6.1)", l.value(k, e, 7)));
+                    const TESSAM_PoiRankedValueFields values =
+                        TESSAM_PoiFlightValueFields(TESSAM_PoiRankedLayoutOf(p_.run.metric));
                     if (na())
-                        row.put(170, f("(F8.3)", v)).put(181, f("(F8.3)", running));
+                        row.putEnd(values.Level, f("(F8.3)", v))
+                            .putEnd(values.Cumulative, f("(F8.3)", running));
                     else if (ta())
-                        row.put(172, f("(F6.1)", v)).put(183, f("(F6.1)", running));
+                        row.putEnd(values.Level, f("(F6.1)", v))
+                            .putEnd(values.Cumulative, f("(F6.1)", running));
                     else if (!single)
-                        row.put(172, f("(F6.1)", dB(v))).put(179, f("(F6.1)", dB(running)));
+                        row.putEnd(values.Level, f("(F6.1)", dB(v)))
+                            .putEnd(values.Cumulative, f("(F6.1)", dB(running)));
                 }
                 out(row);
             }
@@ -416,23 +446,35 @@ private:
                                   "Aircraft ID not found in static aircraft ID list");
                 const double v = l.value(k, e, 11);
                 running = alm() ? std::max(running, v) : running + v;
+                const TESSAM_PoiStaticRowColumns &c = TESSAM_PoiStaticColumns;
+                const TESSAM_PoiRankedValueFields values =
+                    TESSAM_PoiStaticValueFields(TESSAM_PoiRankedLayoutOf(p_.run.metric));
                 Line row;
-                row.put(2, fixedWidth(p_.cs.points[static_cast<size_t>(k)].id, 10)).put(15, i("(I2)", e));
-                row.put(18, fixedWidth(air.name, 20)).put(39, fixedWidth(air.engine, 20));
-                row.put(60, fixedWidth(air.suppressor, 20));
-                row.put(81, fixedWidth(l.label(k, e, 1), 10)).put(92, fixedWidth(l.label(k, e, 2), 10));
-                row.put(103, f("(F6.2)", l.value(k, e, 2))).put(110, f("(F9.2)", l.value(k, e, 1)));
-                row.put(120, fixedWidth(l.label(k, e, 4), 10)).put(132, i("(I2)", l.value(k, e, 5)));
-                row.put(135, i("(I6)", l.value(k, e, 3))).put(143, i("(I4)", l.value(k, e, 4)));
-                row.put(148, f("(F8.3)", l.value(k, e, 6))).put(157, f("(F8.3)", l.value(k, e, 7)));
-                row.put(167, f("(F8.3)", l.value(k, e, 8))).put(176, i("(I5)", l.value(k, e, 9)));
-                row.put(185, f("(F6.1)", l.value(k, e, 10)));
+                row.put(TESSAM_PoiLocation.ID.First, fixedWidth(p_.cs.points[static_cast<size_t>(k)].id, 10))
+                    .putEnd(c.Rank, i("(I2)", e));
+                row.put(c.AircraftName.Write.First, fixedWidth(air.name, 20))
+                    .put(c.EngineName.Write.First, fixedWidth(air.engine, 20));
+                row.put(c.NoiseSuppression.Write.First, fixedWidth(air.suppressor, 20));
+                row.put(c.ProfileID.Write.First, fixedWidth(l.label(k, e, 1), 10))
+                    .put(c.PadID.Write.First, fixedWidth(l.label(k, e, 2), 10));
+                row.putEnd(c.Heading, f("(F6.2)", l.value(k, e, 2)))
+                    .putEnd(c.Power, f("(F9.2)", l.value(k, e, 1)));
+                row.put(c.PowerUnits.Write.First, fixedWidth(l.label(k, e, 4), 10))
+                    .putEnd(c.Engines, i("(I2)", l.value(k, e, 5)));
+                row.putEnd(c.SlantDistance, i("(I6)", l.value(k, e, 3)))
+                    .putEnd(c.Angle, i("(I4)", l.value(k, e, 4)));
+                row.putEnd(c.Daytime, f("(F8.3)", l.value(k, e, 6)))
+                    .putEnd(c.Evening, f("(F8.3)", l.value(k, e, 7)));
+                row.putEnd(c.Nighttime, f("(F8.3)", l.value(k, e, 8)))
+                    .putEnd(c.Duration, i("(I5)", l.value(k, e, 9)));
+                row.putEnd(c.Extra, f("(F6.1)", l.value(k, e, 10)));
                 if (na())
-                    row.put(193, f("(F8.3)", v)).put(202, f("(F8.3)", running));
+                    row.putEnd(values.Level, f("(F8.3)", v)).putEnd(values.Cumulative, f("(F8.3)", running));
                 else if (ta())
-                    row.put(195, f("(F6.1)", v)).put(204, f("(F6.1)", running));
+                    row.putEnd(values.Level, f("(F6.1)", v)).putEnd(values.Cumulative, f("(F6.1)", running));
                 else if (!alm())
-                    row.put(195, f("(F6.1)", dB(v))).put(204, f("(F6.1)", dB(running)));
+                    row.putEnd(values.Level, f("(F6.1)", dB(v)))
+                        .putEnd(values.Cumulative, f("(F6.1)", dB(running)));
                 out(row);
             }
             out(" ");

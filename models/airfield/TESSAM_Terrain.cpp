@@ -5,6 +5,8 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <SRGF_Tags.h>
+
 #include <ModelCommon_Lengths.h>
 #include <ModelCommon_Limits.h>
 #include <cmath>
@@ -92,9 +94,9 @@ void readTitle(WordFile &f, Version &v) {
 }
 
 float unitFactor(const std::string &unit, float current) {
-    if (unit == "METR")
+    if (unit == SRGF_Tags::METR)
         return model::kFeetPerMetreTessamTerrain;
-    if (unit == "FEET")
+    if (unit == SRGF_Tags::FEET)
         return 1.0f;
     return current;
 }
@@ -108,7 +110,7 @@ bool readDimensions(TESSAM_Program &p, WordFile &f, TESSAM_TerrainGrid &g) {
     while (!f.atEnd()) {
         const std::string tag = f.text();
         const int32_t count = f.integer();
-        if (tag == "TITL") {
+        if (tag == SRGF_Tags::TITL) {
             readTitle(f, v);
             continue;
         }
@@ -116,29 +118,29 @@ bool readDimensions(TESSAM_Program &p, WordFile &f, TESSAM_TerrainGrid &g) {
         if (!accepted)
             break;
         if (v.v10()) {
-            if (tag == "NXNY" || tag == "NINJ") {
+            if (tag == SRGF_Tags::NXNY || tag == SRGF_Tags::NINJ) {
                 g.nx = f.integer();
                 g.ny = f.integer();
                 return true;
             }
-            if (tag == "NYNX" || tag == "NJNI") {
+            if (tag == SRGF_Tags::NYNX || tag == SRGF_Tags::NJNI) {
                 g.ny = f.integer();
                 g.nx = f.integer();
                 return true;
             }
-            if (tag == "ZALT")
+            if (tag == SRGF_Tags::ZALT)
                 f.fail("Data dimensions  not found in ELV file");
-            if (tag == "WEAT") {
+            if (tag == SRGF_Tags::WEAT) {
                 g.nx = g.ny = -2;
                 return true;
             }
-        } else if (tag == "GRID") {
+        } else if (tag == SRGF_Tags::GRID) {
             f.string();
             g.nx = f.integer();
             g.ny = f.integer();
             return true;
         }
-        if (tag == "ENDF")
+        if (tag == SRGF_Tags::ENDF)
             break;
         f.skip(count);
     }
@@ -179,12 +181,12 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
             f.fail("Grid file ends before its ENDF section");
         const std::string tag = f.text();
         const int32_t count = f.integer();
-        if (tag == "TITL") {
+        if (tag == SRGF_Tags::TITL) {
             readTitle(f, v);
-        } else if (tag == "ENDF") {
+        } else if (tag == SRGF_Tags::ENDF) {
             ended = true;
         } else if (v.v25()) {
-            if (tag == "CART") {
+            if (tag == SRGF_Tags::CART) {
                 f.word();
                 f.word();
                 g.refX = f.real();
@@ -193,7 +195,7 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
                 g.refX *= factor;
                 g.refY *= factor;
                 f.skip(count - 5);
-            } else if (tag == "GRID") {
+            } else if (tag == SRGF_Tags::GRID) {
                 g.title = f.string().substr(0, 200);
                 const int gx = f.integer(), gy = f.integer();
                 if (gx != nx || gy != ny)
@@ -209,31 +211,31 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
                 f.real(); // rotation: the model's grids are not rotated
                 readValues(f, g, static_cast<int32_t>(f.remaining()), false);
                 break;
-            } else if (tag == "UTMC") {
+            } else if (tag == SRGF_Tags::UTMC) {
                 g.utmZone = f.integer();
                 f.skip(count - 1);
             } else {
                 f.skip(count);
             }
-        } else if (tag == "CASE") {
+        } else if (tag == SRGF_Tags::CASE) {
             f.integer();
             std::string title;
             for (int32_t w = 0; w < count - 1; ++w)
                 title += f.text();
             g.title = title.substr(0, 200);
             g.titleWords = count - 1;
-        } else if (tag == "METR" || tag == "FEET") {
+        } else if (tag == SRGF_Tags::METR || tag == SRGF_Tags::FEET) {
             g.unitFactor = unitFactor(tag, g.unitFactor);
             f.skip(count);
-        } else if (tag == "XRYR") {
+        } else if (tag == SRGF_Tags::XRYR) {
             g.refX = f.real() * g.unitFactor;
             g.refY = f.real() * g.unitFactor;
             f.skip(count - 2);
-        } else if (tag == "DIDJ") {
+        } else if (tag == SRGF_Tags::DIDJ) {
             g.dx = f.real() * g.unitFactor;
             g.dy = f.real() * g.unitFactor;
             f.skip(count - 2);
-        } else if (tag == "IRJR") {
+        } else if (tag == SRGF_Tags::IRJR) {
             float index[2];
             for (float &x : index) {
                 const uint32_t w = f.word();
@@ -247,17 +249,17 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
             g.ir = index[0];
             g.jr = index[1];
             f.skip(count - 2);
-        } else if (tag == "NINJ" || tag == "NJNI") {
+        } else if (tag == SRGF_Tags::NINJ || tag == SRGF_Tags::NJNI) {
             const int a = f.integer(), b = f.integer();
-            const int gx = tag == "NINJ" ? a : b, gy = tag == "NINJ" ? b : a;
+            const int gx = tag == SRGF_Tags::NINJ ? a : b, gy = tag == SRGF_Tags::NINJ ? b : a;
             if (gx != nx || gy != ny)
                 f.fail("Grid node counts differ between the two passes");
-            g.xymode = tag == "NINJ" ? "xy  " : "yx  ";
+            g.xymode = tag == SRGF_Tags::NINJ ? "xy  " : "yx  ";
             f.skip(count - 2);
-        } else if (tag == "UTMZ") {
+        } else if (tag == SRGF_Tags::UTMZ) {
             g.utmZone = f.integer();
             f.skip(count - 1);
-        } else if (tag == dataTag || tag == "GRID") {
+        } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
             readValues(f, g, count, g.xymode == "yx  ");
         } else {
             f.skip(count);
@@ -327,8 +329,8 @@ void TESSAM_TerrainRead(TESSAM_Program &p) {
         int kind;
         const char *tag;
     };
-    for (Which w : {Which{p.run.elvFile, p.elevation, kElevationError, "ZALT"},
-                    Which{p.run.impFile, p.impedance, kImpedanceError, "FLOW"}}) {
+    for (Which w : {Which{p.run.elvFile, p.elevation, kElevationError, SRGF_Tags::ZALT},
+                    Which{p.run.impFile, p.impedance, kImpedanceError, SRGF_Tags::FLOW}}) {
         WordFile f(p, w.kind);
         if (!f.load(gridPath(p, w.name)))
             ERRMSG(p, w.kind, 0, "File not found");

@@ -205,6 +205,7 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
             struct Change {
                 std::string to;
                 DeckEditKind kind;
+                DeckEditKind undeclared = kind; // the kind without the declared range
             };
             const std::string word = text.substr(numbers[n].first, numbers[n].second);
             std::vector<Change> changes;
@@ -246,12 +247,19 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
                         changes.erase(changes.begin() + static_cast<std::ptrdiff_t>(b));
                     else
                         ++b;
-            for (const Change &c : changes) {
+            for (Change &c : changes) {
                 if (word == c.to)
                     continue;
                 const std::string changed = Replaced(text, numbers[n].first, numbers[n].second, c.to);
                 if (changed.empty())
                     continue;
+                // Right-aligned over the number, the replacement begins this many columns earlier.
+                if (declared && field->withinColumns && field->c1 > 0 &&
+                    last - static_cast<int>(c.to.size()) + 1 < field->c1) {
+                    if (c.undeclared == DeckEditKind::NumberBeyondRange)
+                        continue;
+                    c.kind = c.undeclared;
+                }
                 const bool offByOne = c.kind == DeckEditKind::CountShort || c.kind == DeckEditKind::CountOver;
                 edits.push_back({at + which + (isCount ? " count" : "") + " to " + c.to, number,
                                  offByOne ? nextTitle(k) : number, c.kind, Joined(lines, none, k, changed)});

@@ -36,6 +36,10 @@ struct DeckNumberRange {
     int c1 = 0, c2 = 0;
     // The number counts the records that follow (within `range`): it is swept as a count line's is.
     bool count = false;
+    // Only a replacement that fits the columns is held to the range: where the columns beside the
+    // field may be full, a longer number runs into its neighbour and cannot be told from two. Such a
+    // replacement is swept as an undeclared number is (one just beyond the range is left out).
+    bool withinColumns = false;
 };
 
 struct DeckSweepDeclaration {

@@ -1,5 +1,7 @@
 #include "GridFile_SectionWriter.h"
 
+#include <SRGF_Tags.h>
+
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -81,9 +83,9 @@ void SectionWriter::declared(std::string_view tag, int32_t count) {
 }
 
 void SectionWriter::title(int32_t major, int32_t minor) {
-    open("TITL");
-    literal("Grid");
-    literal("Vers");
+    open(SRGF_Tags::TITL);
+    literal(SRGF_Tags::Grid);
+    literal(SRGF_Tags::Vers);
     integer(major);
     integer(minor);
     close();
@@ -96,35 +98,35 @@ const std::string &SectionWriter::bytes() const {
 }
 
 void WriteFeetLatticeHeader(SectionWriter &w, const FeetLatticeHeader &header) {
-    w.open("CASE");
+    w.open(SRGF_Tags::CASE);
     w.text(header.CaseTitle);
     w.close();
-    w.open("DECM");
-    w.literal("FLOT");
+    w.open(SRGF_Tags::DECM);
+    w.literal(SRGF_Tags::FLOT);
     w.integer(1);
     w.close();
-    w.empty("FEET");
-    w.open("DIDJ");
+    w.empty(SRGF_Tags::FEET);
+    w.open(SRGF_Tags::DIDJ);
     w.real(header.DI);
     w.real(header.DJ);
     w.close();
-    w.open("IRJR");
+    w.open(SRGF_Tags::IRJR);
     w.integer(header.IR);
     w.integer(header.JR);
     w.close();
-    w.open("NINJ");
+    w.open(SRGF_Tags::NINJ);
     w.integer(header.NI);
     w.integer(header.NJ);
     w.close();
-    w.open("MTRC");
+    w.open(SRGF_Tags::MTRC);
     w.text(header.Metric);
     w.close();
-    w.open("XRYR");
+    w.open(SRGF_Tags::XRYR);
     w.real(header.XR);
     w.real(header.YR);
     w.close();
     if (header.ReferenceLongitudeLatitude) {
-        w.open("LRLR");
+        w.open(SRGF_Tags::LRLR);
         w.real(header.ReferenceLongitudeLatitude->Longitude);
         w.real(header.ReferenceLongitudeLatitude->Latitude);
         w.close();

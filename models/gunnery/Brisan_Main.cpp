@@ -10,6 +10,8 @@
 #include "Gunnery_TerrainGrid.h"
 #include "Gunnery_Types.h"
 
+#include <SRGF_Tags.h>
+
 #include <fortrt.h>
 
 using namespace gunnery;
@@ -37,10 +39,10 @@ int runBrisan() {
 
     // Metres per unit of the grid files, set by their unit sections.
     float unitFactor = 1.0f;
-    readTerrainGrid(pf.elevationFile, "ZALT", unitFactor, run.elevation, run.reference);
+    readTerrainGrid(pf.elevationFile, SRGF_Tags::ZALT, unitFactor, run.elevation, run.reference);
     requireAboveGround(run.firingPoints, run.elevation, deck.probabilityFile);
     if (!pf.impedanceFile.empty() && fortrt::inquire_exists(pf.impedanceFile)) {
-        readTerrainGrid(pf.impedanceFile, "FLOW", unitFactor, run.flow, run.reference);
+        readTerrainGrid(pf.impedanceFile, SRGF_Tags::FLOW, unitFactor, run.flow, run.reference);
     } else {
         run.flow.hdr = run.elevation.hdr;
         run.flow.values.assign(run.elevation.values.size(), kDefaultFlowResistivity);

@@ -12,6 +12,8 @@
 #include "Gunnery_TerrainGrid.h"
 #include "Gunnery_Types.h"
 
+#include <SRGF_Tags.h>
+
 #include <fortrt.h>
 
 #include <cmath>
@@ -65,7 +67,7 @@ void FELMARK_MAIN() {
         Grid elevation;
         GridReference unused;
         float unitFactor = 1.0f;
-        readTerrainGrid(pf.elevationFile, "ZALT", unitFactor, elevation, unused);
+        readTerrainGrid(pf.elevationFile, SRGF_Tags::ZALT, unitFactor, elevation, unused);
         requireAboveGround(pf.firingPoints, elevation, deck.probabilityFile);
     }
     frame.targetX = pf.target.x;

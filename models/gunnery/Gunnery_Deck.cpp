@@ -34,6 +34,21 @@ std::string readName(fortrt::Unit u, const std::string &path, long long line, co
     return trimTrailing(name);
 }
 
+// The grid's counts stand in columns 4-7 of their records; a count that runs past them ("NX:  2100"
+// would be read as 210) is refused naming the line. A missing record is left to the read after it.
+constexpr size_t kCountFieldEnd = 7;
+void refusePastCountField(fortrt::Unit u, const std::string &path, long long line, const char *name) {
+    std::string record;
+    if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
+        return;
+    fortrt::backspace(u);
+    if (record.size() > kCountFieldEnd &&
+        record.find_first_not_of(" \r", kCountFieldEnd) != std::string::npos)
+        throw RunStop("The " + std::string(name) + " in line " + std::to_string(line) + " of the deck " +
+                          path + " (columns 4-7) runs past its columns: \"" + record + "\"",
+                      1);
+}
+
 const GunneryDeckRealField &kTemperature = kGunneryDeckRealFields[0];
 const GunneryDeckRealField &kHumidity = kGunneryDeckRealFields[1];
 const GunneryDeckRealField &kCutoff = kGunneryDeckRealFields[2];
@@ -53,6 +68,11 @@ float readReal(fortrt::Unit u, const std::string &path, const GunneryDeckRealFie
                               std::to_string(f.first + f.width - 1) + ")";
     if (!present)
         throw RunStop(where + " is missing: the deck ends before it", 1);
+    // The record ends with the field: text after it is a value that runs past its columns ("RH: 100.1"
+    // would be read as 100), never a remark.
+    if (const size_t end = static_cast<size_t>(f.first + f.width - 1);
+        record.size() > end && record.find_first_not_of(" \r", end) != std::string::npos)
+        throw RunStop(where + " runs past its columns: \"" + record + "\"", 1);
     if (text.find_first_not_of(' ') == std::string::npos)
         throw RunStop(where + " is blank", 1);
     float v = 0.0f;
@@ -72,8 +92,10 @@ void readCommon(fortrt::Unit u, const std::string &path, GunneryDeck &deck) {
     deck.probabilityFile = readName(u, path, 1, nameFmt, "probability file");
     deck.outputFile = readName(u, path, 2, nameFmt, "output file");
     refuseTabInNextRecord(u, path, 3);
+    refusePastCountField(u, path, 3, "NX");
     fortrt::read(u, countFmt, deck.NX);
     refuseTabInNextRecord(u, path, 4);
+    refusePastCountField(u, path, 4, "NY");
     fortrt::read(u, countFmt, deck.NY);
     deck.temperature = readReal(u, path, kTemperature);
     deck.relativeHumidity = readReal(u, path, kHumidity);

@@ -2,6 +2,8 @@
 
 #include "Gunnery_Units.h"
 
+#include <SRGF_Tags.h>
+
 #include <GridFile_SectionWriter.h>
 #include <fortrt.h>
 
@@ -29,14 +31,14 @@ constexpr int32_t kPointWords = 32;
 constexpr int32_t kFiringPointWords = 24;
 
 void description(gridfile::SectionWriter &w, const std::string &text, size_t width) {
-    w.open("DESS");
+    w.open(SRGF_Tags::DESS);
     w.text(fixed(text, width));
     w.close();
 }
 
 // A real attribute whose name is blank-padded to `width` characters.
 void attribute(gridfile::SectionWriter &w, const char *name, size_t width, float value) {
-    w.open("ATRF");
+    w.open(SRGF_Tags::ATRF);
     w.text(fixed(name, width));
     w.real(value);
     w.close();
@@ -61,27 +63,27 @@ void writeGrid(const std::string &name, const std::vector<float> &G, int NX, int
     gridfile::SectionWriter w;
     w.title(4, 954);
 
-    w.open("CART");
+    w.open(SRGF_Tags::CART);
     w.real(sets.reference.lrlr[0]);
     w.real(sets.reference.lrlr[1]);
     w.real(sets.reference.refX);
     w.real(sets.reference.refY);
-    w.literal("METR");
+    w.literal(SRGF_Tags::METR);
     w.integer(0);
     w.close();
 
-    w.open("MTRC");
+    w.open(SRGF_Tags::MTRC);
     w.text(fixed(model, 12));
     w.text(fixed(metric, 4));
     w.close();
 
-    w.open("GRID");
+    w.open(SRGF_Tags::GRID);
     w.text(fixed(gridName, 8));
     w.integer(NX);
     w.integer(NY);
     w.real(dxr);
     w.real(dyr);
-    w.literal("METR");
+    w.literal(SRGF_Tags::METR);
     w.real(sets.X0);
     w.real(sets.Y0);
     w.integer(0);
@@ -92,19 +94,19 @@ void writeGrid(const std::string &name, const std::vector<float> &G, int NX, int
     }
     w.close();
 
-    w.declared("PNTS", kTargetWords);
+    w.declared(SRGF_Tags::PNTS, kTargetWords);
     w.text(fixed("Target", 8));
     w.real(sets.target->x);
     w.real(sets.target->y);
     description(w, sets.target->name, 64);
-    w.open("ATRI");
+    w.open(SRGF_Tags::ATRI);
     w.text("Num_Recv");
     w.integer(static_cast<int32_t>(sets.points->size()));
     w.close();
 
     for (size_t p = 0; p < sets.points->size(); ++p) {
         const PointOfInterest &poi = (*sets.points)[p];
-        w.declared("PNTS", kPointWords);
+        w.declared(SRGF_Tags::PNTS, kPointWords);
         w.text(fixed("Point of Interest", 20));
         w.real(poi.x);
         w.real(poi.y);
@@ -116,7 +118,7 @@ void writeGrid(const std::string &name, const std::vector<float> &G, int NX, int
         static const fortrt::Format labelFmt("('FP-',I4,1X)");
         for (size_t k = 0; k < sets.firingPoints->size(); ++k) {
             const FiringPoint &fp = (*sets.firingPoints)[k];
-            w.declared("PNTS", kFiringPointWords);
+            w.declared(SRGF_Tags::PNTS, kFiringPointWords);
             w.text("Firing Point");
             w.real(fp.x);
             w.real(fp.y);
@@ -125,7 +127,7 @@ void writeGrid(const std::string &name, const std::vector<float> &G, int NX, int
             attribute(w, "Altitude (ft. MSL)", 20, fp.z * model::kFeetPerMetre4Single);
         }
     }
-    w.empty("ENDF");
+    w.empty(SRGF_Tags::ENDF);
 
     fortrt::open(kOutputUnit, {.file = name,
                                .status = fortrt::FileStatus::Replace,

@@ -2,6 +2,8 @@
 
 #include "Gunnery_Units.h"
 
+#include <SRGF_Tags.h>
+
 #include <ModelCommon_Lengths.h>
 #include <ModelCommon_Limits.h>
 #include <bit>
@@ -103,7 +105,7 @@ void requirePlacedNodes(const SectionReader &in, const GridHeader &h, bool space
 // Every node value must be a number the levels can be computed with: finite, and for an elevation
 // a height within the models' limits, or 1.0e20 and above for missing data.
 void requireNodeValues(const SectionReader &in, const Grid &grid, const char *dataTag, float unitFactor) {
-    const bool elevation = std::string(dataTag) == "ZALT";
+    const bool elevation = std::string(dataTag) == SRGF_Tags::ZALT;
     const double toFeet = unitFactor / model::kMetresPerFoot;
     for (size_t k = 0; k < grid.values.size(); ++k) {
         const float v = grid.values[k];
@@ -143,17 +145,17 @@ void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid 
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
-        if (tag == "METR") {
+        if (tag == SRGF_Tags::METR) {
             in.skipWords(count, tag);
             unitFactor = 1.0f;
-        } else if (tag == "FEET") {
+        } else if (tag == SRGF_Tags::FEET) {
             in.skipWords(count, tag);
             unitFactor = model::kMetresPerFootGunneryTerrain;
-        } else if (tag == "DIDJ") {
+        } else if (tag == SRGF_Tags::DIDJ) {
             h.DX = in.real() * unitFactor;
             h.DY = in.real() * unitFactor;
             spaced = true;
-        } else if (tag == "IRJR") {
+        } else if (tag == SRGF_Tags::IRJR) {
             const int32_t wi = in.integer();
             const int32_t wj = in.integer();
             IR = indexWord(wi);
@@ -161,40 +163,40 @@ void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid 
             if (echoReference) {
                 fortrt::write_list(fortrt::star, IR, JR);
             }
-        } else if (tag == "NINJ") {
+        } else if (tag == SRGF_Tags::NINJ) {
             h.NI = in.integer();
             h.NJ = in.integer();
             iMajor = true;
-        } else if (tag == "NJNI") {
+        } else if (tag == SRGF_Tags::NJNI) {
             h.NJ = in.integer();
             h.NI = in.integer();
             iMajor = false;
-        } else if (tag == "XRYR") {
+        } else if (tag == SRGF_Tags::XRYR) {
             ref.refX = in.real();
             ref.refY = in.real();
             if (echoReference) {
                 fortrt::write_list(fortrt::star, ref.refX, ref.refY);
             }
-        } else if (tag == "LRLR") {
+        } else if (tag == SRGF_Tags::LRLR) {
             ref.lrlr[0] = in.real();
             ref.lrlr[1] = in.real();
             if (echoReference) {
                 fortrt::write_list(fortrt::star, ref.lrlr[0], ref.lrlr[1]);
             }
-        } else if (tag == "UTMZ") {
+        } else if (tag == SRGF_Tags::UTMZ) {
             ref.zone = in.integer();
-        } else if (tag == "GEO4") {
+        } else if (tag == SRGF_Tags::GEO4) {
             for (int k = 0; k < 8; ++k) {
                 in.real();
             }
-        } else if (tag == "USER") {
+        } else if (tag == SRGF_Tags::USER) {
             ref.userX = in.real();
             ref.userY = in.real();
             in.real();
             in.integer();
-        } else if (tag == dataTag || tag == "GRID") {
+        } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
             in.values(h.NI, h.NJ, iMajor, grid.values, tag);
-        } else if (tag == "ENDF") {
+        } else if (tag == SRGF_Tags::ENDF) {
             h.X0 = ref.userX - (IR - 1.0f) * h.DX;
             h.Y0 = ref.userY - (JR - 1.0f) * h.DY;
             break;
@@ -219,24 +221,24 @@ void RDGRIDHDR(fortrt::Unit u, GridHeader &hdr) {
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
-        if (tag == "NINJ" || tag == "NXNY") {
+        if (tag == SRGF_Tags::NINJ || tag == SRGF_Tags::NXNY) {
             hdr.NI = in.integer();
             hdr.NJ = in.integer();
             return;
         }
-        if (tag == "NJNI" || tag == "NYNX") {
+        if (tag == SRGF_Tags::NJNI || tag == SRGF_Tags::NYNX) {
             hdr.NJ = in.integer();
             hdr.NI = in.integer();
             return;
         }
-        if (tag == "TITL" && count == 4) {
+        if (tag == SRGF_Tags::TITL && count == 4) {
             in.tag();
             in.tag();
             in.integer();
             in.integer();
-        } else if (tag == "ZALT") {
+        } else if (tag == SRGF_Tags::ZALT) {
             throw RunStop(" ", 1);
-        } else if (tag == "WEAT") {
+        } else if (tag == SRGF_Tags::WEAT) {
             hdr.NI = hdr.NJ = -2;
             return;
         } else {
@@ -246,11 +248,11 @@ void RDGRIDHDR(fortrt::Unit u, GridHeader &hdr) {
 }
 
 void RDZALT(fortrt::Unit u, float &unitFactor, Grid &grid, GridReference &ref) {
-    readWholeGrid(u, "ZALT", unitFactor, grid, ref, false);
+    readWholeGrid(u, SRGF_Tags::ZALT, unitFactor, grid, ref, false);
 }
 
 void RDFLOW(fortrt::Unit u, float &unitFactor, Grid &grid, GridReference &ref) {
-    readWholeGrid(u, "FLOW", unitFactor, grid, ref, true);
+    readWholeGrid(u, SRGF_Tags::FLOW, unitFactor, grid, ref, true);
 }
 
 void RDGRID(const std::string &name, GridHeader &hdr, GridReference &ref) {
@@ -268,39 +270,39 @@ void RDGRID(const std::string &name, GridHeader &hdr, GridReference &ref) {
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
-        if (tag == "DIDJ") {
+        if (tag == SRGF_Tags::DIDJ) {
             hdr.DX = in.real() * unitFactor;
             hdr.DY = in.real() * unitFactor;
             spaced = true;
-        } else if (tag == "NINJ") {
+        } else if (tag == SRGF_Tags::NINJ) {
             hdr.NI = in.integer();
             hdr.NJ = in.integer();
-        } else if (tag == "NJNI") {
+        } else if (tag == SRGF_Tags::NJNI) {
             hdr.NJ = in.integer();
             hdr.NI = in.integer();
-        } else if (tag == "UTMZ") {
+        } else if (tag == SRGF_Tags::UTMZ) {
             ref.zone = in.integer();
-        } else if (tag == "USER") {
+        } else if (tag == SRGF_Tags::USER) {
             ref.userX = in.real();
             ref.userY = in.real();
             in.real();
             in.integer();
-        } else if (tag == "XRYR") {
+        } else if (tag == SRGF_Tags::XRYR) {
             ref.refX = in.real();
             ref.refY = in.real();
-        } else if (tag == "LRLR") {
+        } else if (tag == SRGF_Tags::LRLR) {
             ref.lrlr[0] = in.real();
             ref.lrlr[1] = in.real();
-        } else if (tag == "IRJR") {
+        } else if (tag == SRGF_Tags::IRJR) {
             IR = in.integer();
             JR = in.integer();
-        } else if (tag == "METR") {
+        } else if (tag == SRGF_Tags::METR) {
             in.skipWords(count, tag);
             unitFactor = 1.0f;
-        } else if (tag == "FEET") {
+        } else if (tag == SRGF_Tags::FEET) {
             in.skipWords(count, tag);
             unitFactor = model::kMetresPerFootGunneryTerrain;
-        } else if (tag == "ENDF") {
+        } else if (tag == SRGF_Tags::ENDF) {
             break;
         } else {
             in.skipWords(count, tag);
@@ -322,7 +324,7 @@ void readTerrainGrid(const std::string &name, const char *dataTag, float &unitFa
                      .access = fortrt::Access::Stream});
     RDGRIDHDR(u, grid.hdr);
     fortrt::rewind(u);
-    if (std::string(dataTag) == "FLOW") {
+    if (std::string(dataTag) == SRGF_Tags::FLOW) {
         RDFLOW(u, unitFactor, grid, ref);
     } else {
         RDZALT(u, unitFactor, grid, ref);

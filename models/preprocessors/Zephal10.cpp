@@ -98,6 +98,6 @@ void run(const Zephal_Setup &files, Zephal_Report &report) {
 int main(int argc, char **argv) {
     return Zephal_Main(argc, argv, "Flight",
                        Zephal_Setup{"..\\TEMP\\FLIGHT.INP", "..\\TEMP\\ZEPHL109.OUT", "..\\TEMP\\FLIGHT.OUT",
-                                    "FLIGHT01.DAT", Zephal10_DeckUnit, "ZEPHL109", Zephal10_LastFieldColumn},
+                                    "FLIGHT01.DAT", Zephal10_DeckUnit, "ZEPHL109", Zephal10_LastFieldEnd},
                        run);
 }

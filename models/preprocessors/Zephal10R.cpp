@@ -47,8 +47,8 @@ void airspeedMessage(const Zephal10_Group &g, const Zephal10_PowerSetting &ps, Z
 // first aircraft code that the database does not hold.
 bool run(Zephal_DeckHold &deck, Zephal_Report &report, std::string &missingCode, int &requested) {
     std::string date;
-    if (!Zephal10R_ReadDate(date))
-        return true;
+    if (const Zephal10R_Read st = Zephal10R_ReadDate(date, report); st != Zephal10R_Read::Ok)
+        return st == Zephal10R_Read::End;
     auto line = std::make_unique<Zephal10R_Line>();
     auto aircraft = std::make_unique<Zephal10_Aircraft>();
     auto results = std::make_unique<Zephal10_GroupResults>();
@@ -142,7 +142,7 @@ int main(int argc, char **argv) {
     int requested = 0;
     try {
         // A deck cut short or in another encoding is refused before anything is computed from it.
-        ok = Zephal_DeckWhole(Zephal10R_LastFieldColumn, report) && run(deck, report, missingCode, requested);
+        ok = Zephal_DeckWhole(Zephal10R_LastFieldEnd, report) && run(deck, report, missingCode, requested);
     } catch (const Zephal10R_MissingAircraft &missing) {
         deck.Finish();
         report.Line("\f ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN THE FLIGHT NOISE DATABASE " +

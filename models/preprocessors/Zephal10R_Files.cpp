@@ -45,7 +45,7 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
     if (st == fortrt::END)
         return Zephal10R_Read::End;
     if (st != fortrt::OK) {
-        report.Line(" ERROR READING THE INPUT DECK: AIRCRAFT LINE (" + fortrt::last_error().message + ")");
+        report.Line(" ERROR READING THE INPUT DECK: AIRCRAFT LINE (" + Zephal_DeckReadError() + ")");
         return Zephal10R_Read::Failed;
     }
     const std::string record = "AIRCRAFT LINE " + g.code;
@@ -74,13 +74,19 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
         Zephal10_PowerSetting &ps = g.ps[i];
         char letter = ' ';
         std::string opc;
+        if (!Zephal_NextRecordWithinField(Zephal10R_SettingLine.airspeed,
+                                          "POWER-SETTING LINE " + std::to_string(i) + " OF " + g.code,
+                                          report))
+            return Zephal10R_Read::Failed;
         const int s =
             fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(opc, 2),
                          fortrt::chars(ps.psText, 9), fortrt::chars(units, 10), letter, ps.airspeed);
         if (s != fortrt::OK) {
             report.Line(std::string(" ERROR READING THE INPUT DECK: ") +
-                        (s == fortrt::END ? "IT ENDS AMONG THE POWER-SETTING LINES OF AN AIRCRAFT"
-                                          : "POWER-SETTING LINE (" + fortrt::last_error().message + ")"));
+                        (s == fortrt::END
+                             ? "IT ENDS AT LINE " + std::to_string(fortrt::inquire_record(Zephal_InputUnit)) +
+                                   " AMONG THE POWER-SETTING LINES OF AN AIRCRAFT"
+                             : "POWER-SETTING LINE (" + Zephal_DeckReadError() + ")"));
             return Zephal10R_Read::Failed;
         }
         ps.profileId = "F" + g.code + opc;
@@ -89,8 +95,7 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
         const std::string setting = "POWER-SETTING LINE " + ps.profileId;
         float lookupValue = 0.0f;
         if (fortrt::read(fortrt::iostat, ps.psText, "(F9.2)", lookupValue) != fortrt::OK) {
-            report.Line(" ERROR READING THE INPUT DECK: POWER-SETTING LINE (" + fortrt::last_error().message +
-                        ")");
+            report.Line(" ERROR READING THE INPUT DECK: POWER-SETTING LINE (" + Zephal_DeckReadError() + ")");
             return Zephal10R_Read::Failed;
         }
         ps.ps = freeFormat(ps.psText);
@@ -106,9 +111,21 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
     return Zephal10R_Read::Ok;
 }
 
-bool Zephal10R_ReadDate(std::string &date) {
-    static const fortrt::Format dateFmt("(A11)");
-    return fortrt::read(fortrt::iostat, Zephal_InputUnit, dateFmt, fortrt::chars(date, 11)) == fortrt::OK;
+Zephal10R_Read Zephal10R_ReadDate(std::string &date, Zephal_Report &report) {
+    std::string record;
+    const int st = fortrt::read_record(fortrt::iostat, Zephal_InputUnit, record);
+    if (st == fortrt::END)
+        return Zephal10R_Read::End;
+    // A deck without its date line would have its first aircraft or power-setting line taken for it
+    // and the next line for the first aircraft.
+    if (st != fortrt::OK || !Zephal_ReadsAsDate(record)) {
+        report.ErrorLine(
+            " ERROR READING THE INPUT DECK: LINE 1 DOES NOT BEGIN WITH THE RUN DATE (19 DEC 2026): \"" +
+            record + "\"");
+        return Zephal10R_Read::Failed;
+    }
+    date = record.substr(0, 11);
+    return Zephal10R_Read::Ok;
 }
 
 std::string Zephal10R_LookupReference(const std::string &code, float ps, char letter,

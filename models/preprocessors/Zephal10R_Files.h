@@ -26,19 +26,16 @@ struct Zephal10R_Line {
     Zephal10_Group group;
 };
 
-// Reads the date of the first record; false when the deck is empty.
-bool Zephal10R_ReadDate(std::string &date);
-
 enum class Zephal10R_Read { Ok, End, Failed };
+
+// Reads the date of the first record: End when the deck is empty, Failed (message in the listing)
+// when the first record does not begin with a date.
+Zephal10R_Read Zephal10R_ReadDate(std::string &date, Zephal_Report &report);
 
 // Reads the next aircraft line and its power-setting lines, looking up each reference power
 // code. End at the end of
 // the deck; Failed (message in the listing) for a record that cannot be read. The units are one
 // field for the whole run: a line without power-setting lines keeps them.
-// Where the last field of a power-setting line (the airspeed) begins: the deck's last line, when it
-// has no line end, must reach it (Zephal_DeckWhole).
-inline constexpr size_t Zephal10R_LastFieldColumn = 41;
-
 // The numbers of an aircraft line, "(A6,I4,I5,3X,I2,F5.0)", and of a power-setting line,
 // "(7X,A2,1X,A9,1X,A10,1X,A1,8X,F5.0)". The humidity is held to 0-100 % where a temperature is
 // given; with none it asks for the standard day.
@@ -46,6 +43,17 @@ using Zephal10R_AircraftFields = Zephal_FlightAircraftFields;
 inline constexpr Zephal10R_AircraftFields Zephal10R_AircraftLine{};
 using Zephal10R_SettingFields = Zephal_FlightSettingFields;
 inline constexpr Zephal10R_SettingFields Zephal10R_SettingLine{};
+// Columns 8-9 of a power-setting line are the operation's power code, a text of digits.
+inline Zephal_DeckDeclaration Zephal10R_Declaration() {
+    const Zephal10R_AircraftFields &a = Zephal10R_AircraftLine;
+    return {{a.temperature, a.humidity, a.deln},
+            a.count,
+            {Zephal10R_SettingLine.power, Zephal10R_SettingLine.airspeed},
+            {Zephal_FlightSettingRecord.PowerCode}};
+}
+// Where the last field of a power-setting line (the airspeed) ends: the deck's last line, when it
+// has no line end, must reach it (Zephal_DeckWhole).
+inline constexpr size_t Zephal10R_LastFieldEnd = Zephal10R_SettingLine.airspeed.c2;
 
 Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zephal_Report &report);
 

@@ -45,6 +45,7 @@ void weatherNotice(const Zephal10_Group &g, const Zephal10_Aircraft &a) {
         spec.file = Zephal10_NoticeFile;
         spec.status = fortrt::FileStatus::Replace;
         spec.action = fortrt::Action::Write;
+        spec.shown = true;
         if (fortrt::open(fortrt::iostat, Zephal10_NoticeUnit, spec) != fortrt::OK)
             return;
         opened = true;

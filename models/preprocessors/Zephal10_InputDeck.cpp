@@ -8,8 +8,8 @@
 namespace {
 
 void readFailure(const char *what, Zephal_Report &report) {
-    report.ErrorLine(std::string(" ERROR READING THE INPUT DECK: ") + what + " (" +
-                     fortrt::last_error().message + ")");
+    report.ErrorLine(std::string(" ERROR READING THE INPUT DECK: ") + what + " (" + Zephal_DeckReadError() +
+                     ")");
 }
 
 } // namespace
@@ -85,6 +85,10 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
     for (int i = 1; i <= lines; ++i) {
         Zephal10_PowerSetting &ps = g.ps[i];
         char type = ' ';
+        if (!Zephal_NextRecordWithinField(Zephal10_SettingLine.airspeed,
+                                          "POWER-SETTING LINE " + std::to_string(i) + " OF " + g.code,
+                                          report))
+            return Zephal10_GroupRead::Failed;
         const int s =
             fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(ps.profileId, 9), ps.ps,
                          fortrt::chars(ps.units, 10), type, ps.airspeed);

@@ -27,10 +27,17 @@ using Zephal10_AircraftFields = Zephal_FlightAircraftFields;
 inline constexpr Zephal10_AircraftFields Zephal10_AircraftLine{};
 using Zephal10_SettingFields = Zephal_FlightSettingFields;
 inline constexpr Zephal10_SettingFields Zephal10_SettingLine{};
+inline Zephal_DeckDeclaration Zephal10_Declaration() {
+    const Zephal10_AircraftFields &a = Zephal10_AircraftLine;
+    return {{a.temperature, a.humidity, a.deln},
+            a.count,
+            {Zephal10_SettingLine.power, Zephal10_SettingLine.airspeed},
+            {}};
+}
 
-// Where the last field of a power-setting line (the airspeed) begins: the deck's last line, when
-// it has no line end, must reach it (Zephal_DeckWhole).
-inline constexpr size_t Zephal10_LastFieldColumn = 41;
+// Where the last field of a power-setting line (the airspeed) ends: the deck's last line, when it
+// has no line end, must reach it (Zephal_DeckWhole).
+inline constexpr size_t Zephal10_LastFieldEnd = Zephal10_SettingLine.airspeed.c2;
 
 // Reads the next aircraft group and applies its defaults and weather rule (absorption included).
 // End: the deck has ended where an aircraft line was expected. Failed: a record could not be

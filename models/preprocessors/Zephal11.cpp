@@ -111,6 +111,6 @@ void run(const Zephal_Setup &files, Zephal_Report &report) {
 int main(int argc, char **argv) {
     return Zephal_Main(argc, argv, "Static",
                        Zephal_Setup{"..\\TEMP\\STATIC.INP", "..\\TEMP\\ZEPHL115.OUT", "..\\TEMP\\STATIC.OUT",
-                                    "STATIC01.DAT", Zephal11_DeckUnit, "ZEPHL115", Zephal11_LastFieldColumn},
+                                    "STATIC01.DAT", Zephal11_DeckUnit, "ZEPHL115", Zephal11_LastFieldEnd},
                        run);
 }

@@ -11,8 +11,8 @@ namespace {
 const std::string kEnd = "*     ";
 
 void unreadable(Zephal11_Profile &p, Zephal_Report &report, const char *what) {
-    report.ErrorLine(std::string(" ERROR READING THE INPUT DECK: ") + what + " (" +
-                     fortrt::last_error().message + ")");
+    report.ErrorLine(std::string(" ERROR READING THE INPUT DECK: ") + what + " (" + Zephal_DeckReadError() +
+                     ")");
     p.code = kEnd;
 }
 } // namespace
@@ -108,8 +108,9 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
         if (Zephal11_ReadsAsProfileLine(setting)) {
             report.ErrorLine(
                 " ERROR IN THE INPUT DECK: PROFILE RECORD " + p.code + ": POWER-SETTING RECORD " +
-                std::to_string(i) + " OF " + std::to_string(p.nps) +
-                " READS AS A PROFILE RECORD; THE NUMBER OF POWER SETTINGS IS LARGER THAN ITS RECORDS");
+                std::to_string(i) + " OF " + std::to_string(p.nps) + " (LINE " +
+                std::to_string(fortrt::inquire_record(Zephal_InputUnit)) +
+                ") READS AS A PROFILE RECORD; THE NUMBER OF POWER SETTINGS IS LARGER THAN ITS RECORDS");
             p.code = kEnd;
             return;
         }

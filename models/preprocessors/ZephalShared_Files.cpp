@@ -3,19 +3,32 @@
 #include <fortrt.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 void Zephal_ListingReport::Write(std::string_view record) {
     fortrt::write_record(Zephal_ListingUnit, record);
 }
 
+namespace {
+const char *const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char *const kUpper[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+} // namespace
+
+bool Zephal_ReadsAsDate(const std::string &date) {
+    const auto digit = [&](size_t i) { return i < date.size() && date[i] >= '0' && date[i] <= '9'; };
+    if (date.size() < 11 || !(digit(0) || date[0] == ' ') || !digit(1) || date[2] != ' ' || date[6] != ' ' ||
+        !digit(7) || !digit(8) || !digit(9) || !digit(10))
+        return false;
+    const std::string mon = date.substr(3, 3);
+    for (int m = 0; m < 12; ++m)
+        if (mon == kMonths[m] || mon == kUpper[m])
+            return true;
+    return false;
+}
+
 std::string Zephal_DateCode(const std::string &date) {
-    static const char *const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    static const char *const kUpper[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     std::string d = date;
     d.resize(11, ' ');
     const std::string mon = d.substr(3, 3);
@@ -43,9 +56,50 @@ int Zephal_NextRecord(std::string &line) {
     }
 }
 
-bool Zephal_DeckWhole(size_t lastFieldColumn, Zephal_Report &report) {
-    std::ifstream in(fortrt::inquire_name(Zephal_InputUnit), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+namespace {
+// The whole of the deck open on the input unit, read as bytes through a unit of its own, so that
+// its name goes to the system as the deck's own open took it. False when it cannot be read.
+bool DeckBytes(std::string &text) {
+    const std::string name = fortrt::inquire_name(Zephal_InputUnit);
+    const long long size = fortrt::file_size(name);
+    fortrt::OpenSpec spec;
+    spec.file = name;
+    spec.status = fortrt::FileStatus::Old;
+    spec.action = fortrt::Action::Read;
+    spec.access = fortrt::Access::Stream;
+    if (size < 0 || fortrt::open(fortrt::iostat, Zephal_DeckCheckUnit, spec) != fortrt::OK)
+        return false;
+    text.assign(static_cast<size_t>(size), '\0');
+    size_t got = 0;
+    const bool read = size == 0 || fortrt::read_bytes(fortrt::iostat, Zephal_DeckCheckUnit, text.data(),
+                                                      text.size(), got) == fortrt::OK;
+    fortrt::close(fortrt::iostat, Zephal_DeckCheckUnit);
+    text.resize(got);
+    return read && got == text.size();
+}
+} // namespace
+
+std::string Zephal_DeckReadError() {
+    const fortrt::IoError &e = fortrt::last_error();
+    if (e.unit != fortrt::internal_unit && e.unit != Zephal_InputUnit)
+        return e.message;
+    const long long line = e.unit == Zephal_InputUnit ? e.record : fortrt::inquire_record(Zephal_InputUnit);
+    std::string text =
+        "LINE " + std::to_string(line) + " OF THE INPUT DECK: " + fortrt::status_text(e.status);
+    if (!e.field.empty())
+        text += ": \"" + e.field + "\"";
+    if (!e.detail.empty())
+        text += ": " + e.detail;
+    return text;
+}
+
+bool Zephal_DeckWhole(size_t lastFieldEnd, Zephal_Report &report) {
+    std::string text;
+    if (!DeckBytes(text)) {
+        report.ErrorLine(" ERROR READING THE INPUT DECK: THE FILE " + fortrt::inquire_name(Zephal_InputUnit) +
+                         " CANNOT BE READ WHOLE");
+        return false;
+    }
     struct Mark {
         const char *bytes, *encoding;
     };
@@ -70,14 +124,16 @@ bool Zephal_DeckWhole(size_t lastFieldColumn, Zephal_Report &report) {
     const std::size_t start = text.find_last_of('\n') + 1; // 0 when the deck is one line
     const std::string last = text.substr(start);
     const long long number = 1 + static_cast<long long>(std::count(text.begin(), text.end(), '\n'));
-    if (last.size() >= lastFieldColumn &&
-        last.find_first_not_of(" \t\r", lastFieldColumn - 1) != std::string::npos)
+    // A line without its line end that stops inside its last field may have lost that field's last
+    // digits with the line end ("170" read as 17): it must reach the field's last column.
+    const std::size_t length = last.find_last_not_of('\r') + 1; // 0 when only line-end bytes remain
+    if (length >= lastFieldEnd)
         return true;
-    if (last.find_first_not_of(" \t\r") == std::string::npos)
+    if (last.find_first_not_of(" \r") == std::string::npos)
         return true; // blank: nothing was cut
     report.ErrorLine(" ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE " + std::to_string(number) +
-                     ", WHICH HAS NO LINE END AND STOPS BEFORE COLUMN " + std::to_string(lastFieldColumn) +
-                     ": THE DECK IS CUT SHORT");
+                     ", WHICH HAS NO LINE END AND STOPS BEFORE COLUMN " + std::to_string(lastFieldEnd) +
+                     ", THE END OF ITS LAST FIELD: THE DECK IS CUT SHORT");
     return false;
 }
 
@@ -96,6 +152,8 @@ bool Zephal_OpenWrite(int unit, const std::string &name) {
         return false;
     fortrt::OpenSpec spec;
     spec.action = fortrt::Action::Write;
+    // The listing is read by people; the decks by the next program, which reads the names back.
+    spec.shown = unit == Zephal_ListingUnit;
     return fortrt::open_replacement(unit, name, spec) == fortrt::OK;
 }
 
@@ -119,8 +177,27 @@ bool Zephal_InRange(double value, const model::Range &range, const std::string &
     // A range open below (the weather fields) is told by its upper limit alone.
     const std::string limits = range.lo <= Zephal_TemperatureF.lo ? "IS ABOVE " + model::Shown(range.hi)
                                                                   : "LIES OUTSIDE " + range.text();
-    report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + ": THE " + field + " " + model::Shown(value) +
-                     " " + limits);
+    // The record is named by its kind and code, and by its line when the deck is open.
+    const long long line = fortrt::inquire_record(Zephal_InputUnit);
+    const std::string where = line > 0 ? " (LINE " + std::to_string(line) + ")" : std::string();
+    report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + where + ": THE " + field + " " +
+                     model::Shown(value) + " " + limits);
+    return false;
+}
+
+bool Zephal_NextRecordWithinField(const Zephal_DeckField &field, const std::string &record,
+                                  Zephal_Report &report) {
+    std::string line;
+    if (fortrt::read_record(fortrt::iostat, Zephal_InputUnit, line) != fortrt::OK)
+        return true;
+    const long long number = fortrt::inquire_record(Zephal_InputUnit);
+    fortrt::backspace(fortrt::iostat, Zephal_InputUnit);
+    const std::size_t last = static_cast<std::size_t>(field.c2);
+    if (line.size() <= last || line[last - 1] == ' ' || line[last] == ' ' || line[last] == '\r')
+        return true;
+    report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + " (LINE " + std::to_string(number) + "): THE " +
+                     field.name + " RUNS PAST ITS COLUMNS " + std::to_string(field.c1) + " TO " +
+                     std::to_string(field.c2));
     return false;
 }
 
@@ -183,24 +260,34 @@ bool Zephal_CommandLineSetup(Zephal_Setup &s, Zephal_Report &report) {
     s.input = fortrt::getarg(1);
     s.listing = fortrt::getarg(2);
     s.deck = fortrt::getarg(3);
+    // Each file that cannot be opened is named after the set-up error, so that the user knows which.
+    std::vector<std::string> lines{"", " ERROR SETTING UP FILES FROM THE COMMAND LINE.",
+                                   " UNABLE TO OPEN ONE OR MORE FILES."};
     bool failed = false;
-    failed |= !(Zephal_NameFits(s.input, Zephal_ArgumentNameLength, "INPUT DECK") &&
-                Zephal_OpenExisting(Zephal_InputUnit, s.input));
-    failed |= !(Zephal_NameFits(s.listing, Zephal_ArgumentNameLength, "LISTING") &&
-                Zephal_OpenWrite(Zephal_ListingUnit, s.listing));
-    failed |= !(Zephal_NameFits(s.deck, Zephal_ArgumentNameLength, "NOISE-DATA DECK") &&
-                Zephal_OpenWrite(s.deckUnit, s.deck));
+    const auto check = [&](bool opened, const char *what, const std::string &name) {
+        if (!opened)
+            lines.push_back(std::string(" THE ") + what + " " + name + " CANNOT BE OPENED.");
+        failed |= !opened;
+    };
+    check(Zephal_NameFits(s.input, Zephal_ArgumentNameLength, "INPUT DECK") &&
+              Zephal_OpenExisting(Zephal_InputUnit, s.input),
+          "INPUT DECK", s.input);
+    check(Zephal_NameFits(s.listing, Zephal_ArgumentNameLength, "LISTING") &&
+              Zephal_OpenWrite(Zephal_ListingUnit, s.listing),
+          "LISTING", s.listing);
+    check(Zephal_NameFits(s.deck, Zephal_ArgumentNameLength, "NOISE-DATA DECK") &&
+              Zephal_OpenWrite(s.deckUnit, s.deck),
+          "NOISE-DATA DECK", s.deck);
     if (fortrt::nargs() > 4) {
         const std::string db = fortrt::getarg(4);
         if (Zephal_NameFits(db, Zephal_DatabaseNameLength, "DATABASE"))
             s.database = db;
         else
-            failed = true;
+            failed = true; // named by the refusal of its length
     }
-    failed |= !fortrt::inquire_exists(s.database);
+    check(fortrt::inquire_exists(s.database), "DATABASE", s.database);
     if (failed) {
-        twice({"", " ERROR SETTING UP FILES FROM THE COMMAND LINE.", " UNABLE TO OPEN ONE OR MORE FILES."},
-              report);
+        twice(lines, report);
         return false;
     }
     return true;
@@ -213,11 +300,11 @@ int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
     Zephal_ListingReport report;
     const std::string k = kind;
     fortrt::write_record(fortrt::star, " Running " + k + " data with " + setup.job + Zephal_ExeSuffix + ".");
-    const bool ok =
-        fortrt::nargs() <= 1 ? Zephal_DefaultSetup(setup, report) : Zephal_CommandLineSetup(setup, report);
+    const bool defaults = fortrt::nargs() <= 1;
+    const bool ok = defaults ? Zephal_DefaultSetup(setup, report) : Zephal_CommandLineSetup(setup, report);
     if (ok) {
         // A deck cut short or in another encoding is refused before anything is computed from it.
-        if (Zephal_DeckWhole(setup.lastFieldColumn, report))
+        if (Zephal_DeckWhole(setup.lastFieldEnd, report))
             run(setup, report);
         if (!Zephal_CloseWrite(Zephal_ListingUnit))
             report.ERRFLG = true;
@@ -231,8 +318,11 @@ int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
     } else {
         fortrt::write_record(fortrt::star, " " + k + " data job terminated!");
         fortrt::write_record(fortrt::star, " Error flag was set.");
-        fortrt::write_record(fortrt::star,
-                             std::string(" Check file ") + setup.job + ".OUT for error messages.");
+        // The listing the messages went to: the default one by its file name, or the one the
+        // command line named. A listing that could not be written was never there to check.
+        const std::string listing = defaults ? setup.job + std::string(".OUT") : setup.listing;
+        if (defaults || fortrt::inquire_exists(setup.listing))
+            fortrt::write_record(fortrt::star, " Check file " + listing + " for error messages.");
     }
     return report.ExitStatus();
 }

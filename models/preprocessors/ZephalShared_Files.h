@@ -5,15 +5,19 @@
 #include "ZephalShared_Report.h"
 
 #include <ModelCommon_Limits.h>
+#include <Zephal_InputDeckColumns.h>
 
 #include <w32_platform.h>
 
 #include <string>
+#include <vector>
 
 // Units of the preprocessors' files.
 inline constexpr int Zephal_InputUnit = 5;
 inline constexpr int Zephal_ListingUnit = 6;
 inline constexpr int Zephal_DatabaseUnit = 7;
+// The unit the input deck is read whole on before its records are read.
+inline constexpr int Zephal_DeckCheckUnit = 9;
 
 // Width of the name fields that command-line arguments are taken into.
 inline constexpr size_t Zephal_ArgumentNameLength = 30;
@@ -31,8 +35,12 @@ protected:
 
 // The six-character date code (day, month number, two-digit year) of an 11-character date.
 std::string Zephal_DateCode(const std::string &date);
+// Whether the text begins with a date as the decks' first record gives it: "19 Dec 2026" (the day
+// may begin with a blank, the month may be in capitals).
+bool Zephal_ReadsAsDate(const std::string &date);
 
-// Opens a file on a unit: existing (must exist) or written from its start. Returns success.
+// Opens a file on a unit: existing (must exist) or written from its start. Returns success. The
+// listing (Zephal_ListingUnit) names files as the system does (fortrt::shown_text).
 // A written file goes to a temporary file beside it until Zephal_CloseWrite puts it in place,
 // so a run that fails (a full disk) never leaves a cut deck or listing under the final name.
 bool Zephal_OpenExisting(int unit, const std::string &name);
@@ -46,11 +54,17 @@ bool Zephal_CloseWrite(int unit);
 bool Zephal_NameFits(const std::string &name, size_t width, const char *what);
 
 // A value of an input-deck record that must lie within `range` (NaN never does). Outside it, an
-// error record names the record (its kind and the aircraft or profile code), the field, the value
-// and the limits, and the result is false.
+// error record names the record (its kind and the aircraft or profile code, and its line: the last
+// record read from the input deck), the field, the value and the limits, and the result is false.
 bool Zephal_InRange(double value, const model::Range &range, const std::string &record, const char *field,
                     Zephal_Report &report);
 struct Zephal_DeckField;
+// Whether the next record of the input deck keeps the field's value within its columns: a value
+// that runs on past the field's last column (an airspeed of 1700 in a field of 5 would read 170) is
+// refused with an error record naming the record, its line and the field. The unit stays before
+// that record; at the end of the deck the result is true and the read that follows reports it.
+bool Zephal_NextRecordWithinField(const Zephal_DeckField &field, const std::string &record,
+                                  Zephal_Report &report);
 // The same for a declared field.
 bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
                     Zephal_Report &report);
@@ -70,6 +84,10 @@ struct Zephal_DeckField {
     model::Range range;
     const char *name;
 };
+// A field at the columns the decks' declaration gives it (Zephal_InputDeckColumns.h).
+constexpr Zephal_DeckField Zephal_Field(Zephal_DeckColumns columns, model::Range range, const char *name) {
+    return {columns.First, columns.Last, range, name};
+}
 // The number of power-setting lines after an aircraft or profile line: none or more, never below.
 inline constexpr model::Range Zephal_SettingCount = model::kCount;
 
@@ -78,14 +96,30 @@ inline constexpr model::Range Zephal_SettingCount = model::kCount;
 // fields between), so both read through these declarations; the count is that of the power-setting
 // lines that follow.
 struct Zephal_FlightAircraftFields {
-    Zephal_DeckField temperature{7, 10, Zephal_TemperatureF, "TEMPERATURE (F)"};
-    Zephal_DeckField humidity{11, 15, Zephal_Humidity, "RELATIVE HUMIDITY (%)"};
-    Zephal_DeckField count{19, 20, Zephal_SettingCount, "NUMBER OF POWER SETTINGS"};
-    Zephal_DeckField deln{21, 25, model::kFinite, "NOISE ADJUSTMENT (DB)"};
+    Zephal_DeckField temperature =
+        Zephal_Field(Zephal_FlightAircraftRecord.Temperature, Zephal_TemperatureF, "TEMPERATURE (F)");
+    Zephal_DeckField humidity =
+        Zephal_Field(Zephal_FlightAircraftRecord.Humidity, Zephal_Humidity, "RELATIVE HUMIDITY (%)");
+    Zephal_DeckField count =
+        Zephal_Field(Zephal_FlightAircraftRecord.Count, Zephal_SettingCount, "NUMBER OF POWER SETTINGS");
+    Zephal_DeckField deln =
+        Zephal_Field(Zephal_FlightAircraftRecord.Deln, model::kFinite, "NOISE ADJUSTMENT (DB)");
 };
 struct Zephal_FlightSettingFields {
-    Zephal_DeckField power{11, 19, Zephal_FlightPowerSetting, "POWER SETTING"};
-    Zephal_DeckField airspeed{41, 45, model::kFinite, "AIRSPEED (KNOTS)"};
+    Zephal_DeckField power =
+        Zephal_Field(Zephal_FlightSettingRecord.Power, Zephal_FlightPowerSetting, "POWER SETTING");
+    Zephal_DeckField airspeed =
+        Zephal_Field(Zephal_FlightSettingRecord.Airspeed, model::kFinite, "AIRSPEED (KNOTS)");
+};
+
+// The numbers of a deck as its reader holds them, for the tests that sweep them: those of its
+// aircraft (or profile) line but the count, the count of the power-setting lines that follow it, and
+// those of a power-setting line; and the columns of texts that may hold digits.
+struct Zephal_DeckDeclaration {
+    std::vector<Zephal_DeckField> aircraft;
+    Zephal_DeckField count;
+    std::vector<Zephal_DeckField> setting;
+    std::vector<Zephal_DeckColumns> textColumns;
 };
 
 // The message of a deck that asks for no aircraft (empty, or only its date line): the run has
@@ -98,8 +132,8 @@ struct Zephal_Setup {
     std::string input, listing, deck, database;
     int deckUnit = 0;
     const char *job = ""; // the program tag of the set-up messages, "ZEPHL109" or "ZEPHL115"
-    // The column where the last field of the deck's last kind of record begins (Zephal_DeckWhole).
-    size_t lastFieldColumn = 1;
+    // The column where the last field of the deck's last kind of record ends (Zephal_DeckWhole).
+    size_t lastFieldEnd = 1;
 };
 
 // The next record of the input deck that is not blank, into `line`; the status of the read
@@ -107,12 +141,17 @@ struct Zephal_Setup {
 // edited deck often ends, are passed over rather than read as an aircraft without a code.
 int Zephal_NextRecord(std::string &line);
 
+// The last read error of the run-time, for an error record: a field read from a record's text
+// (an internal file of the run-time) is named by the input deck's line that record came from.
+std::string Zephal_DeckReadError();
+
 // Whether the input deck open on Zephal_InputUnit is whole: it does not begin with the byte-order
 // mark of another encoding (UTF-8, UTF-16), holds no tab (its fields stand in fixed columns), and its
-// last line, when it has no line end, reaches
-// `lastFieldColumn` (its record's last field) with text. Otherwise an error record names the line
-// and the result is false: a deck cut short inside a record would be computed without it.
-bool Zephal_DeckWhole(size_t lastFieldColumn, Zephal_Report &report);
+// last line, when it has no line end, holds text up to `lastFieldEnd` (the last column of its
+// record's last field). Otherwise an error record names the line and the result is false: a deck
+// cut short inside a record, or inside its last field, would be computed without what was cut.
+// The deck is read again by the name its unit was opened with, through the run-time.
+bool Zephal_DeckWhole(size_t lastFieldEnd, Zephal_Report &report);
 
 // Opens the default files: the listing, then the input deck and the noise-data deck; a missing
 // input deck or database is reported to the listing and again to the console.

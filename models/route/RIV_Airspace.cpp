@@ -90,8 +90,8 @@ void ReadMOAS(DeckReader &dr) {
             double x = 0, y = 0;
             if (!dr.Next(line) || !ReadFree(line, x, y))
                 fail();
-            dr.Require(x, model::kPlaneFeet, problem, "boundary point X (ft)");
-            dr.Require(y, model::kPlaneFeet, problem, "boundary point Y (ft)");
+            Require(dr, x, RangeOf(TableRecord::BoundaryPoint, 1), problem);
+            Require(dr, y, RangeOf(TableRecord::BoundaryPoint, 2), problem);
             x = WholeOf(x);
             y = WholeOf(y);
             if (v > 0 && x == area.x.back() && y == area.y.back())
@@ -174,9 +174,9 @@ void ReadMTRS(DeckReader &dr) {
                 fail();
             wv = Pad(wv, 8);
             fv = Pad(fv, 8);
-            dr.Require(x, model::kPlaneFeet, problem, "track point X (ft)");
-            dr.Require(y, model::kPlaneFeet, problem, "track point Y (ft)");
-            dr.Require(f, model::kHeightFeet, problem, "track point floor (ft)");
+            Require(dr, x, RangeOf(TableRecord::TrackPoint, 1), problem);
+            Require(dr, y, RangeOf(TableRecord::TrackPoint, 2), problem);
+            Require(dr, f, RangeOf(TableRecord::TrackPoint, 5), problem);
             if (!(std::fabs(l) <= MaxRouteWidth && std::fabs(r) <= MaxRouteWidth))
                 dr.Fail({"Input format problem detected in TRACK SPECIFICATION.", "Check airspace >" + name,
                          "A route width may be at most" + Int(MaxRouteWidth, 7) + " ft."});
@@ -202,10 +202,15 @@ namespace {
 // readFields(line, name, place) reads after it; the place goes into `places` and its result record,
 // with its name and position, into `results`.
 template <class Place, class ReadFields, class CheckFields>
-void ReadPlaces(DeckReader &dr, CountLine countLine, int limit, const char *limitText, const char *problem,
-                std::vector<Place> &places, std::vector<PlaceResult> &results, ReadFields readFields,
-                CheckFields checkFields) {
+void ReadPlaces(DeckReader &dr, CountLine countLine, TableRecord record, int limit, const char *limitText,
+                const char *problem, std::vector<Place> &places, std::vector<PlaceResult> &results,
+                ReadFields readFields, CheckFields checkFields) {
     auto fail = [&]() { dr.Fail({problem}); };
+    // A place's X and Y are its record's first two numbers.
+    const RecordRange *declared[2] = {nullptr, nullptr};
+    for (const RecordRange &r : RecordRanges)
+        if (r.record == record && (r.number == 1 || r.number == 2))
+            declared[r.number - 1] = &r;
     int count = LabelledCount(dr, 1, countLine, problem, fail);
     if (count > limit)
         dr.Fail({limitText + Int(limit, 5), " You have entered >" + Int(count, 5)});
@@ -217,8 +222,8 @@ void ReadPlaces(DeckReader &dr, CountLine countLine, int limit, const char *limi
         std::string name;
         if (!dr.Next(line) || !readFields(line, name, place))
             fail();
-        dr.Require(place.x, model::kPlaneFeet, problem, "X (ft)");
-        dr.Require(place.y, model::kPlaneFeet, problem, "Y (ft)");
+        Require(dr, place.x, *declared[0], problem);
+        Require(dr, place.y, *declared[1], problem);
         checkFields(place, problem);
         place.name = NormaliseName(name);
         PlaceResult pr;
@@ -244,8 +249,9 @@ void ReadPlaces(DeckReader &dr, CountLine countLine, int limit, const char *limi
 void ReadSpecificPoints(DeckReader &dr) {
     Run &run = dr.run();
     ReadPlaces(
-        dr, CountLine::SpecificPoints, MaxSpecificPoints, "Number of Specific Points exceeds ",
-        "Input format problem detected in SPECIFIC POINT.", run.points, run.pointResults,
+        dr, CountLine::SpecificPoints, TableRecord::SpecificPoint, MaxSpecificPoints,
+        "Number of Specific Points exceeds ", "Input format problem detected in SPECIFIC POINT.", run.points,
+        run.pointResults,
         [](const std::string &line, std::string &name, SpecificPoint &sp) {
             return ReadFree(line, name, sp.x, sp.y);
         },
@@ -255,14 +261,15 @@ void ReadSpecificPoints(DeckReader &dr) {
 void ReadAvoidanceAreas(DeckReader &dr) {
     Run &run = dr.run();
     ReadPlaces(
-        dr, CountLine::AvoidanceAreas, MaxAvoidance, "Number of Avoidance areas exceeds ",
-        "Input format problem detected in AVOIDANCE.", run.avoidance, run.avoidResults,
+        dr, CountLine::AvoidanceAreas, TableRecord::AvoidanceArea, MaxAvoidance,
+        "Number of Avoidance areas exceeds ", "Input format problem detected in AVOIDANCE.", run.avoidance,
+        run.avoidResults,
         [](const std::string &line, std::string &name, AvoidanceArea &av) {
             return ReadFree(line, name, av.x, av.y, av.radius, av.ceiling);
         },
         [&dr](const AvoidanceArea &av, const char *problem) {
-            dr.Require(av.radius, {0.0, model::kPlaneFeet.hi}, problem, "radius (ft)");
-            dr.Require(av.ceiling, model::kHeightFeet, problem, "ceiling (ft)");
+            Require(dr, av.radius, RangeOf(TableRecord::AvoidanceArea, 3), problem);
+            Require(dr, av.ceiling, RangeOf(TableRecord::AvoidanceArea, 4), problem);
         });
 }
 
@@ -334,9 +341,9 @@ void ReadMissions(DeckReader &dr) {
             double lo = 0, hi = 0, u = 0;
             if (!dr.Next(line) || !ReadFree(line, lo, hi, u))
                 fail();
-            dr.Require(lo, model::kHeightFeet, problem, "minimum height (ft)");
-            dr.Require(hi, model::kHeightFeet, problem, "maximum height (ft)");
-            dr.Require(u, {0.0, 100.0}, problem, "utilization (%)");
+            Require(dr, lo, RangeOf(TableRecord::HeightPair, 1), problem);
+            Require(dr, hi, RangeOf(TableRecord::HeightPair, 2), problem);
+            Require(dr, u, RangeOf(TableRecord::HeightPair, 3), problem);
             m.lo.push_back(lo);
             m.hi.push_back(hi);
             m.util.push_back(u);
@@ -382,7 +389,8 @@ void ReadSetAirspaces(DeckReader &dr, int na, const Table &table, Fail fail, std
         double p = 0;
         if (!dr.Next(line) || !ReadFree(line, name, p))
             fail();
-        dr.Require(p, {0.0, 100.0}, "Input format problem detected in the operation set.", "utilization (%)");
+        Require(dr, p, RangeOf(TableRecord::SetAirspace, 1),
+                "Input format problem detected in the operation set.");
         name = NormaliseName(name);
         int k = LookupName(table, name, [](const auto &x) { return x.name; });
         if (k == 0)
@@ -406,10 +414,10 @@ template <class Fail> SetRow ReadSetRow(DeckReader &dr, bool withTime, Fail fail
     if (!ok)
         fail();
     const std::string problem = "Input format problem detected in the operation set.";
-    dr.Require(row.day, model::kOperations, problem, "day operations");
-    dr.Require(row.evening, model::kOperations, problem, "evening operations");
-    dr.Require(row.night, model::kOperations, problem, "night operations");
-    dr.Require(row.time, {0.0, 1.0e9}, problem, "air time (min)");
+    Require(dr, row.day, RangeOf(TableRecord::SetMission, 1), problem);
+    Require(dr, row.evening, RangeOf(TableRecord::SetMission, 2), problem);
+    Require(dr, row.night, RangeOf(TableRecord::SetMission, 3), problem);
+    Require(dr, row.time, RangeOf(TableRecord::SetMission, 4), problem);
     row.mission = NormaliseName(row.mission);
     row.time *= 60.0;
     if (!run.opt.cnel) {

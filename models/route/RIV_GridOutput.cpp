@@ -6,6 +6,8 @@
 #include "RIV_Io.h"
 #include "w32_platform.h"
 
+#include <SRGF_Tags.h>
+
 namespace rivvel {
 
 namespace {
@@ -69,6 +71,12 @@ std::vector<std::string> DescriptionLines(const std::string &file) {
     return out;
 }
 
+// The opening of a section: its brace, its tag and the blank before its body.
+std::string Open(const char *tag) {
+    return std::string("{") + tag + " ";
+}
+namespace Tag = SRGF_Tags;
+
 } // namespace
 
 void WRTEXTGRID(Run &run, LevelGrid &grid) {
@@ -79,13 +87,15 @@ void WRTEXTGRID(Run &run, LevelGrid &grid) {
     if (nx >= 2 && ny >= 2)
         grid.at(1, 1) = (grid.at(1, 2) + grid.at(2, 1) + grid.at(2, 2)) / 3.0f;
     fortrt::DateTime now = fortrt::now();
-    Put("{TITL Grid Vers 2 5}");
-    Put("{SORC " + Quoted("Model"));
-    Put("   {PROG " + Quoted("Rivvel") + " " + Quoted(std::string("Rivvel") + W32SI_ExeSuffix) + " 1.001}");
-    Put("   {DATE " + IntZero(now.day, 2) + " " + IntZero(now.month, 2) + " " + IntZero(now.year, 4) + "}");
-    Put("   {TIME " + IntZero(now.hour, 2) + " " + IntZero(now.minute, 2) + " " + IntZero(now.second, 2) +
-        "}");
-    Put("{DESL \"");
+    Put(Open(Tag::TITL) + Tag::Grid + " " + Tag::Vers + " 2 5}");
+    Put(Open(Tag::SORC) + Quoted("Model"));
+    Put("   " + Open(Tag::PROG) + Quoted("Rivvel") + " " + Quoted(std::string("Rivvel") + W32SI_ExeSuffix) +
+        " 1.001}");
+    Put("   " + Open(Tag::DATE) + IntZero(now.day, 2) + " " + IntZero(now.month, 2) + " " +
+        IntZero(now.year, 4) + "}");
+    Put("   " + Open(Tag::TIME) + IntZero(now.hour, 2) + " " + IntZero(now.minute, 2) + " " +
+        IntZero(now.second, 2) + "}");
+    Put(Open(Tag::DESL) + "\"");
     // The description string spans these lines; what they copy from the input is escaped.
     Put("   #Case File Name: " + Escaped(TrimRight(run.inputName)));
     for (const std::string &l : DescriptionLines(run.inputName))
@@ -95,19 +105,19 @@ void WRTEXTGRID(Run &run, LevelGrid &grid) {
     Put("#Relative Humidity :" + Int(cv.humidity, 3));
     Put("   \"}");
     Put("}");
-    Put("{MTRC " + Quoted(Pad(cv.metric, 5)) + " " + Quoted("dB") + "}");
-    Put("{CART " + Minimal(cv.refLon) + " " + Minimal(cv.refLat) + " " + Minimal(cv.refX) + " " +
-        Minimal(cv.refY) + " FEET 0.0 }");
-    Put("   {PNTM " + Quoted("Grid Corners"));
+    Put(Open(Tag::MTRC) + Quoted(Pad(cv.metric, 5)) + " " + Quoted("dB") + "}");
+    Put(Open(Tag::CART) + Minimal(cv.refLon) + " " + Minimal(cv.refLat) + " " + Minimal(cv.refX) + " " +
+        Minimal(cv.refY) + " " + Tag::FEET + " 0.0 }");
+    Put("   " + Open(Tag::PNTM) + Quoted("Grid Corners"));
     Put("     4");
     Put(Coord(cv.leftX, cv.lowerY));
     Put(Coord(cv.leftX, cv.upperY));
     Put(Coord(cv.rightX, cv.upperY));
     Put(Coord(cv.rightX, cv.lowerY));
     Put("}");
-    auto nameLine = [](const std::string &name) { Put("{DESS " + Quoted(TrimRight(name)) + "}"); };
+    auto nameLine = [](const std::string &name) { Put(Open(Tag::DESS) + Quoted(TrimRight(name)) + "}"); };
     for (const Track &t : run.tracks) {
-        Put("{LINS " + Quoted("Military Training Route"));
+        Put(Open(Tag::LINS) + Quoted("Military Training Route"));
         Put("    " + std::to_string(t.PointCount()));
         for (int p = 0; p < t.PointCount(); ++p)
             Put(Coord(t.x[p], t.y[p]));
@@ -118,7 +128,7 @@ void WRTEXTGRID(Run &run, LevelGrid &grid) {
         // An area given only by its size has no boundary to draw.
         if (!a.HasBoundary())
             continue;
-        Put("{ARES " + Quoted("Military Operating Area"));
+        Put(Open(Tag::ARES) + Quoted("Military Operating Area"));
         Put("    " + std::to_string(a.vertexCount));
         for (int v = 0; v < a.vertexCount; ++v)
             Put(Coord(a.x[v], a.y[v]));
@@ -126,24 +136,24 @@ void WRTEXTGRID(Run &run, LevelGrid &grid) {
         Put("}");
     }
     for (const AvoidanceArea &av : run.avoidance) {
-        Put("{ARES " + Quoted("Avoidance Area"));
+        Put(Open(Tag::ARES) + Quoted("Avoidance Area"));
         Put("    36");
         for (int k = 0; k < 36; ++k) {
             double ang = k * AvoidanceStepPi / 180.0;
             Put(Coord(av.x + av.radius * std::cos(ang), av.y + av.radius * std::sin(ang)));
         }
         nameLine(av.name);
-        Put("{ZCRD " + Minimal(av.ceiling) + " FAGL}");
+        Put(Open(Tag::ZCRD) + Minimal(av.ceiling) + " " + Tag::FAGL + "}");
         Put("}");
     }
     for (const SpecificPoint &p : run.points) {
-        Put("{PNTS " + Quoted("Point of Interest"));
+        Put(Open(Tag::PNTS) + Quoted("Point of Interest"));
         Put(Coord(p.x, p.y));
-        Put("{DESS " + Quoted(TrimRight(p.name)) + "}}");
+        Put(Open(Tag::DESS) + Quoted(TrimRight(p.name)) + "}}");
     }
-    Put("{GRID  " + Quoted("Primary Receiver Grid"));
+    Put(Open(Tag::GRID) + " " + Quoted("Primary Receiver Grid"));
     Put("   " + Int(nx, 5) + " " + Int(ny, 5) + " " + Minimal(cv.dx) + " " + Minimal(cv.dy));
-    Put("FEET");
+    Put(Tag::FEET);
     Put(Coord(cv.leftX, cv.lowerY) + " 0.0000000");
     static const fortrt::Format levelFmt("(F5.1)");
     std::string text;
@@ -153,7 +163,7 @@ void WRTEXTGRID(Run &run, LevelGrid &grid) {
             Put(text);
         }
     Put("}");
-    Put("{ENDF}");
+    Put(std::string("{") + Tag::ENDF + "}");
     fortrt::close(GridUnit);
     run.gridFileOpen = false;
 }

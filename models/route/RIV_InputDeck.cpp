@@ -258,6 +258,7 @@ void CommandLine(Run &run) {
     log.file = run.logName;
     log.status = fortrt::FileStatus::Replace;
     log.action = fortrt::Action::Write;
+    log.shown = true; // the log names files as the system does
     if (fortrt::open(fortrt::iostat, LogUnit, log) != fortrt::OK)
         CommandLineError();
     fortrt::DateTime now = fortrt::now();
@@ -456,8 +457,8 @@ void ReadLocation(DeckReader &dr) {
     }
     for (const Corner &c : loc.corner) {
         const std::string problem = "Input format problem detected in LOCATION.";
-        dr.Require(c.lat, {-90.0, 90.0}, problem, "corner latitude (deg)");
-        dr.Require(c.lon, {-180.0, 180.0}, problem, "corner longitude (deg)");
+        Require(dr, c.lat, RangeOf(TableRecord::LocationCorner, 1), problem);
+        Require(dr, c.lon, RangeOf(TableRecord::LocationCorner, 4), problem);
     }
     loc.present = true;
     double lon1 = loc.corner[0].lon, lon2 = loc.corner[1].lon;
@@ -517,9 +518,9 @@ void ReadAreaSpec(DeckReader &dr) {
     if (!dr.Next(line) || !ReadFree(line, floor, ceiling))
         fail();
     const std::string problem = "Input format problem detected in AREA SPECIFICATION.";
-    dr.Require(size, {0.0, 1.0e18}, problem, "area (sq ft)");
-    dr.Require(floor, model::kHeightFeet, problem, "floor (ft)");
-    dr.Require(ceiling, model::kHeightFeet, problem, "ceiling (ft)");
+    Require(dr, size, RangeOf(TableRecord::AreaSize, 1), problem);
+    Require(dr, floor, RangeOf(TableRecord::AreaHeights, 1), problem);
+    Require(dr, ceiling, RangeOf(TableRecord::AreaHeights, 2), problem);
     a.area = size;
     a.floorFt = Trunc(floor);
     a.ceilingFt = Trunc(ceiling);

@@ -117,6 +117,69 @@ consteval model::Range RangeOf(std::string_view label) {
     throw "a label without a declared range";
 }
 
+// The records of the deck's tables (lines of free-format fields after a count line and its
+// headings) and of the two fixed sections without labels, and the ranges the reader holds their
+// numbers to. `number` counts a record's numbers from 1, as the deck sweep of the tests counts the
+// words of a line that read as numbers (a quoted name and a word of letters are not numbers); the
+// sweep reads the same table.
+enum class TableRecord {
+    BoundaryPoint,  // an MOA's boundary point: X, Y
+    TrackPoint,     // an MTR's point: X, Y, left and right width, variation, floor, variation
+    SpecificPoint,  // a specific calculation point: name, X, Y
+    AvoidanceArea,  // an avoidance area: name, X, Y, radius, ceiling
+    HeightPair,     // a mission's height band: minimum, maximum, utilization
+    SetAirspace,    // an operation set's airspace: name, utilization
+    SetMission,     // an operation set's mission: name, day, evening, night operations, air time
+    LocationCorner, // a LOCATION corner: latitude and longitude in degrees, minutes and seconds
+    AreaSize,       // an AREA SPECIFICATION's area
+    AreaHeights,    // its floor and ceiling
+};
+struct RecordRange {
+    TableRecord record;
+    int number;
+    const char *field;
+    model::Range range;
+};
+inline constexpr RecordRange RecordRanges[] = {
+    {TableRecord::BoundaryPoint, 1, "boundary point X (ft)", model::kPlaneFeet},
+    {TableRecord::BoundaryPoint, 2, "boundary point Y (ft)", model::kPlaneFeet},
+    {TableRecord::TrackPoint, 1, "track point X (ft)", model::kPlaneFeet},
+    {TableRecord::TrackPoint, 2, "track point Y (ft)", model::kPlaneFeet},
+    {TableRecord::TrackPoint, 5, "track point floor (ft)", model::kHeightFeet},
+    {TableRecord::SpecificPoint, 1, "X (ft)", model::kPlaneFeet},
+    {TableRecord::SpecificPoint, 2, "Y (ft)", model::kPlaneFeet},
+    {TableRecord::AvoidanceArea, 1, "X (ft)", model::kPlaneFeet},
+    {TableRecord::AvoidanceArea, 2, "Y (ft)", model::kPlaneFeet},
+    {TableRecord::AvoidanceArea, 3, "radius (ft)", {0.0, model::kPlaneFeet.hi}},
+    {TableRecord::AvoidanceArea, 4, "ceiling (ft)", model::kHeightFeet},
+    {TableRecord::HeightPair, 1, "minimum height (ft)", model::kHeightFeet},
+    {TableRecord::HeightPair, 2, "maximum height (ft)", model::kHeightFeet},
+    {TableRecord::HeightPair, 3, "utilization (%)", {0.0, 100.0}},
+    {TableRecord::SetAirspace, 1, "utilization (%)", {0.0, 100.0}},
+    {TableRecord::SetMission, 1, "day operations", model::kOperations},
+    {TableRecord::SetMission, 2, "evening operations", model::kOperations},
+    {TableRecord::SetMission, 3, "night operations", model::kOperations},
+    {TableRecord::SetMission, 4, "air time (min)", {0.0, 1.0e9}},
+    // The corner's latitude and longitude are held to their ranges once read from their degrees
+    // (the first and the fourth number), minutes and seconds.
+    {TableRecord::LocationCorner, 1, "corner latitude (deg)", {-90.0, 90.0}},
+    {TableRecord::LocationCorner, 4, "corner longitude (deg)", {-180.0, 180.0}},
+    {TableRecord::AreaSize, 1, "area (sq ft)", {0.0, 1.0e18}},
+    {TableRecord::AreaHeights, 1, "floor (ft)", model::kHeightFeet},
+    {TableRecord::AreaHeights, 2, "ceiling (ft)", model::kHeightFeet},
+};
+// The declared range of a record's number (one the table lacks does not compile).
+consteval const RecordRange &RangeOf(TableRecord record, int number) {
+    for (const RecordRange &r : RecordRanges)
+        if (r.record == record && r.number == number)
+            return r;
+    throw "a record's number without a declared range";
+}
+// Holds the value to its declared range, as DeckReader::Require does.
+inline void Require(DeckReader &dr, double value, const RecordRange &declared, const std::string &problem) {
+    dr.Require(value, declared.range, problem, declared.field);
+}
+
 // Reads the count line after skipping `before` lines: a line without its label, or a count that
 // does not read, goes to `fail`; a count below 0 is refused with the section's `problem` line.
 template <class Fail>

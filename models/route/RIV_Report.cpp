@@ -10,6 +10,9 @@ namespace rivvel {
 
 namespace {
 
+// The lowest level the log reports: a level at or below it is written "< 35.0".
+constexpr double ReportFloor = 35.0;
+
 std::string At(std::initializer_list<std::pair<int, std::string>> parts) {
     std::string line;
     for (const auto &p : parts)
@@ -114,7 +117,7 @@ void GridReport(Run &run) {
             } else if (a.rasterArea == 0.0) {
                 PutAt(line, 62, "No usable area for this MOA!");
             } else {
-                PutAt(line, 62, Fixed(std::max(10.0 * std::log10(a.energy), 35.0), 7, 1));
+                PutAt(line, 62, Fixed(std::max(10.0 * std::log10(a.energy), ReportFloor), 7, 1));
                 PutAt(line, 76, Fixed(events, 9, 3));
             }
             LogRaw(line);
@@ -137,7 +140,7 @@ void GridReport(Run &run) {
                 PutAt(line, 28, "SEL Invalid for MOA Ops");
                 PutAt(line, 52, Fixed(events, 7, 1));
             } else {
-                double level = std::isfinite(r.set[1]) ? std::max(r.set[1], 35.0) : 35.0;
+                double level = std::isfinite(r.set[1]) ? std::max(r.set[1], ReportFloor) : ReportFloor;
                 PutAt(line, 29, Fixed(level, 7, 1));
                 PutAt(line, 46, Fixed(events, 9, 3));
             }
@@ -204,17 +207,26 @@ void PointReport(Run &run, int k) {
         "    <                 Airspace                 >  Mission                                   "
         "Aircraft     (dB)";
     LogRaw(ha ? head + "       HA(%) " : head);
+    // The point's level: the energy sum of every contributor (the largest with Lmax), reported when
+    // it is above the floor.
     double total = 0.0, largest = -HUGE_VAL;
-    for (std::size_t e = 0; e < run.contributors.size(); ++e) {
-        const Contributor &c = run.contributors[e];
+    for (const Contributor &c : run.contributors) {
         if (std::isfinite(c.level))
             total += std::pow(10.0, c.level / 10.0);
         largest = std::max(largest, c.level);
-        if (e >= 20)
-            continue;
+    }
+    const double pointLevel = o.lmax ? largest : total > 0.0 ? 10.0 * std::log10(total) : -HUGE_VAL;
+    // A contributor is listed as its summary takes it: with its value when it counts in a level
+    // above the floor (an energy sum counts those below the floor too), else as below the floor.
+    const bool summaryAboveFloor = pointLevel > ReportFloor;
+    for (std::size_t e = 0; e < run.contributors.size() && e < 20; ++e) {
+        const Contributor &c = run.contributors[e];
         std::string line =
             At({{5, Pad(c.airspace, NameWidth)}, {51, Pad(c.mission, NameWidth)}, {93, Pad(c.aircraft, 10)}});
-        if (!(c.level > 35.0)) {
+        // A level below -99.9 dB does not fit its five columns and adds nothing a reader could see to
+        // a level above the floor.
+        const bool counted = o.lmax ? c.level > ReportFloor : summaryAboveFloor && c.level >= -99.9;
+        if (!counted) {
             PutAt(line, 104, "< 35.0");
         } else {
             PutAt(line, 105, Fixed(c.level, 5, 1));
@@ -227,19 +239,18 @@ void PointReport(Run &run, int k) {
     std::string line;
     if (o.lmax) {
         PutAt(line, 81, "Maximum Level ......");
-        if (!(largest > 35.0))
+        if (!summaryAboveFloor)
             PutAt(line, 104, "< 35.0");
         else
-            PutAt(line, 105, Fixed(largest, 5, 1));
+            PutAt(line, 105, Fixed(pointLevel, 5, 1));
     } else {
         PutAt(line, 81, "Total Level ........");
-        double L = total > 0.0 ? 10.0 * std::log10(total) : -HUGE_VAL;
-        if (!(L > 35.0)) {
+        if (!summaryAboveFloor) {
             PutAt(line, 104, "< 35.0");
         } else {
-            PutAt(line, 105, Fixed(L, 5, 1));
+            PutAt(line, 105, Fixed(pointLevel, 5, 1));
             if (ha)
-                PutAt(line, 116, Fixed(HighlyAnnoyed(L), 5, 1));
+                PutAt(line, 116, Fixed(HighlyAnnoyed(pointLevel), 5, 1));
         }
     }
     LogRaw(line);

@@ -27,7 +27,9 @@
 // separate folders; when the exact name does not exist, an existing file or folder whose name
 // differs only in ASCII letter case is used ("FLIGHT01.DAT" finds "Flight01.dat"), component by
 // component. Readers accept LF and CRLF line ends (and ignore a final Ctrl-Z); writers end records
-// with LF unless the unit is opened with OpenSpec::crlf. Text is bytes: no encoding is applied.
+// with LF unless the unit is opened with OpenSpec::crlf. Text is bytes: no encoding is applied, but
+// for the two bytes that hold a system name's double quote and backslash, which what a person reads
+// shows as those letters (shown_text).
 
 #include <array>
 #include <cstddef>
@@ -158,6 +160,7 @@ struct OpenSpec {
                                    // BLANK='NULL': blanks are ignored, an all-blank field reads as 0.
     bool carriage_control = false; // CARRIAGECONTROL='FORTRAN' on written records, see below
     bool crlf = false;             // end written records with CR LF instead of LF
+    bool shown = false;            // a file people read (a listing, a log): see shown_text
 };
 
 // OPEN. Connects the unit to the file; a unit already open is closed first (like Fortran when the
@@ -189,10 +192,21 @@ Status backspace(Catch c, Unit u);
 Status flush(Unit u);
 Status flush(Catch c, Unit u);
 
+// The models hold a system name's double quote and backslash as the two bytes the code page leaves
+// unassigned (w32_cp1252.h), so that a name passes through their decks and arguments whole. What a
+// person reads names the file as the system does: the console and standard error always, and a file
+// opened with OpenSpec::shown, get each formatted record with those bytes as the letters they hold.
+// Records of other files keep the bytes, as the next program must read the name back.
+std::string shown_text(std::string_view text);
+
 // INQUIRE.
 bool inquire_exists(std::string_view file); // EXIST=: the file exists (case-insensitive lookup)
 bool inquire_opened(Unit u);                // OPENED=: the unit is connected to a file
 std::string inquire_name(Unit u);           // NAME=: the path it is connected to ("" if none)
+// The number of records read or written on the unit since it was opened or rewound: after a read,
+// the number of the record read (0 when the unit is not open). For a reader that reads a record and
+// then its fields from the text, and must name the record's line in its own messages.
+long long inquire_record(Unit u);
 // The actual path of an existing file under the platform rules above ("" when none exists).
 std::string find_file(std::string_view file);
 

@@ -68,6 +68,7 @@ struct UnitState {
     bool blank_zero = false;
     bool carriage_control = false;
     bool crlf = false;
+    bool shown = false; // records are written with a system name's letters as themselves (shown_text)
     bool scratch = false;
     bool is_tty = false;
 

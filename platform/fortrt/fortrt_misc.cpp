@@ -228,7 +228,7 @@ void runtime_stop(const IoError &e) {
         m += "  record text: " + quoted_text(e.record_text) + "\n";
     if (!e.field.empty())
         m += "  offending text: " + quoted_text(e.field) + "\n";
-    write_fd(2, m);
+    write_fd(2, shown_text(m));
     std::exit(2);
 }
 
@@ -242,7 +242,7 @@ void stop(std::string_view message, int code) {
         UnitState *con = unit_for_write(star);
         con->end_console_line();
         con->flush();
-        write_fd(1, std::string(message) + "\n");
+        write_fd(1, shown_text(message) + "\n");
     }
     std::exit(code & 255);
 }

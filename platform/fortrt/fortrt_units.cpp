@@ -45,9 +45,11 @@ struct Table {
         con_out.number = console_unit;
         con_out.can_read = false;
         con_out.is_tty = ::isatty(1) == 1;
+        con_out.shown = true;
         con_err.role = Role::ConsoleErr;
         con_err.fd = 2;
         con_err.number = 0;
+        con_err.shown = true;
         con_err.can_read = false;
         std::atexit([] { close_all(); });
     }
@@ -381,7 +383,13 @@ Status UnitState::write_raw(const void *src, std::size_t n) {
     return OK;
 }
 
-Status UnitState::put_record(std::string_view rec, bool advance) {
+Status UnitState::put_record(std::string_view given, bool advance) {
+    std::string converted;
+    if (shown) {
+        converted = shown_text(given);
+        given = converted;
+    }
+    const std::string_view rec = given;
     bool cc = role == Role::ConsoleOut ? table().console_cc : carriage_control;
     const char *eol = crlf ? "\r\n" : "\n";
     if (!cc) {
@@ -555,6 +563,7 @@ Status open(Catch c, Unit u, const OpenSpec &spec) {
     us->blank_zero = spec.blank_zero;
     us->carriage_control = spec.carriage_control;
     us->crlf = spec.crlf;
+    us->shown = spec.shown;
     std::string name;
     if (spec.status == FileStatus::Scratch) {
         // In the temporary folder the environment names, like every other temporary file.
@@ -698,6 +707,14 @@ Status flush(Catch c, Unit u) {
     return st == OK ? OK : fail(c, st, us, {}, {}, "write failed");
 }
 
+std::string shown_text(std::string_view text) {
+    std::string s(text);
+    for (char &c : s)
+        if (const char letter = W32SI_NameLetterOfByte(static_cast<unsigned char>(c)))
+            c = letter;
+    return s;
+}
+
 bool inquire_exists(std::string_view file) {
     std::string n = normalise_name(file);
     return !n.empty() && !resolve(n, false).empty();
@@ -722,6 +739,11 @@ std::string find_system(std::string_view file) {
 }
 
 } // namespace
+
+long long inquire_record(Unit u) {
+    const UnitState *us = find_unit(u);
+    return us ? us->record : 0;
+}
 
 std::string inquire_name(Unit u) {
     UnitState *us = find_unit(u);

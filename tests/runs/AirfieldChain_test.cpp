@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -407,4 +408,34 @@ TEST(AirfieldChain, TheExampleDeckImportedRunsWithTheLevelsTessamGivesTheDeck) {
     }
     EXPECT_EQ(shared, 41 * 21) << "the case's grid covers the deck's";
     EXPECT_GT(loud, 50);
+
+    // The grids above differ in spacing, which moves the nodes a grid pass computes by a hundredth
+    // of a decibel. Tessam's own run of the deck on the case's grid gives it node for node: a point
+    // the deck puts at its track's end once lost a foot in the case's deck (1,016 nodes off).
+    SRBGF_SectionTree sections;
+    SRBGF_ReadGridFromFile(Name(imported / "demo - Baseline - Tessam.grd"), sections);
+    const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(sections);
+    ASSERT_NE(grid, nullptr);
+    std::string runFile = ReadFileBytes(deck / "demo.run");
+    const size_t at = runFile.find("COMPUTEGRD");
+    ASSERT_NE(at, std::string::npos);
+    const size_t corners = runFile.find('\n', at) + 1, spacing = runFile.find('\n', corners) + 1;
+    char text[96];
+    std::snprintf(text, sizeof text, "%10.1f%10.1f%10.1f%10.1f\n", grid->Origin.x, grid->Origin.y,
+                  grid->Origin.x + (grid->NI - 1) * grid->DI, grid->Origin.y + (grid->NJ - 1) * grid->DJ);
+    std::string lines = text;
+    std::snprintf(text, sizeof text, "%10.1f%10.1f", grid->DI, grid->DJ);
+    lines += text + runFile.substr(spacing + 20, runFile.find('\n', spacing) - spacing - 20) + "\n";
+    runFile.replace(corners, runFile.find('\n', spacing) + 1 - corners, lines);
+    WriteFileBytes(deck / "demo.run", runFile);
+    run({(tree.Tessam() / "tessam").string(), "demo.run"});
+    const auto wholeGrid = GridNodes(deck / "demo.grd");
+    ASSERT_EQ(wholeGrid.size(), caseGrid.size());
+    int differ = 0;
+    for (const auto &[place, level] : caseGrid) {
+        const auto found = wholeGrid.find(place);
+        ASSERT_NE(found, wholeGrid.end()) << place.first << ", " << place.second << " ft";
+        differ += found->second != level;
+    }
+    EXPECT_EQ(differ, 0) << "of " << caseGrid.size() << " nodes";
 }

@@ -1,5 +1,5 @@
 // The operations file the editor writes, read by Tessam's own reader: every field Tessam reads
-// must come back as the value standing in the columns of the editor's deck table, for values that
+// must come back as the value standing in the columns of the deck's table, for values that
 // fill their fields, reach their limits, carry a sign or a hemisphere, and for positions under one
 // degree, whose text takes the most digits. A reader that started a field a column late or ended
 // it a column early loses a digit of such a value; one that reached into its neighbour reads that
@@ -19,9 +19,9 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_CreateOPSFile.h"
 #include "Dravik_Message.h"
-#include "Dravik_OPSFileColumns.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_ZephalRecords.h"
+#include "OPS_DeckColumns.h"
 
 #include "TESSAM_Data.h"
 #include "TESSAM_Operations.h"
@@ -38,24 +38,24 @@
 
 namespace {
 namespace fs = std::filesystem;
-namespace Col = Dravik_OPSColumns;
+namespace Col = OPS_DeckColumns;
 using namespace run_test;
 
 // The written columns of the field on the line, blanks kept.
-std::string At(const std::string &line, const Dravik_OPSField &field) {
+std::string At(const std::string &line, const OPS_DeckField &field) {
     std::string padded = line;
     padded.resize(std::max<size_t>(padded.size(), size_t(field.Last())), ' ');
     return padded.substr(size_t(field.First - 1), size_t(field.Width));
 }
 // The number standing in the field; 0 for a blank field.
-double Number(const std::string &line, const Dravik_OPSField &field) {
+double Number(const std::string &line, const OPS_DeckField &field) {
     const std::string text = Trimmed(At(line, field));
     return text.empty() ? 0.0 : std::strtod(text.c_str(), nullptr);
 }
 // A position's longitude or latitude as the field gives it, signed by its hemisphere letter.
-double Angle(const std::string &line, const Dravik_OPSField &position, bool latitude) {
+double Angle(const std::string &line, const OPS_DeckField &position, bool latitude) {
     const int32_t half = position.First + (latitude ? 20 : 0);
-    const Dravik_OPSField angle{half, 19, "angle"}, letter{half + 19, 1, "letter"};
+    const OPS_DeckField angle{half, 19, "angle"}, letter{half + 19, 1, "letter"};
     const double value = Number(line, angle);
     const std::string hemisphere = At(line, letter);
     return hemisphere == "W" || hemisphere == "S" ? -value : value;
@@ -232,7 +232,7 @@ TEST_F(AirfieldDeckColumns, TessamReadsEveryFieldOfTheEditorsDeckFromItsColumns)
         const char *Keyword;
         const tessam::TESSAM_Site &Site;
         int Count;
-        const Dravik_OPSField &Elevation;
+        const OPS_DeckField &Elevation;
     };
     const PlaceSection places[] = {
         {"NAVAID", c.navaids[1], c.nNavaids, Col::Place::Elevation},

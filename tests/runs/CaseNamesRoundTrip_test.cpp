@@ -16,6 +16,8 @@
 #include "Dravik_Chunk_PointOfInterest.h"
 
 #include "KV_FileName.h"
+#include "TESSAM_PoiRankedColumns.h"
+#include "TESSAM_PoiSummaryColumns.h"
 
 #include "SondrelProgramText.h"
 #include "w32si_codepage.h"
@@ -95,16 +97,19 @@ std::string Columns(const std::string &line, size_t first, size_t last) {
     return line.size() < first ? std::string() : Trimmed(line.substr(first - 1, last - first + 1));
 }
 
-// The columns of the editor's point reports (the combined one and the route model's) and of the
-// airfield model's own differ only in where the running sums stand.
-Report ReadReport(const fs::path &file, bool modelsOwn) {
+// The editor's point reports (the combined one and the route model's) and the airfield model's own,
+// read by the report's declared columns.
+Report ReadReport(const fs::path &file) {
     Report report;
     if (!fs::exists(file))
         return report;
     report.Read = true;
     const std::vector<std::string> lines = Lines(ReadFileBytes(file));
     enum { Before, Summary, Flights, Statics } part = Before;
+    std::string metric;
     for (const std::string &line : lines) {
+        if (line.find("SUMMARY OF") != std::string::npos)
+            metric = Trimmed(line.substr(line.rfind(' ') + 1));
         if (line.rfind(" POINT-ID", 0) == 0) {
             part = Summary;
             continue;
@@ -119,20 +124,26 @@ Report ReadReport(const fs::path &file, bool modelsOwn) {
         }
         if (part == Before || Trimmed(line).empty() || line.rfind(" POINT ID", 0) == 0 || line.size() < 150)
             continue;
-        const std::string id = Columns(line, 2, 11);
+        const TESSAM_PoiColumns &idField = TESSAM_PoiLocation.ID;
+        const std::string id = Columns(line, idField.First, idField.Last);
         ReportedPoint &p = report.Points[id];
         p.Id = id;
         if (part == Summary) {
             ++report.SummaryRows[id];
-            p.Flight = Columns(line, 131, 137);
-            p.Static = Columns(line, 139, 144);
-            p.Total = Columns(line, 146, 151);
+            const TESSAM_PoiSummaryValueFields &fields = TESSAM_PoiSummaryFieldsOf(metric);
+            p.Flight = Columns(line, fields.Flight.First, fields.Flight.Last);
+            p.Static = Columns(line, fields.Static.First, fields.Static.Last);
+            p.Total = Columns(line, fields.Total.First, fields.Total.Last);
         } else if (part == Flights) {
             ++p.FlightRows;
-            p.LastFlightSum = modelsOwn ? Columns(line, 179, 184) : Columns(line, 178, 183);
+            const TESSAM_PoiColumns sum =
+                TESSAM_PoiFlightValueFields(TESSAM_PoiRankedLayoutOf(metric)).Cumulative.Write;
+            p.LastFlightSum = Columns(line, sum.First, sum.Last);
         } else {
             ++p.StaticRows;
-            p.LastStaticSum = modelsOwn ? Columns(line, 204, 209) : Columns(line, 201, 207);
+            const TESSAM_PoiColumns sum =
+                TESSAM_PoiStaticValueFields(TESSAM_PoiRankedLayoutOf(metric)).Cumulative.Write;
+            p.LastStaticSum = Columns(line, sum.First, sum.Last);
         }
     }
     return report;
@@ -187,8 +198,8 @@ protected:
         WriteFileBytes(CaseFile, text);
         return StartAndWait({RUNCASE_PROGRAM, "--suite", Tree.Root().string(), CaseFile.string()}, Folder);
     }
-    Report ReportOf(const std::string &scenario, const std::string &tail, bool modelsOwn = false) const {
-        return ReadReport(Folder / (std::string(CaseBase) + " - " + scenario + tail), modelsOwn);
+    Report ReportOf(const std::string &scenario, const std::string &tail) const {
+        return ReadReport(Folder / (std::string(CaseBase) + " - " + scenario + tail));
     }
     SuiteTreeScope Tree;
     const fs::path Folder = Tree.Root() / "work";
@@ -214,7 +225,7 @@ TEST_P(CaseNamesRoundTrip, EachNameIsReadBackFromEveryPointReportOrRefusedAtTheC
         << outcome.Output;
     for (const char *scenario : Scenarios) {
         SCOPED_TRACE(scenario);
-        const Report tessam = ReportOf(scenario, " - Tessam.poi", true);
+        const Report tessam = ReportOf(scenario, " - Tessam.poi");
         const Report rivvel = ReportOf(scenario, " - Rivvel.poi");
         const Report combined = ReportOf(scenario, ".poi");
         ASSERT_TRUE(tessam.Read && rivvel.Read && combined.Read);
@@ -351,7 +362,7 @@ TEST(CaseNamesRoundTripEveryObject, EachTypesObjectsNamedFromEachClassRunOrAreRe
         EXPECT_EQ(reports.size(), 2u) << "one combined report per scenario";
         for (const std::string &file : reports) {
             SCOPED_TRACE(file);
-            const Report combined = ReadReport(folder / file, false);
+            const Report combined = ReadReport(folder / file);
             EXPECT_EQ(combined.SummaryRows.size(), 3u);
             for (const std::string &point : points) {
                 // Names longer than the airfield model's field take their short forms, which the
@@ -384,8 +395,7 @@ TEST(CaseNamesRoundTripTwins, APointNamedInSmallLettersHasTheTotalOfItsUpperCase
             folder);
         ASSERT_EQ(outcome.ExitCode, 0) << outcome.Output << outcome.Errors;
         for (const char *scenario : Scenarios) {
-            const Report combined =
-                ReadReport(folder / (std::string(CaseBase) + " - " + scenario + ".poi"), false);
+            const Report combined = ReadReport(folder / (std::string(CaseBase) + " - " + scenario + ".poi"));
             const auto point = combined.Points.find(lower ? "Farm" : "FARM");
             ASSERT_NE(point, combined.Points.end()) << scenario;
             EXPECT_EQ(combined.SummaryRows.size(), 3u) << scenario;

@@ -27,6 +27,7 @@
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "TESSAM_PoiSummaryColumns.h"
 #include "TESSAM_PointOfInterestFile.h"
 
 #include "KVGIS_ShapefileFileDataset.h"
@@ -139,6 +140,7 @@ TEST_F(ExampleCaseChain, RunsWithoutErrorsAndLeavesEveryFileOfEachScenario) {
         " - Contours.shp",
         " - Contours.shx",
         " - Contours.dbf",
+        " - Contours.cpg",
         " - Contours.prj",
         " - Contours.shp.xml",
     };
@@ -382,6 +384,113 @@ TEST_F(ExampleCaseChain, TheCombinedPointsOfInterestKeepTessamsOrder) {
         ASSERT_GE(combined.size(), tessam.size());
         EXPECT_EQ(std::vector<std::string>(combined.begin(), combined.begin() + tessam.size()), tessam);
     }
+}
+
+// The ranked lists of a point-of-interest file as written: each point's levels and running sums
+// (the last two numbers of a row), table by table, with the summary's flight and static values.
+struct WrittenPoint {
+    double Summary[2] = {0, 0}; // flight, static
+    std::vector<double> Levels[2], Sums[2];
+};
+std::map<std::string, WrittenPoint> WrittenLists(const fs::path &file) {
+    std::vector<std::string> lines;
+    {
+        const std::string text = ReadFileBytes(file);
+        std::string line;
+        for (char c : text) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else if (c != '\r') {
+                line += c;
+            }
+        }
+    }
+    std::map<std::string, WrittenPoint> points;
+    std::string metric;
+    size_t i = 0;
+    for (; i < lines.size(); ++i)
+        if (lines[i].find("SUMMARY OF") != std::string::npos)
+            metric = Trimmed(lines[i].substr(lines[i].rfind(' ') + 1));
+    const TESSAM_PoiSummaryValueFields &fields = TESSAM_PoiSummaryFieldsOf(metric);
+    const auto id = [](const std::string &row) { return Trimmed(row.substr(1, 10)); };
+    int table = -1;
+    bool inRows = false, summary = false;
+    for (i = 0; i < lines.size(); ++i) {
+        const std::string &l = lines[i];
+        if (l.rfind(" POINT-ID", 0) == 0) {
+            summary = true;
+            continue;
+        }
+        if (summary) {
+            if (Trimmed(l).empty()) {
+                summary = false;
+                continue;
+            }
+            WrittenPoint &p = points[id(l)];
+            p.Summary[0] = std::stod(l.substr(fields.Flight.First - 1, fields.Flight.Width()));
+            p.Summary[1] = std::stod(l.substr(fields.Static.First - 1, fields.Static.Width()));
+            continue;
+        }
+        if (l.find("RANKED FLIGHT EVENTS") != std::string::npos ||
+            l.find("RANKED STATIC EVENTS") != std::string::npos) {
+            table = l.find("FLIGHT") != std::string::npos ? 0 : 1;
+            inRows = false;
+            continue;
+        }
+        if (table >= 0 && l.rfind(" POINT ID", 0) == 0) {
+            inRows = true;
+            continue;
+        }
+        if (!inRows || Trimmed(l).empty() || l.size() < 12)
+            continue;
+        std::vector<std::string> words;
+        for (size_t at = 0; at < l.size();) {
+            const size_t from = l.find_first_not_of(' ', at);
+            if (from == std::string::npos)
+                break;
+            const size_t to = std::min(l.find(' ', from), l.size());
+            words.push_back(l.substr(from, to - from));
+            at = to;
+        }
+        WrittenPoint &p = points[id(l)];
+        p.Levels[table].push_back(std::stod(words[words.size() - 2]));
+        p.Sums[table].push_back(std::stod(words.back()));
+    }
+    return points;
+}
+
+// Every ranked list is the energy sum of the levels it lists, a level of 0.0 (no energy, or below
+// a model's floor) adding none, and ends at its point's summary: the route model's own list, where
+// contributors below its 35 dB floor count in a level above it, and the combined list, which holds
+// them too.
+TEST_F(ExampleCaseChain, EveryRankedListIsTheEnergySumOfItsLevelsAndEndsAtItsSummary) {
+    int belowTheFloor = 0;
+    for (const char *scenario : Scenarios)
+        for (const char *tail : {" - Tessam.poi", " - Rivvel.poi", ".poi"}) {
+            SCOPED_TRACE(std::string(scenario) + tail);
+            const std::map<std::string, WrittenPoint> points = WrittenLists(RunFile(*Folder, scenario, tail));
+            ASSERT_FALSE(points.empty());
+            for (const auto &[name, p] : points)
+                for (int t = 0; t < 2; ++t) {
+                    if (p.Levels[t].empty())
+                        continue;
+                    SCOPED_TRACE(name + (t == 0 ? " flight" : " static"));
+                    double energy = 0;
+                    for (size_t k = 0; k < p.Levels[t].size(); ++k) {
+                        if (p.Levels[t][k] != 0.0)
+                            energy += std::pow(10.0, p.Levels[t][k] / 10);
+                        if (p.Levels[t][k] > 0.0 && p.Levels[t][k] <= 35.0)
+                            ++belowTheFloor;
+                        EXPECT_NEAR(p.Sums[t][k], energy > 0 ? 10 * std::log10(energy) : 0.0, 0.1 + 1e-9)
+                            << k;
+                    }
+                    if (p.Levels[t].size() < 20) {
+                        EXPECT_NEAR(p.Sums[t].back(), p.Summary[t], 0.05 + 1e-9);
+                    }
+                }
+        }
+    EXPECT_GT(belowTheFloor, 0) << "the example has contributors below the route model's floor";
 }
 
 TEST_F(ExampleCaseChain, TheContoursReadInOutsideTools) {

@@ -349,6 +349,7 @@ TEST(RunCaseChecks, AFailedRunLeavesNoResultsOfAnEarlierRun) {
                                    " - Contours.shp",
                                    " - Contours.shx",
                                    " - Contours.dbf",
+                                   " - Contours.cpg",
                                    " - Contours.prj",
                                    " - Contours.shp.xml"};
     for (const char *tail : earlier)
@@ -382,6 +383,7 @@ TEST(RunCaseChecks, ARunTheCaseCheckRefusesLeavesNoResultsOfAnEarlierRun) {
                                    " - Contours.shp",
                                    " - Contours.shx",
                                    " - Contours.dbf",
+                                   " - Contours.cpg",
                                    " - Contours.shp.xml",
                                    " - Contours.prj"};
     for (const char *tail : earlier)

@@ -10,6 +10,8 @@
 #include "terrain_utm.h"
 #include "zgrid.h"
 
+#include <SRGF_Tags.h>
+
 #include <GridFile_SectionWriter.h>
 
 namespace terrain {
@@ -228,12 +230,12 @@ void WriteElevationGrid(const std::string &file, const TERVOX_Grid &g, const std
     gridfile::WriteFeetLatticeHeader(
         w, {"KRNTB Elevation grid", g.DI, g.DJ, g.IR, g.JR, g.NI, g.NJ, "Zalt", g.XR, g.YR, {}});
     // The elevation section runs with j fastest: Z(1,1), Z(1,2), ..., Z(1,NJ), Z(2,1), ...
-    w.open("ZALT");
+    w.open(SRGF_Tags::ZALT);
     for (int32_t i = 0; i < g.NI; ++i)
         for (int32_t j = 0; j < g.NJ; ++j)
             w.real(Z[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * g.NI]);
     w.close();
-    w.empty("ENDF");
+    w.empty(SRGF_Tags::ENDF);
     const std::string &bytes = w.bytes();
     OpenReplacing(kOutUnit, file, fortrt::Access::Stream);
     fortrt::write_bytes(kOutUnit, bytes.data(), bytes.size());

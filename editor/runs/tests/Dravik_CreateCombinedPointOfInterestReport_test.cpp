@@ -12,6 +12,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_RequiredChunks.h"
 
+#include "TESSAM_PoiRankedColumns.h"
 #include "TESSAM_PointOfInterest.h"
 #include "TESSAM_PointOfInterestDataset.h"
 #include "TESSAM_PointOfInterestFile.h"
@@ -268,12 +269,15 @@ TEST_F(CombinedPointsOfInterest, TotalsAddTheModelsTotalsAndRunningSumsEndAtTheS
             (inStatic ? lastStatic : summary) = line;
     }
     ASSERT_GE(summary.size(), 151u);
-    ASSERT_GE(lastStatic.size(), 207u);
+    // The running sum ends where the airfield model puts it.
+    const TESSAM_PoiColumns sum = TESSAM_PoiStaticColumns.Cumulative.Write;
+    ASSERT_GE(lastStatic.size(), static_cast<size_t>(sum.Last));
     const double total = std::stod(summary.substr(145, 6));
     EXPECT_NEAR(total, DecibelSum(71.6, 37.4), 0.05) << summary;
     EXPECT_EQ(summary.substr(145, 6), "  71.6");
     EXPECT_EQ(summary.substr(138, 6), "  56.1");
-    EXPECT_EQ(lastStatic.substr(200, 7), "   56.1");
+    EXPECT_EQ(lastStatic.substr(sum.Last - 7, 7), "   56.1");
+    EXPECT_EQ(sum.Last, 209);
 }
 
 // Tessam's file holds each position's magnitude only; the combined file places every point where

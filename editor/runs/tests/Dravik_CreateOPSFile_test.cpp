@@ -752,6 +752,31 @@ TEST_F(OPSFileTest, ProfileDistancesStopShortOfTheTrackEndAndEveningsNeedThreePe
     }
 }
 
+// A point on its track is written where it lies: a point at the end of a 1000 ft track once lost a
+// foot (999), so that an imported deck no longer ran as itself. Only a point beyond the track's
+// end in whole feet is held short of it.
+TEST_F(OPSFileTest, AProfilePointOnItsTrackIsWrittenWhereItLies) {
+    const struct {
+        double Feet;      // the point's distance along the 1000 ft track
+        const char *Text; // columns 11-20 of its segment line
+    } cases[] = {
+        {1000.0, "      1000"}, {999.6, "      1000"},  {1000.4, "      1000"},
+        {999.4, "       999"},  {1000.6, "       999"}, {1500.0, "       999"},
+    };
+    AddTrack(*Case, Dravik_FlightTrackType_Arrival, "T1", {{1000 * 0.3048, 0}});
+    for (const auto &c : cases) {
+        Dravik_Chunk_FlightProfile *profile =
+            AddPoweredProfile(*Case, "P1", "TX-38", "T1", {{0, 0, 200, 75}, {c.Feet * 0.3048, 100, 200, 75}});
+        TestCreator &w = Creator();
+        w.WriteSection_TRACK();
+        w.WriteSection_FLIGHTPROF();
+        const std::vector<std::string> lines = w.Written();
+        ASSERT_EQ(lines.size(), 3u + 1u + 2u + 2u) << c.Feet;
+        EXPECT_EQ(Columns(lines[7], 11, 20), c.Text) << c.Feet << " ft";
+        Case->DeleteChunk(profile->GetInstanceId());
+    }
+}
+
 TEST_F(OPSFileTest, ARunupWithoutStaticDataOfNoSuppressorStopsTheRun) {
     const std::string tail = ", engine J-85 TURBOJET, and noise suppressor NONE.  Static data for this "
                              "aircraft/engine pair is needed for the pre-flight runup calculations.";

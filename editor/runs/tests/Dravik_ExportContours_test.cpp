@@ -298,8 +298,9 @@ TEST_F(ContourExport, LeavesExactlyItsOwnFilesBesideTheGrid) {
         for (const auto &entry : fs::directory_iterator(Folder))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"A - Contours.dbf", "A - Contours.prj", "A - Contours.shp",
-                                                   "A - Contours.shp.xml", "A - Contours.shx", "A.grd"}))
+        EXPECT_EQ(names, (std::vector<std::string>{"A - Contours.cpg", "A - Contours.dbf", "A - Contours.prj",
+                                                   "A - Contours.shp", "A - Contours.shp.xml",
+                                                   "A - Contours.shx", "A.grd"}))
             << system.GetCoordinateSystemCode();
     }
 }

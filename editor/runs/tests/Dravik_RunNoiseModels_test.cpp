@@ -17,7 +17,11 @@
 
 #include "SondrelProgramText.h"
 
+#include "w32si_codepage.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +138,25 @@ TEST_F(RunFileTest, TheRunFileReaderTakesThePermanentNamesFromColumn81) {
               Permanent("terrain.imp").GetAbsolutePathName());
     EXPECT_TRUE(read.GetUseTopography());
     EXPECT_EQ(read.GetGridSpacing(), KV_Point<double>(328, 164));
+}
+
+// The long names are for the user: a folder's double quote and backslash stand in them as
+// themselves (once as the bytes the programs hold them by), and the reader takes them back as
+// letters of the name, so the plotter still finds the files by them.
+TEST_F(RunFileTest, ALongNameShowsAFoldersQuoteAndBackslashAndReadsBackAsThatFile) {
+    fs::create_directories(Folder / "F\"o\\l");
+    std::string held; // the name as the programs hold a name the system gave
+    ASSERT_TRUE(W32SI_SystemNameToCodePage((Folder / "F\"o\\l" / "Case one.opx").string(), &held));
+    const KV_FileName permanent(held.c_str());
+    Names.Operations.Permanent = permanent;
+    const std::vector<std::string> lines = Write();
+    const auto opx = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string &l) { return l.starts_with("tempdrvk.opx"); });
+    ASSERT_NE(opx, lines.end());
+    EXPECT_TRUE(opx->ends_with("/F\"o\\l/Case one.opx")) << *opx;
+    EXPECT_EQ(Bytes.find_first_of("\x81\x8D"), std::string::npos);
+    const TESSAM::RunDataset read = TESSAM::ReadRunDataset(RunFile());
+    EXPECT_EQ(read.GetFullOPXFilename().GetPathName(), permanent.GetAbsolutePathName());
 }
 
 TEST_F(RunFileTest, EveryLineEndsInOneLineFeedWithoutTrailingBlanks) {

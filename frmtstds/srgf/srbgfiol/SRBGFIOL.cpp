@@ -1,5 +1,7 @@
 #include "SRBGFIOL.h"
 
+#include <SRGF_Tags.h>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -298,15 +300,17 @@ int DefaultFileWriteFun(void *handle, const void *data, int32_t length) {
     return std::fwrite(data, 1, length, static_cast<FILE *>(handle)) != static_cast<size_t>(length);
 }
 
-const char UnitLiterals[] = "FEETMETR";
-const char ZCRDLiterals[] = "FAGLMAGLFMSLMMSL";
-const char ColumnTypeLiterals[] = "STRNINTGFLOTCORD";
+// The literals of the enumerations' values, in the order of the values.
+const char *const UnitLiterals[] = {SRGF_Tags::FEET, SRGF_Tags::METR};
+const char *const ZCRDLiterals[] = {SRGF_Tags::FAGL, SRGF_Tags::MAGL, SRGF_Tags::FMSL, SRGF_Tags::MMSL};
+const char *const ColumnTypeLiterals[] = {SRGF_Tags::STRN, SRGF_Tags::INTG, SRGF_Tags::FLOT, SRGF_Tags::CORD};
 
 // The literal of an enumeration value; a value outside the table breaks the writer rather than reading
 // past it.
-void PutEnumLiteral(SRBGF_OutputContext *c, const char *table, int32_t count, int32_t index) {
-    if (Check(c, index >= 0 && index < count))
-        SRBGF_PutLiteral(c, table + 4 * index);
+template <size_t N>
+void PutEnumLiteral(SRBGF_OutputContext *c, const char *const (&table)[N], int32_t index) {
+    if (Check(c, index >= 0 && index < static_cast<int32_t>(N)))
+        SRBGF_PutLiteral(c, table[index]);
 }
 
 void ListPush(SRBGF_OutputContext *c) {
@@ -693,10 +697,10 @@ void SRBGF_PutTITLSection(SRBGF_HOUTPUTCONTEXT c) {
         return;
     if (c->ASCIIMode)
         PutToTopOutputStreamBuffer_OpeningBrace(c);
-    SRBGF_PutLiteral(c, "TITL");
+    SRBGF_PutLiteral(c, SRGF_Tags::TITL);
     SRBGF_PushOutputStreamBuffer(c);
-    SRBGF_PutLiteral(c, "Grid");
-    SRBGF_PutLiteral(c, "Vers");
+    SRBGF_PutLiteral(c, SRGF_Tags::Grid);
+    SRBGF_PutLiteral(c, SRGF_Tags::Vers);
     SRBGF_PutInteger(c, 2);
     SRBGF_PutInteger(c, 3);
 }
@@ -707,128 +711,128 @@ void SRBGF_PutENDFSection(SRBGF_HOUTPUTCONTEXT c) {
         return;
     if (c->ASCIIMode) {
         PutToTopOutputStreamBuffer_OpeningBrace(c);
-        SRBGF_PutLiteral(c, "ENDF");
+        SRBGF_PutLiteral(c, SRGF_Tags::ENDF);
         PutToTopOutputStreamBuffer_ClosingBrace(c);
         SRBGF_PutToTopOutputStreamBuffer_EndOfLine(c);
     } else {
-        SRBGF_PutLiteral(c, "ENDF");
+        SRBGF_PutLiteral(c, SRGF_Tags::ENDF);
         SRBGF_PutInteger(c, 0);
     }
 }
 
 void SRBGF_PutATRCSection(SRBGF_HOUTPUTCONTEXT c, const char *name, SRBGF_COORDINATE value) {
-    SRBGF_PutStandardSectionProlog(c, "ATRC");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::ATRC);
     SRBGF_PutString(c, name);
     SRBGF_PutCoordinate(c, value);
 }
 void SRBGF_PutATRFSection(SRBGF_HOUTPUTCONTEXT c, const char *name, float value) {
-    SRBGF_PutStandardSectionProlog(c, "ATRF");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::ATRF);
     SRBGF_PutString(c, name);
     SRBGF_PutFloat(c, value);
 }
 void SRBGF_PutATRISection(SRBGF_HOUTPUTCONTEXT c, const char *name, int32_t value) {
-    SRBGF_PutStandardSectionProlog(c, "ATRI");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::ATRI);
     SRBGF_PutString(c, name);
     SRBGF_PutInteger(c, value);
 }
 void SRBGF_PutATRSSection(SRBGF_HOUTPUTCONTEXT c, const char *name, const char *value) {
-    SRBGF_PutStandardSectionProlog(c, "ATRS");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::ATRS);
     SRBGF_PutString(c, name);
     SRBGF_PutString(c, value);
 }
 void SRBGF_PutBKMPSection(SRBGF_HOUTPUTCONTEXT c, const char *category, const char *fileName) {
-    SRBGF_PutStandardSectionProlog(c, "BKMP");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::BKMP);
     SRBGF_PutString(c, category);
     SRBGF_PutString(c, fileName);
 }
 void SRBGF_PutDESLSection(SRBGF_HOUTPUTCONTEXT c, const char *text) {
-    SRBGF_PutStandardSectionProlog(c, "DESL");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::DESL);
     SRBGF_PutString(c, text);
 }
 void SRBGF_PutDESSSection(SRBGF_HOUTPUTCONTEXT c, const char *text) {
-    SRBGF_PutStandardSectionProlog(c, "DESS");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::DESS);
     SRBGF_PutString(c, text);
 }
 void SRBGF_PutMTRCSection(SRBGF_HOUTPUTCONTEXT c, const char *what, const char *units) {
-    SRBGF_PutStandardSectionProlog(c, "MTRC");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::MTRC);
     SRBGF_PutString(c, what);
     SRBGF_PutString(c, units);
 }
 void SRBGF_PutPNTSSection(SRBGF_HOUTPUTCONTEXT c, const char *category, SRBGF_COORDINATE location) {
-    SRBGF_PutStandardSectionProlog(c, "PNTS");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::PNTS);
     SRBGF_PutString(c, category);
     SRBGF_PutCoordinate(c, location);
 }
 void SRBGF_PutSORCSection(SRBGF_HOUTPUTCONTEXT c, const char *text) {
-    SRBGF_PutStandardSectionProlog(c, "SORC");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::SORC);
     SRBGF_PutString(c, text);
 }
 void SRBGF_PutWARNSection(SRBGF_HOUTPUTCONTEXT c, const char *text) {
-    SRBGF_PutStandardSectionProlog(c, "WARN");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::WARN);
     SRBGF_PutString(c, text);
 }
 void SRBGF_PutPERSSection(SRBGF_HOUTPUTCONTEXT c, const char *name, const char *title,
                           const char *organization, const char *address, const char *phone, const char *fax,
                           const char *email) {
-    SRBGF_PutStandardSectionProlog(c, "PERS");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::PERS);
     for (const char *s : {name, title, organization, address, phone, fax, email})
         SRBGF_PutString(c, s);
 }
 void SRBGF_PutPROGSection(SRBGF_HOUTPUTCONTEXT c, const char *name, const char *fileName, float version) {
-    SRBGF_PutStandardSectionProlog(c, "PROG");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::PROG);
     SRBGF_PutString(c, name);
     SRBGF_PutString(c, fileName);
     SRBGF_PutFloat(c, version);
 }
 void SRBGF_PutDATESection(SRBGF_HOUTPUTCONTEXT c, int32_t day, int32_t month, int32_t year) {
-    SRBGF_PutStandardSectionProlog(c, "DATE");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::DATE);
     SRBGF_PutInteger(c, day);
     SRBGF_PutInteger(c, month);
     SRBGF_PutInteger(c, year);
 }
 void SRBGF_PutTIMESection(SRBGF_HOUTPUTCONTEXT c, int32_t hour, int32_t minute, int32_t second) {
-    SRBGF_PutStandardSectionProlog(c, "TIME");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::TIME);
     SRBGF_PutInteger(c, hour);
     SRBGF_PutInteger(c, minute);
     SRBGF_PutInteger(c, second);
 }
 void SRBGF_PutGTSHSection(SRBGF_HOUTPUTCONTEXT c, float low, float high) {
-    SRBGF_PutStandardSectionProlog(c, "GTSH");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::GTSH);
     SRBGF_PutFloat(c, low);
     SRBGF_PutFloat(c, high);
 }
 void SRBGF_PutHEADSection(SRBGF_HOUTPUTCONTEXT c, float heading) {
-    SRBGF_PutStandardSectionProlog(c, "HEAD");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::HEAD);
     SRBGF_PutFloat(c, heading);
 }
 void SRBGF_PutUTMCSection(SRBGF_HOUTPUTCONTEXT c, int32_t zone, float easting, float northing) {
-    SRBGF_PutStandardSectionProlog(c, "UTMC");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::UTMC);
     SRBGF_PutInteger(c, zone);
     SRBGF_PutFloat(c, easting);
     SRBGF_PutFloat(c, northing);
 }
 void SRBGF_PutZCRDSection(SRBGF_HOUTPUTCONTEXT c, float value, SRBGF_ZCRD_UNIT_ENUM unit) {
-    SRBGF_PutStandardSectionProlog(c, "ZCRD");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::ZCRD);
     SRBGF_PutFloat(c, value);
-    PutEnumLiteral(c, ZCRDLiterals, 4, unit);
+    PutEnumLiteral(c, ZCRDLiterals, unit);
 }
 void SRBGF_PutCARTSection(SRBGF_HOUTPUTCONTEXT c, float longitude, float latitude, float x, float y,
                           SRBGF_CART_UNIT_ENUM unit, float rotation) {
-    SRBGF_PutStandardSectionProlog(c, "CART");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::CART);
     for (float v : {longitude, latitude, x, y})
         SRBGF_PutFloat(c, v);
-    PutEnumLiteral(c, UnitLiterals, 2, unit);
+    PutEnumLiteral(c, UnitLiterals, unit);
     SRBGF_PutFloat(c, rotation);
 }
 void SRBGF_PutGRIDSection(SRBGF_HOUTPUTCONTEXT c, const char *name, int32_t ni, int32_t nj, float di,
                           float dj, SRBGF_GRID_UNIT_ENUM unit, SRBGF_COORDINATE origin, float rotation) {
-    SRBGF_PutStandardSectionProlog(c, "GRID");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::GRID);
     SRBGF_PutString(c, name);
     SRBGF_PutInteger(c, ni);
     SRBGF_PutInteger(c, nj);
     SRBGF_PutFloat(c, di);
     SRBGF_PutFloat(c, dj);
-    PutEnumLiteral(c, UnitLiterals, 2, unit);
+    PutEnumLiteral(c, UnitLiterals, unit);
     SRBGF_PutCoordinate(c, origin);
     SRBGF_PutFloat(c, rotation);
 }
@@ -903,7 +907,7 @@ void SRBGF_GRID_PutHeldGridPoints(SRBGF_HOUTPUTCONTEXT c, const double *values, 
 }
 void SRBGF_PutSUBGSection(SRBGF_HOUTPUTCONTEXT c, const char *name, const char *parentName, int32_t i0,
                           int32_t j0, int32_t ni, int32_t nj) {
-    SRBGF_PutStandardSectionProlog(c, "SUBG");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::SUBG);
     SRBGF_PutString(c, name);
     SRBGF_PutString(c, parentName);
     for (int32_t v : {i0, j0, ni, nj})
@@ -914,7 +918,7 @@ void SRBGF_SUBG_PutGridPoint(SRBGF_HOUTPUTCONTEXT c, float value) {
     SRBGF_PutFloat(c, value);
 }
 void SRBGF_PutDPALSection(SRBGF_HOUTPUTCONTEXT c) {
-    SRBGF_PutStandardSectionProlog(c, "DPAL");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::DPAL);
     SRBGF_PushOutputStreamBuffer(c);
 }
 void SRBGF_DPAL_PutDataPoint(SRBGF_HOUTPUTCONTEXT c, SRBGF_COORDINATE location, float value) {
@@ -956,24 +960,24 @@ SRBGF_POINT_LIST_FUNCTIONS(PNTM)
         ClientCountDone(c);                                                                                  \
     }
 void SRBGF_PutAREMSection(SRBGF_HOUTPUTCONTEXT c, const char *category) {
-    MultiPartSection(c, "AREM", category);
+    MultiPartSection(c, SRGF_Tags::AREM, category);
 }
 void SRBGF_PutLINMSection(SRBGF_HOUTPUTCONTEXT c, const char *category) {
-    MultiPartSection(c, "LINM", category);
+    MultiPartSection(c, SRGF_Tags::LINM, category);
 }
 void SRBGF_PutDAPYSection(SRBGF_HOUTPUTCONTEXT c) {
-    MultiPartSection(c, "DAPY", nullptr);
+    MultiPartSection(c, SRGF_Tags::DAPY, nullptr);
 }
 SRBGF_MULTI_LIST_FUNCTIONS(AREM, ClosedPolygonsDone)
 SRBGF_MULTI_LIST_FUNCTIONS(LINM, ContinuousLinesDone)
 SRBGF_MULTI_LIST_FUNCTIONS(DAPY, ClosedPolygonsDone)
 
 void SRBGF_PutATRTSection(SRBGF_HOUTPUTCONTEXT c, const char *name) {
-    MultiPartSection(c, "ATRT", name);
+    MultiPartSection(c, SRGF_Tags::ATRT, name);
 }
 void SRBGF_ATRT_AddColumn(SRBGF_HOUTPUTCONTEXT c, const char *name, SRBGF_ATRT_COLTYPE_ENUM type) {
     SRBGF_PutString(c, name);
-    PutEnumLiteral(c, ColumnTypeLiterals, 4, type);
+    PutEnumLiteral(c, ColumnTypeLiterals, type);
     SRBGF_IncrementTopClientStackCounter(c);
 }
 void SRBGF_ATRT_ColumnsDone(SRBGF_HOUTPUTCONTEXT c) {
@@ -1003,9 +1007,9 @@ void SRBGF_ATRT_TableDone(SRBGF_HOUTPUTCONTEXT c) {
 
 void SRBGF_PutLINCSection(SRBGF_HOUTPUTCONTEXT c, const char *category, SRBGF_LINC_UNIT_ENUM unit,
                           SRBGF_COORDINATE location, float heading) {
-    SRBGF_PutStandardSectionProlog(c, "LINC");
+    SRBGF_PutStandardSectionProlog(c, SRGF_Tags::LINC);
     SRBGF_PutString(c, category);
-    PutEnumLiteral(c, UnitLiterals, 2, unit);
+    PutEnumLiteral(c, UnitLiterals, unit);
     SRBGF_PutCoordinate(c, location);
     SRBGF_PutFloat(c, heading);
     ListPush(c);

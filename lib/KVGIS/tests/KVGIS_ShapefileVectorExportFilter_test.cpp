@@ -206,15 +206,27 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
             KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
         filter->PerformExport(picture, o);
 
-        EXPECT_EQ(folder.Names(),
-                  (std::vector<std::string>{"map.prj", "map_NoiseContours_Areas.dbf",
-                                            "map_NoiseContours_Areas.prj", "map_NoiseContours_Areas.shp",
-                                            "map_NoiseContours_Areas.shx", "map_NoiseContours_Lines.dbf",
-                                            "map_NoiseContours_Lines.prj", "map_NoiseContours_Lines.shp",
-                                            "map_NoiseContours_Lines.shx", "map_NoiseSites_Points.dbf",
-                                            "map_NoiseSites_Points.prj", "map_NoiseSites_Points.shp",
-                                            "map_NoiseSites_Points.shx", "map_Points.dbf", "map_Points.prj",
-                                            "map_Points.shp", "map_Points.shx"}));
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"map.prj",
+                                                            "map_NoiseContours_Areas.cpg",
+                                                            "map_NoiseContours_Areas.dbf",
+                                                            "map_NoiseContours_Areas.prj",
+                                                            "map_NoiseContours_Areas.shp",
+                                                            "map_NoiseContours_Areas.shx",
+                                                            "map_NoiseContours_Lines.cpg",
+                                                            "map_NoiseContours_Lines.dbf",
+                                                            "map_NoiseContours_Lines.prj",
+                                                            "map_NoiseContours_Lines.shp",
+                                                            "map_NoiseContours_Lines.shx",
+                                                            "map_NoiseSites_Points.cpg",
+                                                            "map_NoiseSites_Points.dbf",
+                                                            "map_NoiseSites_Points.prj",
+                                                            "map_NoiseSites_Points.shp",
+                                                            "map_NoiseSites_Points.shx",
+                                                            "map_Points.cpg",
+                                                            "map_Points.dbf",
+                                                            "map_Points.prj",
+                                                            "map_Points.shp",
+                                                            "map_Points.shx"}));
         EXPECT_EQ(FileContent(folder / "map.prj"), Str(c.Output.GetWellKnownTextRepresentation()));
         // A GIS finds a shapefile's coordinate system in the projection file of its own name.
         for (const char *shapefile : ExportedShapefiles)
@@ -379,8 +391,8 @@ TEST(KVGIS_ShapefileVectorExportFilter, LayerNamesBecomeFileNamesInsideTheOutput
         std::vector<std::string> expected = c.Files;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(shp, expected) << c.Layers[0];
-        // Shapefile, index, dBase and projection files; no map.prj from Export alone.
-        EXPECT_EQ(folder.Names().size(), 4 * expected.size());
+        // Shapefile, index, dBase, code page and projection files; no map.prj from Export alone.
+        EXPECT_EQ(folder.Names().size(), 5 * expected.size());
         const std::vector<std::string> names = folder.Names();
         EXPECT_EQ(std::count(names.begin(), names.end(), "map.prj"), 0);
         // The later layers kept their own lines.
@@ -404,9 +416,9 @@ TEST(KVGIS_ShapefileVectorExportFilter, KindsALayerDoesNotDrawGiveNoFiles) {
     KVGIS_ExportFilter::SharedOptionsType o;
     o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.shp").c_str()));
     KVGIS_Filter().Export(picture, o);
-    EXPECT_EQ(folder.Names(),
-              (std::vector<std::string>{"map_Areasonly_Areas.dbf", "map_Areasonly_Areas.prj",
-                                        "map_Areasonly_Areas.shp", "map_Areasonly_Areas.shx"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"map_Areasonly_Areas.cpg", "map_Areasonly_Areas.dbf",
+                                                        "map_Areasonly_Areas.prj", "map_Areasonly_Areas.shp",
+                                                        "map_Areasonly_Areas.shx"}));
 }
 
 TEST(KVGIS_ShapefileVectorExportFilter, AFolderThatCannotBeWrittenFailsTheExport) {

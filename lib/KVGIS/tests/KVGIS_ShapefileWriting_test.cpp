@@ -315,7 +315,7 @@ TEST_F(ShapefileWritingTest, AFailedSaveLeavesTheOldFilesAsTheyWere) {
 
 TEST_F(ShapefileWritingTest, AFileThatCannotBeReplacedLeavesTheWholeEarlierSetAsItWas) {
     Save(PointsDataset({{1, 1}}, true), "f.shp");
-    const std::vector<std::string> names{"f.shp", "f.shx", "f.dbf", "f.prj"};
+    const std::vector<std::string> names{"f.shp", "f.shx", "f.dbf", "f.cpg", "f.prj"};
     // The attribute file is replaced after the main and index files have been put in place.
     std::filesystem::permissions(Root / "f.dbf", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
@@ -479,6 +479,61 @@ TEST_F(ShapefileWritingTest, GdalReadsWhatIsWritten) {
     // One polygon of an outer ring and a hole (GDAL would make two polygons of two outer rings).
     EXPECT_NE(out.find("  POLYGON (("), std::string::npos) << out;
     EXPECT_NE(out.find("),("), std::string::npos) << out;
+}
+
+// A text attribute in the programs' code page: "Café" with the é as the single byte 0xE9.
+KVGIS_ShapefileFileDataset NamedPointDataset() {
+    KVADT_RecordSchema schema;
+    schema.AddField("NAME", KVADT_String);
+    KVADT_Record r(schema);
+    r.AssignDefaultValueToAllFields();
+    KVADT_StringDatatype::SetValue(r, 0, KV_String("Caf\xE9"));
+    KVGIS_ShapefileFileDataset d;
+    d.SetAttributeRecordSchema(schema);
+    KV_Array<KVGIS_ShapefileFileDataset_PointInfoStruct> list(1);
+    list[0] = {KV_Point<double>(1, 2), r};
+    d.SetPointInfo(list);
+    return d;
+}
+
+// The attribute texts are Windows-1252: the dBase header's language-driver byte and a ".cpg" file
+// beside it say so, the text itself is written as its bytes, and a set without attributes gets
+// neither file.
+TEST_F(ShapefileWritingTest, TheAttributeFileSaysItsCodePage) {
+    Save(NamedPointDataset(), "named.shp");
+    const std::string dbf = ReadFile("named.dbf");
+    ASSERT_GT(dbf.size(), 32u);
+    EXPECT_EQ(static_cast<unsigned char>(dbf[29]), 0x57);
+    for (int i = 12; i < 32; ++i) {
+        if (i != 29) {
+            EXPECT_EQ(dbf[i], '\0') << "reserved byte " << i;
+        }
+    }
+    EXPECT_NE(dbf.find("Caf\xE9"), std::string::npos);
+    EXPECT_EQ(ReadFile("named.cpg"), "1252");
+    // What is written reads back as the same bytes.
+    KVGIS_ShapefileFileDataset back(Options("named.shp", true));
+    ASSERT_TRUE(ReportedErrors().empty()) << ReportedErrors()[0];
+    ASSERT_EQ(back.GetPointInfo().GetLength(), 1);
+    EXPECT_EQ(StdString(KVADT_StringDatatype::GetValue(back.GetPointInfo()[0].Record, 0)), "Caf\xE9");
+
+    PointsDataset({{1, 2}}, false).SaveToFile(Name("bare.shp"), KVGIS_CreateCoordinateSystem_LongLat());
+    EXPECT_FALSE(std::filesystem::exists(System("bare.dbf")));
+    EXPECT_FALSE(std::filesystem::exists(System("bare.cpg")));
+}
+
+// GDAL takes the code page from what the files say and hands the name on as UTF-8.
+TEST_F(ShapefileWritingTest, GdalReadsANameBeyondAsciiAsWritten) {
+    if (!KVGIS_TestToolAvailable("ogrinfo"))
+        GTEST_SKIP() << "ogrinfo is not installed";
+    Save(NamedPointDataset(), "named.shp");
+    const std::string out = KVGIS_TestRunTool("ogrinfo", {"-ro", "-al", System("named.shp").string()}, "");
+    EXPECT_NE(out.find("NAME (String) = Caf\xC3\xA9\n"), std::string::npos) << out;
+    // The language-driver byte alone is enough: GDAL reads it when the ".cpg" file is missing.
+    std::filesystem::remove(System("named.cpg"));
+    const std::string withoutCpg =
+        KVGIS_TestRunTool("ogrinfo", {"-ro", "-al", System("named.shp").string()}, "");
+    EXPECT_NE(withoutCpg.find("NAME (String) = Caf\xC3\xA9\n"), std::string::npos) << withoutCpg;
 }
 
 } // namespace

@@ -175,14 +175,17 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     // One set for each layer name the map gives its shapefile layers, and kind they draw, each with
     // its own projection file.
     const std::vector<std::string> shapefiles = {"map.prj",
+                                                 "map_Fields_Areas.cpg",
                                                  "map_Fields_Areas.dbf",
                                                  "map_Fields_Areas.prj",
                                                  "map_Fields_Areas.shp",
                                                  "map_Fields_Areas.shx",
+                                                 "map_Roads_Lines.cpg",
                                                  "map_Roads_Lines.dbf",
                                                  "map_Roads_Lines.prj",
                                                  "map_Roads_Lines.shp",
                                                  "map_Roads_Lines.shx",
+                                                 "map_Sites_Points.cpg",
                                                  "map_Sites_Points.dbf",
                                                  "map_Sites_Points.prj",
                                                  "map_Sites_Points.shp",

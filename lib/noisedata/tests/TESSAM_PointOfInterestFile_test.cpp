@@ -5,6 +5,7 @@
 #include "KV_StringStreamSource.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ TESSAM_PointOfInterest_FlightEvent FullFlightEvent(int32_t i) {
     e.NumDaytimeEvents = 12.25;
     e.NumEveningEvents = 0.5;
     e.NumNighttimeEvents = 123.125;
-    e.ExtraColumn1Value = 1234567890.5;
+    e.ExtraColumn1Value = 1234567.5;
     // Distinct levels: equal keys may change places at every ranking.
     e.PrimaryMetricValue = 40 + 1.5 * i;
     return e;
@@ -210,7 +211,7 @@ TEST_F(PointOfInterestFileTest, NumericEventFieldsRoundTripAtTheirExtremes) {
         {"flight daytime events", &F::NumDaytimeEvents, nullptr, -99.999},
         {"flight evening events", &F::NumEveningEvents, nullptr, 999.999},
         {"flight nighttime events", &F::NumNighttimeEvents, nullptr, -99.999},
-        {"flight extra value", &F::ExtraColumn1Value, nullptr, -999999999.5},
+        {"flight extra value", &F::ExtraColumn1Value, nullptr, -999999.5},
         {"flight level", &F::PrimaryMetricValue, nullptr, -999.5},
         {"static heading", nullptr, &St::Heading, -99.75},
         {"static heading", nullptr, &St::Heading, 359.75},
@@ -295,15 +296,15 @@ TEST_F(PointOfInterestFileTest, RowsLandInTheirColumns) {
     EXPECT_EQ(lines[8], "");
     EXPECT_EQ(lines[9], "");
     EXPECT_EQ(lines[10], "       DNL-RANKED FLIGHT EVENTS");
-    EXPECT_EQ(lines[13].size(), 183u);
+    EXPECT_EQ(lines[13].size(), 184u);
     EXPECT_EQ(lines[14].substr(0, 17), " P1            1 ");
-    EXPECT_EQ(lines[14].substr(170, 13), "  60.0   60.0");
+    EXPECT_EQ(lines[14].substr(171, 13), "  60.0   60.0");
     EXPECT_EQ(lines[15], "");
     EXPECT_EQ(lines[16], "");
     EXPECT_EQ(lines[17], "");
     EXPECT_EQ(lines[18], "       DNL-RANKED STATIC EVENTS");
-    EXPECT_EQ(lines[21].size(), 207u);
-    EXPECT_EQ(lines[22].substr(190, 17), "     60.0    60.0");
+    EXPECT_EQ(lines[21].size(), 209u);
+    EXPECT_EQ(lines[22].substr(190, 19), "      60.0     60.0");
     EXPECT_EQ(lines.size(), 24u);
 }
 
@@ -328,6 +329,97 @@ TEST_F(PointOfInterestFileTest, CountsOfANumberAboveMetricReadFromTheirOwnFields
     const std::vector<std::string> lines = Lines(Format(read));
     const std::string &written = lines[7];
     EXPECT_EQ(written.substr(129, 26), row.substr(129, 26)) << written;
+}
+
+// A reader that goes by the heading takes each value from the columns after the word before it up
+// to the end of its own word: in a count metric's wider fields as in a level's.
+TEST_F(PointOfInterestFileTest, TheSummaryHeadingStandsOverItsValuesInEveryLayout) {
+    const struct {
+        const char *Metric;
+        double Flight, Static;
+        const char *Texts[3]; // the flight, static and total values as written
+    } cases[] = {
+        {"DNL", 60, 50, {"60.0", "50.0", "60.4"}},
+        {"NA090SEL", 11.25, 0.5, {"11.250", "0.500", "11.750"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Metric);
+        TESSAM_PointOfInterestDataset d;
+        d.SetMetric(c.Metric);
+        TESSAM_PointOfInterest p;
+        p.SetID("P1");
+        p.SetFlightValue(c.Flight);
+        p.SetStaticValue(c.Static);
+        d.AddPoint(p);
+        const std::vector<std::string> lines = Lines(Format(d));
+        ASSERT_GE(lines.size(), 8u);
+        const std::string &heading = lines[6], &row = lines[7];
+        EXPECT_EQ(heading.size(), row.size()) << "the heading ends where the rows end";
+        size_t from = heading.find("(ft AGL)") + 8;
+        int i = 0;
+        for (const char *word : {"FLIGHT", "STATIC", "TOTAL"}) {
+            const size_t at = heading.find(word, from);
+            ASSERT_NE(at, std::string::npos) << word;
+            const size_t end = at + std::strlen(word);
+            const std::string cell = row.substr(from, end - from);
+            EXPECT_EQ(cell.substr(cell.find_first_not_of(' ')), c.Texts[i++]) << word << ": '" << cell << "'";
+            from = end;
+        }
+    }
+}
+
+// The airfield model's own report of a number-above metric writes each flight event's count with
+// three decimals in columns 170-177: a count of a thousand events or more reads whole.
+TEST_F(PointOfInterestFileTest, AnEventsCountInTheModelsCountLayoutReadsWhole) {
+    const auto put = [](std::string &line, size_t column, const std::string &text) {
+        if (line.size() < column - 1 + text.size())
+            line.resize(column - 1 + text.size(), ' ');
+        line.replace(column - 1, text.size(), text);
+    };
+    std::string summary;
+    put(summary, 2, "SCHOOL");
+    put(summary, 56, "      35.2100000000   -86.4900000000      4000       3000         10");
+    put(summary, 130, "1234.567    0.000 1234.567");
+    std::string row;
+    put(row, 2, "SCHOOL");
+    put(row, 13, "   1");
+    put(row, 18, "EXAMPLE JET 1");
+    put(row, 60, "JETDEP");
+    put(row, 71, "DEP");
+    put(row, 76, "DEP09");
+    put(row, 87, "    95.00");
+    put(row, 97, "%NC");
+    put(row, 111, "160");
+    put(row, 118, "12345");
+    put(row, 124, " 99999");
+    put(row, 131, "  10.000");
+    put(row, 140, "   2.000");
+    put(row, 150, "   1.000");
+    put(row, 162, "  94.1");
+    put(row, 170, "1234.567");
+    put(row, 181, "1234.567");
+    const std::string text = " POI File: x.poi\n\n SUMMARY OF TOTAL NA65SEL\n\n POINT-ID\n" + summary +
+                             "\n\n\n NA65SEL-RANKED FLIGHT EVENTS\n\n heading\n POINT ID-- RANK\n" + row +
+                             "\n";
+    TESSAM_PointOfInterestDataset read;
+    try {
+        read = Read(text);
+    } catch (const KV_Exception &x) {
+        FAIL() << S(x.GetDescription());
+    }
+    ASSERT_EQ(Points(read).size(), 1u);
+    ASSERT_EQ(Points(read)[0]->GetNumFlightEvents(), 1);
+    const TESSAM_PointOfInterest_FlightEvent &e = Points(read)[0]->GetFlightEvents()[0];
+    EXPECT_DOUBLE_EQ(e.PrimaryMetricValue, 1234.567);
+    EXPECT_DOUBLE_EQ(e.ExtraColumn1Value, 94.1);
+    EXPECT_DOUBLE_EQ(e.SlantDistance, 99999);
+    // Written again, the row's numbers stand where the model put them.
+    std::string written;
+    for (const std::string &l : Lines(Format(read)))
+        if (l.rfind(" SCHOOL", 0) == 0 && l.size() > 160)
+            written = l;
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.substr(107, 81), row.substr(107, 81));
 }
 
 TEST_F(PointOfInterestFileTest, PointWithoutEnergySurvivesTheFile) {
@@ -487,7 +579,7 @@ TEST_F(PointOfInterestFileTest, DamagedFilesAreRefusedWithTheirReasons) {
          "'SUMMARY OF TOTAL DNL'  table.  The point 'FARM' was expected, but the point 'SCHOOL' was found."},
         {"poi_bad_engines.poi", "Error reading POI file",
          "The text \"x\" cannot be interpreted as a integer.\n\nThis error occurred while attempting to read "
-         "columns 132 through 133 of the line\n"},
+         "columns 131 through 133 of the line\n"},
     };
     for (const Case &c : cases) {
         const KV_FileName file = K(Fixture(c.fixture));

@@ -87,8 +87,8 @@ TEST_F(PointOfInterestTest, EventsRankLargestFirstWithCumulativeValues) {
     const Case cases[] = {
         {DB, {70, 70.4139, 70.4532}},
         {Sum, {70, 130, 180}},
-        // The maximum combines levels, but the events still accumulate arithmetically.
-        {Max, {70, 130, 180}},
+        // The maximum combines levels, and so do the running values: the list ends at the point's level.
+        {Max, {70, 70, 70}},
     };
     for (const Case &c : cases) {
         TESSAM_PointOfInterest p;
@@ -98,6 +98,35 @@ TEST_F(PointOfInterestTest, EventsRankLargestFirstWithCumulativeValues) {
         for (int32_t i = 0; i < 3; ++i)
             EXPECT_NEAR(p.GetFlightEvents()[i].CumulativeValue, c.cumulative[i], 5e-5)
                 << c.method << " " << i;
+    }
+}
+
+// A level of 0.0 is where a model found no energy (below its floor, or nothing reaching the
+// point): it adds nothing to the running sum, as it adds nothing to the point's own total.
+TEST_F(PointOfInterestTest, AbsentLevelsAddNoEnergyToTheRunningSum) {
+    struct Case {
+        const char *What;
+        std::vector<double> Levels;
+        std::vector<double> Cumulative;
+    };
+    const Case cases[] = {
+        {"two absent events", {0, 0}, {0, 0}},
+        {"an absent event after a real one", {0, 50}, {50, 50}},
+        {"real events around absent ones", {0, 50, 0, 50}, {50, 53.0103, 53.0103, 53.0103}},
+    };
+    for (const Case &c : cases) {
+        std::vector<TESSAM_PointOfInterest_FlightEvent> events;
+        for (size_t i = 0; i < c.Levels.size(); ++i)
+            events.push_back(Flight(std::string(1, static_cast<char>('a' + i)).c_str(), c.Levels[i]));
+        TESSAM_PointOfInterest p;
+        p.SetFlightEvents(Flights(events));
+        p.SetFlightValue(c.Cumulative.back());
+        p.SetStaticValue(0);
+        p.ComputeCalculatedValues(DB, true);
+        for (size_t i = 0; i < c.Cumulative.size(); ++i)
+            EXPECT_NEAR(p.GetFlightEvents()[static_cast<int32_t>(i)].CumulativeValue, c.Cumulative[i], 5e-5)
+                << c.What << " " << i;
+        EXPECT_NEAR(p.GetTotalValue(), c.Cumulative.back(), 5e-5) << c.What;
     }
 }
 

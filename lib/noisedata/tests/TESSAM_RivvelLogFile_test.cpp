@@ -84,7 +84,11 @@ TEST_F(RivvelLogFileTest, TheRealLogReads) {
     EXPECT_EQ(S(first.AircraftName), "FX-16");
     EXPECT_EQ(first.PrimaryMetricValue, 58.3);
     EXPECT_EQ(first.ExtraColumn1Value, 5.1);
-    EXPECT_EQ(points[0]->GetFlightEvents()[1].PrimaryMetricValue, 0) << "flagged below the floor";
+    // A contributor below the floor counts in a total above it, and is listed with its value; where
+    // the total lies below the floor, so do its contributors.
+    EXPECT_EQ(points[0]->GetFlightEvents()[1].PrimaryMetricValue, 5.4) << "counted in 58.3";
+    for (int32_t e = 0; e < 2; ++e)
+        EXPECT_EQ(points[2]->GetFlightEvents()[e].PrimaryMetricValue, 0) << "flagged below the floor";
     EXPECT_EQ(S(points[1]->GetFlightEvents()[0].TrackID), "IR-101") << "events keep the log's order";
     EXPECT_EQ(S(points[1]->GetFlightEvents()[1].TrackID), "ALPHA MOA");
 

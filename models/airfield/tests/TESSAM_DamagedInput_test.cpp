@@ -371,6 +371,45 @@ std::vector<model::DeckEdit> OpxSweep() {
     // blank (0), and its second half is passed over as a line of no section.
     d.tabs = true;
 
+    // The ranged numbers of the operations part, from the reader's own table, on the lines of this
+    // deck that hold each record.
+    const auto at = [&](const char *title) { return static_cast<int>(lineStarting(lines, title)) + 1; };
+    struct RecordLines {
+        tessam::TESSAM_OpsRecord record;
+        int first, last;
+    };
+    const int profiles = at("FLIGHTPROF");
+    const RecordLines recordLines[] = {
+        {tessam::TESSAM_OpsRecord::CaseHeader, at("CASE") + 1, at("CASE") + 1},
+        {tessam::TESSAM_OpsRecord::AirfieldPlace, at("AIRFIELD") + 2, at("AIRFIELD") + 2},
+        {tessam::TESSAM_OpsRecord::AirfieldSettings, at("AIRFIELD") + 4, at("AIRFIELD") + 4},
+        {tessam::TESSAM_OpsRecord::Place, at("POINT") + 1, at("POINT") + 2},
+        {tessam::TESSAM_OpsRecord::Place, at("STATICPAD") + 1, at("STATICPAD") + 1},
+        {tessam::TESSAM_OpsRecord::PointReductions, at("POINT") + 1, at("POINT") + 2},
+        {tessam::TESSAM_OpsRecord::RunwayEnds, at("RUNWAY") + 1, at("RUNWAY") + 1},
+        {tessam::TESSAM_OpsRecord::Track, at("TRACK") + 1, at("TRACK") + 1},
+        {tessam::TESSAM_OpsRecord::Track, at("TRACK") + 5, at("TRACK") + 5},
+        // The first profile: its two lines and its four points.
+        {tessam::TESSAM_OpsRecord::FlightProfileRunup, profiles + 1, profiles + 1},
+        {tessam::TESSAM_OpsRecord::FlightProfileOperations, profiles + 2, profiles + 2},
+        {tessam::TESSAM_OpsRecord::FlightPoint, profiles + 3, profiles + 6},
+        {tessam::TESSAM_OpsRecord::StaticProfile, at("STATICPROF") + 1, at("STATICPROF") + 1},
+        {tessam::TESSAM_OpsRecord::StaticSetting, at("STATICPROF") + 2, at("STATICPROF") + 3},
+    };
+    for (const tessam::TESSAM_OpsRecordFields &r : tessam::TESSAM_OpsRecords) {
+        bool found = false;
+        for (const RecordLines &l : recordLines) {
+            if (l.record != r.record)
+                continue;
+            found = true;
+            for (std::size_t k = 0; k < r.count; ++k) {
+                const tessam::TESSAM_OpsField &f = r.fields[k];
+                d.ranges.push_back({"", l.first, 1, f.range, l.last, f.c1, f.c2, false, true});
+            }
+        }
+        EXPECT_TRUE(found) << "a record of the operations part without lines in the swept deck";
+    }
+
     const int flight = static_cast<int>(lineStarting(lines, "FLIGHTNOISE")) + 1;
     const int flightRows = flight + tessam::TESSAM_FlightHeaderLines + tessam::TESSAM_FlightEntryLines + 1;
     const int flightLast = flightRows + tessam::kDistances - 1;

@@ -162,6 +162,28 @@ TEST(DeckSweep, AFieldDeclaredByItsColumnsHoldsOnItsLinesOnly) {
     EXPECT_EQ(kinds.count("line 1 number 2 to 101.0"), 0u);
 }
 
+// Where a field's neighbours may be full, only a replacement within its columns is held to its
+// range; a longer one is swept as an undeclared number is, and one just beyond is left out.
+TEST(DeckSweep, AFieldHeldWithinItsColumnsSweepsLongerReplacementsAsUndeclared) {
+    model::DeckSweepDeclaration d;
+    // The field is the second number's columns 11-12, with one blank before it.
+    d.ranges = {{"", 1, 2, {0.0, 99.0}, 1, 11, 12, false, true}};
+    std::map<std::string, model::DeckEditKind> kinds;
+    for (const model::DeckEdit &e : model::DeckSweep("ABC    15 25\n", d))
+        kinds[e.name] = e.kind;
+    using K = model::DeckEditKind;
+    const std::map<std::string, model::DeckEditKind> expected = {
+        {"line 1 number 1 to nan", K::NumberNaN},
+        {"line 1 number 1 to 1e308", K::NumberHuge},
+        {"line 1 number 1 to -1", K::NumberNegative},
+        {"line 1 number 2 to nan", K::NumberNaN}, // columns 10-12
+        {"line 1 number 2 to 1e308", K::NumberHuge},
+        {"line 1 number 2 to -1", K::NumberBeyondRange},
+        {"blank line after the last", K::TrailingBlank},
+    };
+    EXPECT_EQ(kinds, expected);
+}
+
 TEST(DeckSweep, CutsTabsAndCommentsBetweenSections) {
     model::DeckSweepDeclaration d = kDeclaration;
     d.cuts = d.tabs = true;

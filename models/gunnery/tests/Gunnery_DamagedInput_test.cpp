@@ -76,6 +76,9 @@ const DeckEdit kDeckEdits[] = {
     // Once read as the output name "pdrvk.grd": the tab shifted the fixed columns.
     {"TabInTheOutputFileLine", "Output File:      tempdrvk.grd", "Output File:\ttempdrvk.grd",
      "Line 2 of tempdrvk.dek holds a tab: its fields stand in fixed columns"},
+    // Once read as 210 receivers across, the last digit beyond the count's columns left out.
+    {"ReceiverCountPastItsColumns", "NX:  21", "NX:  2100",
+     "The NX in line 3 of the deck tempdrvk.dek (columns 4-7) runs past its columns: \"NX:  2100\""},
 };
 
 TEST_F(DamagedAttackRun, BothModelsRefuseTheReceiverGrid) {
@@ -98,6 +101,13 @@ const DeckEdit kWeatherEdits[] = {
      "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) must lie within 0 to 100"},
     {"NegativeHumidity", "RH: 70.0", "RH:-50.0",
      "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) must lie within 0 to 100"},
+    // Once read as 100 (columns 4-8 hold " 100.") and as 70.0, the grid changed by up to 0.26 dB.
+    {"HumidityPastItsColumns", "RH: 70.0", "RH: 100.1",
+     "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) runs past its columns: "
+     "\"RH: 100.1\""},
+    {"HumidityDecimalsPastItsColumns", "RH: 70.0", "RH: 70.09",
+     "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) runs past its columns: "
+     "\"RH: 70.09\""},
     {"BlankHumidity", "RH: 70.0",
      "RH:     ", "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) is blank"},
     {"TemperatureNotANumber", "Temp: 59.0", "Temp:  NaN",

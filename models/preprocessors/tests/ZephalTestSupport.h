@@ -44,8 +44,9 @@ public:
     ~ScratchDir() { std::filesystem::remove_all(path_); }
     const std::filesystem::path &path() const { return path_; }
     std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
-    void Write(const std::string &name, const std::string &text) const {
-        std::ofstream(path_ / name) << text;
+    void Write(const std::string &name, const std::string &text) const { WriteFile(path_ / name, text); }
+    static void WriteFile(const std::filesystem::path &file, const std::string &text) {
+        std::ofstream(file, std::ios::binary) << text;
     }
     void CopyIn(const std::filesystem::path &from, const std::string &name = "") const {
         std::filesystem::copy_file(from, path_ / (name.empty() ? from.filename().string() : name),

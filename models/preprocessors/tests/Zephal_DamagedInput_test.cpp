@@ -14,6 +14,7 @@
 
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -27,6 +28,8 @@ struct Preprocessor {
     std::vector<std::string> (*args)(const std::string &deck);
     const char *listing;
     const char *noiseDeck;
+    std::size_t lastFieldEnd; // the last column of the last field of the deck's last record
+    bool numberLast;          // that field is a number, which a cut would shorten
 };
 
 std::vector<std::string> AirfieldArgs(const std::string &deck) {
@@ -45,21 +48,27 @@ const Preprocessor kPrograms[] = {
      {"FLIGHT01.DAT", "INM10SEL.DAT"},
      AirfieldArgs,
      "flight.lst",
-     "flight.out"},
+     "flight.out",
+     Zephal10_LastFieldEnd,
+     true},
     {"Zephal11",
      SuiteProgram("tessam", "Zephal11"),
      "static.i11",
      {"STATIC01.DAT", nullptr},
      AirfieldArgs,
      "static.lst",
-     "static.out"},
+     "static.out",
+     Zephal11_LastFieldEnd,
+     false},
     {"Zephal10R",
      SuiteProgram("rivvel", "Zephal10R"),
      "route.i10",
      {"Flight02.dat", nullptr},
      RouteArgs,
      "route.l10",
-     "route.o10"},
+     "route.o10",
+     Zephal10R_LastFieldEnd,
+     true},
 };
 
 void CopyDatabases(const Preprocessor &p, const ScratchDir &dir) {
@@ -156,7 +165,8 @@ TEST_P(DeckValues, WeatherBeyondTheLimitsIsRefusedNamingTheField) {
     const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
     EXPECT_NE(status, 0) << output;
     EXPECT_NE(output.find(" ERROR IN THE INPUT DECK: "), std::string::npos) << output;
-    EXPECT_NE(output.find(deck.substr(line, 6) + ": THE RELATIVE HUMIDITY (%) 9999 "), std::string::npos)
+    EXPECT_NE(output.find(deck.substr(line, 6) + " (LINE 2): THE RELATIVE HUMIDITY (%) 9999 "),
+              std::string::npos)
         << output;
     EXPECT_EQ(output.find("No errors detected"), std::string::npos) << output;
 }
@@ -166,61 +176,87 @@ INSTANTIATE_TEST_SUITE_P(Zephal, DeckValues, ::testing::ValuesIn(kPrograms),
 
 // A deck is read whole or refused: blank lines after its last record (a hand-edited deck often ends
 // so) are passed over, where they once failed the run naming no line; a deck cut short inside a
-// record, holding a tab, or beginning with another encoding's byte-order mark, once ran with "No errors
-// detected" and a noise-data deck without the cut aircraft (or without any), and is refused naming the line.
+// record or inside its last field, holding a tab, or beginning with another encoding's byte-order
+// mark, once ran with "No errors detected" and a noise-data deck without what was cut (an airspeed of
+// 170 read as 17), and is refused naming the line. The verdicts are the same from a folder whose
+// name holds a letter beyond ASCII, a double quote or a backslash: the whole-deck check once opened
+// the deck again by a name the system does not know and, finding nothing, let every deck pass.
 class WholeDeck : public ::testing::TestWithParam<Preprocessor> {};
 
 TEST_P(WholeDeck, TrailingBlankLinesArePassedOverACutDeckIsRefused) {
     const Preprocessor &p = GetParam();
     const std::string example = ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck));
-    const auto run = [&](const std::string &name, const std::string &deck, std::string &noiseDeck) {
-        ScratchDir dir(std::string("whole-") + name + "-" + p.name);
-        CopyDatabases(p, dir);
-        dir.Write(p.deck, deck);
-        const int status = RunIn(dir.path(), p.program, p.args(p.deck));
-        noiseDeck = std::filesystem::exists(dir / p.noiseDeck) ? ReadText(dir / p.noiseDeck) : std::string();
-        return std::make_pair(status, ReadText(dir / "console.txt") + ReadText(dir / p.listing));
-    };
-    std::string undamaged, deck;
-    ASSERT_EQ(run("undamaged", example, undamaged).first, 0);
-    for (const char *blanks : {"\n", "\n\n   \n"}) {
-        const auto [status, output] = run("blank", example + blanks, deck);
+    std::string undamaged;
+    for (const char *folder : {"plain", "\xC3\xA9t\xC3\xA9", "qu\"ote", "back\\slash"}) {
+        SCOPED_TRACE(folder);
+        const auto run = [&](const std::string &name, const std::string &deck, std::string &noiseDeck) {
+            // The deck and the outputs in the folder, named through it from the folder above, where
+            // the databases are: a hand run names its files so.
+            ScratchDir dir(std::string("whole-") + name + "-" + p.name);
+            CopyDatabases(p, dir);
+            const std::filesystem::path in = dir / folder;
+            std::filesystem::create_directories(in);
+            ScratchDir::WriteFile(in / p.deck, deck);
+            const int status = RunIn(dir.path(), p.program, p.args(std::string(folder) + "/" + p.deck));
+            noiseDeck =
+                std::filesystem::exists(in / p.noiseDeck) ? ReadText(in / p.noiseDeck) : std::string();
+            return std::make_pair(status, ReadText(dir / "console.txt") + ReadText(in / p.listing));
+        };
+        std::string deck;
+        ASSERT_EQ(run("undamaged", example, deck).first, 0);
+        if (undamaged.empty())
+            undamaged = deck;
+        EXPECT_TRUE(deck == undamaged);
+        for (const char *blanks : {"\n", "\n\n   \n"}) {
+            const auto [status, output] = run("blank", example + blanks, deck);
+            EXPECT_EQ(status, 0) << output;
+            EXPECT_TRUE(deck == undamaged);
+        }
+        std::size_t line4 = 0;
+        for (int k = 0; k < 3; ++k)
+            line4 = example.find('\n', line4) + 1;
+        // The blanks between line 3's first two fields as a tab.
+        const std::size_t line3 = example.find('\n', example.find('\n') + 1) + 1;
+        const std::size_t blanks = example.find("  ", line3);
+        const std::string withTab =
+            example.substr(0, blanks) + "\t" + example.substr(example.find_first_not_of(' ', blanks));
+        // The last line's last field filled to its last column, so that the line holds its whole record.
+        std::string whole = example.substr(0, example.size() - 1);
+        whole.resize(std::max(whole.size() - whole.rfind('\n') - 1, p.lastFieldEnd) + whole.rfind('\n') + 1,
+                     ' ');
+        const std::string lastLine = std::to_string(std::count(example.begin(), example.end(), '\n'));
+        struct Damaged {
+            std::string what, deck, message;
+        };
+        std::vector<Damaged> damaged = {
+            {"cut", example.substr(0, line4 + 14),
+             " ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE 4, WHICH HAS NO LINE END"},
+            {"utf16", "\xFF\xFE" + example,
+             " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-16"},
+            {"utf8", "\xEF\xBB\xBF" + example,
+             " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-8"},
+            // Once read with every later field moved: Zephal10R left the aircraft out for units it read
+            // from the wrong columns.
+            {"tab", withTab,
+             " ERROR READING THE INPUT DECK: LINE 3 HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS"},
+        };
+        // The line end and the last digit of the airspeed gone: "170" was read as 17.
+        if (p.numberLast)
+            damaged.push_back({"lastfield", example.substr(0, example.size() - 2),
+                               " ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE " + lastLine +
+                                   ", WHICH HAS NO LINE END AND STOPS BEFORE COLUMN " +
+                                   std::to_string(p.lastFieldEnd)});
+        for (const Damaged &d : damaged) {
+            const auto [status, output] = run(d.what, d.deck, deck);
+            EXPECT_NE(status, 0) << d.what << output;
+            EXPECT_NE(output.find(d.message), std::string::npos) << d.what << output;
+            EXPECT_EQ(output.find("No errors detected"), std::string::npos) << d.what << output;
+        }
+        // A last line without its line end that holds its whole record is read as it is.
+        const auto [status, output] = run("nolineend", whole, deck);
         EXPECT_EQ(status, 0) << output;
-        EXPECT_EQ(deck, undamaged);
+        EXPECT_TRUE(deck == undamaged);
     }
-    std::size_t line4 = 0;
-    for (int k = 0; k < 3; ++k)
-        line4 = example.find('\n', line4) + 1;
-    // The blanks between line 3's first two fields as a tab.
-    const std::size_t line3 = example.find('\n', example.find('\n') + 1) + 1;
-    const std::size_t blanks = example.find("  ", line3);
-    const std::string withTab =
-        example.substr(0, blanks) + "\t" + example.substr(example.find_first_not_of(' ', blanks));
-    const struct {
-        const char *what;
-        std::string deck, message;
-    } damaged[] = {
-        {"cut", example.substr(0, line4 + 14),
-         " ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE 4, WHICH HAS NO LINE END"},
-        {"utf16", "\xFF\xFE" + example,
-         " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-16"},
-        {"utf8", "\xEF\xBB\xBF" + example,
-         " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-8"},
-        // Once read with every later field moved: Zephal10R left the aircraft out for units it read
-        // from the wrong columns.
-        {"tab", withTab,
-         " ERROR READING THE INPUT DECK: LINE 3 HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS"},
-    };
-    for (const auto &d : damaged) {
-        const auto [status, output] = run(d.what, d.deck, deck);
-        EXPECT_NE(status, 0) << d.what << output;
-        EXPECT_NE(output.find(d.message), std::string::npos) << d.what << output;
-        EXPECT_EQ(output.find("No errors detected"), std::string::npos) << d.what << output;
-    }
-    // A last line without its line end that holds its whole record is read as it is.
-    const auto [status, output] = run("nolineend", example.substr(0, example.size() - 1), deck);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_EQ(deck, undamaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zephal, WholeDeck, ::testing::ValuesIn(kPrograms),
@@ -247,6 +283,25 @@ TEST_P(FlightPowerSetting, OutsideTheNoiseDataIsRefusedNamingTheLine) {
     }
 }
 
+// An airspeed that runs on past its columns was read cut to them (1700 knots as 170) and computed.
+TEST_P(FlightPowerSetting, AnAirspeedPastItsColumnsIsRefusedNamingTheLine) {
+    const Preprocessor &p = GetParam();
+    ScratchDir dir(std::string("airspeed-past-") + p.name);
+    CopyDatabases(p, dir);
+    std::string deck = ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck));
+    const std::size_t setting = deck.find('\n', deck.find('\n') + 1) + 1; // line 3, the first power setting
+    const std::size_t from =
+        setting + static_cast<std::size_t>(Zephal_FlightSettingRecord.Airspeed.First) - 1;
+    deck.replace(from, deck.find('\n', setting) - from, " 17000"); // one column past the field
+    dir.Write(p.deck, deck);
+    const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+    const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find("(LINE 3): THE AIRSPEED (KNOTS) RUNS PAST ITS COLUMNS 41 TO 45"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("No errors detected"), std::string::npos) << output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Zephal, FlightPowerSetting, ::testing::Values(kPrograms[0], kPrograms[2]),
                          [](const auto &param) { return std::string(param.param.name); });
 
@@ -265,38 +320,23 @@ void PrintTo(const PreprocessorDeckEdit &e, std::ostream *out) {
     *out << e.program.name << " " << e.edit.name;
 }
 
-// The declared fields of a program's aircraft (or profile) line and of its power-setting lines.
-struct DeckFields {
-    std::vector<Zephal_DeckField> aircraft;
-    Zephal_DeckField count;
-    std::vector<Zephal_DeckField> setting;
-};
-
-DeckFields FieldsOf(const std::string &program) {
-    if (program == "Zephal10") {
-        const Zephal10_AircraftFields &a = Zephal10_AircraftLine;
-        return {{a.temperature, a.humidity, a.deln},
-                a.count,
-                {Zephal10_SettingLine.power, Zephal10_SettingLine.airspeed}};
-    }
-    if (program == "Zephal10R") {
-        const Zephal10R_AircraftFields &a = Zephal10R_AircraftLine;
-        return {{a.temperature, a.humidity, a.deln},
-                a.count,
-                {Zephal10R_SettingLine.power, Zephal10R_SettingLine.airspeed}};
-    }
-    const Zephal11_ProfileFields &a = Zephal11_ProfileLine;
-    return {{a.temperature, a.humidity, a.pressure, a.deln}, a.count, {Zephal11_SettingPower}};
+// The declared fields of a program's aircraft (or profile) line and of its power-setting lines, as
+// its reader holds them.
+Zephal_DeckDeclaration FieldsOf(const std::string &program) {
+    if (program == "Zephal10")
+        return Zephal10_Declaration();
+    if (program == "Zephal10R")
+        return Zephal10R_Declaration();
+    return Zephal11_Declaration();
 }
 
 model::DeckSweepDeclaration DeckDeclaration(const Preprocessor &p, const std::string &deck) {
     model::DeckSweepDeclaration d;
     d.firstLine = 2;
     d.cuts = d.tabs = true;
-    // Zephal10R reads columns 8-9 of a power-setting line as the operation power code, a text.
-    if (std::string(p.name) == "Zephal10R")
-        d.textColumns = {{8, 9}};
-    const DeckFields f = FieldsOf(p.name);
+    const Zephal_DeckDeclaration f = FieldsOf(p.name);
+    for (const Zephal_DeckColumns &text : f.textColumns)
+        d.textColumns.push_back({text.First, text.Last});
     const auto declare = [&](int line, const Zephal_DeckField &field, bool count) {
         d.ranges.push_back({"", line, 1, field.range, line, field.c1, field.c2, count});
     };
@@ -362,8 +402,9 @@ TEST_P(PreprocessorDeckSweepTest, RefusesOrGivesTheUndamagedDeck) {
                 (r.output.find("ERROR") != std::string::npos ||
                  r.output.find("Error flag was set") != std::string::npos) &&
                 r.output.find("No errors detected") == std::string::npos;
-    // The preprocessors name a refused record by its kind and code rather than its line number.
-    o.namesTheLine = o.refused;
+    // The readers name the deck's line of a refused record ("(LINE 4)", "LINE 4 OF THE INPUT DECK",
+    // "LINE 4 HOLDS A TAB", "INSIDE LINE 4").
+    o.namesTheLine = model::DeckEditNamed(e.edit, r.output, "LINE ");
     o.same = r.status == 0 && r.deck == undamaged.deck;
     o.completed = r.status == 0 && !r.deck.empty();
     EXPECT_TRUE(model::DeckEditAccepted(e.edit.kind, o)) << r.output;
@@ -374,6 +415,46 @@ INSTANTIATE_TEST_SUITE_P(Example, PreprocessorDeckSweepTest, ::testing::ValuesIn
                              return std::string(param.param.program.name) + "_" +
                                     model::DeckEditIdentifier(param.param.edit.name);
                          });
+
+// A count that does not read as a number is refused naming the deck's line it stands in: once the
+// refusal named "record 1" of an "(internal file)", the text the reader had taken the line into.
+TEST_P(DeckValues, AnUnreadableCountIsRefusedNamingItsLineOfTheDeck) {
+    const Preprocessor &p = GetParam();
+    ScratchDir dir(std::string("unreadable-count-") + p.name);
+    CopyDatabases(p, dir);
+    std::string deck = ReadText(SourcePath(std::string("examples/preprocessors/") + p.deck));
+    const Zephal_DeckField count = FieldsOf(p.name).count;
+    const std::size_t line2 = deck.find('\n') + 1;
+    deck[line2 + static_cast<std::size_t>(count.c2) - 1] = 'A';
+    dir.Write(p.deck, deck);
+    const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+    const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find("LINE 2 OF THE INPUT DECK: bad integer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("internal file"), std::string::npos) << output;
+    EXPECT_EQ(output.find("No errors detected"), std::string::npos) << output;
+}
+
+// Without its date line and first aircraft line, the route deck's first power-setting line was read
+// as the date and the next aircraft line as the first: the run wrote 5 of its 6 profiles.
+TEST(Zephal10RProgram, ADeckWithoutItsDateLineIsRefusedNamingLine1) {
+    const Preprocessor &p = kPrograms[2];
+    ScratchDir dir("no-date-line");
+    CopyDatabases(p, dir);
+    const std::string example = ReadText(SourcePath("examples/preprocessors/route.i10"));
+    const std::size_t line3 = example.find('\n', example.find('\n') + 1) + 1;
+    dir.Write(p.deck, example.substr(line3));
+    const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+    const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find(" ERROR READING THE INPUT DECK: LINE 1 DOES NOT BEGIN WITH THE RUN DATE"),
+              std::string::npos)
+        << output;
+    // Nothing was computed from the deck.
+    if (std::filesystem::exists(dir / p.noiseDeck)) {
+        EXPECT_EQ(ReadText(dir / p.noiseDeck).find("PROFILE ID"), std::string::npos);
+    }
+}
 
 TEST(DamagedDatabase, LevelAtTheIntLimitInTheAngleChart) {
     // The listing's angle chart places each level in a column; a level far off the chart is left

@@ -73,7 +73,9 @@ TEST(Zephal10Program, UnknownAircraftFailsButLaterGroupsRun) {
     EXPECT_FALSE(Holds(deck, "M99999"));
     const std::string console = ReadText(run / "console.txt");
     EXPECT_NE(console.find(" Flight data job terminated!"), std::string::npos);
-    EXPECT_NE(console.find(" Check file ZEPHL109.OUT for error messages."), std::string::npos);
+    // The listing named on the command line holds the messages; the default listing was never written.
+    EXPECT_NE(console.find(" Check file deck.l10 for error messages."), std::string::npos) << console;
+    EXPECT_EQ(console.find("ZEPHL109.OUT"), std::string::npos) << console;
 }
 
 TEST(Zephal10Program, OmittedPowerSettingIsAnErrorLine) {
@@ -147,6 +149,8 @@ TEST(Zephal10Program, SetUpFailures) {
         EXPECT_NE(RunIn(run / "work", kZephal10, {}), 0);
         EXPECT_TRUE(
             Holds(ReadLines(run / "TEMP" / "ZEPHL109.OUT"), " SETUP FILE DOES NOT EXIST; FILENAME: "));
+        EXPECT_NE(ReadText(run / "work" / "console.txt").find(" Check file ZEPHL109.OUT for error messages."),
+                  std::string::npos);
     }
 }
 

@@ -258,6 +258,34 @@ int FirstLineHolding(const std::string &text, const std::string &part) {
     return 0;
 }
 
+// The record lines a count line announces: the first line from `from` on holding `label` gives the
+// count, and the records are that many lines after it, passing over blank and remark ("#") lines.
+std::pair<int, int> RecordLines(const std::string &text, const std::string &label, int from) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    std::size_t k = static_cast<std::size_t>(from - 1);
+    while (k < lines.size() && !Contains(lines[k], label))
+        ++k;
+    if (k >= lines.size())
+        return {0, 0};
+    int n = std::stoi(lines[k].substr(lines[k].find('=') + 1));
+    int first = 0, last = 0;
+    for (++k; k < lines.size() && n > 0; ++k) {
+        const std::size_t text0 = lines[k].find_first_not_of(' ');
+        if (text0 == std::string::npos || lines[k][text0] == '#')
+            continue;
+        if (first == 0)
+            first = static_cast<int>(k) + 1;
+        last = static_cast<int>(k) + 1;
+        --n;
+    }
+    return {first, last};
+}
+
 std::vector<model::DeckEdit> ExampleSweep() {
     model::DeckSweepDeclaration d;
     d.titles = SectionTitles();
@@ -266,6 +294,33 @@ std::vector<model::DeckEdit> ExampleSweep() {
     for (const LabelledRange &r : LabelledRanges)
         d.ranges.push_back({r.label, 0, 1, r.range});
     const std::string deck = test::ReadFile(Example);
+    // The numbers of the tables' records, on the records of this deck: where a table repeats (a
+    // mission's height pairs, an operation set's lines), each of its places in the deck. The
+    // example has no LOCATION and no AREA SPECIFICATION section, so their records are not swept.
+    const int moaSets = FirstLineHolding(deck, "MOA OPERATION SETS");
+    const int mtrSets = FirstLineHolding(deck, "MTR OPERATION SETS");
+    const int secondMission = FirstLineHolding(deck, "Name = Route Run");
+    const struct {
+        TableRecord record;
+        std::pair<int, int> lines;
+    } tables[] = {
+        {TableRecord::SpecificPoint, RecordLines(deck, "Number of Specific Calculation Points", 1)},
+        {TableRecord::AvoidanceArea, RecordLines(deck, "Number of Avoidance Areas", 1)},
+        {TableRecord::BoundaryPoint, RecordLines(deck, "Number of Boundary Points", 1)},
+        {TableRecord::TrackPoint, RecordLines(deck, "Number of Points", 1)},
+        {TableRecord::HeightPair, RecordLines(deck, "Number of Height Pairs", 1)},
+        {TableRecord::HeightPair, RecordLines(deck, "Number of Height Pairs", secondMission)},
+        {TableRecord::SetAirspace, RecordLines(deck, "Number of MOAs", moaSets)},
+        {TableRecord::SetAirspace, RecordLines(deck, "Number of MTRs", mtrSets)},
+        {TableRecord::SetMission, RecordLines(deck, "Number of Missions", moaSets)},
+        {TableRecord::SetMission, RecordLines(deck, "Number of Missions", mtrSets)},
+    };
+    for (const auto &t : tables) {
+        EXPECT_GT(t.lines.first, 0) << static_cast<int>(t.record);
+        for (const RecordRange &r : RecordRanges)
+            if (r.record == t.record)
+                d.ranges.push_back({"", t.lines.first, r.number, r.range, t.lines.second});
+    }
     // From the CASE section (the header's lines are free text) through the noise data's first
     // power setting (its heading, count, profile line and 25 rows), which every other one repeats.
     d.firstLine = FirstLineHolding(deck, "CASE");

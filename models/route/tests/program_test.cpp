@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +31,36 @@ std::string Prepare(const std::string &folder, const std::string &deck, const st
     std::filesystem::create_directories(target.parent_path());
     test::CopyFile(Data + "/" + deck, target.string());
     return dir;
+}
+
+// A point's contributors are listed as its total takes them: one below the 35 dB floor counts in a
+// total above it and is listed with its value, one too faint for the column's five characters
+// (the operating area flown 1e-15 times a year, below -100 dB) as below the floor, never as
+// asterisks.
+TEST(Program, ContributorsBelowTheFloorAreListedAsTheTotalTakesThem) {
+    std::string deck = ReadFile(std::string(SONDREL_SOURCE_DIR) + "/examples/route/example.inx");
+    const std::string busy = "  \"Alpha Low\"  600       60     24     30";
+    ASSERT_NE(deck.find(busy), std::string::npos);
+    deck.replace(deck.find(busy), busy.size(), "  \"Alpha Low\"  1e-15      0      0     30");
+    const std::string dir = test::ScratchDir("faint_area");
+    test::WriteFile(dir + "/case.inx", deck);
+    const test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::vector<std::string> log = ReadLines(dir + "/case.txt");
+    const auto block = std::find_if(log.begin(), log.end(), [](const std::string &l) {
+        return Contains(l, "Specific Point:  TOWN NORTH");
+    });
+    ASSERT_NE(block, log.end());
+    std::vector<std::string> listed;
+    std::string total;
+    for (auto it = block; it != log.end() && total.empty(); ++it) {
+        if (it->size() > 100 && (Contains(*it, "ALPHA MOA") || Contains(*it, "IR-101")))
+            listed.push_back(it->substr(92, 17));
+        if (Contains(*it, "Total Level ........"))
+            total = it->substr(103, 6);
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"TX-38        38.9", "FX-16      < 35.0"}));
+    EXPECT_EQ(total, "  38.9");
 }
 
 TEST(Program, CompletedRunWritesLogAndTextGrid) {

@@ -537,6 +537,30 @@ TEST_F(FortrtUnit, NamesInTheCodePageLieOnDiskAsUtf8) {
     EXPECT_TRUE(fs::is_empty(onDisk));
 }
 
+// A system name's double quote and backslash, held as 0x81 and 0x8D, are shown as themselves on the
+// console, in a run-time stop's message and in a file opened to be shown (a listing, a log); a deck
+// for the next program keeps the bytes, which that program reads back as the letters of the name.
+TEST_F(FortrtUnit, ANamesQuoteAndBackslashAreShownWhereAPersonReads) {
+    const std::string held = "de\x81mo\x8Dx.run", shown = "de\"mo\\x.run";
+    testing::internal::CaptureStdout();
+    fortrt::write_record(fortrt::star, " Reading " + held);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), " Reading " + shown + "\n");
+    ASSERT_EQ(fortrt::open(7, {.file = path("listing.txt"), .shown = true}), fortrt::OK);
+    ASSERT_EQ(fortrt::open(8, {.file = path("deck.txt")}), fortrt::OK);
+    fortrt::write(7, "(1X,A)", held);
+    fortrt::write(8, "(1X,A)", held);
+    fortrt::close(7);
+    fortrt::close(8);
+    EXPECT_EQ(slurp(dir_ / "listing.txt"), " " + shown + "\n");
+    EXPECT_EQ(slurp(dir_ / "deck.txt"), " " + held + "\n");
+    EXPECT_EXIT(
+        {
+            fortrt::open(4, {.file = path(held), .status = fortrt::FileStatus::Old});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(2), "/de\"mo\\\\x\\.run");
+}
+
 TEST(FortrtCommandLine, ArgumentsComeInTheCodePage) {
     char a0[] = "tessam",
          a1[] = "\xC3\x96lberg S\xC3\xBC"
