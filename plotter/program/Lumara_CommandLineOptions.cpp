@@ -31,6 +31,7 @@
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 #include "Lumara_Picture.h"
+#include "Lumara_PlotDrawers.h"
 #include "Lumara_PlotHandle.h"
 #include "Lumara_PlotImage.h"
 #include "SRBGF_SectionTreeDataHandle.h"
@@ -145,26 +146,47 @@ KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_MultipleParameterFlagComm
     return token.GetCorrespondingCoordinateSystem();
 }
 
-// A vector export that records not one point, line or area writes no file: the run fails, naming
-// the plot and the grid, after the warnings that said why.
-template <class Filter> class BatchExportFilter final : public Filter {
+// What the plot draws of its grid for a vector export (its contours, grid points, contouring cells
+// and the grid's annotations), without its background maps.
+class GridDrawingsOfThePlot final : public LumaraPicture {
 public:
-    BatchExportFilter(const KV_FileName &plot, const KV_FileName &grid) : Plot(plot), Grid(grid) {}
-
-protected:
-    void Imp_FinishExportOperation() const override {
-        if (this->Points.IsEmpty() && this->Lines.IsEmpty() && this->Areas.IsEmpty())
-            throw KV_Exception("Nothing to Export",
-                               KV_Format("The plot \"{$1}\" draws nothing that can be exported for the grid "
-                                         "\"{$2}\": no contour, grid point or annotation.",
-                                         Plot.GetPathName(), Grid.GetPathName()));
-        Filter::Imp_FinishExportOperation();
+    using LumaraPicture::LumaraPicture;
+    void RenderGISPicture(KVGIS_Canvas &canvas) const override {
+        const LumaraPlot &plot = GetPlot();
+        for (const KVPIC_DrawStageType stage :
+             {KVPIC_DrawStage_Areas, KVPIC_DrawStage_Lines, KVPIC_DrawStage_Points}) {
+            Lumara_Plot_DrawAreaAnnotations(canvas, plot, stage);
+            Lumara_Plot_DrawGridPoints(canvas, plot, stage);
+            Lumara_Plot_DrawLineAnnotations(canvas, plot, stage);
+            Lumara_Plot_DrawPointAnnotations(canvas, plot, stage);
+            Lumara_Plot_DrawContours(canvas, plot, stage);
+            Lumara_Plot_DrawContouringCells(canvas, plot, stage);
+        }
     }
-
-private:
-    KV_FileName Plot;
-    KV_FileName Grid;
 };
+
+// A vector export that records what is drawn and writes nothing.
+class RecordingOnlyExportFilter final : public KVGIS_DXFVectorExportFilter {
+protected:
+    void Imp_FinishExportOperation() const override {}
+};
+
+// A vector export of a plot that draws nothing of its grid (its background maps alone) is not
+// the export asked for: the run fails, naming the plot and the grid, after the warnings that said
+// why, and writes no file.
+void CheckThePlotExportsItsGrid(const LumaraPlot &plot, const KV_FileName &plotName,
+                                const KVGIS_ExportFilter::SharedOptionsType &options) {
+    RecordingOnlyExportFilter probe;
+    probe.Export(GridDrawingsOfThePlot(plot), options);
+    if (!probe.GetPoints().IsEmpty() || !probe.GetLines().IsEmpty() || !probe.GetAreas().IsEmpty())
+        return;
+    throw KV_Exception(
+        "Nothing to Export",
+        KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\" that can be exported: "
+                  "no contour, grid point or annotation.",
+                  plotName.GetPathName(),
+                  plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetPathName()));
+}
 
 // The plot file drawn on the grid of the run; the plot file itself is not saved.
 LumaraPlotHandle PlotOfTheGrid(const KV_FileName &plotName, const KV_FileName &gridName) {
@@ -179,12 +201,12 @@ void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const 
     const LumaraPlotHandle handle = PlotOfTheGrid(plotName, gridName);
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     plot.CheckGridCanBeContoured();
-    LumaraPicture picture(plot);
     KVGIS_ExportFilter::SharedOptionsType options;
     options.DestinationBaseFile = output;
     options.OutputCoordinateSystem = system;
-    BatchExportFilter<Filter> filter(plotName, gridName);
-    filter.Export(picture, options);
+    CheckThePlotExportsItsGrid(plot, plotName, options);
+    Filter filter;
+    filter.Export(LumaraPicture(plot), options);
 }
 
 void LoadPlotSetGrid() {

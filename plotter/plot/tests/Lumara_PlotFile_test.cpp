@@ -1055,20 +1055,27 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AbsentKeysTakeTheirDefaultsAndAreNa
         EXPECT_EQ(FileBytes(Folder.Path("p.lmr")), bytes);
     }
     // The sample's one level list deleted: the plot has no levels, read as the key's default, and
-    // an export of it would write no contour line.
+    // draws no contour line, which it says; it still draws its gradient and the grid's features,
+    // and the exports write them.
     WriteBytes(Folder.Path("p.lmr"), Changed("<text name='Levels'", "", ""));
     for (const Export &e : Exports) {
         SCOPED_TRACE(e.Command[0]);
         RemoveOutputs();
         const sondrel_test::ProgramResult result = Run(e.Command);
-        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_NE(result.Output.find("\"Levels\" of \"ContourLevels_ManualExact_Levels/1\", default \"\""),
                   std::string::npos)
             << result.Output;
-        EXPECT_NE(result.Output.find("draws no contour line: the plot has no contour levels."),
+        EXPECT_NE(result.Output.find("Warning: Contour levels not drawn: The plot of \"" +
+                                     Folder.Path("g.grd") +
+                                     "\" draws no contour line: the plot has no contour levels."),
                   std::string::npos)
             << result.Output;
-        EXPECT_FALSE(std::filesystem::exists(Folder.Path(e.Output)));
+        // The shapefiles are those of the layers drawn: no contour layer.
+        const bool contourLayer = e.Command[0] == "-se";
+        EXPECT_EQ(std::filesystem::exists(Folder.Path(e.Output)), !contourLayer);
+        if (contourLayer)
+            EXPECT_TRUE(std::filesystem::exists(Folder.Path("g_Runways_Lines.shp")));
     }
 }
 
@@ -1111,15 +1118,21 @@ TEST_F(PlotFileDamageThroughTheBatchExports, UnreadableValuesAreRefusedWithTheKe
         }
         EXPECT_EQ(FileBytes(Folder.Path("p.lmr")), bytes);
     }
-    // A misspelt key is a part this version does not know, which a batch run cannot keep for anyone.
+    // A misspelt key is a part this version does not know: a warning, and the run draws what the
+    // plot draws without it.
     WriteBytes(Folder.Path("p.lmr"), Changed("<text name='Levels'", "'Levels'", "'Levelz'"));
     const sondrel_test::ProgramResult misspelt = Run({"-se", "g.grd", "default", "p.lmr"});
-    EXPECT_EQ(misspelt.ExitCode, 1) << misspelt.Output;
-    EXPECT_NE(misspelt.Output.find("Levelz"), std::string::npos) << misspelt.Output;
+    EXPECT_EQ(misspelt.ExitCode, 0) << misspelt.Output;
+    EXPECT_NE(misspelt.Output.find("Warning: Unknown Parts in Plot: The plot file \"" + Folder.Path("p.lmr") +
+                                   "\" holds parts that this version of Lumara does not know: the key "
+                                   "\"ContourLevels_ManualExact_Levels/1/Levelz\"."),
+              std::string::npos)
+        << misspelt.Output;
 }
 
 // A grid whose every node holds 65: no level of the sample lies within it, and the contour exports
-// would write not one line. Said, exit 1, nothing written.
+// would write not one line of the grid (the sample's background map alone). Said, exit 1, nothing
+// written; the picture shows the sample's colour gradient, as the window does, and is written.
 TEST_F(PlotFileDamageThroughTheBatchExports, AnExportWithoutAContourLineFails) {
     WriteBytes(Folder.Path("p.lmr"), Joined(Sample));
     SRBGF_SectionTree flat = MakeRangeTree(65.0, 65.0, 41);
@@ -1128,13 +1141,17 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AnExportWithoutAContourLineFails) {
         SCOPED_TRACE(e.Command[0]);
         RemoveOutputs();
         const sondrel_test::ProgramResult result = Run(e.Command);
-        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        const bool picture = e.Command[0] == "-exporttopng";
+        EXPECT_EQ(result.ExitCode, picture ? 0 : 1) << result.Output;
         EXPECT_NE(result.Output.find("draws no contour line: no contour level"), std::string::npos)
             << result.Output;
         EXPECT_NE(result.Output.find("lies within the range of the grid's values, 65 to 65"),
                   std::string::npos)
             << result.Output;
-        EXPECT_FALSE(std::filesystem::exists(Folder.Path(e.Output)));
+        if (!picture)
+            EXPECT_NE(result.Output.find("Nothing to Export: The plot \""), std::string::npos)
+                << result.Output;
+        EXPECT_EQ(std::filesystem::exists(Folder.Path(e.Output)), picture);
     }
 }
 
