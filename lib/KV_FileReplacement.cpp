@@ -204,8 +204,10 @@ void KV_FileReplacementSet::MoveIntoPlace() {
             for (size_t j = 0; j < i; ++j)
                 if (!earlier[j] || !earlier[j]->Replace())
                     KVLOW_WINBASE::DeleteFile_DoNotThrowException(Targets[j].GetPathName().GetCharPtr());
-            throw KV_Exception("Error occurred while writing to file",
-                               KV_DescribeWriteError(Targets[i].GetAbsolutePathName(), error));
+            throw KV_Exception(
+                "Error occurred while writing to file",
+                KV_Format("The file \"{$1}\" could not be replaced.", Targets[i].GetAbsolutePathName()) +
+                    KV_SystemErrorReason(error));
         }
     }
     for (const KV_FileName &file : Removals) {

@@ -76,15 +76,18 @@ void KV_FileStreamSinkReference::Open(const KV_String &fileName, uint32_t option
     }
 }
 
-KV_String KV_DescribeWriteError(const KV_String &fileName, DWORD systemError) {
-    KV_String reason = systemError == 0 ? KV_String() : KVLOW_WIN_Code_ErrorCodeToMessage(systemError);
+KV_String KV_SystemErrorReason(DWORD systemError) {
+    const KV_String reason = systemError == 0 ? KV_String() : KVLOW_WIN_Code_ErrorCodeToMessage(systemError);
     int32_t length = reason.GetLength();
     while (length > 0 &&
            (reason[length - 1] == '\n' || reason[length - 1] == '\r' || reason[length - 1] == ' '))
         --length;
-    reason = reason.Left(length);
+    return length == 0 ? KV_String() : "  " + reason.Left(length);
+}
+
+KV_String KV_DescribeWriteError(const KV_String &fileName, DWORD systemError) {
     return KV_Format("An error occured while writing to the file \"{$1}\".", fileName) +
-           (reason.IsEmpty() ? KV_String() : "  " + reason);
+           KV_SystemErrorReason(systemError);
 }
 
 void KV_FileStreamSinkReference::ThrowWriteError(DWORD systemError) const {

@@ -42,6 +42,8 @@ private:
 // A failed write to the file: its name and the system's reason ("There is not enough space on the
 // disk."), when the system gave one.
 KV_String KV_DescribeWriteError(const KV_String &fileName, DWORD systemError);
+// The system's reason for an error code, after two blanks to follow a sentence; empty for none.
+KV_String KV_SystemErrorReason(DWORD systemError);
 
 KV_SeekableStreamSink KV_CreateFileStreamSink(const KV_String &fileName, uint32_t options);
 
