@@ -460,6 +460,21 @@ BesideThePlot FindBesideThePlot(const KV_String &stored, const KV_String &plotFo
     return {};
 }
 
+// Whether the stored whole path lies where the file beside the plot lies below a folder that holds
+// a plot file of this plot's name: the plot was copied from that folder with its files (an older
+// plot names even the files beside it by their whole paths), and opens its own copies.
+bool CopiedWithThePlot(const KV_String &storedPath, const KV_String &besidePath, const KV_String &plotFolder,
+                       const KV_FileName &plotFile) {
+    if (besidePath.GetLength() <= plotFolder.GetLength() ||
+        besidePath.Left(plotFolder.GetLength()) != plotFolder)
+        return false;
+    const KV_String below = besidePath.Right(besidePath.GetLength() - plotFolder.GetLength());
+    if (storedPath.GetLength() <= below.GetLength() || storedPath.Right(below.GetLength()) != below)
+        return false;
+    const KV_String from = storedPath.Left(storedPath.GetLength() - below.GetLength());
+    return from != plotFolder && KV_FileUtils::FileExists(KV_FileName(from + plotFile.GetFileName()));
+}
+
 // The file a stored name opens. A relative name, or a whole path that no longer exists, opens the
 // file found beside the plot. A whole path that exists opens its own file, unless the file beside
 // the plot matches more than its bare name (its folder too, as in a copied work folder); either
@@ -477,7 +492,7 @@ KV_String ChooseFileForStoredName(const KV_String &stored, const KV_String &plot
     const KV_String besidePath = beside.File.GetAbsolutePathName();
     if (storedPath == besidePath)
         return beside.File.GetPathName();
-    if (beside.MatchedParts < 2) {
+    if (beside.MatchedParts < 2 && !CopiedWithThePlot(storedPath, besidePath, plotFolder, plotFile)) {
         notices.push_back({stored, storedPath,
                            KV_Format("The plot file \"{$1}\" opens the file \"{$2}\" that it names; "
                                      "the file \"{$3}\" beside the plot has the same name and is "
@@ -485,11 +500,17 @@ KV_String ChooseFileForStoredName(const KV_String &stored, const KV_String &plot
                                      plotFile.GetPathName(), storedPath, besidePath)});
         return KV_String();
     }
-    notices.push_back({stored, besidePath,
-                       KV_Format("The plot file \"{$1}\" names the file \"{$2}\"; it opens the "
-                                 "file \"{$3}\" beside the plot, which has the same folder and "
-                                 "name.",
-                                 plotFile.GetPathName(), storedPath, besidePath)});
+    const bool copied = beside.MatchedParts < 2;
+    notices.push_back(
+        {stored, besidePath,
+         copied
+             ? KV_Format(
+                   "The plot file \"{$1}\" names the file \"{$2}\" in the folder it was copied from; it "
+                   "opens the file \"{$3}\" beside the plot, at the same place in the plot's folder.",
+                   plotFile.GetPathName(), storedPath, besidePath)
+             : KV_Format("The plot file \"{$1}\" names the file \"{$2}\"; it opens the file \"{$3}\" beside "
+                         "the plot, which has the same folder and name.",
+                         plotFile.GetPathName(), storedPath, besidePath)});
     return beside.File.GetPathName();
 }
 

@@ -183,21 +183,31 @@ TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
 // A plot naming an existing grid by its whole path opens it, though a file of the same name lies
 // beside the plot (an older copy in a study folder), and names the one it leaves; where the beside
 // file's folder has the stored file's folder's name too (a work folder moved or copied whole), the
-// plot opens the one beside it and names the other. A save keeps the grid it opened.
+// plot opens the one beside it and names the other; so does an older plot copied with its grid
+// from the folder that still holds it to a folder of a new name (it once opened the original's
+// grid). A save keeps the grid it opened.
 TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSameName) {
     EnsureFrameworkInitialized();
+    enum class Taken { Stored, SameFolder, CopiedFrom };
     const struct {
         const char *Name, *Stored, *Beside, *Plot, *Opened, *Other;
-        bool BesideTaken;
+        Taken How;
+        const char *Original; // the plot copied, where it still lies; empty for none
     } cases[] = {
         {"bare name beside", "data/Baseline.grd", "study/Baseline.grd", "study/p.lmr", "data/Baseline.grd",
-         "study/Baseline.grd", false},
+         "study/Baseline.grd", Taken::Stored, ""},
         {"folder and name beside", "a/work/Baseline.grd", "b/work/Baseline.grd", "b/work/p.lmr",
-         "b/work/Baseline.grd", "a/work/Baseline.grd", true},
+         "b/work/Baseline.grd", "a/work/Baseline.grd", Taken::SameFolder, ""},
         {"in a folder below", "a/grids/Baseline.grd", "b/grids/Baseline.grd", "b/p.lmr",
-         "b/grids/Baseline.grd", "a/grids/Baseline.grd", true},
+         "b/grids/Baseline.grd", "a/grids/Baseline.grd", Taken::SameFolder, ""},
         {"in a folder below with another name", "a/grids/Baseline.grd", "b/old/Baseline.grd", "b/old/p.lmr",
-         "a/grids/Baseline.grd", "b/old/Baseline.grd", false},
+         "a/grids/Baseline.grd", "b/old/Baseline.grd", Taken::Stored, ""},
+        {"copied to a folder of a new name", "a/study/Baseline.grd", "b/renamed/Baseline.grd",
+         "b/renamed/p.lmr", "b/renamed/Baseline.grd", "a/study/Baseline.grd", Taken::CopiedFrom,
+         "a/study/p.lmr"},
+        {"copied, a plot of another name there", "a/study/Baseline.grd", "b/renamed/Baseline.grd",
+         "b/renamed/p.lmr", "a/study/Baseline.grd", "b/renamed/Baseline.grd", Taken::Stored,
+         "a/study/other.lmr"},
     };
     for (const auto &c : cases) {
         TemporaryFolder folder;
@@ -209,6 +219,8 @@ TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSam
         plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
             KV_FileName(folder.File(c.Stored).GetAbsolutePathName()));
         WriteNamingWholePaths(folder, plot, c.Plot);
+        if (*c.Original)
+            WriteNamingWholePaths(folder, plot, c.Original);
         ReportedErrors errors;
         LumaraPlot read;
         read.ReadFromLumara4PlotFormatFile(folder.File(c.Plot));
@@ -218,10 +230,14 @@ TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSam
         EXPECT_EQ(read.GetMinGridValue(), std::string(c.Opened) == c.Stored ? 40 : 50) << c.Name;
         const std::string plotFile = folder.Program(c.Plot);
         const std::string said =
-            c.BesideTaken
+            c.How == Taken::SameFolder
                 ? "The plot file \"" + plotFile + "\" names the file \"" + folder.Program(c.Stored) +
                       "\"; it opens the file \"" + folder.Program(c.Opened) +
                       "\" beside the plot, which has the same folder and name."
+            : c.How == Taken::CopiedFrom
+                ? "The plot file \"" + plotFile + "\" names the file \"" + folder.Program(c.Stored) +
+                      "\" in the folder it was copied from; it opens the file \"" + folder.Program(c.Opened) +
+                      "\" beside the plot, at the same place in the plot's folder."
                 : "The plot file \"" + plotFile + "\" opens the file \"" + folder.Program(c.Stored) +
                       "\" that it names; the file \"" + folder.Program(c.Other) +
                       "\" beside the plot has the same name and is not used.";
@@ -233,7 +249,7 @@ TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSam
         EXPECT_EQ(GridsOf(folder, c.Plot)[0], folder.Program(c.Opened)) << c.Name;
         // Saved by its whole path when outside the plot's folder, else relative, so it opens again
         // without a word.
-        EXPECT_EQ(errors.Errors().size(), c.BesideTaken ? 0u : 1u)
+        EXPECT_EQ(errors.Errors().size(), c.How != Taken::Stored ? 0u : 1u)
             << c.Name << testing::PrintToString(errors.Errors());
     }
 }
