@@ -1239,6 +1239,34 @@ TEST_F(BatchRun, LoadPlotSetGridOpensThePlotAfterTheMainWindowIsShown) {
     EXPECT_GT(black, 500);
 }
 
+// The suite's model plot, as the case editor writes it beside a run, pointed at grids of other
+// folders, run after run in one home under a walk-through that closes it unsaved: each run ends
+// cleanly, with no error, no fatal error and its plot file as it was.
+TEST_F(BatchRun, LoadPlotSetGridEndsCleanlyRunAfterRunInOneHome) {
+    fs::copy_file(std::string(SONDREL_SOURCE_DIR) + "/data/plotter/Dravik Model Plot.lmr",
+                  Folder.Path("Dravik Model Plot.lmr"));
+    const std::string before = ReadText(Folder.Path("Dravik Model Plot.lmr"));
+    WriteText(Folder.Path("script.txt"), ExpectMainWindow() + "idle\nkey Alt+F\nkey C\nidle\n"
+                                                              "expect window \"Save?\"\nkey N\nidle\n");
+    const std::vector<std::string> home = {
+        "SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt"),
+        "XDG_CONFIG_HOME=" + Folder.Path("home/config"), "XDG_STATE_HOME=" + Folder.Path("home/state"),
+        "XDG_DATA_HOME=" + Folder.Path("home/data")};
+    for (int run = 1; run <= 4; ++run) {
+        SCOPED_TRACE(run);
+        const std::string grid = "run" + std::to_string(run) + "/scenario.grd";
+        fs::create_directories(Folder.Path("run" + std::to_string(run)));
+        WriteGrid(Folder, grid, MakeConeTree(41, 50.0, 90.0 + run));
+        EXPECT_EQ(Run({"-LoadPlotSetGrid", "Dravik Model Plot.lmr", grid}, home), 0)
+            << ReadText(Folder.Path("stderr.txt"));
+        const std::string errors = ReadText(Folder.Path("stderr.txt"));
+        EXPECT_EQ(errors.find("Fatal"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Failed"), std::string::npos) << errors;
+        EXPECT_FALSE(Exists("home/state/sondrel/lumara Fatal Error Report.txt"));
+        EXPECT_EQ(ReadText(Folder.Path("Dravik Model Plot.lmr")), before);
+    }
+}
+
 // Without a display and nothing scripted, no input can ever come: the plotter opens the plot (as
 // given, or pointed at another grid), says why it ends, and exits with 1, with no fatal error and
 // its report and no assertion (the plot's document is closed before its data type goes), the plot
