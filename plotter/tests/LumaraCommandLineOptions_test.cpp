@@ -1290,6 +1290,25 @@ TEST_F(BatchRun, APlotOpenedWithoutADisplayEndsWithItsOneLine) {
     }
 }
 
+// Without a display, a plot whose background map is missing: the error the view would show in a
+// box, to which no answer can come, is said on standard error, and the program ends as a start
+// without input ends, with no fatal error. It once ended in a fatal error and its report.
+TEST_F(BatchRun, AnErrorNoAnswerCanComeToEndsTheProgramCleanly) {
+    fs::copy_file(std::string(SONDREL_SOURCE_DIR) + "/data/plotter/Sample Plot - Map Overlay.lmr",
+                  Folder.Path("map.lmr"));
+    EXPECT_EQ(Run({"-LoadPlotSetGrid", "map.lmr", "a.grd"},
+                  {"SONDREL_DISPLAY=headless", "XDG_STATE_HOME=" + Folder.Path("state")}),
+              1);
+    const std::string errors = ReadText(Folder.Path("stderr.txt"));
+    EXPECT_NE(errors.find("lumara: Cannot Open Shapefile: The ARC/INFO Shapefile '"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("lumara: No Display: Without a display no input can arrive"), std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("Fatal"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("GetMessage Failed"), std::string::npos) << errors;
+    EXPECT_FALSE(Exists("state/sondrel/lumara Fatal Error Report.txt"));
+}
+
 TEST_F(BatchRun, LoadPlotSetGridRefusesAFileThatIsNoPlot) {
     WriteText(Folder.Path("text.lmr"), "no plot\n");
     WriteText(Folder.Path("script.txt"), "answer message OK\nidle\n");
