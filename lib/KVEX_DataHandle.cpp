@@ -126,6 +126,11 @@ void KVEX_DataInstanceBase::Save() const {
     NeedsToBeSaved = false;
 }
 
+void KVEX_DataInstanceBase::Write() const {
+    Type->WriteInstanceToFile(FileName, this);
+    NeedsToBeSaved = false;
+}
+
 void KVEX_DataInstanceBase::Reload() {
     Type->ReadInstanceFromFile(FileName, this);
     CallDataChangedCallbacks();
@@ -197,6 +202,12 @@ void KVEX_DataViewBase::Save() const {
     KV_Assert(Ref, SourceFile);
     if (Ref)
         Ref->Save();
+}
+
+void KVEX_DataViewBase::Write() const {
+    KV_Assert(Ref, SourceFile);
+    if (Ref)
+        Ref->Write();
 }
 
 void KVEX_DataViewBase::Reload() {

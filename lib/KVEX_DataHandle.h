@@ -87,6 +87,9 @@ public:
 
     // Writes the data when it was changed.
     void Save() const;
+    // Writes the data, changed or not: a save the user asked for writes the file as the data now
+    // stands.
+    void Write() const;
     // Reads the file again and tells every view.
     void Reload();
     // Marks the data changed and tells every view; for code that edited the data directly.
@@ -125,6 +128,7 @@ public:
     int32_t CountNumViews() const;
     bool NeedsToBeSaved() const;
     void Save() const;
+    void Write() const;
     void Reload();
 
     void SetDataChangedCallback(const KV_Functor<void> &callback) { DataChangedCallback = callback; }

@@ -27,6 +27,7 @@ KV_ReportError_CallbackFunType CallbackFunTable[MaxNumCallbackFuns] = {};
 int32_t NumCallbackFuns = 0;
 int32_t InhibitErrorReportingNestingCount = 0;
 bool BatchErrorModeFlag = false;
+bool BatchWarningsGoOn = false;
 
 struct QueuedError {
     QueuedError() : Exception(KV_String(), KV_String()) {}
@@ -54,9 +55,16 @@ void CallRegisteredCallbacks(const KV_Exception &exception, KV_ReportErrorLevelT
 }
 
 void ReportNow(const KV_Exception &exception, KV_ReportErrorLevelType level) {
-    // No one is there to read it: the run cannot do its work, and ends.
-    if (BatchErrorModeFlag)
+    // No one is there to read it: the run cannot do its work, and ends; a warning of a run that
+    // goes on past warnings is said and the run goes on.
+    if (BatchErrorModeFlag) {
+        if (level == KV_ReportErrorLevel_Warning && BatchWarningsGoOn) {
+            KV_WriteStandardErrorLine(KV_ErrorAsOneLine(
+                KV_Exception("Warning", exception.GetName() + ": " + exception.GetDescription())));
+            return;
+        }
         KV_EndBatchRunWithError(exception);
+    }
     CallRegisteredCallbacks(exception, level);
     ErrorReportFun(exception, level);
 }
@@ -168,6 +176,10 @@ void KV_EnterBatchErrorMode() {
 
 bool KV_AreInBatchErrorMode() {
     return BatchErrorModeFlag;
+}
+
+void KV_GoOnAfterBatchWarnings() {
+    BatchWarningsGoOn = true;
 }
 
 KV_FileName KV_GetBatchErrorModeFlagFile() {

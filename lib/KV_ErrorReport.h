@@ -5,7 +5,8 @@
 // While a KV_InhibitErrorReporting object lives, reported errors are queued and reported together
 // when the last one ends. In batch error mode every reported error, warnings included, ends the
 // batch run (KV_EndBatchRunWithError): its line on standard error, the batch error flag file and
-// exit code 1.
+// exit code 1; a batch run that draws what it can goes on after warnings instead
+// (KV_GoOnAfterBatchWarnings).
 
 #include "KV_FileName.h"
 #include "KV_String.h"
@@ -55,6 +56,9 @@ void KV_ReportCommandLineError(const KV_Exception &exception);
 // Deletes a flag file left by an earlier run, then makes every reported error fatal.
 void KV_EnterBatchErrorMode();
 bool KV_AreInBatchErrorMode();
+// From here on a warning reported in batch error mode is written as its one line on standard error
+// ("lumara: Warning: <title>: <text>") and the run goes on; errors still end it.
+void KV_GoOnAfterBatchWarnings();
 // The option "BatchErrorModeFlagFile", else the executable's base name followed by
 // "BatchErrorFlagFile.txt" in its folder.
 KV_FileName KV_GetBatchErrorModeFlagFile();

@@ -83,12 +83,12 @@ KV_String CreateTemporaryFile(const KV_String &target, const KV_FileReplacementO
 KV_FileReplacement::KV_FileReplacement(const KV_String &target, const KV_FileReplacementOptions &options)
     : Durability(options.Durability), FlushFolderNow(options.FlushFolderNow) {
     KV_TRACE_FUNCTION();
-    const KV_String named = KV_FileStreamPathName(target);
-    Target = GetFinalTarget(named);
+    Named = KV_FileStreamPathName(target);
+    Target = GetFinalTarget(Named);
     // A run's scratch folder is removed when the run ends: nothing there is worth a flush.
     if (W32SI_IsInScratchFolder(Target.GetCharPtr()))
         Durability = KV_ReplacementDurability::None;
-    Temporary = CreateTemporaryFile(Target, options, named);
+    Temporary = CreateTemporaryFile(Target, options, Named);
 }
 
 KV_String KV_FileReplacement::GetFinalTarget(const KV_String &fileName) {
@@ -105,6 +105,8 @@ KV_FileReplacement::~KV_FileReplacement() {
 
 KV_SeekableStreamSink KV_FileReplacement::OpenSink() {
     Sink = KV_CreateFileStreamSink(Temporary, 0);
+    // A write that fails names the file asked for, not the temporary one.
+    static_cast<KV_FileStreamSinkReference *>(Sink.GetReference())->SetNameInMessages(Named);
     SinkOpened = true;
     return Sink;
 }
@@ -198,12 +200,14 @@ void KV_FileReplacementSet::MoveIntoPlace() {
     std::vector<std::unique_ptr<KV_FileReplacement>> earlier = CopyEarlierFiles();
     for (size_t i = 0; i < Files.size(); ++i) {
         if (!Files[i]->Replace()) {
+            const DWORD error = ::GetLastError();
             for (size_t j = 0; j < i; ++j)
                 if (!earlier[j] || !earlier[j]->Replace())
                     KVLOW_WINBASE::DeleteFile_DoNotThrowException(Targets[j].GetPathName().GetCharPtr());
             throw KV_Exception(
                 "Error occurred while writing to file",
-                KV_Format("The file \"{$1}\" could not be replaced.", Targets[i].GetAbsolutePathName()));
+                KV_Format("The file \"{$1}\" could not be replaced.", Targets[i].GetAbsolutePathName()) +
+                    KV_SystemErrorReason(error));
         }
     }
     for (const KV_FileName &file : Removals) {

@@ -79,6 +79,8 @@ public:
     void Abandon();
 
 private:
+    // The file as the caller named it, which the messages name; the file it finally names.
+    KV_String Named;
     KV_String Target;
     KV_String Temporary;
     KV_ReplacementDurability Durability;

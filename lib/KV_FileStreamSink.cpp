@@ -1,6 +1,7 @@
 #include "KV_FileStreamSink.h"
 
 #include "KVLOW_WINBASE.h"
+#include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
@@ -46,6 +47,7 @@ void KV_FileStreamSinkReference::Open(const KV_String &fileName, uint32_t option
     KV_TRACE_FUNCTION();
     FileHandle = INVALID_HANDLE_VALUE;
     PathName = KV_FileStreamPathName(fileName);
+    NameInMessages = PathName;
     DWORD flags = FILE_FLAG_SEQUENTIAL_SCAN;
     if (options & 1)
         flags |= FILE_FLAG_WRITE_THROUGH;
@@ -74,36 +76,43 @@ void KV_FileStreamSinkReference::Open(const KV_String &fileName, uint32_t option
     }
 }
 
-void KV_FileStreamSinkReference::ThrowWriteError() const {
-    throw KV_Exception("Error occurred while writing to file",
-                       KV_Format("An error occured while writing to the file \"{$1}\".", PathName));
+KV_String KV_SystemErrorReason(DWORD systemError) {
+    const KV_String reason = systemError == 0 ? KV_String() : KVLOW_WIN_Code_ErrorCodeToMessage(systemError);
+    int32_t length = reason.GetLength();
+    while (length > 0 &&
+           (reason[length - 1] == '\n' || reason[length - 1] == '\r' || reason[length - 1] == ' '))
+        --length;
+    return length == 0 ? KV_String() : "  " + reason.Left(length);
 }
 
+KV_String KV_DescribeWriteError(const KV_String &fileName, DWORD systemError) {
+    return KV_Format("An error occured while writing to the file \"{$1}\".", fileName) +
+           KV_SystemErrorReason(systemError);
+}
+
+void KV_FileStreamSinkReference::ThrowWriteError(DWORD systemError) const {
+    throw KV_Exception("Error occurred while writing to file",
+                       KV_DescribeWriteError(NameInMessages, systemError));
+}
+
+// The system's own calls, so that the reason of a failure is the write's own, not that of the
+// report of it.
 void KV_FileStreamSinkReference::Put(const void *data, int32_t count) {
     KV_TRACE_FUNCTION();
     if (count <= 0)
         return;
-    BOOL ok = FALSE;
-    try {
-        DWORD written = 0;
-        ok = KVLOW_WINBASE::WriteFile(FileHandle, data, static_cast<DWORD>(count), &written, nullptr);
-    } catch (...) {
-        ok = FALSE;
-    }
-    if (!ok)
-        ThrowWriteError();
+    DWORD written = 0;
+    if (!::WriteFile(FileHandle, data, static_cast<DWORD>(count), &written, nullptr))
+        ThrowWriteError(::GetLastError());
+    // A write cut short is a full disk or a file that may grow no more.
+    if (written != static_cast<DWORD>(count))
+        ThrowWriteError(ERROR_DISK_FULL);
 }
 
 void KV_FileStreamSinkReference::Flush() {
     KV_TRACE_FUNCTION();
-    BOOL ok = FALSE;
-    try {
-        ok = KVLOW_WINBASE::FlushFileBuffers(FileHandle);
-    } catch (...) {
-        ok = FALSE;
-    }
-    if (!ok)
-        ThrowWriteError();
+    if (!::FlushFileBuffers(FileHandle))
+        ThrowWriteError(::GetLastError());
 }
 
 void KV_FileHandle_SetPosition(HANDLE fileHandle, int64_t offset, int32_t referencePoint,

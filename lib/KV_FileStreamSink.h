@@ -26,14 +26,24 @@ public:
     int64_t GetPosition() const override;
     int64_t GetLength() const override;
     void Close();
+    // The file its write errors name: the file the writer asked for, where the bytes go to a
+    // temporary file beside it first.
+    void SetNameInMessages(const KV_String &fileName) { NameInMessages = fileName; }
 
 private:
     HANDLE FileHandle;
     KV_String PathName;
+    KV_String NameInMessages;
 
     void Open(const KV_String &fileName, uint32_t options);
-    [[noreturn]] void ThrowWriteError() const;
+    [[noreturn]] void ThrowWriteError(DWORD systemError) const;
 };
+
+// A failed write to the file: its name and the system's reason ("There is not enough space on the
+// disk."), when the system gave one.
+KV_String KV_DescribeWriteError(const KV_String &fileName, DWORD systemError);
+// The system's reason for an error code, after two blanks to follow a sentence; empty for none.
+KV_String KV_SystemErrorReason(DWORD systemError);
 
 KV_SeekableStreamSink KV_CreateFileStreamSink(const KV_String &fileName, uint32_t options);
 

@@ -81,6 +81,12 @@ KV_String MarginsText(double first, double second, double paper, const char *acr
                      across);
 }
 
+// The smallest printing area in the margins' units: "0.5 in", "12.7 mm".
+KV_String SmallestPrintingAreaText() {
+    const bool inches = DistanceUnits == PSD_INTHOUSANDTHSOFINCHES;
+    return KV_ToString(KV_PrinterSmallestPrintingAreaInches * (inches ? 1 : 25.4)) + (inches ? " in" : " mm");
+}
+
 // Keeps the handles, margins and units a page-setup dialog returned.
 void KeepPageSetupResult(const PAGESETUPDLGA &psd) {
     hDevNames = psd.hDevNames;
@@ -242,14 +248,19 @@ KV_CurrentPrinterInfoType ComputePrintingArea(HDC hDC) {
     info.PrintingAreaPixels =
         KV_Intersection(KV_Rectangle<int32_t>(left - offsetX, top - offsetY, width, height), printable);
     const KV_Rectangle<int32_t> &a = info.PrintingAreaPixels;
-    // Margins kept from an earlier setup may not fit the paper chosen since.
-    if (a.width <= 0 || a.height <= 0)
+    // Margins kept from an earlier setup may not fit the paper chosen since. The area is a pixel
+    // short of the paper between the margins.
+    const auto tooSmall = [](int32_t pixels, int dpi) {
+        return pixels <= 0 || (pixels + 1) < KV_PrinterSmallestPrintingAreaInches * dpi;
+    };
+    if (tooSmall(a.width, dpiX) || tooSmall(a.height, dpiY))
         throw KV_Exception("Error printing",
                            "The page's margins leave no room to print on: the left and right margins " +
                                MarginsText(LeftMargin, RightMargin, info.PaperWidthMM / mmPerUnit, "wide") +
                                ", the top and bottom margins " +
                                MarginsText(TopMargin, BottomMargin, info.PaperHeightMM / mmPerUnit, "high") +
-                               ".  Choose smaller margins in Page Setup.");
+                               ".  Choose smaller margins in Page Setup, which leave at least " +
+                               SmallestPrintingAreaText() + " each way to print on.");
     info.PrintingAreaMM = KV_Rectangle<double>((offsetX + a.x) * mmPerPixelX,
                                                info.PaperHeightMM - (offsetY + a.y + a.height) * mmPerPixelY,
                                                a.width * mmPerPixelX, a.height * mmPerPixelY);
@@ -633,7 +644,10 @@ void KV_PrinterManager::RunPageSetupDialogBox() {
         // The test printing applies, on both axes: margins that leave no printing area on the
         // printer's page (4.249 + 4.249 in on 8.5 in leave less than a pixel between the printer's
         // own margins) are refused here, not when printing.
-        bool fits = m.left + m.right < psd.ptPaperSize.x && m.top + m.bottom < psd.ptPaperSize.y;
+        const double smallest =
+            KV_PrinterSmallestPrintingAreaInches * (DistanceUnits == PSD_INTHOUSANDTHSOFINCHES ? 1000 : 2540);
+        bool fits = psd.ptPaperSize.x - m.left - m.right >= smallest &&
+                    psd.ptPaperSize.y - m.top - m.bottom >= smallest;
         KeepPageSetupResult(psd);
         if (fits) {
             try {
@@ -656,7 +670,8 @@ void KV_PrinterManager::RunPageSetupDialogBox() {
                            ", the top and bottom margins " +
                            MarginsText(m.top, m.bottom, psd.ptPaperSize.y, "high") +
                            ".  The earlier margins are kept; Page Setup shows the margins typed, to be "
-                           "corrected.");
+                           "corrected.  The margins must leave at least " +
+                           SmallestPrintingAreaText() + " each way to print on.");
     }
 }
 

@@ -48,6 +48,9 @@ public:
     KV_String PrinterName;
 };
 
+// The smallest printing area the margins may leave, each way: less prints a page with nothing on it.
+inline constexpr double KV_PrinterSmallestPrintingAreaInches = 0.5;
+
 // The geometry of the current printer and margins. Millimetre areas are measured from the
 // paper's left and bottom edges; pixel areas are device pixels relative to the printable area.
 struct KV_CurrentPrinterInfoType {

@@ -46,19 +46,13 @@ void KV_SaveStringAsFile(const KV_String &text, const KV_String &fileName, uint3
     if (options & KV_FileStreamSinkOption_Temporary)
         replacementOptions.Durability = KV_ReplacementDurability::None;
     KV_FileReplacement replacement(fileName, replacementOptions);
-    bool saved = false;
-    try {
-        KV_SeekableStreamSink sink = replacement.OpenSink();
-        if (!text.IsEmpty())
-            sink.Put(text.GetCharPtr(), text.GetLength());
-        saved = replacement.Replace();
-    } catch (const KV_Exception &) {
-        saved = false;
-    }
-    if (!saved)
+    // A failed write says so itself, with the file asked for and the system's reason.
+    KV_SeekableStreamSink sink = replacement.OpenSink();
+    if (!text.IsEmpty())
+        sink.Put(text.GetCharPtr(), text.GetLength());
+    if (!replacement.Replace())
         throw KV_Exception("Error occurred while writing to file",
-                           KV_Format("An error occured while writing to the file \"{$1}\".",
-                                     KV_FileStreamPathName(fileName)));
+                           KV_DescribeWriteError(KV_FileStreamPathName(fileName), ::GetLastError()));
 }
 
 void KV_AppendStringToFile(const KV_String &text, const KV_String &fileName) {

@@ -118,6 +118,34 @@ TEST(KV_ErrorReportDeathTest, InBatchModeAWarningIsFatalAndWritesTheFlagFile) {
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+// A run that goes on past warnings says each on its own line on standard error and is ended by
+// its first error alone.
+TEST(KV_ErrorReportDeathTest, ARunThatGoesOnPastWarningsSaysEachAndEndsAtAnError) {
+    TemporaryFolder folder;
+    const std::string flag = folder.ProgramPath("flag.txt");
+    const std::filesystem::path flagFile = folder.Path("flag.txt");
+    EXPECT_EXIT(
+        {
+            KV_CommandLineParser::ParseCommandLineText(
+                KV_String(("prog -BatchErrorModeFlagFile \"" + flag + "\"").c_str()));
+            KV_SetErrorReportFunction(&RecordingReportFun);
+            KV_EnterBatchErrorMode();
+            KV_GoOnAfterBatchWarnings();
+            KV_ReportError("Grid points not drawn", "The step is 21.", KV_ReportErrorLevel_Warning);
+            KV_ReportError("Levels", "Two\nlines.", KV_ReportErrorLevel_Warning);
+            if (std::filesystem::exists(flagFile) || !Reported.empty())
+                std::exit(5);
+            KV_ReportError("Export failed", "Nothing was drawn.", KV_ReportErrorLevel_Error);
+            std::exit(7);
+        },
+        testing::ExitedWithCode(1),
+        ": Warning: Grid points not drawn: The step is 21.\n.*: Warning: Levels: Two lines.\n"
+        ".*: Export failed: Nothing was drawn.");
+    const std::string text = ReadFile(flagFile);
+    EXPECT_NE(text.find("\n\nError Message:\n\nNothing was drawn.\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("The step is 21."), std::string::npos) << text;
+}
+
 TEST(KV_ErrorReport, TheFlagFileIsNamedAfterTheProgramWithoutTheOption) {
     const KV_FileName exe = KV_GetContainingExecutableFileName();
     EXPECT_EQ(Str(KV_GetBatchErrorModeFlagFile().GetPathName()),

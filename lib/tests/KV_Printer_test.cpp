@@ -262,9 +262,18 @@ const MarginCase MarginCases[] = {
     {1000, 5499, 1000, 5499, "the top and bottom margins 5.499 + 5.499 in"},
     {8500, 1000, 0, 1000, "the left and right margins 8.5 + 0 in"},
     {4000, 5000, 4000, 5000, ""},
-    // 0.01 in left between them, on either axis.
-    {4245, 1000, 4245, 1000, ""},
-    {1000, 5495, 1000, 5495, ""},
+    // Less than the smallest printing area, half an inch, on either axis: 0.01 in printed a blank
+    // page.
+    {4245, 1000, 4245, 1000,
+     "the left and right margins 4.245 + 4.245 in on a page 8.5 in wide, the top and bottom margins 1 + 1 "
+     "in on a page 11 in high.  The earlier margins are kept; Page Setup shows the margins typed, to be "
+     "corrected.  The margins must leave at least 0.5 in each way to print on."},
+    {1000, 5495, 1000, 5495, "the top and bottom margins 5.495 + 5.495 in"},
+    {4001, 1000, 4000, 1000, "the left and right margins 4.001 + 4 in"},
+    {1000, 5250, 1000, 5251, "the top and bottom margins 5.25 + 5.251 in"},
+    // Half an inch exactly is the smallest area taken.
+    {4000, 1000, 4000, 1000, ""},
+    {1000, 5250, 1000, 5250, ""},
 };
 } // namespace
 
@@ -310,7 +319,10 @@ TEST(KV_PrinterDeathTest, PageSetupRefusesMarginsThatLeaveNoPrintingArea) {
             } else {
                 checks.Check(message.empty(), "margins that fit are taken: " + message);
                 checks.Check(W32SI_GetCommonDialogRecordCount() == before + 1, "the dialog is shown once");
-                if (c.left == 4000)
+                if (c.left == 4000 && c.top == 1000)
+                    checks.Check(std::fabs(info.PrintingAreaMM.width - 12.7) < 0.5,
+                                 "the smallest area, half an inch wide, is left to print on");
+                if (c.left == 4000 && c.top == 5000)
                     checks.Check(std::fabs(info.PrintingAreaMM.width - 12.7) < 0.5 &&
                                      std::fabs(info.PrintingAreaMM.height - 25.4) < 0.5,
                                  "half an inch by one inch is left to print on");
@@ -336,36 +348,43 @@ TEST(KV_PrinterDeathTest, PageSetupRefusesMarginsThatLeaveNoPrintingArea) {
 // Margins kept in the settings from before are refused when printing and measuring, not drawn
 // into an empty area; no file is written.
 TEST(KV_PrinterDeathTest, StoredMarginsThatLeaveNoPrintingAreaAreRefusedWhenPrinting) {
-    TemporaryFolder folder;
-    const std::string pdf = folder.ProgramPath("blank.pdf");
-    KV_TEST_RUN_PROGRAM({
-        StartProgram(folder.Path(""));
-        KV_RegistryFolder *state = KV_AppConfigRegistry_GetNamedTopicConfigFolder("PrinterOptionsState");
-        KV_SetInt32(state, "TopMargin", 6000);
-        KV_SetInt32(state, "BottomMargin", 6000);
-        std::string measured;
-        std::string printed;
-        try {
-            KV_PrinterManager::GetCurrentPrinterInfo();
-        } catch (const KV_Exception &e) {
-            measured = Str(e.GetDescription());
-        }
-        QueuePrintAnswer(W32SI_CommonDialogAnswer{});
-        KV_PrinterPrintOptions options;
-        options.SetOutputFile(pdf.c_str());
-        try {
-            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Blank", options);
-            PrintPages(job, 1);
-        } catch (const KV_Exception &e) {
-            printed = Str(e.GetName()) + "|" + Str(e.GetDescription());
-        }
-        checks.Check(measured.find("the top and bottom margins 6 + 6 in on a page 11 in high") !=
-                         std::string::npos,
-                     "measuring is refused: " + measured);
-        checks.Check(printed.rfind("Error printing|The page's margins leave no room to print on", 0) == 0,
-                     "printing is refused: " + printed);
-        checks.Check(!FileExists(pdf), "no page is written");
-    });
+    // More than the page, and 0.01 in, less than the smallest printing area, between them.
+    for (const auto &[margin, said] :
+         {std::pair<int32_t, const char *>{6000, "the top and bottom margins 6 + 6 in on a page 11 in high"},
+          {5495, "the top and bottom margins 5.495 + 5.495 in on a page 11 in high"}}) {
+        SCOPED_TRACE(margin);
+        TemporaryFolder folder;
+        const std::string pdf = folder.ProgramPath("blank.pdf");
+        KV_TEST_RUN_PROGRAM({
+            StartProgram(folder.Path(""));
+            KV_RegistryFolder *state = KV_AppConfigRegistry_GetNamedTopicConfigFolder("PrinterOptionsState");
+            KV_SetInt32(state, "TopMargin", margin);
+            KV_SetInt32(state, "BottomMargin", margin);
+            std::string measured;
+            std::string printed;
+            try {
+                KV_PrinterManager::GetCurrentPrinterInfo();
+            } catch (const KV_Exception &e) {
+                measured = Str(e.GetDescription());
+            }
+            QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+            KV_PrinterPrintOptions options;
+            options.SetOutputFile(pdf.c_str());
+            try {
+                KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Blank", options);
+                PrintPages(job, 1);
+            } catch (const KV_Exception &e) {
+                printed = Str(e.GetName()) + "|" + Str(e.GetDescription());
+            }
+            checks.Check(measured.find(said) != std::string::npos, "measuring is refused: " + measured);
+            checks.Check(measured.find("which leave at least 0.5 in each way to print on.") !=
+                             std::string::npos,
+                         "the smallest area is named: " + measured);
+            checks.Check(printed.rfind("Error printing|The page's margins leave no room to print on", 0) == 0,
+                         "printing is refused: " + printed);
+            checks.Check(!FileExists(pdf), "no page is written");
+        });
+    }
 }
 
 TEST(KV_PrinterDeathTest, ARejectedJobLeavesNoFile) {

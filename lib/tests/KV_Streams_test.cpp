@@ -12,11 +12,13 @@
 #include "KV_Iterator.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 #include <w32_kernel.h>
 #include <w32si_fileflush.h>
@@ -343,6 +345,31 @@ TEST(KV_FileStreams, FailuresThatTheReportOnlyLoggedStillFail) {
     EXPECT_EQ(source, "Could not open file|The file \"" + missing + "\" could not be opened for reading.");
 }
 
+// A save that the system stops part way (here a limit on the size of the files the process
+// writes, as a full disk stops it) names the file asked for, not the temporary file written beside
+// it, and the system's reason, as a full disk is named.
+TEST(KV_FileStreams, AFailedWriteNamesTheFileAskedForAndTheSystemsReason) {
+    TemporaryFolder folder;
+    const std::string path = folder.ProgramPath("full.txt");
+    KV_SaveStringAsFile("old content", path.c_str());
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous;
+    limit.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string saved =
+        DescribeFailure([&] { KV_SaveStringAsFile(std::string(5000, 'x').c_str(), path.c_str()); });
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(saved, "Error occurred while writing to file|An error occured while writing to the file \"" +
+                         path + "\".  The file is too large.");
+    EXPECT_EQ(FileBytes(path), "old content");
+    EXPECT_EQ(KV_DescribeWriteError("a.txt", ERROR_HANDLE_DISK_FULL),
+              "An error occured while writing to the file \"a.txt\".  The disk is full.");
+    EXPECT_EQ(KV_DescribeWriteError("a.txt", 0), "An error occured while writing to the file \"a.txt\".");
+}
+
 TEST(KV_FileStreams, AFailedSaveKeepsTheOldFile) {
     TemporaryFolder folder;
     const std::string path = folder.ProgramPath("kept.txt");
@@ -353,7 +380,7 @@ TEST(KV_FileStreams, AFailedSaveKeepsTheOldFile) {
     std::filesystem::create_directory(folder.Path("dir"));
     EXPECT_EQ(DescribeFailure([&] { KV_SaveStringAsFile("x", folder.ProgramPath("dir").c_str()); }),
               "Error occurred while writing to file|An error occured while writing to the file \"" +
-                  folder.ProgramPath("dir") + "\".");
+                  folder.ProgramPath("dir") + "\".  Access is denied.");
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path("dir")));
     EXPECT_EQ(DescribeFailure([&] { KV_SaveStringAsFile("x", folder.ProgramPath("none/x.txt").c_str()); }),
               "Error occurred while opening file|The file \"" + folder.ProgramPath("none/x.txt") +

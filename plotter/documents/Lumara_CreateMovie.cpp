@@ -764,6 +764,9 @@ public:
     }
     void ValidateControls() override {
         KVF_PLUGIN_OptionsHierarchyDialogBox::ValidateControls();
+        // The estimate is that of the values as typed on the page shown, which OK stores only after
+        // this check.
+        SaveControls();
         const double E =
             Lumara_GetAVIGeneratorOptions(Generator).CalculateEstimatedFileSize(Generator.NumFrames);
         const double M = Format::GetMaximumFileSize();

@@ -209,8 +209,10 @@ void LumaraLumara4FormatPlotDocumentWriteFilter::WriteToFile(const KV_FileName &
         throw KV_Exception("Error writing file", "The document is not a plot.");
     KV_AssertText(fileName == plotInstance->AccessPlotHandle().GetFileName(),
                   "FileName == PlotDocumentInstance->AccessPlotHandle().GetFileName()", SourceFile);
-    // The handle writes through a temporary file renamed over the old one.
-    plotInstance->AccessPlotHandle().Save();
+    // The handle writes through a temporary file renamed over the old one, changed or not: the file
+    // then holds the plot's names as they now stand (relative within its folder), even where the
+    // plot read them otherwise.
+    plotInstance->AccessPlotHandle().Write();
 }
 
 KV_ReadOnlyIterator<KVF_PLUGIN_DocumentFilterInformationType>

@@ -305,8 +305,14 @@ void LumaraPlot::ComputeAutomaticLevels(KV_List<ContourLevelInfoType> &levels) c
     // at -0.30, not at the first whole number.
     const double h = std::ceil(min / s - 0.5);
     const double l = RoundNumberOfLevel(h * s, s);
+    KV_List<ContourLevelInfoType> made;
     ComputeLevels(l < min ? RoundNumberOfLevel(l + s, s) : l, max, s,
-                  PlotOptionsSet.GetContourLevels_Automatic_NumSecondaryLevels(), levels);
+                  PlotOptionsSet.GetContourLevels_Automatic_NumSecondaryLevels(), made);
+    // The rounding that lets a manual highest level in makes one just above the grid's highest
+    // value (1.4 over a 32-bit 1.39999998): the levels made from the grid stay within its values.
+    for (auto *level = made.GetHead(); level; level = level->Next)
+        if (level->Value.Level <= max)
+            levels.AddToTail(level->Value);
 }
 
 void LumaraPlot::ComputeExactLevels(KV_List<ContourLevelInfoType> &levels) const {

@@ -109,7 +109,10 @@ public:
     // damaged; or with each such value at its default, named in
     // GetValuesReadAtDefaultsDescriptions, for the user who asked to open the file so.
     enum class FileValues { AsStored, UnreadableAtDefaults };
-    void ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, FileValues values = FileValues::AsStored);
+    // A grid given is the one the plot is drawn on in place of the one the file names (a batch
+    // run's grid); a stored grid of the same name that it passes over is said.
+    void ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, FileValues values = FileValues::AsStored,
+                                       const KV_FileName &grid = KV_FileName());
     static bool IsFileInLumara4PlotFormat(const KV_FileName &fileName);
     // The values of the file that cannot be read as stored, each with the default it would be read
     // as, found without telling the user anything; throws when the file is damaged otherwise.

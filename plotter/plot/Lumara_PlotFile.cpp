@@ -285,11 +285,12 @@ public:
     void ReadDataFromFile(const KV_FileName &fileName, LumaraPlot &plot,
                           LumaraPlotFormatInfoType &) override {
         LumaraPlot read;
-        read.ReadFromLumara4PlotFormatFile(fileName, Values);
+        read.ReadFromLumara4PlotFormatFile(fileName, Values, Grid);
         plot = read;
     }
-    // How the handle being made reads its file.
+    // How the handle being made reads its file, and the grid it is drawn on when not its own.
     LumaraPlot::FileValues Values = LumaraPlot::FileValues::AsStored;
+    KV_FileName Grid;
     void WriteDataToFile(const KV_FileName &fileName, const LumaraPlot &plot,
                          const LumaraPlotFormatInfoType &) override {
         plot.WriteToLumara4PlotFormatFile(fileName);
@@ -392,6 +393,7 @@ KV_String PlotRelativeName(const KV_String &relative, const KV_String &plotFolde
 // A file a plot file names that was opened where another file of the same name lies (the whole
 // path stored, or the file beside the plot), and the notice that names both.
 struct LumaraPlotFileNotice {
+    KV_String Stored;
     KV_String Opened;
     KV_String Text;
 };
@@ -458,6 +460,21 @@ BesideThePlot FindBesideThePlot(const KV_String &stored, const KV_String &plotFo
     return {};
 }
 
+// Whether the stored whole path lies where the file beside the plot lies below a folder that holds
+// a plot file of this plot's name: the plot was copied from that folder with its files (an older
+// plot names even the files beside it by their whole paths), and opens its own copies.
+bool CopiedWithThePlot(const KV_String &storedPath, const KV_String &besidePath, const KV_String &plotFolder,
+                       const KV_FileName &plotFile) {
+    if (besidePath.GetLength() <= plotFolder.GetLength() ||
+        besidePath.Left(plotFolder.GetLength()) != plotFolder)
+        return false;
+    const KV_String below = besidePath.Right(besidePath.GetLength() - plotFolder.GetLength());
+    if (storedPath.GetLength() <= below.GetLength() || storedPath.Right(below.GetLength()) != below)
+        return false;
+    const KV_String from = storedPath.Left(storedPath.GetLength() - below.GetLength());
+    return from != plotFolder && KV_FileUtils::FileExists(KV_FileName(from + plotFile.GetFileName()));
+}
+
 // The file a stored name opens. A relative name, or a whole path that no longer exists, opens the
 // file found beside the plot. A whole path that exists opens its own file, unless the file beside
 // the plot matches more than its bare name (its folder too, as in a copied work folder); either
@@ -475,18 +492,25 @@ KV_String ChooseFileForStoredName(const KV_String &stored, const KV_String &plot
     const KV_String besidePath = beside.File.GetAbsolutePathName();
     if (storedPath == besidePath)
         return beside.File.GetPathName();
-    if (beside.MatchedParts < 2) {
-        notices.push_back(
-            {storedPath, KV_Format("The plot file \"{$1}\" opens the file \"{$2}\" that it names; "
-                                   "the file \"{$3}\" beside the plot has the same name and is "
-                                   "not used.",
-                                   plotFile.GetPathName(), storedPath, besidePath)});
+    if (beside.MatchedParts < 2 && !CopiedWithThePlot(storedPath, besidePath, plotFolder, plotFile)) {
+        notices.push_back({stored, storedPath,
+                           KV_Format("The plot file \"{$1}\" opens the file \"{$2}\" that it names; "
+                                     "the file \"{$3}\" beside the plot has the same name and is "
+                                     "not used.",
+                                     plotFile.GetPathName(), storedPath, besidePath)});
         return KV_String();
     }
-    notices.push_back({besidePath, KV_Format("The plot file \"{$1}\" names the file \"{$2}\"; it opens the "
-                                             "file \"{$3}\" beside the plot, which has the same folder and "
-                                             "name.",
-                                             plotFile.GetPathName(), storedPath, besidePath)});
+    const bool copied = beside.MatchedParts < 2;
+    notices.push_back(
+        {stored, besidePath,
+         copied
+             ? KV_Format(
+                   "The plot file \"{$1}\" names the file \"{$2}\" in the folder it was copied from; it "
+                   "opens the file \"{$3}\" beside the plot, at the same place in the plot's folder.",
+                   plotFile.GetPathName(), storedPath, besidePath)
+             : KV_Format("The plot file \"{$1}\" names the file \"{$2}\"; it opens the file \"{$3}\" beside "
+                         "the plot, which has the same folder and name.",
+                         plotFile.GetPathName(), storedPath, besidePath)});
     return beside.File.GetPathName();
 }
 
@@ -532,10 +556,14 @@ void RewriteFileNames(KV_RegistryFolder &folder, const FileNameRewrite &rewrite)
 // Every file name of the folder read from the plot file, taken as the file it opens (see
 // ChooseFileForStoredName); the names stored relative and found so are noted, and the files of the
 // same name that are not opened. The file itself is not changed.
-void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_FileName &plotFile,
+// A grid given in place of the plot's own is the one the plot opens: what was said of the stored
+// grid is not said, and a stored grid of the same name is named beside it, each by its whole path.
+void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_FileName &plotFile, const KV_FileName &grid,
                             std::vector<LumaraPlotRelativeFileName> &relative,
                             std::vector<LumaraPlotFileNotice> &notices) {
     const KV_String plotFolder = plotFile.GetAbsolutePath();
+    const char *const gridKey = LumaraPlotOptionsSet::PrimaryGridFilenameKey;
+    const KV_String storedGrid = KV_GetString(&folder, gridKey, KV_String());
     RewriteFileNames(folder, [&](const KV_String &stored) {
         const KV_String taken = ChooseFileForStoredName(stored, plotFolder, plotFile, notices);
         if (taken.IsEmpty())
@@ -544,6 +572,18 @@ void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_FileName &plotFi
             relative.push_back({stored, taken});
         return taken;
     });
+    if (grid.GetPathName().IsEmpty())
+        return;
+    const KV_FileName namedGrid(KV_GetString(&folder, gridKey, KV_String()));
+    std::erase_if(notices, [&](const LumaraPlotFileNotice &n) { return n.Stored == storedGrid; });
+    KV_SetString(&folder, gridKey, grid.GetPathName());
+    const KV_String named = namedGrid.GetAbsolutePathName(), drawn = grid.GetAbsolutePathName();
+    if (!storedGrid.IsEmpty() && named != drawn &&
+        KV_ToLower(namedGrid.GetFileName()) == KV_ToLower(grid.GetFileName()))
+        notices.push_back({storedGrid, drawn,
+                           KV_Format("The plot file \"{$1}\" names the grid \"{$2}\"; it draws the grid "
+                                     "\"{$3}\" of the same name in its place, as the command asked.",
+                                     plotFile.GetPathName(), named, drawn)});
 }
 
 // Every file name that lies in the plot's folder or below it is written relative to that folder,
@@ -602,7 +642,8 @@ void LumaraPlot::WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const
                                        TESSAM_GetPlotDocumentTypeUID());
 }
 
-void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, FileValues values) {
+void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, FileValues values,
+                                               const KV_FileName &onGrid) {
     InvalidateCaches();
     KV_StackTrace_Scope trace;
     KV_RegistryFolder folder;
@@ -619,7 +660,7 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, File
     }
     RelativeFileNames.clear();
     std::vector<LumaraPlotFileNotice> sameNames;
-    TakeFilesBesideThePlot(folder, fileName, RelativeFileNames, sameNames);
+    TakeFilesBesideThePlot(folder, fileName, onGrid, RelativeFileNames, sameNames);
     try {
         // Read at their defaults, the values that cannot be read as stored are taken out of the
         // folder read, one at a time as the reading meets them, so that each reads as absent.
@@ -710,16 +751,33 @@ bool LumaraPlot::IsFileInLumara4PlotFormat(const KV_FileName &fileName) {
 }
 
 LumaraPlotHandle Lumara_GetPlotHandle(const KV_FileName &fileName, uint32_t loadOptions) {
+    return Lumara_GetPlotHandleOnGrid(fileName, KV_FileName(), loadOptions);
+}
+
+LumaraPlotHandle Lumara_GetPlotHandleOnGrid(const KV_FileName &fileName, const KV_FileName &grid,
+                                            uint32_t loadOptions) {
     LumaraPlotDataTypeClass &type = PlotDataType();
     struct ValuesScope {
         LumaraPlotDataTypeClass &Type;
-        ~ValuesScope() { Type.Values = LumaraPlot::FileValues::AsStored; }
+        ~ValuesScope() {
+            Type.Values = LumaraPlot::FileValues::AsStored;
+            Type.Grid = KV_FileName();
+        }
     } scope{type};
     type.Values = (loadOptions & Lumara_PlotLoadOption_UnreadableValuesAtDefaults)
                       ? LumaraPlot::FileValues::UnreadableAtDefaults
                       : LumaraPlot::FileValues::AsStored;
-    return type.GetDataView(fileName,
-                            loadOptions & ~uint32_t(Lumara_PlotLoadOption_UnreadableValuesAtDefaults));
+    type.Grid = grid;
+    LumaraPlotHandle handle =
+        type.GetDataView(fileName, loadOptions & ~uint32_t(Lumara_PlotLoadOption_UnreadableValuesAtDefaults));
+    // A plot already loaded is pointed at the grid as it is.
+    if (!grid.GetPathName().IsEmpty() &&
+        handle.AccessData_ReadOnly().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetPathName() !=
+            grid.GetPathName()) {
+        handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
+        handle.Imp_AccessData_ReadWrite_End();
+    }
+    return handle;
 }
 
 bool Lumara_ContainsPlot(const KV_FileName &fileName) {

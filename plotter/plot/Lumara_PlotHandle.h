@@ -22,6 +22,10 @@ enum Lumara_PlotLoadOptionType : uint32_t {
 };
 
 LumaraPlotHandle Lumara_GetPlotHandle(const KV_FileName &fileName, uint32_t loadOptions);
+// The same, the plot drawn on the grid in place of the one its file names (the file itself is not
+// changed): a grid of the same name that the file names is said, by both whole paths.
+LumaraPlotHandle Lumara_GetPlotHandleOnGrid(const KV_FileName &fileName, const KV_FileName &grid,
+                                            uint32_t loadOptions);
 // Whether the file is loaded as a plot, or holds one.
 bool Lumara_ContainsPlot(const KV_FileName &fileName);
 

@@ -346,12 +346,20 @@ double LumaraPlotOptionsSet::GetRotationAngle() const {
 namespace {
 const char *const NumberListExample = "\nAn example of a valid list of numbers is\n'1, 2.3, 4.5e2, -18'.";
 
+// An empty item (two commas in a row, a comma at either end of a line) is no level, not 0: said
+// by where the comma without a level stands in its line.
+[[noreturn]] void ThrowEmptyItem(const KV_String &line, bool first, bool last) {
+    const KV_String where = first  ? KV_String("begins with a comma, which no level comes before")
+                            : last ? KV_String("ends with a comma, which no level follows")
+                                   : KV_String("holds two commas with no level between them");
+    throw KV_Exception("Unrecognized Number List",
+                       KV_Format("An item of the list is empty: the line \"{$1}\" {$2}; a comma stands only "
+                                 "between two levels.",
+                                 KV_Strip(line, Strip_Both, ' '), where) +
+                           NumberListExample);
+}
+
 double ParseLevelItem(const KV_String &item) {
-    // An empty item (two commas in a row, a comma at either end of a line) is no level, not 0.
-    if (item.IsEmpty())
-        throw KV_Exception("Unrecognized Number List",
-                           KV_String("An item of the list is empty: a comma stands between two levels.") +
-                               NumberListExample);
     // A whole number with a leading 0 is what a thousands separator leaves ("1,000"), not a level.
     const int32_t sign = item[0] == '-' || item[0] == '+' ? 1 : 0;
     if (item.GetLength() > sign + 1 && item[sign] == '0' && item[sign + 1] >= '0' && item[sign + 1] <= '9')
@@ -387,8 +395,14 @@ KV_List<double> LumaraPlotOptionsSet::ParseNumberList(const KV_String &text) {
     for (auto line = KV_GetStringLineIterator(text, '\n', 1); line.IsValid(); line.Increment()) {
         if (KV_Strip(line.Value(), Strip_Both, ' ').IsEmpty())
             continue;
-        for (auto it = KV_GetStringLineIterator(line.Value(), ',', 0); it.IsValid(); it.Increment())
-            values.AddToTail(ParseLevelItem(KV_Strip(it.Value(), Strip_Both, ' ')));
+        bool first = true;
+        for (auto it = KV_GetStringLineIterator(line.Value(), ',', 0); it.IsValid(); first = false) {
+            const KV_String item = KV_Strip(it.Value(), Strip_Both, ' ');
+            it.Increment();
+            if (item.IsEmpty())
+                ThrowEmptyItem(line.Value(), first, !it.IsValid());
+            values.AddToTail(ParseLevelItem(item));
+        }
     }
     return values;
 }

@@ -62,6 +62,8 @@ public:
     static constexpr CountLimits ContourLevels_Automatic_NumPrimaryLevelsLimits{2, 1000};
     // Every point to every twentieth.
     static constexpr CountLimits GridPoints_GridPointStepLimits{1, 20};
+    // The stored key of the plot's grid file.
+    static constexpr const char *PrimaryGridFilenameKey = "PrimaryGridFilename";
     enum ContourTopologyType : int32_t {
         ContourTopology_OverlappingPolygons = 0,
         ContourTopology_AdjacentNestedRings = 1

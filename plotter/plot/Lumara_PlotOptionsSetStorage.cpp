@@ -520,7 +520,7 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
         [](KV_FieldList<Options> &l) {
             constexpr uint8_t Sum = KV_FieldChecksum_Full;
             l.Add(
-                 "PrimaryGridFilename", &Options::PrimaryGridFilename, KV_FieldKind_FileName,
+                 PrimaryGridFilenameKey, &Options::PrimaryGridFilename, KV_FieldKind_FileName,
                  [](const Options &) { return KV_FileName(KV_ToLower(KV_GetDefaultName() + ".grd")); }, Sum)
                 .Label("Grid File");
             l.Add("ShowContours", &Options::ShowContours, KV_FieldKind_Bool, true, Sum)

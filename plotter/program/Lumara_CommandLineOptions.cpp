@@ -5,9 +5,12 @@
 // a grid at a list of points. The four batch options run at "Initialize Global", before the main window
 // exists, in batch error mode, and end the program: done, with the cancel exception (exit code 0, no window,
 // the configuration left unsaved); failed, with the error as one line on standard error and in the batch
-// error flag file, and exit code 1. A "loadplotsetgrid" that cannot be done is told as File Open tells a file
-// it cannot open, and the plotter goes on without it. Their stage callbacks are registered before the export
-// options', so the exports draw with that option's starting value.
+// error flag file, and exit code 1. A batch run draws what the window would: a warning (grid points the
+// plot cannot draw, contour levels outside the grid's values) is said on its own line on standard error
+// and the run goes on; it fails only when the plot draws nothing the command asks for. A
+// "loadplotsetgrid" that cannot be done is told as File Open tells a file it cannot open, and the
+// plotter goes on without it. Their stage callbacks are registered before the export options', so the
+// exports draw with that option's starting value.
 
 #include "KVF_PLUGIN_DocumentInstance.h"
 #include "KVF_PLUGIN_DocumentManager.h"
@@ -28,6 +31,7 @@
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 #include "Lumara_Picture.h"
+#include "Lumara_PlotDrawers.h"
 #include "Lumara_PlotHandle.h"
 #include "Lumara_PlotImage.h"
 #include "SRBGF_SectionTreeDataHandle.h"
@@ -85,6 +89,7 @@ template <class Work>
 [[noreturn]] void RunBatchOption(const KV_SimpleFlagCommandLineElement &element, Work &&work) {
     try {
         KV_EnterBatchErrorMode();
+        KV_GoOnAfterBatchWarnings();
         RefuseUnusedArguments(element);
         work();
     } catch (const KV_Exception &error) {
@@ -141,20 +146,67 @@ KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_MultipleParameterFlagComm
     return token.GetCorrespondingCoordinateSystem();
 }
 
-// Exports what the plot draws for the grid; the plot file itself is not saved. The plot shares the
-// grid the batch option read (its caller holds the grid's handle), so the file is read once.
+// What the plot draws of its grid for a vector export (its contours, grid points, contouring cells
+// and the grid's annotations), without its background maps.
+class GridDrawingsOfThePlot final : public LumaraPicture {
+public:
+    using LumaraPicture::LumaraPicture;
+    void RenderGISPicture(KVGIS_Canvas &canvas) const override {
+        const LumaraPlot &plot = GetPlot();
+        for (const KVPIC_DrawStageType stage :
+             {KVPIC_DrawStage_Areas, KVPIC_DrawStage_Lines, KVPIC_DrawStage_Points}) {
+            Lumara_Plot_DrawAreaAnnotations(canvas, plot, stage);
+            Lumara_Plot_DrawGridPoints(canvas, plot, stage);
+            Lumara_Plot_DrawLineAnnotations(canvas, plot, stage);
+            Lumara_Plot_DrawPointAnnotations(canvas, plot, stage);
+            Lumara_Plot_DrawContours(canvas, plot, stage);
+            Lumara_Plot_DrawContouringCells(canvas, plot, stage);
+        }
+    }
+};
+
+// A vector export that records what is drawn and writes nothing.
+class RecordingOnlyExportFilter final : public KVGIS_DXFVectorExportFilter {
+protected:
+    void Imp_FinishExportOperation() const override {}
+};
+
+// A vector export of a plot that draws nothing of its grid (its background maps alone) is not
+// the export asked for: the run fails, naming the plot and the grid, after the warnings that said
+// why, and writes no file.
+void CheckThePlotExportsItsGrid(const LumaraPlot &plot, const KV_FileName &plotName,
+                                const KVGIS_ExportFilter::SharedOptionsType &options) {
+    RecordingOnlyExportFilter probe;
+    probe.Export(GridDrawingsOfThePlot(plot), options);
+    if (!probe.GetPoints().IsEmpty() || !probe.GetLines().IsEmpty() || !probe.GetAreas().IsEmpty())
+        return;
+    throw KV_Exception(
+        "Nothing to Export",
+        KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\" that can be exported: "
+                  "no contour, grid point or annotation.",
+                  plotName.GetPathName(),
+                  plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetPathName()));
+}
+
+// The plot file drawn on the grid of the run; the plot file itself is not saved.
+LumaraPlotHandle PlotOfTheGrid(const KV_FileName &plotName, const KV_FileName &gridName) {
+    return Lumara_GetPlotHandleOnGrid(plotName, gridName, Lumara_PlotLoadOption_FileMustExist);
+}
+
+// Exports what the plot draws for the grid. The plot shares the grid the batch option read (its
+// caller holds the grid's handle), so the file is read once.
+template <class Filter>
 void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const KV_FileName &output,
-                const KVGIS_CoordinateSystem &system, KVGIS_BufferingVectorExportFilter &filter) {
-    LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
-    handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
-    handle.Imp_AccessData_ReadWrite_End();
+                const KVGIS_CoordinateSystem &system) {
+    const LumaraPlotHandle handle = PlotOfTheGrid(plotName, gridName);
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     plot.CheckGridCanBeContoured();
-    LumaraPicture picture(plot);
     KVGIS_ExportFilter::SharedOptionsType options;
     options.DestinationBaseFile = output;
     options.OutputCoordinateSystem = system;
-    filter.Export(picture, options);
+    CheckThePlotExportsItsGrid(plot, plotName, options);
+    Filter filter;
+    filter.Export(LumaraPicture(plot), options);
 }
 
 void LoadPlotSetGrid() {
@@ -225,9 +277,8 @@ void ExportToDXF() {
         keyword == "longlat"
             ? KVGIS_CreateCoordinateSystem_LongLat(KVGIS_CoordinateSystem_GetGlobalOptions(gridSystem))
             : gridSystem;
-    KVGIS_DXFVectorExportFilter filter;
-    ExportPlot(plotName, KV_FileName(e.GetFirstParameterText()), KV_FileName(e.GetThirdParameterText()),
-               system, filter);
+    ExportPlot<KVGIS_DXFVectorExportFilter>(plotName, KV_FileName(e.GetFirstParameterText()),
+                                            KV_FileName(e.GetThirdParameterText()), system);
 }
 
 void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
@@ -254,9 +305,8 @@ void ExportToShapefile() {
                                      " command line option " +
                                      "must be the name of an existing Lumara .lmr plot file.\n\"" +
                                      plotName.GetPathName() + "\" is not a plot file.");
-    KVGIS_ShapefileVectorExportFilter filter;
     const KV_FileName shapefile = DerivedName(e.GetFourthParameterText(), grid, "shp");
-    ExportPlot(plotName, grid, shapefile, system, filter);
+    ExportPlot<KVGIS_ShapefileVectorExportFilter>(plotName, grid, shapefile, system);
     // Each shapefile has its projection file beside it, as the other exports write them, except in a
     // local flat-earth system, which none can express: that is said, as the window's export says it.
     if (!KVGIS_ExportFilter::CanWriteProjectionFile(system))
@@ -294,6 +344,21 @@ int32_t PictureWidth(const KV_MultipleParameterFlagCommandLineElement &e) {
     return width;
 }
 
+// A picture of the plot that shows nothing of its grid (no contour line, colour gradient, grid
+// point or contouring cell) is not the picture asked for: the run fails, after the warnings that
+// said why.
+void CheckThePlotDrawsItsGrid(const LumaraPlot &plot, const KV_FileName &plotName) {
+    const LumaraPlotOptionsSet &o = plot.AccessPlotOptionsSet_ReadOnly();
+    const bool contours = o.GetShowContours() && !plot.GetContourLevelList().IsEmpty();
+    const bool gridPoints = o.GetGridPoints_Show() && plot.AreGridPointSettingsUsable();
+    if (contours || gridPoints || o.GetColorGradient_Show() || o.GetContourCells_Show())
+        return;
+    throw KV_Exception("Nothing to Draw",
+                       KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\": no contour line, "
+                                 "colour gradient, grid point or contouring cell.",
+                                 plotName.GetPathName(), o.GetPrimaryGridFilename().GetPathName()));
+}
+
 // Draws the plot of the grid with its layout into the PNG file; the plot file itself is not saved.
 void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
     // Held until the picture is drawn: the plot shares this reading of the grid.
@@ -307,11 +372,10 @@ void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
                                "file.\n\"" +
                                plotName.GetPathName() + "\" is not a plot file.");
     const int32_t width = PictureWidth(e);
-    LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
-    handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
-    handle.Imp_AccessData_ReadWrite_End();
-    Lumara_SavePlotImageAsPNG(handle.AccessData_ReadOnly(), plotName, width,
-                              KV_FileName(e.GetThirdParameterText()));
+    const LumaraPlotHandle handle = PlotOfTheGrid(plotName, gridName);
+    const LumaraPlot &plot = handle.AccessData_ReadOnly();
+    CheckThePlotDrawsItsGrid(plot, plotName);
+    Lumara_SavePlotImageAsPNG(plot, plotName, width, KV_FileName(e.GetThirdParameterText()));
 }
 
 void Lumara_CommandLineOptions_ExportToPNG_InitializationServiceCallback(

@@ -38,8 +38,6 @@ using Combine = SRBGF_SectionTreeTransformation_CombineGrids;
 
 KV_OneParameterFlagCommandLineElement HalveryCombiningToolCommandLineElement("halverycombine", "");
 
-constexpr double HighestSeparation = 10000;
-
 struct MethodWord {
     const char *Word;
     Combine::DataPointCombinationFunctionCodeType Code;
@@ -86,7 +84,8 @@ void ReadOptionsFile(KV_FreeFormatTextStreamParser &parser, CombiningOptions &op
                           ".  Expected one of the following codes: ADD, SUB, DBADD, DBSUB, or MAX");
     options.MethodWord = word;
     parser.SkipWhitespace();
-    options.MaxSamePointSeparationInMeters = parser.GetDouble(0, HighestSeparation);
+    options.MaxSamePointSeparationInMeters =
+        parser.GetDouble(Lumara_LowestSamePointSeparationInMeters, Lumara_HighestSamePointSeparationInMeters);
     parser.SkipWhitespace();
     options.OutputFile = KV_FileName(parser.GetString());
     options.HaveOutputFile = true;

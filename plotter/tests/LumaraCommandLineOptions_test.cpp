@@ -386,6 +386,192 @@ INSTANTIATE_TEST_SUITE_P(
                   "out.png"}),
     [](const testing::TestParamInfo<FailedRun> &p) { return std::string(p.param.name); });
 
+// ---- warnings: said, and the run draws what it can ----
+
+// The plots of a run that warns: the cone's plot with its grid points shown at a stored step the
+// options page does not offer (an older plot may hold one), and a colour-gradient plot of a
+// difference grid (-4 to 3 dB) with every fourth grid point shown, whose contour levels all lie
+// above the grid's values.
+class WarnedBatchRun : public BatchRun {
+protected:
+    void SetUp() override {
+        BatchRun::SetUp();
+        for (const int32_t step : {21, 1000}) {
+            LumaraPlot plot;
+            plot.ReadFromLumara4PlotFormatFile(Folder.File("a.lmr"));
+            Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+            o.SetGridPoints_Show(true);
+            o.SetGridPoints_GridPointStep(step);
+            plot.WriteToLumara4PlotFormatFile(Folder.File("step" + std::to_string(step) + ".lmr"));
+        }
+        WriteGrid(Folder, "difference.grd", MakeConeTree(41, 50.0, 3.0, 0.005));
+        LumaraPlot plot;
+        plot.ReadFromLumara4PlotFormatFile(Folder.File("a.lmr"));
+        Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+        o.SetPrimaryGridFilename(Folder.File("difference.grd"));
+        o.SetColorGradient_Show(true);
+        o.SetGridPoints_Show(true);
+        o.SetGridPoints_GridPointStep(4);
+        plot.WriteToLumara4PlotFormatFile(Folder.File("gradient.lmr"));
+    }
+};
+
+struct WarnedRun {
+    const char *name;
+    std::vector<std::string> arguments;
+    const char *written;
+    std::vector<const char *> warnings;
+};
+
+void PrintTo(const WarnedRun &run, std::ostream *out) {
+    *out << run.name;
+}
+
+class WarningsOfABatchRun : public WarnedBatchRun, public testing::WithParamInterface<WarnedRun> {};
+
+// The window draws every contour of these plots and warns of what it cannot draw; the batch run
+// writes the same, says each warning on its own line on standard error and ends with exit code 0.
+// Each once ended with exit code 1 and no file.
+TEST_P(WarningsOfABatchRun, WritesItsFileAndSaysEachWarning) {
+    const WarnedRun &run = GetParam();
+    ASSERT_EQ(Run(run.arguments), 0) << ReadText(Folder.Path("stderr.txt"));
+    EXPECT_TRUE(Exists(run.written)) << Listing();
+    EXPECT_GT(fs::file_size(Folder.Path(run.written)), 100u);
+    EXPECT_FALSE(Exists("lumaraBatchErrorFlagFile.txt"));
+    const std::string said = ReadText(Folder.Path("stderr.txt"));
+    std::vector<std::string> lines;
+    for (std::istringstream in(said); std::getline(in, lines.emplace_back());)
+        ;
+    lines.pop_back();
+    ASSERT_EQ(lines.size(), run.warnings.size()) << said;
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find(run.warnings[i]), std::string::npos) << run.warnings[i] << "\nin:\n" << said;
+}
+
+constexpr const char *Step21 = "lumara: Warning: Grid points not drawn: The plot of \"a.grd\" draws no grid "
+                               "points: the grid point step, 21, is not between 1 and 20.";
+constexpr const char *Step1000 = "the grid point step, 1000, is not between 1 and 20.";
+constexpr const char *AboveTheGrid = "lumara: Warning: Contour levels not drawn: The plot of "
+                                     "\"difference.grd\" draws no contour line: no contour level (65 to "
+                                     "85) lies within the range of the grid's values";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, WarningsOfABatchRun,
+    testing::Values(
+        WarnedRun{
+            "dxf_step_21", {"-exporttodxf", "a.grd", "step21.lmr", "s.dxf", "default"}, "s.dxf", {Step21}},
+        WarnedRun{"se_step_21",
+                  {"-se", "a.grd", "default", "step21.lmr", "s"},
+                  "s_ContourLine_Lines.shp",
+                  {Step21}},
+        WarnedRun{"png_step_21", {"-exporttopng", "a.grd", "step21.lmr", "s.png", "600"}, "s.png", {Step21}},
+        WarnedRun{"dxf_step_1000",
+                  {"-exporttodxf", "a.grd", "step1000.lmr", "s.dxf", "default"},
+                  "s.dxf",
+                  {Step1000}},
+        WarnedRun{"se_step_1000",
+                  {"-se", "a.grd", "default", "step1000.lmr", "s"},
+                  "s_ContourLine_Lines.shp",
+                  {Step1000}},
+        WarnedRun{
+            "png_step_1000", {"-exporttopng", "a.grd", "step1000.lmr", "s.png", "600"}, "s.png", {Step1000}},
+        WarnedRun{"png_gradient_of_a_difference",
+                  {"-exporttopng", "difference.grd", "gradient.lmr", "g.png", "600"},
+                  "g.png",
+                  {AboveTheGrid}},
+        // The grid points are what the vector exports draw of the difference.
+        WarnedRun{"dxf_gradient_of_a_difference",
+                  {"-exporttodxf", "difference.grd", "gradient.lmr", "g.dxf", "default"},
+                  "g.dxf",
+                  {AboveTheGrid}},
+        WarnedRun{"se_gradient_of_a_difference",
+                  {"-se", "difference.grd", "default", "gradient.lmr", "g"},
+                  "g_GridDataPoints_Points.shp",
+                  {AboveTheGrid}}),
+    [](const testing::TestParamInfo<WarnedRun> &p) { return std::string(p.param.name); });
+
+// The stored step beyond the page's limits is a note among the run's messages on standard output.
+TEST_F(WarnedBatchRun, AStoredStepBeyondItsLimitsIsANoteOnStandardOutput) {
+    ASSERT_EQ(Run({"-exporttodxf", "a.grd", "step21.lmr", "s.dxf", "default"}), 0);
+    const std::string notes = ReadText(Folder.Path("stdout.txt"));
+    EXPECT_EQ(
+        notes.rfind("lumara: Note: Values Beyond Their Limits: The plot file \"step21.lmr\" holds values "
+                    "beyond the limits its options pages take, kept as stored: "
+                    "\"GridPoints_GridPointStep\" 21 (1 to 20).",
+                    0),
+        0u)
+        << notes;
+}
+
+// A plot that draws nothing the command asks for fails after its warning: exit code 1, the
+// reason in the flag file, no file written. The gradient shown, the picture would be drawn.
+TEST_F(WarnedBatchRun, APlotThatDrawsNothingAskedForFails) {
+    SRBGF_SectionTree bare = MakeConeTree(41, 50.0, 3.0, 0.005);
+    WriteGrid(Folder, "bare.grd", bare);
+    LumaraPlot plot;
+    plot.ReadFromLumara4PlotFormatFile(Folder.File("gradient.lmr"));
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(Folder.File("bare.grd"));
+    plot.AccessPlotOptionsSet_ReadWrite().SetColorGradient_Show(false);
+    plot.AccessPlotOptionsSet_ReadWrite().SetGridPoints_Show(false);
+    plot.WriteToLumara4PlotFormatFile(Folder.File("bare.lmr"));
+    const std::string exported = "The plot \"bare.lmr\" draws nothing of the grid \"bare.grd\" that can be "
+                                 "exported: no contour, grid point or annotation.";
+    const struct {
+        std::vector<std::string> Arguments;
+        const char *NotWritten;
+        std::string Title, Reason;
+    } cases[] = {
+        {{"-exporttodxf", "bare.grd", "bare.lmr", "b.dxf", "default"},
+         "b.dxf",
+         "Nothing to Export",
+         exported},
+        {{"-se", "bare.grd", "default", "bare.lmr", "b"},
+         "b_ContourLine_Lines.shp",
+         "Nothing to Export",
+         exported},
+        {{"-exporttopng", "bare.grd", "bare.lmr", "b.png", "600"},
+         "b.png",
+         "Nothing to Draw",
+         "The plot \"bare.lmr\" draws nothing of the grid \"bare.grd\": no contour line, colour gradient, "
+         "grid point or contouring cell."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Arguments.front());
+        EXPECT_EQ(Run(c.Arguments), 1);
+        const std::string said = ReadText(Folder.Path("stderr.txt"));
+        EXPECT_EQ(said.rfind("lumara: Warning: Contour levels not drawn: ", 0), 0u) << said;
+        EXPECT_NE(said.find("\nlumara: " + c.Title + ": " + c.Reason + "\n"), std::string::npos) << said;
+        EXPECT_NE(FlagFile().find(c.Reason), std::string::npos) << FlagFile();
+        EXPECT_FALSE(Exists(c.NotWritten)) << Listing();
+    }
+}
+
+// A plot that names a grid by its whole path, copied with a grid of the same name beside it, is
+// exported on the grid the command names; the note names that grid as the one drawn and the
+// plot's own as the one passed over, each by its whole path. It once named them the other way
+// round, the grid drawn as the one not used.
+TEST_F(BatchRun, TheSameNameNoteNamesTheGridTheExportIsDrawnFrom) {
+    fs::create_directories(Folder.Path("work"));
+    fs::create_directories(Folder.Path("y"));
+    // The plot's own grid peaks at 80: no contour at 85. The grid beside it is the standard cone.
+    WriteGrid(Folder, "work/base.grd", MakeConeTree(41, 50.0, 80.0));
+    WriteGrid(Folder, "y/base.grd", MakeConeTree(41, 50.0));
+    LumaraPlot plot;
+    plot.ReadFromLumara4PlotFormatFile(Folder.File("a.lmr"));
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(Folder.File("work/base.grd"));
+    plot.WriteToLumara4PlotFormatFile(Folder.File("y/map.lmr"));
+    const std::string before = ReadText(Folder.Path("y/map.lmr"));
+    ASSERT_EQ(Run({"-exporttodxf", "y/base.grd", "y/map.lmr", "y/map.dxf", "default"}), 0)
+        << ReadText(Folder.Path("stderr.txt"));
+    EXPECT_EQ(ReadText(Folder.Path("stdout.txt")),
+              "lumara: Note: File of the Same Name: The plot file \"y/map.lmr\" names the grid \"" +
+                  Folder.Path("work/base.grd") + "\"; it draws the grid \"" + Folder.Path("y/base.grd") +
+                  "\" of the same name in its place, as the command asked.\n");
+    const std::string dxf = ReadText(Folder.Path("y/map.dxf"));
+    EXPECT_NE(dxf.find("ContourLine85"), std::string::npos);
+    EXPECT_EQ(ReadText(Folder.Path("y/map.lmr")), before);
+}
+
 // ---- the plot as a picture ----
 
 // A program that starts the plotter reads why a picture was not drawn from one line on standard
@@ -1137,6 +1323,34 @@ TEST_F(BatchRun, LoadPlotSetGridOpensThePlotAfterTheMainWindowIsShown) {
     EXPECT_GT(black, 500);
 }
 
+// The suite's model plot, as the case editor writes it beside a run, pointed at grids of other
+// folders, run after run in one home under a walk-through that closes it unsaved: each run ends
+// cleanly, with no error, no fatal error and its plot file as it was.
+TEST_F(BatchRun, LoadPlotSetGridEndsCleanlyRunAfterRunInOneHome) {
+    fs::copy_file(std::string(SONDREL_SOURCE_DIR) + "/data/plotter/Dravik Model Plot.lmr",
+                  Folder.Path("Dravik Model Plot.lmr"));
+    const std::string before = ReadText(Folder.Path("Dravik Model Plot.lmr"));
+    WriteText(Folder.Path("script.txt"), ExpectMainWindow() + "idle\nkey Alt+F\nkey C\nidle\n"
+                                                              "expect window \"Save?\"\nkey N\nidle\n");
+    const std::vector<std::string> home = {
+        "SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt"),
+        "XDG_CONFIG_HOME=" + Folder.Path("home/config"), "XDG_STATE_HOME=" + Folder.Path("home/state"),
+        "XDG_DATA_HOME=" + Folder.Path("home/data")};
+    for (int run = 1; run <= 4; ++run) {
+        SCOPED_TRACE(run);
+        const std::string grid = "run" + std::to_string(run) + "/scenario.grd";
+        fs::create_directories(Folder.Path("run" + std::to_string(run)));
+        WriteGrid(Folder, grid, MakeConeTree(41, 50.0, 90.0 + run));
+        EXPECT_EQ(Run({"-LoadPlotSetGrid", "Dravik Model Plot.lmr", grid}, home), 0)
+            << ReadText(Folder.Path("stderr.txt"));
+        const std::string errors = ReadText(Folder.Path("stderr.txt"));
+        EXPECT_EQ(errors.find("Fatal"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Failed"), std::string::npos) << errors;
+        EXPECT_FALSE(Exists("home/state/sondrel/lumara Fatal Error Report.txt"));
+        EXPECT_EQ(ReadText(Folder.Path("Dravik Model Plot.lmr")), before);
+    }
+}
+
 // Without a display and nothing scripted, no input can ever come: the plotter opens the plot (as
 // given, or pointed at another grid), says why it ends, and exits with 1, with no fatal error and
 // its report and no assertion (the plot's document is closed before its data type goes), the plot
@@ -1158,6 +1372,25 @@ TEST_F(BatchRun, APlotOpenedWithoutADisplayEndsWithItsOneLine) {
         EXPECT_FALSE(fs::exists(Folder.Path("state/sondrel/lumara Fatal Error Report.txt")));
         EXPECT_EQ(ReadText(Folder.Path("a.lmr")), before);
     }
+}
+
+// Without a display, a plot whose background map is missing: the error the view would show in a
+// box, to which no answer can come, is said on standard error, and the program ends as a start
+// without input ends, with no fatal error. It once ended in a fatal error and its report.
+TEST_F(BatchRun, AnErrorNoAnswerCanComeToEndsTheProgramCleanly) {
+    fs::copy_file(std::string(SONDREL_SOURCE_DIR) + "/data/plotter/Sample Plot - Map Overlay.lmr",
+                  Folder.Path("map.lmr"));
+    EXPECT_EQ(Run({"-LoadPlotSetGrid", "map.lmr", "a.grd"},
+                  {"SONDREL_DISPLAY=headless", "XDG_STATE_HOME=" + Folder.Path("state")}),
+              1);
+    const std::string errors = ReadText(Folder.Path("stderr.txt"));
+    EXPECT_NE(errors.find("lumara: Cannot Open Shapefile: The ARC/INFO Shapefile '"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("lumara: No Display: Without a display no input can arrive"), std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("Fatal"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("GetMessage Failed"), std::string::npos) << errors;
+    EXPECT_FALSE(Exists("state/sondrel/lumara Fatal Error Report.txt"));
 }
 
 TEST_F(BatchRun, LoadPlotSetGridRefusesAFileThatIsNoPlot) {

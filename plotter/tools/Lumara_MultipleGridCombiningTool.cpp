@@ -37,9 +37,8 @@ using Combine = SRBGF_SectionTreeTransformation_CombineGrids;
 
 constexpr const char *ConfigurationFolderName = "Lumara_MultipleGridCombiningToolDialogBox";
 constexpr const char *SourceFile = "Lumara_MultipleGridCombiningTool";
-// The distances the dialog's input accepts, in metres.
-constexpr double LowestSeparation = 0.001;
-constexpr double HighestSeparation = 1000000;
+constexpr double LowestSeparation = Lumara_LowestSamePointSeparationInMeters;
+constexpr double HighestSeparation = Lumara_HighestSamePointSeparationInMeters;
 
 struct Keys {
     static constexpr const char *InputGridFiles = "InputGridFiles";

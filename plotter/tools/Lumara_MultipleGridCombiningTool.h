@@ -15,6 +15,11 @@
 class KV_RegistryFolder;
 class SRBGF_SectionTree;
 
+// The same-point distances, in metres, that the combining tool's dialog and the batch combination
+// take: 0 counts only points at one place as one.
+inline constexpr double Lumara_LowestSamePointSeparationInMeters = 0;
+inline constexpr double Lumara_HighestSamePointSeparationInMeters = 10000;
+
 struct Lumara_MultipleGridCombiningToolOptions {
     KV_Array<KV_FileName> InputGridFiles;
     KV_FileName OutputGridFile{KV_String("Output.grd")};

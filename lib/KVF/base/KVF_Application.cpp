@@ -121,15 +121,12 @@ bool KVF_Application::IsValid() const {
 
 // --- the life of the process ----------------------------------------------------------------
 
-namespace {
-// The failure of the message queue's wait when nothing can ever arrive: no message is queued, no
-// timer is set and no display can bring input (the headless back end says so on standard error).
-bool NothingCanArrive(const KV_Exception &e) {
+// The headless back end says on standard error why nothing can arrive.
+bool KVF_NothingCanArrive(const KV_Exception &e) {
     return e.GetName() == "Function GetMessage Failed" &&
            e.GetDescription().FindIndexOfFirstOccurrence(
                KVLOW_WIN_Code_ErrorCodeToMessage(ERROR_POSSIBLE_DEADLOCK).GetCharPtr()) != KV_NoMatch;
 }
-} // namespace
 
 int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &commandLine, int32_t showCommand) {
     // "--help", and a start where no display can show the program, end here, before anything is
@@ -153,7 +150,7 @@ int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &commandLin
     } catch (const KV_CancelCurrentOperationException &) {
         exitCode = StartUpCancelExitCode;
     } catch (const KV_Exception &e) {
-        if (NothingCanArrive(e)) {
+        if (KVF_NothingCanArrive(e)) {
             // Without a display (the headless back end with nothing scripted), no input ever comes:
             // the program ends with the reason, not as a fatal error of its own.
             KV_WriteStandardErrorLine(KV_ErrorAsOneLine(KV_Exception(
@@ -393,6 +390,9 @@ void KVF_Application::ProcessTitleUpdate() {
 }
 
 void KVF_StandardErrorReportingFun(const KV_Exception &exception, KV_ReportErrorLevelType level) {
+    // The queue's failure handed on as an error to report goes on as what it is.
+    if (KVF_NothingCanArrive(exception))
+        throw exception;
     // A failing log write must not keep the report from the user.
     auto logged = [](auto write) {
         try {
@@ -424,6 +424,13 @@ void KVF_StandardErrorReportingFun(const KV_Exception &exception, KV_ReportError
                                  KVF_MessageDialogBox::SelectedButton_OK, false);
         box.Run();
     } catch (const KV_CancelCurrentOperationException &) {
+    } catch (const KV_Exception &e) {
+        // No answer can come to the box: the error is not lost, and no fatal error is made of the
+        // queue's failure.
+        if (!KVF_NothingCanArrive(e))
+            KV_ProcessFatalError(exception);
+        KV_WriteStandardErrorLine(KV_ErrorAsOneLine(exception));
+        throw;
     } catch (...) {
         KV_ProcessFatalError(exception);
     }

@@ -129,8 +129,13 @@ public:
 };
 
 // The error report of the running GUI: the error is logged as "Error Occurred" with its name and
-// description and shown in a modal message box titled with its name.
+// description and shown in a modal message box titled with its name. Where no answer can ever come
+// to the box (no display, nothing scripted), the error is said as its one line on standard error and
+// the message queue's failure goes on, to end the program as a start without input ends.
 void KVF_StandardErrorReportingFun(const KV_Exception &exception, KV_ReportErrorLevelType level);
+// Whether the exception is the message queue's failure when nothing can ever arrive: no message
+// queued, no timer set and no display to bring input (the headless back end with nothing scripted).
+bool KVF_NothingCanArrive(const KV_Exception &e);
 // The exit code of a program whose start-up ends through the cancel path (0 unless set), for
 // start-up work that fails without a window to report in.
 void KVF_SetStartUpCancelExitCode(int32_t code);

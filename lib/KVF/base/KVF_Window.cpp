@@ -411,6 +411,15 @@ LRESULT CALLBACK KVF_Window::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     } catch (const KV_CancelCurrentOperationException &) {
         return 0;
     } catch (const KV_Exception &e) {
+        // A modal loop inside the handler that found that nothing can ever arrive ends here: the
+        // loops outside meet the same and the program ends as a start without input ends, where a
+        // report of it would be one more box that no answer can come to.
+        if (KVF_NothingCanArrive(e)) {
+            // A paint it broke off is not asked for again.
+            if (message == WM_PAINT)
+                ::ValidateRect(hwnd, nullptr);
+            return 0;
+        }
         ReportUncaught(e);
         return 0;
     } catch (...) {

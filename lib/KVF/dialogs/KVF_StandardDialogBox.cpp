@@ -424,20 +424,22 @@ void KVF_StandardDialogBox::RespondToOKButton() {
     PerformApply();
 }
 
+// Cancel gives back the data as it was last applied (as opened, when nothing was applied): what
+// Apply did stays.
 void KVF_StandardDialogBox::RespondToCancelButton() {
     RestoreData();
     SetThrowCancelExceptionAfterRun(true);
     Close();
     KVF_ApplicationInstance->YieldToMessageLoop(nullptr);
-    if (Applied)
-        PerformApply();
 }
 
+// What is applied is the data that Cancel and Undo Page give back from then on.
 void KVF_StandardDialogBox::RespondToApplyButton() {
     Applied = true;
     ValidateControls();
     SaveControls();
     PerformApply();
+    SaveData();
 }
 
 void KVF_StandardDialogBox::HandleContainingWindowCloseCommand() {

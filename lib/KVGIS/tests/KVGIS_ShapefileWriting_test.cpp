@@ -326,7 +326,8 @@ TEST_F(ShapefileWritingTest, AFileThatCannotBeReplacedLeavesTheWholeEarlierSetAs
         Save(PointsDataset({{1, 1}, {2, 2}, {3, 3}}, true), "f.shp");
         FAIL() << "a read-only attribute file was replaced";
     } catch (const KV_Exception &e) {
-        EXPECT_EQ(StdString(e.GetDescription()), "The file \"" + Path("f.dbf") + "\" could not be replaced.");
+        EXPECT_EQ(StdString(e.GetDescription()),
+                  "The file \"" + Path("f.dbf") + "\" could not be replaced.  Access is denied.");
     }
     std::filesystem::permissions(Root / "f.dbf", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);

@@ -9,6 +9,7 @@
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_NumericInputGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KV_Math.h"
@@ -384,6 +385,30 @@ TEST(Lumara_CreateMovieDialog, TooLargeForAnUncompressedMovie) {
     // The options dialog stays open after the refusal.
     ASSERT_GE(run.Notes.size(), 1u);
     EXPECT_EQ(run.Notes[0].rfind("Create Movie|", 0), 0u) << run.Notes[0];
+}
+
+// A frame size typed on the Size page and confirmed at once with OK is the size checked: the
+// check once used the size the page showed when opened, and the movie was refused only after
+// "Replace Movie?" had been asked and answered, when the writer could not address the file.
+TEST(Lumara_CreateMovieDialog, TheSizeTypedIsCheckedBeforeTheDialogCloses) {
+    RUN_IN_A_FRESH_PROCESS();
+    ConfigurationFileLock lock;
+    SeriesFixture series(4, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    DialogRun run;
+    std::string refused;
+    RunMovieDialog(generator, run, [&] { series.SetOptions(); },
+                   {SelectPage("Size"), Retype<KVF_IntegerInputGlyph>(0, "100000"),
+                    Retype<KVF_IntegerInputGlyph>(1, "100000"), Click("OK"), Do([&] { refused = Message(); }),
+                    Key(VK_ESCAPE), Note([] { return Message(); }), Click("Cancel")});
+    EXPECT_NE(
+        refused.find("AVI File will be too large|The movie options you have specified will result in an "
+                     "AVI movie file with a size of "),
+        std::string::npos)
+        << refused;
+    ASSERT_GE(run.Notes.size(), 1u);
+    EXPECT_EQ(run.Notes[0].rfind("Create Movie|", 0), 0u) << run.Notes[0];
+    EXPECT_EQ(run.Notes.back(), "cancel");
 }
 
 TEST(Lumara_CreateMovieDialog, RunLengthMoviesMayExceedTheLimit) {

@@ -458,8 +458,8 @@ const std::initializer_list<const char *> HomeViewElements = {
 
 // The home view page stores its corners as the rectangle they span and its boxes as the element
 // bits; the orientation preview follows the choice and the typed angle. After Apply, "Undo Page"
-// on the home view brings back all four of its options as they were at opening, while the
-// orientation keeps its edit through OK.
+// on the home view brings back its options as they were applied, not as they were at opening, and
+// the orientation keeps its edit through OK.
 TEST(PlotOptionPages, HomeViewAndOrientationApplyThenUndoOnePage) {
     RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
@@ -484,10 +484,11 @@ TEST(PlotOptionPages, HomeViewAndOrientationApplyThenUndoOnePage) {
                            Screenshot("lumara-plot-options-orientation.png"),
                            Click("Apply"),
                            SelectPage("Home View"),
+                           ClickLabelled("Contours"),
                            Click("UndoPage"),
                            Note([] { return Checked(HomeViewElements); }),
                            Key(VK_RETURN)});
-    EXPECT_EQ(run.Notes, (std::vector<std::string>{"270", "45", "-30", "00000", "ok"}));
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"270", "45", "-30", "01001", "ok"}));
     ASSERT_EQ(run.Applied.size(), 2u);
     const Set &applied = run.Applied[0];
     EXPECT_EQ(applied.GetHomeViewAutomaticElements(), 18u);
@@ -497,11 +498,14 @@ TEST(PlotOptionPages, HomeViewAndOrientationApplyThenUndoOnePage) {
               (std::vector<double>{0, 0, 10, 20}));
     EXPECT_EQ(applied.GetRotationCategory(), Set::RotationCategory_Custom);
     EXPECT_EQ(applied.GetRotationCustomAngle(), -30);
-    EXPECT_EQ(run.Options.GetHomeViewAutomaticElements(), opening.GetHomeViewAutomaticElements());
-    EXPECT_EQ(run.Options.GetHomeView(), opening.GetHomeView());
-    EXPECT_TRUE(
-        Equal(run.Options.GetHomeViewManuallySpecifiedArea(), opening.GetHomeViewManuallySpecifiedArea()));
-    EXPECT_EQ(run.Options.GetRotationCustomAngle(), -30);
+    // OK after the undo: the home view as applied, not as opened.
+    for (const Set *o : {&run.Applied[1], &run.Options}) {
+        EXPECT_EQ(o->GetHomeViewAutomaticElements(), 18u);
+        EXPECT_EQ(o->GetHomeView(), Set::HomeView_ManuallySpecifiedArea);
+        EXPECT_TRUE(Equal(o->GetHomeViewManuallySpecifiedArea(), area));
+        EXPECT_EQ(o->GetRotationCustomAngle(), -30);
+    }
+    EXPECT_NE(run.Options.GetHomeView(), opening.GetHomeView());
 }
 
 // The standard grid of the n-th simple grid on the page.
@@ -790,7 +794,8 @@ Gradient ShownGradient(DialogRun &run, std::initializer_list<Gradient::PointType
 }
 
 // The manual mapping is stored as exactly the table's rows, replacing the points held before; an
-// emptied table is refused even with the automatic mapping chosen, and the dialog stays open.
+// emptied table is refused even with the automatic mapping chosen, and the dialog stays open;
+// Cancel then keeps the mapping applied.
 TEST(PlotOptionPages, GradientStoresTheManualTableAndRefusesAnEmptyOne) {
     RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
@@ -815,7 +820,9 @@ TEST(PlotOptionPages, GradientStoresTheManualTableAndRefusesAnEmptyOne) {
                              "Color Gradient", "cancel"}));
     ASSERT_GE(run.Applied.size(), 1u);
     EXPECT_EQ(Points(run.Applied[0].GetColorGradient_Options()), "2:(50,ff0000,100)(100,0000ff,50)");
-    EXPECT_EQ(Points(run.Options.GetColorGradient_Options()), Points(opening));
+    EXPECT_EQ(run.Applied.size(), 1u);
+    EXPECT_EQ(Points(run.Options.GetColorGradient_Options()), "2:(50,ff0000,100)(100,0000ff,50)");
+    EXPECT_NE(Points(opening), "2:(50,ff0000,100)(100,0000ff,50)");
 }
 
 // The colour mapping's levels must rise from row to row (levels out of order once painted the
@@ -890,9 +897,10 @@ TEST(PlotOptionPages, NewPointRuleHasTheDefaultsAndMovesUpInTheSavedOrder) {
     EXPECT_TRUE(saved.GetHead()->Next->Value == runway);
 }
 
-// Cancel after an Apply hands the opening options back together: the background colour and the
-// home view's elements applied from two pages both return.
-TEST(PlotOptionPages, CancelAfterApplyBringsBackEveryEditedPage) {
+// Cancel after an Apply keeps what every page applied: the background colour and the home view's
+// elements applied from two pages both stay, and nothing more is applied. Cancel once applied the
+// opening options again.
+TEST(PlotOptionPages, CancelAfterApplyKeepsWhatEveryPageApplied) {
     RUN_IN_A_FRESH_PROCESS();
     // The legend's sample plot reads the sample grid from the folder the plotter runs in.
     std::filesystem::current_path((std::string(SONDREL_SOURCE_DIR) + "/data/plotter").c_str());
@@ -906,12 +914,10 @@ TEST(PlotOptionPages, CancelAfterApplyBringsBackEveryEditedPage) {
               Screenshot("lumara-plot-options-legend.png"), SelectPage("Layers"),
               Screenshot("lumara-plot-options-background-layers.png"), Key(VK_ESCAPE)});
     EXPECT_EQ(run.Notes, (std::vector<std::string>{"cancel"}));
-    ASSERT_EQ(run.Applied.size(), 2u);
-    EXPECT_TRUE(run.Applied[0].GetBackgroundColor() == KVR_Navy);
-    EXPECT_EQ(run.Applied[0].GetHomeViewAutomaticElements(), 9u);
-    for (const Set *o : {&run.Applied[1], &run.Options}) {
-        EXPECT_TRUE(o->GetBackgroundColor() == KVR_White);
-        EXPECT_EQ(o->GetHomeViewAutomaticElements(), 1u);
+    ASSERT_EQ(run.Applied.size(), 1u);
+    for (const Set *o : {&run.Applied[0], &run.Options}) {
+        EXPECT_TRUE(o->GetBackgroundColor() == KVR_Navy);
+        EXPECT_EQ(o->GetHomeViewAutomaticElements(), 9u);
     }
 }
 

@@ -119,23 +119,25 @@ const auto ShownName = [] {
     return Name(Input()->GetFilename()) + "=" + Name(Run->Options.GetPrimaryGridFilename());
 };
 
-// Apply hands the edited name over; "Undo Page" after it restores the opening name on the page
-// and in the options; Cancel after an Apply applies the opening options again and ends with the
-// user's cancel.
+// Apply hands the edited name over and is what the page and Cancel give back from then on: "Undo
+// Page" after a change restores the name applied last, and Cancel after an Apply applies nothing
+// and ends with the user's cancel, so what was applied stays. Cancel once applied the opening
+// options again, undoing the Apply.
 TEST(PlotOptionsDialog, ApplyUndoPageAndCancelAfterApply) {
     RUN_IN_A_FRESH_PROCESS();
     DialogRun run;
     RunDialog(run, {Note(Layout), Screenshot("lumara-plot-options-primary-grid.png"), Retype("/data/b.grd"),
-                    Click("Apply"), Click("UndoPage"), Note(ShownName), Retype("/data/c.grd"), Click("Apply"),
-                    Note(ShownName), [] { TypeKeyAndGoOn(VK_ESCAPE); }});
+                    Click("Apply"), Retype("/data/x.grd"), Click("UndoPage"), Note(ShownName),
+                    Retype("/data/c.grd"), Click("Apply"), Retype("/data/y.grd"), Note(ShownName),
+                    [] { TypeKeyAndGoOn(VK_ESCAPE); }});
     ASSERT_EQ(run.Notes.size(), 4u) << testing::PrintToString(run.Notes);
     EXPECT_EQ(run.Notes[0], "Options for plot site.lmr|Primary Grid;" + DefaultModePages +
                                 "|File name of primary grid file:|OK;Cancel;UndoPage;Apply;");
-    EXPECT_EQ(run.Notes[1], "a.grd=a.grd");
-    EXPECT_EQ(run.Notes[2], "c.grd=c.grd");
+    EXPECT_EQ(run.Notes[1], "b.grd=b.grd");
+    EXPECT_EQ(run.Notes[2], "y.grd=c.grd");
     EXPECT_EQ(run.Notes[3], "cancel");
-    EXPECT_EQ(run.Applied, (std::vector<std::string>{"b.grd", "c.grd", "a.grd"}));
-    EXPECT_EQ(Name(run.Options.GetPrimaryGridFilename()), "a.grd");
+    EXPECT_EQ(run.Applied, (std::vector<std::string>{"b.grd", "c.grd"}));
+    EXPECT_EQ(Name(run.Options.GetPrimaryGridFilename()), "c.grd");
 }
 
 // An empty name: OK shows the validation error and the dialog stays open; nothing is applied.

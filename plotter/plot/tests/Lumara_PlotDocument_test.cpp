@@ -959,6 +959,62 @@ TEST(PlotDocument, SaveKeepsAGridBesideThePlotNamedByItsName) {
         << "the edit is saved";
 }
 
+// An older plot names the grid beside it by its whole path. Saved unchanged, and saved as itself
+// (Yes to replacing it), the file holds the grid's name as the plot now writes it, relative to its
+// folder, so that a copy of the folder opens its own grid: both once wrote nothing, and the whole
+// path stayed in the file.
+TEST(PlotDocument, SaveAndSaveAsOverItselfWriteTheNamesAsTheyNowStand) {
+    RUN_IN_A_FRESH_PROCESS();
+    Folder folder;
+    struct Case {
+        std::string Work;
+        bool SaveAs;
+        KV_FileName Plot;
+        std::string Name; // as the dialog answers
+        bool Modified = true;
+    };
+    std::vector<Case> cases = {{"save", false, {}, {}}, {"saveas", true, {}, {}}};
+    fs::create_directories(folder.Path / "elsewhere");
+    for (Case &c : cases) {
+        fs::create_directories(folder.Path / c.Work);
+        const KV_FileName grid = WriteCone(folder, c.Work + "/cone.grd");
+        // The older writer's whole path: the plot written in another folder, then copied beside
+        // the grid.
+        WritePlot(folder, "elsewhere/" + c.Work + ".lmr", grid);
+        fs::copy_file(folder.Path / "elsewhere" / (c.Work + ".lmr"), folder.Path / c.Work / "cone.lmr");
+        ASSERT_NE(Bytes(folder.Path / c.Work / "cone.lmr").find("/" + c.Work + "/cone.grd'"),
+                  std::string::npos);
+        c.Plot = folder.File(c.Work + "/cone.lmr");
+        c.Name = sondrel_test::ProgramPath(folder.Path / c.Work / "cone.lmr");
+    }
+    RunPlotProgram({
+        Step([&] {
+            for (Case &c : cases) {
+                Manager()->LoadCommandLineDocument(c.Plot);
+                LumaraPlotDocumentInstance *instance = FocusPlotView()->GetPlotDocumentInstance();
+                if (c.SaveAs) {
+                    W32SI_CommonDialogAnswer answer;
+                    answer.kind = W32SI_DIALOG_SAVEFILE;
+                    answer.confirm = TRUE;
+                    answer.fileName = c.Name.c_str();
+                    W32SI_QueueCommonDialogAnswer(&answer);
+                    Manager()->HandleSaveAsRequest(instance);
+                } else {
+                    Manager()->HandleSaveRequest(instance);
+                }
+                c.Modified = instance->GetNeedsToBeSaved();
+            }
+        }),
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Work);
+        EXPECT_FALSE(c.Modified);
+        const std::string saved = Bytes(folder.Path / c.Work / "cone.lmr");
+        EXPECT_NE(saved.find("name='PrimaryGridFilename' value='cone.grd'"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("/" + c.Work + "/cone.grd'"), std::string::npos) << saved;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -184,21 +184,31 @@ TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
 // A plot naming an existing grid by its whole path opens it, though a file of the same name lies
 // beside the plot (an older copy in a study folder), and names the one it leaves; where the beside
 // file's folder has the stored file's folder's name too (a work folder moved or copied whole), the
-// plot opens the one beside it and names the other. A save keeps the grid it opened.
+// plot opens the one beside it and names the other; so does an older plot copied with its grid
+// from the folder that still holds it to a folder of a new name (it once opened the original's
+// grid). A save keeps the grid it opened.
 TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSameName) {
     EnsureFrameworkInitialized();
+    enum class Taken { Stored, SameFolder, CopiedFrom };
     const struct {
         const char *Name, *Stored, *Beside, *Plot, *Opened, *Other;
-        bool BesideTaken;
+        Taken How;
+        const char *Original; // the plot copied, where it still lies; empty for none
     } cases[] = {
         {"bare name beside", "data/Baseline.grd", "study/Baseline.grd", "study/p.lmr", "data/Baseline.grd",
-         "study/Baseline.grd", false},
+         "study/Baseline.grd", Taken::Stored, ""},
         {"folder and name beside", "a/work/Baseline.grd", "b/work/Baseline.grd", "b/work/p.lmr",
-         "b/work/Baseline.grd", "a/work/Baseline.grd", true},
+         "b/work/Baseline.grd", "a/work/Baseline.grd", Taken::SameFolder, ""},
         {"in a folder below", "a/grids/Baseline.grd", "b/grids/Baseline.grd", "b/p.lmr",
-         "b/grids/Baseline.grd", "a/grids/Baseline.grd", true},
+         "b/grids/Baseline.grd", "a/grids/Baseline.grd", Taken::SameFolder, ""},
         {"in a folder below with another name", "a/grids/Baseline.grd", "b/old/Baseline.grd", "b/old/p.lmr",
-         "a/grids/Baseline.grd", "b/old/Baseline.grd", false},
+         "a/grids/Baseline.grd", "b/old/Baseline.grd", Taken::Stored, ""},
+        {"copied to a folder of a new name", "a/study/Baseline.grd", "b/renamed/Baseline.grd",
+         "b/renamed/p.lmr", "b/renamed/Baseline.grd", "a/study/Baseline.grd", Taken::CopiedFrom,
+         "a/study/p.lmr"},
+        {"copied, a plot of another name there", "a/study/Baseline.grd", "b/renamed/Baseline.grd",
+         "b/renamed/p.lmr", "a/study/Baseline.grd", "b/renamed/Baseline.grd", Taken::Stored,
+         "a/study/other.lmr"},
     };
     for (const auto &c : cases) {
         TemporaryFolder folder;
@@ -210,6 +220,8 @@ TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSam
         plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
             KV_FileName(folder.File(c.Stored).GetAbsolutePathName()));
         WriteNamingWholePaths(folder, plot, c.Plot);
+        if (*c.Original)
+            WriteNamingWholePaths(folder, plot, c.Original);
         ReportedErrors errors;
         LumaraPlot read;
         read.ReadFromLumara4PlotFormatFile(folder.File(c.Plot));
@@ -219,10 +231,14 @@ TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSam
         EXPECT_EQ(read.GetMinGridValue(), std::string(c.Opened) == c.Stored ? 40 : 50) << c.Name;
         const std::string plotFile = folder.Program(c.Plot);
         const std::string said =
-            c.BesideTaken
+            c.How == Taken::SameFolder
                 ? "The plot file \"" + plotFile + "\" names the file \"" + folder.Program(c.Stored) +
                       "\"; it opens the file \"" + folder.Program(c.Opened) +
                       "\" beside the plot, which has the same folder and name."
+            : c.How == Taken::CopiedFrom
+                ? "The plot file \"" + plotFile + "\" names the file \"" + folder.Program(c.Stored) +
+                      "\" in the folder it was copied from; it opens the file \"" + folder.Program(c.Opened) +
+                      "\" beside the plot, at the same place in the plot's folder."
                 : "The plot file \"" + plotFile + "\" opens the file \"" + folder.Program(c.Stored) +
                       "\" that it names; the file \"" + folder.Program(c.Other) +
                       "\" beside the plot has the same name and is not used.";
@@ -234,7 +250,7 @@ TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSam
         EXPECT_EQ(GridsOf(folder, c.Plot)[0], folder.Program(c.Opened)) << c.Name;
         // Saved by its whole path when outside the plot's folder, else relative, so it opens again
         // without a word.
-        EXPECT_EQ(errors.Errors().size(), c.BesideTaken ? 0u : 1u)
+        EXPECT_EQ(errors.Errors().size(), c.How != Taken::Stored ? 0u : 1u)
             << c.Name << testing::PrintToString(errors.Errors());
     }
 }
@@ -1056,20 +1072,27 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AbsentKeysTakeTheirDefaultsAndAreNa
         EXPECT_EQ(FileBytes(Folder.Path("p.lmr")), bytes);
     }
     // The sample's one level list deleted: the plot has no levels, read as the key's default, and
-    // an export of it would write no contour line.
+    // draws no contour line, which it says; it still draws its gradient and the grid's features,
+    // and the exports write them.
     WriteBytes(Folder.Path("p.lmr"), Changed("<text name='Levels'", "", ""));
     for (const Export &e : Exports) {
         SCOPED_TRACE(e.Command[0]);
         RemoveOutputs();
         const sondrel_test::ProgramResult result = Run(e.Command);
-        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_NE(result.Output.find("\"Levels\" of \"ContourLevels_ManualExact_Levels/1\", default \"\""),
                   std::string::npos)
             << result.Output;
-        EXPECT_NE(result.Output.find("draws no contour line: the plot has no contour levels."),
+        EXPECT_NE(result.Output.find("Warning: Contour levels not drawn: The plot of \"" +
+                                     Folder.Path("g.grd") +
+                                     "\" draws no contour line: the plot has no contour levels."),
                   std::string::npos)
             << result.Output;
-        EXPECT_FALSE(std::filesystem::exists(Folder.Path(e.Output)));
+        // The shapefiles are those of the layers drawn: no contour layer.
+        const bool contourLayer = e.Command[0] == "-se";
+        EXPECT_EQ(std::filesystem::exists(Folder.Path(e.Output)), !contourLayer);
+        if (contourLayer)
+            EXPECT_TRUE(std::filesystem::exists(Folder.Path("g_Runways_Lines.shp")));
     }
 }
 
@@ -1112,15 +1135,21 @@ TEST_F(PlotFileDamageThroughTheBatchExports, UnreadableValuesAreRefusedWithTheKe
         }
         EXPECT_EQ(FileBytes(Folder.Path("p.lmr")), bytes);
     }
-    // A misspelt key is a part this version does not know, which a batch run cannot keep for anyone.
+    // A misspelt key is a part this version does not know: a warning, and the run draws what the
+    // plot draws without it.
     WriteBytes(Folder.Path("p.lmr"), Changed("<text name='Levels'", "'Levels'", "'Levelz'"));
     const sondrel_test::ProgramResult misspelt = Run({"-se", "g.grd", "default", "p.lmr"});
-    EXPECT_EQ(misspelt.ExitCode, 1) << misspelt.Output;
-    EXPECT_NE(misspelt.Output.find("Levelz"), std::string::npos) << misspelt.Output;
+    EXPECT_EQ(misspelt.ExitCode, 0) << misspelt.Output;
+    EXPECT_NE(misspelt.Output.find("Warning: Unknown Parts in Plot: The plot file \"" + Folder.Path("p.lmr") +
+                                   "\" holds parts that this version of Lumara does not know: the key "
+                                   "\"ContourLevels_ManualExact_Levels/1/Levelz\"."),
+              std::string::npos)
+        << misspelt.Output;
 }
 
 // A grid whose every node holds 65: no level of the sample lies within it, and the contour exports
-// would write not one line. Said, exit 1, nothing written.
+// would write not one line of the grid (the sample's background map alone). Said, exit 1, nothing
+// written; the picture shows the sample's colour gradient, as the window does, and is written.
 TEST_F(PlotFileDamageThroughTheBatchExports, AnExportWithoutAContourLineFails) {
     WriteBytes(Folder.Path("p.lmr"), Joined(Sample));
     SRBGF_SectionTree flat = MakeRangeTree(65.0, 65.0, 41);
@@ -1129,13 +1158,17 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AnExportWithoutAContourLineFails) {
         SCOPED_TRACE(e.Command[0]);
         RemoveOutputs();
         const sondrel_test::ProgramResult result = Run(e.Command);
-        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        const bool picture = e.Command[0] == "-exporttopng";
+        EXPECT_EQ(result.ExitCode, picture ? 0 : 1) << result.Output;
         EXPECT_NE(result.Output.find("draws no contour line: no contour level"), std::string::npos)
             << result.Output;
         EXPECT_NE(result.Output.find("lies within the range of the grid's values, 65 to 65"),
                   std::string::npos)
             << result.Output;
-        EXPECT_FALSE(std::filesystem::exists(Folder.Path(e.Output)));
+        if (!picture)
+            EXPECT_NE(result.Output.find("Nothing to Export: The plot \""), std::string::npos)
+                << result.Output;
+        EXPECT_EQ(std::filesystem::exists(Folder.Path(e.Output)), picture);
     }
 }
 

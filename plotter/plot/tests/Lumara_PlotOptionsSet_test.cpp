@@ -125,10 +125,15 @@ TEST(LumaraPlotOptionsSet, ParseNumberList) {
         {"65 75", "A comma-separated list"},
         {"1, x", "A comma-separated list"},
         {"1\t, 2", "A comma-separated list"},
-        {"65,,75", "An item of the list is empty"},
-        {"5, 15,", "An item of the list is empty"},
-        {",65", "An item of the list is empty"},
-        {"65\n, 75", "An item of the list is empty"},
+        {"65,,75", "An item of the list is empty: the line \"65,,75\" holds two commas with no level between "
+                   "them; a comma stands only between two levels.\nAn example"},
+        // It once said that the comma stands between two levels.
+        {"5, 15,", "An item of the list is empty: the line \"5, 15,\" ends with a comma, which no level "
+                   "follows; a comma stands only between two levels."},
+        {" ,65", "An item of the list is empty: the line \",65\" begins with a comma, which no level comes "
+                 "before;"},
+        {"65\n, 75", "An item of the list is empty: the line \", 75\" begins with a comma"},
+        {"65\n75,\r\n", "An item of the list is empty: the line \"75,\" ends with a comma"},
         {"1,000", "\"000\" is not a level"},
         {"-05", "\"-05\" is not a level"},
     };

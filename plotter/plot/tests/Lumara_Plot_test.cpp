@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -153,6 +154,31 @@ TEST(LumaraPlot, AutomaticLevelsAreTheMultiplesOfTheSpacingAcrossTheGrid) {
         for (size_t i = 0; i < levels.size(); ++i)
             EXPECT_NEAR(levels[i], c.Expected[i], 1e-12 * std::max(1.0, std::fabs(c.Expected[i])))
                 << c.Name << " level " << i;
+    }
+}
+
+// The automatic levels of a grid whose highest value is a 32-bit 1.4 (1.39999998) end at 1.3:
+// no level is made above the grid's values, so none is told as not drawn. A level of 1.4 was made
+// and then named in a warning.
+TEST(LumaraPlot, AutomaticLevelsStayWithinTheGridsValues) {
+    TemporaryFolder folder;
+    for (const auto &[low, high, primaries, top] :
+         {std::tuple<double, double, int32_t, double>{0.6, 1.4, 8, 1.3},
+          {0.6, 1.4, 4, 1.2},
+          {-0.7, 0.7, 7, 0.6},
+          {64.62, 65.4, 10, 65.4}}) {
+        SCOPED_TRACE(high);
+        LumaraPlot plot;
+        Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+        o.SetPrimaryGridFilename(WriteGrid(folder, "f.grd", MakeRangeTree(low, high)));
+        o.SetContourLevels_Automatic_NumPrimaryLevels(primaries);
+        o.SetContourLevels_Automatic_NumSecondaryLevels(0);
+        ReportedErrors errors;
+        const std::vector<double> levels = Levels(plot);
+        ASSERT_FALSE(levels.empty());
+        EXPECT_NEAR(levels.back(), top, 1e-12);
+        EXPECT_LE(levels.back(), plot.GetMaxGridValue());
+        EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
     }
 }
 

@@ -189,7 +189,8 @@ TEST(MultipleGridCombiningOptions, StoredValuesAreReadBackWithinTheirRanges) {
         int32_t ExpectedCode;
         double ExpectedSeparation;
     };
-    for (const Case &c : {Case{7, 5e6, 0, 1e6}, Case{-1, -3, 0, 0.001}, Case{4, 0.5, 4, 0.5}}) {
+    for (const Case &c : {Case{7, 5e6, 0, 10000}, Case{-1, -3, 0, 0}, Case{4, 0.5, 4, 0.5}, Case{4, 0, 4, 0},
+                          Case{4, 20000, 4, 10000}}) {
         KV_SetInt32(folder, "CombinationFunction", c.Code);
         KV_SetDouble(folder, "MaxSamePointSeparationInMeters", c.Separation);
         Lumara_MultipleGridCombiningTool_LoadOptions();

@@ -1,7 +1,7 @@
 // Standard and message dialogs through whole programs, driven by injected keys: OK runs validate,
 // save, close and apply in that order, Apply keeps the dialog open, Cancel after Apply restores
-// and applies again, Tab cycles and Enter presses the focused button, a failed validation shows an
-// error titled with the program's name over the red-tinted control and keeps the dialog open with
+// what was applied and applies nothing, Tab cycles and Enter presses the focused button, a failed validation
+// shows an error titled with the program's name over the red-tinted control and keeps the dialog open with
 // the focus on that control, and the message dialogs answer with the button pressed. Buttons close
 // their dialogs from inside their own notifications, watched by the sanitizers.
 
@@ -206,7 +206,9 @@ TEST(KVF_StandardDialogBox, StandardButtonTextsWithAndWithoutMnemonics) {
     }
 }
 
-TEST(KVF_StandardDialogBox, ApplyKeepsItOpenAndCancelAfterApplyAppliesTheRestoredData) {
+// Apply takes what it applied as the data Cancel gives back; Cancel then applies nothing, so what
+// Apply did stays. Cancel once applied the opening data again, undoing the Apply.
+TEST(KVF_StandardDialogBox, ApplyKeepsItOpenAndCancelAfterApplyKeepsWhatWasApplied) {
     RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] { WithAlt('A'); },
                            [] {
@@ -214,7 +216,7 @@ TEST(KVF_StandardDialogBox, ApplyKeepsItOpenAndCancelAfterApplyAppliesTheRestore
                                Type(VK_ESCAPE);
                            }}),
                 ::testing::ExitedWithCode(0),
-                "stage7;save-data;load;validate;save;apply;open;restore;close;apply;cancel;stage8;");
+                "stage7;save-data;load;validate;save;apply;save-data;open;restore;close;cancel;stage8;");
 }
 
 TEST(KVF_StandardDialogBox, CancelWithoutApplyAppliesNothing) {

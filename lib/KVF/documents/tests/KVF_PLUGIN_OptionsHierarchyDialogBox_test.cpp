@@ -381,7 +381,8 @@ TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, UndoPageRestoresOnlyThatPage) {
                 "stage7;display-undone;apply;ok;settings General=1 Display=0 Colours=0 Rebuilt=0;stage8;");
 }
 
-// Apply saves every shown page; Cancel then restores every page, shown or not, and applies again.
+// Apply saves every shown page and takes every page, shown or not, as it was applied; Cancel then
+// restores every page to what was applied and applies nothing, so what Apply did stays.
 TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, CancelAfterApplyRestoresEveryPage) {
     RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] {
@@ -397,8 +398,8 @@ TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, CancelAfterApplyRestoresEveryPage) {
                            },
                            NoteSettings}),
                 ::testing::ExitedWithCode(0),
-                "stage7;apply;settings General=1 Display=1 Colours=0 Rebuilt=1;apply;cancel;"
-                "settings General=0 Display=0 Colours=0 Rebuilt=1;stage8;");
+                "stage7;apply;settings General=1 Display=1 Colours=0 Rebuilt=1;cancel;"
+                "settings General=1 Display=1 Colours=0 Rebuilt=1;stage8;");
 }
 
 // A page that always rebuilds saves its controls when left and is built anew when shown again;
