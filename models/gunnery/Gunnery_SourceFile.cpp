@@ -46,11 +46,16 @@ WeaponSource RDSOURCE(const std::string &name) {
 
 std::vector<PointOfInterest> RDPOI(const std::string &name) {
     static const fortrt::Format pointFmt("(10X,F10.0,F10.0,F10.5,A64)");
+    // The name field begins after the three coordinates' 40 columns.
+    constexpr std::size_t kNameColumn = 41;
     std::vector<PointOfInterest> points;
     const fortrt::Unit u = kReceiverUnit;
     openText(u, name);
+    refuseTabInNextRecord(u, name, 1);
     int32_t count = 0;
     fortrt::read(u, "(I6)", count);
+    // A negative count is a damaged file, not a case without points of interest.
+    requireInRange(count, model::kCount, name, 1, "number of points of interest");
     if (count > kMaxPointsOfInterest) {
         fortrt::close(u);
         throw RunStop("The receiver file " + name + " holds " + std::to_string(count) +
@@ -59,15 +64,55 @@ std::vector<PointOfInterest> RDPOI(const std::string &name) {
                       1);
     }
     for (int32_t p = 0; p < count; ++p) {
+        const long long line = 2 + p;
+        std::string record;
+        if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
+            throw RunStop("The receiver file " + name + " ends after line " + std::to_string(line - 1) +
+                              ": line 1 counts " + std::to_string(count) + " points of interest, and " +
+                              std::to_string(p) + " follow",
+                          1);
+        if (record.find('\t') != std::string::npos)
+            throw RunStop("Line " + std::to_string(line) + " of " + name +
+                              " holds a tab: its fields stand in fixed columns, which a tab would shift; "
+                              "write blanks in its place",
+                          1);
+        // A record without its name is a file cut short (a blank line read as a point at 0, 0, 0)
+        // or a count larger than the records.
+        if (trimTrailing(record).size() < kNameColumn)
+            throw RunStop("Line " + std::to_string(line) + " of " + name +
+                              " holds no name of a point of interest (columns 41 to 104): the record is "
+                              "cut short, or line 1 counts more points than the file holds (" +
+                              std::to_string(count) + ")",
+                          1);
+        // The leading blanks end in column 10: an X reaching into them would be read cut to its
+        // field, as another place (20037519.92 as 37519.92).
+        if (record[9] != ' ')
+            throw RunStop("The X (m) in line " + std::to_string(line) + " of " + name +
+                              " runs past its columns 11 to 20",
+                          1);
+        fortrt::backspace(u);
         PointOfInterest poi;
         std::string pointName;
         fortrt::read(u, pointFmt, poi.x, poi.y, poi.z, fortrt::chars(pointName, 64));
-        requireInRange(poi.x, kPlaneMetres, name, 2 + p, "X (m)");
-        requireInRange(poi.y, kPlaneMetres, name, 2 + p, "Y (m)");
-        requireInRange(poi.z, model::kHeightFeet, name, 2 + p, "height (ft)");
+        requireInRange(poi.x, kPlaneMetres, name, line, "X (m)");
+        requireInRange(poi.y, kPlaneMetres, name, line, "Y (m)");
+        requireInRange(poi.z, model::kHeightFeet, name, line, "height (ft)");
         poi.z /= model::kFeetPerMetre4Single;
         poi.name = pointName;
         points.push_back(poi);
+    }
+    // The first line after the counted records must not read as one more point: a count one short
+    // would drop it from the grid's points without a word.
+    std::string line;
+    for (long long at = 2 + count; fortrt::read_record(fortrt::on_end, u, line) == fortrt::OK; ++at) {
+        if (trimTrailing(line).empty())
+            continue;
+        if (beginsWithNumber(line))
+            throw RunStop("Line " + std::to_string(at) + " of " + name +
+                              " reads as one more point of interest than the number in line 1 says (" +
+                              std::to_string(count) + ")",
+                          1);
+        break;
     }
     fortrt::close(u);
     return points;
