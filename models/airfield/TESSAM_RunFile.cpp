@@ -253,6 +253,8 @@ void readMaps(RunReader &in, TESSAM_Run &r) {
             in.fail(in.number(), "MAP keyword expected, MAP section, Line #1");
         if (!readInt(line, 19, 20, r.nMaps))
             in.fail(in.number(), "Error reading in MAP section, Line #1");
+        // A count below 0 is a damaged run file, not a run without map files.
+        requireRanges(in, {{static_cast<double>(r.nMaps), model::kCount, "number of map files"}});
         if (r.nMaps > kMaxMapFiles)
             in.fail(in.number(), "Exceeded Number of Map files, Map Section, Line #1");
     }

@@ -399,6 +399,50 @@ const SweepRun &Undamaged() {
     return run;
 }
 
+// The results without the one warning that names `line` as passed over (its five lines: a blank
+// one, its head, the file and the line); `found` says whether it was there.
+std::string WithoutPassedOverWarning(std::string results, int line, bool &found) {
+    const std::string warning =
+        "Line " + std::to_string(line) + " belongs to no section and was passed over.\n";
+    const std::size_t at = results.find(warning);
+    const std::size_t head = results.rfind("*** WARNING FROM TESSAM ***", at);
+    found = at != std::string::npos && head != std::string::npos && head > 1;
+    if (found) {
+        const std::size_t from = results.rfind('\n', results.rfind('\n', head - 1) - 1) + 1;
+        results.erase(from, at + warning.size() - from);
+    }
+    return results;
+}
+
+// A remark after an aircraft's last power setting, in each place the noise data give one: once
+// refused in the flight data at the next aircraft's header (its lines read one out of step), and
+// passed over without a word before the static data's end.
+TEST(DamagedInputNoiseData, ARemarkAfterAnAircraftsLastPowerSettingIsPassedOverWithAWarning) {
+    ASSERT_EQ(Undamaged().status, 0) << Undamaged().console;
+    const std::vector<std::string> good = readLines(fixture("demo.opx"));
+    for (const char *before : {"                 FLIGHT AIRCRAFT ID: FEXP02", "STATICNOISE", "ENDNOISE"}) {
+        SCOPED_TRACE(before);
+        std::vector<std::string> opx = good;
+        const size_t at = lineStarting(opx, before);
+        opx.insert(opx.begin() + static_cast<std::ptrdiff_t>(at), "  Levels checked on 12 May");
+        std::string text;
+        for (const std::string &line : opx)
+            text += line + "\n";
+        const SweepRun r = RunOpx(text);
+        ASSERT_EQ(r.status, 0) << r.console;
+        EXPECT_NE(r.console.find("*** WARNING FROM TESSAM ***\n     Concerning the file:\n     demo.opx"),
+                  std::string::npos)
+            << r.console;
+        // One warning naming the remark's line, and otherwise the points and levels of the deck
+        // without it.
+        bool warned = false;
+        const std::string results = WithoutPassedOverWarning(r.results, static_cast<int>(at) + 1, warned);
+        EXPECT_TRUE(warned) << r.results;
+        EXPECT_EQ(results, Undamaged().results);
+        EXPECT_EQ(results.find("passed over"), std::string::npos) << results;
+    }
+}
+
 class TessamOpxSweep : public ::testing::TestWithParam<model::DeckEdit> {};
 
 TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
@@ -411,21 +455,14 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     o.same = r.status == 0 && r.results == Undamaged().results;
     o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
     if (e.kind == model::DeckEditKind::CommentLine) {
-        // A remark between two sections of the operations part is passed over with one warning
-        // naming it (the log's first five lines); the noise-data readers step over it without a word.
-        const std::string warning =
-            "Line " + std::to_string(e.line) + " belongs to no section and was passed over.\n";
-        const bool inOperations =
-            e.line <= static_cast<int>(lineStarting(readLines(fixture("demo.opx")), "ENDOPS")) + 1;
-        std::string results = r.results;
-        const std::size_t at = results.find(warning);
-        const std::size_t head = results.rfind("*** WARNING FROM TESSAM ***", at);
-        if (at != std::string::npos && head != std::string::npos && head > 1) {
-            // The warning's five lines: a blank one, its head, the file and the lines passed over.
-            const std::size_t from = results.rfind('\n', results.rfind('\n', head - 1) - 1) + 1;
-            results.erase(from, at + warning.size() - from);
-        }
-        o.same = r.status == 0 && results == Undamaged().results && (at != std::string::npos) == inOperations;
+        // A remark between two sections is passed over with one warning naming it (five lines of
+        // the log), in the operations part and in the noise data alike; between the two parts the
+        // search for the noise data steps over it without a word.
+        const bool betweenTheParts =
+            e.line == static_cast<int>(lineStarting(readLines(fixture("demo.opx")), "FLIGHTNOISE")) + 1;
+        bool warned = false;
+        const std::string results = WithoutPassedOverWarning(r.results, e.line, warned);
+        o.same = r.status == 0 && results == Undamaged().results && warned != betweenTheParts;
         // Tessam passes over every such line; none is refused.
         EXPECT_TRUE(o.same) << r.console;
         return;
