@@ -4,6 +4,7 @@
 #include "TESSAM_Data.h"
 #include "TESSAM_NoiseData.h"
 #include "TESSAM_Operations.h"
+#include "TESSAM_Text.h"
 #include "TessamTestSupport.h"
 
 #include <ModelCommon_DeckSweep.h>
@@ -278,6 +279,68 @@ TEST(DamagedInputValues, EachFieldRefusesWhatTheModelCannotComputeNamingIt) {
             EXPECT_FALSE(std::filesystem::exists(dir.file("demo.grd")));
             EXPECT_EQ(console.find("TESSAM Completed."), std::string::npos);
         }
+}
+
+// Every level column a run reads is held to the levels a noise curve may hold, whichever its
+// metric's family (the flight rows' SEL, EPNL, ALM or PNLT pair, the static ALM or PNLT table) and
+// with terrain (the static tables without excess attenuation): 1001 dB in any of them is refused
+// naming the line and the columns, at both ends where the field has room for the number.
+TEST(DamagedInputValues, EveryLevelColumnTheRunReadsIsHeldToTheLevelRange) {
+    const struct {
+        const char *runFile, *metric;
+        int family;              // the flight rows' level pair read
+        const char *staticTable; // the title of the static table read
+    } runs[] = {
+        {"demo.run", "DNL", 1, "ALM dBA"},      {"demo.run", "NEF", 2, "PNLT PNdB"},
+        {"demo.run", "NA065ALM", 3, "ALM dBA"}, {"demo.run", "NA090PNLT", 4, "PNLT PNdB"},
+        {"demotop.run", "DNL", 1, "ALMX dBA"},
+    };
+    const std::vector<std::string> opx = readLines(fixture("demo.opx"));
+    struct Edit {
+        size_t line;
+        tessam::TESSAM_NoiseField field;
+        const char *value, *section, *shown;
+    };
+    for (const auto &run : runs) {
+        const size_t flightRow = lineStarting(opx, "    400    105.6");
+        const size_t staticRow = lineStarting(opx, run.staticTable, lineStarting(opx, "STATICNOISE")) + 3;
+        const tessam::TESSAM_NoiseField last = tessam::TESSAM_StaticLevel(tessam::kAngles);
+        const Edit edits[] = {
+            {flightRow, tessam::TESSAM_FlightLevels[run.family][0], "1001.", "FLIGHTNOISE", "1001"},
+            {flightRow, tessam::TESSAM_FlightLevels[run.family][1], "1001.", "FLIGHTNOISE", "1001"},
+            {staticRow, tessam::TESSAM_StaticLevel(1), "1001.0", "STATICNOISE", "1001"},
+            {staticRow, last, "-1001.", "STATICNOISE", "-1001"},
+        };
+        for (const Edit &e : edits) {
+            SCOPED_TRACE(std::string(run.runFile) + " " + run.metric + ": " + e.value + " in line " +
+                         std::to_string(e.line + 1) + " columns " + std::to_string(e.field.c1));
+            ScratchDir dir;
+            dir.copyFixture(run.runFile);
+            std::vector<std::string> lines = readLines(fixture(run.runFile));
+            const size_t grid = lineStarting(lines, "COMPUTEGRD");
+            lines[grid] = put(lines[grid], 46, tessam::fixedWidth(run.metric, 9));
+            writeLines(dir.file(run.runFile), lines);
+            dir.copyFixture("demo.elv");
+            dir.copyFixture("demo.imp");
+            std::vector<std::string> damaged = opx;
+            const std::string text = e.value;
+            const int width = e.field.c2 - e.field.c1 + 1;
+            damaged[e.line] = put(damaged[e.line], e.field.c1,
+                                  std::string(static_cast<size_t>(width) - text.size(), ' ') + text);
+            writeLines(dir.file("demo.opx"), damaged);
+            std::string console;
+            EXPECT_EQ(runInstalled(dir.path(), {run.runFile}, console), 1) << console;
+            const std::string message = std::string("Input format problem detected in ") + e.section +
+                                        ": the level (columns " + std::to_string(e.field.c1) + "-" +
+                                        std::to_string(e.field.c2) + ") " + e.shown +
+                                        " dB must lie within -1000 to 1000";
+            EXPECT_NE(console.find(message), std::string::npos) << console;
+            char named[64];
+            std::snprintf(named, sizeof named, "Problem detected at line number >%5zu", e.line + 1);
+            EXPECT_NE(console.find(named), std::string::npos) << console;
+            EXPECT_EQ(console.find("TESSAM Completed."), std::string::npos);
+        }
+    }
 }
 
 // A departure starts from rest (0 kt runs); a speed below 0 is refused naming its line.
