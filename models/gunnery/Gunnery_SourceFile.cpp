@@ -32,14 +32,42 @@ WeaponSource RDSOURCE(const std::string &name) {
         requireInRange(c, model::kFinite, name, 3, "directivity coefficient");
     int32_t NB = 0;
     fortrt::read_list(u, NB);
+    // A negative count is a damaged file, not a weapon without bands.
+    requireInRange(NB, model::kCount, name, 4, "number of bands");
     src.bands.reserve(static_cast<size_t>(std::clamp<int32_t>(NB, 0, 1000)));
+    // Each band's two numbers, in free form: a record with fewer goes on on the next line.
+    long long line = 4;
     for (int32_t b = 0; b < NB; ++b) {
         Band band;
-        fortrt::read_list(u, band.frequency, band.level);
-        requireInRange(band.frequency, {1.0e-3, 1.0e6}, name, 5 + b, "band frequency (Hz)");
-        requireInRange(band.level, {-1000.0, 1000.0}, name, 5 + b, "band level (dB)");
+        std::string text, record;
+        for (;;) {
+            if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
+                throw RunStop("The weapon source file " + name + " ends after line " + std::to_string(line) +
+                                  ": line 4 counts " + std::to_string(NB) + " bands, and " +
+                                  std::to_string(b) + " follow",
+                              1);
+            ++line;
+            text += record + " ";
+            const fortrt::Status st = fortrt::read_list(fortrt::iostat, text, band.frequency, band.level);
+            if (st == fortrt::OK)
+                break;
+            if (st != fortrt::END)
+                throw RunStop("Line " + std::to_string(line) + " of " + name + " does not hold band " +
+                                  std::to_string(b + 1) + " of the " + std::to_string(NB) +
+                                  " that line 4 counts (its frequency and level)",
+                              1);
+        }
+        requireInRange(band.frequency, {1.0e-3, 1.0e6}, name, line, "band frequency (Hz)");
+        requireInRange(band.level, model::kLevelDb, name, line, "band level (dB)");
         src.bands.push_back(band);
     }
+    // The line after the last band must not read as one more: a count one short would drop it.
+    std::string next;
+    if (fortrt::read_record(fortrt::iostat, u, next) == fortrt::OK && beginsWithNumber(next))
+        throw RunStop("Line " + std::to_string(line + 1) + " of " + name +
+                          " reads as one more band than the number in line 4 says (" + std::to_string(NB) +
+                          ")",
+                      1);
     fortrt::close(u);
     return src;
 }
