@@ -7,6 +7,8 @@
 
 #include <ModelCommon_Lengths.h>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace gunnery {
 
@@ -14,6 +16,46 @@ namespace {
 
 void openText(fortrt::Unit u, const std::string &name) {
     fortrt::open(u, {.file = name, .status = fortrt::FileStatus::Old, .action = fortrt::Action::Read});
+}
+
+// The `count` numbers of a free-form list that begins on the open unit's next record (blanks or
+// commas between them, the list going on over lines); `line` is the last line read, and is moved
+// on. A line holding more numbers than the list still needs, a word that is not a number and the
+// end of the file before the list is whole each mean that the count in line `countLine` differs from
+// the numbers, and are refused naming the line.
+std::vector<float> readCountedList(fortrt::Unit u, const std::string &file, long long &line, int32_t count,
+                                   long long countLine, const std::string &what) {
+    std::vector<float> values;
+    values.reserve(static_cast<size_t>(std::clamp<int32_t>(count, 0, 1000)));
+    while (values.size() < static_cast<size_t>(count)) {
+        std::string record;
+        if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
+            throw RunStop("The source file " + file + " ends after line " + std::to_string(line) + ": line " +
+                              std::to_string(countLine) + " counts " + std::to_string(count) + " " + what +
+                              ", and " + std::to_string(values.size()) + " follow",
+                          1);
+        ++line;
+        for (size_t at = record.find_first_not_of(" \t,"); at != std::string::npos;
+             at = record.find_first_not_of(" \t,", at)) {
+            const size_t end = std::min(record.find_first_of(" \t,", at), record.size());
+            const std::string word = record.substr(at, end - at);
+            char *stop = nullptr;
+            const float v = std::strtof(word.c_str(), &stop);
+            if (stop != word.c_str() + word.size() || !std::isfinite(v))
+                throw RunStop("Line " + std::to_string(line) + " of " + file + " holds \"" + word +
+                                  "\" where one of the " + std::to_string(count) + " " + what +
+                                  " that line " + std::to_string(countLine) + " counts should stand",
+                              1);
+            if (values.size() == static_cast<size_t>(count))
+                throw RunStop("Line " + std::to_string(line) + " of " + file + " holds more " + what +
+                                  " than the " + std::to_string(count) + " that line " +
+                                  std::to_string(countLine) + " counts",
+                              1);
+            values.push_back(v);
+            at = end;
+        }
+    }
+    return values;
 }
 
 } // namespace
@@ -155,6 +197,8 @@ ProjectileData RDPROJFILE(const std::string &name) {
     }
     int32_t n = 0;
     fortrt::read_list(u, n);
+    // A negative band count would have the projectile data read from the bands.
+    requireInRange(n, model::kCount, name, 4, "number of bands");
     for (int64_t k = 0; k < static_cast<int64_t>(n) + 1; ++k) {
         fortrt::skip_record(u);
     }
@@ -162,16 +206,17 @@ ProjectileData RDPROJFILE(const std::string &name) {
     fortrt::read(u, "(13X,F6.4)", pd.length);
     int32_t M = 0;
     fortrt::read(u, "(9X,I2)", M);
+    // The line of the count, when each band stands on a line of its own.
+    long long line = 4 + n + 4;
     if (M < 2) {
         fortrt::close(u);
         throw RunStop("The Mach number table of " + name + " has " + std::to_string(M) +
                           " points; at least 2 are needed",
                       1);
     }
-    pd.mach.resize(static_cast<size_t>(M));
-    pd.distance.resize(static_cast<size_t>(M));
-    fortrt::read_list(u, pd.mach);
-    fortrt::read_list(u, pd.distance);
+    const long long countLine = line;
+    pd.mach = readCountedList(u, name, line, M, countLine, "Mach numbers");
+    pd.distance = readCountedList(u, name, line, M, countLine, "distances");
     fortrt::close(u);
     for (size_t k = 1; k < pd.distance.size(); ++k) {
         if (!(pd.distance[k] > pd.distance[k - 1])) {

@@ -34,7 +34,8 @@ std::vector<PointOfInterest> RDPOI(const std::string &name);
 
 // Felmark: the projectile data after Brisan's part of the source file. A Mach table of fewer than
 // two points, or whose distances do not ascend, ends the run with a message, since it cannot be
-// interpolated.
+// interpolated; so does a point count that differs from the Mach numbers or the distances listed,
+// naming the line.
 ProjectileData RDPROJFILE(const std::string &name);
 
 } // namespace gunnery
