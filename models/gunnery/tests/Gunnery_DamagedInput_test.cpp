@@ -396,9 +396,13 @@ std::vector<AttackRunEdit> AttackRunSweep() {
                                                     {2, gunnery::kPlaneMetres},
                                                     {3, model::kHeightFeet}})
                     declared.ranges.push_back({"", 2, number, range, 3});
+                // A point's record cut in two leaves a point without its name, and the count's a line
+                // more than it counts.
+                declared.cuts = true;
             }
-            // A record cut in two is not swept: a header record reads its missing fields as blank
-            // (a count of 0), and the refusal that follows names no line of the cut.
+            // A record of the deck or the probability file cut in two is not swept: a header record
+            // reads its missing fields as blank (a count of 0), and the refusal that follows names no
+            // line of the cut.
             declared.tabs = true;
             for (const model::DeckEdit &e :
                  model::DeckSweep(readBytes(sondrel_test::ProgramPath(examples / file)), declared))
