@@ -31,6 +31,31 @@ void Dravik_ThrowDamagedField(const KV_String &key, const KV_String &value, cons
     throw Dravik_DamagedFieldException(key, value, expected);
 }
 
+std::optional<Dravik_DamagedFieldException>
+Dravik_FindMisreadField(const KV_String &key, const KV_RegistryItem &stored, const KV_RegistryItem &written) {
+    const std::optional<KV_MisreadRegistryValue> misread = KV_FindMisreadRegistryValue(stored, written);
+    if (!misread)
+        return std::nullopt;
+    if (misread->OtherKind)
+        return Dravik_DamagedFieldException(key, KV_RegistryValueText(stored),
+                                            "the field holds a value of another kind");
+    return Dravik_DamagedFieldException(key, misread->Stored, "it would be read as " + misread->ReadAs);
+}
+
+KV_FileName Dravik_GetFileName(const KV_RegistryFolder *folder, const KV_String &key,
+                               const KV_FileName &defaultName) {
+    const KV_FileName name = KV_GetFileName(folder, key, defaultName);
+    if (const KV_RegistryItem *stored = folder->FindItem(key)) {
+        KV_RegistryFolder written;
+        KV_SetFileName(&written, key, name);
+        if (const KV_RegistryItem *mine = written.FindItem(key))
+            if (std::optional<Dravik_DamagedFieldException> misread =
+                    Dravik_FindMisreadField(key, *stored, *mine))
+                throw *misread;
+    }
+    return name;
+}
+
 int32_t Dravik_CheckChoiceNumber(const KV_String &key, int32_t value, int32_t lowest, int32_t highest) {
     if (value < lowest || value > highest)
         Dravik_ThrowDamagedField(key, KV_ToString(value), Dravik_ChoicesText(lowest, highest));

@@ -10,6 +10,7 @@
 
 #include "KV_Exception.h"
 #include "KV_FieldList.h"
+#include "KV_FileName.h"
 #include "KV_Point.h"
 #include "KV_Registry.h"
 #include "KV_String.h"
@@ -158,6 +159,19 @@ KV_String Dravik_ChoicesText(int32_t lowest, int32_t highest);
 template <class R> KV_Field<R> &Dravik_HoldToChoices(KV_Field<R> &field, int32_t lowest, int32_t highest) {
     return field.Limits(lowest, highest).RefuseOutOfRange(Dravik_ChoicesText(lowest, highest));
 }
+
+// The refusal of a value that reading would change: written back from what was read (`written`),
+// it differs from the item stored under key (a text tidied, a number clamped), so the case would
+// hold another value than its file without a word. The value stored and the one it would be read as
+// are named; nothing when the two are the same.
+std::optional<Dravik_DamagedFieldException>
+Dravik_FindMisreadField(const KV_String &key, const KV_RegistryItem &stored, const KV_RegistryItem &written);
+
+// The file name stored under key, read as it is written: a name that reading would change (a quote,
+// which a file name cannot hold, dropped: Kes"trel.elv read as Kestrel.elv, another file) is a
+// damaged field naming the name stored and the one it would be read as.
+KV_FileName Dravik_GetFileName(const KV_RegistryFolder *folder, const KV_String &key,
+                               const KV_FileName &defaultName);
 
 // A value the field cannot take; an empty value text is a part of a value that is missing, which
 // the value cannot do without (expected then says why).

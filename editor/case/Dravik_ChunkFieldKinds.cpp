@@ -243,6 +243,12 @@ const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Location{
                                 v.y + 20.0 <= Dravik_MaxLatitude ? v.y + 20.0 : v.y - 20.0);
     }};
 
+const KV_FieldKind<KV_FileName> Dravik_FieldKind_FileName = [] {
+    KV_FieldKind<KV_FileName> kind = KV_FieldKind_FileName;
+    kind.Load = Dravik_GetFileName;
+    return kind;
+}();
+
 const KV_FieldKind<Dravik_Altitude> Dravik_FieldKind_Altitude{
     [](KV_RegistryFolder *f, const KV_String &k, const Dravik_Altitude &v) { Dravik_SetAltitude(f, k, v); },
     [](const KV_RegistryFolder *f, const KV_String &k, const Dravik_Altitude &d) {

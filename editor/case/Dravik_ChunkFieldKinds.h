@@ -11,6 +11,7 @@
 
 #include "KV_Assert.h"
 #include "KV_FieldList.h"
+#include "KV_FileName.h"
 #include "KV_Point.h"
 
 #include <functional>
@@ -235,6 +236,9 @@ extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Point;
 // A location in storage coordinates (long-lat degrees): a stored point that is no place (a
 // longitude beyond 180 degrees, a latitude beyond 90) is a damaged field.
 extern const KV_FieldKind<KV_Point<double>> Dravik_FieldKind_Location;
+
+// A file name, read as it is written (Dravik_GetFileName).
+extern const KV_FieldKind<KV_FileName> Dravik_FieldKind_FileName;
 
 // A height with its reference, stored as its text.
 extern const KV_FieldKind<Dravik_Altitude> Dravik_FieldKind_Altitude;

@@ -210,11 +210,11 @@ const KV_FieldList<Dravik_Chunk_Run> &Dravik_Chunk_Run::GetFieldList() {
         l.Add("InsertNoTerrCheckKeyword", &Run::InsertNoTerrCheckKeyword, KV_FieldKind_Bool, false,
               UndoAndFull);
         l.Add(
-            "Topography_File", &Run::Elevation_File, KV_FieldKind_FileName,
+            "Topography_File", &Run::Elevation_File, Dravik_FieldKind_FileName,
             [](const Run &) { return KV_FileName("Elevation." + Dravik_GetFileExtension_Elevation()); },
             UndoAndFull);
         l.Add(
-            "GroundImpedance_File", &Run::Impedance_File, KV_FieldKind_FileName,
+            "GroundImpedance_File", &Run::Impedance_File, Dravik_FieldKind_FileName,
             [](const Run &) { return KV_FileName("GroundImpedance." + Dravik_GetFileExtension_Impedance()); },
             UndoAndFull);
         l.Add("Grid_Compute", &Run::Grid_Compute, KV_FieldKind_Bool, true, UndoAndFull);

@@ -40,7 +40,7 @@ const KV_FieldList<Dravik_Chunk_Scenario> &Dravik_Chunk_Scenario::GetFieldList()
               KV_FieldChecksum_UndoAndFull)
             .Label("File &Id Name");
         // Where the modified case was last saved: remembered, but no edit to undo.
-        l.Add("ModifiedCaseSaveFileName", &Scenario::ModifiedCaseSaveFileName, KV_FieldKind_FileName,
+        l.Add("ModifiedCaseSaveFileName", &Scenario::ModifiedCaseSaveFileName, Dravik_FieldKind_FileName,
               KV_FileName(), KV_FieldChecksum_Full);
         // An action's numbers are named by the action's place ("CaseModifier/Actions/1/ScalingFactor_Day").
         Dravik_AddValuesOutsideLimitsWalk<Scenario>(

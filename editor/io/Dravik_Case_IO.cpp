@@ -658,14 +658,7 @@ private:
     // The refusal of a value written otherwise than stored, or nothing.
     std::optional<Dravik_DamagedFieldException> Misread(const KV_RegistryItem &held,
                                                         const KV_RegistryItem &mine) const {
-        const std::optional<KV_MisreadRegistryValue> misread = KV_FindMisreadRegistryValue(held, mine);
-        if (!misread)
-            return std::nullopt;
-        if (misread->OtherKind)
-            return Dravik_DamagedFieldException(Path(false), KV_RegistryValueText(held),
-                                                "the field holds a value of another kind");
-        return Dravik_DamagedFieldException(Path(false), misread->Stored,
-                                            "it would be read as " + misread->ReadAs);
+        return Dravik_FindMisreadField(Path(false), held, mine);
     }
 
     void CheckReadAsStored(const KV_RegistryItem &held, const KV_RegistryItem &mine) const {

@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_ChunkFieldChecks.h"
 
 #include "KVCG_Line.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
@@ -141,7 +142,8 @@ void Dravik_TerrainDataSourceImp_File<F>::SaveState(KV_RegistryFolder *folder, D
 template <Dravik_TerrainFamily F>
 void Dravik_TerrainDataSourceImp_File<F>::LoadState(const KV_RegistryFolder *folder, Dravik_Case *aCase) {
     Base::LoadState(folder, aCase);
-    FileName = KV_GetFileName(folder, "FileName", KV_FileName(Dravik_TerrainFileTraits<F>::DefaultFileName));
+    FileName =
+        Dravik_GetFileName(folder, "FileName", KV_FileName(Dravik_TerrainFileTraits<F>::DefaultFileName));
     CachedBoundingPolygon = KVCG_GetPolygon(folder, "CachedBoundingPolygon", KVCG_Polygon());
 }
 

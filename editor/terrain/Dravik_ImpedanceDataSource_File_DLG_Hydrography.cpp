@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ElevationDataSource_File.h"
 
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
@@ -150,7 +151,7 @@ void Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::SaveState(KV_RegistryFo
 void Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::LoadState(const KV_RegistryFolder *folder,
                                                                    Dravik_Case *aCase) {
     Dravik_ImpedanceDataSourceImp::LoadState(folder, aCase);
-    FileName = KV_GetFileName(folder, "FileName", KV_FileName("GroundImpedanceData"));
+    FileName = Dravik_GetFileName(folder, "FileName", KV_FileName("GroundImpedanceData"));
     Datum = KVGIS_GetDatum(folder, "Datum", KVGIS_Datum(DefaultDatum));
     CachedBoundingPolygon = KVCG_GetPolygon(folder, "CachedBoundingPolygon", KVCG_Polygon());
 }

@@ -77,33 +77,51 @@ public:
     // or the end of the noise data should stand (its setting line, then within three lines its table
     // heading: the flight deck's "Distance" line, the static deck's first table title) means the
     // count above is smaller than the aircraft's power settings, which would be lost. Any other text
-    // there (a remark) is passed over, as the readers always have.
+    // there (a remark) is passed over with one warning naming it, as in the operations part, so
+    // that the next aircraft's header is read from its own line.
     void aircraftEnds() {
-        size_t ahead = 0;
+        int passedFrom = 0, passedTo = 0;
         for (;;) {
-            const std::string *next = peek(++ahead);
-            if (next == nullptr)
-                return;
-            if (!trimRight(*next).empty())
+            size_t ahead = 0;
+            const std::string *found = nullptr;
+            while ((found = peek(++ahead)) != nullptr && trimRight(*found).empty()) {
+            }
+            if (found == nullptr)
                 break;
+            std::string first = fixedWidth(*found, 80);
+            UPADJ(first);
+            if (first.find("AIRCRAFT ID:") != std::string::npos || textBegins(first, "ENDNOISE") ||
+                textBegins(first, "STATICNOISE") || textBegins(first, "FLIGHTNOISE"))
+                break;
+            for (size_t more = 1; more <= 3; ++more) {
+                const std::string *line = peek(ahead + more);
+                if (line == nullptr)
+                    break;
+                std::string text = fixedWidth(*line, 80);
+                UPADJ(text);
+                if (textBegins(text, "DISTANCE") || textBegins(*line, "ALM ") || textBegins(*line, "ALMX") ||
+                    textBegins(*line, "PNLT ") || textBegins(*line, "PNLTX"))
+                    formatProblemAt(
+                        number_ + static_cast<int>(ahead),
+                        ": the line reads as a further power setting where the next aircraft or "
+                        "ENDNOISE should stand (the number of power settings requested is smaller "
+                        "than the power settings)");
+            }
+            std::string line;
+            for (size_t k = 0; k < ahead; ++k)
+                next(line);
+            if (passedFrom == 0)
+                passedFrom = number_;
+            passedTo = number_;
         }
-        std::string first = fixedWidth(*peek(ahead), 80);
-        UPADJ(first);
-        if (first.find("AIRCRAFT ID:") != std::string::npos)
+        if (passedFrom == 0)
             return;
-        for (size_t more = 1; more <= 3; ++more) {
-            const std::string *line = peek(ahead + more);
-            if (line == nullptr)
-                return;
-            std::string text = fixedWidth(*line, 80);
-            UPADJ(text);
-            if (textBegins(text, "DISTANCE") || textBegins(*line, "ALM ") || textBegins(*line, "ALMX") ||
-                textBegins(*line, "PNLT ") || textBegins(*line, "PNLTX"))
-                formatProblemAt(number_ + static_cast<int>(ahead),
-                                ": the line reads as a further power setting where the next aircraft or "
-                                "ENDNOISE should stand (the number of power settings requested is smaller "
-                                "than the power settings)");
-        }
+        // Blank lines after the remarks stand where the next aircraft's header begins.
+        std::string line;
+        for (const std::string *blank = peek(1); blank != nullptr && trimRight(*blank).empty();
+             blank = peek(1))
+            next(line);
+        TESSAM_WarnPassedOver(p_, passedFrom, passedTo);
     }
     // Between two power settings of an aircraft: the deck must go on with the next one.
     void settingFollows(const std::string &line) {

@@ -294,12 +294,7 @@ private:
     void passedOverEnds() {
         if (passedFrom_ == 0)
             return;
-        const std::string message =
-            passedFrom_ == passedTo_
-                ? "Line " + std::to_string(passedFrom_) + " belongs to no section and was passed over."
-                : "Lines " + std::to_string(passedFrom_) + " to " + std::to_string(passedTo_) +
-                      " belong to no section and were passed over.";
-        ERRMSG(p_, kWarning, 0, message);
+        TESSAM_WarnPassedOver(p_, passedFrom_, passedTo_);
         passedFrom_ = passedTo_ = 0;
     }
 

@@ -103,4 +103,11 @@ void ERRMSG(TESSAM_Program &p, int kind, int lineNumber, std::string_view messag
         throw TESSAM_Stop{1};
 }
 
+void TESSAM_WarnPassedOver(TESSAM_Program &p, int from, int to) {
+    ERRMSG(p, kWarning, 0,
+           from == to ? "Line " + std::to_string(from) + " belongs to no section and was passed over."
+                      : "Lines " + std::to_string(from) + " to " + std::to_string(to) +
+                            " belong to no section and were passed over.");
+}
+
 } // namespace tessam

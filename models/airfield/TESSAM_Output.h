@@ -70,4 +70,7 @@ private:
 // to the console and the log; throws TESSAM_Stop{1} for every kind but kWarning.
 void ERRMSG(TESSAM_Program &p, int kind, int lineNumber, std::string_view message);
 
+// The one warning for a run of OPX lines `from` to `to` that no reader takes (a remark), naming them.
+void TESSAM_WarnPassedOver(TESSAM_Program &p, int from, int to);
+
 } // namespace tessam

@@ -120,6 +120,8 @@ void readNameLine(RunReader &in, TESSAM_Run &r) {
         in.fail(in.number(), "The Run file on the command line does not match the filename in the Run file");
     if (static_cast<int>(r.version) != 7)
         in.fail(in.number(), "Tessam 7.x not being reported on Line");
+    // A count below 0 is a damaged run file, not a run without description lines.
+    requireRanges(in, {{static_cast<double>(r.nDescr), model::kCount, "number of description lines"}});
     if (r.nDescr > kMaxRunDescr)
         in.fail(in.number(), "Too many Run case lines in file, Line");
 }
@@ -160,6 +162,7 @@ void readPointsLine(RunReader &in, TESSAM_Run &r) {
     UPADJ(r.reportMode);
     requireSwitch(in, r.poiSwitch, "COMPUTEPOI", "IGNOREPOI",
                   "POI switch (COMPUTEPOI or IGNOREPOI) expected on Line");
+    requireRanges(in, {{static_cast<double>(r.nAltPoints), model::kCount, "number of alternative points"}});
     if (r.nAltPoints > kMaxAltPoints)
         in.fail(in.number(), "Exceeded Max # alternative pts. Line");
 }
@@ -253,6 +256,8 @@ void readMaps(RunReader &in, TESSAM_Run &r) {
             in.fail(in.number(), "MAP keyword expected, MAP section, Line #1");
         if (!readInt(line, 19, 20, r.nMaps))
             in.fail(in.number(), "Error reading in MAP section, Line #1");
+        // A count below 0 is a damaged run file, not a run without map files.
+        requireRanges(in, {{static_cast<double>(r.nMaps), model::kCount, "number of map files"}});
         if (r.nMaps > kMaxMapFiles)
             in.fail(in.number(), "Exceeded Number of Map files, Map Section, Line #1");
     }

@@ -24,12 +24,7 @@ constexpr float kDefaultFlowResistivity = 200.0f;
 int runBrisan() {
     BrisanRun run;
     run.maximumLevel = false;
-    if (fortrt::iargc() < 1) {
-        throw RunStop("Not enough command line arguments!", 1);
-    }
-    (void)fortrt::getarg(1);
-
-    const GunneryDeck deck = readBrisanDeck("tempdrvk.dek");
+    const GunneryDeck deck = readBrisanDeck(deckPathArgument());
     run.maximumLevel = deck.maximumLevel;
     requireGridSize(deck);
 

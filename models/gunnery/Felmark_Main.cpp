@@ -26,7 +26,6 @@ namespace {
 constexpr float kAtmosphereOffset = 15.24f;
 constexpr float kEnergyStart = 1.0e-10f;
 constexpr float kPeakStart = -99.9f;
-constexpr size_t kNameLength = 255;
 
 // A path less its last 4 characters (the extension with its point) followed by suffix.
 std::string replaceExtension(const std::string &path, const char *suffix) {
@@ -34,14 +33,7 @@ std::string replaceExtension(const std::string &path, const char *suffix) {
 }
 
 void FELMARK_MAIN() {
-    if (fortrt::iargc() < 1) {
-        throw RunStop("Not enough command line arguments!", 1);
-    }
-    const std::string deckName = fortrt::getarg(1);
-    if (deckName.size() > kNameLength) {
-        throw RunStop("The deck path is longer than " + std::to_string(kNameLength) + " characters", 1);
-    }
-    const GunneryDeck deck = readFelmarkDeck(deckName);
+    const GunneryDeck deck = readFelmarkDeck(deckPathArgument());
     fortrt::write_record(fortrt::star, " Sonic boom analysis for: " + deck.probabilityFile);
     fortrt::write_record(fortrt::star, "");
     requireGridSize(deck);

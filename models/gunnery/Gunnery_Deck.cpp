@@ -4,11 +4,13 @@
 
 #include "Gunnery_Types.h"
 
+#include <ModelCommon_ByteOrderMark.h>
 #include <ModelCommon_Limits.h>
 #include <fortrt.h>
 #include <fortrt_limits.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace gunnery {
 
@@ -89,6 +91,16 @@ float readReal(fortrt::Unit u, const std::string &path, const GunneryDeckRealFie
 void readCommon(fortrt::Unit u, const std::string &path, GunneryDeck &deck) {
     static const fortrt::Format nameFmt("(18X,A255)");
     static const fortrt::Format countFmt("(3X,I4)");
+    // A mark would shift the first record's fields: the probability file would be looked for under
+    // the label's last letters.
+    std::string first;
+    if (fortrt::read_record(fortrt::iostat, u, first) == fortrt::OK) {
+        fortrt::backspace(u);
+        if (const char *encoding = model::ByteOrderMarkEncoding(first))
+            throw RunStop("Line 1 of the deck " + path + " begins with the byte-order mark of " + encoding +
+                              "; the deck must be plain text",
+                          1);
+    }
     deck.probabilityFile = readName(u, path, 1, nameFmt, "probability file");
     deck.outputFile = readName(u, path, 2, nameFmt, "output file");
     refuseTabInNextRecord(u, path, 3);
@@ -125,6 +137,15 @@ void refuseTabInNextRecord(fortrt::Unit u, const std::string &file, long long li
                       1);
 }
 
+bool beginsWithNumber(const std::string &line) {
+    const std::size_t at = line.find_first_not_of(" \t,");
+    if (at == std::string::npos)
+        return false;
+    char *stop = nullptr;
+    std::strtod(line.c_str() + at, &stop);
+    return stop != line.c_str() + at;
+}
+
 void requireInRange(double value, const model::Range &range, const std::string &file, long long line,
                     const char *field) {
     if (!range.holds(value))
@@ -145,6 +166,17 @@ void requireGridSize(const GunneryDeck &deck) {
                           ")",
                       1);
     }
+}
+
+std::string deckPathArgument() {
+    if (fortrt::iargc() < 1) {
+        throw RunStop("Not enough command line arguments!", 1);
+    }
+    const std::string path = fortrt::getarg(1);
+    if (path.size() > kDeckNameLength) {
+        throw RunStop("The deck path is longer than " + std::to_string(kDeckNameLength) + " characters", 1);
+    }
+    return path;
 }
 
 GunneryDeck readBrisanDeck(const std::string &path) {

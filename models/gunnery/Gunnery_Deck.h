@@ -40,6 +40,11 @@ inline constexpr GunneryDeckRealField kGunneryDeckRealFields[] = {
     {7, 8, 6, "cutoff (dB)", model::kFinite},
 };
 
+// The deck named by the command line's first argument: both models compute the deck they are given
+// (the case editor passes tempdrvk.dek). No argument, or a path longer than the run-time's 255
+// characters, is refused (RunStop, status 1).
+std::string deckPathArgument();
+
 // Brisan: records 1 to 7 and, when present and a logical value, record 8.
 GunneryDeck readBrisanDeck(const std::string &path);
 
@@ -58,6 +63,10 @@ void requireInRange(double value, const model::Range &range, const std::string &
 // in fixed columns, which a tab would shift by a width no one sees. The unit is left before the
 // record, to be read as before.
 void refuseTabInNextRecord(fortrt::Unit u, const std::string &file, long long line);
+
+// Whether a line begins with a number (after blanks, tabs and commas), as a record of a counted
+// list does: such a line after the last counted record means a count smaller than the records.
+bool beginsWithNumber(const std::string &line);
 
 // The models' ranges of places and heights, in metres.
 inline constexpr model::Range kPlaneMetres{model::kPlaneFeet.lo * model::kMetresPerFoot,

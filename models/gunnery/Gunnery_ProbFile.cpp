@@ -76,16 +76,6 @@ void readFiringPoints(fortrt::Unit u, const std::string &file, int32_t count,
     }
 }
 
-// Whether a line begins with a number, as a firing-point record does.
-bool beginsWithNumber(const std::string &line) {
-    const std::size_t at = line.find_first_not_of(" \t,");
-    if (at == std::string::npos)
-        return false;
-    char *stop = nullptr;
-    std::strtod(line.c_str() + at, &stop);
-    return stop != line.c_str() + at;
-}
-
 // Line 8 (the target) to the last firing point, and the lines after it, of which the first must not
 // read as one more firing point.
 void readTargetAndFiringPoints(fortrt::Unit u, const std::string &file, ProbabilityFile &pf) {

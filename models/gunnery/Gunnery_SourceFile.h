@@ -27,12 +27,15 @@ struct ProjectileData {
 WeaponSource RDSOURCE(const std::string &name);
 
 // The points of interest of the receiver file (z given in feet, returned in metres). More than
-// kMaxPointsOfInterest points end the run with a message.
+// kMaxPointsOfInterest points end the run with a message; so does a count that differs from the
+// records (one more record after them, or the file ending or a record cut before them), naming the
+// line.
 std::vector<PointOfInterest> RDPOI(const std::string &name);
 
 // Felmark: the projectile data after Brisan's part of the source file. A Mach table of fewer than
 // two points, or whose distances do not ascend, ends the run with a message, since it cannot be
-// interpolated.
+// interpolated; so does a point count that differs from the Mach numbers or the distances listed,
+// naming the line.
 ProjectileData RDPROJFILE(const std::string &name);
 
 } // namespace gunnery

@@ -9,6 +9,8 @@
 #include "RIV_Io.h"
 #include "fortrt_limits.h"
 
+#include <ModelCommon_ByteOrderMark.h>
+
 namespace rivvel {
 
 // ---------------------------------------------------------------------------------------------
@@ -677,6 +679,12 @@ void ReadInputDeck(Run &run) {
             LogRaw("Error reading input file on line:" + Int(dr.lineCounter, 6));
             StopRun(" Process Stopped.");
         }
+        // A mark would hide the deck's first title, and the deck would be refused far below it.
+        if (dr.lineCounter == 1)
+            if (const char *encoding = model::ByteOrderMarkEncoding(line))
+                dr.Fail({"Line 1 of the deck " + TrimRight(run.inputName) +
+                         " begins with the byte-order mark of " + encoding +
+                         "; the deck must be plain text."});
         std::string card = Upper(TrimLeft(Pad(line, 80)));
         for (std::size_t k = 0; k < std::size(SectionCards); ++k)
             if (Starts(card, SectionCards[k].keyword)) {

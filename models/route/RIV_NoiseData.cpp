@@ -69,6 +69,12 @@ void ReadNoiseData(Run &run, const std::string &file) {
     spec.status = fortrt::FileStatus::Old;
     spec.action = fortrt::Action::Read;
     bool open = !file.empty() && fortrt::open(fortrt::iostat, NoiseUnit, spec) == fortrt::OK;
+    // An input that is not there is named as such, not reported as an input without noise data.
+    if (!file.empty() && !open) {
+        Log("***  READ ERROR FROM RIVVEL  ***");
+        Log("File Not Found > " + file);
+        StopRun(" Process Stopped. Please try again.");
+    }
     std::string line;
     bool found = false;
     while (open && Next(line)) {

@@ -2945,6 +2945,23 @@ TEST_F(CaseIO, TheSitesNumbersBeyondTheirPageOpenAsStoredAndAreNamedByTheCheck) 
     EXPECT_EQ(Dravik_GetSite(loaded)->GetMagneticDeclination(), 200.0);
 }
 
+// A file name is read as written: a quote, which no file name holds, was dropped on reading, and a
+// case naming its terrain file Kes"trel.elv ran on Kestrel.elv (another terrain at that name), in
+// the XML form too. Each is refused naming the name stored and the one it would be read as, as the
+// plot file refuses the same value.
+TEST_F(CaseIO, AFileNameReadingWouldChangeIsRefusedNamingIt) {
+    ExpectEachDamageRefused(
+        {
+            Stored(
+                "a terrain file with a quote", "Run", nullptr, {},
+                [](KV_RegistryFolder *f) { KV_SetString(f, "Topography_File", "Kes\"trel.elv"); },
+                "The field \"Topography_File\" holds the value \"Kes\"trel.elv\", which it cannot take: it "
+                "would be read as \"Kestrel.elv\".",
+                "the run"),
+        },
+        Folder);
+}
+
 // A coordinate system's code or display choice out of range reached an assert, for the contours'
 // system only after the first scenario's models had run. Each is a damaged field named by its path
 // in the object, and offered with its default.

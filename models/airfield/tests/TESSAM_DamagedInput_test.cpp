@@ -4,6 +4,7 @@
 #include "TESSAM_Data.h"
 #include "TESSAM_NoiseData.h"
 #include "TESSAM_Operations.h"
+#include "TESSAM_Text.h"
 #include "TessamTestSupport.h"
 
 #include <ModelCommon_DeckSweep.h>
@@ -280,6 +281,68 @@ TEST(DamagedInputValues, EachFieldRefusesWhatTheModelCannotComputeNamingIt) {
         }
 }
 
+// Every level column a run reads is held to the levels a noise curve may hold, whichever its
+// metric's family (the flight rows' SEL, EPNL, ALM or PNLT pair, the static ALM or PNLT table) and
+// with terrain (the static tables without excess attenuation): 1001 dB in any of them is refused
+// naming the line and the columns, at both ends where the field has room for the number.
+TEST(DamagedInputValues, EveryLevelColumnTheRunReadsIsHeldToTheLevelRange) {
+    const struct {
+        const char *runFile, *metric;
+        int family;              // the flight rows' level pair read
+        const char *staticTable; // the title of the static table read
+    } runs[] = {
+        {"demo.run", "DNL", 1, "ALM dBA"},      {"demo.run", "NEF", 2, "PNLT PNdB"},
+        {"demo.run", "NA065ALM", 3, "ALM dBA"}, {"demo.run", "NA090PNLT", 4, "PNLT PNdB"},
+        {"demotop.run", "DNL", 1, "ALMX dBA"},
+    };
+    const std::vector<std::string> opx = readLines(fixture("demo.opx"));
+    struct Edit {
+        size_t line;
+        tessam::TESSAM_NoiseField field;
+        const char *value, *section, *shown;
+    };
+    for (const auto &run : runs) {
+        const size_t flightRow = lineStarting(opx, "    400    105.6");
+        const size_t staticRow = lineStarting(opx, run.staticTable, lineStarting(opx, "STATICNOISE")) + 3;
+        const tessam::TESSAM_NoiseField last = tessam::TESSAM_StaticLevel(tessam::kAngles);
+        const Edit edits[] = {
+            {flightRow, tessam::TESSAM_FlightLevels[run.family][0], "1001.", "FLIGHTNOISE", "1001"},
+            {flightRow, tessam::TESSAM_FlightLevels[run.family][1], "1001.", "FLIGHTNOISE", "1001"},
+            {staticRow, tessam::TESSAM_StaticLevel(1), "1001.0", "STATICNOISE", "1001"},
+            {staticRow, last, "-1001.", "STATICNOISE", "-1001"},
+        };
+        for (const Edit &e : edits) {
+            SCOPED_TRACE(std::string(run.runFile) + " " + run.metric + ": " + e.value + " in line " +
+                         std::to_string(e.line + 1) + " columns " + std::to_string(e.field.c1));
+            ScratchDir dir;
+            dir.copyFixture(run.runFile);
+            std::vector<std::string> lines = readLines(fixture(run.runFile));
+            const size_t grid = lineStarting(lines, "COMPUTEGRD");
+            lines[grid] = put(lines[grid], 46, tessam::fixedWidth(run.metric, 9));
+            writeLines(dir.file(run.runFile), lines);
+            dir.copyFixture("demo.elv");
+            dir.copyFixture("demo.imp");
+            std::vector<std::string> damaged = opx;
+            const std::string text = e.value;
+            const int width = e.field.c2 - e.field.c1 + 1;
+            damaged[e.line] = put(damaged[e.line], e.field.c1,
+                                  std::string(static_cast<size_t>(width) - text.size(), ' ') + text);
+            writeLines(dir.file("demo.opx"), damaged);
+            std::string console;
+            EXPECT_EQ(runInstalled(dir.path(), {run.runFile}, console), 1) << console;
+            const std::string message = std::string("Input format problem detected in ") + e.section +
+                                        ": the level (columns " + std::to_string(e.field.c1) + "-" +
+                                        std::to_string(e.field.c2) + ") " + e.shown +
+                                        " dB must lie within -1000 to 1000";
+            EXPECT_NE(console.find(message), std::string::npos) << console;
+            char named[64];
+            std::snprintf(named, sizeof named, "Problem detected at line number >%5zu", e.line + 1);
+            EXPECT_NE(console.find(named), std::string::npos) << console;
+            EXPECT_EQ(console.find("TESSAM Completed."), std::string::npos);
+        }
+    }
+}
+
 // A departure starts from rest (0 kt runs); a speed below 0 is refused naming its line.
 TEST(DamagedInputValues, AFlightSpeedBelowZeroIsRefused) {
     for (const char *speed : {" -1", "  0"}) {
@@ -438,6 +501,50 @@ const SweepRun &Undamaged() {
     return run;
 }
 
+// The results without the one warning that names `line` as passed over (its five lines: a blank
+// one, its head, the file and the line); `found` says whether it was there.
+std::string WithoutPassedOverWarning(std::string results, int line, bool &found) {
+    const std::string warning =
+        "Line " + std::to_string(line) + " belongs to no section and was passed over.\n";
+    const std::size_t at = results.find(warning);
+    const std::size_t head = results.rfind("*** WARNING FROM TESSAM ***", at);
+    found = at != std::string::npos && head != std::string::npos && head > 1;
+    if (found) {
+        const std::size_t from = results.rfind('\n', results.rfind('\n', head - 1) - 1) + 1;
+        results.erase(from, at + warning.size() - from);
+    }
+    return results;
+}
+
+// A remark after an aircraft's last power setting, in each place the noise data give one: once
+// refused in the flight data at the next aircraft's header (its lines read one out of step), and
+// passed over without a word before the static data's end.
+TEST(DamagedInputNoiseData, ARemarkAfterAnAircraftsLastPowerSettingIsPassedOverWithAWarning) {
+    ASSERT_EQ(Undamaged().status, 0) << Undamaged().console;
+    const std::vector<std::string> good = readLines(fixture("demo.opx"));
+    for (const char *before : {"                 FLIGHT AIRCRAFT ID: FEXP02", "STATICNOISE", "ENDNOISE"}) {
+        SCOPED_TRACE(before);
+        std::vector<std::string> opx = good;
+        const size_t at = lineStarting(opx, before);
+        opx.insert(opx.begin() + static_cast<std::ptrdiff_t>(at), "  Levels checked on 12 May");
+        std::string text;
+        for (const std::string &line : opx)
+            text += line + "\n";
+        const SweepRun r = RunOpx(text);
+        ASSERT_EQ(r.status, 0) << r.console;
+        EXPECT_NE(r.console.find("*** WARNING FROM TESSAM ***\n     Concerning the file:\n     demo.opx"),
+                  std::string::npos)
+            << r.console;
+        // One warning naming the remark's line, and otherwise the points and levels of the deck
+        // without it.
+        bool warned = false;
+        const std::string results = WithoutPassedOverWarning(r.results, static_cast<int>(at) + 1, warned);
+        EXPECT_TRUE(warned) << r.results;
+        EXPECT_EQ(results, Undamaged().results);
+        EXPECT_EQ(results.find("passed over"), std::string::npos) << results;
+    }
+}
+
 class TessamOpxSweep : public ::testing::TestWithParam<model::DeckEdit> {};
 
 TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
@@ -450,21 +557,14 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     o.same = r.status == 0 && r.results == Undamaged().results;
     o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
     if (e.kind == model::DeckEditKind::CommentLine) {
-        // A remark between two sections of the operations part is passed over with one warning
-        // naming it (the log's first five lines); the noise-data readers step over it without a word.
-        const std::string warning =
-            "Line " + std::to_string(e.line) + " belongs to no section and was passed over.\n";
-        const bool inOperations =
-            e.line <= static_cast<int>(lineStarting(readLines(fixture("demo.opx")), "ENDOPS")) + 1;
-        std::string results = r.results;
-        const std::size_t at = results.find(warning);
-        const std::size_t head = results.rfind("*** WARNING FROM TESSAM ***", at);
-        if (at != std::string::npos && head != std::string::npos && head > 1) {
-            // The warning's five lines: a blank one, its head, the file and the lines passed over.
-            const std::size_t from = results.rfind('\n', results.rfind('\n', head - 1) - 1) + 1;
-            results.erase(from, at + warning.size() - from);
-        }
-        o.same = r.status == 0 && results == Undamaged().results && (at != std::string::npos) == inOperations;
+        // A remark between two sections is passed over with one warning naming it (five lines of
+        // the log), in the operations part and in the noise data alike; between the two parts the
+        // search for the noise data steps over it without a word.
+        const bool betweenTheParts =
+            e.line == static_cast<int>(lineStarting(readLines(fixture("demo.opx")), "FLIGHTNOISE")) + 1;
+        bool warned = false;
+        const std::string results = WithoutPassedOverWarning(r.results, e.line, warned);
+        o.same = r.status == 0 && results == Undamaged().results && warned != betweenTheParts;
         // Tessam passes over every such line; none is refused.
         EXPECT_TRUE(o.same) << r.console;
         return;

@@ -235,6 +235,12 @@ TEST_F(RunFile, ValuesOutsideWhatTheModelComputesAreRefusedNamingTheField) {
          "The grid X spacing (ft) 1.000000015e+30 must lie within -65739829 to 65739829"},
         // Once an infinite value taken for a number.
         {area + 1, 1, "     1E308", "Error reading Line"},
+        // Each once taken as none.
+        {lineStarting(lines, "MAP"), 19, "-1", "The number of map files -1 must lie within 0 to 2147483647"},
+        {lineStarting(lines, "demo.run"), 59, "-1",
+         "The number of description lines -1 must lie within 0 to 2147483647"},
+        {lineStarting(lines, "COMPUTEPOI"), 58, " -1",
+         "The number of alternative points -1 must lie within 0 to 2147483647"},
     };
     const std::vector<std::string> original = lines;
     for (const Case &c : cases) {

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 using namespace gunnery::test;
@@ -275,6 +276,68 @@ TEST_F(DamagedAttackRun, BrisanRefusesAPlaceOrSourceItCannotComputeWith) {
     }
 }
 
+// The receiver file's count held to its records: once a count one short dropped FARM HOUSE from the
+// grid's points, a file cut after its first record made an unnamed point at (0, 0, 0), both with
+// exit 0, and a count one over ended in the run-time's end-of-file error.
+TEST_F(DamagedAttackRun, BothModelsHoldTheReceiverCountToItsRecords) {
+    const std::string tower = "               2000.     2600.        0. RANGE TOWER\n";
+    const std::string farm = "               3500.     1200.       30. FARM HOUSE\n";
+    const struct {
+        const char *name;
+        std::string text, message;
+    } cases[] = {
+        {"CountOneShort", "    1\n" + tower + farm,
+         "Line 3 of tempdrvk.rcv reads as one more point of interest than the number in line 1 says (1)"},
+        {"CountOneOver", "    3\n" + tower + farm,
+         "The receiver file tempdrvk.rcv ends after line 3: line 1 counts 3 points of interest, and 2 "
+         "follow"},
+        {"CutAfterTheFirstRecord", "    2\n" + tower + "\n",
+         "Line 3 of tempdrvk.rcv holds no name of a point of interest (columns 41 to 104)"},
+        {"CutInsideTheLastRecord", "    2\n" + tower + farm.substr(0, 27),
+         "Line 3 of tempdrvk.rcv holds no name of a point of interest (columns 41 to 104)"},
+        {"NegativeCount", "   -1\n",
+         "The number of points of interest in line 1 of tempdrvk.rcv is -1; it must lie within 0 to "
+         "2147483647"},
+    };
+    for (const auto &c : cases)
+        for (const char *program : {"Brisan", "Felmark"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + program);
+            SetUp();
+            writeText(dir.file("tempdrvk.rcv"), c.text);
+            std::string output;
+            EXPECT_EQ(RunModel(dir.path(), program, output), 1) << output;
+            EXPECT_NE(output.find(c.message), std::string::npos) << output;
+            EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd"));
+            EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd"));
+        }
+    // Blank lines after the last record are no record, and the file's two points are read.
+    SetUp();
+    writeText(dir.file("tempdrvk.rcv"), "    2\n" + tower + farm + "\n\n");
+    std::string output;
+    ASSERT_EQ(RunModel(dir.path(), "Brisan", output), 0) << output;
+    const std::string grid = readBytes(dir.file("tempdrvk.grd"));
+    EXPECT_NE(grid.find("FARM HOUSE"), std::string::npos);
+}
+
+// A deck saved with a byte-order mark: once refused as a probability file "e: tempdrvk.prb" not found.
+TEST_F(DamagedAttackRun, BothModelsRefuseADeckBeginningWithAByteOrderMark) {
+    for (const auto &[mark, encoding] :
+         {std::pair<std::string, std::string>{"\xEF\xBB\xBF", "UTF-8"}, {"\xFF\xFE", "UTF-16"}})
+        for (const char *program : {"Brisan", "Felmark"}) {
+            SCOPED_TRACE(encoding + " " + program);
+            SetUp();
+            writeText(dir.file("tempdrvk.dek"), mark + readBytes(dir.file("tempdrvk.dek")));
+            std::string output;
+            EXPECT_EQ(RunModel(dir.path(), program, output), 1) << output;
+            EXPECT_NE(output.find("Line 1 of the deck tempdrvk.dek begins with the byte-order mark of " +
+                                  encoding + "; the deck must be plain text"),
+                      std::string::npos)
+                << output;
+            EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd"));
+            EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd"));
+        }
+}
+
 TEST_F(DamagedAttackRun, AnOutputNameLongerThanItsFieldIsRefused) {
     const std::string name(300, 'g');
     EditDeck("tempdrvk.grd", name + ".grd");
@@ -317,7 +380,7 @@ std::vector<AttackRunEdit> AttackRunSweep() {
     model::DeckSweepDeclaration d;
     d.countLabels = {gunnery::kFiringPointCountLabel};
     std::vector<AttackRunEdit> edits;
-    for (const char *file : {"tempdrvk.dek", "tempdrvk.prb"})
+    for (const char *file : {"tempdrvk.dek", "tempdrvk.prb", "tempdrvk.rcv"})
         for (const char *program : {"Brisan", "Felmark"}) {
             model::DeckSweepDeclaration declared = d;
             // The deck's real fields, those of the six records Felmark reads too.
@@ -334,8 +397,22 @@ std::vector<AttackRunEdit> AttackRunSweep() {
                     declared.ranges.push_back(
                         {"", static_cast<int>(gunnery::kFirstFiringPointLine), f.number, f.range});
             }
-            // A record cut in two is not swept: a header record reads its missing fields as blank
-            // (a count of 0), and the refusal that follows names no line of the cut.
+            // The receiver file's count, and each point's place (the example has two).
+            if (std::string(file) == "tempdrvk.rcv") {
+                model::DeckNumberRange count{"", 1, 1, model::kCount};
+                count.count = true;
+                declared.ranges.push_back(count);
+                for (const auto &[number, range] : {std::pair{1, gunnery::kPlaneMetres},
+                                                    {2, gunnery::kPlaneMetres},
+                                                    {3, model::kHeightFeet}})
+                    declared.ranges.push_back({"", 2, number, range, 3});
+                // A point's record cut in two leaves a point without its name, and the count's a line
+                // more than it counts.
+                declared.cuts = true;
+            }
+            // A record of the deck or the probability file cut in two is not swept: a header record
+            // reads its missing fields as blank (a count of 0), and the refusal that follows names no
+            // line of the cut.
             declared.tabs = true;
             for (const model::DeckEdit &e :
                  model::DeckSweep(readBytes(sondrel_test::ProgramPath(examples / file)), declared))
@@ -387,7 +464,9 @@ TEST_P(AttackRunSweepTest, RefusesNamingTheLineOrGivesTheUndamagedResult) {
 INSTANTIATE_TEST_SUITE_P(Example, AttackRunSweepTest, ::testing::ValuesIn(AttackRunSweep()),
                          [](const auto &param) {
                              return std::string(param.param.program) + "_" +
-                                    (std::string(param.param.file) == "tempdrvk.dek" ? "deck_" : "prob_") +
+                                    (std::string(param.param.file) == "tempdrvk.dek"   ? "deck_"
+                                     : std::string(param.param.file) == "tempdrvk.prb" ? "prob_"
+                                                                                       : "receivers_") +
                                     model::DeckEditIdentifier(param.param.edit.name);
                          });
 

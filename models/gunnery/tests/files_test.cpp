@@ -463,6 +463,75 @@ TEST(SourceFile, MachTablesThatCannotBeInterpolatedAreRefused) {
     }
 }
 
+// The Mach table's point count held to the numbers listed: once a count one short dropped the
+// table's last point without a word, and one over took the first distance for a Mach number.
+TEST(SourceFile, TheMachTablesPointCountIsHeldToItsNumbersNamingTheLine) {
+    ScratchDir dir;
+    const std::string name = dir.file("w.src");
+    const std::string head = "t\n0 0 0 0 0\n0 0 0 0\n1\n100 90\nsep\nKs = 0.1000\nLength (m) = 0.1500\n";
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {head + "Points =  2\n2.0 1.9 1.8\n0 500 1000\n1.0 15.0\n",
+         "Line 10 of " + name + " holds more Mach numbers than the 2 that line 9 counts"},
+        {head + "Points =  4\n2.0 1.9 1.8\n0 500 1000\n1.0 15.0\n",
+         "Line 11 of " + name + " holds more Mach numbers than the 4 that line 9 counts"},
+        {head + "Points =  3\n2.0 1.9 1.8\n0 500\n",
+         "The source file " + name + " ends after line 11: line 9 counts 3 distances, and 2 follow"},
+        {head + "Points =  3\n2.0 1.9 1.8\nKs line\n",
+         "Line 11 of " + name + " holds \"Ks\" where one of the 3 distances that line 9 counts should stand"},
+        {"t\n0 0 0 0 0\n0 0 0 0\n-1\n100 90\n",
+         "The number of bands in line 4 of " + name + " is -1; it must lie within 0 to 2147483647"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        writeText(name, c.text);
+        try {
+            RDPROJFILE(name);
+            ADD_FAILURE() << "read";
+        } catch (const RunStop &stop) {
+            EXPECT_EQ(stop.status(), 1);
+            EXPECT_EQ(std::string(stop.what()), c.message);
+        }
+        fortrt::close(kSourceUnit);
+    }
+}
+
+// The band count held to the band records: once a count one short dropped the last band without
+// a word, and one over read the projectile data's title as a band.
+TEST(SourceFile, TheBandCountIsHeldToItsRecordsNamingTheLine) {
+    ScratchDir dir;
+    const std::string name = dir.file("w.src");
+    const std::string head = "t\n0 0 0 0 0\n0 0 0 0\n";
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {head + "1\n100 90\n200 80\nProjectile data\n",
+         "Line 6 of " + name + " reads as one more band than the number in line 4 says (1)"},
+        {head + "3\n100 90\n200 80\nProjectile data\n",
+         "Line 7 of " + name + " does not hold band 3 of the 3 that line 4 counts (its frequency and level)"},
+        {head + "3\n100 90\n200 80\n",
+         "The weapon source file " + name + " ends after line 6: line 4 counts 3 bands, and 2 follow"},
+        {head + "-1\n100 90\n",
+         "The number of bands in line 4 of " + name + " is -1; it must lie within 0 to 2147483647"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        writeText(name, c.text);
+        try {
+            RDSOURCE(name);
+            ADD_FAILURE() << "read";
+        } catch (const RunStop &stop) {
+            EXPECT_EQ(stop.status(), 1);
+            EXPECT_EQ(std::string(stop.what()), c.message);
+        }
+        fortrt::close(kSourceUnit);
+    }
+    // A band split over two lines is one band, and the count matches.
+    writeText(name, head + "2\n100 90\n200\n80\nProjectile data\n");
+    EXPECT_EQ(RDSOURCE(name).bands.size(), 2u);
+}
+
 TEST(ReceiverFile, PointsWithFeetAndImpliedDecimals) {
     ScratchDir dir;
     const std::string name = dir.file("p.rcv");

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 using namespace gunnery::test;
 namespace fs = std::filesystem;
@@ -90,7 +91,7 @@ protected:
 };
 
 TEST_F(ExampleRun, BrisanWritesItsGridAndMarksTheProbabilityFile) {
-    const RunResult r = run(dir.path(), "Brisan", {"x"});
+    const RunResult r = run(dir.path(), "Brisan", {"tempdrvk.dek"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Grid Analysis 100.0% complete."), std::string::npos) << r.output;
     const GridFile g(file("tempdrvk.grd"));
@@ -141,6 +142,33 @@ TEST_F(ExampleRun, WithoutAnArgumentNothingIsTouched) {
     EXPECT_EQ(readBytes(file("tempdrvk.prb")), before);
     EXPECT_FALSE(exists("tempdrvk.grd"));
     EXPECT_FALSE(exists("tempdrvk_boom.grd"));
+}
+
+// Each model computes the deck its argument names, and writes the grid that deck names: Brisan once
+// read tempdrvk.dek whatever the argument said, and gave that deck's 21 x 21 tempdrvk.grd.
+TEST_F(ExampleRun, BothModelsComputeTheDeckTheirArgumentNames) {
+    std::string deck = readBytes(file("tempdrvk.dek"));
+    for (const auto &[from, to] :
+         {std::pair<std::string, std::string>{"tempdrvk.grd", "my.grd"}, {"NX:  21", "NX:  11"}})
+        deck.replace(deck.find(from), from.size(), to);
+    writeText(file("my.dek"), deck);
+    const struct { const char *program, *grid; } cases[] = {{"Brisan", "my.grd"}, {"Felmark", "my_boom.grd"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program);
+        const RunResult r = run(dir.path(), c.program, {"my.dek"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const GridFile g(file(c.grid));
+        EXPECT_EQ(g.NX(), 11);
+        EXPECT_EQ(g.NY(), 21);
+        EXPECT_FALSE(exists("tempdrvk.grd"));
+        EXPECT_FALSE(exists("tempdrvk_boom.grd"));
+        // A deck that is not there is named; no other deck is read in its place.
+        const RunResult missing = run(dir.path(), c.program, {"other.dek"});
+        EXPECT_NE(missing.exitCode, 0) << missing.output;
+        EXPECT_NE(missing.output.find("other.dek"), std::string::npos) << missing.output;
+        EXPECT_FALSE(exists("tempdrvk.grd"));
+        EXPECT_FALSE(exists("tempdrvk_boom.grd"));
+    }
 }
 
 TEST_F(ExampleRun, BrisanWithoutAnImpedanceGridUsesTwoHundredEverywhere) {

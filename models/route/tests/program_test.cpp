@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 
 #include "RIV_Io.h"
 #include "RouteTestSupport.h"
@@ -204,9 +205,14 @@ TEST(Program, CommandLineErrors) {
         EXPECT_TRUE(Contains(r.output, c.message)) << r.output;
         EXPECT_TRUE(Contains(r.output, c.stop));
     }
+    // A missing input is named, not taken for an input without noise data.
     test::ProgramResult missing = RunProgram(dir, {"nowhere.inx"});
-    EXPECT_NE(missing.status, 0);
-    EXPECT_TRUE(Contains(missing.output, "***No Noise data available***")) << missing.output;
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(
+        Contains(missing.output, "***  READ ERROR FROM RIVVEL  ***\n     File Not Found > nowhere.inx\n"))
+        << missing.output;
+    EXPECT_FALSE(Contains(missing.output, "No Noise data")) << missing.output;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/nowhere.txt"));
 }
 
 TEST(Program, CalculateGridNoGivesTenByTenAndNoGridFile) {
@@ -243,6 +249,27 @@ TEST(Program, DeckErrorsNameTheLine) {
     EXPECT_TRUE(Contains(log, "     Problem detected at line number >   88\n"
                               "     Error located at or above this line >  26000   6000"))
         << log;
+}
+
+// A deck an editor saved with a byte-order mark: once refused only as "Process Stopped." at the
+// deck's last line, the first title hidden behind the mark.
+TEST(Program, ADeckBeginningWithAByteOrderMarkIsRefusedAtLineOne) {
+    for (const auto &[mark, encoding] :
+         {std::pair<std::string, std::string>{"\xEF\xBB\xBF", "UTF-8"}, {"\xFF\xFE", "UTF-16"}}) {
+        SCOPED_TRACE(encoding);
+        const std::string dir = test::ScratchDir("bom");
+        test::WriteFile(dir + "/case.inx", mark + ReadFile(Data + "/basic.inx"));
+        const test::ProgramResult r = RunProgram(dir, {"case.inx"});
+        EXPECT_EQ(r.status, 1) << r.output;
+        const std::string log = ReadFile(dir + "/case.txt");
+        EXPECT_TRUE(Contains(log, "     ***  READ ERROR FROM RIVVEL  ***\n"
+                                  "     Line 1 of the deck case.inx begins with the byte-order mark of " +
+                                      encoding +
+                                      "; the deck must be plain text.\n"
+                                      "     Problem detected at line number >    1\n"))
+            << log;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/case.grd"));
+    }
 }
 
 TEST(Program, CountLimitsOfAreasAndTracksGiveTheirLimitAndCountOnLinesOfTheirOwn) {
