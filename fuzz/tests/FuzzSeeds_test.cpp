@@ -33,8 +33,8 @@ std::map<std::string, std::vector<std::string>> SeedsIn(const fs::path &out) {
 
 // Runs the writer on the checkout as it is seen from the folder named (a link to it there), into a
 // folder beside the link; the seeds it wrote, and its exit status in *status.
-std::map<std::string, std::vector<std::string>> WriteSeedsFrom(const fs::path &root, const std::string &folder,
-                                                               int *status, std::string *errors) {
+std::map<std::string, std::vector<std::string>>
+WriteSeedsFrom(const fs::path &root, const std::string &folder, int *status, std::string *errors) {
     const fs::path place = root / folder;
     fs::create_directories(place);
     fs::create_directory_symlink(SONDREL_SOURCE_DIR, place / "checkout");
@@ -56,8 +56,8 @@ TEST(FuzzSeeds, AreTheSameFromACheckoutAtAPathWithLettersBeyondAscii) {
     std::string plainErrors, namedErrors;
     const auto plain = WriteSeedsFrom(root, "plain", &plainStatus, &plainErrors);
     ASSERT_EQ(plainStatus, 0) << plainErrors;
-    const auto named = WriteSeedsFrom(root, "Mes \xC3\x89tudes/x \xC3\xA9 \xC3\xB1's \"a\\b\" (2)", &namedStatus,
-                                      &namedErrors);
+    const auto named = WriteSeedsFrom(root, "Mes \xC3\x89tudes/x \xC3\xA9 \xC3\xB1's \"a\\b\" (2)",
+                                      &namedStatus, &namedErrors);
     ASSERT_EQ(namedStatus, 0) << namedErrors;
     // Seeds written through the framework's file calls among them: a case saved and read again,
     // a form, a TGA picture, a grid read from the checkout.

@@ -23,16 +23,15 @@ struct TargetCase {
     const char *Name;
     // The stand-in program's script (bash); null for a program that does not exist.
     const char *Script;
-    int Status;           // of the run's end
-    const char *Counts;   // the target's line, from "executions" on
-    const char *Said;     // on the output, besides the line
+    int Status;         // of the run's end
+    const char *Counts; // the end of the target's line: executions, crashes, time-outs
+    const char *Said;   // on the output, besides the line
 };
 
 // The stand-in reads libFuzzer's -artifact_prefix= as a target does.
 const TargetCase Cases[] = {
     {"CannotStart", nullptr, 2, "0 executions    0 crashes    0 time-outs", "did not run to their end"},
-    {"RanWithoutFindings",
-     "echo 'stat::number_of_executed_units: 2803'\n", 0,
+    {"RanWithoutFindings", "echo 'stat::number_of_executed_units: 2803'\n", 0,
      "2803 executions    0 crashes    0 time-outs", "no crash, time-out or false success found"},
     {"FoundACrashAndATimeOut",
      "for a in \"$@\"; do case \"$a\" in -artifact_prefix=*) p=\"${a#-artifact_prefix=}\";; esac; done\n"
@@ -78,6 +77,8 @@ TEST_P(FuzzTargetFindings, TheRunEndsWithTheStatusOfWhatTheTargetLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzTargetFindings, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<TargetCase> &target) { return target.param.Name; });
+                         [](const ::testing::TestParamInfo<TargetCase> &target) {
+                             return target.param.Name;
+                         });
 
 } // namespace
