@@ -47,7 +47,8 @@ inline void FuzzSetUpCaseEditor() {
 
 inline KV_FileName FuzzScratchFileName(const std::string &relative, const std::string &bytes) {
     return KV_FileName(
-        FuzzWriteScratchFile(relative, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size())
+        FuzzProgramName(
+            FuzzWriteScratchFile(relative, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()))
             .c_str());
 }
 
@@ -75,14 +76,14 @@ inline void FuzzCheckCaseRoundTrip(Dravik_Case &aCase, Dravik_CaseFileFormatType
     const std::filesystem::path again = FuzzScratchFolder() / "again.case";
     FuzzRead([&] {
         std::filesystem::remove(first);
-        Dravik_SaveCase(KV_FileName(first.c_str()), aCase, format);
+        Dravik_SaveCase(KV_FileName(FuzzProgramName(first).c_str()), aCase, format);
         const std::string firstBytes = FuzzReadScratchFile(first.string());
         std::filesystem::path from = first;
         for (int save = 1; save <= NumSavesAfterTheFirst; ++save) {
             Dravik_Case read;
-            Dravik_LoadCase(KV_FileName(from.c_str()), read);
+            Dravik_LoadCase(KV_FileName(FuzzProgramName(from).c_str()), read);
             std::filesystem::remove(again);
-            Dravik_SaveCase(KV_FileName(again.c_str()), read, format);
+            Dravik_SaveCase(KV_FileName(FuzzProgramName(again).c_str()), read, format);
             if (FuzzReadScratchFile(again.string()) != firstBytes) {
                 std::fprintf(stderr, "a case read back from its own file was saved differently at save %d\n",
                              save + 1);

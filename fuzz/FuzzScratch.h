@@ -6,13 +6,30 @@
 // folder's "dravik" before anything asks for a model folder.
 
 #include "w32_kernel.h"
+#include "w32si_codepage.h"
 
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+// A path of the system (std::filesystem's, in UTF-8) as the programs name it: in their code page,
+// a double quote or backslash of a name as the byte that holds it. The framework's file calls take
+// this form; a path the code page cannot hold ends the program, since no file could be named by it.
+inline std::string FuzzProgramName(const std::filesystem::path &path) {
+    std::string name;
+    W32SI_TextProblem problem;
+    if (!W32SI_SystemNameToCodePage(path.string(), &name, &problem)) {
+        std::fprintf(stderr, "the programs cannot name %s: %s\n", path.string().c_str(),
+                     W32SI_DescribeTextProblemForSystem(problem).c_str());
+        std::exit(2);
+    }
+    return name;
+}
 
 inline const std::filesystem::path &FuzzScratchFolder() {
     struct Folder {

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // A dataset without a table of contents: the frame's name is the whole path.
         const KVGIS_CADRGDataset dataset;
         KVGIS_CADRGDataset::FrameFileType frame;
-        frame.FileName = path.c_str();
+        frame.FileName = FuzzProgramName(path).c_str();
         frame.West = 10;
         frame.South = 50;
         frame.Width = 0.25;

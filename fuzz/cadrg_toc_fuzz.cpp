@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     KV_SetErrorReportFunction(&Ignore);
     FuzzRead([&] {
         KVGIS_CADRGLoadOptions options;
-        options.TableOfContentsFile = KV_FileName(path.c_str());
+        options.TableOfContentsFile = KV_FileName(FuzzProgramName(path).c_str());
         const KVGIS_CADRGDataset dataset(options);
         dataset.GetBoundingBox();
         for (int32_t i = 0; i < dataset.GetNumBoundaryRectangles(); ++i) {

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     FuzzSetUpCaseEditor();
     const uint8_t choices = data[0];
-    const KV_FileName file(FuzzWriteScratchFile("other.case", data + 1, size - 1).c_str());
+    const KV_FileName file(FuzzProgramName(FuzzWriteScratchFile("other.case", data + 1, size - 1)).c_str());
     Dravik_Case imported;
     bool read = false;
     FuzzRead([&] {

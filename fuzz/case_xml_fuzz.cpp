@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzSetUpCaseEditor();
-    const KV_FileName file(FuzzWriteScratchFile("input.case", data, size).c_str());
+    const KV_FileName file(FuzzProgramName(FuzzWriteScratchFile("input.case", data, size)).c_str());
     Dravik_ContainsCase(file);
     Dravik_Case aCase;
     bool read = false;

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     FuzzRead([&] {
-        const KV_FileName fileName(path.c_str());
+        const KV_FileName fileName(FuzzProgramName(path).c_str());
         KV_RegistryFolder root;
         if (KVXREG_FileContainsRegistryDocument(fileName, FuzzRegistryUID())) {
             KVXREG_LoadFolderFromFileInXMLFormat(fileName, root, FuzzRegistryType, FuzzRegistryUID());

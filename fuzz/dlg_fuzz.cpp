@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     KV_SetErrorReportFunction(&Ignore);
     FuzzRead([&] {
         const KVGIS_DigitalLineGraphFileDataset dataset(
-            KVGIS_DLGLoadOptions(KV_FileName(path.c_str()), KVGIS_Datum(KVGIS_Datum_WGS84)));
+            KVGIS_DLGLoadOptions(KV_FileName(FuzzProgramName(path).c_str()), KVGIS_Datum(KVGIS_Datum_WGS84)));
         for (int32_t a = 0; a < dataset.GetAreaInfo().GetLength(); ++a)
             dataset.GetAreaInfo()[a].GetBorderPolygon(dataset.GetLineInfo());
     });

@@ -198,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     options.TimeOutPeriod = TimeLimit;
     const bool toFile = (flags & Request_ToFile) != 0;
     if (toFile)
-        options.DestinationFileName = s.Destination.c_str();
+        options.DestinationFileName = FuzzProgramName(s.Destination).c_str();
     if (flags & Request_RawMode)
         options.RequestedCompressionFlags |= KVDM_RequestedCompression_RawMode;
     if (flags & Request_Conditional)

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data), size);
     KV_SetErrorReportFunction(&Ignore);
     FuzzRead([&] {
-        const KVGIS_DXFFileDataset dataset(
-            KVGIS_DXFLoadOptions(KV_FileName(path.c_str()), KVGIS_CreateCoordinateSystem_LongLat()));
+        const KVGIS_DXFFileDataset dataset(KVGIS_DXFLoadOptions(KV_FileName(FuzzProgramName(path).c_str()),
+                                                                KVGIS_CreateCoordinateSystem_LongLat()));
         dataset.GetBoundingBox();
     });
     return 0;

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         constexpr int32_t Side = 4;
         const std::string image = base + ".png";
         const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat();
-        const KVGIS_WorldFilePlacement placement =
-            KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), Side, Side, &longLat);
+        const KVGIS_WorldFilePlacement placement = KVGIS_RasterMapLayer_ReadWorldFile(
+            KV_FileName(FuzzProgramName(image).c_str()), Side, Side, &longLat);
         const KVGIS_GeoreferencedRastorImage placed(
             KVIMG_Image(KVIMG_Size(Side, Side), 24), longLat,
             KVGIS_GeoreferencedRastorImage::GeoreferenceMethod_UpperLeftAndPixelSize,

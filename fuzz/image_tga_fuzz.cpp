@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::fclose(f);
     }
     return FuzzImageLoad(data, size, [](const void *, size_t, IMGKIT_IMAGE *img) {
-        return imgkit_loadtga(path.c_str(), img);
+        return imgkit_loadtga(FuzzProgramName(path).c_str(), img);
     });
 }

@@ -172,7 +172,7 @@ void FormSeed() {
     }
     const fs::path file = out / "legend.kvform";
     fs::create_directories(out);
-    KVFORM_WriteForm(KV_FileName(file.c_str()), KVFORM_Form(root));
+    KVFORM_WriteForm(KV_FileName(FuzzProgramName(file).c_str()), KVFORM_Form(root));
     SeedFile("form_file", file);
     fs::remove(file);
 }
@@ -291,7 +291,7 @@ void ImageSeeds() {
         keep("image_tiff", imgkit_savetiftobuffer(&img, &block));
         const fs::path tga = out / ("seed-" + tag + ".tga");
         fs::create_directories(out);
-        if (imgkit_savetga(tga.c_str(), &img, 0) == 0) {
+        if (imgkit_savetga(FuzzProgramName(tga).c_str(), &img, 0) == 0) {
             SeedFile("image_tga", tga);
             fs::remove(tga);
         }
@@ -331,8 +331,8 @@ void SeedEach(const std::string &target, const fs::path &folder, const std::stri
 void CaseSeed(const std::string &name, Dravik_Case &aCase) {
     const fs::path xml = out / ("seed-" + name + ".xml"), binary = out / ("seed-" + name + ".case");
     fs::create_directories(out);
-    Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
-    Dravik_SaveCase(KV_FileName(binary.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    Dravik_SaveCase(KV_FileName(FuzzProgramName(xml).c_str()), aCase, Dravik_CaseFileFormat_XML);
+    Dravik_SaveCase(KV_FileName(FuzzProgramName(binary).c_str()), aCase, Dravik_CaseFileFormat_Binary);
     const std::string document = ReadBytes(xml), file = ReadBytes(binary);
     fs::remove(xml);
     fs::remove(binary);
@@ -349,7 +349,8 @@ void CaseSeeds(const fs::path &source) {
     Dravik_InsureRequiredChunksPresent(fresh);
     CaseSeed("new", fresh);
     Dravik_Case example;
-    Dravik_LoadCase(KV_FileName((source / "examples/case/Example Field.dravik").c_str()), example);
+    Dravik_LoadCase(KV_FileName(FuzzProgramName((source / "examples/case/Example Field.dravik")).c_str()),
+                    example);
     CaseSeed("example", example);
 }
 
@@ -614,7 +615,8 @@ int main(int argc, char **argv) {
                                  "models/airfield/tests/data/demo.imp"})
             SeedFile("grid_srbgf1p1", source / grid);
         SRBGF_SectionTree tree;
-        SRBGF_ReadGridFromFile(KV_FileName((source / "examples/gunnery/range.elv").c_str()), tree);
+        SRBGF_ReadGridFromFile(KV_FileName(FuzzProgramName((source / "examples/gunnery/range.elv")).c_str()),
+                               tree);
         for (auto [form, name] :
              {std::pair{SRGF_StreamWriter_Binary, "binary"}, std::pair{SRGF_StreamWriter_ASCII, "ascii"}}) {
             KV_String grid;

@@ -10,7 +10,8 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const KV_FileName file(FuzzWriteScratchFile("input.MapFormattingScheme", data, size).c_str());
+    const KV_FileName file(
+        FuzzProgramName(FuzzWriteScratchFile("input.MapFormattingScheme", data, size)).c_str());
     const std::string first = (FuzzScratchFolder() / "first.MapFormattingScheme").string();
     const std::string second = (FuzzScratchFolder() / "second.MapFormattingScheme").string();
     KVGIS_MapDisplayScheme_ContainsScheme(file);
@@ -18,10 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         KVGIS_MapDisplayScheme scheme;
         int formatInfo = 0;
         KVGIS_MapDisplaySchemeCache.ReadDataFromFile(file, scheme, formatInfo);
-        KVGIS_MapDisplaySchemeCache.WriteDataToFile(KV_FileName(first.c_str()), scheme, formatInfo);
+        KVGIS_MapDisplaySchemeCache.WriteDataToFile(KV_FileName(FuzzProgramName(first).c_str()), scheme,
+                                                    formatInfo);
         KVGIS_MapDisplayScheme again;
-        KVGIS_MapDisplaySchemeCache.ReadDataFromFile(KV_FileName(first.c_str()), again, formatInfo);
-        KVGIS_MapDisplaySchemeCache.WriteDataToFile(KV_FileName(second.c_str()), again, formatInfo);
+        KVGIS_MapDisplaySchemeCache.ReadDataFromFile(KV_FileName(FuzzProgramName(first).c_str()), again,
+                                                     formatInfo);
+        KVGIS_MapDisplaySchemeCache.WriteDataToFile(KV_FileName(FuzzProgramName(second).c_str()), again,
+                                                    formatInfo);
         if (FuzzReadScratchFile(first) != FuzzReadScratchFile(second)) {
             std::fprintf(stderr, "a scheme read back from its own file was saved differently\n");
             std::abort();

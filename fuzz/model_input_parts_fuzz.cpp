@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string opx = (FuzzScratchFolder() / "joined.opx").string();
     const std::string inx = (FuzzScratchFolder() / "joined.inx").string();
     FuzzRead([&] {
-        Dravik_CreateOPXFile(first, flight, statics, KV_FileName(opx.c_str()));
+        Dravik_CreateOPXFile(first, flight, statics, KV_FileName(FuzzProgramName(opx).c_str()));
         const std::string joined = FuzzReadScratchFile(opx);
         if (joined.compare(0, 4, "CASE") != 0) {
             std::fprintf(stderr, "the joined operations file does not begin with its deck\n");
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ExpectPart(joined, "ENDNOISE");
     });
     FuzzRead([&] {
-        Dravik_CreateINXFile(first, flight, KV_FileName(inx.c_str()));
+        Dravik_CreateINXFile(first, flight, KV_FileName(FuzzProgramName(inx).c_str()));
         const std::string joined = FuzzReadScratchFile(inx);
         if (joined.compare(0, 17, "RIVVEL INPUT FILE") != 0) {
             std::fprintf(stderr, "the joined route model input does not begin with its input\n");

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzWriteScratchFile("tessam/Flight01.dat", parts.First, parts.FirstSize);
     FuzzWriteScratchFile("tessam/Static01.dat", rest.First, rest.FirstSize);
     const KV_FileName codeTable(
-        FuzzWriteScratchFile("tessam/Old-to-New Aircraft Code Table.txt", rest.Second, rest.SecondSize)
+        FuzzProgramName(
+            FuzzWriteScratchFile("tessam/Old-to-New Aircraft Code Table.txt", rest.Second, rest.SecondSize))
             .c_str());
     FuzzWriteScratchFile("rivvel/Flight02.dat", parts.First, parts.FirstSize);
     ReadAndLookUp(Dravik_NoisefileFlavor_Tessam, codeTable);

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     FuzzSetUpCaseEditor();
     const uint32_t options = data[0] & 1 ? Dravik_ImportOPSOption_SkipPointsOfInterest : 0;
-    const KV_FileName file(FuzzWriteScratchFile("input.ops", data + 1, size - 1).c_str());
+    const KV_FileName file(FuzzProgramName(FuzzWriteScratchFile("input.ops", data + 1, size - 1)).c_str());
     Dravik_ContainsCase_OPS(file);
     Dravik_Case aCase;
     FuzzStartNewCase(aCase);

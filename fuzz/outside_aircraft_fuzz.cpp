@@ -11,7 +11,7 @@
 namespace {
 
 KV_FileName ScratchFile(const char *name, const uint8_t *data, size_t size) {
-    return KV_FileName(FuzzWriteScratchFile(name, data, size).c_str());
+    return KV_FileName(FuzzProgramName(FuzzWriteScratchFile(name, data, size)).c_str());
 }
 
 enum ListType : uint8_t { List_Orvat, List_Kaldo, List_Brisan, NumLists };

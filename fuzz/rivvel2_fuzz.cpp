@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzSetUpCaseEditor();
-    const KV_FileName file(FuzzWriteScratchFile("input.dat", data, size).c_str());
+    const KV_FileName file(FuzzProgramName(FuzzWriteScratchFile("input.dat", data, size)).c_str());
     Dravik_ContainsCase_Rivvel2(file);
     Dravik_Case aCase;
     FuzzStartNewCase(aCase);

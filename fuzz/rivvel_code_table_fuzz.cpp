@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzSetUpCaseEditor();
-    const KV_FileName file(FuzzWriteScratchFile("code table.txt", data, size).c_str());
+    const KV_FileName file(FuzzProgramName(FuzzWriteScratchFile("code table.txt", data, size)).c_str());
     Dravik_RivvelOldToNewAircraftCodeTable table;
     FuzzRead([&] { LoadRivvelOldToNewAircraftCodeTable(file, table); });
     FuzzRead([&] {

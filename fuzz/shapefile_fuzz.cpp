@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         .write(reinterpret_cast<const char *>(parts.Second), static_cast<std::streamsize>(parts.SecondSize));
     FuzzRead([&] {
         KVGIS_ShapefileLoadOptions options;
-        options.Filename = options.ResolvedFilename = KV_FileName(path.c_str());
+        options.Filename = options.ResolvedFilename = KV_FileName(FuzzProgramName(path).c_str());
         options.LoadAttributeData = true;
         options.ReportErrors = false;
         const KVGIS_ShapefileFileDataset dataset(options);

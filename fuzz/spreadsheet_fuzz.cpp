@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     layout.MaxProfileNameLength = 1 + (data[2] >> 4);
     layout.MaxLinkedNameLength = 1 + (data[3] >> 4);
     layout.ProfileKind = "a flight profile";
-    const KV_FileName file(FuzzWriteScratchFile("input.xml", data + LayoutBytes, size - LayoutBytes).c_str());
+    const KV_FileName file(
+        FuzzProgramName(FuzzWriteScratchFile("input.xml", data + LayoutBytes, size - LayoutBytes)).c_str());
     FuzzRead([&] {
         const Dravik_SpreadsheetReader reader(file);
         for (const Dravik_SpreadsheetRow &row : reader.GetRows())

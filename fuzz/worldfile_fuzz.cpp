@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         .write(reinterpret_cast<const char *>(data), size);
     FuzzRead([&] {
         const std::string image = base + ".png";
-        KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), 100, 100);
+        KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(FuzzProgramName(image).c_str()), 100, 100);
     });
     return 0;
 }

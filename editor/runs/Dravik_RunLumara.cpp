@@ -127,12 +127,12 @@ KV_FileName Dravik_GetLumaraPictureFileName(const KV_FileName &grid) {
 
 std::vector<std::string> Dravik_GetLumaraPictureArguments(const KV_FileName &grid,
                                                           const KV_FileName &plotFile,
-                                                          int32_t widthInPixels) {
+                                                          const KV_FileName &picture, int32_t widthInPixels) {
     return {Text(Dravik_GetLumaraProgramFileName().GetAbsolutePathName()),
             "-exporttopng",
             Text(grid.GetFileName()),
             Text(plotFile.GetFileName()),
-            Text(Dravik_GetLumaraPictureFileName(grid).GetFileName()),
+            Text(picture.GetFileName()),
             std::to_string(widthInPixels)};
 }
 

@@ -30,9 +30,10 @@ bool Dravik_CopyModelPlotFileIfMissing(const KV_FileName &grid);
 
 // The picture of a grid's plot: the grid's absolute name with the extension "png".
 KV_FileName Dravik_GetLumaraPictureFileName(const KV_FileName &grid);
-// The plotter's argument vector that draws the grid with the plot file's layout into the grid's
-// picture, the given number of pixels wide, the plotter starting in the grid's folder: its program's
-// absolute path, "-exporttopng", the grid's, the plot file's and the picture's names without their
-// folder (the plot file lies in the grid's folder), and the width.
+// The plotter's argument vector that draws the grid with the plot file's layout into the picture
+// file, the given number of pixels wide, the plotter starting in the grid's folder: its program's
+// absolute path, "-exporttopng", the grid's, the plot file's and the picture file's names without
+// their folder (both lie in the grid's folder), and the width.
 std::vector<std::string> Dravik_GetLumaraPictureArguments(const KV_FileName &grid,
-                                                          const KV_FileName &plotFile, int32_t widthInPixels);
+                                                          const KV_FileName &plotFile,
+                                                          const KV_FileName &picture, int32_t widthInPixels);

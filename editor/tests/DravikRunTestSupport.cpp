@@ -41,7 +41,7 @@ SuiteTreeScope::SuiteTreeScope()
     setenv("TMPDIR", runs.c_str(), 1);
     if (const char *previous = std::getenv("XDG_STATE_HOME"))
         PreviousStateFolder = previous;
-    setenv("XDG_STATE_HOME", (RootFolder.string() + "-state").c_str(), 1);
+    setenv("XDG_STATE_HOME", StateFolder().c_str(), 1);
     const std::filesystem::path built(SONDREL_SUITE_DIR);
     for (const char *folder : {"tessam", "rivvel"})
         std::filesystem::copy(built / folder, RootFolder / folder, std::filesystem::copy_options::recursive);
@@ -65,7 +65,7 @@ SuiteTreeScope::~SuiteTreeScope() {
     std::error_code ignored;
     std::filesystem::remove_all(RootFolder, ignored);
     std::filesystem::remove_all(Runs, ignored);
-    std::filesystem::remove_all(RootFolder.string() + "-state", ignored);
+    std::filesystem::remove_all(StateFolder(), ignored);
 }
 
 std::filesystem::path SuiteTreeScope::KeptRunFolder(const std::filesystem::path &modelFolder) const {

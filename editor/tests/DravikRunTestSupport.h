@@ -48,6 +48,8 @@ public:
     // programs the runs start write their logs to a state folder (XDG_STATE_HOME) of the tree's
     // own: a log held open by a program of another test would send theirs to TMPDIR.
     const std::filesystem::path &RunsFolder() const { return Runs; }
+    // The state folder (XDG_STATE_HOME) the tree's runs are given.
+    std::filesystem::path StateFolder() const { return RootFolder.string() + "-state"; }
     // Where a run that kept its files (KeepRunFilesScope) left those of the model folder, in this
     // process or in a child started while the scope lives.
     std::filesystem::path KeptRunFolder(const std::filesystem::path &modelFolder) const;

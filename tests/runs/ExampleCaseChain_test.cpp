@@ -755,6 +755,11 @@ TEST(RunCaseFlags, TheHiddenFlagsWriteTheModelInputsAndLeaveTheCaseAsItWas) {
     }
 }
 
+// The batch error flag file of runcase's hidden flags: in the state folder the tree's runs are given.
+fs::path RunCaseFlagFile(const SuiteTreeScope &tree) {
+    return tree.StateFolder() / "sondrel" / "runcaseBatchErrorFlagFile.txt";
+}
+
 TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
     {
         SCOPED_TRACE("a run");
@@ -772,8 +777,9 @@ TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
         BreakTheCase(example);
         const Outcome outcome = example.Run({"-makeopx"});
         EXPECT_EQ(outcome.ExitCode, 1);
-        const std::string flagFile =
-            ReadFileBytes(example.Tree.Root() / "dravik" / "runcaseBatchErrorFlagFile.txt");
+        // In the state folder, not in the suite tree the run was made from.
+        const std::string flagFile = ReadFileBytes(RunCaseFlagFile(example.Tree));
+        EXPECT_FALSE(fs::exists(example.Tree.Root() / "dravik" / "runcaseBatchErrorFlagFile.txt"));
         EXPECT_NE(flagFile.find("This error occurred while processing the following Dravik case:\n" +
                                 sondrel_test::ProgramPath(fs::absolute(example.CaseFile))),
                   std::string::npos)
@@ -794,8 +800,7 @@ TEST(RunCaseFlags, ALineEndInTheCaseNameIsRefusedBeforeAnyInputIsWritten) {
     }
     const Outcome outcome = example.Run({"-makeopx"});
     EXPECT_EQ(outcome.ExitCode, 1);
-    const std::string flagFile =
-        ReadFileBytes(example.Tree.Root() / "dravik" / "runcaseBatchErrorFlagFile.txt");
+    const std::string flagFile = ReadFileBytes(RunCaseFlagFile(example.Tree));
     EXPECT_NE((outcome.Output + flagFile).find("The case name holds a control character"), std::string::npos)
         << outcome.Output << flagFile;
     for (const char *scenario : Scenarios)

@@ -115,6 +115,44 @@ TEST(RunCaseNameLettersWindowsPath, ABackslashOfAPathThatNamesNothingAsWrittenSe
     EXPECT_TRUE(fs::exists(folder / "Example Field - Baseline.grd"));
 }
 
+// The pictures of a case whose name holds a backslash: the plotter draws each scenario's picture
+// beside its grid under the case's name, nothing is made where the backslash read as a separator
+// would put it, and the plotter leaves nothing in its folder of the tree.
+TEST(RunCaseNameLettersPictures, ACaseNamedWithABackslashHasItsPicturesDrawn) {
+    SuiteTreeScope tree;
+    for (const char *program : {"orvat", "kaldo", "lumara"})
+        fs::copy(fs::path(SONDREL_SUITE_DIR) / program, tree.Root() / program, fs::copy_options::recursive);
+    const auto plotterFiles = [&] {
+        std::vector<std::string> names;
+        for (const fs::directory_entry &entry : fs::directory_iterator(tree.Root() / "lumara"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> installed = plotterFiles();
+    const fs::path folder = tree.Root() / "work";
+    fs::create_directories(folder);
+    const std::string base = "Back\\slash";
+    fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik",
+                  folder / (base + ".dravik"));
+
+    const Outcome outcome = StartAndWait(
+        {RUNCASE_PROGRAM, "--suite", tree.Root().string(), "--png", (folder / (base + ".dravik")).string()},
+        tree.Root());
+    ASSERT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+    for (const char *scenario : {"Baseline", "Night"}) {
+        const fs::path picture = folder / (base + " - " + scenario + ".png");
+        ASSERT_TRUE(fs::exists(picture)) << picture;
+        EXPECT_EQ(ReadFileBytes(picture).substr(1, 3), "PNG") << picture;
+    }
+    EXPECT_FALSE(fs::exists(folder / "Back")) << "a picture made through a folder \"Back\"";
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(" - Picture "), std::string::npos) << "left beside the case: " << name;
+    }
+    EXPECT_EQ(plotterFiles(), installed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, RunCaseNameLetters, ::testing::ValuesIn(Copies),
                          [](const ::testing::TestParamInfo<NamedCopy> &named) { return named.param.Name; });
 

@@ -81,6 +81,7 @@ bool IsSet(const char *variable) {
 
 std::optional<int> GalleryCheckUsage(int argc, char **argv) {
     bool runEnds = false; // the run closes by itself: screenshots, a dump or a question
+    bool shows = false, dumps = false;
     for (int i = 1; i < argc; ++i) {
         const Option *option = FindOption(argv[i]);
         if (!option)
@@ -98,10 +99,15 @@ std::optional<int> GalleryCheckUsage(int argc, char **argv) {
         const char *value = argv[++i];
         if (std::strcmp(option->Name, "--show") == 0 && !IsPage(value))
             return UsageError(std::string("the gallery has no page named '") + value + "'");
+        shows = shows || std::strcmp(option->Name, "--show") == 0;
+        dumps = dumps || std::strcmp(option->Name, "--screen-dump") == 0;
         if (std::strcmp(option->Name, "--screenshots") == 0 ||
             std::strcmp(option->Name, "--screen-dump") == 0)
             runEnds = true;
     }
+    // The dump is of the one page shown, taken once it is drawn.
+    if (dumps && !shows)
+        return UsageError("--screen-dump needs --show PAGE");
     // A walk-through script drives the run to its end like the screenshot modes do.
     if (W32SI_IsWalkthroughRunning())
         runEnds = true;

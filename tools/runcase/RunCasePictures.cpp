@@ -4,6 +4,7 @@
 #include "Dravik_Model.h"
 #include "Dravik_RunLumara.h"
 
+#include "KV_DesktopFolders.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
@@ -19,10 +20,16 @@
 
 namespace {
 
-// Runs the plotter on the grid and the picture's plot file; its exit code.
-int32_t RunPlotter(const KV_FileName &grid, const KV_FileName &plotFile) {
-    const std::vector<std::string> arguments =
-        Dravik_GetLumaraPictureArguments(grid, plotFile, RunCase_PictureWidth);
+// Runs the plotter on the grid and the picture's plot file, drawing into the file given; its exit
+// code. A batch error of the plotter is written to its flag file in the state folder, with the logs
+// and error reports, never into the suite tree.
+int32_t RunPlotter(const KV_FileName &grid, const KV_FileName &plotFile, const KV_FileName &drawn) {
+    std::vector<std::string> arguments =
+        Dravik_GetLumaraPictureArguments(grid, plotFile, drawn, RunCase_PictureWidth);
+    const KV_String flagFile =
+        KV_GetStateDirectory() + Dravik_GetLumaraProgramFileName().GetBase() + "BatchErrorFlagFile.txt";
+    arguments.push_back("-BatchErrorModeFlagFile");
+    arguments.push_back(std::string(flagFile.GetCharPtr(), static_cast<size_t>(flagFile.GetLength())));
     return KV_ExecuteProcess(W32SI_BuildCommandLine(arguments).c_str(), grid.GetAbsolutePath());
 }
 
@@ -45,15 +52,27 @@ void RunCase_DrawPlotPicture(const KV_FileName &combinedGrid, const KV_Array<dou
         contourLevels, Dravik_GetContourLevelsReachingGridEdge(tree, contourLevels));
     const KV_FileName plotFile =
         KV_FileUtils::GetTemporaryFileName(grid.GetBase() + " - Picture ", "lmr", grid.GetAbsolutePath());
+    // The plotter draws into a file made here, then moved to the picture's name: a name the plotter
+    // is given that names an existing file is read as written, whatever letters it holds (a
+    // backslash of a case's name included), where the name of a file still to be made could be
+    // read as a path through folders.
+    KV_FileName drawn;
     int32_t exitCode = 0;
     try {
+        drawn =
+            KV_FileUtils::GetTemporaryFileName(grid.GetBase() + " - Picture ", "png", grid.GetAbsolutePath());
         Dravik_WriteContourPicturePlot(Dravik_GetModelPlotFileName(), plotFile, contourLevels, key);
-        exitCode = RunPlotter(grid, plotFile);
+        exitCode = RunPlotter(grid, plotFile, drawn);
+        if (exitCode == 0 && KV_FileUtils::FileExists(drawn) && KV_FileUtils::GetFileSize(drawn) > 0)
+            KV_FileUtils::Move(drawn, picture);
     } catch (...) {
         KV_FileUtils::SafeDelete(plotFile);
+        if (!drawn.IsNull())
+            KV_FileUtils::SafeDelete(drawn);
         throw;
     }
     KV_FileUtils::SafeDelete(plotFile);
+    KV_FileUtils::SafeDelete(drawn);
     if (exitCode != 0)
         throw KV_Exception(
             "Picture Not Drawn",

@@ -9,7 +9,8 @@
 // the case file lacked, which took their defaults. Ends with 1 when the run had errors (the case
 // file then left as it was) or the case could not be run, else 0. The two hidden flags act exactly as in the
 // editor: they write the model inputs (and with -quellanmakeopx the grid parameters file) without running a
-// model or saving the case, and end with 0, or with 1 and the batch error flag file. With --png
+// model or saving the case, and end with 0, or with 1 and the batch error flag file
+// (runcaseBatchErrorFlagFile.txt in the state folder, $XDG_STATE_HOME/sondrel/). With --png
 // each scenario's combined grid is drawn by the installed plotter with the case's contours, into a
 // picture beside the grid (a picture not drawn is an error of the run). Arguments that cannot be
 // used (an unknown option, --suite without its folder, both hidden flags, a suite folder that does
@@ -43,6 +44,7 @@
 #include "KVFO_ExportDocumentToText.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_CommandLine.h"
+#include "KV_DesktopFolders.h"
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
 
@@ -188,8 +190,12 @@ int RunCase(const Options &o) {
                            "The case \"" + caseFile.GetPathName() +
                                "\" is not run: it holds parts this version of Dravik does not know.");
     // The editor's start-up stage looks at the hidden flags once the case has loaded; a flag's run
-    // ends by an exception.
-    KV_CommandLineParser::ParseCommandLineText(("runcase " + o.MakeOPXFlag).c_str());
+    // ends by an exception. Its batch error flag file goes to the state folder, with the logs and
+    // error reports, not into the suite tree the run is made from.
+    const KV_String flagFile = KV_GetStateDirectory() + "runcaseBatchErrorFlagFile.txt";
+    KV_CommandLineParser::ParseCommandLineText(
+        KV_String(("runcase " + o.MakeOPXFlag + " -BatchErrorModeFlagFile ").c_str()) +
+        W32SI_QuoteArgument(Text(flagFile)).c_str());
     try {
         Dravik_HandleMakeOPXCommandLineOptionIfNecessary();
     } catch (const KV_CancelCurrentOperationException &) {

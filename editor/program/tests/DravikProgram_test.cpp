@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,6 +212,44 @@ TEST(DravikProgram, DemoWalkthroughRunsThroughOnTheSampleCase) {
         dravik_session::MapOf(walktest::ReadPng((suite.Shots() / "elevation-contours.png").string()));
     EXPECT_GT(contours.ContourPixels, 1000);
     EXPECT_EQ(contours.MessageBoxPixels, 0);
+}
+
+// Without a display and nothing scripted, no input can ever come: whether the wait comes in a
+// dialog of the start-up (the first start's welcome, a later start's "Starting Dravik") or in the
+// main window on a case given, the editor says why it ends and exits with 1, with no assertion,
+// fatal error or report.
+TEST(DravikProgram, WithoutADisplayEndsWithItsOneLine) {
+    const SuiteCopy suite;
+    const std::string sampleCase = suite.SampleCaseFile().string();
+    const std::vector<std::vector<std::string>> firstStartups = {{}, {sampleCase}};
+    const std::vector<std::vector<std::string>> laterStartups = {{}, {sampleCase}, {"-hidden", sampleCase}};
+    for (const bool later : {false, true}) {
+        if (later) {
+            const walktest::Outcome first = suite.Run(FirstStart);
+            ASSERT_EQ(first.status, 0) << first.errors;
+        }
+        for (const std::vector<std::string> &arguments : later ? laterStartups : firstStartups) {
+            walktest::TempFolder folder;
+            const fs::path state = fs::path(folder.Path()) / "state";
+            walktest::Environment environment = suite.Desktop().Environment();
+            environment.push_back({"XDG_STATE_HOME", state.string()});
+            environment.push_back({"SONDREL_DISPLAY", "headless"});
+            environment.push_back({"SONDREL_WALKTHROUGH", std::nullopt});
+            environment.push_back({"DISPLAY", std::nullopt});
+            const walktest::Outcome o =
+                walktest::RunProgram(suite.Program().string(), environment, folder, arguments);
+            const std::string shown = (later ? "a later start, " : "the first start, ") +
+                                      (arguments.empty() ? "no arguments" : arguments.back());
+            EXPECT_EQ(o.status, 1) << shown << "\n" << o.errors;
+            EXPECT_NE(o.errors.find("dravik: No Display: Without a display no input can arrive"),
+                      std::string::npos)
+                << shown << "\n"
+                << o.errors;
+            for (const char *unexpected : {"Assert", "Fatal", "Message box"})
+                EXPECT_EQ(o.errors.find(unexpected), std::string::npos) << shown << "\n" << o.errors;
+            EXPECT_FALSE(fs::exists(state / "sondrel" / "dravik Fatal Error Report.txt")) << shown;
+        }
+    }
 }
 
 TEST(DravikProgram, PaneSwitchesComeBackAtTheNextStart) {

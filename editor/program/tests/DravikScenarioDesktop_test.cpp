@@ -3,7 +3,8 @@
 // start, and an error box shown just after a file dialog closed, keep the focus the window manager
 // gave them (the active window changes at most once while each is open), a name with AltGr and
 // non-ASCII characters typed into the welcome dialog reaches the saved contact record, and the
-// dialogs' own captions show whether they have the focus.
+// dialogs' own captions show whether they have the focus. The first of these runs from temporary
+// folders named with letters the layout has no key for: the path it types is one it made itself.
 
 #include "DravikSuiteCopy.h"
 #include "Dravik_ContactInfo.h"
@@ -11,6 +12,7 @@
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Registry.h"
 #include "SondrelProgramText.h"
+#include "SondrelTempFolder.h"
 #include "X11TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +21,11 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -75,9 +79,57 @@ std::unique_ptr<x11test::RunningProgram> StartEditor(const dravik_session::Suite
     return running;
 }
 
+// The temporary folder of the test, as given or a folder of that name made in it: $TMPDIR names it
+// while the object lives, then as it was.
+class TemporaryFolderNamed {
+public:
+    explicit TemporaryFolderNamed(const std::string &name) {
+        if (const char *before = std::getenv("TMPDIR"))
+            Before = before;
+        if (name.empty())
+            return;
+        Made = fs::path(sondrel_test::TemporaryFolder()) / name;
+        fs::create_directories(Made);
+        setenv("TMPDIR", Made.c_str(), 1);
+    }
+    ~TemporaryFolderNamed() {
+        if (Made.empty())
+            return;
+        if (Before)
+            setenv("TMPDIR", Before->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        std::error_code ignored;
+        fs::remove_all(Made, ignored);
+    }
+    TemporaryFolderNamed(const TemporaryFolderNamed &) = delete;
+    TemporaryFolderNamed &operator=(const TemporaryFolderNamed &) = delete;
+
+private:
+    std::optional<std::string> Before;
+    fs::path Made;
+};
+
+struct TemporaryFolderCase {
+    const char *Label; // the test's name
+    const char *Name;  // of the temporary folder made; empty for the one given
+};
+const TemporaryFolderCase kTemporaryFolders[] = {
+    {"AsGiven", ""},
+    {"SmallEAcute", "x \xC3\xA9"},
+    {"CapitalEAcute", "x \xC3\x89"},
+    {"SmallNTilde", "x \xC3\xB1"},
+};
+
+class DravikScenarioDesktopFromFolder : public ::testing::TestWithParam<TemporaryFolderCase> {};
+
 } // namespace
 
-TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheContactRecord) {
+// The typist types a path into the file dialog: one below the folder the dialog opens in, with a
+// letter beyond ASCII that the German layout has a key for, never the temporary folder's, whose
+// letters may be any the code page holds.
+TEST_P(DravikScenarioDesktopFromFolder, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheContactRecord) {
+    const TemporaryFolderNamed temporary(GetParam().Name);
     if (!x11test::HaveProgram("setxkbmap"))
         GTEST_SKIP() << "setxkbmap is not installed";
     std::string why;
@@ -90,8 +142,6 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
 
     dravik_session::SuiteCopy suite;
     const fs::path home = suite.Shots().parent_path();
-    const fs::path damaged = suite.Root() / "cases" / "damaged.dravik";
-    { std::ofstream(damaged) << "this is no case file\n"; }
     x11test::ActiveWindowWatch watch(server->Display());
     ASSERT_TRUE(watch.Connected());
     auto running = StartEditor(suite, server->Display());
@@ -126,14 +176,20 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
     ASSERT_NE(main, Window(0)) << running->Errors();
 
     // File > Open... a damaged file: the error box follows as soon as the file dialog has closed.
+    // The dialog opens in the folder of the case open, the sample case the first start copied to
+    // the user's cases; the file lies in a folder "F\xC3\xA4lle" there, named relative to it.
+    const fs::path opened = home / "data" / "sondrel" / "Sample Case - Kestrel Field";
+    ASSERT_TRUE(fs::is_directory(opened));
+    const std::string typed = "F\xC3\xA4lle/damaged.dravik";
+    fs::create_directories(opened / "F\xC3\xA4lle");
+    { std::ofstream(opened / typed) << "this is no case file\n"; }
     TapWith(typist, XK_Alt_L, XK_f);
     x11test::FakeTap(typist, XK_o);
     XSync(typist, False);
     const Window fileDialog = WaitForAnotherActive(watch, main);
     ASSERT_NE(fileDialog, Window(0)) << running->Errors();
-    // The typist types Latin-1 keysyms, which are the code page's letters for a path such as a
-    // checkout's folder "Fälle".
-    ASSERT_TRUE(x11test::TypeText(typist, sondrel_test::ProgramPath(damaged), kTypingMs));
+    // The typist types Latin-1 keysyms, which are the code page's letters.
+    ASSERT_TRUE(x11test::TypeText(typist, sondrel_test::ProgramText(typed), kTypingMs));
     x11test::FakeTap(typist, XK_Return);
     XSync(typist, False);
     const Window errorBox = WaitForAnotherActive(watch, fileDialog, main);
@@ -167,6 +223,12 @@ TEST(DravikScenarioDesktop, StartUpDialogsKeepTheFocusAndAltGrTextReachesTheCont
     EXPECT_EQ(std::string(saved.GetName().GetCharPtr()), "Zo\xEB Stra\xDF"
                                                          "e@\x80 7");
 }
+
+INSTANTIATE_TEST_SUITE_P(FromTemporaryFolders, DravikScenarioDesktopFromFolder,
+                         ::testing::ValuesIn(kTemporaryFolders),
+                         [](const ::testing::TestParamInfo<TemporaryFolderCase> &folder) {
+                             return std::string(folder.param.Label);
+                         });
 
 // The editor's own dialogs draw their captions themselves; the caption follows the window
 // manager's focus: the welcome dialog at the first start shows a dark caption with light text,

@@ -80,7 +80,8 @@ TEST_F(PlotterLaunch, ThePictureArgumentVectorNamesGridPlotPictureAndWidth) {
                                             "Base - Winter Night.png",
                                             "1600"};
     const KV_FileName plotFile(run_test::Name(Tree.Cases() / "Base - Winter Night - Picture 1f.lmr"));
-    const std::vector<std::string> arguments = Dravik_GetLumaraPictureArguments(grid, plotFile, 1600);
+    const std::vector<std::string> arguments =
+        Dravik_GetLumaraPictureArguments(grid, plotFile, Dravik_GetLumaraPictureFileName(grid), 1600);
     EXPECT_EQ(arguments, expected);
     EXPECT_EQ(W32SI_SplitCommandLine(W32SI_BuildCommandLine(arguments).c_str()), expected);
     EXPECT_EQ(run_test::Path(Dravik_GetLumaraPictureFileName(grid)),

@@ -171,8 +171,12 @@ int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &commandLin
 
 // The main window and the documents opened from the command line go as the program ends, unsaved
 // (no input could have changed them) and before the static data types that hold their data; a
-// failure on the way changes nothing of the end.
+// failure on the way changes nothing of the end. When the wait came during the start-up (a dialog
+// that opens by itself before the main loop), the shut-down stages have no start-up to undo in
+// order: the program ends as a start-up the user cancelled ends.
 void KVF_Application::EndWithoutInput() {
+    if (IS::GetMostRecentStageCompleted() < IS::Stage_InitializeComplete)
+        return;
     try {
         if (MainWindowExists()) {
             PrepareForAppMainWindowDestruction();

@@ -48,6 +48,9 @@ constexpr int kPressesBeforeGivingUp = 4;
 // beyond the Tab stops go at a time.
 constexpr int kMostTabsInARound = 600;
 constexpr int kTabsInABatch = 24;
+// Further rounds Tab may take to reach a Tab stop that the first round's presses enabled only after
+// passing it.
+constexpr int kMoreRoundsForAStop = 3;
 constexpr const char *kRecordVariable = "SONDREL_MENU_RECORD";
 constexpr const char *kFatalCaption = "Fatal Error";
 constexpr const char *kReportName = "Fatal Error Report";
@@ -1165,32 +1168,63 @@ private:
         if (!roundDone())
             result_.Failures.push_back(where + "Tab does not come back round to where it first went in " +
                                        std::to_string(kMostTabsInARound) + " presses");
+        // What the presses so far have shown: every control the focus reached, the keys of their
+        // own that the window names, and the buttons as the last "keys" line leaves them (going
+        // through a grid's cells moves its chosen row, and a row button may be disabled by the time
+        // Tab comes to it).
         std::set<std::string> reached;
-        // The mnemonics shown as the round leaves them, each with what answers it.
+        // The mnemonics shown as the presses leave them, each with what answers it.
         const std::vector<std::string> *mnemonics = nullptr;
-        for (const Event &e : events) {
-            if (e.kind == "mnemonics")
-                mnemonics = &e.fields;
-            if (e.kind == "focus")
-                reached.insert(e.fields.begin(), e.fields.end());
-            if (e.kind == "shortcuts")
-                for (size_t i = 0; i + 1 < e.fields.size(); i += 2)
-                    (*keyOf)[e.fields[i]] = e.fields[i + 1];
-            if (e.kind != "keys")
-                continue;
-            // The buttons as the round leaves them: going through a grid's cells moves its chosen
-            // row, and a row button may be disabled by the time Tab comes to it.
-            buttons->clear();
-            for (size_t i = 1; i < e.fields.size(); ++i) {
-                const std::string &f = e.fields[i];
-                const size_t a = f.find(':'), b = a == std::string::npos ? a : f.find(':', a + 1);
-                if (b == std::string::npos)
+        const auto tally = [&] {
+            reached.clear();
+            keyOf->clear();
+            mnemonics = nullptr;
+            for (const Event &e : events) {
+                if (e.kind == "mnemonics")
+                    mnemonics = &e.fields;
+                if (e.kind == "focus")
+                    reached.insert(e.fields.begin(), e.fields.end());
+                if (e.kind == "shortcuts")
+                    for (size_t i = 0; i + 1 < e.fields.size(); i += 2)
+                        (*keyOf)[e.fields[i]] = e.fields[i + 1];
+                if (e.kind != "keys")
                     continue;
-                DialogButton button{f.substr(0, a), f.substr(a + 1, b - a - 1), f.substr(b + 1)};
-                if (std::none_of(buttons->begin(), buttons->end(),
-                                 [&](const DialogButton &known) { return known.id == button.id; }))
-                    buttons->push_back(button);
+                buttons->clear();
+                for (size_t i = 1; i < e.fields.size(); ++i) {
+                    const std::string &f = e.fields[i];
+                    const size_t a = f.find(':'), b = a == std::string::npos ? a : f.find(':', a + 1);
+                    if (b == std::string::npos)
+                        continue;
+                    DialogButton button{f.substr(0, a), f.substr(a + 1, b - a - 1), f.substr(b + 1)};
+                    if (std::none_of(buttons->begin(), buttons->end(),
+                                     [&](const DialogButton &known) { return known.id == button.id; }))
+                        buttons->push_back(button);
+                }
             }
+        };
+        const auto stopNotReached = [&] {
+            return std::any_of(buttons->begin(), buttons->end(), [&](const DialogButton &button) {
+                return button.Has('t') && !reached.count(button.id);
+            });
+        };
+        tally();
+        // A button enabled only by what the presses did (a grid's row chosen as Tab went through its
+        // cells, after Tab had passed the button, or in the presses that went on past the round's
+        // end) is reached in a later round: Tab goes round again, a whole round at a time, until it
+        // has reached every Tab stop the dialog shows enabled, for at most a few rounds. What is
+        // checked is then the dialog as the presses left it, however fast they came.
+        for (int round = 0; stopNotReached() && round < kMoreRoundsForAStop; ++round) {
+            const auto last =
+                std::find_if(events.rbegin(), events.rend(), [](const Event &e) { return e.kind == "keys"; });
+            const int now =
+                last == events.rend() || last->fields.empty() ? stops : std::atoi(last->fields[0].c_str());
+            const int batch = now + kTabsInABatch;
+            for (int k = 0; k < batch; ++k)
+                FakeTap(user_, XK_Tab);
+            XSync(user_, False);
+            if (!Quiet(&events, &windows))
+                return false;
+            tally();
         }
         // A letter that two controls answer reaches only the first of them.
         std::map<std::string, std::vector<std::string>> owners;
