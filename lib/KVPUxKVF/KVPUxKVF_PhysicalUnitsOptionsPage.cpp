@@ -2,7 +2,8 @@
 // category, one drop-down each, in registration order. The page type registers itself with the
 // dialog as a static object and offers the page only while some category is registered. A saved
 // choice takes effect at once for everything formatted through the categories; Cancel brings back
-// the defaults the dialog opened with; the configuration store gets them when the program ends.
+// the defaults as last applied (those the dialog opened with, when nothing was applied); the
+// configuration store gets them when the program ends.
 
 #include "KVF_ColumnGlyph.h"
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"

@@ -5,8 +5,9 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ContourMetadataSet.h"
 #include "Dravik_RequiredChunks.h"
+#include "w32_kernel.h"
 
-#include <ctime>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -28,10 +29,13 @@ TEST(ContourMetadataDefaults, EveryElementTakesItsSiteFieldClockOrFixedText) {
     site->SetCaseName("Base Study");
     site->SetSiteName("North Field");
 
+    // Today by the clock the program reads: the tests' virtual clock may have been moved on by an
+    // earlier test of the same process.
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
     char date[16], year[8];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(date, sizeof date, "%Y%m%d", std::localtime(&now));
-    std::strftime(year, sizeof year, "%Y", std::localtime(&now));
+    std::snprintf(date, sizeof date, "%04d%02d%02d", now.wYear, now.wMonth, now.wDay);
+    std::snprintf(year, sizeof year, "%04d", now.wYear);
     const Dravik_ContourMetadataSet defaults = Dravik_GetCaseDefaultContourMetadataSet(aCase);
     for (int id = 0; id < Dravik_MetadataElementId_Num; ++id)
         EXPECT_TRUE(defaults.ElementValueIsSet(static_cast<Dravik_MetadataElementIdType>(id))) << id;

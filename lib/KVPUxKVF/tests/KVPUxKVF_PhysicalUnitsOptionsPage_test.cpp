@@ -1,8 +1,8 @@
 // The physical-units page of the application options dialog: offered only while a category is
 // registered, one row per registered category (a single-unit one too) showing its default, a
-// choice applied at once to everything formatted through the category and undone by Cancel; in a
-// whole program the choice reaches the configuration file at the end of the run and is the
-// default of the next.
+// choice applied at once to everything formatted through the category, which a Cancel before Apply
+// undoes and a Cancel after it keeps; in a whole program the choice reaches the configuration file
+// at the end of the run and is the default of the next.
 
 #include "../../KVF/tests/KVFHostTestSupport.h"
 #include "KVF_LabelGlyph.h"
@@ -115,7 +115,8 @@ KVF_Glyph *MakeClient() {
 
 } // namespace
 
-TEST(KVPUxKVF_PhysicalUnitsOptionsPage, ApplyChangesTheDefaultAtOnceAndCancelBringsItBack) {
+// Apply changes the default at once, and a Cancel after it keeps what was applied.
+TEST(KVPUxKVF_PhysicalUnitsOptionsPage, ApplyChangesTheDefaultAtOnceAndCancelAfterItKeepsIt) {
     RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     RunProgramHere(MakeClient, {OpenTheDialog, NotePage, [] { OpenDropdown(PageDropdowns()[0]); },
@@ -124,7 +125,7 @@ TEST(KVPUxKVF_PhysicalUnitsOptionsPage, ApplyChangesTheDefaultAtOnceAndCancelBri
     EXPECT_EQ(Joined(Notes),
               "Physical Units [KVPUxKVF_ApplicationOptions_PhysicalUnits_id] | Measurement Category "
               "| Physical Unit | Town-scale distance | Relative Humidity : km : % "
-              "km 1.61 km ft 5,280 ft cancel km 1.61 km");
+              "km 1.61 km ft 5,280 ft cancel ft 5,280 ft");
 }
 
 TEST(KVPUxKVF_PhysicalUnitsOptionsPage, OKKeepsTheNewDefault) {
