@@ -250,8 +250,8 @@ KV_CurrentPrinterInfoType ComputePrintingArea(HDC hDC) {
     const KV_Rectangle<int32_t> &a = info.PrintingAreaPixels;
     // Margins kept from an earlier setup may not fit the paper chosen since. The area is a pixel
     // short of the paper between the margins.
-    const auto tooSmall = [](int32_t pixels, int dpi) {
-        return pixels <= 0 || (pixels + 1) < KV_PrinterSmallestPrintingAreaInches * dpi;
+    const auto tooSmall = [](int32_t span, int dpi) {
+        return span <= 0 || (span + 1) < KV_PrinterSmallestPrintingAreaInches * dpi;
     };
     if (tooSmall(a.width, dpiX) || tooSmall(a.height, dpiY))
         throw KV_Exception("Error printing",

@@ -1091,8 +1091,9 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AbsentKeysTakeTheirDefaultsAndAreNa
         // The shapefiles are those of the layers drawn: no contour layer.
         const bool contourLayer = e.Command[0] == "-se";
         EXPECT_EQ(std::filesystem::exists(Folder.Path(e.Output)), !contourLayer);
-        if (contourLayer)
+        if (contourLayer) {
             EXPECT_TRUE(std::filesystem::exists(Folder.Path("g_Runways_Lines.shp")));
+        }
     }
 }
 
@@ -1165,9 +1166,10 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AnExportWithoutAContourLineFails) {
         EXPECT_NE(result.Output.find("lies within the range of the grid's values, 65 to 65"),
                   std::string::npos)
             << result.Output;
-        if (!picture)
+        if (!picture) {
             EXPECT_NE(result.Output.find("Nothing to Export: The plot \""), std::string::npos)
                 << result.Output;
+        }
         EXPECT_EQ(std::filesystem::exists(Folder.Path(e.Output)), picture);
     }
 }
