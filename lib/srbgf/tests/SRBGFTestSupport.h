@@ -1,16 +1,18 @@
 #pragma once
 // Small hand-made grid trees for the utility and transformation tests: a 3 x 2 GRID in a local metric
 // system, a 3 x 3 SUBG under it, two GRIDs side by side, helpers that collect what a walk visits, and
-// a tree written to memory as a grid file.
+// a tree written to memory as a grid file and read back.
 
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 
 #include "KV_Assert.h"
 #include "KV_SeekableStreamSink.h"
+#include "KV_StringStreamSource.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +24,15 @@ inline std::string WriteToMemory(const SRBGF_SectionTree &tree, SRGF_StreamWrite
     KV_SeekableStreamSink sink = KV_CreateStringStreamSink(bytes);
     SRGF_WriteToSRGFFormatStream(sink, tree, format);
     return std::string(bytes.GetCharPtr(), bytes.GetLength());
+}
+
+// The tree a grid file's bytes hold, read as the file "memory.grd".
+inline SRBGF_SectionTree ReadFromMemory(const std::string &bytes) {
+    KV_SeekableStreamSource stream =
+        KV_CreateStringStreamSource(KV_String(bytes.data(), static_cast<int32_t>(bytes.size())));
+    SRBGF_SectionTree tree;
+    SRBGF_ReadFromSRGFFormatStream(stream, "memory.grd", tree);
+    return tree;
 }
 
 // A CART in metres at 40 N, 75 W, so that grid indices times the spacing are metres from the origin.

@@ -36,11 +36,7 @@ std::string Write(const SRBGF_SectionTree &tree, SRGF_StreamWriter_FormatType fo
 }
 
 SRBGF_SectionTree Read(const std::string &bytes) {
-    KV_SeekableStreamSource stream =
-        KV_CreateStringStreamSource(KV_String(bytes.data(), static_cast<int32_t>(bytes.size())));
-    SRBGF_SectionTree tree;
-    SRBGF_ReadFromSRGFFormatStream(stream, "memory.grd", tree);
-    return tree;
+    return srbgf_test::ReadFromMemory(bytes);
 }
 
 // The message of the exception that reading the bytes raises, or "" when they read.

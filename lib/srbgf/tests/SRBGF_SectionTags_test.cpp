@@ -3,6 +3,7 @@
 // as unrecognized, and name it by the tag it was written with. The words inside sections (distance
 // units, height references, a line's path commands) must come back as the values written.
 
+#include "SRBGFTestSupport.h"
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
@@ -46,11 +47,7 @@ std::string Written(Writer write, bool ascii) {
 }
 
 SRBGF_SectionTree Read(const std::string &bytes) {
-    KV_SeekableStreamSource stream =
-        KV_CreateStringStreamSource(KV_String(bytes.data(), static_cast<int32_t>(bytes.size())));
-    SRBGF_SectionTree tree;
-    SRBGF_ReadFromSRGFFormatStream(stream, "memory.grd", tree);
-    return tree;
+    return srbgf_test::ReadFromMemory(bytes);
 }
 
 // The top-level sections of the tree, TITL and ENDF included.

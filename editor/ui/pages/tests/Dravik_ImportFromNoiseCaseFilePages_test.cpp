@@ -118,15 +118,19 @@ auto Screenshot(const char *name) {
     };
 }
 
+// Clicks the button whose label, as shown (without its mnemonic's "&"), holds text.
 void ClickButton(const std::string &text) {
     std::vector<KVF_StandardTextButtonGlyph *> buttons;
     FindAll(TheDialog->GetClientGlyph(), buttons);
-    for (KVF_StandardTextButtonGlyph *b : buttons)
-        if (Str(b->GetText()).find(text) != std::string::npos) {
+    for (KVF_StandardTextButtonGlyph *b : buttons) {
+        std::string shown = Str(b->GetText());
+        std::erase(shown, '&');
+        if (shown.find(text) != std::string::npos) {
             const KVF_Rectangle r = b->GlyphToScreen(b->GetBorderRect());
             W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
             break;
         }
+    }
     KeepGoing();
 }
 
