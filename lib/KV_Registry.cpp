@@ -2,7 +2,7 @@
 
 #include "KV_Assert.h"
 #include "KV_DebugLog.h"
-#include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryItemClasses.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_Set.h"
 #include "KV_StringStreamSource.h"
