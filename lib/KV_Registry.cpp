@@ -1,7 +1,7 @@
 #include "KV_Registry.h"
 
 #include "KV_Assert.h"
-#include "KV_DebugLog.h"
+#include "KV_Log.h"
 #include "KV_RegistryItemClasses.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_Set.h"
