@@ -6,7 +6,7 @@
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
-#include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryItemClasses.h"
 #include "KV_StringStream.h"
 #include "KV_StringSymbolReplacer.h"
 #include "KV_ToString.h"
@@ -714,6 +714,10 @@ KV_String KV_Date::Format(const KV_String &formatString) const {
     return replacer.Process(formatString);
 }
 
+KV_String KV_StringSymbolReplacer_DateDatatype::ProcessSymbol(const KV_Date &value, const KV_String &format) {
+    return value.Format(format.IsEmpty() ? KV_String("{Date}") : format);
+}
+
 bool KV_Date::Parse(const KV_String &TextToParse, KV_Date &result, uint32_t flags, int32_t *endIndex) {
     return ParseWith(TextToParse, result, endIndex,
                      [flags](ParseStateType &state, KV_Date &date) { MatchDate(state, date, flags); });
@@ -782,6 +786,10 @@ KV_Time KV_Time::GetCurrentCoordinatedUniversalTime() {
 KV_String KV_Time::Format(const KV_String &formatString) const {
     TimeFormatSymbolReplacer replacer(this);
     return replacer.Process(formatString);
+}
+
+KV_String KV_StringSymbolReplacer_TimeDatatype::ProcessSymbol(const KV_Time &value, const KV_String &format) {
+    return value.Format(format.IsEmpty() ? KV_String("{Time}") : format);
 }
 
 bool KV_Time::Parse(const KV_String &TextToParse, KV_Time &result, uint32_t, int32_t *endIndex) {

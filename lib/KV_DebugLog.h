@@ -6,6 +6,7 @@
 // standard debug information block that describes the program, machine and run.
 
 #include "KV_FileName.h"
+#include "KV_Log.h"
 #include "KV_StreamSink.h"
 #include "KV_String.h"
 #include "KV_TextStreamFormatter.h"
@@ -37,8 +38,6 @@ private:
     bool FileLoggingOn = false;
     KV_FileName LogFileName;
 };
-
-extern KV_TextStreamFormatter KV_Log;
 
 // Shares the in-memory copy of everything written to the log, or answers the empty string once
 // the log no longer exists.

@@ -6,7 +6,7 @@
 #include "KV_Format.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
-#include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryItemClasses.h"
 #include "KV_StringStream.h"
 #include "KV_TextStreamFormatter.h"
 #include "KV_ToString.h"

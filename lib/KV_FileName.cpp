@@ -7,7 +7,7 @@
 #include "KV_MD4.h"
 #include "KV_ProgramFileName.h"
 #include "KV_Registry.h"
-#include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryItemClasses.h"
 #include "KV_StringSubroutines.h"
 #include "KV_TextStreamFormatter.h"
 

@@ -599,6 +599,11 @@ KV_String KV_FileUtils::Format(const KV_FileName &name, const KV_String &formatS
     return replacer.Process(formatString);
 }
 
+KV_String KV_StringSymbolReplacer_FileNameDatatype::ProcessSymbol(const KV_FileName &value,
+                                                                  const KV_String &format) {
+    return KV_FileUtils::Format(value, format.IsEmpty() ? KV_String("{FileName}") : format);
+}
+
 KV_PointInTime KV_FileUtils::ConvertFromFileTime(uint32_t low, uint32_t high, TimeZoneType timeZone) {
     FILETIME fileTime{low, high};
     if (timeZone == TimeZone_Local) {

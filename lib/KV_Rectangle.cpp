@@ -3,7 +3,7 @@
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
-#include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryItemClasses.h"
 #include "KV_String.h"
 #include "KV_StringStream.h"
 

@@ -1,8 +1,8 @@
 #include "KV_Registry.h"
 
 #include "KV_Assert.h"
-#include "KV_DebugLog.h"
-#include "KV_RegistryBinaryStream.h"
+#include "KV_Log.h"
+#include "KV_RegistryItemClasses.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_Set.h"
 #include "KV_StringStreamSource.h"
@@ -81,6 +81,16 @@ struct RegisterCoreClasses {
         KV_Registry_RegisterClassID(311415863, &KV_RegistryFolder::CreateInstance);
     }
 } RegisterCoreClassesInstance;
+
+// The identifier once stored as a single registry item; folders convert it to a string item.
+void UpdateUID(KV_RegistryFolder *folder, const KV_String &key) {
+    KV_SetUID(folder, key, KV_GetUID(folder, key, KV_UID()));
+}
+using KV_RegUID = KV_LegacyRegValueItem<KV_UID, 43, &UpdateUID>;
+
+struct RegisterUIDClasses {
+    RegisterUIDClasses() { KV_Registry_RegisterClassID(KV_RegUID::ClassId, &KV_RegUID::CreateInstance); }
+} RegisterUIDClassesInstance;
 
 // The bytes of a binary data item, read in place from index 0 to its length.
 class StringSourceReference : public KV_MemoryBlockStreamSourceReference {
@@ -679,6 +689,39 @@ void KV_SetString(KV_RegistryFolder *folder, const KV_String &key, const KV_Stri
 }
 KV_String KV_GetString(const KV_RegistryFolder *folder, const KV_String &key, const KV_String &defaultValue) {
     return GetValue<KV_RegString, void>(folder, key, defaultValue);
+}
+
+void KV_SetUID(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &uid) {
+    KV_SetString(folder, key, uid.GetTextRepresentation());
+}
+
+KV_UID KV_GetUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultUID) {
+    const KV_RegistryItem *item = folder->FindItem(key);
+    if (item == nullptr)
+        return defaultUID;
+    // Nearly every identifier is stored as a string item of exactly that class, which a comparison
+    // of type ids tells at once; the item is looked up once and its text read in place.
+    const auto *text = typeid(*item) == typeid(KV_RegString) ? static_cast<const KV_RegString *>(item)
+                                                             : dynamic_cast<const KV_RegString *>(item);
+    if (text)
+        return KV_UID::ParseTextRepresentation(text->Value, &defaultUID);
+    if (const auto *legacy = dynamic_cast<const KV_RegUID *>(item))
+        return legacy->Value;
+    return defaultUID;
+}
+
+void KV_SetNamedUID(KV_RegistryFolder *folder, const KV_String &key, const KV_NamedUID &named) {
+    KV_RegistryFolder *sub = folder->GetFolder(key);
+    KV_SetString(sub, "Name", named.Name);
+    KV_SetUID(sub, "UID", named.UID);
+}
+
+KV_NamedUID KV_GetNamedUID(const KV_RegistryFolder *folder, const KV_String &key,
+                           const KV_NamedUID &defaultNamed) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
+    if (sub == nullptr)
+        return defaultNamed;
+    return KV_NamedUID(KV_GetString(sub, "Name", defaultNamed.Name), KV_GetUID(sub, "UID", defaultNamed.UID));
 }
 
 const char *KV_RegistryItemKindWord(KV_RegistryItemKind kind) {

@@ -1,23 +1,17 @@
 #pragma once
 // The registry stream: the binary form of registry folders, in which registry trees are copied,
 // kept in strings, stored inside other files and saved (deflated) as the binary case file. Reading
-// is driven by a table from 32-bit class id to the function that makes an empty item of that
-// class; item classes register their ids during static initialization. A damaged stream (an
+// is driven by the table of item classes (KV_RegistryItemClasses.h). A damaged stream (an
 // unknown class id, a count or length beyond the data, nesting deeper than any real tree) raises
 // a KV_Exception titled "Error reading binary stream".
 
 #include "KV_BinaryStreamFormatter.h"
+#include "KV_RegistryItemClasses.h"
 
 #include <cstdint>
 
-class KV_RegistryItem;
 class KV_RegistryFolder;
 
-using KV_RegistryItemCreationFunction = KV_RegistryItem *(*)();
-
-void KV_Registry_RegisterClassID(int32_t classID, KV_RegistryItemCreationFunction create);
-// Reads one item (class id and payload); the caller owns it.
-KV_RegistryItem *KV_Registry_ReadItemFromStream(KV_BinaryStreamParser &p);
 void KV_SaveRegistryFolderToBinaryStream(KV_BinaryStreamFormatter &f, const KV_RegistryFolder &folder);
 // Reads a folder written by the save function into the folder; a stream that does not begin
 // with the folder class id leaves the folder unchanged and raises the stream error.

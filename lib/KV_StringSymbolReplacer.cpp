@@ -2,9 +2,6 @@
 
 #include "KVLOW_Char.h"
 #include "KV_Assert.h"
-#include "KV_DateAndTime.h"
-#include "KV_FileName.h"
-#include "KV_FileUtils.h"
 #include "KV_SetFormat.h"
 #include "KV_StackTrace.h"
 #include "KV_StringStream.h"
@@ -215,18 +212,8 @@ void AppendVariants(KV_StringSymbolReplacer_SymbolInfoListType &list,
 
 } // namespace
 
-KV_String KV_StringSymbolReplacer_DateDatatype::ProcessSymbol(const KV_Date &value, const KV_String &format) {
-    return value.Format(format.IsEmpty() ? KV_String("{Date}") : format);
-}
-
-KV_String KV_StringSymbolReplacer_TimeDatatype::ProcessSymbol(const KV_Time &value, const KV_String &format) {
-    return value.Format(format.IsEmpty() ? KV_String("{Time}") : format);
-}
-
-KV_String KV_StringSymbolReplacer_FileNameDatatype::ProcessSymbol(const KV_FileName &value,
-                                                                  const KV_String &format) {
-    return KV_FileUtils::Format(value, format.IsEmpty() ? KV_String("{FileName}") : format);
-}
+// The date, time and file name handlers write their values in KV_DateAndTime.cpp and
+// KV_FileUtils.cpp, beside the formats they use: those formats are built on this replacer.
 
 void KV_StringSymbolReplacer_DateDatatype::AppendStandardFormats(
     KV_StringSymbolReplacer_SymbolInfoListType &list, const KV_StringSymbolReplacer_SymbolInfoType &base) {

@@ -5,14 +5,11 @@
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 #include "KV_MD4.h"
-#include "KV_Registry.h"
-#include "KV_RegistryBinaryStream.h"
 #include "KV_StringStream.h"
 #include "KV_TextStreamFormatter.h"
 
 #include <cstddef>
 #include <cstdio>
-#include <typeinfo>
 #include <w32_kernel.h>
 
 namespace {
@@ -58,16 +55,6 @@ bool ReadTextForm(const char *begin, const char *end, uint32_t (&words)[4]) {
     }
     return true;
 }
-
-// The identifier once stored as a single registry item; folders convert it to a string item.
-void UpdateUID(KV_RegistryFolder *folder, const KV_String &key) {
-    KV_SetUID(folder, key, KV_GetUID(folder, key, KV_UID()));
-}
-using KV_RegUID = KV_LegacyRegValueItem<KV_UID, 43, &UpdateUID>;
-
-struct RegisterUIDClasses {
-    RegisterUIDClasses() { KV_Registry_RegisterClassID(KV_RegUID::ClassId, &KV_RegUID::CreateInstance); }
-} RegisterUIDClassesInstance;
 
 KV_String FormatUID(const void *variable) {
     return static_cast<const KV_UID *>(variable)->GetTextRepresentation();
@@ -202,39 +189,6 @@ KV_Hasher &operator<<(KV_Hasher &h, const KV_UID &uid) {
     return h;
 }
 
-void KV_SetUID(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &uid) {
-    KV_SetString(folder, key, uid.GetTextRepresentation());
-}
-
-KV_UID KV_GetUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultUID) {
-    const KV_RegistryItem *item = folder->FindItem(key);
-    if (item == nullptr)
-        return defaultUID;
-    // Nearly every identifier is stored as a string item of exactly that class, which a comparison
-    // of type ids tells at once; the item is looked up once and its text read in place.
-    const auto *text = typeid(*item) == typeid(KV_RegString) ? static_cast<const KV_RegString *>(item)
-                                                             : dynamic_cast<const KV_RegString *>(item);
-    if (text)
-        return KV_UID::ParseTextRepresentation(text->Value, &defaultUID);
-    if (const auto *legacy = dynamic_cast<const KV_RegUID *>(item))
-        return legacy->Value;
-    return defaultUID;
-}
-
 KV_Hasher &operator<<(KV_Hasher &h, const KV_NamedUID &named) {
     return h << named.Name << named.UID;
-}
-
-void KV_SetNamedUID(KV_RegistryFolder *folder, const KV_String &key, const KV_NamedUID &named) {
-    KV_RegistryFolder *sub = folder->GetFolder(key);
-    KV_SetString(sub, "Name", named.Name);
-    KV_SetUID(sub, "UID", named.UID);
-}
-
-KV_NamedUID KV_GetNamedUID(const KV_RegistryFolder *folder, const KV_String &key,
-                           const KV_NamedUID &defaultNamed) {
-    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
-    if (sub == nullptr)
-        return defaultNamed;
-    return KV_NamedUID(KV_GetString(sub, "Name", defaultNamed.Name), KV_GetUID(sub, "UID", defaultNamed.UID));
 }

@@ -65,7 +65,8 @@ KV_BinaryStreamFormatter &operator<<(KV_BinaryStreamFormatter &f, const KV_UID &
 KV_BinaryStreamParser &operator>>(KV_BinaryStreamParser &p, KV_UID &uid);
 KV_Hasher &operator<<(KV_Hasher &h, const KV_UID &uid);
 
-// Stored in a registry folder as its text form.
+// Stored in a registry folder as its text form (with the registry's typed helpers, in
+// KV_Registry.cpp, which also reads the older single-item form).
 void KV_SetUID(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &uid);
 KV_UID KV_GetUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultUID);
 
@@ -85,7 +86,7 @@ inline bool operator!=(const KV_NamedUID &a, const KV_NamedUID &b) {
 }
 KV_Hasher &operator<<(KV_Hasher &h, const KV_NamedUID &named);
 
-// Stored as a sub-folder with the string "Name" and the UID "UID".
+// Stored as a sub-folder with the string "Name" and the UID "UID" (in KV_Registry.cpp).
 void KV_SetNamedUID(KV_RegistryFolder *folder, const KV_String &key, const KV_NamedUID &named);
 KV_NamedUID KV_GetNamedUID(const KV_RegistryFolder *folder, const KV_String &key,
                            const KV_NamedUID &defaultNamed);

@@ -5,7 +5,7 @@
 #include "KV_Angles.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
-#include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryItemClasses.h"
 #include "KV_RegistryReadBack.h"
 #include "KV_ToString.h"
 

@@ -5,7 +5,7 @@
 #include "KV_Array.h"
 #include "KV_Assert.h"
 #include "KV_Map.h"
-#include "KV_RegistryBinaryStream.h"
+#include "KV_RegistryItemClasses.h"
 #include "KV_TextStreamFormatter.h"
 #include "KV_ToString.h"
 #include "KV_UnitFactors.h"
