@@ -89,6 +89,9 @@ struct KV_FieldInfo {
     int32_t SaveStage = 0;
     // Further keys the field writes beside its own (a link's name, a previous name).
     std::vector<KV_String> ExtraKeys;
+    // Whether what a record is used for depends on the value: false for a note, a contact detail or
+    // a switch of what is shown, which no result of the record's use reads.
+    bool ChangesResults = true;
 
     bool Enters(KV_FieldChecksum checksum) const { return (Checksums & checksum) != 0; }
 };
@@ -149,6 +152,11 @@ public:
     // Written after every field of a lower stage; the hashing place stays the list's.
     KV_Field &SavedInStage(int32_t stage) {
         Info.SaveStage = stage;
+        return *this;
+    }
+    // No result of the record's use reads the value: it is a note, a detail or a display switch.
+    KV_Field &ChangesNoResults() {
+        Info.ChangesResults = false;
         return *this;
     }
     KV_Field &AlsoStores(const KV_String &key) {

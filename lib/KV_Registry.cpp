@@ -36,6 +36,7 @@ bool IsKeyChar(char c) {
 
 thread_local uint64_t NonFiniteNumbersRead = 0;
 thread_local std::optional<int32_t> MostSequenceItemsAsObjects;
+thread_local KV_LongSequenceWatch *InnermostLongSequenceWatch = nullptr;
 
 KV_Set<KV_String> &BadKeysFoundSet() {
     static KV_Set<KV_String> set;
@@ -143,6 +144,35 @@ KV_RegistrySequencePacking::~KV_RegistrySequencePacking() {
 
 std::optional<int32_t> KV_RegistrySequencePacking::MostItemsAsObjects() {
     return MostSequenceItemsAsObjects;
+}
+
+KV_LongSequenceWatch::KV_LongSequenceWatch(int32_t most) : Most(most), Outer(InnermostLongSequenceWatch) {
+    InnermostLongSequenceWatch = this;
+}
+
+KV_LongSequenceWatch::~KV_LongSequenceWatch() {
+    InnermostLongSequenceWatch = Outer;
+}
+
+void KV_LongSequenceWatch::NoteSequencesIn(const KV_RegistryItem &item) {
+    if (!InnermostLongSequenceWatch)
+        return;
+    if (const auto *folder = dynamic_cast<const KV_RegistryFolder *>(&item)) {
+        for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
+            if (const KV_RegistryItem *below = it.Value().Value.Get())
+                NoteSequencesIn(*below);
+    } else if (const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(&item)) {
+        NoteSequenceRead(sequence->GetNumItems());
+        for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
+            if (const KV_RegistryItem *element = sequence->PeekItem(i))
+                NoteSequencesIn(*element);
+    }
+}
+
+void KV_LongSequenceWatch::NoteSequenceRead(int32_t items) {
+    for (KV_LongSequenceWatch *watch = InnermostLongSequenceWatch; watch; watch = watch->Outer)
+        if (items > watch->Most)
+            ++watch->Count;
 }
 
 void KV_RegistryItem::UpdateLegacyFormat(KV_RegistryFolder *, const KV_String &) {

@@ -68,6 +68,29 @@ private:
     std::optional<int32_t> Previous;
 };
 
+// Counts, while it lives, the sequences of more than the given number of items that the readers of
+// the binary and XML forms read on its thread: a reader that holds the lists inside a tree to a
+// most, and finds as many long lists where it looks without a walk, knows the rest of the tree
+// holds none and needs no walk over it. Watches nest; each counts what is read while it lives.
+class KV_LongSequenceWatch {
+public:
+    explicit KV_LongSequenceWatch(int32_t most);
+    KV_LongSequenceWatch(const KV_LongSequenceWatch &) = delete;
+    KV_LongSequenceWatch &operator=(const KV_LongSequenceWatch &) = delete;
+    ~KV_LongSequenceWatch();
+    int64_t GetCount() const { return Count; }
+    // The readers call this for each sequence read whole, with its number of items, and the other
+    // for an item made otherwise than by reading (an older form's item updated), for every sequence
+    // it holds at any depth.
+    static void NoteSequenceRead(int32_t items);
+    static void NoteSequencesIn(const KV_RegistryItem &item);
+
+private:
+    int32_t Most;
+    int64_t Count = 0;
+    KV_LongSequenceWatch *Outer;
+};
+
 class KV_RegistryItem {
 public:
     KV_RegistryItem() = default;

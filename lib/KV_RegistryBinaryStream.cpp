@@ -144,6 +144,9 @@ void KV_RegistryFolder::ReadEntries(KV_BinaryStreamParser &p) {
             // older rectangle, scale or time becomes a folder of them).
             if (now != nullptr && KV_FindNonFiniteNumber(*now))
                 KV_NoteNonFiniteNumberRead();
+            // So may it hold sequences that no reading of a sequence counted.
+            if (now != nullptr)
+                KV_LongSequenceWatch::NoteSequencesIn(*now);
         }
     }
 }
@@ -173,6 +176,7 @@ void KV_RegistryItemSequence::Read(KV_BinaryStreamParser &p) {
         Clear();
         throw;
     }
+    KV_LongSequenceWatch::NoteSequenceRead(n);
 }
 
 namespace {

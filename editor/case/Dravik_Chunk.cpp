@@ -350,6 +350,10 @@ std::optional<KV_String> Dravik_Chunk::GetPowerTheRunUses(const KV_String &) con
     return std::nullopt;
 }
 
+std::optional<KV_String> Dravik_Chunk::GetChoiceAsShown(const KV_String &) const {
+    return std::nullopt;
+}
+
 void Dravik_Chunk::SaveToFolder(KV_RegistryFolder *folder) const {
     if (LongName.GetLength() > 0)
         KV_SetString(folder, CommonKeys().LongName, LongName);

@@ -60,6 +60,9 @@ public:
     // folder, or a key of it), as the notice of a key taken with its default says it; nothing for
     // another path or a chunk without power settings.
     virtual std::optional<KV_String> GetPowerTheRunUses(const KV_String &path) const;
+    // The choice held under the key as its page names it ("DNL"), where the page shows a name
+    // rather than the stored number; nothing for another key.
+    virtual std::optional<KV_String> GetChoiceAsShown(const KV_String &key) const;
     virtual void SaveToFolder(KV_RegistryFolder *folder) const;
     virtual void LoadFromFolder(const KV_RegistryFolder *folder);
     virtual Dravik_Chunk *Clone() const = 0;

@@ -79,6 +79,15 @@ const KV_FieldInfo *Dravik_FindFieldInfo(const Dravik_Chunk &chunk, const KV_Str
     return info;
 }
 
+bool Dravik_KeyChangesResults(const Dravik_Chunk &chunk, const KV_String &path) {
+    const Dravik_ChunkType *type = chunk.GetChunkType();
+    if (type && !type->ChangesRunResults())
+        return false;
+    const int32_t slash = path.FindIndexOfFirstOccurrence('/');
+    const KV_FieldInfo *info = Dravik_FindFieldInfo(chunk, slash < 0 ? path : path.Left(slash));
+    return !info || info->ChangesResults;
+}
+
 namespace {
 // The category a quantity is shown in: the case's, else the program's; null for no quantity.
 const KVPU_PhysicalUnitsCategory *ShownUnits(Dravik_Case *aCase, const KV_String &quantity) {

@@ -38,6 +38,11 @@ const KV_FieldInfo *Dravik_FindFieldInfo(const Dravik_Chunk &chunk, const KV_Str
 using Dravik_FieldInfoWalk =
     std::function<bool(const Dravik_Chunk &, const std::function<void(const KV_FieldInfo &)> &)>;
 void Dravik_AddFieldInfoWalk(Dravik_FieldInfoWalk walk);
+// Whether a run's results depend on the value under the path below the chunk's folder ("Spacing",
+// "Segments/2/Power"): the chunk's type and the declaration of the field the path begins with say
+// so; a path no list declares changes them.
+bool Dravik_KeyChangesResults(const Dravik_Chunk &chunk, const KV_String &path);
+
 // The declarations of every field of the chunk, in their lists' order, each key once (a derived
 // type's list holds its base's fields too).
 std::vector<const KV_FieldInfo *> Dravik_DeclaredFields(const Dravik_Chunk &chunk);

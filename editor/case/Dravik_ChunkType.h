@@ -53,6 +53,10 @@ public:
     // case reader then refuses a value written otherwise as a damaged field. Types whose reading
     // rightly changes what they store (a link found again by its name) answer false.
     virtual bool ReadsEveryStoredValueAsItStands() const { return false; }
+    // Whether a run's results depend on what an object of the type holds: false for a type of what
+    // is shown or recorded alone (the view, the plot options, the history, the reports). A field's
+    // own declaration may say it changes no results either (KV_FieldInfo::ChangesResults).
+    virtual bool ChangesRunResults() const { return true; }
 
     const KV_UID &GetId() const { return Id; }
     const KV_String &GetName() const { return Name; }

@@ -78,8 +78,15 @@ struct SiteLimits {
     double Highest = 0.0;
     const char *Quantity = nullptr;
     const char *Units = nullptr;
+    bool ChangesResults = true;
 };
 const SiteLimits NoLimits;
+// A field no run reads.
+const SiteLimits NoResults = [] {
+    SiteLimits limits;
+    limits.ChangesResults = false;
+    return limits;
+}();
 
 bool IsBlank(const KV_String &text) {
     return KV_Strip(text, Strip_Trailing, ' ').GetLength() == 0;
@@ -112,6 +119,8 @@ const KV_FieldList<Dravik_Chunk_Site> &Dravik_Chunk_Site::GetFieldList() {
                 field.Quantity(limits.Quantity);
             if (limits.Units)
                 field.Units(limits.Units);
+            if (!limits.ChangesResults)
+                field.ChangesNoResults();
         };
 #define DRAVIK_SITE_FIELD(type, field, value, kind, label, limits)                                           \
     limit(l.Add(                                                                                             \

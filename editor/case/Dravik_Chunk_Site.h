@@ -14,17 +14,18 @@
 // hash order. The kind names how the field is stored and hashed; strings are hashed with their
 // lengths. The label is the page's, its access key marked; the limits (SiteLimits(lowest, highest),
 // or NoLimits) are those the page's input takes and the case check holds a stored value to, with
-// the quantity or the fixed unit the page shows the value in.
+// the quantity or the fixed unit the page shows the value in. NoResults marks a field without limits
+// that no run reads: a note, a display switch, a contact detail.
 #define DRAVIK_SITE_FIELDS(X)                                                                                \
     X(KV_String, CaseName, "(one-line title of this case)", String, "Case &Name", NoLimits)                  \
     X(KV_String, CaseAbstract, "(summary of what this case represents)", String, "Case A&bstract", NoLimits) \
     X(KV_String, CasePurpose, "(summary of why this noise analysis was performed)", String, "Case &Purpose", \
       NoLimits)                                                                                              \
-    X(KV_String, CaseNotes, "", String, "Case N&otes", NoLimits)                                             \
+    X(KV_String, CaseNotes, "", String, "Case N&otes", NoResults)                                            \
     X(Dravik_NoiseModelIdSet, NoiseModels, Dravik_NoiseModelIdSet::GetDefaultNoiseModelIdSet(), Models,      \
       "Noise Models", NoLimits)                                                                              \
     X(KV_String, SiteName, "(location being modeled by this case)", String, "&Site Name", NoLimits)          \
-    X(KV_String, SiteNotes, "", String, "S&ite Notes", NoLimits)                                             \
+    X(KV_String, SiteNotes, "", String, "S&ite Notes", NoResults)                                            \
     X(KV_String, ReferencePointName, "Reference Point", String, "&Reference Point Name", NoLimits)           \
     X(KV_Point<double>, ReferencePointLocation, Dravik_GetDefaultReferencePointLocation(), Location,         \
       "Reference Point Lat/Lon&g", NoLimits)                                                                 \
@@ -38,22 +39,22 @@
       NoLimits)                                                                                              \
     X(double, MagneticDeclination, 0.0, Double, "Magnetic &Declination",                                     \
       SiteLimits(Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination(), nullptr, "\xB0"))   \
-    X(bool, ShowOrvatNonHelicopterAttackAndYawAngles, false, Bool, "Attack/Yaw Angles", NoLimits)            \
-    X(bool, ShowField_FlightTrack_Heading, true, Bool, "Fields", NoLimits)                                   \
-    X(bool, ShowField_FlightProfile_ClimbAngle, true, Bool, "Fields", NoLimits)                              \
-    X(bool, ShowField_FlightProfile_ClimbRate, true, Bool, "Fields", NoLimits)                               \
-    X(bool, ShowField_FlightProfile_SegmentDuration, true, Bool, "Fields", NoLimits)                         \
-    X(KV_String, Contact_Name, "", String, "Name", NoLimits)                                                 \
-    X(KV_String, Contact_Position, "", String, "Position/Title", NoLimits)                                   \
-    X(KV_String, Contact_Organization, "", String, "Organization", NoLimits)                                 \
-    X(KV_String, Contact_Address, "", String, "Address", NoLimits)                                           \
-    X(KV_String, Contact_City, "", String, "City", NoLimits)                                                 \
-    X(KV_String, Contact_State, "", String, "State/Province", NoLimits)                                      \
-    X(KV_String, Contact_PostalCode, "", String, "Zip/Postal Code", NoLimits)                                \
-    X(KV_String, Contact_Country, "", String, "Country", NoLimits)                                           \
-    X(KV_String, Contact_Telephone, "", String, "Telephone", NoLimits)                                       \
-    X(KV_String, Contact_Fax, "", String, "Fax", NoLimits)                                                   \
-    X(KV_String, Contact_Email, "", String, "E-mail", NoLimits)
+    X(bool, ShowOrvatNonHelicopterAttackAndYawAngles, false, Bool, "Attack/Yaw Angles", NoResults)           \
+    X(bool, ShowField_FlightTrack_Heading, true, Bool, "Fields", NoResults)                                  \
+    X(bool, ShowField_FlightProfile_ClimbAngle, true, Bool, "Fields", NoResults)                             \
+    X(bool, ShowField_FlightProfile_ClimbRate, true, Bool, "Fields", NoResults)                              \
+    X(bool, ShowField_FlightProfile_SegmentDuration, true, Bool, "Fields", NoResults)                        \
+    X(KV_String, Contact_Name, "", String, "Name", NoResults)                                                \
+    X(KV_String, Contact_Position, "", String, "Position/Title", NoResults)                                  \
+    X(KV_String, Contact_Organization, "", String, "Organization", NoResults)                                \
+    X(KV_String, Contact_Address, "", String, "Address", NoResults)                                          \
+    X(KV_String, Contact_City, "", String, "City", NoResults)                                                \
+    X(KV_String, Contact_State, "", String, "State/Province", NoResults)                                     \
+    X(KV_String, Contact_PostalCode, "", String, "Zip/Postal Code", NoResults)                               \
+    X(KV_String, Contact_Country, "", String, "Country", NoResults)                                          \
+    X(KV_String, Contact_Telephone, "", String, "Telephone", NoResults)                                      \
+    X(KV_String, Contact_Fax, "", String, "Fax", NoResults)                                                  \
+    X(KV_String, Contact_Email, "", String, "E-mail", NoResults)
 
 // The reference point of a new site, which a case without a site takes too.
 inline KV_Point<double> Dravik_GetDefaultReferencePointLocation() {

@@ -127,8 +127,8 @@ const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList
               {"StartFireRange", &Numbers::StartFireRange, "&Range to Target", "m", distance},
               {"NominalRange", &Numbers::NominalRange, "&Range to Target", "m", distance},
               {"CeaseFireRange", &Numbers::CeaseFireRange, "&Range to Target", "m", distance},
-              {"MinFiringAngle", &Numbers::MinFiringAngle, "Firing &Angle", "deg", angle},
-              {"MaxFiringAngle", &Numbers::MaxFiringAngle, "Firing &Angle", "deg", angle},
+              {"MinFiringAngle", &Numbers::MinFiringAngle, "Firing Ang&le", "deg", angle},
+              {"MaxFiringAngle", &Numbers::MaxFiringAngle, "Firing Ang&le", "deg", angle},
               {"MinFiringHeight", &Numbers::MinFiringHeight, "F&iring Height", "m", distance},
               {"MaxFiringHeight", &Numbers::MaxFiringHeight, "F&iring Height", "m", distance},
               {"Sigma", &Numbers::Sigma, "Sigma", "", sigma}})

@@ -23,6 +23,7 @@ public:
         return Dravik_NoChunkLinkFields();
     }
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_FlightTrackEditingOptions; }
+    bool ChangesRunResults() const override { return false; }
 };
 
 const Dravik_ChunkType_FlightTrackEditingOptions ChunkType_FlightTrackEditingOptions;

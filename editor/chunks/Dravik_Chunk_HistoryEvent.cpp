@@ -24,6 +24,7 @@ public:
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
         Dravik_AddTypeSymbols(Dravik_SymbolListId::HistoryEvent, *this, symbols);
     }
+    bool ChangesRunResults() const override { return false; }
 };
 
 const KV_String &CombinedDateTimeFormat() {

@@ -25,6 +25,7 @@ public:
         return Dravik_NoChunkLinkFields();
     }
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Messages; }
+    bool ChangesRunResults() const override { return false; }
 };
 
 const Dravik_ChunkType_Messages ChunkType_Messages;

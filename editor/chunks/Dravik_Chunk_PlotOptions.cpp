@@ -44,6 +44,7 @@ public:
     // The map is drawn as the user set it: a colour part, a size or a choice the readers clamp is
     // a damaged field.
     bool ReadsEveryStoredValueAsItStands() const override { return true; }
+    bool ChangesRunResults() const override { return false; }
 };
 
 const Dravik_ChunkType_PlotOptions ChunkType_PlotOptions;

@@ -396,6 +396,15 @@ void Dravik_SetRunTerrainChecks(Dravik_RunTerrainChecks checks) {
     TerrainChecks = checks;
 }
 
+std::optional<KV_String> Dravik_Chunk_Run::GetChoiceAsShown(const KV_String &key) const {
+    if (key == "NoiseMetric") {
+        const KV_String name = TESSAM_NoiseMetricTypeToName(NoiseMetric);
+        if (!name.IsEmpty())
+            return name;
+    }
+    return std::nullopt;
+}
+
 void Dravik_Chunk_Run::CheckCase(Dravik_MessageSetGenerator &generator) const {
     Dravik_Chunk::CheckCase(generator);
     Dravik_Case *aCase = GetContainingCase();

@@ -56,6 +56,7 @@ public:
     static const KV_FieldList<Dravik_Chunk_Run> &GetFieldList();
 
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+    std::optional<KV_String> GetChoiceAsShown(const KV_String &key) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Run(*this); }

@@ -104,14 +104,18 @@ double Dravik_Chunk_Runway::GetElevationToUse_End2() const {
     return Dravik_GetElevationToUse(*this, ElevationMethod, Elevation_Manual_End2);
 }
 
-Dravik_RunwayProperties Dravik_Chunk_Runway::CalculateProperties() const {
+Dravik_RunwayProperties Dravik_CalculateRunwayProperties(const KV_Point<double> &end1,
+                                                         const KV_Point<double> &end2, Dravik_Case *aCase) {
     Dravik_RunwayProperties properties;
     double trueHeading = 0;
-    properties.Length = GeodesicLength(Location_End1, Location_End2, &trueHeading);
-    Dravik_Case *aCase = GetContainingCase();
+    properties.Length = GeodesicLength(end1, end2, &trueHeading);
     const double magnetic = aCase ? Dravik_TrueHeadingToMagneticHeading(trueHeading, *aCase) : trueHeading;
     properties.Heading = KV_Mod360(magnetic);
     return properties;
+}
+
+Dravik_RunwayProperties Dravik_Chunk_Runway::CalculateProperties() const {
+    return Dravik_CalculateRunwayProperties(Location_End1, Location_End2, GetContainingCase());
 }
 
 void Dravik_Chunk_Runway::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {

@@ -18,6 +18,12 @@ struct Dravik_RunwayProperties {
     double Heading = 0;
 };
 
+class Dravik_Case;
+// The length and magnetic heading of a runway between the two ends (longitude, latitude), by the
+// case's declination (none without a case).
+Dravik_RunwayProperties Dravik_CalculateRunwayProperties(const KV_Point<double> &end1,
+                                                         const KV_Point<double> &end2, Dravik_Case *aCase);
+
 class Dravik_Chunk_Runway : public Dravik_Chunk {
 public:
     enum ElevationMethodType : int32_t { ElevationMethod_ReferencePoint = 0, ElevationMethod_Manual = 1 };

@@ -33,6 +33,7 @@ public:
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_ViewState; }
     // The views are opened again as they were left.
     bool ReadsEveryStoredValueAsItStands() const override { return true; }
+    bool ChangesRunResults() const override { return false; }
 };
 
 const Dravik_ChunkType_ViewState ChunkType_ViewState;

@@ -45,6 +45,13 @@ int32_t Dravik_GetMostElementsOfList(const KV_String &objectType, const KV_Strin
     return MostElementsOfAnyList;
 }
 
+int32_t Dravik_GetLeastMostOfAnyList() {
+    int32_t least = MostElementsOfAnyList;
+    for (const ListMost &list : ListMosts)
+        least = std::min(least, list.Most);
+    return least;
+}
+
 int32_t Dravik_GetMostElementsReadAsObjects() {
     // The greatest most of the lists read whole, but for the check messages' (no run reads them): a
     // longer list is refused or kept as stored, whichever it is, and costs its bytes alone. A list

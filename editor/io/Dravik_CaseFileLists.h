@@ -30,6 +30,9 @@ Dravik_CaseFileListMost Dravik_GetMostObjectsOfKind(const KV_String &listKey);
 // pattern the list's path below the object's folder with "*" for the elements of outer lists
 // ("Points", "CaseModifier/Actions").
 int32_t Dravik_GetMostElementsOfList(const KV_String &objectType, const KV_String &pattern);
+// The least of the mosts of the lists inside objects: a list of no more elements is within its most
+// whatever it is.
+int32_t Dravik_GetLeastMostOfAnyList();
 
 // The most elements of a list that reading the case file makes objects of at once: a longer list
 // is read in its binary form (KV_RegistrySequencePacking), so that a list refused or kept as stored

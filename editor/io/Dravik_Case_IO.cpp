@@ -470,12 +470,31 @@ struct UnknownPartsOfObject {
     // The object read, or null for the case folder's own items.
     const Dravik_Chunk *Chunk;
     Dravik_KeptFileParts &Parts;
-    // The keys the file lacks (their paths below the object), with the defaults they took.
-    std::vector<std::pair<KV_String, KV_String>> Defaulted;
-    // How many of the object's absent keys the notice may still name: the defaults of the others are
-    // not put into words, which for an object of many absent keys is most of the time and memory of
-    // its read.
+    // A key the file lacks (its path below the object), with the default it took, and whether it
+    // changes a run's results.
+    struct DefaultedKey {
+        KV_String Path;
+        KV_String Default;
+        bool ChangesResults = true;
+    };
+    std::vector<DefaultedKey> Defaulted;
+    // How many of the object's absent keys the notice may still name, of those that change a run's
+    // results and of all: the defaults of the others are not put into words, which for an object of
+    // many absent keys is most of the time and memory of its read.
     size_t NamedDefaultsLeft = SIZE_MAX;
+    size_t NamedChangingResultsLeft = SIZE_MAX;
+    size_t ChangingResults = 0;
+
+    // Whether the key, with those found before it, may still be named.
+    bool MayName(bool changesResults) const {
+        return changesResults ? ChangingResults < NamedChangingResultsLeft
+                              : Defaulted.size() < NamedDefaultsLeft;
+    }
+    void NoteDefaulted(KV_String path, KV_String text, bool changesResults) {
+        Defaulted.push_back({std::move(path), std::move(text), changesResults});
+        if (changesResults)
+            ++ChangingResults;
+    }
 
     // The object written in full, values and all, where the walk's own copy holds its keys alone;
     // made for the first key found missing.
@@ -524,14 +543,34 @@ KV_String DefaultText(const KV_RegistryItem &item) {
 // folder's writer leaves out what the run fills from the noise data); a number its page shows as a
 // quantity in the case's units, with their name, as the page shows it.
 KV_String DefaultText(const Dravik_Chunk *chunk, const KV_String &path, const KV_RegistryItem *item) {
-    if (chunk)
+    if (chunk) {
         if (std::optional<KV_String> power = chunk->GetPowerTheRunUses(path))
             return *power;
+        if (std::optional<KV_String> choice = chunk->GetChoiceAsShown(path))
+            return *choice;
+    }
     if (!item)
         return "its default";
     if (const auto *number = dynamic_cast<const KV_RegDouble *>(item); number && chunk)
         if (std::optional<KV_String> shown = Dravik_FieldNumberAsShown(*chunk, path, number->Value))
             return *shown;
+    // A point of a quantity (a grid's spacing) shows each of its numbers so.
+    if (item->GetKind() == KV_RegistryItemKind::Folder && chunk) {
+        KV_String text;
+        bool shown = true;
+        Dravik_ForEachKeyItemPair(
+            static_cast<const KV_RegistryFolder &>(*item), [&](const KV_RegistryFolder::KeyItemPair &pair) {
+                const auto *number = dynamic_cast<const KV_RegDouble *>(pair.Value.Get());
+                const std::optional<KV_String> value =
+                    number ? Dravik_FieldNumberAsShown(*chunk, path, number->Value) : std::nullopt;
+                if (!value)
+                    shown = false;
+                else
+                    text += (text.IsEmpty() ? "" : ", ") + pair.Key + " " + *value;
+            });
+        if (shown && !text.IsEmpty())
+            return "(" + text + ")";
+    }
     return DefaultText(*item);
 }
 
@@ -725,8 +764,10 @@ private:
     void NoteMissing(const KV_RegistryFolder &stored) const {
         if (Dravik_EarlierFilesLackKey(Type.GetName(), Path(true), stored))
             return;
-        if (Object.Defaulted.size() >= Object.NamedDefaultsLeft) {
-            Object.Defaulted.emplace_back(Path(false), KV_String());
+        const bool changesResults =
+            !Object.Chunk || Dravik_KeyChangesResults(*Object.Chunk, *Steps.front().Key);
+        if (!Object.MayName(changesResults)) {
+            Object.NoteDefaulted(Path(false), KV_String(), changesResults);
             return;
         }
         const KV_RegistryItem *item = &Object.FullyWritten();
@@ -743,7 +784,7 @@ private:
                            : nullptr;
         }
         const KV_String path = Path(false);
-        Object.Defaulted.emplace_back(path, DefaultText(Object.Chunk, path, item));
+        Object.NoteDefaulted(path, DefaultText(Object.Chunk, path, item), changesResults);
     }
 
     void Note(const KV_RegistryItem &item) const {
@@ -816,11 +857,14 @@ const KV_RegistryItem *ItemAt(const KV_RegistryFolder &folder, const KV_String &
     return item;
 }
 
-// The file being filled into the case, whether its reader met an infinite or NaN number, what is
+// The file being filled into the case, whether its reader met an infinite or NaN number or a long
+// list inside an object, what is
 // done with a value that cannot be read, and what the user is told of the read.
 struct CaseFileRead {
     const KV_FileName &Name;
     bool HeldNonFiniteNumbers;
+    // Whether a list inside an object may hold more elements than the least most of any.
+    bool HeldLongListsInObjects;
     // The values of the XML form kept as their texts, which did not read as their kinds.
     const std::vector<KVXREG_KeptValue> &KeptAsText;
     Dravik_UnreadableValues Unreadable;
@@ -851,9 +895,13 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
     }
     UnknownPartsOfObject object{&chunk, parts};
     // The values repaired are told with their defaults however full the notice is.
-    if (repaired.empty())
-        object.NamedDefaultsLeft =
-            file.Report.NamesNoMoreKeys() ? 0 : Dravik_MostNamedInANotice - file.Report.DefaultedKeys.size();
+    if (repaired.empty()) {
+        object.NamedDefaultsLeft = file.Report.NamesNoMoreKeys(false)
+                                       ? 0
+                                       : Dravik_MostNamedInANotice - file.Report.DefaultedKeys.size();
+        object.NamedChangingResultsLeft =
+            size_t(Dravik_MostNamedInANotice) - file.Report.GetNumNamedChangingResults();
+    }
     auto kept = std::make_unique<KV_RegistryFolder>();
     try {
         ObjectFolderWalk(type, object).Walk(chunkFolder, written, kept.get());
@@ -865,30 +913,36 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
         parts.ObjectItems[chunk.GetInstanceId()] = std::move(kept);
     // A part taken out that the walk did not find missing (one its writer writes only when it is
     // not the default) took its default all the same.
-    std::vector<std::pair<KV_String, KV_String>> defaulted = object.Defaulted;
+    std::vector<UnknownPartsOfObject::DefaultedKey> defaulted = object.Defaulted;
     for (const RepairedValue &repair : repaired)
         if (std::none_of(defaulted.begin(), defaulted.end(),
-                         [&repair](const auto &d) { return d.first == repair.Removed; })) {
+                         [&repair](const auto &d) { return d.Path == repair.Removed; })) {
             const KV_RegistryItem *item = ItemAt(object.FullyWritten(), repair.Removed);
-            defaulted.emplace_back(repair.Removed, DefaultText(&chunk, repair.Removed, item));
+            defaulted.push_back({repair.Removed, DefaultText(&chunk, repair.Removed, item),
+                                 Dravik_KeyChangesResults(chunk, repair.Removed)});
         }
     if (defaulted.empty())
         return;
     // The object is named only in a notice: most objects have none.
     const KV_String phrase = object.ObjectPhrase();
-    int64_t named = 0, unnamed = 0;
+    const KV_String keysOfObject = KV_Format("keys of {$1}", phrase);
+    int64_t named = 0;
+    // The keys only counted, by whether they change a run's results.
+    int64_t unnamed[2] = {0, 0};
     for (const auto &entry : defaulted) {
-        const KV_String &path = entry.first, &defaultText = entry.second;
+        const KV_String &path = entry.Path, &defaultText = entry.Default;
         const auto repair = std::find_if(repaired.begin(), repaired.end(),
                                          [&path](const RepairedValue &r) { return r.Removed == path; });
         if (repair == repaired.end()) {
-            if (file.Report.NamesNoMoreKeys()) {
-                ++unnamed;
+            if (file.Report.NamesNoMoreKeys(entry.ChangesResults)) {
+                ++unnamed[entry.ChangesResults];
                 continue;
             }
             ++named;
-            file.Report.DefaultedKeys.push_back(KV_Format(
-                "the key \"{$1}\" of {$2}, which takes the default {$3}", path, phrase, defaultText));
+            file.Report.NameDefaultedKey(entry.ChangesResults, keysOfObject, [&] {
+                return KV_Format("the key \"{$1}\" of {$2}, which takes the default {$3}", path, phrase,
+                                 defaultText);
+            });
             continue;
         }
         const Dravik_DamagedFieldException &refusal = repair->Refusal;
@@ -904,14 +958,17 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
                                    refusal.Key, phrase, refusal.Value, refusal.Expected, path, defaultText);
         });
     }
-    // An element of a list none of whose keys is named is counted with its list; keys of an object
-    // named in part are counted with the object.
-    if (unnamed > 0) {
-        if (named == 0 && type.IsMultipleInstance())
-            file.Report.CountUnnamed(KV_Format("elements of \"{$1}\"", TypeKey(type)), 1);
-        else
-            file.Report.CountUnnamed(KV_Format("keys of {$1}", phrase), unnamed);
+    // An element of a list none of whose keys is named is counted with its list, with those that
+    // change the results where any of its keys does; keys of an object named in part are counted
+    // with the object.
+    if (named == 0 && type.IsMultipleInstance()) {
+        if (unnamed[0] + unnamed[1] > 0)
+            file.Report.CountUnnamed(KV_Format("elements of \"{$1}\"", TypeKey(type)), 1, unnamed[1] > 0);
+        return;
     }
+    for (const bool changesResults : {true, false})
+        if (unnamed[changesResults] > 0)
+            file.Report.CountUnnamed(keysOfObject, unnamed[changesResults], changesResults);
 }
 
 // The case folder's own items that no chunk type reads (the types' items were looked up).
@@ -1008,7 +1065,9 @@ void CheckListLengths(const KV_String &objectType, const KV_RegistryItem &item,
     if (item.GetKind() != KV_RegistryItemKind::Sequence)
         return;
     const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
-    const int32_t most = Dravik_GetMostElementsOfList(objectType, path(true));
+    const int32_t most = sequence.GetNumItems() > Dravik_GetLeastMostOfAnyList()
+                             ? Dravik_GetMostElementsOfList(objectType, path(true))
+                             : Dravik_GetLeastMostOfAnyList();
     if (sequence.GetNumItems() > most)
         Dravik_ThrowDamagedField(
             path(false), KV_Format("a list of {$1} elements", Dravik_CountText(sequence.GetNumItems())),
@@ -1022,22 +1081,28 @@ void CheckListLengths(const KV_String &objectType, const KV_RegistryItem &item,
 }
 
 // An object's identifier that does not read would be replaced by a new one and the links to the
-// object lost, and none of its numbers is infinite or NaN. The object's name is read only for the
-// message.
-void CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
-                       const CaseFileRead &file) {
+// object lost, and none of its numbers is infinite or NaN; the identifier read is answered, so
+// that it is read once. The object's folder is walked for its lists' lengths only where the file
+// holds a long list inside some object. The object's name is read only for the message.
+std::optional<KV_UID> CheckObjectFolder(const Dravik_ChunkType &type, const KV_RegistryFolder &chunkFolder,
+                                        const CaseFileRead &file) {
     try {
+        std::optional<KV_UID> read;
         if (const auto *id = dynamic_cast<const KV_RegString *>(chunkFolder.FindItem(IdKey()))) {
             const KV_UID none;
-            if (KV_UID::ParseTextRepresentation(id->Value, &none).IsNull())
+            read = KV_UID::ParseTextRepresentation(id->Value, &none);
+            if (read->IsNull())
                 Dravik_ThrowDamagedField(IdKey(), "\"" + id->Value + "\"", "an identifier is a UID");
         }
         if (file.HeldNonFiniteNumbers)
             CheckNumbersAreFinite(chunkFolder);
         if (!file.KeptAsText.empty())
             CheckValuesReadAsTheirKinds(chunkFolder, file.KeptAsText);
-        std::vector<WalkStep> steps;
-        CheckListLengths(type.GetName(), chunkFolder, steps);
+        if (file.HeldLongListsInObjects) {
+            std::vector<WalkStep> steps;
+            CheckListLengths(type.GetName(), chunkFolder, steps);
+        }
+        return read;
     } catch (KV_Exception &e) {
         const KV_String instanceName =
             type.IsMultipleInstance() ? KV_GetString(&chunkFolder, NameKey(), KV_String()) : KV_String();
@@ -1206,8 +1271,8 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
             if (chunk)
                 aCase.DeleteChunk(chunk->GetInstanceId());
             chunk = nullptr;
-            CheckObjectFolder(type, folder, file);
-            const KV_UID id = KV_GetUID(&folder, IdKey(), KV_UID());
+            const std::optional<KV_UID> checked = CheckObjectFolder(type, folder, file);
+            const KV_UID id = checked ? *checked : KV_GetUID(&folder, IdKey(), KV_UID());
             if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
                 ThrowDuplicateId(fileName, type, folder, id);
             // A chunk without a stored name keeps the one it is made with.
@@ -1228,16 +1293,13 @@ void NoteAbsentPart(const Dravik_ChunkType &type, const CaseFileRead &file) {
     case Dravik_AbsentFilePart::Earlier:
         return;
     case Dravik_AbsentFilePart::Named:
-        if (file.Report.NamesNoMoreKeys()) {
-            file.Report.CountUnnamed("parts of the case file", 1);
-            return;
-        }
-        file.Report.DefaultedKeys.push_back(
-            type.IsMultipleInstance()
-                ? KV_Format("the part \"{$1}\" of the case file, so the case holds no {$2}", key,
-                            type.GetLowerCasePluralName())
-                : KV_Format("the part \"{$1}\" of the case file, so the {$2} takes its defaults", key,
-                            type.GetLowerCaseName()));
+        file.Report.NameDefaultedKey(type.ChangesRunResults(), "parts of the case file", [&] {
+            return type.IsMultipleInstance()
+                       ? KV_Format("the part \"{$1}\" of the case file, so the case holds no {$2}", key,
+                                   type.GetLowerCasePluralName())
+                       : KV_Format("the part \"{$1}\" of the case file, so the {$2} takes its defaults", key,
+                                   type.GetLowerCaseName());
+        });
         return;
     case Dravik_AbsentFilePart::Damaged:
         break;
@@ -1413,10 +1475,19 @@ Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Ca
     KV_RegistryFolder caseFolder;
     // The file is closed again before the case is touched.
     const KV_NonFiniteNumberWatch numbers;
+    const KV_LongSequenceWatch longLists(Dravik_GetLeastMostOfAnyList());
     std::vector<KVXREG_KeptValue> keptAsText;
     const Dravik_CaseFileFormatType format = ReadCaseFolder(fileName, caseFolder, keptAsText);
+    // The lists of objects are the case folder's own; any other long list lies inside an object.
+    int64_t longListsOfObjects = 0;
+    Dravik_ForEachKeyItemPair(caseFolder, [&](const KV_RegistryFolder::KeyItemPair &pair) {
+        const auto *sequence = dynamic_cast<const KV_RegistryItemSequence *>(pair.Value.Get());
+        if (sequence && sequence->GetNumItems() > Dravik_GetLeastMostOfAnyList())
+            ++longListsOfObjects;
+    });
     Dravik_CaseFileReadReport told;
-    const CaseFileRead file{fileName, numbers.AnyRead(), keptAsText, unreadable, told};
+    const CaseFileRead file{fileName,   numbers.AnyRead(), longLists.GetCount() > longListsOfObjects,
+                            keptAsText, unreadable,        told};
     // A chunk may refuse a damaged value part-way through the file: the case is filled in a copy
     // and takes the result only once every chunk has been read.
     Dravik_Case filled;
@@ -1437,28 +1508,28 @@ KV_String PhraseList(const std::vector<KV_String> &phrases) {
 }
 } // namespace
 
-void Dravik_CaseFileReadReport::CountUnnamed(const KV_String &what, int64_t count) {
-    CountUnnamedIn(MoreDefaultedKeys, what, count);
+void Dravik_CaseFileReadReport::CountUnnamed(const KV_String &what, int64_t count, bool changesResults) {
+    CountUnnamedIn(MoreDefaultedKeys, what, count, changesResults);
 }
 
 void Dravik_CaseFileReadReport::CountUnnamedIn(std::vector<Unnamed> &unnamed, const KV_String &what,
-                                               int64_t count) {
+                                               int64_t count, bool changesResults) {
     for (Unnamed &place : unnamed)
-        if (place.What == what) {
+        if (place.What == what && place.ChangesResults == changesResults) {
             place.Count += count;
             return;
         }
-    unnamed.push_back({what, count});
+    unnamed.push_back({what, count, changesResults});
 }
 
 namespace {
-// The phrases named, then how many more there are by the place they lie ("; and 9,990 more elements
-// of "HistoryEvents"").
-KV_String NamedAndCounted(const std::vector<KV_String> &named,
-                          const std::vector<Dravik_CaseFileReadReport::Unnamed> &counted) {
-    KV_String list = PhraseList(named);
+// How many more there are of each place ("9,990 more elements of "HistoryEvents"").
+KV_String CountedText(const std::vector<Dravik_CaseFileReadReport::Unnamed> &counted,
+                      std::optional<bool> changesResults) {
     KV_String more;
     for (const Dravik_CaseFileReadReport::Unnamed &unnamed : counted) {
+        if (changesResults && unnamed.ChangesResults != *changesResults)
+            continue;
         // "elements of ...", "keys of ...", "parts of ...": one of them without the plural's s.
         KV_String what = unnamed.What;
         const int32_t space = what.FindIndexOfFirstOccurrence(' ');
@@ -1466,8 +1537,28 @@ KV_String NamedAndCounted(const std::vector<KV_String> &named,
             what = what.Left(space - 1) + what.Right(what.GetLength() - space);
         more += (more.IsEmpty() ? "" : ", ") + Dravik_CountText(unnamed.Count) + " more " + what;
     }
-    if (!more.IsEmpty())
-        list += "; and " + more;
+    return more;
+}
+
+// The phrases named, then how many more there are by the place they lie ("; and 9,990 more elements
+// of "HistoryEvents""); where the counts tell whether their keys change a run's results, those
+// that do first.
+KV_String NamedAndCounted(const std::vector<KV_String> &named,
+                          const std::vector<Dravik_CaseFileReadReport::Unnamed> &counted,
+                          bool toldByResults = false) {
+    KV_String list = PhraseList(named);
+    if (!toldByResults) {
+        const KV_String more = CountedText(counted, std::nullopt);
+        if (!more.IsEmpty())
+            list += "; and " + more;
+        return list;
+    }
+    const KV_String changing = CountedText(counted, true), others = CountedText(counted, false);
+    if (!changing.IsEmpty())
+        list += "; and " + changing + ", which change the results";
+    if (!others.IsEmpty())
+        list +=
+            "; and " + others + (changing.IsEmpty() ? ", which change no results" : ", which change none");
     return list;
 }
 } // namespace
@@ -1477,7 +1568,8 @@ KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, 
         return KV_String();
     return KV_Format("The case file \"{$1}\" lacks keys that Dravik reads with their defaults: {$2}.  The "
                      "case is shown and run with those defaults, and written with them when it is saved.",
-                     fileName.GetPathName(), NamedAndCounted(report.DefaultedKeys, report.MoreDefaultedKeys));
+                     fileName.GetPathName(),
+                     NamedAndCounted(report.DefaultedKeys, report.MoreDefaultedKeys, true));
 }
 
 KV_String Dravik_DescribeRepairedValues(const Dravik_CaseFileReadReport &report,

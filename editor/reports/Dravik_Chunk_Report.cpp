@@ -10,6 +10,7 @@ public:
                                     "Dravik_ReportChunk_id", 99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Report; }
+    bool ChangesRunResults() const override { return false; }
 };
 
 const Dravik_ChunkType_Report ChunkType_Report;

@@ -129,6 +129,7 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                     r, options.ProfileMissingFromCaseAction == 0, Dravik_AddTrainingProfile, aCase);
             if (!profile)
                 continue;
+            Dravik_GiveSpreadsheetAircraft(*profile, r, Dravik_NoisefileFlavor_Rivvel);
             Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
             if (!areas)
                 continue;

@@ -124,6 +124,7 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                     r, options.ProfileMissingFromCaseAction == 0, Dravik_AddFlightProfile, aCase);
             if (!profile)
                 continue;
+            Dravik_GiveSpreadsheetAircraft(*profile, r, Dravik_NoisefileFlavor_Tessam);
             Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
             if (!tracks)
                 continue;

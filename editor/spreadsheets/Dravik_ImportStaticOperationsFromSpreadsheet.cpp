@@ -90,6 +90,7 @@ int32_t ColumnNumber(ColumnType column, bool threePeriods) {
 }
 
 struct ImportRecordStruct {
+    int64_t RowNumber = 0;
     KV_String ProfileName;
     KV_String LongName;
     KV_String PadName;
@@ -99,12 +100,17 @@ struct ImportRecordStruct {
     KV_String NoiseSuppressor;
     KV_String PowerUnits;
     std::vector<Dravik_StaticProfileSegment> Segments;
+    // The case's profile the row updates, matched by its name and aircraft; null for a new one.
+    KV_UID ProfileId;
 };
 
 struct Range {
     double Min, Max;
     bool Contains(double v) const { return v >= Min && v <= Max; }
-    KV_String Text() const { return KV_ToString(Min) + " to " + KV_ToString(Max) + "."; }
+    // The limits as written in the sheet, every digit: 9999999, not 1E7.
+    KV_String Text() const {
+        return Dravik_FormatSpreadsheetNumber(Min) + " to " + Dravik_FormatSpreadsheetNumber(Max);
+    }
 };
 
 // A cell read whole as a base-10 integer within 32 bits; "2.0" and an empty cell are not.
@@ -133,8 +139,8 @@ public:
     }
 
     std::vector<ImportRecordStruct> Records;
+    // Each profile's name and aircraft.
     std::set<std::string> Names;
-    std::vector<KV_String> NamesInOrder;
 
 private:
     [[noreturn]] void Fail(const KV_String &message) const {
@@ -143,13 +149,19 @@ private:
                                " of\nthe file \"" + File.GetFileName() + "\".");
     }
     KV_String Cell(ColumnType column) const { return Texts[column]; }
+    // What a refused cell held, and the profile whose row it is.
+    KV_String Given(ColumnType column) const {
+        return "; the static profile \"" + Current.ProfileName + "\" gives \"" + Cell(column) + "\".";
+    }
     double Number(ColumnType column, const Range &range, const char *notNumber,
                   const char *outOfRange) const {
         double value = 0;
-        if (!Dravik_ReadSpreadsheetNumber(Cell(column), value))
-            Fail(notNumber);
+        if (!Dravik_ReadSpreadsheetNumber(Cell(column), value)) {
+            KV_String message(notNumber);
+            Fail(message.Left(message.GetLength() - 1) + Given(column));
+        }
         if (!range.Contains(value))
-            Fail(outOfRange + range.Text());
+            Fail(outOfRange + range.Text() + Given(column));
         return value;
     }
     int32_t Integer(ColumnType column, const char *notInteger) const {
@@ -189,10 +201,15 @@ private:
     void StartProfile() {
         CompleteProfile();
         const KV_String name = Cell(Column_Profile);
-        if (!Names.insert(std::string(name.GetCharPtr(), name.GetLength())).second)
+        // Two profiles of one name are told apart by their aircraft.
+        const KV_String aircraft = Cell(Column_Aircraft);
+        if (!Names
+                 .insert(std::string(name.GetCharPtr(), name.GetLength()) + '\0' +
+                         std::string(aircraft.GetCharPtr(), aircraft.GetLength()))
+                 .second)
             Fail("More than one row has a static profile named \"" + name + "\".");
-        NamesInOrder.push_back(name);
         Current = ImportRecordStruct();
+        Current.RowNumber = RowNumber;
         Current.ProfileName = name;
         Current.LongName = Cell(Column_LongName);
         Current.PadName = Cell(Column_Pad);
@@ -313,9 +330,14 @@ KV_String WriteReport(const Dravik_Chunk_SpreadsheetImportOptions &options, cons
 
 void ApplyRecord(const ImportRecordStruct &r, const Dravik_Chunk_SpreadsheetImportOptions &options,
                  Dravik_Case &aCase) {
-    Dravik_Chunk_StaticProfile *profile = Dravik_ImportedSpreadsheetProfile<Dravik_Chunk_StaticProfile>(
-        r.ProfileName, options.ProfileMissingFromCaseAction == 0, Dravik_GetStaticProfile,
-        Dravik_AddStaticProfile, aCase);
+    Dravik_Chunk_StaticProfile *profile =
+        r.ProfileId.IsNull()
+            ? nullptr
+            : dynamic_cast<Dravik_Chunk_StaticProfile *>(aCase.GetChunkByInstanceId(r.ProfileId));
+    if (!profile && r.ProfileId.IsNull() && options.ProfileMissingFromCaseAction == 0) {
+        profile = Dravik_AddStaticProfile(aCase);
+        profile->SetInstanceName(r.ProfileName);
+    }
     if (!profile)
         return;
     profile->SetLongName(r.LongName);
@@ -340,8 +362,27 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
     SheetReader sheet(fileName, threePeriods);
     sheet.Read(reader);
-    const Dravik_SpreadsheetProfileComparison profiles = Dravik_CompareSpreadsheetProfiles(
-        sheet.NamesInOrder, sheet.Names, Dravik_GetStaticProfileChunkTypeId(), aCase);
+    // The rows are set against the case's profiles by name and aircraft, as the flight rows are.
+    std::vector<Dravik_SpreadsheetOperationsRecord> matched;
+    for (const ImportRecordStruct &r : sheet.Records) {
+        Dravik_SpreadsheetOperationsRecord record;
+        record.RowNumber = r.RowNumber;
+        record.ProfileName = r.ProfileName;
+        record.Aircraft = r.Aircraft;
+        matched.push_back(record);
+    }
+    const Dravik_SpreadsheetProfileComparison profiles =
+        Dravik_MatchSpreadsheetProfiles(matched,
+                                        {Dravik_GetStaticProfileChunkTypeId(),
+                                         [](const Dravik_Chunk &profile) {
+                                             const auto *stat =
+                                                 dynamic_cast<const Dravik_Chunk_StaticProfile *>(&profile);
+                                             return stat ? stat->GetAircraft() : KV_String();
+                                         },
+                                         "a static profile", fileName},
+                                        aCase);
+    for (size_t i = 0; i < matched.size(); ++i)
+        sheet.Records[i].ProfileId = matched[i].ProfileId;
     const KV_String shortName = fileName.GetFileName();
     const KV_String report = WriteReport(options, shortName, profiles);
     Dravik_FinishSpreadsheetImport(

@@ -6,6 +6,7 @@
 // and the end of every import, once the user has accepted its report. Each import keeps its own
 // texts and the fields only it reads.
 
+#include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_HistoryEventType.h"
 #include "Dravik_SpreadsheetCommand.h"
@@ -147,6 +148,19 @@ Profile *Dravik_ImportedSpreadsheetProfile(const Dravik_SpreadsheetOperationsRec
     Profile *profile = add(aCase);
     profile->SetInstanceName(record.ProfileName);
     return profile;
+}
+
+// A profile the import added for the record takes the record's aircraft, where the row names one,
+// with that aircraft's default engine and power units in the flavour of the profile's noise data:
+// the row is then matched to it, by its name and aircraft, when the sheet is imported again.
+template <class Profile>
+void Dravik_GiveSpreadsheetAircraft(Profile &profile, const Dravik_SpreadsheetOperationsRecord &record,
+                                    Dravik_NoisefileFlavorType flavor) {
+    if (!record.ProfileId.IsNull() || record.Aircraft.IsEmpty())
+        return;
+    profile.SetAircraft(record.Aircraft);
+    profile.SetEngine(Dravik_GetDefaultEngine_Flyover(flavor, record.Aircraft));
+    profile.SetPowerUnits(Dravik_GetDefaultPowerUnits_Flyover(flavor, record.Aircraft, profile.GetEngine()));
 }
 
 // The record's counts given to a profile; the evening only in a case of three daily periods.

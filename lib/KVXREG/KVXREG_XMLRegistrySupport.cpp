@@ -393,6 +393,9 @@ public:
         if (ParentItemStack.empty())
             return;
         const int32_t depthBelowEnded = ParentItemStack.back().DepthBelow;
+        if (ParentItemStack.back().Kind == ElementKind::Sequence)
+            KV_LongSequenceWatch::NoteSequenceRead(
+                static_cast<const KV_RegistryItemSequence *>(ParentItemStack.back().Item)->GetNumItems());
         ParentItemStack.pop_back();
         if (ParentItemStack.empty())
             return;

@@ -342,9 +342,10 @@ TEST_F(CaseFileLists, ALongHistoryIsKeptAsStoredAndTheNoticeCountsWhatItDoesNotN
         const Dravik_KeptFileParts *kept = aCase.GetKeptFileParts().get();
         if (count == most) {
             ASSERT_EQ(report.DefaultedKeys.size(), size_t(Dravik_MostNamedInANotice));
-            // An empty event lacks five keys: four events are named, the others counted.
+            // An empty event lacks five keys: four events are named, the others counted, as keys
+            // that change no results.
             EXPECT_NE(notice.find("; and " + std::string(Dravik_CountText(most - 4).GetCharPtr()) +
-                                  " more elements of \"HistoryEvents\"."),
+                                  " more elements of \"HistoryEvents\", which change no results."),
                       std::string::npos)
                 << notice.substr(notice.size() > 400 ? notice.size() - 400 : 0);
             EXPECT_EQ(kept, nullptr);
@@ -408,6 +409,78 @@ TEST_F(CaseFileLists, AHistoryKeptAsStoredIsHeldInItsBytesAndWrittenBackAsRead) 
         EXPECT_EQ(back->GetNumPackedItems(), count);
         EXPECT_TRUE(HashOf(*back) == stored);
     }
+}
+
+// A list inside an object one beyond its most is refused naming the list and its most, from either
+// form of the file, whether or not the case's own lists of objects are long too: the reader walks the
+// objects for their lists only where the file holds a long list that is not a list of objects, and a
+// long list of objects beside it must not hide one.
+TEST_F(CaseFileLists, AListInsideAnObjectBeyondItsMostIsRefusedInEitherFormBesideLongListsOfObjects) {
+    const struct {
+        const char *What;
+        const char *Sequence; // the list of objects holding the object, or null for a single object
+        const char *Object;   // the object's name, or its key in the case folder
+        const char *List;
+        int32_t Most;
+    } cases[] = {
+        {"contour levels", nullptr, "Contours", "ContourLevels", 1000},
+        {"flight segments", "FlightProfiles", "FX16DEP", "Segments", 10000},
+    };
+    for (const auto &c : cases)
+        for (const bool longListOfObjects : {false, true})
+            for (const bool xml : {false, true}) {
+                SCOPED_TRACE(std::string(c.What) + (longListOfObjects ? ", many points" : "") +
+                             (xml ? ", XML" : ", binary"));
+                KV_RegistryFolder folder = ExampleCaseFolder();
+                KV_RegistryFolder *object = nullptr;
+                if (!c.Sequence)
+                    object = folder.GetFolderIfExists(KV_String(c.Object));
+                else if (KV_RegistryItemSequence *objects = folder.GetSequence(KV_String(c.Sequence)))
+                    for (int32_t i = 0; i < objects->GetNumItems() && !object; ++i) {
+                        auto *element = dynamic_cast<KV_RegistryFolder *>(objects->GetItem(i));
+                        if (element && KV_GetString(element, "Name", KV_String()) == c.Object)
+                            object = element;
+                    }
+                ASSERT_NE(object, nullptr);
+                KV_RegistryItemSequence *list = object->GetSequence(KV_String(c.List));
+                ASSERT_TRUE(list && list->GetNumItems() > 0);
+                const std::unique_ptr<KV_RegistryItem> first(list->PeekItem(0)->Clone());
+                while (list->GetNumItems() <= c.Most)
+                    list->AddItem(first->Clone());
+                if (longListOfObjects) {
+                    KV_RegistryItemSequence *points = folder.GetSequence(KV_String("PointsofInterest"));
+                    ASSERT_TRUE(points && points->GetNumItems() > 0);
+                    const std::unique_ptr<KV_RegistryItem> point(points->PeekItem(0)->Clone());
+                    while (points->GetNumItems() <= Dravik_GetLeastMostOfAnyList() + 500) {
+                        auto *copy = static_cast<KV_RegistryFolder *>(point->Clone());
+                        copy->Delete(KV_String("Id"));
+                        KV_SetString(copy, "Name", ("P" + std::to_string(points->GetNumItems())).c_str());
+                        points->AddItem(copy);
+                    }
+                }
+                const std::string path = Path(xml ? "long list.xml" : "long list.dravik");
+                if (xml)
+                    KVXREG_SaveFolderToFileInXMLFormat(Name(path), folder, Dravik_CaseDocumentTypeName,
+                                                       Dravik_CaseDocumentTypeUID);
+                else
+                    WriteBinaryCase(path, folder);
+                Dravik_Case aCase;
+                try {
+                    Dravik_LoadCase(Name(path), aCase);
+                    ADD_FAILURE() << "read";
+                } catch (const KV_Exception &e) {
+                    const std::string said = e.GetDescription().GetCharPtr();
+                    EXPECT_NE(said.find(std::string("\"") + c.List + "\""), std::string::npos) << said;
+                    EXPECT_NE(said.find("a list of " +
+                                        std::string(Dravik_CountText(c.Most + 1).GetCharPtr()) + " elements"),
+                              std::string::npos)
+                        << said;
+                    EXPECT_NE(said.find("the list holds at most " +
+                                        std::string(Dravik_CountText(c.Most).GetCharPtr()) + " elements"),
+                              std::string::npos)
+                        << said;
+                }
+            }
 }
 
 TEST(CaseFileListsCounts, CountsAreToldWithTheirThousandsApart) {

@@ -2077,6 +2077,66 @@ TEST_F(CaseIO, APowerValueTheFileLacksIsNamedWithThePowerTheRunUses) {
     }
 }
 
+// The notice of keys that took their defaults names first those that change the results, each
+// with the value the run takes: a case without its grid's spacing and centre, its metric and a
+// segment's power named its empty contact fields and display switches first and only counted those.
+// What it counts then is only what changes none.
+TEST_F(CaseIO, TheKeysThatChangeTheResultsAreNamedFirstWithTheirValues) {
+    KV_RegistryFolder edited = ExampleCaseFolder();
+    KV_RegistryFolder *grid = edited.GetFolderIfExists(KV_String("Grid"));
+    KV_RegistryFolder *run = edited.GetFolderIfExists(KV_String("Run"));
+    KV_RegistryFolder *site = edited.GetFolderIfExists(KV_String("Case"));
+    KV_RegistryFolder *power =
+        Below(ObjectFolder(edited, "FlightProfiles", "FX16DEP"), {"Segments", "3", "Power"});
+    ASSERT_TRUE(grid && run && site && power);
+    // Each key deleted is one the file held.
+    const auto remove = [](KV_RegistryFolder &folder, const char *key) {
+        const bool held = folder.DoesExist(KV_String(key));
+        folder.Delete(KV_String(key));
+        return held;
+    };
+    for (const char *key : {"Spacing", "CenterLocation"})
+        ASSERT_TRUE(remove(*grid, key)) << key;
+    ASSERT_TRUE(remove(*run, "NoiseMetric"));
+    ASSERT_TRUE(remove(*power, "Power"));
+    // Eighteen keys of the site that no run reads, read before any of the others.
+    int32_t shownOnly = 0;
+    for (const char *key :
+         {"CaseNotes", "SiteNotes", "ShowOrvatNonHelicopterAttackAndYawAngles",
+          "ShowField_FlightTrack_Heading", "ShowField_FlightProfile_ClimbAngle",
+          "ShowField_FlightProfile_ClimbRate", "ShowField_FlightProfile_SegmentDuration", "Contact_Name",
+          "Contact_Position", "Contact_Organization", "Contact_Address", "Contact_City", "Contact_State",
+          "Contact_PostalCode", "Contact_Country", "Contact_Telephone", "Contact_Fax", "Contact_Email"})
+        shownOnly += remove(*site, key) ? 1 : 0;
+    ASSERT_EQ(shownOnly, 18);
+    KV_RegistryFolder *plot = edited.GetFolderIfExists(KV_String("PlotOptions"));
+    ASSERT_NE(plot, nullptr);
+    std::vector<KV_String> plotKeys;
+    for (auto it = plot->GetKeyItemPairs(); it.IsValid() && plotKeys.size() < 5; it.Increment())
+        plotKeys.push_back(it.Value().Key);
+    for (const KV_String &key : plotKeys)
+        plot->Delete(key);
+
+    const std::string path = Path("without grid.dravik");
+    WriteBinaryFolder(path, edited);
+    Dravik_Case loaded;
+    Dravik_CaseFileReadReport report;
+    Dravik_LoadCase(Name(path), loaded, &report);
+    ASSERT_EQ(report.DefaultedKeys.size(), size_t(Dravik_MostNamedInANotice));
+    const std::string first = PhrasesText({report.DefaultedKeys.begin(), report.DefaultedKeys.begin() + 4});
+    for (const char *said :
+         {"the key \"Spacing\" of the grid, which takes the default (X 1000 ft, Y 1000 ft)",
+          "the key \"CenterLocation\" of the grid, which takes the default (X 0 NM, Y 0 NM)",
+          "the key \"NoiseMetric\" of the run, which takes the default DNL",
+          "the key \"Segments/3/Power/Power\" of the flight profile \"FX16DEP\", which takes the "
+          "default 80 %NC, the power the run uses"})
+        EXPECT_NE(first.find(said), std::string::npos) << said << "\n" << first;
+    const std::string notice = Dravik_DescribeDefaultedKeys(report, Name(path)).GetCharPtr();
+    EXPECT_EQ(notice.find("which change the results"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("; and 7 more keys of the case, which change no results."), std::string::npos)
+        << notice;
+}
+
 // A static segment whose power leaves the interpolation to the records, as one made outside its
 // page holds it, is saved with its interpolation, so that the case opens again without a notice
 // (batch runs on the headless display ended waiting for one).

@@ -240,6 +240,35 @@ TEST_F(FlightImportTest, ACountThatIsNoCountIsRefusedNamingTheRow) {
     }
 }
 
+// A row naming a profile the case lacks adds it with the row's aircraft, its engine and power units
+// the aircraft's defaults: the profile was added under the case's default aircraft, and the same
+// sheet imported again was then refused as naming no profile of that name with that aircraft. Again,
+// the row updates the profile added.
+TEST_F(FlightImportTest, ARowAddingAProfileGivesItTheRowsAircraft) {
+    const std::string name = "CAF\xC9 D\xC9P";
+    const std::vector<std::vector<std::string>> rows{{"Profile", "Num Day", "Num Night", "Track", "Aircraft"},
+                                                     {name, "3", "1.5", "", "FX-16"}};
+    for (const char *import : {"first", "again"}) {
+        SCOPED_TRACE(import);
+        ReadRows(rows);
+        {
+            DravikAnsweringCaseUserInterface ui(Dravik_Answer::OK);
+            Dravik_ImportOperationsFromSpreadsheet_Read();
+        }
+        int32_t named = 0;
+        for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment())
+            named += Str(it.Value()->GetInstanceName()) == name ? 1 : 0;
+        EXPECT_EQ(named, 1);
+        const Dravik_Chunk_FlightProfile *added = Dravik_GetFlightProfile(KV_String(name.c_str()), Current);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(Str(added->GetAircraft()), "FX-16");
+        EXPECT_EQ(Str(added->GetEngine()), "RT-220 TURBOFAN");
+        EXPECT_EQ(Str(added->GetPowerUnits()), "%NC");
+        EXPECT_EQ(added->GetNumOperations_Day(), 3);
+        EXPECT_EQ(added->GetNumOperations_Night(), 1.5);
+    }
+}
+
 // Two flight profiles of one name, as an import can leave them: the row's aircraft tells them
 // apart, and the report names each with its aircraft. A row that cannot tell them apart, or whose
 // aircraft no profile of its name has, is refused naming the row, and nothing changes.

@@ -149,7 +149,8 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
         LayoutTable = layout.AccessCreator().GetCurrentLayoutTable();
     });
     Dravik_AddIdentityRows(Rows, *Dravik_GetAttackRunChunkType(), true);
-    Rows.Add("Tar&get", KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
+    // Every letter of "Target" is another row's or the menu bar's: the row is reached by Tab.
+    Rows.Add("Target", KVF_CustomRow<Dravik_ChunkInstanceSelectionGlyph>([] {
                  return new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetTargetChunkTypeId(), KV_UID(), 0);
              }),
              &Run::GetTarget, &Run::SetTarget);
@@ -254,15 +255,15 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
     });
 
     auto &minAngle =
-        Rows.Add("Firing &Angle", FourDigitRow(Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()),
+        Rows.Add("Firing Ang&le", FourDigitRow(Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()),
                  &Run::GetMinFiringAngle, &Run::SetMinFiringAngle)
             .Within();
     auto &maxAngle =
-        Rows.Add("Firing &Angle", FourDigitRow(Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()),
+        Rows.Add("Firing Ang&le", FourDigitRow(Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()),
                  &Run::GetMaxFiringAngle, &Run::SetMaxFiringAngle)
             .Within();
     Rows.Place([&minAngle, &maxAngle](Dravik_TableRowLayout &layout) {
-        layout.AccessCreator().Add("Firing &Angle", CreateRow({{"Minimum  ", minAngle.Get()},
+        layout.AccessCreator().Add("Firing Ang&le", CreateRow({{"Minimum  ", minAngle.Get()},
                                                                {" \xB0      Maximum  ", maxAngle.Get()},
                                                                {" \xB0", nullptr}}));
     });

@@ -24,6 +24,7 @@
 #include "KV_Functor.h"
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -191,7 +192,18 @@ void Dravik_View_Runway::UpdateDynamicViewState() {
     const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
     if (!runway || !metrics || !Length)
         return;
-    const Dravik_RunwayProperties properties = runway->CalculateProperties();
+    // The ends as the page shows them, so that a location typed and left by Tab, still inside its
+    // row and not yet taken by the runway, is measured at once.
+    const auto shown = [](const Row<KVF_CustomRow<Dravik_CoordinateInputGlyph>> *row,
+                          KV_Point<double> stored) {
+        if (!row || !*row)
+            return stored;
+        const KV_Point<double> point = (*row)->GetValue();
+        return std::isfinite(point.x) && std::isfinite(point.y) ? point : stored;
+    };
+    const Dravik_RunwayProperties properties =
+        Dravik_CalculateRunwayProperties(shown(Start, runway->GetLocation_End1()),
+                                         shown(End, runway->GetLocation_End2()), Dravik_GetCurrentCase());
     Dravik_SetLabelTextIfChanged(Length, metrics->GetUnits_ShortDistance().Format(properties.Length, true));
     Dravik_SetLabelTextIfChanged(Heading, metrics->GetUnits_Heading().Format(properties.Heading, true));
 }

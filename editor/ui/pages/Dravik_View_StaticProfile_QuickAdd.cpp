@@ -6,6 +6,7 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
@@ -134,6 +135,14 @@ KV_String MatchDatabasePower(const Dravik_QuickAddParser &parser,
 KV_String ApplyParameters(const Dravik_QuickAddParser &parser,
                           const Dravik_ControlGridGlyph_StaticProfile &grid,
                           Dravik_StaticProfileSegment &segment) {
+    // A case of two daily periods shows and runs no evening: a count given it would be stored where
+    // no page shows it.
+    if (parser.WasParameterPresent(Parameter_EveningOps)) {
+        const Dravik_Chunk_Site *site = Dravik_GetSite(*Dravik_GetCurrentCase());
+        if (!site || site->GetNumDailyPeriods() != Dravik_Chunk_Site::NumDailyPeriods_3)
+            return "This case has two daily periods, day and night: it has no evening operations "
+                   "(e<number>).";
+    }
     const Dravik_Chunk_StaticProfileClassType profileClass = grid.GetStaticProfileClass();
     const bool orvatFixedWing = profileClass == Dravik_Chunk_StaticProfileClass_Orvat_FixedWing ||
                                 profileClass == Dravik_Chunk_StaticProfileClass_Orvat_FixedWingVectoredThrust;

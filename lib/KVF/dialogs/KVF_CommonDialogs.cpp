@@ -125,7 +125,7 @@ BOOL AskColor(const CHOOSECOLORA &cc, W32SI_CommonDialogAnswer *answer) {
 BOOL AskPrint(const PRINTDLGA &pd, W32SI_CommonDialogAnswer *answer) {
     CommonDialogBox dialog("Print");
     TextFieldGlyph *copies =
-        dialog.AddTextField("&Copies:", KV_ToString(int32_t(pd.nCopies > 0 ? pd.nCopies : 1)));
+        dialog.AddTextField("Co&pies:", KV_ToString(int32_t(pd.nCopies > 0 ? pd.nCopies : 1)));
     KVF_CheckBoxGlyph *toFile = nullptr;
     if (!(pd.Flags & (PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE)))
         toFile = dialog.AddCheckBox("Print to &file", (pd.Flags & PD_PRINTTOFILE) != 0);

@@ -3,6 +3,7 @@
 #include "KVF_ActionQueue.h"
 #include "KVF_ButtonGlyph.h"
 #include "KVF_Canvas.h"
+#include "KVF_CheckBoxGlyph.h"
 #include "KVF_ChildGlyphIterator.h"
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ClientWithPopupButtonControlGlyph.h"
@@ -178,6 +179,43 @@ bool ReachedByAMnemonic(KVF_ControlGlyph *input, const KVF_Glyph *root, KVF_Labe
     return false;
 }
 
+// The mnemonics the glyph answers itself, which none of its children answers for it.
+std::string OwnMnemonics(KVF_Glyph *glyph) {
+    std::string own;
+    const auto answered = [glyph](char c) {
+        if (!AnswersMnemonic(glyph, c))
+            return false;
+        for (KVF_Glyph *child = glyph->GetFirstChild(); child; child = glyph->GetNextChild(child))
+            if (AnswersMnemonic(child, c))
+                return false;
+        return true;
+    };
+    for (char c = 'a'; c <= 'z'; ++c)
+        if (answered(c))
+            own += c;
+    for (char c = '0'; c <= '9'; ++c)
+        if (answered(c))
+            own += c;
+    return own;
+}
+
+// A glyph that answers a mnemonic, named in the record by its text.
+std::string MnemonicOwnerName(const KVF_Glyph *glyph) {
+    KV_String text;
+    if (auto *label = dynamic_cast<const KVF_LabelGlyph *>(glyph))
+        text = label->Cust_GetLabelText();
+    else if (auto *clientLabel = dynamic_cast<const KVF_ClientLabelGlyph *>(glyph))
+        text = clientLabel->GetLabelText();
+    else if (auto *button = dynamic_cast<const KVF_StandardTextButtonGlyph *>(glyph))
+        text = button->GetText();
+    else if (auto *box = dynamic_cast<const KVF_CheckBoxGlyph *>(glyph))
+        text = box->GetLabel();
+    std::string name = KVF_MnemonicQueryMessage::RemoveMenomics(text).GetCharPtr();
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name.empty() ? RecordId(glyph) : name;
+}
+
 // An input's name in the record: its label's text, the one before it in the dialog.
 std::string InputName(const KVF_ControlGlyph *input, const KV_String &label) {
     for (const KVF_Glyph *a = input->GetParent(); a; a = a->GetParent())
@@ -287,7 +325,7 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
         if (!focused.empty())
             W32SI_RecordLine("focus", focused);
     }
-    std::vector<std::string> fields{std::to_string(sequence.size())}, shortcuts;
+    std::vector<std::string> fields{std::to_string(sequence.size())}, shortcuts, mnemonics;
     KV_String label;
     KVF_LabelGlyph *lastLabel = nullptr;
     // Depth first, parent before children, as the dialog's own searches go; hidden pages are
@@ -334,6 +372,11 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
             fields.push_back((flags.empty() ? "-" : flags) + ":" + RecordId(button) + ":" +
                              ButtonName(button, popup, label));
         }
+        // Each mnemonic shown, with what answers it: a letter two answer reaches only the first.
+        for (const char c : OwnMnemonics(g)) {
+            mnemonics.push_back(std::string(1, c));
+            mnemonics.push_back(MnemonicOwnerName(g));
+        }
         if (auto *input = dynamic_cast<KVF_ControlGlyph *>(g); input && !button && IsInput(input, this)) {
             std::string flags = "i";
             if (std::find(sequence.begin(), sequence.end(), input) != sequence.end())
@@ -350,6 +393,8 @@ void KVF_DialogActionGlyph::RecordKeys(bool afterTab) {
     W32SI_RecordLine("keys", fields);
     if (!shortcuts.empty())
         W32SI_RecordLine("shortcuts", shortcuts);
+    if (!mnemonics.empty())
+        W32SI_RecordLine("mnemonics", mnemonics);
 }
 
 std::string KVF_DialogActionGlyph::RecordIdOf(const KVF_Glyph *glyph) {

@@ -3,6 +3,7 @@
 
 #include "KVF_ButtonGlyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_StoredAttributeTextEditGlyph.h"
 #include "KV_Assert.h"
 #include "KV_StringSubroutines.h"
@@ -98,8 +99,11 @@ void KVF_SimpleTextReportDialogBox::SizeTextEditToHoldText() {
 void KVF_SimpleTextReportDialogBox::Init_AddButtons() {
     AddButton("&Copy to Clipboard", false,
               KV_Functor<void>(this, &KVF_SimpleTextReportDialogBox::CopyToClipboard));
+    // Cancel is the Escape key's: the letter C is Copy to Clipboard's.
     if (Options & Options_ShowCancelButton)
-        AddCancelButton(nullptr, false, KV_Functor<void>());
+        AddCancelButton(new KVF_StandardTextButtonGlyph("  Cancel  ", KVF_ButtonGlyph::ToggleMode_OneState,
+                                                        KVF_ButtonGlyph::State_Up),
+                        false, KV_Functor<void>());
     AddOKButton(nullptr, true, KV_Functor<void>());
 }
 

@@ -244,13 +244,14 @@ void KVF_PLUGIN_OptionsHierarchyDialogBox::Init_AddClientControls(KVF_ColumnGlyp
 
 void KVF_PLUGIN_OptionsHierarchyDialogBox::Init_AddButtons() {
     // OK and Cancel answer Enter and Escape and leave their letters to the pages; Undo Page and
-    // Apply have no other key.
+    // Apply have no other key. Each takes a letter the pages leave free: U and A are theirs
+    // ("&Undo system enabled", a list's "Move &Up", a grid's "&Add Row").
     SetAddMenomicsToStandardButtons(false);
     AddOKButton(nullptr, true, KV_Functor<void>());
     AddCancelButton(nullptr, false, KV_Functor<void>());
-    AddButton("&Undo Page", false, [this] { RespondToUndoPageButton(); });
+    AddButton("Undo Pa&ge", false, [this] { RespondToUndoPageButton(); });
     if (Cust_ShowApplyButton())
-        AddApplyButton(new KVF_StandardTextButtonGlyph("  &Apply  ", KVF_ButtonGlyph::ToggleMode_OneState,
+        AddApplyButton(new KVF_StandardTextButtonGlyph("  Appl&y  ", KVF_ButtonGlyph::ToggleMode_OneState,
                                                        KVF_ButtonGlyph::State_Up),
                        false, KV_Functor<void>());
 }

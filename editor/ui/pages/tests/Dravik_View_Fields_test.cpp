@@ -170,4 +170,43 @@ TEST_P(EveryPage, NoLabelTakesALetterOfTheMenuBar) {
                 ::testing::ExitedWithCode(0), "menu bar FECTH;no label takes one;");
 }
 
+// No two labels of a page mark one letter: Alt and the letter reach only the first of them (the
+// attack run page's aircraft and firing angle shared A). A letter is a glyph's own where it answers
+// it and none of its children does.
+TEST_P(EveryPage, NoTwoLabelsMarkOneLetter) {
+    RUN_IN_A_FRESH_PROCESS();
+    EXPECT_EXIT(OnPage(GetParam(),
+                       [] {
+                           std::vector<KVF_Glyph *> glyphs;
+                           FindAll(Dravik_Subsystem_TextPane_GetTextPaneGlyph(), glyphs);
+                           const auto answers = [](KVF_Glyph *glyph, char letter) {
+                               KVF_MnemonicQueryMessage query(letter);
+                               glyph->Dispatch(query);
+                               return query.IsHandled();
+                           };
+                           std::string clashes;
+                           for (const char letter : std::string("abcdefghijklmnopqrstuvwxyz0123456789")) {
+                               std::vector<std::string> owners;
+                               for (KVF_Glyph *glyph : glyphs) {
+                                   if (!Shown(glyph) || !answers(glyph, letter))
+                                       continue;
+                                   bool child = false;
+                                   for (KVF_Glyph *c = glyph->GetFirstChild(); c && !child;
+                                        c = glyph->GetNextChild(c))
+                                       child = answers(c, letter);
+                                   if (!child)
+                                       owners.push_back(Describe(glyph));
+                               }
+                               if (owners.size() > 1) {
+                                   clashes += std::string(1, letter);
+                                   for (const std::string &owner : owners)
+                                       clashes += " " + owner;
+                                   clashes += ";";
+                               }
+                           }
+                           Note(clashes.empty() ? "no letter taken twice" : clashes);
+                       }),
+                ::testing::ExitedWithCode(0), "no letter taken twice");
+}
+
 INSTANTIATE_TEST_SUITE_P(EditPages, EveryPage, ::testing::ValuesIn(every_edit_page::Pages()), PageName);

@@ -1,11 +1,12 @@
 // The runway page through the editor's panes on the headless display: "Reverse" on a table of
 // names (the reciprocal number, the side letter, the duplicate-name suffix, names left alone), the
 // ends and manual elevations exchanged in every case and restored by a second press; and the
-// Length and Heading labels, which follow the saved ends only, checked against GeographicLib's
-// GeodSolve (skipped when it is not installed).
+// Length and Heading labels, which follow the ends as the page shows them, checked against
+// GeographicLib's GeodSolve (skipped when it is not installed).
 #include "DravikPageTestSupport.h"
 
 #include "../../../../lib/KVGIS/tests/KVGIS_ExternalTools.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_ViewState.h"
@@ -208,6 +209,56 @@ TEST(RunwayPage, LengthAndHeadingFollowTheSavedEndsAndAgreeWithGeodSolve) {
                  KeepGoing();
              }}),
         ::testing::ExitedWithCode(0), "length agrees;heading agrees;reversed agrees same length;");
+}
+
+// The Length and Heading follow an end as it is typed: a location changed and left by Tab, the
+// focus still inside the end, is measured at once. They kept the old ends' values until the focus
+// left the row (5,662 ft shown where 7,074 ft was right).
+TEST(RunwayPage, LengthAndHeadingFollowAnEndTypedAndLeftByTab) {
+    RUN_IN_A_FRESH_PROCESS();
+    static KV_UID id;
+    // The end's field that differs from the start's, its longitude (west as shown beside it): the end
+    // is moved from 86.47 to 86.44 W.
+    static size_t field = 0;
+    const auto endField = [] { return Find<KVF_TextEditGlyph>("En&d Location", field); };
+    const Step pickField = [] {
+        for (size_t i = 0; Find<KVF_TextEditGlyph>("En&d Location", i); ++i)
+            if (Str(Find<KVF_TextEditGlyph>("&Start Location", i)->GetText()) !=
+                Str(Find<KVF_TextEditGlyph>("En&d Location", i)->GetText()))
+                field = i;
+        KeepGoing();
+    };
+    const Step noteLabels = [] {
+        const Dravik_RunwayProperties far =
+            Dravik_CalculateRunwayProperties(End1, KV_Point<double>(-86.44, End1.y), Dravik_GetCurrentCase());
+        const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
+        const std::string length = Str(metrics->GetUnits_ShortDistance().Format(far.Length, true));
+        const std::string heading = Str(metrics->GetUnits_Heading().Format(far.Heading, true));
+        Note(LabelText("Length") == length ? "length follows"
+                                           : "length " + LabelText("Length") + " not " + length);
+        Note(LabelText("Heading") == heading ? "heading follows"
+                                             : "heading " + LabelText("Heading") + " not " + heading);
+        KeepGoing();
+    };
+    Steps steps = {Idle(), pickField};
+    steps = Then(steps, TypeAndLeave(endField, [] { return std::string("86.44"); }));
+    steps = Then(steps, {Idle(), Idle(), noteLabels});
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
+                        r->SetInstanceName("09");
+                        r->SetLocation_End1(End1);
+                        r->SetLocation_End2(KV_Point<double>(-86.47, End1.y));
+                        id = r->GetInstanceId();
+                        Dravik_GetViewState(c)->SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
+                    },
+                    Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID()),
+                    Then({[] {
+                             Dravik_GoToView(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
+                             KeepGoing();
+                         }},
+                         steps)),
+                ::testing::ExitedWithCode(0), "length follows;heading follows;");
 }
 
 // An end typed at the start's place is refused as the page commits it, when the typing leaves the

@@ -157,6 +157,61 @@ TEST(KVF_SimpleTextReportDialogBox, ButtonsCopyCancelAndEditing) {
     EXPECT_NE(problems.find("Options & Options_AllowEditing"), std::string::npos);
 }
 
+// Each button of the report with a Cancel button has a key of its own: Copy to Clipboard and Cancel
+// both marked C, so that Alt+C never reached Cancel. Alt+C copies and leaves the report open,
+// pressed again it copies again, and Escape cancels.
+TEST(KVF_SimpleTextReportDialogBox, EachButtonHasAKeyOfItsOwn) {
+    RUN_IN_A_FRESH_PROCESS();
+    static ReportRun report;
+    static std::string shared, clipboard, openAfterAltC;
+    const auto withAlt = [](UINT vk) {
+        W32SI_PressKey(VK_MENU, TRUE);
+        W32SI_TypeKey(vk);
+        W32SI_PressKey(VK_MENU, FALSE);
+        KeepGoing();
+    };
+    RunProgramHere([] { return new PlacingRecorder; },
+                   {
+                       [] {
+                           StartReport(report, "two objects of one name",
+                                       R::Options_FixedWidthFont | R::Options_AddMargins |
+                                           R::Options_ShowCancelButton);
+                       },
+                       [] {
+                           std::vector<KVF_StandardTextButtonGlyph *> buttons;
+                           FindAll(TreeOf(report), buttons);
+                           for (char letter = 'a'; letter <= 'z'; ++letter) {
+                               std::string answering;
+                               for (KVF_StandardTextButtonGlyph *button : buttons) {
+                                   KVF_MnemonicQueryMessage query(letter);
+                                   button->Dispatch(query);
+                                   if (query.IsHandled())
+                                       answering += (answering.empty() ? "" : ", ") + Label(button);
+                               }
+                               if (answering.find(',') != std::string::npos)
+                                   shared += std::string(1, letter) + ": " + answering + ";";
+                           }
+                           KVR_Clipboard::SetContents(KV_String("before"));
+                           KeepGoing();
+                       },
+                       [withAlt] { withAlt('C'); },
+                       [withAlt] {
+                           openAfterAltC = report.Dialog ? "open" : "closed";
+                           withAlt('C');
+                       },
+                       [] {
+                           clipboard = KVR_Clipboard::GetContents(KVR_Clipboard::Format_Text).GetCharPtr();
+                           if (report.Dialog)
+                               openAfterAltC += ", open";
+                           TypeKeyAndGoOn(VK_ESCAPE);
+                       },
+                   });
+    EXPECT_EQ(shared, "");
+    EXPECT_EQ(openAfterAltC, "open, open");
+    EXPECT_NE(clipboard.find("two objects of one name"), std::string::npos) << clipboard;
+    EXPECT_EQ(report.Outcome, "cancel");
+}
+
 TEST(KVF_SimpleTextReportDialogBox, TheEditHoldsTheTextAndScrollsWhenTallerThanTheScreenAllows) {
     RUN_IN_A_FRESH_PROCESS();
     static ReportRun shortReport, tallReport;

@@ -1166,7 +1166,11 @@ private:
             result_.Failures.push_back(where + "Tab does not come back round to where it first went in " +
                                        std::to_string(kMostTabsInARound) + " presses");
         std::set<std::string> reached;
+        // The mnemonics shown as the round leaves them, each with what answers it.
+        const std::vector<std::string> *mnemonics = nullptr;
         for (const Event &e : events) {
+            if (e.kind == "mnemonics")
+                mnemonics = &e.fields;
             if (e.kind == "focus")
                 reached.insert(e.fields.begin(), e.fields.end());
             if (e.kind == "shortcuts")
@@ -1188,6 +1192,18 @@ private:
                     buttons->push_back(button);
             }
         }
+        // A letter that two controls answer reaches only the first of them.
+        std::map<std::string, std::vector<std::string>> owners;
+        for (size_t i = 0; mnemonics && i + 1 < mnemonics->size(); i += 2)
+            owners[(*mnemonics)[i]].push_back((*mnemonics)[i + 1]);
+        for (const auto &[letter, names] : owners)
+            if (names.size() > 1) {
+                std::string list;
+                for (const std::string &name : names)
+                    list += (list.empty() ? "\"" : ", \"") + name + "\"";
+                result_.Failures.push_back(where + "the mnemonic " + letter + " is taken by " + list +
+                                           ": Alt and the letter reach only the first");
+            }
         for (const DialogButton &button : *buttons) {
             if (button.Has('i')) {
                 // An input: reached by Tab, and by its own or its label's access key.

@@ -14,13 +14,13 @@
 // round its controls: every enabled button it shows (OK, Cancel, a field's "...", a list's row
 // buttons) must be reached by Tab and have a key, its mnemonic, Enter or Escape (the default and
 // cancel buttons), a key of its own (a toolbar-like window's: Ctrl+P for Print), or Alt+Down in
-// the field whose "..." it is. The program tells what the dialog holds and where each Tab went in
-// its record ("keys" and "focus" lines of the window framework); a window without them is only
-// closed. Each button with a key of its own (the print preview's) is then pressed by that key:
-// the window must say that the key pressed that button, and what the press opens closes with
-// Escape. Every input a dialog shows must be reached by Tab too; those no access key reaches are
-// listed. A dialog of several pages (it names the page it shows in a "page" line) is taken to
-// each further page by Ctrl+Tab, as a user goes through them, and Tab goes round each. The
+// the field whose "..." it is; no two of its controls may answer one mnemonic (its "mnemonics"
+// line). The program tells what the dialog holds and where each Tab went in its record ("keys" and
+// "focus" lines of the window framework); a window without them is only closed. Each button with a key of its
+// own (the print preview's) is then pressed by that key: the window must say that the key pressed that
+// button, and what the press opens closes with Escape. Every input a dialog shows must be reached by Tab too;
+// those no access key reaches are listed. A dialog of several pages (it names the page it shows in a "page"
+// line) is taken to each further page by Ctrl+Tab, as a user goes through them, and Tab goes round each. The
 // dialogs a start shows before the main window are checked too, once each, on a start of their
 // own (Tab leaves the focus where the answer does not expect it).
 //

@@ -287,18 +287,24 @@ TEST_F(StaticImportTest, TheFirstBadValueStopsTheImportNamingItsRowBeforeAnyChan
          "Static profile name not specified"},
         {{good, Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1")},
          "More than one row has a static profile named \"A\"."},
-        {{Data("SH-6", "A", "north", "80", "fixed", "1", "0", "1", "1")}, "The heading must be a number."},
+        {{Data("SH-6", "A", "north", "80", "fixed", "1", "0", "1", "1")},
+         "The heading must be a number; the static profile \"A\" gives \"north\"."},
         {{Data("SH-6", "A", "360.5", "80", "fixed", "1", "0", "1", "1")},
-         "Headings must be in the range of -360 to 360."},
+         "Headings must be in the range of -360 to 360; the static profile \"A\" gives \"360.5\"."},
         {{Data("SH-6", "A", "", "0", "fixed", "1", "0", "1", "1")},
-         "Power must be in the range of 1E-5 to 999999."},
+         "Power must be in the range of 1E-5 to 999999; the static profile \"A\" gives \"0\"."},
         {{Data("SH-6", "A", "", "80", "", "1", "0", "1", "1")}, "Configuration must be an integer number."},
         {{Data("SH-6", "A", "", "80", "2.0", "1", "0", "1", "1")},
          "Configuration must be an integer number."},
-        {{Data("SH-6", "A", "", "80", "fixed", "x", "0", "1", "1")}, "Number of Day Ops must be a number."},
+        {{Data("SH-6", "A", "", "80", "fixed", "x", "0", "1", "1")},
+         "Number of Day Ops must be a number; the static profile \"A\" gives \"x\"."},
         {{Data("SH-6", "A", "", "80", "fixed", "1", "-1", "1", "1")},
-         "Number of Night Ops must be in the range of 0 to 1E7."},
-        {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "", "1")}, "Duration must be a number."},
+         "Number of Night Ops must be in the range of 0 to 9999999; the static profile \"A\" gives \"-1\"."},
+        {{Data("SH-6", "A", "", "80", "fixed", "10000000", "0", "1", "1")},
+         "Number of Day Ops must be in the range of 0 to 9999999; the static profile \"A\" gives "
+         "\"10000000\"."},
+        {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "", "1")},
+         "Duration must be a number; the static profile \"A\" gives \"\"."},
         {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "0")},
          "Num Engines must be in the range of 1 to 99."},
         {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1.5")},
@@ -314,6 +320,43 @@ TEST_F(StaticImportTest, TheFirstBadValueStopsTheImportNamingItsRowBeforeAnyChan
             << c.Message;
         EXPECT_EQ(Current.GetUndoChecksum(), undo) << c.Message;
     }
+}
+
+// A row is matched by its profile and its aircraft, as a flight row is: of two profiles of one name
+// the row's aircraft picks the one it updates, and a row whose aircraft neither has is refused
+// naming the row, nothing changed. The rows were matched by name alone.
+TEST_F(StaticImportTest, ARowIsMatchedByItsProfileAndItsAircraft) {
+    RUN_IN_A_FRESH_PROCESS();
+    Dravik_Chunk_StaticProfile *other = Dravik_AddStaticProfile(Current);
+    other->SetInstanceName("Keep");
+    other->SetAircraft("ZZ-9");
+    Sheet({Data("ZZ-9", "Keep", "", "80", "fixed", "7", "0", "1", "1")});
+    ImportAnswering("  &OK  ");
+    int32_t updated = 0, kept = 0;
+    for (auto it = Current.GetChunksByTypeId(Dravik_GetStaticProfileChunkTypeId()); it.IsValid();
+         it.Increment()) {
+        const auto *profile = dynamic_cast<const Dravik_Chunk_StaticProfile *>(it.Value().Chunk);
+        if (!profile || Text(profile->GetInstanceName()) != "Keep")
+            continue;
+        const bool seven =
+            profile->GetSegments().GetLength() == 1 && profile->GetSegments()[0].GetNumOperations_Day() == 7;
+        (Text(profile->GetAircraft()) == "ZZ-9" ? updated : kept) += seven ? 1 : 0;
+        if (Text(profile->GetAircraft()) == "SH-6") {
+            EXPECT_FALSE(seven);
+        }
+    }
+    EXPECT_EQ(updated, 1);
+    EXPECT_EQ(kept, 0);
+
+    Sheet({Data("QQ-1", "Keep", "", "80", "fixed", "7", "0", "1", "1")});
+    const KV_UID undo = Current.GetUndoChecksum();
+    const std::string error = ErrorOfImport();
+    EXPECT_NE(error.find("Row 1 of the file \""), std::string::npos) << error;
+    EXPECT_NE(error.find("names a static profile \"Keep\" with the aircraft \"QQ-1\", but no profile of that "
+                         "name in the case has that aircraft."),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(Current.GetUndoChecksum(), undo);
 }
 
 TEST_F(StaticImportTest, TheReportListsEachSideAndTheOptionsDecideWhatChanges) {
@@ -340,7 +383,7 @@ TEST_F(StaticImportTest, CancelInTheReportChangesNothing) {
     RUN_IN_A_FRESH_PROCESS();
     Sheet({Data("SH-6", "New", "", "80", "fixed", "1", "0", "1", "1")});
     const KV_UID undo = Current.GetUndoChecksum();
-    const std::string report = ImportAnswering("  &Cancel  ", "dravik-static-import-cancel.png");
+    const std::string report = ImportAnswering("  Cancel  ", "dravik-static-import-cancel.png");
     EXPECT_NE(report.find("New static profiles with these names will be added to the Dravik case.\n"
                           "These new profiles will be initialized with data read from the spreadsheet.\n\n"
                           "    New\n"),

@@ -634,8 +634,9 @@ TEST(StaticProfileQuickAdd, TextsGiveTheirSegmentOrTheirRefusal) {
          "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c3 150 60 5 1 0.5 0.25 30 3 'warm'}"},
         {ja1, 1, "n2 n'x'",
          "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 1 0.5 2 30 3 'x'}"},
-        {ja1, 1, "ne2 e0.1 n' spaced '",
-         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 1 0.1 0.25 30 2 'spaced'}"},
+        // The case has two daily periods: an evening count would be stored where no column shows it.
+        {ja1, 1, "ne2 e9 n' spaced '",
+         "This case has two daily periods, day and night: it has no evening operations (e<number>)."},
         {{"JB-2", "J1", "HUSH HOUSE", "%RPM"},
          1,
          "p70'id'",
@@ -653,32 +654,38 @@ TEST(StaticProfileQuickAdd, TextsGiveTheirSegmentOrTheirRefusal) {
          "The number 100 is too large.  Please supply a value of 99 or smaller.//This error occurred at the "
          "following location in the quick add text.//ne [Error Location] 100"},
     };
-    EXPECT_EXIT(RunEditor(
-                    [](Dravik_Case &c) {
-                        Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Tessam | Orvat));
-                        ProfileId() = AddProfile(c, {"JA-1", "J1", "NONE", "%NC"}, {Warm()})->GetInstanceId();
-                    },
-                    ViewOf(KV_UID()),
-                    {Later([] { GoTo(ProfileId()); }), Idle(), Later([cases] {
-                         for (const QuickAddCase &c : cases)
-                             if (QuickAddOutcome(c) != c.Expected)
-                                 Note(std::string(c.Text) + " gave " + QuickAddOutcome(c));
-                         // Durations are typed in the case's units of elapsed time, their
-                         // limits too.
-                         Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
-                         KVPU_PhysicalUnitsCategory minutes(
-                             metrics->GetUnits_ElapsedTime(),
-                             KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
-                         minutes.SetDefaultUnits("min");
-                         metrics->SetUnits_ElapsedTime(minutes);
-                         Note("t60 " + QuickAddOutcome({{"JA-1", "J1", "NONE", "%NC"}, 1, "t60", ""}));
-                         Note("t1700 " + QuickAddOutcome({{"JA-1", "J1", "NONE", "%NC"}, 1, "t1700", ""}));
-                     })}),
-                ::testing::ExitedWithCode(0),
-                Literally("stage7;t60 {99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 1 "
-                          "0.5 0.25 3600 3 'warm'};t1700 The number 1700 is too large.  Please supply a "
-                          "value of 1666.65 or smaller.//This error occurred at the following location in "
-                          "the quick add text.//t [Error Location] 1700;stage8"));
+    EXPECT_EXIT(
+        RunEditor(
+            [](Dravik_Case &c) {
+                Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Tessam | Orvat));
+                ProfileId() = AddProfile(c, {"JA-1", "J1", "NONE", "%NC"}, {Warm()})->GetInstanceId();
+            },
+            ViewOf(KV_UID()),
+            {Later([] { GoTo(ProfileId()); }), Idle(), Later([cases] {
+                 for (const QuickAddCase &c : cases)
+                     if (QuickAddOutcome(c) != c.Expected)
+                         Note(std::string(c.Text) + " gave " + QuickAddOutcome(c));
+                 // Durations are typed in the case's units of elapsed time, their
+                 // limits too.
+                 Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
+                 KVPU_PhysicalUnitsCategory minutes(metrics->GetUnits_ElapsedTime(),
+                                                    KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+                 minutes.SetDefaultUnits("min");
+                 metrics->SetUnits_ElapsedTime(minutes);
+                 Note("t60 " + QuickAddOutcome({{"JA-1", "J1", "NONE", "%NC"}, 1, "t60", ""}));
+                 // With three daily periods the evening is taken.
+                 Dravik_GetSite(*Dravik_GetCurrentCase())
+                     ->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
+                 Note("e0.1 " + QuickAddOutcome({{"JA-1", "J1", "NONE", "%NC"}, 1, "ne2 e0.1", ""}));
+                 Note("t1700 " + QuickAddOutcome({{"JA-1", "J1", "NONE", "%NC"}, 1, "t1700", ""}));
+             })}),
+        ::testing::ExitedWithCode(0),
+        Literally(
+            "stage7;t60 {99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 1 "
+            "0.5 0.25 3600 3 'warm'};e0.1 {99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 "
+            "60 5 1 0.1 0.25 30 2 'warm'};t1700 The number 1700 is too large.  Please supply a "
+            "value of 1666.65 or smaller.//This error occurred at the following location in "
+            "the quick add text.//t [Error Location] 1700;stage8"));
 }
 
 namespace {
