@@ -10,6 +10,7 @@
 #include "KV_RegistryReadBack.h"
 #include "KV_ToString.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -160,14 +161,19 @@ void Dravik_PageLimitsFinder::CoordinateSystem(const KV_String &key,
     });
 }
 
-void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitude &altitude) const {
-    const double lowest = Dravik_GetMinHeightOrAltitude(), highest = Dravik_GetMaxHeightOrAltitude();
+void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitude &altitude,
+                                       std::optional<double> lowestAboveGround) const {
+    const bool aboveGround = altitude.GetReference() == Dravik_AltitudeReference_AGL;
+    const double highest = Dravik_GetMaxHeightOrAltitude();
+    const double lowest = aboveGround && lowestAboveGround
+                              ? std::max(*lowestAboveGround, Dravik_GetMinHeightOrAltitude())
+                              : Dravik_GetMinHeightOrAltitude();
     const double value = altitude.GetMagnitude();
     if (ReportsEvery || !(value >= lowest && value <= highest)) {
         Report({KeyOf(key), value, lowest, highest, std::nullopt, Dravik_ShownUnit::Length()});
         return;
     }
-    if (!SiteElevation || altitude.GetReference() != Dravik_AltitudeReference_AGL)
+    if (!SiteElevation || !aboveGround)
         return;
     const double aboveSeaLevel = value + *SiteElevation;
     if (!(aboveSeaLevel >= lowest && aboveSeaLevel <= highest))

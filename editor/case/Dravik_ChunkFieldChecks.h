@@ -121,8 +121,10 @@ public:
     void CoordinateSystem(const KV_String &key, const KVGIS_CoordinateSystemInputToken &token,
                           bool allOptions) const;
     // Every altitude input holds the model's heights (Dravik_GetMinHeightOrAltitude to
-    // Dravik_GetMaxHeightOrAltitude).
-    void Altitude(const KV_String &key, const Dravik_Altitude &altitude) const;
+    // Dravik_GetMaxHeightOrAltitude); one whose field declares a lowest height above ground (a
+    // flight profile's point, which cannot fly below ground) holds a height above ground to that.
+    void Altitude(const KV_String &key, const Dravik_Altitude &altitude,
+                  std::optional<double> lowestAboveGround = std::nullopt) const;
     // The key the value under key is named by, from the chunk's folder; an empty key names the
     // element of a list of bare values itself.
     KV_String KeyOf(const KV_String &key) const;

@@ -93,7 +93,8 @@ void Dravik_FindFieldsOutsideLimits(const KV_FieldList<R> &list, const R &record
         const KV_Field<R> &field = list.GetField(i);
         const KV_FieldInfo &info = field.GetInfo();
         if (const auto *a = dynamic_cast<const KV_TypedField<R, Dravik_Altitude> *>(&field))
-            finder.Altitude(info.Key, a->Get(record));
+            finder.Altitude(info.Key, a->Get(record),
+                            info.Bounded ? std::optional<double>(info.Lowest) : std::nullopt);
         else if (!info.Bounded)
             continue;
         else if (const auto *d = dynamic_cast<const KV_TypedField<R, double> *>(&field))
@@ -142,7 +143,8 @@ public:
                     const KV_FieldInfo &info = this->GetField(limited.Index).GetInfo();
                     switch (limited.Kind) {
                     case LimitedKind::Altitude:
-                        finder.Altitude(info.Key, Value<Dravik_Altitude>(limited, *record));
+                        finder.Altitude(info.Key, Value<Dravik_Altitude>(limited, *record),
+                                        info.Bounded ? std::optional<double>(info.Lowest) : std::nullopt);
                         break;
                     case LimitedKind::Number:
                         finder.Number(info.Key, Value<double>(limited, *record), info.Lowest, info.Highest,

@@ -8,6 +8,7 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Radial.h"
@@ -122,6 +123,21 @@ TEST(FieldLimitUnits, TheCheckNamesValueAndLimitsInTheUnitThePageShows) {
          },
          {"302 F", "-97.6 and 212 F"},
          {"150 C", "-72 and 100 C"}},
+        // A point cannot fly below the ground; one 50 ft below sea level is within the limits.
+        {"height above ground",
+         [](Dravik_Case &aCase) -> Dravik_Chunk * {
+             Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
+             Dravik_FlightProfileSegment below, belowSea;
+             below.SetAltitude(Dravik_Altitude(-15.24, Dravik_AltitudeReference_AGL));
+             belowSea.SetAltitude(Dravik_Altitude(-15.24, Dravik_AltitudeReference_MSL));
+             Dravik_Chunk_FlightProfile::SegmentArray segments;
+             segments.Append(below);
+             segments.Append(belowSea);
+             profile->SetSegments(segments);
+             return profile;
+         },
+         {"-50 ft", "0 and 100000 ft"},
+         {"-15.24 m", "0 and 30480 m"}},
         {"fixed unit",
          Set(&Dravik_AddPointOfInterest, "NoiseReduction_WindowsOpen", 120),
          {"120 dB", "0 and 99 dB"},

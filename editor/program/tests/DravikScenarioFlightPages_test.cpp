@@ -441,8 +441,7 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNa
                      "<text name='Altitude' value='99999 AGL'/>"),
          "<text name='Altitude' value='99999 AGL'/>", Open::NamedByTheCheck,
          "The field \"Segments/2/Altitude\" of the flight profile \"DEPPROF\" holds the value "
-         "328080.708661417 ft, outside the limits of its page: the value must be between -100000 and 100000 "
-         "ft."},
+         "328080.708661417 ft, outside the limits of its page: the value must be between 0 and 100000 ft."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);

@@ -1206,6 +1206,15 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_Stri
     if (!message.IsEmpty())
         return message;
 
+    // The lowest height above ground is the point's declared one; above sea level a height may lie
+    // lower, over a site below sea level.
+    const double lowestAboveGround =
+        ToUserUnits(Q::ShortDistance, PointField(Segment::Field_Altitude).Lowest);
+    if (parser.WasParameterPresent(QuickAdd_Height) && !parser.WasParameterPresent(QuickAdd_MSL) &&
+        parser.GetDoubleParameterValue(QuickAdd_Height) < lowestAboveGround)
+        return "The height " + KV_ToString(parser.GetDoubleParameterValue(QuickAdd_Height)) +
+               " above ground is below the ground.  Please supply a height above ground of " +
+               KV_ToString(lowestAboveGround) + " or greater, or a height above sea level (MSL).";
     if (parser.WasParameterPresent(QuickAdd_Distance))
         segment.SetDistance(ToBaseUnits(Q::LongDistance, parser.GetDoubleParameterValue(QuickAdd_Distance)));
     if (parser.WasParameterPresent(QuickAdd_Height))

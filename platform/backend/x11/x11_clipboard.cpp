@@ -45,6 +45,33 @@ bool Refuse(PropertyRead read) {
     return false;
 }
 
+// The length in bytes of the UTF-8 character whose first byte this is (1 for a stray byte).
+size_t Utf8Length(unsigned char first) {
+    return first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+}
+
+// Every character of a refused text that the code page lacks, in order, from the first problem
+// found on: the notice names each one, not only the first. Bytes that are not UTF-8 end the
+// search there, as what follows them cannot be read as characters.
+std::vector<W32SI_TextProblem> EveryProblem(const std::string &bytes, bool utf8, W32SI_TextProblem first) {
+    std::vector<W32SI_TextProblem> problems{first};
+    std::string ignored;
+    while (problems.back().codePoint != 0) {
+        const W32SI_TextProblem &last = problems.back();
+        const size_t from =
+            last.offset + (utf8 ? Utf8Length(static_cast<unsigned char>(bytes[last.offset])) : 1);
+        if (from >= bytes.size())
+            break;
+        W32SI_TextProblem next;
+        const std::string rest = bytes.substr(from);
+        if (utf8 ? Utf8ToCp1252(rest, &ignored, &next) : Latin1ToCp1252(rest, &ignored, &next))
+            break;
+        next.offset += from;
+        problems.push_back(next);
+    }
+    return problems;
+}
+
 } // namespace
 
 std::string X11Backend::ClipboardBytes(Atom target, Atom *type) const {
@@ -338,11 +365,19 @@ bool X11Backend::FetchClipboardText(std::string *text) {
         const bool taken = type == atoms_.utf8String ? Utf8ToCp1252(bytes, &converted, &problem)
                                                      : Latin1ToCp1252(bytes, &converted, &problem);
         if (!taken) {
-            std::fprintf(stderr, "The clipboard text of another program holds %s, and is not taken.\n",
-                         W32SI_DescribeTextProblemForSystem(problem).c_str());
-            const std::string message = "The clipboard text of another program holds " +
-                                        W32SI_DescribeTextProblem(problem) + ", and is not taken.";
-            W32SI_NoteRefusedText(message.c_str(), problem.codePoint);
+            // Each refused character is told once, with its code point, so the notice names every
+            // one of them, also those no font here can draw.
+            std::vector<uint32_t> told;
+            for (const W32SI_TextProblem &p : EveryProblem(bytes, type == atoms_.utf8String, problem)) {
+                if (p.codePoint != 0 && std::find(told.begin(), told.end(), p.codePoint) != told.end())
+                    continue;
+                told.push_back(p.codePoint);
+                std::fprintf(stderr, "The clipboard text of another program holds %s, and is not taken.\n",
+                             W32SI_DescribeTextProblemForSystem(p).c_str());
+                const std::string message = "The clipboard text of another program holds " +
+                                            W32SI_DescribeTextProblem(p) + ", and is not taken.";
+                W32SI_NoteRefusedText(message.c_str(), p.codePoint);
+            }
             return false;
         }
         *text = ToWindowsLineEnds(converted);

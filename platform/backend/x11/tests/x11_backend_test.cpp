@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -1335,6 +1336,35 @@ TEST_F(X11ClipboardTest, AnotherProgramsTextIsFetchedAsWindows1252) {
     // While this process holds the clipboard, its own text is not fetched from the server.
     Backend().OfferClipboardText("mine");
     EXPECT_FALSE(Backend().FetchClipboardText(&text));
+}
+
+// A refused text names every character the code page lacks, each once and in order, with its code
+// point: a Latin letter with a macron and two CJK letters, one of them twice, are three refusals.
+TEST_F(X11ClipboardTest, ARefusedTextNamesEveryCharacterTheCodePageLacks) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    static std::vector<std::string> told;
+    told.clear();
+    const W32SI_RefusedTextProc before =
+        W32SI_SetRefusedTextHandler([](const char *message, uint32_t codePoint) {
+            char code[16];
+            std::snprintf(code, sizeof code, " [%X]", unsigned(codePoint));
+            told.push_back(std::string(message) + code);
+        });
+    std::string text = "kept";
+    testing::internal::CaptureStderr();
+    SetWithXclip("\xC5\x8C \xE6\x9D\xB1 \xE4\xBA\xAC \xE6\x9D\xB1 caf\xC3\xA9");
+    EXPECT_FALSE(Backend().FetchClipboardText(&text));
+    const std::string said = testing::internal::GetCapturedStderr();
+    W32SI_SetRefusedTextHandler(before);
+    EXPECT_EQ(text, "kept") << said;
+    const std::string cannot = ", which Windows-1252 cannot hold, and is not taken.";
+    EXPECT_EQ(told,
+              (std::vector<std::string>{
+                  "The clipboard text of another program holds the character U+014C" + cannot + " [14C]",
+                  "The clipboard text of another program holds the character U+6771" + cannot + " [6771]",
+                  "The clipboard text of another program holds the character U+4EAC" + cannot + " [4EAC]",
+              }));
 }
 
 TEST_F(X11ClipboardTest, LargeTextGoesInPiecesBothWays) {
