@@ -158,8 +158,7 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
         {"a profile point 99,999 m up", "<text name='Altitude' value='457.20000000000005 AGL'/>",
          "<text name='Altitude' value='99999 AGL'/>",
          "The field \"Segments/3/Altitude\" of the flight profile \"FX16DEP\" holds the value "
-         "328080.708661417 ft, outside the limits of its page: the value must be between -100000 and 100000 "
-         "ft.",
+         "328080.708661417 ft, outside the limits of its page: the value must be between 0 and 100000 ft.",
          ""},
         // Drawn point by point by the track's own check, the turn took gigabytes before the run
         // was refused; it is named before any geometry is built.
