@@ -31,10 +31,16 @@ enum Dravik_HistoryEventActionType : int32_t {
     Dravik_HistoryEventAction_RecordOncePerDay = 2,
 };
 
+// What an event of a kind stands for: an action done with the case (a run, an export), recorded
+// whatever it changed; or the changes an action made to the case (an import), of which there are
+// none to record when the case came out of the action as it went in.
+enum class Dravik_HistoryEventSubject : int32_t { Action, Changes };
+
 KV_String Dravik_HistoryEventTypeToUserName(Dravik_HistoryEventTypeType type);
 int32_t Dravik_HistoryEventTypeToPersistentId(Dravik_HistoryEventTypeType type);
 // Unknown ids give the user-defined kind.
 Dravik_HistoryEventTypeType Dravik_HistoryEventPersistentIdToType(int32_t id);
 Dravik_HistoryEventActionType Dravik_GetDefaultHistoryEventAction(Dravik_HistoryEventTypeType type);
+Dravik_HistoryEventSubject Dravik_GetHistoryEventSubject(Dravik_HistoryEventTypeType type);
 // The action's text on the options page, or empty for a number that names no action.
 KV_String Dravik_HistoryEventActionToText(int32_t action);

@@ -18,6 +18,11 @@ std::array<Dravik_UserActionHandler, Dravik_SubsystemTypeCount> &Handlers() {
     return handlers;
 }
 
+std::optional<KV_UID> &UndoChecksumAtCommandStart() {
+    static std::optional<KV_UID> checksum;
+    return checksum;
+}
+
 KV_UID CurrentFullChecksum() {
     Dravik_Case *aCase = Dravik_GetCurrentCase();
     return aCase ? aCase->GetFullChecksum() : KV_UID();
@@ -32,15 +37,24 @@ void Dravik_SetUserActionTestHook(std::function<void(bool before, Dravik_UserAct
     TestHook() = std::move(hook);
 }
 
+std::optional<KV_UID> Dravik_GetUndoChecksumAtCommandStart() {
+    return UndoChecksumAtCommandStart();
+}
+
 void Dravik_NoteUserAction_Before(Dravik_UserActionType action) {
+    UndoChecksumAtCommandStart().reset();
     if (TestHook())
         TestHook()(true, action);
     for (const Dravik_UserActionHandler &handler : Handlers())
         if (handler.Before)
             handler.Before(action);
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    if (action == Dravik_UserAction_Command && aCase)
+        UndoChecksumAtCommandStart() = aCase->GetUndoChecksum();
 }
 
 void Dravik_NoteUserAction_After(Dravik_UserActionType action) {
+    UndoChecksumAtCommandStart().reset();
     if (TestHook())
         TestHook()(false, action);
     const KV_UID origFullChecksum = CurrentFullChecksum();

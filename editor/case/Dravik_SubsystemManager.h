@@ -7,8 +7,11 @@
 // their handlers at start-up: the case model knows none of the editor's windows, and a program
 // without them (the batch driver) has only the subsystems it links.
 
+#include "KV_UID.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Exactly one bit; the values are never combined.
 enum Dravik_UserActionType : int32_t {
@@ -49,6 +52,12 @@ void Dravik_SetUserActionHandler(Dravik_SubsystemType subsystem, Dravik_UserActi
 void Dravik_NoteUserAction_Before(Dravik_UserActionType action);
 // The subsystems' handlers must leave the current case's full checksum as they found it.
 void Dravik_NoteUserAction_After(Dravik_UserActionType action);
+
+// The current case's undo checksum as the command under way found it, taken once the Before
+// handlers had run (an edit the text pane saved on the way in is not the command's); none outside a
+// command. Any notification ends it, so a command that ended by an exception leaves none behind,
+// and a command that raises actions of its own inside its bracket has none from then on.
+std::optional<KV_UID> Dravik_GetUndoChecksumAtCommandStart();
 
 // For tests: called first in both notifications (true in Before); an empty function removes it.
 void Dravik_SetUserActionTestHook(std::function<void(bool before, Dravik_UserActionType action)> hook);

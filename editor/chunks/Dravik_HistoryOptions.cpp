@@ -1,17 +1,27 @@
 #include "Dravik_HistoryOptions.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_SubsystemManager.h"
 
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
 
+#include <optional>
 #include <string>
 
 namespace {
 KV_String ActionKey(Dravik_HistoryEventTypeType type) {
     return KV_String(("EventAction_" + std::to_string(Dravik_HistoryEventTypeToPersistentId(type))).c_str());
+}
+
+// Whether the command under way has left the current case's undo checksum as it found it: false
+// outside a command, where there is nothing to compare with.
+bool CommandLeftCaseUnchanged() {
+    const std::optional<KV_UID> atStart = Dravik_GetUndoChecksumAtCommandStart();
+    return atStart && *atStart == Dravik_GetCurrentCase()->GetUndoChecksum();
 }
 
 void OnStage(KV_InitializationService::StageType stage) {
@@ -96,7 +106,21 @@ void Dravik_SaveHistoryOptions(KV_RegistryFolder *folder, const Dravik_HistoryOp
     Dravik_HistoryOptions::GetFieldList().Save(options, folder);
 }
 
+const char *Dravik_GetUnchangedByImportText() {
+    return "The import changed nothing: nothing was added to the case, and nothing in it was changed "
+           "or deleted.";
+}
+
 void Dravik_RecordHistoryEvent(Dravik_HistoryEventTypeType type, const KV_String &text) {
+    // The entry of an import that changed nothing would be the command's only change, an undo step
+    // that takes back nothing: it is left out, whatever the options, and the user is told instead.
+    if (Dravik_GetHistoryEventSubject(type) == Dravik_HistoryEventSubject::Changes &&
+        CommandLeftCaseUnchanged()) {
+        Dravik_GetCaseUserInterface().ShowNotice(Dravik_GetUnchangedByImportText(),
+                                                 Dravik_HistoryEventTypeToUserName(type),
+                                                 Dravik_NoticeType::Information);
+        return;
+    }
     const int32_t action = Dravik_GetHistoryEventAction(type);
     if (action == Dravik_HistoryEventAction_NeverRecord)
         return;

@@ -36,6 +36,12 @@ void Dravik_LoadHistoryOptions(const KV_RegistryFolder *folder, Dravik_HistoryOp
 void Dravik_SaveHistoryOptions(KV_RegistryFolder *folder, const Dravik_HistoryOptions &options);
 const char *Dravik_GetHistoryOptionsTopicName();
 
+// What the user is told of an import that changed nothing.
+const char *Dravik_GetUnchangedByImportText();
+
 // Adds an event of the kind with the text as its notes to the current case, as the options say:
-// for "at most once per day" the event of that kind recorded earlier today is replaced.
+// for "at most once per day" the event of that kind recorded earlier today is replaced. An event
+// that records an action's changes (an import's) is not added when the command under way left the
+// case unchanged, whatever the options: the user is told with a notice under the kind's name that
+// the import changed nothing, and the command leaves no undo step.
 void Dravik_RecordHistoryEvent(Dravik_HistoryEventTypeType type, const KV_String &text);

@@ -1,9 +1,12 @@
 // The history options: event kinds and their stored numbers, the options' store at start-up and
 // shut-down, and recording events in the current case on a virtual clock.
 
+#include "DravikCaseUserInterfaceTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_HistoryOptions.h"
+#include "Dravik_SubsystemManager.h"
 
 #include "KVLOW_WIN_Core.h"
 #include "KV_ApplicationConfigurationRegistry.h"
@@ -22,6 +25,10 @@ using IS = KV_InitializationService;
 void AdvanceHours(int hours) {
     for (int i = 0; i < hours; ++i)
         W32SI_AdvanceVirtualClock(3600 * 1000);
+}
+
+std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), static_cast<size_t>(s.GetLength()));
 }
 
 int EventsOfType(Dravik_HistoryEventTypeType type) {
@@ -155,4 +162,77 @@ TEST(RecordHistoryEvent, RunCaseIsRecordedAtMostOncePerDay) {
     AdvanceHours(24);
     Dravik_RecordHistoryEvent(Dravik_HistoryEvent_RunCase, "next day");
     EXPECT_EQ(EventsOfType(Dravik_HistoryEvent_RunCase), 2);
+}
+
+// An import's entry records what it changed. Within a command that left the case as it found it,
+// an import kind leaves no entry, gives up no earlier entry of the day for one, and tells the user
+// that nothing changed; the entries of actions (a run, an export, a new case) are kept whatever
+// the command changed; outside a command every entry is recorded.
+TEST(RecordHistoryEvent, AnImportThatChangedNothingLeavesNoEntry) {
+    enum class Around { NoCommand, UnchangedCommand, ChangingCommand };
+    const struct {
+        Dravik_HistoryEventTypeType Type;
+        Around Command;
+        int Entries;
+    } rows[] = {
+        {Dravik_HistoryEvent_ImportFlightOps, Around::UnchangedCommand, 0},
+        {Dravik_HistoryEvent_ImportStaticOps, Around::UnchangedCommand, 0},
+        {Dravik_HistoryEvent_ImportAirspaceOps, Around::UnchangedCommand, 0},
+        {Dravik_HistoryEvent_ImportNoiseCaseFile, Around::UnchangedCommand, 0},
+        {Dravik_HistoryEvent_ImportDAFIF, Around::UnchangedCommand, 0},
+        {Dravik_HistoryEvent_ImportINM, Around::UnchangedCommand, 0},
+        {Dravik_HistoryEvent_ImportFlightOps, Around::ChangingCommand, 1},
+        {Dravik_HistoryEvent_ImportNoiseCaseFile, Around::ChangingCommand, 1},
+        {Dravik_HistoryEvent_ImportFlightOps, Around::NoCommand, 1},
+        {Dravik_HistoryEvent_ExportFlightOps, Around::UnchangedCommand, 1},
+        {Dravik_HistoryEvent_ExportStaticOps, Around::UnchangedCommand, 1},
+        {Dravik_HistoryEvent_RunCase, Around::UnchangedCommand, 1},
+        {Dravik_HistoryEvent_CreateCase, Around::UnchangedCommand, 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(Str(Dravik_HistoryEventTypeToUserName(row.Type)) + " " +
+                     std::to_string(static_cast<int>(row.Command)));
+        Dravik_Case empty;
+        Dravik_GetCurrentCase()->Copy(empty);
+        DravikAnsweringCaseUserInterface ui(Dravik_Answer::OK);
+        if (row.Command == Around::NoCommand) {
+            Dravik_RecordHistoryEvent(row.Type, "report");
+        } else {
+            Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+            if (row.Command == Around::ChangingCommand)
+                Dravik_AddRunway(*Dravik_GetCurrentCase())->SetInstanceName("RW 09");
+            Dravik_RecordHistoryEvent(row.Type, "report");
+            Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+        }
+        EXPECT_EQ(EventsOfType(row.Type), row.Entries);
+        const bool told = ui.GetOutput().find(Dravik_GetUnchangedByImportText()) != std::string::npos;
+        EXPECT_EQ(told, row.Entries == 0) << ui.GetOutput();
+    }
+}
+
+// Recorded at most once a day, an import that changed nothing keeps the day's earlier entry; once
+// the command has ended, the next entry is recorded as before.
+TEST(RecordHistoryEvent, AnImportThatChangedNothingKeepsTheDaysEarlierEntry) {
+    const struct Restore {
+        Dravik_HistoryOptions Saved = Dravik_GetHistoryOptions();
+        ~Restore() { Dravik_GetHistoryOptions() = Saved; }
+    } restore;
+    Dravik_GetHistoryOptions().EventActions.AddOrUpdate(Dravik_HistoryEvent_ImportFlightOps,
+                                                        Dravik_HistoryEventAction_RecordOncePerDay);
+    Dravik_Case empty;
+    Dravik_GetCurrentCase()->Copy(empty);
+    DravikAnsweringCaseUserInterface ui(Dravik_Answer::OK);
+    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportFlightOps, "earlier");
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportFlightOps, "unchanged");
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+    auto events = Dravik_GetHistoryEvents(*Dravik_GetCurrentCase());
+    ASSERT_TRUE(events.IsValid());
+    EXPECT_EQ(Str(events.Value()->GetNotes()), "earlier");
+    EXPECT_EQ(EventsOfType(Dravik_HistoryEvent_ImportFlightOps), 1);
+
+    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportFlightOps, "later");
+    events = Dravik_GetHistoryEvents(*Dravik_GetCurrentCase());
+    ASSERT_TRUE(events.IsValid());
+    EXPECT_EQ(Str(events.Value()->GetNotes()), "later");
 }

@@ -139,9 +139,15 @@ TEST_F(SpreadsheetCommandTest, WithoutAQueryEachCommandRunsOnTheStoredOptions) {
         const DravikAnsweringCaseUserInterface console(Dravik_Answer::OK);
         EXPECT_NO_THROW(c.Command());
         EXPECT_TRUE(std::filesystem::exists(Stored()));
+        // An import read back onto the case that wrote its workbook may find nothing to change,
+        // and then records no entry; an export always records one.
         const std::vector<std::string> events = Events(c.HistoryEvent);
-        ASSERT_EQ(events.size(), 1u);
-        EXPECT_NE(events[0].find("stored.xml"), std::string::npos) << events[0];
+        ASSERT_LE(events.size(), 1u);
+        if (!c.IsImport) {
+            ASSERT_EQ(events.size(), 1u);
+        }
+        for (const std::string &event : events)
+            EXPECT_NE(event.find("stored.xml"), std::string::npos) << event;
         if (c.IsImport) {
             ASSERT_EQ(console.GetReports().size(), 1u);
             EXPECT_NE(console.GetReports()[0].find("stored.xml"), std::string::npos);

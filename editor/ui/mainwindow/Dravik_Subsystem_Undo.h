@@ -5,7 +5,8 @@
 // step and, when the undo checksum differs, keeps the difference as a case delta, with the view
 // shown and the control focused when the change began; a change no edit makes (the undo checksum
 // the same) joins its copy instead, and so does everything a run records (its report, its history
-// entry), so Check Case and Run Case leave no step and no undo takes back what they wrote. A case
+// entry), so Check Case and Run Case leave no step and no undo takes back what they wrote. An
+// import that changed nothing writes no history entry, so it leaves no step either. A case
 // saved under another name starts afresh, as an opened one does: its earlier steps name the files
 // beside the case it came from. Memory
 // is one case copy plus one delta per step. A refused Undo or Redo (an invalid field) leaves both

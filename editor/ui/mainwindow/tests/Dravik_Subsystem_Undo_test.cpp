@@ -1,13 +1,17 @@
 // Undo and redo, back and forward, driven by sequences of user actions on a case of two runways:
-// edits, view changes, drags, deletes and actions refused in Before. After each sequence the
-// table pins the runways' names, the view shown and the sizes of the four stacks.
+// edits, imports, view changes, drags, deletes, a check, a run and actions refused in Before.
+// After each sequence the table pins the runways' names, the view shown and the sizes of the four
+// stacks.
 
 #include "DravikTestSupport.h"
+#include "RecordingCaseUserInterface.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CheckCase.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_HistoryOptions.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_BackButton.h"
@@ -78,7 +82,9 @@ struct TwoRunways {
     }
 
     // One step of a sequence: "edit A=x", "drag A=x" (three moves and the drop), "go B", "delete B",
-    // "none" (a command that changes nothing), "saveas A=x" (Save As under a new name, renaming A),
+    // "none" (a command that changes nothing), "import A=x" (an import that names A x and records
+    // its history entry: nothing to change when A is already named so), "check" (Check Case), "run"
+    // (a run that records its entry), "saveas A=x" (Save As under a new name, renaming A),
     // "xml" (the case written as XML beside itself), "undo", "redo", "back", "forward", "refuse"
     // (the next action is refused in Before).
     void Do(const std::string &step) {
@@ -104,6 +110,18 @@ struct TwoRunways {
             });
         else if (verb == "none")
             Action(Dravik_UserAction_Command, [] {});
+        else if (verb == "import")
+            Action(Dravik_UserAction_Command, [&] {
+                RecordingCaseUserInterface ui;
+                Rename(runway, value);
+                Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportFlightOps, "report");
+            });
+        else if (verb == "check") {
+            RecordingCaseUserInterface ui;
+            Dravik_CheckCurrentCase();
+        } else if (verb == "run")
+            Action(Dravik_UserAction_RunCase,
+                   [] { Dravik_RecordHistoryEvent(Dravik_HistoryEvent_RunCase, "summary"); });
         else if (verb == "undo")
             Guarded(Dravik_Subsystem_Undo_Undo);
         else if (verb == "redo")
@@ -166,6 +184,15 @@ const Sequence Sequences[] = {
      "names A,z view A stacks u1 r0 b0 f0"},
     {"an action that changes nothing records nothing",
      {"edit A=x", "undo", "none"},
+     "names A,B view A stacks u0 r1 b0 f0"},
+    {"an import that changes nothing leaves the step before it on top",
+     {"edit A=x", "import A=x", "undo"},
+     "names A,B view A stacks u0 r1 b0 f0"},
+    {"an import of one value is one step",
+     {"import A=x", "undo", "redo"},
+     "names B,x view A stacks u1 r0 b0 f0"},
+    {"a check and a run leave no step",
+     {"edit A=x", "check", "run", "undo"},
      "names A,B view A stacks u0 r1 b0 f0"},
     {"undo returns to the view of the change",
      {"go B", "edit B=z", "go A", "undo"},
