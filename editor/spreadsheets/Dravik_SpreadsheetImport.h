@@ -100,7 +100,8 @@ Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options, boo
 
 // The end of an import whose report is written: the user is asked to accept the report (Cancel
 // answers false and nothing changes); then the records are applied, the case's profiles the sheet
-// lacks deleted when the action asks for it (1), and the report recorded as the history event.
+// lacks deleted when the action asks for it (1), and the report recorded as the history event
+// (within the command, an import that changed nothing records none and says so instead).
 bool Dravik_FinishSpreadsheetImport(const KV_String &report, const KV_String &title,
                                     const std::function<void()> &applyRecords,
                                     const Dravik_SpreadsheetProfileComparison &profiles,
