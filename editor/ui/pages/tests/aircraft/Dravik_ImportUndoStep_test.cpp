@@ -204,8 +204,7 @@ const ImportRow Imports[] = {
      "5", "12"},
     {"static operations", PrepareStatic, Dravik_ImportStaticOperationsFromSpreadsheet, StaticValue, "5", "2"},
     {"the weather of another case", PrepareWeather, ImportFromOtherCase, WeatherValue, "15", "30"},
-    {"nothing chosen from another case", PrepareNothingChosen, ImportFromOtherCase, WeatherValue, "15",
-     "15"},
+    {"nothing chosen from another case", PrepareNothingChosen, ImportFromOtherCase, WeatherValue, "15", "15"},
 };
 } // namespace
 
