@@ -474,19 +474,16 @@ std::vector<model::DeckEdit> OpxSweep() {
         {tessam::TESSAM_OpsRecord::StaticProfile, at("STATICPROF") + 1, at("STATICPROF") + 1},
         {tessam::TESSAM_OpsRecord::StaticSetting, at("STATICPROF") + 2, at("STATICPROF") + 3},
     };
-    for (const tessam::TESSAM_OpsRecordFields &r : tessam::TESSAM_OpsRecords) {
+    tessam::TESSAM_ForEachOpsField([&](tessam::TESSAM_OpsRecord record, const tessam::TESSAM_OpsField &f) {
         bool found = false;
         for (const RecordLines &l : recordLines) {
-            if (l.record != r.record)
+            if (l.record != record)
                 continue;
             found = true;
-            for (std::size_t k = 0; k < r.count; ++k) {
-                const tessam::TESSAM_OpsField &f = r.fields[k];
-                d.ranges.push_back({"", l.first, 1, f.range, l.last, f.c1, f.c2, false, true});
-            }
+            d.ranges.push_back({"", l.first, 1, f.range, l.last, f.c1, f.c2, false, true});
         }
         EXPECT_TRUE(found) << "a record of the operations part without lines in the swept deck";
-    }
+    });
 
     const int flight = static_cast<int>(lineStarting(lines, "FLIGHTNOISE")) + 1;
     const int flightRows = flight + tessam::TESSAM_FlightHeaderLines + tessam::TESSAM_FlightEntryLines + 1;
