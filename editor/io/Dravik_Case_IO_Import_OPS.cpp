@@ -25,6 +25,7 @@
 #include "Dravik_Path.h"
 #include "Dravik_WarningSet.h"
 #include "OPS_DeckColumns.h"
+#include "OPS_DeckKeywords.h"
 
 #include "KV_Array.h"
 #include "KV_Assert.h"
@@ -45,6 +46,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,6 +55,7 @@ constexpr char SourceFile[] = "editor/io/Dravik_Case_IO_Import_OPS";
 using Parser = KV_FortranStyleTextStreamParser;
 using Field = OPS_DeckField;
 namespace Col = OPS_DeckColumns;
+namespace Kw = OPS_DeckKeywords;
 
 // The deck's pressures are inches of mercury; the case keeps millibars.
 constexpr double MillibarsPerInchOfMercury = 33.8639;
@@ -813,31 +816,33 @@ template <void (*Read)(Parser &)> void PassOver(Parser &p, Dravik_Case &, uint32
     Read(p);
 }
 const Section Sections[] = {
-    {"AIRFIELD", Col::Keyword::Word, ReadRecords<ProcessAirfieldSection>},
-    {"POINT", Col::Keyword::Word,
+    {Kw::Airfield, Col::Keyword::Word, ReadRecords<ProcessAirfieldSection>},
+    {Kw::Point, Col::Keyword::Word,
      [](Parser &p, Dravik_Case &aCase, uint32_t options) {
          ProcessPointSection(p, aCase, (options & Dravik_ImportOPSOption_SkipPointsOfInterest) != 0);
      }},
-    {"NAVAID", Col::Keyword::Word, ReadRecords<ProcessNavAidSection>},
-    {"RUNWAY", Col::Keyword::Word, ReadRecords<ProcessRunwaySection>},
-    {"VTOLPAD", Col::Keyword::Word, ReadRecords<ProcessVTOLPadSection>},
-    {"STATICPAD", Col::Keyword::Word, ReadRecords<ProcessStaticPadSection>},
-    {"TRACK", Col::Keyword::Word, ReadRecords<ProcessTrackSection>},
-    {"FLIGHTPROF", Col::Keyword::Word, ReadProfiles<FlightProfileType_Flight>},
-    {"ROTARYWINGPROF", Col::Keyword::Word, ReadProfiles<FlightProfileType_RotaryWing>},
-    {"FIXEDWINGPROF", Col::Keyword::Word, ReadProfiles<FlightProfileType_FixedWing>},
-    {"STATICPROF", Col::Keyword::Word, ReadRecords<ProcessStaticProfSection>},
-    {"FLIGHTAC", Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
-    {"ROTARYWINGAC", Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
-    {"FIXEDWINGAC", Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
-    {"STATICAC", Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
-    {"ROTARYWINGSTATICAC", Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticACSection>},
-    {"FIXEDWINGSTATICAC", Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticACSection>},
-    {"ROTARYWINGSTATICPROF", Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticProfSection>},
-    {"FIXEDWINGSTATICPROF", Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticProfSection>},
+    {Kw::NavAid, Col::Keyword::Word, ReadRecords<ProcessNavAidSection>},
+    {Kw::Runway, Col::Keyword::Word, ReadRecords<ProcessRunwaySection>},
+    {Kw::VTOLPad, Col::Keyword::Word, ReadRecords<ProcessVTOLPadSection>},
+    {Kw::StaticPad, Col::Keyword::Word, ReadRecords<ProcessStaticPadSection>},
+    {Kw::Track, Col::Keyword::Word, ReadRecords<ProcessTrackSection>},
+    {Kw::FlightProfile, Col::Keyword::Word, ReadProfiles<FlightProfileType_Flight>},
+    {Kw::RotaryWingProfile, Col::Keyword::Word, ReadProfiles<FlightProfileType_RotaryWing>},
+    {Kw::FixedWingProfile, Col::Keyword::Word, ReadProfiles<FlightProfileType_FixedWing>},
+    {Kw::StaticProfile, Col::Keyword::Word, ReadRecords<ProcessStaticProfSection>},
+    {Kw::FlightAircraft, Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
+    {Kw::RotaryWingAircraft, Col::Keyword::Word,
+     PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
+    {Kw::FixedWingAircraft, Col::Keyword::Word,
+     PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
+    {Kw::StaticAircraft, Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
+    {Kw::RotaryWingStaticAircraft, Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticACSection>},
+    {Kw::FixedWingStaticAircraft, Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticACSection>},
+    {Kw::RotaryWingStaticProfile, Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticProfSection>},
+    {Kw::FixedWingStaticProfile, Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticProfSection>},
     // The keyword line alone: the run chunk keeps the flag, on which the outside acoustic model's
     // deck carries the keyword again.
-    {"NOTERRCHECK", Col::Keyword::Word,
+    {Kw::NoTerrainCheck, Col::Keyword::Word,
      [](Parser &, Dravik_Case &aCase, uint32_t) { Dravik_GetRun(aCase)->SetInsertNoTerrCheckKeyword(true); }},
 };
 
@@ -853,12 +858,12 @@ const Section *SectionOfKeywordLine(Parser &p) {
 // lost.
 void NextPassedOverLine(Parser &p, int32_t count) {
     NextLine(p);
-    const bool end = GetText(p, Col::Keyword::Word, Parser::StringStripping_Trailing) == "ENDOPS";
+    const bool end = GetText(p, Col::Keyword::Word, Parser::StringStripping_Trailing) == Kw::EndOps;
     if (const Section *section = end ? nullptr : SectionOfKeywordLine(p); section || end)
         p.RaiseError(
             KV_Format("This line holds the keyword {$1}, but the section before it counts {$2} records "
                       "and reaches this line: its count is larger than its records.",
-                      end ? "ENDOPS" : section->Keyword, count));
+                      end ? Kw::EndOps : section->Keyword, count));
 }
 
 bool ReadsAsNumber(Parser &p, const Field &f) {
@@ -938,7 +943,7 @@ void RunSectionLoop(Parser &p, Dravik_Case &aCase, uint32_t options) {
         p.AdvanceToNextLine();
         if (const Section *section = SectionOfKeywordLine(p))
             section->Read(p, aCase, options);
-        else if (GetText(p, Col::Keyword::Word, Parser::StringStripping_Trailing) == "ENDOPS")
+        else if (GetText(p, Col::Keyword::Word, Parser::StringStripping_Trailing) == Kw::EndOps)
             return;
         else
             PassOverLineBetweenSections(p);
@@ -1000,7 +1005,7 @@ void Imp_ImportCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_
                         Dravik_WarningSet &warnings) {
     Parser p(fileName, "reading the OPS/OPX file \"" + fileName.GetAbsolutePathName() + "\"", 0);
     p.SetDefaultStringStripping(Parser::StringStripping_Trailing);
-    if (!(p.GetString(1, 4, Parser::StringStripping_Trailing) == "CASE"))
+    if (!(p.GetString(1, int32_t(sizeof Kw::Case - 1), Parser::StringStripping_Trailing) == Kw::Case))
         p.RaiseError("This file does not start with a CASE section.");
     const std::set<KV_UID> before = ProfileIds(aCase);
     ProcessCaseSection(p, aCase);
@@ -1012,10 +1017,10 @@ void Imp_ImportCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_
 bool Dravik_ContainsCase_OPS(const KV_FileName &fileName) {
     try {
         std::ifstream in(W32SI_SystemPath(fileName.GetAbsolutePathName().GetCharPtr()), std::ios::binary);
-        char head[4] = {};
+        char head[sizeof Kw::Case - 1] = {};
         if (!in.read(head, sizeof head))
             return false;
-        return head[0] == 'C' && head[1] == 'A' && head[2] == 'S' && head[3] == 'E';
+        return std::string_view(head, sizeof head) == Kw::Case;
     } catch (...) {
         return false;
     }

@@ -19,6 +19,7 @@
 #include "Dravik_RunConventions.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_ZephalRecords.h"
+#include "OPS_DeckKeywords.h"
 
 #include "KVGIS_CoordinateSystemTransformation.h"
 #include "KV_ApplicationConfigurationRegistry.h"
@@ -599,7 +600,9 @@ void Dravik_CreateINXFile(const KV_FileName &insFile, const KV_FileName &zephal1
     KV_FileUtils::SafeDelete(inxFile);
     KV_String text = Dravik_LoadModelInputFilePart(insFile, "RIVVEL INPUT FILE", KV_String());
     text.Append("\n\n\n\n", 4);
-    text.Append(Dravik_LoadModelInputFilePart(zephal10OutputFile, "FLIGHTNOISE", KV_String()));
-    text.Append("ENDNOISE\n");
+    text.Append(
+        Dravik_LoadModelInputFilePart(zephal10OutputFile, OPS_DeckKeywords::FlightNoise, KV_String()));
+    text.Append(OPS_DeckKeywords::EndNoise);
+    text.Append("\n");
     KV_SaveStringAsFile(text, inxFile.GetPathName(), KV_FileStreamSinkOption_Temporary);
 }

@@ -22,6 +22,7 @@
 #include "Dravik_RunConventions.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_ZephalRecords.h"
+#include "OPS_DeckKeywords.h"
 
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
@@ -37,6 +38,7 @@
 #include <string>
 
 namespace Col = OPS_DeckColumns;
+namespace Kw = OPS_DeckKeywords;
 
 namespace {
 
@@ -47,6 +49,11 @@ constexpr int32_t NumMonthsInYear = 12;
 // Description blocks: the case header's and every other record's.
 constexpr int32_t MaxCaseDescriptionLines = 5;
 constexpr int32_t MaxDescriptionLines = 15;
+
+// A section as the writer's errors name it.
+KV_String SectionRecord(const char *keyword) {
+    return KV_String("the ") + keyword + " section";
+}
 
 // The lines of a description text; empty for an empty text.
 KV_List<KV_String> SplitDescription(const KV_String &text) {
@@ -277,11 +284,11 @@ void Dravik_OPSFileCreator::SaveOPSFile() {
 // Site sections ------------------------------------------------------------------------------------
 
 void Dravik_OPSFileCreator::WriteSection_CASE() {
-    SetCurrentRecord("the CASE section");
+    SetCurrentRecord(SectionRecord(Kw::Case));
     const Dravik_Chunk_Site *site = Dravik_GetSite(Case);
     const KV_PointInTime now = KV_PointInTime::GetCurrentLocal();
     StartNewLine();
-    PutText("CASE", Col::Keyword::Word);
+    PutText(Kw::Case, Col::Keyword::Word);
     StartNewLine();
     PutText("opsfile.ops", Col::Case::FileName);
     PutText("7.0", Col::Case::Version);
@@ -295,11 +302,11 @@ void Dravik_OPSFileCreator::WriteSection_CASE() {
 }
 
 void Dravik_OPSFileCreator::WriteSection_AIRFIELD() {
-    SetCurrentRecord("the AIRFIELD section");
+    SetCurrentRecord(SectionRecord(Kw::Airfield));
     const Dravik_Chunk_Site *site = Dravik_GetSite(Case);
     const Dravik_Chunk_Weather *weather = Dravik_GetWeather(Case);
     StartNewLine();
-    PutText("AIRFIELD", Col::Keyword::Word);
+    PutText(Kw::Airfield, Col::Keyword::Word);
     StartNewLine();
     PutText(KV_Truncate(site->GetSiteName(), Col::Airfield::SiteName.Width), Col::Airfield::SiteName);
     StartNewLine();
@@ -356,7 +363,7 @@ void Dravik_OPSFileCreator::WriteSection_AIRFIELD() {
 }
 
 void Dravik_OPSFileCreator::WriteSection_POINT() {
-    SetCurrentRecord("the POINT section");
+    SetCurrentRecord(SectionRecord(Kw::Point));
     const int32_t limit = Dravik_GetTessamMaxNumPointsOfInterest();
     int32_t count = Count(Dravik_GetPointsOfInterest(Case));
     if (count > limit) {
@@ -367,7 +374,7 @@ void Dravik_OPSFileCreator::WriteSection_POINT() {
             Dravik_GetPointOfInterestChunkTypeId(), KV_UID());
         count = limit;
     }
-    PutKeywordLine("POINT", count);
+    PutKeywordLine(Kw::Point, count);
     int32_t written = 0;
     for (auto it = Dravik_GetPointsOfInterest(Case); it.IsValid() && written < count;
          it.Increment(), ++written) {
@@ -387,7 +394,7 @@ void Dravik_OPSFileCreator::WriteSection_POINT() {
 }
 
 void Dravik_OPSFileCreator::WriteSection_NAVAID() {
-    SetCurrentRecord("the NAVAID section");
+    SetCurrentRecord(SectionRecord(Kw::NavAid));
     const int32_t limit = Dravik_GetTessamMaxNumNavAids();
     int32_t count = Count(Dravik_GetNavAids(Case));
     if (count > limit) {
@@ -398,7 +405,7 @@ void Dravik_OPSFileCreator::WriteSection_NAVAID() {
             Dravik_GetNavAidChunkTypeId(), KV_UID());
         count = limit;
     }
-    PutKeywordLine("NAVAID", count);
+    PutKeywordLine(Kw::NavAid, count);
     int32_t written = 0;
     for (auto it = Dravik_GetNavAids(Case); it.IsValid() && written < count; it.Increment(), ++written) {
         const Dravik_Chunk_NavAid &navaid = *it.Value();
@@ -416,11 +423,11 @@ void Dravik_OPSFileCreator::WriteSection_NAVAID() {
 }
 
 void Dravik_OPSFileCreator::WriteSection_RUNWAY() {
-    SetCurrentRecord("the RUNWAY section");
+    SetCurrentRecord(SectionRecord(Kw::Runway));
     const int32_t limit = Dravik_GetTessamMaxNumRunways();
     const int32_t count = Count(Dravik_GetRunways(Case));
     FailIfOverLimit(count, limit, "runways", "Tessam/Orvat/Kaldo allow", Dravik_GetRunwayChunkTypeId());
-    PutKeywordLine("RUNWAY", count);
+    PutKeywordLine(Kw::Runway, count);
     for (auto it = Dravik_GetRunways(Case); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_Runway &runway = *it.Value();
         SetCurrentRecord("the runway " + Quoted(runway.GetInstanceName()), runway.GetInstanceId());
@@ -442,11 +449,11 @@ void Dravik_OPSFileCreator::WriteSection_RUNWAY() {
 }
 
 void Dravik_OPSFileCreator::WriteSection_VTOLPAD() {
-    SetCurrentRecord("the VTOLPAD section");
+    SetCurrentRecord(SectionRecord(Kw::VTOLPad));
     const int32_t limit = Dravik_GetTessamMaxNumVTOLPads();
     const int32_t count = Count(Dravik_GetVTOLPads(Case));
     FailIfOverLimit(count, limit, "VTOL pads", "Tessam/Orvat/Kaldo allow", Dravik_GetVTOLPadChunkTypeId());
-    PutKeywordLine("VTOLPAD", count);
+    PutKeywordLine(Kw::VTOLPad, count);
     for (auto it = Dravik_GetVTOLPads(Case); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_VTOLPad &pad = *it.Value();
         SetCurrentRecord("the VTOL pad " + Quoted(pad.GetInstanceName()), pad.GetInstanceId());
@@ -461,11 +468,11 @@ void Dravik_OPSFileCreator::WriteSection_VTOLPAD() {
 }
 
 void Dravik_OPSFileCreator::WriteSection_STATICPAD() {
-    SetCurrentRecord("the STATICPAD section");
+    SetCurrentRecord(SectionRecord(Kw::StaticPad));
     const int32_t limit = Dravik_GetTessamMaxNumStaticPads();
     const int32_t count = Count(Dravik_GetStaticPads(Case));
     FailIfOverLimit(count, limit, "static pads", "Tessam allows", Dravik_GetStaticPadChunkTypeId());
-    PutKeywordLine("STATICPAD", count);
+    PutKeywordLine(Kw::StaticPad, count);
     for (auto it = Dravik_GetStaticPads(Case); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_StaticPad &pad = *it.Value();
         SetCurrentRecord("the static pad " + Quoted(pad.GetInstanceName()), pad.GetInstanceId());
@@ -500,12 +507,12 @@ bool FindRunwayOrPad(const KV_UID &id, Dravik_Case &aCase, KV_String &name, bool
 } // namespace
 
 void Dravik_OPSFileCreator::WriteSection_TRACK() {
-    SetCurrentRecord("the TRACK section");
+    SetCurrentRecord(SectionRecord(Kw::Track));
     const int32_t limit = Dravik_GetTessamMaxNumFlightTracks();
     const int32_t count = Count(Dravik_GetFlightTracks(Case));
     FailIfOverLimit(count, limit, "flight tracks", "Tessam/Orvat/Kaldo allow",
                     Dravik_GetFlightTrackChunkTypeId());
-    PutKeywordLine("TRACK", count);
+    PutKeywordLine(Kw::Track, count);
     for (auto it = Dravik_GetFlightTracks(Case); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_FlightTrack &track = *it.Value();
         const KV_String trackName = track.GetInstanceName();
@@ -696,14 +703,14 @@ void Dravik_OPSFileCreator::PutFlightProfileSegmentGeometry(const Dravik_Chunk_F
 void Dravik_OPSFileCreator::WriteSection_FLIGHTAC() {
     if (TargetType != Dravik_OPSFileTarget_Tessam)
         return;
-    SetCurrentRecord("the FLIGHTAC section");
+    SetCurrentRecord(SectionRecord(Kw::FlightAircraft));
     KV_Set<KV_String> ids;
     for (auto it = ZephalRecordSet.GetZephal10Records(); it.IsValid(); it.Increment())
         ids.Add(it.Value().AircraftId);
     const int32_t limit = Dravik_GetTessamMaxNumFlightAircraft();
     const int32_t count = ids.GetNumElements();
     FailIfOverLimit(count, limit, "flight aircraft", "Tessam allows");
-    PutKeywordLine("FLIGHTAC", count);
+    PutKeywordLine(Kw::FlightAircraft, count);
     KV_Set<KV_String> written;
     for (auto it = ZephalRecordSet.GetZephal10Records(); it.IsValid(); it.Increment()) {
         const Dravik_ZephalRecord &request = it.Value();
@@ -720,10 +727,10 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTAC() {
 void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
     if (TargetType != Dravik_OPSFileTarget_Tessam)
         return;
-    SetCurrentRecord("the FLIGHTPROF section");
+    SetCurrentRecord(SectionRecord(Kw::FlightProfile));
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
     const KV_List<FlightProfSortHelperStruct> profiles = SelectFlightProfiles(
-        "FLIGHTPROF", Dravik_IsTessamAircraft_Flyover,
+        Kw::FlightProfile, Dravik_IsTessamAircraft_Flyover,
         [&](const Dravik_Chunk_FlightProfile &profile, const KV_String &aircraft) {
             return noisefile.FindFlyoverAircraftId(aircraft, profile.GetEngine());
         },
@@ -818,7 +825,7 @@ void Dravik_OPSFileCreator::PutStaticProfileSegmentOperations(const Dravik_Chunk
 void Dravik_OPSFileCreator::WriteSection_STATICAC() {
     if (TargetType != Dravik_OPSFileTarget_Tessam)
         return;
-    SetCurrentRecord("the STATICAC section");
+    SetCurrentRecord(SectionRecord(Kw::StaticAircraft));
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
     KV_List<StaticAircraftInfoType> aircraftList;
     KV_Set<KV_String> ids;
@@ -837,7 +844,7 @@ void Dravik_OPSFileCreator::WriteSection_STATICAC() {
         return;
     const int32_t limit = Dravik_GetTessamMaxNumStaticAircraft();
     FailIfOverLimit(count, limit, "static aircraft", "Tessam allows");
-    PutKeywordLine("STATICAC", count);
+    PutKeywordLine(Kw::StaticAircraft, count);
     for (auto it = aircraftList.GetIterator(); it.IsValid(); it.Increment()) {
         const StaticAircraftInfoType &info = it.Value();
         SetCurrentRecord("the static aircraft " + Quoted(info.Aircraft));
@@ -852,7 +859,7 @@ void Dravik_OPSFileCreator::WriteSection_STATICAC() {
 void Dravik_OPSFileCreator::WriteSection_STATICPROF() {
     if (TargetType != Dravik_OPSFileTarget_Tessam)
         return;
-    SetCurrentRecord("the STATICPROF section");
+    SetCurrentRecord(SectionRecord(Kw::StaticProfile));
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
     KV_List<StaticProfSortHelperStruct> profiles;
     for (auto it = Dravik_GetStaticProfiles(Case); it.IsValid(); it.Increment()) {
@@ -870,7 +877,7 @@ void Dravik_OPSFileCreator::WriteSection_STATICPROF() {
     const int32_t limit = Dravik_GetTessamMaxNumStaticProfiles();
     FailIfOverLimit(count, limit, "static profiles", "Tessam allows", Dravik_GetStaticProfileChunkTypeId());
     KV_Sort(profiles);
-    PutKeywordLine("STATICPROF", count);
+    PutKeywordLine(Kw::StaticProfile, count);
     const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
     for (auto it = profiles.GetIterator(); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_StaticProfile &profile = *it.Value().Profile;
@@ -999,19 +1006,19 @@ Dravik_OPSFileCreator::SelectOutsideModelAircraft(bool (*accept)(const KV_String
 void Dravik_OPSFileCreator::WriteSection_ROTARYWINGAC() {
     if (TargetType == Dravik_OPSFileTarget_Tessam)
         return;
-    SetCurrentRecord("the ROTARYWINGAC section");
+    SetCurrentRecord(SectionRecord(Kw::RotaryWingAircraft));
     SelectOutsideModelAircraft(TargetType == Dravik_OPSFileTarget_Kaldo ? IsKaldoRotaryWingAircraft
                                                                         : IsOrvatRotaryWingAircraft,
-                               "ROTARYWINGAC");
+                               Kw::RotaryWingAircraft);
 }
 
 void Dravik_OPSFileCreator::WriteSection_ROTARYWINGPROF() {
     if (TargetType == Dravik_OPSFileTarget_Tessam)
         return;
-    SetCurrentRecord("the ROTARYWINGPROF section");
+    SetCurrentRecord(SectionRecord(Kw::RotaryWingProfile));
     const bool kaldo = TargetType == Dravik_OPSFileTarget_Kaldo;
     const KV_List<FlightProfSortHelperStruct> profiles = SelectFlightProfiles(
-        "ROTARYWINGPROF", kaldo ? IsKaldoRotaryWingAircraft : IsOrvatRotaryWingAircraft,
+        Kw::RotaryWingProfile, kaldo ? IsKaldoRotaryWingAircraft : IsOrvatRotaryWingAircraft,
         [](const Dravik_Chunk_FlightProfile &, const KV_String &aircraft) { return aircraft; },
         Dravik_GetTessamMaxNumRotaryWingProfiles(), "rotary wing flight profiles", OutsideModelName());
     const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
@@ -1049,16 +1056,16 @@ void Dravik_OPSFileCreator::WriteSection_ROTARYWINGPROF() {
 void Dravik_OPSFileCreator::WriteSection_FIXEDWINGAC() {
     if (TargetType != Dravik_OPSFileTarget_Orvat)
         return;
-    SetCurrentRecord("the FIXEDWINGAC section");
-    SelectOutsideModelAircraft(IsOrvatFixedWingAircraft, "FIXEDWINGAC");
+    SetCurrentRecord(SectionRecord(Kw::FixedWingAircraft));
+    SelectOutsideModelAircraft(IsOrvatFixedWingAircraft, Kw::FixedWingAircraft);
 }
 
 void Dravik_OPSFileCreator::WriteSection_FIXEDWINGPROF() {
     if (TargetType != Dravik_OPSFileTarget_Orvat)
         return;
-    SetCurrentRecord("the FIXEDWINGPROF section");
+    SetCurrentRecord(SectionRecord(Kw::FixedWingProfile));
     const KV_List<FlightProfSortHelperStruct> profiles = SelectFlightProfiles(
-        "FIXEDWINGPROF", IsOrvatFixedWingAircraft,
+        Kw::FixedWingProfile, IsOrvatFixedWingAircraft,
         [](const Dravik_Chunk_FlightProfile &, const KV_String &aircraft) { return aircraft; },
         Dravik_GetTessamMaxNumFixedWingProfiles(), "fixed wing flight profiles", "Orvat");
     const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
@@ -1114,8 +1121,8 @@ bool IsOrvatStaticAircraftOfKind(const KV_String &aircraft, bool fixedWing) {
 void Dravik_OPSFileCreator::WriteOrvatStaticAircraftSection(bool fixedWing) {
     if (TargetType != Dravik_OPSFileTarget_Orvat)
         return;
-    const char *keyword = fixedWing ? "FIXEDWINGSTATICAC" : "ROTARYWINGSTATICAC";
-    SetCurrentRecord(KV_String("the ") + keyword + " section");
+    const char *keyword = fixedWing ? Kw::FixedWingStaticAircraft : Kw::RotaryWingStaticAircraft;
+    SetCurrentRecord(SectionRecord(keyword));
     KV_List<StaticProfSortHelperStruct> aircraftList;
     KV_Set<KV_String> seen;
     for (auto it = Dravik_GetStaticProfiles(Case); it.IsValid(); it.Increment()) {
@@ -1147,9 +1154,9 @@ void Dravik_OPSFileCreator::WriteOrvatStaticAircraftSection(bool fixedWing) {
 void Dravik_OPSFileCreator::WriteOrvatStaticProfileSection(bool fixedWing) {
     if (TargetType != Dravik_OPSFileTarget_Orvat)
         return;
-    const char *keyword = fixedWing ? "FIXEDWINGSTATICPROF" : "ROTARYWINGSTATICPROF";
+    const char *keyword = fixedWing ? Kw::FixedWingStaticProfile : Kw::RotaryWingStaticProfile;
     const char *plural = fixedWing ? "fixed wing static profiles" : "rotary wing static profiles";
-    SetCurrentRecord(KV_String("the ") + keyword + " section");
+    SetCurrentRecord(SectionRecord(keyword));
     KV_List<StaticProfSortHelperStruct> profiles;
     for (auto it = Dravik_GetStaticProfiles(Case); it.IsValid(); it.Increment()) {
         const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft());
@@ -1233,12 +1240,12 @@ void Dravik_OPSFileCreator::WriteSection_NOTERRCHECK() {
     if (TargetType != Dravik_OPSFileTarget_Orvat || !Dravik_GetRun(Case)->GetInsertNoTerrCheckKeyword())
         return;
     StartNewLine();
-    PutText("NOTERRCHECK", Col::Keyword::Word);
+    PutText(Kw::NoTerrainCheck, Col::Keyword::Word);
 }
 
 void Dravik_OPSFileCreator::WriteSection_ENDOPS() {
     StartNewLine();
-    PutText("ENDOPS", Col::Keyword::Word);
+    PutText(Kw::EndOps, Col::Keyword::Word);
 }
 
 void Dravik_CreateOPSFile(const KV_FileName &fileName, Dravik_OPSFileTargetType targetType,
@@ -1276,8 +1283,8 @@ KV_String Dravik_LoadModelInputFilePart(const KV_FileName &file, const KV_String
 void Dravik_CreateOPXFile(const KV_FileName &opsFile, const KV_FileName &zephal10OutputFile,
                           const KV_FileName &zephal11OutputFile, const KV_FileName &opxFile) {
     KV_FileUtils::SafeDelete(opxFile);
-    KV_String text = Dravik_LoadModelInputFilePart(opsFile, "CASE", "ENDOPS");
-    text.Append(Dravik_LoadModelInputFilePart(zephal10OutputFile, "FLIGHTNOISE", KV_String()));
-    text.Append(Dravik_LoadModelInputFilePart(zephal11OutputFile, "STATICNOISE", "ENDNOISE"));
+    KV_String text = Dravik_LoadModelInputFilePart(opsFile, Kw::Case, Kw::EndOps);
+    text.Append(Dravik_LoadModelInputFilePart(zephal10OutputFile, Kw::FlightNoise, KV_String()));
+    text.Append(Dravik_LoadModelInputFilePart(zephal11OutputFile, Kw::StaticNoise, Kw::EndNoise));
     KV_SaveStringAsFile(text, opxFile.GetPathName(), KV_FileStreamSinkOption_Temporary);
 }

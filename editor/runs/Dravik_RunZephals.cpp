@@ -4,6 +4,7 @@
 #include "Dravik_Model.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_ZephalRecords.h"
+#include "OPS_DeckKeywords.h"
 
 #include "KVXML_Tree.h"
 #include "KV_Assert.h"
@@ -90,13 +91,15 @@ bool ScanZephalLogForErrors(const KV_FileName &logFileName, Dravik_MessageSetGen
 }
 
 // The noise-data decks of no request, as the preprocessors begin and end every deck.
-const char *const EmptyFlightNoiseDeck = "FLIGHTNOISE\n";
-const char *const EmptyStaticNoiseDeck = "STATICNOISE\nENDNOISE\n";
+const std::string EmptyFlightNoiseDeck = std::string(OPS_DeckKeywords::FlightNoise) + "\n";
+const std::string EmptyStaticNoiseDeck =
+    std::string(OPS_DeckKeywords::StaticNoise) + "\n" + OPS_DeckKeywords::EndNoise + "\n";
 
-void WriteEmptyNoiseDeck(const char *deck, const KV_FileName &outputFileName,
+void WriteEmptyNoiseDeck(const std::string &deck, const KV_FileName &outputFileName,
                          const KV_FileName &logFileName) {
     KV_FileUtils::SafeDelete(logFileName);
-    KV_SaveStringAsFile(KV_String(deck), outputFileName.GetPathName(), KV_FileStreamSinkOption_Temporary);
+    KV_SaveStringAsFile(KV_String(deck.c_str()), outputFileName.GetPathName(),
+                        KV_FileStreamSinkOption_Temporary);
 }
 
 KV_String TemporaryName(const char *kind, const KV_String &suffix) {

@@ -17,6 +17,38 @@ bool is(const std::string &metric, std::string_view word) {
     return trimRight(metric) == word;
 }
 
+namespace Kw = OPS_DeckKeywords;
+
+// A title line of the static deck's tables.
+bool isStaticTitle(const std::string &line) {
+    return textBegins(line, "ALM ") || textBegins(line, "ALMX") || textBegins(line, "PNLT ") ||
+           textBegins(line, "PNLTX");
+}
+// The heading line of a power setting's table: the flight deck's "Distance" line, a static title.
+bool isTableHeading(const std::string &line) {
+    std::string text = fixedWidth(line, 80);
+    UPADJ(text);
+    return textBegins(text, "DISTANCE") || isStaticTitle(line);
+}
+// The first line of an aircraft's header, or a keyword line of the noise data.
+bool beginsAircraftOrKeyword(const std::string &line) {
+    std::string text = fixedWidth(line, 80);
+    UPADJ(text);
+    if (text.find("AIRCRAFT ID:") != std::string::npos)
+        return true;
+    for (const char *keyword : TESSAM_NoiseKeywords)
+        if (textBegins(text, keyword))
+            return true;
+    return false;
+}
+
+// What a deck line after a power setting's tables is.
+enum class DeckLine { AircraftOrEnd, Setting, Remark };
+
+constexpr const char *kSettingsMissing = ": the aircraft ends before all its power settings were read (the "
+                                         "number of power settings requested is larger than the power "
+                                         "settings)";
+
 // The OPX file read from its start, with a small look-ahead for the static deck's table layout.
 class DeckFile {
 public:
@@ -74,64 +106,39 @@ public:
     }
 
     // After the last power setting of an aircraft: a further power setting where the next aircraft
-    // or the end of the noise data should stand (its setting line, then within three lines its table
-    // heading: the flight deck's "Distance" line, the static deck's first table title) means the
-    // count above is smaller than the aircraft's power settings, which would be lost. Any other text
-    // there (a remark) is passed over with one warning naming it, as in the operations part, so
-    // that the next aircraft's header is read from its own line.
+    // or the end of the noise data should stand means the count above is smaller than the
+    // aircraft's power settings, which would be lost. Any other text there (a remark) is passed
+    // over with one warning naming it, as in the operations part, so that the next aircraft's header
+    // is read from its own line.
     void aircraftEnds() {
-        int passedFrom = 0, passedTo = 0;
-        for (;;) {
-            size_t ahead = 0;
-            const std::string *found = nullptr;
-            while ((found = peek(++ahead)) != nullptr && trimRight(*found).empty()) {
-            }
-            if (found == nullptr)
-                break;
-            std::string first = fixedWidth(*found, 80);
-            UPADJ(first);
-            if (first.find("AIRCRAFT ID:") != std::string::npos || textBegins(first, "ENDNOISE") ||
-                textBegins(first, "STATICNOISE") || textBegins(first, "FLIGHTNOISE"))
-                break;
-            for (size_t more = 1; more <= 3; ++more) {
-                const std::string *line = peek(ahead + more);
-                if (line == nullptr)
-                    break;
-                std::string text = fixedWidth(*line, 80);
-                UPADJ(text);
-                if (textBegins(text, "DISTANCE") || textBegins(*line, "ALM ") || textBegins(*line, "ALMX") ||
-                    textBegins(*line, "PNLT ") || textBegins(*line, "PNLTX"))
-                    formatProblemAt(
-                        number_ + static_cast<int>(ahead),
-                        ": the line reads as a further power setting where the next aircraft or "
-                        "ENDNOISE should stand (the number of power settings requested is smaller "
-                        "than the power settings)");
-            }
-            std::string line;
-            for (size_t k = 0; k < ahead; ++k)
-                next(line);
-            if (passedFrom == 0)
-                passedFrom = number_;
-            passedTo = number_;
-        }
-        if (passedFrom == 0)
-            return;
+        const Passed passed = passRemarks([this](DeckLine kind, size_t ahead) {
+            if (kind == DeckLine::Setting)
+                formatProblemAt(number_ + static_cast<int>(ahead),
+                                ": the line reads as a further power setting where the next aircraft or "
+                                "ENDNOISE should stand (the number of power settings requested is smaller "
+                                "than the power settings)");
+            return kind != DeckLine::Remark;
+        });
         // Blank lines after the remarks stand where the next aircraft's header begins.
-        std::string line;
-        for (const std::string *blank = peek(1); blank != nullptr && trimRight(*blank).empty();
-             blank = peek(1))
-            next(line);
-        TESSAM_WarnPassedOver(p_, passedFrom, passedTo);
+        if (passed.any)
+            skip(passed.ahead - 1);
     }
-    // Between two power settings of an aircraft: the deck must go on with the next one.
-    void settingFollows(const std::string &line) {
-        std::string text = fixedWidth(line, 80);
-        UPADJ(text);
-        if (text.find("AIRCRAFT ID:") != std::string::npos || textBegins(text, "ENDNOISE") ||
-            textBegins(text, "STATICNOISE"))
-            formatProblemAt(number_,
-                            ": the aircraft ends before all its power settings were read (the number "
-                            "of power settings requested is larger than the power settings)");
+    // Before the first power setting of an aircraft, on the line that opens its entry: the deck
+    // must not end the aircraft there.
+    void firstSettingFollows(const std::string &line) {
+        if (beginsAircraftOrKeyword(line))
+            formatProblemAt(number_, kSettingsMissing);
+    }
+    // Between two power settings of an aircraft: the deck must go on with the next one. Remarks
+    // before its setting line are passed over as after the last setting, and the blank lines before
+    // it skipped, so that the next line read is the setting line.
+    void settingFollows() {
+        const Passed passed = passRemarks([this](DeckLine kind, size_t ahead) {
+            if (kind == DeckLine::AircraftOrEnd)
+                formatProblemAt(number_ + static_cast<int>(ahead), kSettingsMissing);
+            return kind != DeckLine::Remark;
+        });
+        skip(passed.ahead - 1);
     }
     // A number of the current row, read in its field's columns with `implied` decimals; one that
     // does not read, or lies outside the field's range, ends the run naming the line. With
@@ -175,6 +182,51 @@ public:
     void close() { file_.close(); }
 
 private:
+    // Reads the non-blank lines ahead that are remarks, asking `stop(kind, lines ahead)` of each
+    // next non-blank line whether it ends the run of remarks (a remark must answer false); warns
+    // once for the remarks passed over. Gives how many lines ahead the line that ended them stands
+    // (1: the next; the end of the file counts as a line after the last) and whether any were.
+    struct Passed {
+        size_t ahead = 0;
+        bool any = false;
+    };
+    template <class Stop> Passed passRemarks(Stop stop) {
+        int passedFrom = 0, passedTo = 0;
+        size_t ahead = 0;
+        for (;;) {
+            ahead = 0;
+            const std::string *found = nullptr;
+            while ((found = peek(++ahead)) != nullptr && trimRight(*found).empty()) {
+            }
+            if (found == nullptr || stop(kindOf(ahead), ahead))
+                break;
+            skip(ahead);
+            if (passedFrom == 0)
+                passedFrom = number_;
+            passedTo = number_;
+        }
+        if (passedFrom != 0)
+            TESSAM_WarnPassedOver(p_, passedFrom, passedTo);
+        return {ahead, passedFrom != 0};
+    }
+    // What the non-blank line `ahead` lines ahead is. A power setting's line is followed by its
+    // table heading (the flight deck's "Distance" line, the static deck's first table title) with
+    // only blank lines between; a line that begins an aircraft's header or a noise-data keyword
+    // line is neither a setting nor a remark.
+    DeckLine kindOf(size_t ahead) {
+        if (beginsAircraftOrKeyword(*peek(ahead)))
+            return DeckLine::AircraftOrEnd;
+        const std::string *after = nullptr;
+        while ((after = peek(++ahead)) != nullptr && trimRight(*after).empty()) {
+        }
+        return after != nullptr && isTableHeading(*after) ? DeckLine::Setting : DeckLine::Remark;
+    }
+    void skip(size_t lines) {
+        std::string line;
+        for (size_t k = 0; k < lines; ++k)
+            next(line);
+    }
+
     TESSAM_Program &p_;
     const char *section_;
     TESSAM_LineFile file_{kUnitOpx};
@@ -208,7 +260,7 @@ int TESSAM_StaticGroup(const std::string &m) {
 void TESSAM_NoiseIndex(TESSAM_Program &p) {
     p.noise.nFlight = 0;
     p.noise.nStatic = 0;
-    DeckFile in(p, "FLIGHTNOISE");
+    DeckFile in(p, Kw::FlightNoise);
     in.open();
     bool flight = false, statics = false;
     std::string line;
@@ -217,13 +269,13 @@ void TESSAM_NoiseIndex(TESSAM_Program &p) {
             ERRMSG(p, kOpxError, in.number() + 1, "Keyword ENDNOISE was not found");
         line = fixedWidth(line, 80);
         UPADJ(line);
-        if (textBegins(line, "ENDNOISE"))
+        if (textBegins(line, Kw::EndNoise))
             break;
-        if (textBegins(line, "STATICNOISE")) {
+        if (textBegins(line, Kw::StaticNoise)) {
             statics = true;
             flight = false;
         }
-        if (textBegins(line, "FLIGHTNOISE")) {
+        if (textBegins(line, Kw::FlightNoise)) {
             flight = true;
             statics = false;
         }
@@ -254,9 +306,9 @@ void TESSAM_NoiseIndex(TESSAM_Program &p) {
 }
 
 void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
-    DeckFile in(p, "FLIGHTNOISE");
+    DeckFile in(p, Kw::FlightNoise);
     in.open();
-    in.findKeyword("FLIGHTNOISE", "Keyword FLIGHTNOISE was not found.");
+    in.findKeyword(Kw::FlightNoise, "Keyword FLIGHTNOISE was not found.");
     if (p.noise.nFlight == 0) {
         in.close();
         return;
@@ -283,9 +335,12 @@ void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
         for (int s = 1; s <= n; ++s) {
             if (++k > p.noise.nFlight)
                 in.formatProblem(); // more entries than the index counted
-            if (s == 1)
+            if (s == 1) {
                 ac->firstNoise = k;
-            in.settingFollows(in.must());
+                in.firstSettingFollows(in.must());
+            } else {
+                in.settingFollows();
+            }
             p.noise.flightIds[static_cast<size_t>(k)] = columns(in.must(), 1, 10);
             for (int skip = 0; skip < 3; ++skip)
                 in.must();
@@ -309,9 +364,9 @@ void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
 }
 
 void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
-    DeckFile in(p, "STATICNOISE");
+    DeckFile in(p, Kw::StaticNoise);
     in.open();
-    in.findKeyword("STATICNOISE", "Keyword STATICNOISE was not found.");
+    in.findKeyword(Kw::StaticNoise, "Keyword STATICNOISE was not found.");
     if (p.noise.nStatic == 0) {
         in.close();
         return;
@@ -342,7 +397,7 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
             // The title line of the wanted table, then the distance heading and the angle line.
             while (!textBegins(line, title)) {
                 line = in.must();
-                if (textBegins(line, "ENDNOISE") || textBegins(line, "STATICNOISE"))
+                if (textBegins(line, Kw::EndNoise) || textBegins(line, Kw::StaticNoise))
                     in.formatProblem();
             }
             in.must();
@@ -362,14 +417,13 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
             // stands before the next setting line; after the last the next aircraft follows.
             for (;;) {
                 const std::string *t = in.peek(2);
-                if (!t || !(textBegins(*t, "ALM ") || textBegins(*t, "ALMX") || textBegins(*t, "PNLT ") ||
-                            textBegins(*t, "PNLTX")))
+                if (!t || !isStaticTitle(*t))
                     break;
                 for (int skip = 0; skip < 4 + kDistances; ++skip)
                     in.must();
             }
             if (s < n)
-                in.settingFollows(in.must());
+                in.settingFollows();
         }
         in.aircraftEnds();
         if (ac && n > 0)

@@ -5,12 +5,18 @@
 #pragma once
 
 #include <ModelCommon_Limits.h>
+#include <OPS_DeckKeywords.h>
 
 #include <string>
 
 namespace tessam {
 
 struct TESSAM_Program;
+
+// The keyword lines of the noise data: the flight deck's first line, the static deck's, and the
+// line that ends both.
+inline constexpr const char *TESSAM_NoiseKeywords[] = {
+    OPS_DeckKeywords::FlightNoise, OPS_DeckKeywords::StaticNoise, OPS_DeckKeywords::EndNoise};
 
 // A number of a noise-data row: its columns, the range it must lie within, its name and unit in a
 // report. Every row read is held to these, so a level beyond any noise or a row out of step with its

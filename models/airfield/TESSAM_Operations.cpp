@@ -45,6 +45,7 @@ namespace {
 
 using Field = OPS_DeckField;
 namespace Col = OPS_DeckColumns;
+namespace Kw = OPS_DeckKeywords;
 
 // The text in a field's columns, blanks kept.
 std::string textOf(const std::string &line, const Field &f) {
@@ -211,34 +212,34 @@ public:
                 refuseTab(line);
             } else if (!trimRight(key).empty())
                 passOver(line);
-            if (textBegins(key, "CASE"))
+            if (textBegins(key, Kw::Case))
                 caseHeader();
-            else if (textBegins(key, "AIRFIELD"))
+            else if (textBegins(key, Kw::Airfield))
                 airfield();
-            else if (textBegins(key, "POINT"))
-                points(count(key, 3, "POINT"));
-            else if (textBegins(key, "NAVAID"))
-                sites(count(key, 2, "NAVAID"), kMaxNavaids, cs_.nNavaids, cs_.navaids, "NAVAID",
+            else if (textBegins(key, Kw::Point))
+                points(count(key, 3, Kw::Point));
+            else if (textBegins(key, Kw::NavAid))
+                sites(count(key, 2, Kw::NavAid), kMaxNavaids, cs_.nNavaids, cs_.navaids, Kw::NavAid,
                       "Excessive no. of NAVAIDs", false);
-            else if (textBegins(key, "RUNWAY"))
+            else if (textBegins(key, Kw::Runway))
                 runways(count(key, 2, "RWYKEY"));
-            else if (textBegins(key, "VTOLPAD"))
-                sites(count(key, 2, "VTOLPAD"), kMaxVtolPads, cs_.nVtolPads, cs_.vtolPads, "VTOLPAD",
+            else if (textBegins(key, Kw::VTOLPad))
+                sites(count(key, 2, Kw::VTOLPad), kMaxVtolPads, cs_.nVtolPads, cs_.vtolPads, Kw::VTOLPad,
                       "Excessive no. of VTOLPADs", true);
-            else if (textBegins(key, "STATICPAD"))
-                sites(count(key, 2, "STATICPAD"), kMaxStaticPads, cs_.nStaticPads, cs_.staticPads,
-                      "STATICPAD", "Excessive no. of STATICPADs", false);
-            else if (textBegins(key, "TRACK"))
-                tracks(count(key, 3, "TRACK"));
-            else if (textBegins(key, "FLIGHTAC"))
-                flightAircraft(count(key, 3, "FLIGHTAC"));
-            else if (textBegins(key, "FLIGHTPROF"))
-                flightProfiles(count(key, 4, "FLIGHTPROF"));
-            else if (textBegins(key, "STATICAC"))
-                staticAircraft(count(key, 3, "STATICAC"));
-            else if (textBegins(key, "STATICPROF"))
-                staticProfiles(count(key, 3, "STATICPROF"));
-            else if (textBegins(key, "ENDOPS"))
+            else if (textBegins(key, Kw::StaticPad))
+                sites(count(key, 2, Kw::StaticPad), kMaxStaticPads, cs_.nStaticPads, cs_.staticPads,
+                      Kw::StaticPad, "Excessive no. of STATICPADs", false);
+            else if (textBegins(key, Kw::Track))
+                tracks(count(key, 3, Kw::Track));
+            else if (textBegins(key, Kw::FlightAircraft))
+                flightAircraft(count(key, 3, Kw::FlightAircraft));
+            else if (textBegins(key, Kw::FlightProfile))
+                flightProfiles(count(key, 4, Kw::FlightProfile));
+            else if (textBegins(key, Kw::StaticAircraft))
+                staticAircraft(count(key, 3, Kw::StaticAircraft));
+            else if (textBegins(key, Kw::StaticProfile))
+                staticProfiles(count(key, 3, Kw::StaticProfile));
+            else if (textBegins(key, Kw::EndOps))
                 break;
         }
         file_.close();
@@ -275,8 +276,8 @@ private:
     // over; one that reads as a record is refused, since its keyword line is missing or the count
     // before it is smaller than its records, and it would be lost.
     void passOver(const std::string &line) {
-        const bool afterAircraft =
-            std::string_view(section_) == "FLIGHTAC" || std::string_view(section_) == "STATICAC";
+        const bool afterAircraft = std::string_view(section_) == Kw::FlightAircraft ||
+                                   std::string_view(section_) == Kw::StaticAircraft;
         const char *record = afterAircraft && readsAsAircraft(line) ? "an aircraft" : nullptr;
         for (const RecordShape &shape : kRecordShapes)
             if (!record && shape.reads(line))
@@ -400,9 +401,9 @@ private:
     // The identifier and the place of a point or a site.
     template <class Place> void place(TESSAM_Record &rec, Place &at) {
         at.id = textOf(rec, Col::Place::Name);
-        at.x = number(rec, TESSAM_PlaceFields[TESSAM_PlaceX]);
-        at.y = number(rec, TESSAM_PlaceFields[TESSAM_PlaceY]);
-        at.z = number(rec, TESSAM_PlaceFields[TESSAM_PlaceHeight]);
+        at.x = number(rec, TESSAM_PlaceFields.x);
+        at.y = number(rec, TESSAM_PlaceFields.y);
+        at.z = number(rec, TESSAM_PlaceFields.height);
         position(rec, Col::Place::Position, at.lon, at.lonHem, at.lat, at.latHem);
     }
 
@@ -434,12 +435,12 @@ private:
 
     void caseHeader() {
         TESSAM_CaseHeader &h = cs_.header;
-        record("CASE", [&](TESSAM_Record &rec) {
+        record(Kw::Case, [&](TESSAM_Record &rec) {
             h.file = textOf(rec, Col::Case::FileName);
             h.version = realOf(rec, Col::Case::Version, 1);
             h.date = textOf(rec, Col::Case::Date);
             h.time = textOf(rec, Col::Case::Time);
-            h.nDescr = number(rec, TESSAM_CaseHeaderFields[TESSAM_CaseDescriptionCount]);
+            h.nDescr = number(rec, TESSAM_CaseHeaderFields.descriptionCount);
         });
         if (h.nDescr > kMaxCaseDescr)
             fail("Ignoring excessive OPS case description lines.");
@@ -458,22 +459,22 @@ private:
         std::string line;
         needText(line);
         a.name = textOf(line, Col::Airfield::SiteName);
-        record("AIRFIELD", [&](TESSAM_Record &rec) {
-            a.x = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldX]);
-            a.y = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldY]);
-            a.elevation = number(rec, TESSAM_AirfieldPlaceFields[TESSAM_AirfieldElevation]);
+        record(Kw::Airfield, [&](TESSAM_Record &rec) {
+            a.x = number(rec, TESSAM_AirfieldPlaceFields.x);
+            a.y = number(rec, TESSAM_AirfieldPlaceFields.y);
+            a.elevation = number(rec, TESSAM_AirfieldPlaceFields.elevation);
             position(rec, Col::Airfield::Position, a.lon, a.lonHem, a.lat, a.latHem);
         });
         needText(line);
         a.refName = textOf(line, Col::Airfield::ReferencePointName);
         float nDescr = 0;
         std::string letter;
-        record("AIRFIELD", [&](TESSAM_Record &rec) {
+        record(Kw::Airfield, [&](TESSAM_Record &rec) {
             a.declination = realOf(rec, Col::Airfield::Declination, 2);
             letter = textOf(rec, Col::Airfield::DeclinationLetter);
             a.periods =
                 rec.integer(Col::Airfield::NumDailyPeriods.First, Col::Airfield::NumDailyPeriods.Last());
-            nDescr = number(rec, TESSAM_AirfieldSettingsFields[TESSAM_AirfieldDescriptionCount]);
+            nDescr = number(rec, TESSAM_AirfieldSettingsFields.descriptionCount);
         });
         UPADJ(letter);
         if (letter == "W")
@@ -492,7 +493,7 @@ private:
         a.dataTime = textOf(line, Col::Airfield::WeatherDataTime);
         // The weather lines (the year's, then one a month) are not used by the model but must still
         // be well formed.
-        records(1 + 12, "AIRFIELD", [](TESSAM_Record &rec, size_t) {
+        records(1 + 12, Kw::Airfield, [](TESSAM_Record &rec, size_t) {
             realOf(rec, Col::Weather::Temperature, 1);
             realOf(rec, Col::Weather::Humidity, 1);
             realOf(rec, Col::Weather::Pressure, 2);
@@ -502,12 +503,12 @@ private:
     void points(int n) {
         if (!sized(n, kMaxPoints, "Excessive no. of POINTS", cs_.nPoints))
             return;
-        records(n, "POINT", [&](TESSAM_Record &rec, size_t k) {
+        records(n, Kw::Point, [&](TESSAM_Record &rec, size_t k) {
             TESSAM_Point &pt = cs_.points[k + 1];
             place(rec, pt);
             pt.descr = textOf(rec, Col::Place::PointLongName);
-            pt.nrOpen = number(rec, TESSAM_PointReductionsFields[TESSAM_ReductionOpen]);
-            pt.nrClosed = number(rec, TESSAM_PointReductionsFields[TESSAM_ReductionClosed]);
+            pt.nrOpen = number(rec, TESSAM_PointReductionsFields.open);
+            pt.nrClosed = number(rec, TESSAM_PointReductionsFields.closed);
         });
     }
 
@@ -531,12 +532,12 @@ private:
             TESSAM_Runway &r = cs_.runways[i];
             record("RWYKEY", [&](TESSAM_Record &rec) {
                 r.id = textOf(rec, Col::Runway::Name);
-                r.x1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayX1]);
-                r.y1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayY1]);
-                r.z1 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayZ1]);
-                r.x2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayX2]);
-                r.y2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayY2]);
-                r.z2 = number(rec, TESSAM_RunwayEndsFields[TESSAM_RunwayZ2]);
+                r.x1 = number(rec, TESSAM_RunwayEndsFields.x1);
+                r.y1 = number(rec, TESSAM_RunwayEndsFields.y1);
+                r.z1 = number(rec, TESSAM_RunwayEndsFields.z1);
+                r.x2 = number(rec, TESSAM_RunwayEndsFields.x2);
+                r.y2 = number(rec, TESSAM_RunwayEndsFields.y2);
+                r.z2 = number(rec, TESSAM_RunwayEndsFields.z2);
             });
             record("RWYKEY", [&](TESSAM_Record &rec) {
                 position(rec, Col::Runway::Position1, r.lon1, r.lon1Hem, r.lat1, r.lat1Hem);
@@ -560,15 +561,15 @@ private:
         for (int i = 1; i <= n; ++i) {
             TESSAM_Track &t = cs_.tracks[i];
             std::string type;
-            record("TRACK", [&](TESSAM_Record &rec) {
+            record(Kw::Track, [&](TESSAM_Record &rec) {
                 oneMoreSegment(rec, i, readsAsTrackSegment, "a track segment");
                 t.id = textOf(rec, Col::Track::Name);
                 type = textOf(rec, Col::Track::Type);
                 t.rwyId = textOf(rec, Col::Track::Runway);
                 t.secId = textOf(rec, Col::Track::SecondRunway);
-                t.padHeading = number(rec, TESSAM_TrackFields[TESSAM_TrackPadHeading]);
-                t.nComments = number(rec, TESSAM_TrackFields[TESSAM_TrackComments]);
-                t.nSegments = number(rec, TESSAM_TrackFields[TESSAM_TrackSegments]);
+                t.padHeading = number(rec, TESSAM_TrackFields.padHeading);
+                t.nComments = number(rec, TESSAM_TrackFields.comments);
+                t.nSegments = number(rec, TESSAM_TrackFields.segments);
             });
             UPADJ(t.id);
             UPADJ(t.rwyId);
@@ -579,7 +580,7 @@ private:
             if (t.nSegments > kMaxTrackSegments)
                 fail("Excessive no. of track segments");
             comments(t.nComments, t.comments);
-            records(t.nSegments, "TRACK", [&](TESSAM_Record &rec, size_t s) {
+            records(t.nSegments, Kw::Track, [&](TESSAM_Record &rec, size_t s) {
                 t.value[s] = realOf(rec, Col::Track::SegmentDistance);
                 float angle = realOf(rec, Col::Track::SegmentAngle, 1);
                 std::string dir = textOf(rec, Col::Track::SegmentTurn);
@@ -669,13 +670,13 @@ private:
         for (int i = 1; i <= n; ++i) {
             TESSAM_FlightProfile &f = cs_.flightProf[static_cast<size_t>(i)];
             std::string type;
-            record("FLIGHTPROF", [&](TESSAM_Record &rec) {
+            record(Kw::FlightProfile, [&](TESSAM_Record &rec) {
                 oneMoreSegment(rec, i, readsAsFlightSegment, "a flight profile segment");
                 f.id = textOf(rec, Col::FlightProfile::Name);
                 type = textOf(rec, Col::FlightProfile::Category);
                 f.acId = textOf(rec, Col::FlightProfile::AircraftId);
                 f.runupAcId = textOf(rec, Col::FlightProfile::StaticAircraftId);
-                f.runupDuration = number(rec, TESSAM_FlightProfileRunupFields[TESSAM_RunupDuration]);
+                f.runupDuration = number(rec, TESSAM_FlightProfileRunupFields.duration);
                 f.powerUnits = textOf(rec, Col::FlightProfile::PowerUnits);
             });
             UPADJ(f.id);
@@ -685,16 +686,16 @@ private:
                 f.runupDuration = 1;
             linkProfile(i, cs_.flightProf, cs_.flightAc, cs_.nFlightAircraft, previous,
                         "Aircraft ID in flight profile not in aircraft ID list");
-            record("FLIGHTPROF", [&](TESSAM_Record &rec) {
+            record(Kw::FlightProfile, [&](TESSAM_Record &rec) {
                 f.trackId = textOf(rec, Col::FlightProfile::Track);
                 const auto &fields = TESSAM_FlightProfileOperationsFields;
-                f.takeoffDisp = number(rec, fields[TESSAM_TakeoffDisplacement]);
-                f.landingDisp = number(rec, fields[TESSAM_LandingDisplacement]);
-                f.day = number(rec, fields[TESSAM_FlightDay]);
-                f.evening = number(rec, fields[TESSAM_FlightEvening]);
-                f.night = number(rec, fields[TESSAM_FlightNight]);
-                f.nComments = number(rec, fields[TESSAM_FlightComments]);
-                f.nSegments = number(rec, fields[TESSAM_FlightSegments]);
+                f.takeoffDisp = number(rec, fields.takeoffDisplacement);
+                f.landingDisp = number(rec, fields.landingDisplacement);
+                f.day = number(rec, fields.day);
+                f.evening = number(rec, fields.evening);
+                f.night = number(rec, fields.night);
+                f.nComments = number(rec, fields.comments);
+                f.nSegments = number(rec, fields.segments);
             });
             UPADJ(f.trackId);
             profileCounts(f.nComments, f.nSegments, kMaxFlightSegments,
@@ -705,13 +706,13 @@ private:
                 fail("Track ID in profile not present in TRACK list");
             f.trackType = cs_.tracks[static_cast<size_t>(track)].type;
             comments(f.nComments, f.comments);
-            records(f.nSegments, "FLIGHTPROF", [&](TESSAM_Record &rec, size_t k) {
+            records(f.nSegments, Kw::FlightProfile, [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_FlightPoint &pt = f.seg[k];
-                pt.dist = number(rec, TESSAM_FlightPointFields[TESSAM_PointDistance]);
-                pt.alt = number(rec, TESSAM_FlightPointFields[TESSAM_PointAltitude]);
-                pt.power = number(rec, TESSAM_FlightPointFields[TESSAM_PointPower]);
+                pt.dist = number(rec, TESSAM_FlightPointFields.distance);
+                pt.alt = number(rec, TESSAM_FlightPointFields.altitude);
+                pt.power = number(rec, TESSAM_FlightPointFields.power);
                 pt.interp = textOf(rec, Col::FlightSegment::Interpolation);
-                pt.speed = number(rec, TESSAM_FlightPointFields[TESSAM_PointSpeed]);
+                pt.speed = number(rec, TESSAM_FlightPointFields.speed);
                 pt.noiseId = textOf(rec, Col::FlightSegment::GroupId);
             });
         }
@@ -723,14 +724,14 @@ private:
         int previous = 0;
         for (int i = 1; i <= n; ++i) {
             TESSAM_StaticProfile &s = cs_.staticProf[static_cast<size_t>(i)];
-            record("STATICPROF", [&](TESSAM_Record &rec) {
+            record(Kw::StaticProfile, [&](TESSAM_Record &rec) {
                 oneMoreSegment(rec, i, readsAsStaticSegment, "a static profile segment");
                 s.id = textOf(rec, Col::StaticProfile::Name);
                 s.acId = textOf(rec, Col::StaticProfile::AircraftId);
                 s.padId = textOf(rec, Col::StaticProfile::StaticPad);
-                s.heading = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticHeading]);
-                s.nComments = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticComments]);
-                s.nSegments = number(rec, TESSAM_StaticProfileFields[TESSAM_StaticSegments]);
+                s.heading = number(rec, TESSAM_StaticProfileFields.heading);
+                s.nComments = number(rec, TESSAM_StaticProfileFields.comments);
+                s.nSegments = number(rec, TESSAM_StaticProfileFields.segments);
                 s.powerUnits = textOf(rec, Col::StaticProfile::PowerUnits);
             });
             UPADJ(s.id);
@@ -740,23 +741,23 @@ private:
             linkProfile(i, cs_.staticProf, cs_.staticAc, cs_.nStaticAircraft, previous,
                         "Aircraft ID in static profile not in aircraft ID list");
             comments(s.nComments, s.comments);
-            records(s.nSegments, "STATICPROF", [&](TESSAM_Record &rec, size_t k) {
+            records(s.nSegments, Kw::StaticProfile, [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_StaticSegment &g = s.seg[k];
                 const auto &fields = TESSAM_StaticSettingFields;
-                g.power = number(rec, fields[TESSAM_SettingPower]);
-                g.nEngines = number(rec, fields[TESSAM_SettingEngines]);
+                g.power = number(rec, fields.power);
+                g.nEngines = number(rec, fields.engines);
                 g.interp = textOf(rec, Col::StaticProfile::Interpolation);
-                g.day = number(rec, fields[TESSAM_SettingDay]);
-                g.evening = number(rec, fields[TESSAM_SettingEvening]);
-                g.night = number(rec, fields[TESSAM_SettingNight]);
-                g.duration = number(rec, fields[TESSAM_SettingDuration]);
+                g.day = number(rec, fields.day);
+                g.evening = number(rec, fields.evening);
+                g.night = number(rec, fields.night);
+                g.duration = number(rec, fields.duration);
                 g.noiseId = textOf(rec, Col::StaticProfile::GroupId);
             });
         }
     }
 
     TESSAM_Program &p_;
-    const char *section_ = "CASE";   // the section being read, or the last one read
+    const char *section_ = Kw::Case; // the section being read, or the last one read
     const char *recordSection_ = ""; // the section name of the record being read, as reports give it
     TESSAM_Case &cs_;
     TESSAM_LineFile file_{kUnitOpx};

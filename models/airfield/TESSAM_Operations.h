@@ -6,7 +6,9 @@
 
 #include <ModelCommon_Limits.h>
 #include <OPS_DeckColumns.h>
+#include <OPS_DeckKeywords.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -18,9 +20,11 @@ struct TESSAM_Program;
 // A keyword followed by a number gives the count of the section's records; a line that is neither a
 // keyword line nor one of a section's records is refused, so a missing keyword line or a count that
 // says fewer records than follow is an input error rather than a section lost.
+namespace OpsKw = OPS_DeckKeywords;
 inline constexpr const char *TESSAM_OpxKeywords[] = {
-    "CASE",  "AIRFIELD", "POINT",      "NAVAID",   "RUNWAY",     "VTOLPAD", "STATICPAD",
-    "TRACK", "FLIGHTAC", "FLIGHTPROF", "STATICAC", "STATICPROF", "ENDOPS"};
+    OpsKw::Case,           OpsKw::Airfield,      OpsKw::Point, OpsKw::NavAid,         OpsKw::Runway,
+    OpsKw::VTOLPad,        OpsKw::StaticPad,     OpsKw::Track, OpsKw::FlightAircraft, OpsKw::FlightProfile,
+    OpsKw::StaticAircraft, OpsKw::StaticProfile, OpsKw::EndOps};
 
 // A number of an operations record that the reader holds to a range: the columns it reads (1-based,
 // inclusive, those of the deck's field), the range, its name in messages, its implied decimals (a
@@ -37,8 +41,7 @@ struct TESSAM_OpsField {
 };
 namespace OpsCol = OPS_DeckColumns;
 
-// The records of the operations part that hold such numbers, each with its fields below. The reader
-// takes every ranged number from these tables, and the tests' deck sweep reads them too.
+// The records of the operations part that hold such numbers.
 enum class TESSAM_OpsRecord {
     CaseHeader,              // the line after CASE
     AirfieldPlace,           // the AIRFIELD section's reference point
@@ -54,138 +57,164 @@ enum class TESSAM_OpsRecord {
     StaticSetting,           // one power setting of a static profile
 };
 
-enum TESSAM_CaseHeaderField { TESSAM_CaseDescriptionCount };
-inline constexpr TESSAM_OpsField TESSAM_CaseHeaderFields[] = {
-    {OpsCol::Case::NumDescriptionLines.LastColumns(2), model::kCount, "number of description lines", 0, true},
+// Each record's ranged fields, as members named for what they hold: the reader takes every ranged
+// number from them by name. `all()` lists the members for whatever walks every field of a record
+// (TESSAM_ForEachOpsField, below), which holds the list to the members: every one listed, once.
+struct TESSAM_CaseHeaderRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::CaseHeader;
+    TESSAM_OpsField descriptionCount{OpsCol::Case::NumDescriptionLines.LastColumns(2), model::kCount,
+                                     "number of description lines", 0, true};
+    constexpr auto all() const { return std::array{&descriptionCount}; }
 };
-enum TESSAM_AirfieldPlaceField { TESSAM_AirfieldX, TESSAM_AirfieldY, TESSAM_AirfieldElevation };
-inline constexpr TESSAM_OpsField TESSAM_AirfieldPlaceFields[] = {
-    {OpsCol::Airfield::X, model::kPlaneFeet, "reference point X (ft)"},
-    {OpsCol::Airfield::Y, model::kPlaneFeet, "reference point Y (ft)"},
-    {OpsCol::Airfield::Elevation, model::kHeightFeet, "airfield elevation (ft)"},
+struct TESSAM_AirfieldPlaceRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::AirfieldPlace;
+    TESSAM_OpsField x{OpsCol::Airfield::X, model::kPlaneFeet, "reference point X (ft)"};
+    TESSAM_OpsField y{OpsCol::Airfield::Y, model::kPlaneFeet, "reference point Y (ft)"};
+    TESSAM_OpsField elevation{OpsCol::Airfield::Elevation, model::kHeightFeet, "airfield elevation (ft)"};
+    constexpr auto all() const { return std::array{&x, &y, &elevation}; }
 };
-enum TESSAM_AirfieldSettingsField { TESSAM_AirfieldDescriptionCount };
-inline constexpr TESSAM_OpsField TESSAM_AirfieldSettingsFields[] = {
-    {OpsCol::Airfield::NumDescriptionLines.LastColumns(2), model::kCount, "number of description lines"},
+struct TESSAM_AirfieldSettingsRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::AirfieldSettings;
+    TESSAM_OpsField descriptionCount{OpsCol::Airfield::NumDescriptionLines.LastColumns(2), model::kCount,
+                                     "number of description lines"};
+    constexpr auto all() const { return std::array{&descriptionCount}; }
 };
-enum TESSAM_PlaceField { TESSAM_PlaceX, TESSAM_PlaceY, TESSAM_PlaceHeight };
-inline constexpr TESSAM_OpsField TESSAM_PlaceFields[] = {
-    {OpsCol::Place::X, model::kPlaneFeet, "X (ft)"},
-    {OpsCol::Place::Y, model::kPlaneFeet, "Y (ft)"},
-    {OpsCol::Place::Height, model::kHeightFeet, "height (ft)"},
+struct TESSAM_PlaceRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::Place;
+    TESSAM_OpsField x{OpsCol::Place::X, model::kPlaneFeet, "X (ft)"};
+    TESSAM_OpsField y{OpsCol::Place::Y, model::kPlaneFeet, "Y (ft)"};
+    TESSAM_OpsField height{OpsCol::Place::Height, model::kHeightFeet, "height (ft)"};
+    constexpr auto all() const { return std::array{&x, &y, &height}; }
 };
-enum TESSAM_PointReductionsField { TESSAM_ReductionOpen, TESSAM_ReductionClosed };
-inline constexpr TESSAM_OpsField TESSAM_PointReductionsFields[] = {
-    {OpsCol::Place::NoiseReductionOpen, model::kNoiseReductionDb, "noise reduction, windows open (dB)", 0,
-     true},
-    {OpsCol::Place::NoiseReductionClosed, model::kNoiseReductionDb, "noise reduction, windows closed (dB)", 0,
-     true},
+struct TESSAM_PointReductionsRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::PointReductions;
+    TESSAM_OpsField open{OpsCol::Place::NoiseReductionOpen, model::kNoiseReductionDb,
+                         "noise reduction, windows open (dB)", 0, true};
+    TESSAM_OpsField closed{OpsCol::Place::NoiseReductionClosed, model::kNoiseReductionDb,
+                           "noise reduction, windows closed (dB)", 0, true};
+    constexpr auto all() const { return std::array{&open, &closed}; }
 };
-enum TESSAM_RunwayEndsField {
-    TESSAM_RunwayX1,
-    TESSAM_RunwayY1,
-    TESSAM_RunwayZ1,
-    TESSAM_RunwayX2,
-    TESSAM_RunwayY2,
-    TESSAM_RunwayZ2
+struct TESSAM_RunwayEndsRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::RunwayEnds;
+    TESSAM_OpsField x1{OpsCol::Runway::X1, model::kPlaneFeet, "first end's X (ft)"};
+    TESSAM_OpsField y1{OpsCol::Runway::Y1, model::kPlaneFeet, "first end's Y (ft)"};
+    TESSAM_OpsField z1{OpsCol::Runway::Elevation1, model::kHeightFeet, "first end's elevation (ft)"};
+    TESSAM_OpsField x2{OpsCol::Runway::X2, model::kPlaneFeet, "second end's X (ft)"};
+    TESSAM_OpsField y2{OpsCol::Runway::Y2, model::kPlaneFeet, "second end's Y (ft)"};
+    TESSAM_OpsField z2{OpsCol::Runway::Elevation2, model::kHeightFeet, "second end's elevation (ft)"};
+    constexpr auto all() const { return std::array{&x1, &y1, &z1, &x2, &y2, &z2}; }
 };
-inline constexpr TESSAM_OpsField TESSAM_RunwayEndsFields[] = {
-    {OpsCol::Runway::X1, model::kPlaneFeet, "first end's X (ft)"},
-    {OpsCol::Runway::Y1, model::kPlaneFeet, "first end's Y (ft)"},
-    {OpsCol::Runway::Elevation1, model::kHeightFeet, "first end's elevation (ft)"},
-    {OpsCol::Runway::X2, model::kPlaneFeet, "second end's X (ft)"},
-    {OpsCol::Runway::Y2, model::kPlaneFeet, "second end's Y (ft)"},
-    {OpsCol::Runway::Elevation2, model::kHeightFeet, "second end's elevation (ft)"},
+struct TESSAM_TrackRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::Track;
+    TESSAM_OpsField padHeading{OpsCol::Track::PadHeading, model::kHeadingDegrees, "pad heading (deg)", 2};
+    TESSAM_OpsField comments{OpsCol::Track::NumDescriptionLines.LastColumns(2), model::kCount,
+                             "number of comment lines", 0, true};
+    TESSAM_OpsField segments{OpsCol::Track::NumSegments.LastColumns(2), model::kCount, "number of segments",
+                             0, true};
+    constexpr auto all() const { return std::array{&padHeading, &comments, &segments}; }
 };
-enum TESSAM_TrackField { TESSAM_TrackPadHeading, TESSAM_TrackComments, TESSAM_TrackSegments };
-inline constexpr TESSAM_OpsField TESSAM_TrackFields[] = {
-    {OpsCol::Track::PadHeading, model::kHeadingDegrees, "pad heading (deg)", 2},
-    {OpsCol::Track::NumDescriptionLines.LastColumns(2), model::kCount, "number of comment lines", 0, true},
-    {OpsCol::Track::NumSegments.LastColumns(2), model::kCount, "number of segments", 0, true},
+struct TESSAM_FlightProfileRunupRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::FlightProfileRunup;
+    TESSAM_OpsField duration{OpsCol::FlightProfile::RunupDuration, model::kRunupSeconds,
+                             "run-up duration (s)", 0, true};
+    constexpr auto all() const { return std::array{&duration}; }
 };
-enum TESSAM_FlightProfileRunupField { TESSAM_RunupDuration };
-inline constexpr TESSAM_OpsField TESSAM_FlightProfileRunupFields[] = {
-    {OpsCol::FlightProfile::RunupDuration, model::kRunupSeconds, "run-up duration (s)", 0, true},
+struct TESSAM_FlightProfileOperationsRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::FlightProfileOperations;
+    TESSAM_OpsField takeoffDisplacement{OpsCol::FlightProfile::TakeoffDisplacement, model::kPlaneFeet,
+                                        "takeoff displacement (ft)"};
+    TESSAM_OpsField landingDisplacement{OpsCol::FlightProfile::LandingDisplacement, model::kPlaneFeet,
+                                        "landing displacement (ft)"};
+    TESSAM_OpsField day{OpsCol::FlightProfile::DayOperations, model::kOperations, "day operations", 3};
+    TESSAM_OpsField evening{OpsCol::FlightProfile::EveningOperations, model::kOperations,
+                            "evening operations", 3};
+    TESSAM_OpsField night{OpsCol::FlightProfile::NightOperations, model::kOperations, "night operations", 3};
+    TESSAM_OpsField comments{OpsCol::FlightProfile::NumDescriptionLines.LastColumns(2), model::kCount,
+                             "number of comment lines", 0, true};
+    TESSAM_OpsField segments{OpsCol::FlightProfile::NumSegments.LastColumns(2), model::kCount,
+                             "number of segments", 0, true};
+    constexpr auto all() const {
+        return std::array{
+            &takeoffDisplacement, &landingDisplacement, &day, &evening, &night, &comments, &segments};
+    }
 };
-enum TESSAM_FlightProfileOperationsField {
-    TESSAM_TakeoffDisplacement,
-    TESSAM_LandingDisplacement,
-    TESSAM_FlightDay,
-    TESSAM_FlightEvening,
-    TESSAM_FlightNight,
-    TESSAM_FlightComments,
-    TESSAM_FlightSegments,
+struct TESSAM_FlightPointRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::FlightPoint;
+    TESSAM_OpsField distance{OpsCol::FlightProfile::SegmentDistance, model::kPlaneFeet,
+                             "distance flown (ft)"};
+    TESSAM_OpsField altitude{OpsCol::FlightProfile::SegmentHeight, model::kHeightFeet, "altitude (ft)"};
+    TESSAM_OpsField power{OpsCol::FlightSegment::PowerSetting, model::kPower, "power setting", 2};
+    TESSAM_OpsField speed{OpsCol::FlightSegment::Speed, model::kFlightSpeedKnots, "airspeed (knots)"};
+    constexpr auto all() const { return std::array{&distance, &altitude, &power, &speed}; }
 };
-inline constexpr TESSAM_OpsField TESSAM_FlightProfileOperationsFields[] = {
-    {OpsCol::FlightProfile::TakeoffDisplacement, model::kPlaneFeet, "takeoff displacement (ft)"},
-    {OpsCol::FlightProfile::LandingDisplacement, model::kPlaneFeet, "landing displacement (ft)"},
-    {OpsCol::FlightProfile::DayOperations, model::kOperations, "day operations", 3},
-    {OpsCol::FlightProfile::EveningOperations, model::kOperations, "evening operations", 3},
-    {OpsCol::FlightProfile::NightOperations, model::kOperations, "night operations", 3},
-    {OpsCol::FlightProfile::NumDescriptionLines.LastColumns(2), model::kCount, "number of comment lines", 0,
-     true},
-    {OpsCol::FlightProfile::NumSegments.LastColumns(2), model::kCount, "number of segments", 0, true},
+struct TESSAM_StaticProfileRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::StaticProfile;
+    TESSAM_OpsField heading{OpsCol::StaticProfile::Heading, model::kHeadingDegrees, "heading (deg)", 2};
+    TESSAM_OpsField comments{OpsCol::StaticProfile::NumDescriptionLines, model::kCount,
+                             "number of comment lines", 0, true};
+    TESSAM_OpsField segments{OpsCol::StaticProfile::NumSegments.LastColumns(2), model::kCount,
+                             "number of segments", 0, true};
+    constexpr auto all() const { return std::array{&heading, &comments, &segments}; }
 };
-enum TESSAM_FlightPointField {
-    TESSAM_PointDistance,
-    TESSAM_PointAltitude,
-    TESSAM_PointPower,
-    TESSAM_PointSpeed
-};
-inline constexpr TESSAM_OpsField TESSAM_FlightPointFields[] = {
-    {OpsCol::FlightProfile::SegmentDistance, model::kPlaneFeet, "distance flown (ft)"},
-    {OpsCol::FlightProfile::SegmentHeight, model::kHeightFeet, "altitude (ft)"},
-    {OpsCol::FlightSegment::PowerSetting, model::kPower, "power setting", 2},
-    {OpsCol::FlightSegment::Speed, model::kFlightSpeedKnots, "airspeed (knots)"},
-};
-enum TESSAM_StaticProfileField { TESSAM_StaticHeading, TESSAM_StaticComments, TESSAM_StaticSegments };
-inline constexpr TESSAM_OpsField TESSAM_StaticProfileFields[] = {
-    {OpsCol::StaticProfile::Heading, model::kHeadingDegrees, "heading (deg)", 2},
-    {OpsCol::StaticProfile::NumDescriptionLines, model::kCount, "number of comment lines", 0, true},
-    {OpsCol::StaticProfile::NumSegments.LastColumns(2), model::kCount, "number of segments", 0, true},
-};
-enum TESSAM_StaticSettingField {
-    TESSAM_SettingPower,
-    TESSAM_SettingEngines,
-    TESSAM_SettingDay,
-    TESSAM_SettingEvening,
-    TESSAM_SettingNight,
-    TESSAM_SettingDuration,
-};
-inline constexpr TESSAM_OpsField TESSAM_StaticSettingFields[] = {
-    {OpsCol::StaticProfile::PowerSetting, model::kPower, "power setting", 2},
-    {OpsCol::StaticProfile::NumEngines, model::kEngines, "number of engines", 0, true},
-    {OpsCol::StaticProfile::DayOperations, model::kOperations, "day operations", 3},
-    {OpsCol::StaticProfile::EveningOperations, model::kOperations, "evening operations", 3},
-    {OpsCol::StaticProfile::NightOperations, model::kOperations, "night operations", 3},
-    {OpsCol::StaticProfile::Duration, model::kRunupSeconds, "duration (s)"},
+struct TESSAM_StaticSettingRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::StaticSetting;
+    TESSAM_OpsField power{OpsCol::StaticProfile::PowerSetting, model::kPower, "power setting", 2};
+    TESSAM_OpsField engines{OpsCol::StaticProfile::NumEngines, model::kEngines, "number of engines", 0, true};
+    TESSAM_OpsField day{OpsCol::StaticProfile::DayOperations, model::kOperations, "day operations", 3};
+    TESSAM_OpsField evening{OpsCol::StaticProfile::EveningOperations, model::kOperations,
+                            "evening operations", 3};
+    TESSAM_OpsField night{OpsCol::StaticProfile::NightOperations, model::kOperations, "night operations", 3};
+    TESSAM_OpsField duration{OpsCol::StaticProfile::Duration, model::kRunupSeconds, "duration (s)"};
+    constexpr auto all() const { return std::array{&power, &engines, &day, &evening, &night, &duration}; }
 };
 
-// Every record with its ranged fields.
-struct TESSAM_OpsRecordFields {
-    TESSAM_OpsRecord record;
-    const TESSAM_OpsField *fields;
-    std::size_t count;
-};
-template <std::size_t N>
-constexpr TESSAM_OpsRecordFields TESSAM_OpsFieldsOf(TESSAM_OpsRecord record,
-                                                    const TESSAM_OpsField (&fields)[N]) {
-    return {record, fields, N};
+inline constexpr TESSAM_CaseHeaderRecord TESSAM_CaseHeaderFields{};
+inline constexpr TESSAM_AirfieldPlaceRecord TESSAM_AirfieldPlaceFields{};
+inline constexpr TESSAM_AirfieldSettingsRecord TESSAM_AirfieldSettingsFields{};
+inline constexpr TESSAM_PlaceRecord TESSAM_PlaceFields{};
+inline constexpr TESSAM_PointReductionsRecord TESSAM_PointReductionsFields{};
+inline constexpr TESSAM_RunwayEndsRecord TESSAM_RunwayEndsFields{};
+inline constexpr TESSAM_TrackRecord TESSAM_TrackFields{};
+inline constexpr TESSAM_FlightProfileRunupRecord TESSAM_FlightProfileRunupFields{};
+inline constexpr TESSAM_FlightProfileOperationsRecord TESSAM_FlightProfileOperationsFields{};
+inline constexpr TESSAM_FlightPointRecord TESSAM_FlightPointFields{};
+inline constexpr TESSAM_StaticProfileRecord TESSAM_StaticProfileFields{};
+inline constexpr TESSAM_StaticSettingRecord TESSAM_StaticSettingFields{};
+
+// Whether a record's `all()` lists each of its members once and leaves none out: a record of
+// nothing but fields is as large as that many fields.
+template <class Record> constexpr bool TESSAM_ListsEveryField() {
+    const Record fields{};
+    const auto all = fields.all();
+    if (sizeof(Record) != all.size() * sizeof(TESSAM_OpsField))
+        return false;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (all[i] == all[j])
+                return false;
+    return true;
 }
-inline constexpr TESSAM_OpsRecordFields TESSAM_OpsRecords[] = {
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::CaseHeader, TESSAM_CaseHeaderFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::AirfieldPlace, TESSAM_AirfieldPlaceFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::AirfieldSettings, TESSAM_AirfieldSettingsFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::Place, TESSAM_PlaceFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::PointReductions, TESSAM_PointReductionsFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::RunwayEnds, TESSAM_RunwayEndsFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::Track, TESSAM_TrackFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::FlightProfileRunup, TESSAM_FlightProfileRunupFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::FlightProfileOperations, TESSAM_FlightProfileOperationsFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::FlightPoint, TESSAM_FlightPointFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::StaticProfile, TESSAM_StaticProfileFields),
-    TESSAM_OpsFieldsOf(TESSAM_OpsRecord::StaticSetting, TESSAM_StaticSettingFields),
-};
+
+// Calls visit(record kind, field) for every ranged field of every record, record by record.
+template <class Visit> void TESSAM_ForEachOpsField(Visit &&visit) {
+    const auto walk = [&]<class Record>(const Record &fields) {
+        static_assert(TESSAM_ListsEveryField<Record>(), "a field of the record is not listed in its all()");
+        for (const TESSAM_OpsField *f : fields.all())
+            visit(Record::record, *f);
+    };
+    walk(TESSAM_CaseHeaderFields);
+    walk(TESSAM_AirfieldPlaceFields);
+    walk(TESSAM_AirfieldSettingsFields);
+    walk(TESSAM_PlaceFields);
+    walk(TESSAM_PointReductionsFields);
+    walk(TESSAM_RunwayEndsFields);
+    walk(TESSAM_TrackFields);
+    walk(TESSAM_FlightProfileRunupFields);
+    walk(TESSAM_FlightProfileOperationsFields);
+    walk(TESSAM_FlightPointFields);
+    walk(TESSAM_StaticProfileFields);
+    walk(TESSAM_StaticSettingFields);
+}
 
 // Reads the file `I/O path` + `opsfil` up to its "ENDOPS" line.
 void TESSAM_ReadOperations(TESSAM_Program &p);

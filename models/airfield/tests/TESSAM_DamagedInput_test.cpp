@@ -177,6 +177,21 @@ const Damage kDamages[] = {
          l[at] = put(l[at], 38, " 3");
      },
      "Input format problem detected in STATICNOISE: the aircraft ends before all its power settings were read"},
+    {"FlightPowerSettingCountOneOver", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, " NUMBER OF POWER SETTINGS REQUESTED:  2");
+         l[at] = put(l[at], 38, " 3");
+     },
+     "Input format problem detected in FLIGHTNOISE: the aircraft ends before all its power settings were read"},
+    // A remark in place of a missing power setting is passed over, and the setting still missed.
+    {"StaticPowerSettingReplacedByARemark", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t setting = lineStarting(l, "RIDL01");
+         l.erase(l.begin() + static_cast<std::ptrdiff_t>(setting - 1),
+                 l.begin() + static_cast<std::ptrdiff_t>(lineStarting(l, "ENDNOISE")));
+         l.insert(l.begin() + static_cast<std::ptrdiff_t>(setting - 1), "  Idle levels to follow");
+     },
+     "Input format problem detected in STATICNOISE: the aircraft ends before all its power settings were read"},
     // A tab moves every field after it: once the count read as blank, and the points were refused
     // at the next line as records where a keyword line should stand.
     {"TabInACountLine", "demo.opx",
@@ -425,7 +440,7 @@ std::vector<model::DeckEdit> OpxSweep() {
         d.titles.push_back(k);
         d.countLabels.push_back(k);
     }
-    for (const char *k : {"FLIGHTNOISE", "STATICNOISE", "ENDNOISE"})
+    for (const char *k : tessam::TESSAM_NoiseKeywords)
         d.titles.push_back(k);
     d.countLabels.push_back("NUMBER OF POWER SETTINGS REQUESTED:");
     d.lastLine = static_cast<int>(lineStarting(lines, "ENDOPS"));
@@ -459,19 +474,16 @@ std::vector<model::DeckEdit> OpxSweep() {
         {tessam::TESSAM_OpsRecord::StaticProfile, at("STATICPROF") + 1, at("STATICPROF") + 1},
         {tessam::TESSAM_OpsRecord::StaticSetting, at("STATICPROF") + 2, at("STATICPROF") + 3},
     };
-    for (const tessam::TESSAM_OpsRecordFields &r : tessam::TESSAM_OpsRecords) {
+    tessam::TESSAM_ForEachOpsField([&](tessam::TESSAM_OpsRecord record, const tessam::TESSAM_OpsField &f) {
         bool found = false;
         for (const RecordLines &l : recordLines) {
-            if (l.record != r.record)
+            if (l.record != record)
                 continue;
             found = true;
-            for (std::size_t k = 0; k < r.count; ++k) {
-                const tessam::TESSAM_OpsField &f = r.fields[k];
-                d.ranges.push_back({"", l.first, 1, f.range, l.last, f.c1, f.c2, false, true});
-            }
+            d.ranges.push_back({"", l.first, 1, f.range, l.last, f.c1, f.c2, false, true});
         }
         EXPECT_TRUE(found) << "a record of the operations part without lines in the swept deck";
-    }
+    });
 
     const int flight = static_cast<int>(lineStarting(lines, "FLIGHTNOISE")) + 1;
     const int flightRows = flight + tessam::TESSAM_FlightHeaderLines + tessam::TESSAM_FlightEntryLines + 1;
@@ -516,6 +528,27 @@ std::string WithoutPassedOverWarning(std::string results, int line, bool &found)
     return results;
 }
 
+// The example's OPX file with a remark inserted before its line `at` (0-based) runs to completion
+// with one warning naming the remark's line, and otherwise the points and levels of the file without
+// it.
+void ExpectARemarkPassedOverBefore(size_t at) {
+    std::vector<std::string> opx = readLines(fixture("demo.opx"));
+    opx.insert(opx.begin() + static_cast<std::ptrdiff_t>(at), "  Levels checked on 12 May");
+    std::string text;
+    for (const std::string &line : opx)
+        text += line + "\n";
+    const SweepRun r = RunOpx(text);
+    ASSERT_EQ(r.status, 0) << r.console;
+    EXPECT_NE(r.console.find("*** WARNING FROM TESSAM ***\n     Concerning the file:\n     demo.opx"),
+              std::string::npos)
+        << r.console;
+    bool warned = false;
+    const std::string results = WithoutPassedOverWarning(r.results, static_cast<int>(at) + 1, warned);
+    EXPECT_TRUE(warned) << r.results;
+    EXPECT_EQ(results, Undamaged().results);
+    EXPECT_EQ(results.find("passed over"), std::string::npos) << results;
+}
+
 // A remark after an aircraft's last power setting, in each place the noise data give one: once
 // refused in the flight data at the next aircraft's header (its lines read one out of step), and
 // passed over without a word before the static data's end.
@@ -524,24 +557,25 @@ TEST(DamagedInputNoiseData, ARemarkAfterAnAircraftsLastPowerSettingIsPassedOverW
     const std::vector<std::string> good = readLines(fixture("demo.opx"));
     for (const char *before : {"                 FLIGHT AIRCRAFT ID: FEXP02", "STATICNOISE", "ENDNOISE"}) {
         SCOPED_TRACE(before);
-        std::vector<std::string> opx = good;
-        const size_t at = lineStarting(opx, before);
-        opx.insert(opx.begin() + static_cast<std::ptrdiff_t>(at), "  Levels checked on 12 May");
-        std::string text;
-        for (const std::string &line : opx)
-            text += line + "\n";
-        const SweepRun r = RunOpx(text);
-        ASSERT_EQ(r.status, 0) << r.console;
-        EXPECT_NE(r.console.find("*** WARNING FROM TESSAM ***\n     Concerning the file:\n     demo.opx"),
-                  std::string::npos)
-            << r.console;
-        // One warning naming the remark's line, and otherwise the points and levels of the deck
-        // without it.
-        bool warned = false;
-        const std::string results = WithoutPassedOverWarning(r.results, static_cast<int>(at) + 1, warned);
-        EXPECT_TRUE(warned) << r.results;
-        EXPECT_EQ(results, Undamaged().results);
-        EXPECT_EQ(results.find("passed over"), std::string::npos) << results;
+        ExpectARemarkPassedOverBefore(lineStarting(good, before));
+    }
+}
+
+// A remark between two power settings of one aircraft, before and after the blank line that stands
+// before the second setting's line: once, in the flight data, read as that blank line or as the
+// setting line, and the run refused at a row out of step; in the static data taken without a word
+// for the second setting's identifier, and the run stopped at the run-up ("Static noise prof ID not
+// present") naming no line.
+TEST(DamagedInputNoiseData, ARemarkBetweenTwoPowerSettingsOfAnAircraftIsPassedOverWithAWarning) {
+    ASSERT_EQ(Undamaged().status, 0) << Undamaged().console;
+    const std::vector<std::string> good = readLines(fixture("demo.opx"));
+    struct Place {
+        const char *setting; // the line of the aircraft's second power setting
+        size_t above;        // the remark stands this many lines above it
+    } places[] = {{"EXJ1AP", 0}, {"EXJ1AP", 1}, {"RIDL01", 0}, {"RIDL01", 1}};
+    for (const Place &place : places) {
+        SCOPED_TRACE(std::string(place.setting) + ", " + std::to_string(place.above) + " lines above");
+        ExpectARemarkPassedOverBefore(lineStarting(good, place.setting) - place.above);
     }
 }
 
