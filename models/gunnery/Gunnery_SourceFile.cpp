@@ -58,60 +58,110 @@ std::vector<float> readCountedList(fortrt::Unit u, const std::string &file, long
     return values;
 }
 
+// The items of one free-form group read from the records that follow on the open unit: a record
+// holding too few goes on on the next line, and the rest of the group's last record is ignored.
+// `line` is the last line read and is moved on to the line where the group ends. Returns OK, END
+// when the file ends before the group is whole, or the run-time's status for a word that does not
+// read as the item it stands for.
+template <class... T> fortrt::Status readFreeFormGroup(fortrt::Unit u, long long &line, T &...items) {
+    std::string text, record;
+    for (;;) {
+        if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
+            return fortrt::END;
+        ++line;
+        text += record + " ";
+        const fortrt::Status st = fortrt::read_list(fortrt::iostat, text, items...);
+        if (st != fortrt::END)
+            return st;
+    }
+}
+
+// One free-form group of the band part, refused naming the line when it does not read or the file
+// ends before it.
+template <class... T>
+void readBandPartGroup(fortrt::Unit u, const std::string &file, long long &line, const std::string &what,
+                       T &...items) {
+    const fortrt::Status st = readFreeFormGroup(u, line, items...);
+    if (st == fortrt::END)
+        throw RunStop("The weapon source file " + file + " ends after line " + std::to_string(line) +
+                          ", before " + what,
+                      1);
+    if (st != fortrt::OK)
+        throw RunStop("Line " + std::to_string(line) + " of " + file + " does not hold " + what, 1);
+}
+
+// The part of the weapon source file that both models read: the title, the directivity
+// coefficients, the band count and the bands, each group in free form so that any of them may run
+// on over lines. The line after the last band is read too: it stands before the projectile data
+// (their title), and it must not read as one more band, since a count one short would drop that
+// band. Where the part ends is known only from reading it, so the projectile data are read on from
+// here rather than from a count of lines.
+struct BandPart {
+    WeaponSource source;
+    long long lastLine = 0;  // the line after the last band, or the last line when the file ends there
+    bool fileGoesOn = false; // whether that line exists
+};
+
+BandPart readBandPart(fortrt::Unit u, const std::string &name) {
+    BandPart part;
+    long long line = 0;
+    std::string title;
+    if (fortrt::read_record(fortrt::iostat, u, title) != fortrt::OK)
+        throw RunStop("The weapon source file " + name + " is empty", 1);
+    line = 1;
+    Directivity &d = part.source.directivity;
+    readBandPartGroup(u, name, line, "the directivity coefficients a0 to a4", d.a[0], d.a[1], d.a[2], d.a[3],
+                      d.a[4]);
+    for (const float c : d.a)
+        requireInRange(c, model::kFinite, name, line, "directivity coefficient");
+    readBandPartGroup(u, name, line, "the directivity coefficients b1 to b4", d.b[1], d.b[2], d.b[3], d.b[4]);
+    for (const float c : d.b)
+        requireInRange(c, model::kFinite, name, line, "directivity coefficient");
+    int32_t NB = 0;
+    readBandPartGroup(u, name, line, "the number of bands", NB);
+    const long long countLine = line;
+    // A negative count is a damaged file, not a weapon without bands.
+    requireInRange(NB, model::kCount, name, countLine, "number of bands");
+    part.source.bands.reserve(static_cast<size_t>(std::clamp<int32_t>(NB, 0, 1000)));
+    const std::string counts =
+        "line " + std::to_string(countLine) + " counts " + std::to_string(NB) + " bands";
+    for (int32_t b = 0; b < NB; ++b) {
+        Band band;
+        const fortrt::Status st = readFreeFormGroup(u, line, band.frequency, band.level);
+        if (st == fortrt::END)
+            throw RunStop("The weapon source file " + name + " ends after line " + std::to_string(line) +
+                              ": " + counts + ", and " + std::to_string(b) + " follow",
+                          1);
+        if (st != fortrt::OK)
+            throw RunStop("Line " + std::to_string(line) + " of " + name + " does not hold band " +
+                              std::to_string(b + 1) + " of the " + std::to_string(NB) + " that line " +
+                              std::to_string(countLine) + " counts (its frequency and level)",
+                          1);
+        requireInRange(band.frequency, {1.0e-3, 1.0e6}, name, line, "band frequency (Hz)");
+        requireInRange(band.level, model::kLevelDb, name, line, "band level (dB)");
+        part.source.bands.push_back(band);
+    }
+    std::string next;
+    part.fileGoesOn = fortrt::read_record(fortrt::iostat, u, next) == fortrt::OK;
+    if (part.fileGoesOn) {
+        ++line;
+        if (beginsWithNumber(next))
+            throw RunStop("Line " + std::to_string(line) + " of " + name +
+                              " reads as one more band than the number in line " + std::to_string(countLine) +
+                              " says (" + std::to_string(NB) + ")",
+                          1);
+    }
+    part.lastLine = line;
+    return part;
+}
+
 } // namespace
 
 WeaponSource RDSOURCE(const std::string &name) {
-    WeaponSource src;
-    const fortrt::Unit u = kSourceUnit;
-    openText(u, name);
-    fortrt::skip_record(u);
-    Directivity &d = src.directivity;
-    fortrt::read_list(u, d.a[0], d.a[1], d.a[2], d.a[3], d.a[4]);
-    fortrt::read_list(u, d.b[1], d.b[2], d.b[3], d.b[4]);
-    for (const float c : d.a)
-        requireInRange(c, model::kFinite, name, 2, "directivity coefficient");
-    for (const float c : d.b)
-        requireInRange(c, model::kFinite, name, 3, "directivity coefficient");
-    int32_t NB = 0;
-    fortrt::read_list(u, NB);
-    // A negative count is a damaged file, not a weapon without bands.
-    requireInRange(NB, model::kCount, name, 4, "number of bands");
-    src.bands.reserve(static_cast<size_t>(std::clamp<int32_t>(NB, 0, 1000)));
-    // Each band's two numbers, in free form: a record with fewer goes on on the next line.
-    long long line = 4;
-    for (int32_t b = 0; b < NB; ++b) {
-        Band band;
-        std::string text, record;
-        for (;;) {
-            if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
-                throw RunStop("The weapon source file " + name + " ends after line " + std::to_string(line) +
-                                  ": line 4 counts " + std::to_string(NB) + " bands, and " +
-                                  std::to_string(b) + " follow",
-                              1);
-            ++line;
-            text += record + " ";
-            const fortrt::Status st = fortrt::read_list(fortrt::iostat, text, band.frequency, band.level);
-            if (st == fortrt::OK)
-                break;
-            if (st != fortrt::END)
-                throw RunStop("Line " + std::to_string(line) + " of " + name + " does not hold band " +
-                                  std::to_string(b + 1) + " of the " + std::to_string(NB) +
-                                  " that line 4 counts (its frequency and level)",
-                              1);
-        }
-        requireInRange(band.frequency, {1.0e-3, 1.0e6}, name, line, "band frequency (Hz)");
-        requireInRange(band.level, model::kLevelDb, name, line, "band level (dB)");
-        src.bands.push_back(band);
-    }
-    // The line after the last band must not read as one more: a count one short would drop it.
-    std::string next;
-    if (fortrt::read_record(fortrt::iostat, u, next) == fortrt::OK && beginsWithNumber(next))
-        throw RunStop("Line " + std::to_string(line + 1) + " of " + name +
-                          " reads as one more band than the number in line 4 says (" + std::to_string(NB) +
-                          ")",
-                      1);
-    fortrt::close(u);
-    return src;
+    openText(kSourceUnit, name);
+    BandPart part = readBandPart(kSourceUnit, name);
+    fortrt::close(kSourceUnit);
+    return std::move(part.source);
 }
 
 std::vector<PointOfInterest> RDPOI(const std::string &name) {
@@ -192,22 +242,18 @@ ProjectileData RDPROJFILE(const std::string &name) {
     ProjectileData pd;
     const fortrt::Unit u = kSourceUnit;
     openText(u, name);
-    for (int k = 0; k < 3; ++k) {
-        fortrt::skip_record(u);
-    }
-    int32_t n = 0;
-    fortrt::read_list(u, n);
-    // A negative band count would have the projectile data read from the bands.
-    requireInRange(n, model::kCount, name, 4, "number of bands");
-    for (int64_t k = 0; k < static_cast<int64_t>(n) + 1; ++k) {
-        fortrt::skip_record(u);
-    }
+    // The projectile data follow the band part and its closing title line.
+    const BandPart part = readBandPart(u, name);
+    if (!part.fileGoesOn)
+        throw RunStop("The source file " + name + " ends after line " + std::to_string(part.lastLine) +
+                          ", before the projectile data that should follow the bands",
+                      1);
     fortrt::read(u, "(5X,F6.4)", pd.Ks);
     fortrt::read(u, "(13X,F6.4)", pd.length);
     int32_t M = 0;
     fortrt::read(u, "(9X,I2)", M);
-    // The line of the count, when each band stands on a line of its own.
-    long long line = 4 + n + 4;
+    // The shape factor, the length and the count follow the title line.
+    long long line = part.lastLine + 3;
     if (M < 2) {
         fortrt::close(u);
         throw RunStop("The Mach number table of " + name + " has " + std::to_string(M) +
