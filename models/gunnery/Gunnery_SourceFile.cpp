@@ -58,36 +58,18 @@ std::vector<float> readCountedList(fortrt::Unit u, const std::string &file, long
     return values;
 }
 
-// The items of one free-form group read from the records that follow on the open unit: a record
-// holding too few goes on on the next line, and the rest of the group's last record is ignored.
-// `line` is the last line read and is moved on to the line where the group ends. Returns OK, END
-// when the file ends before the group is whole, or the run-time's status for a word that does not
-// read as the item it stands for.
-template <class... T> fortrt::Status readFreeFormGroup(fortrt::Unit u, long long &line, T &...items) {
-    std::string text, record;
-    for (;;) {
-        if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
-            return fortrt::END;
-        ++line;
-        text += record + " ";
-        const fortrt::Status st = fortrt::read_list(fortrt::iostat, text, items...);
-        if (st != fortrt::END)
-            return st;
-    }
-}
-
-// One free-form group of the band part, refused naming the line when it does not read or the file
-// ends before it.
-template <class... T>
-void readBandPartGroup(fortrt::Unit u, const std::string &file, long long &line, const std::string &what,
-                       T &...items) {
-    const fortrt::Status st = readFreeFormGroup(u, line, items...);
-    if (st == fortrt::END)
-        throw RunStop("The weapon source file " + file + " ends after line " + std::to_string(line) +
+// The next `count` numbers of the band part, refused naming the line when they do not read or the
+// file ends before them.
+std::vector<FreeFormReal> readBandPartReals(fortrt::Unit u, const std::string &file, std::size_t count,
+                                            const std::string &what) {
+    FreeFormList list = readFreeFormReals(u, count);
+    if (list.status == fortrt::END)
+        throw RunStop("The weapon source file " + file + " ends after line " + std::to_string(list.lastLine) +
                           ", before " + what,
                       1);
-    if (st != fortrt::OK)
-        throw RunStop("Line " + std::to_string(line) + " of " + file + " does not hold " + what, 1);
+    if (list.status != fortrt::OK)
+        throw RunStop("Line " + std::to_string(list.lastLine) + " of " + file + " does not hold " + what, 1);
+    return std::move(list.values);
 }
 
 // The part of the weapon source file that both models read: the title, the directivity
@@ -104,54 +86,57 @@ struct BandPart {
 
 BandPart readBandPart(fortrt::Unit u, const std::string &name) {
     BandPart part;
-    long long line = 0;
-    std::string title;
-    if (fortrt::read_record(fortrt::iostat, u, title) != fortrt::OK)
+    std::string text;
+    if (fortrt::read_record(fortrt::iostat, u, text) != fortrt::OK)
         throw RunStop("The weapon source file " + name + " is empty", 1);
-    line = 1;
     Directivity &d = part.source.directivity;
-    readBandPartGroup(u, name, line, "the directivity coefficients a0 to a4", d.a[0], d.a[1], d.a[2], d.a[3],
-                      d.a[4]);
-    for (const float c : d.a)
-        requireInRange(c, model::kFinite, name, line, "directivity coefficient");
-    readBandPartGroup(u, name, line, "the directivity coefficients b1 to b4", d.b[1], d.b[2], d.b[3], d.b[4]);
-    for (const float c : d.b)
-        requireInRange(c, model::kFinite, name, line, "directivity coefficient");
+    const auto coefficients = [&](float *to, std::size_t count, const char *what) {
+        for (const FreeFormReal &c : readBandPartReals(u, name, count, what)) {
+            requireInRange(c.value, model::kFinite, name, c.line, "directivity coefficient");
+            *to++ = c.value;
+        }
+    };
+    coefficients(&d.a[0], 5, "the directivity coefficients a0 to a4");
+    coefficients(&d.b[1], 4, "the directivity coefficients b1 to b4");
     int32_t NB = 0;
-    readBandPartGroup(u, name, line, "the number of bands", NB);
-    const long long countLine = line;
+    const long long beforeCount = fortrt::inquire_record(u);
+    const fortrt::Status st = fortrt::read_list(fortrt::iostat, u, NB);
+    if (st == fortrt::END)
+        throw RunStop("The weapon source file " + name + " ends after line " + std::to_string(beforeCount) +
+                          ", before the number of bands",
+                      1);
+    const long long countLine = fortrt::inquire_record(u);
+    if (st != fortrt::OK)
+        throw RunStop(
+            "Line " + std::to_string(countLine) + " of " + name + " does not hold the number of bands", 1);
     // A negative count is a damaged file, not a weapon without bands.
     requireInRange(NB, model::kCount, name, countLine, "number of bands");
     part.source.bands.reserve(static_cast<size_t>(std::clamp<int32_t>(NB, 0, 1000)));
-    const std::string counts =
-        "line " + std::to_string(countLine) + " counts " + std::to_string(NB) + " bands";
     for (int32_t b = 0; b < NB; ++b) {
-        Band band;
-        const fortrt::Status st = readFreeFormGroup(u, line, band.frequency, band.level);
-        if (st == fortrt::END)
-            throw RunStop("The weapon source file " + name + " ends after line " + std::to_string(line) +
-                              ": " + counts + ", and " + std::to_string(b) + " follow",
+        const FreeFormList list = readFreeFormReals(u, 2);
+        if (list.status == fortrt::END)
+            throw RunStop("The weapon source file " + name + " ends after line " +
+                              std::to_string(list.lastLine) + ": line " + std::to_string(countLine) +
+                              " counts " + std::to_string(NB) + " bands, and " + std::to_string(b) +
+                              " follow",
                           1);
-        if (st != fortrt::OK)
-            throw RunStop("Line " + std::to_string(line) + " of " + name + " does not hold band " +
+        if (list.status != fortrt::OK)
+            throw RunStop("Line " + std::to_string(list.lastLine) + " of " + name + " does not hold band " +
                               std::to_string(b + 1) + " of the " + std::to_string(NB) + " that line " +
                               std::to_string(countLine) + " counts (its frequency and level)",
                           1);
-        requireInRange(band.frequency, {1.0e-3, 1.0e6}, name, line, "band frequency (Hz)");
-        requireInRange(band.level, model::kLevelDb, name, line, "band level (dB)");
-        part.source.bands.push_back(band);
+        const FreeFormReal &frequency = list.values[0], &level = list.values[1];
+        requireInRange(frequency.value, {1.0e-3, 1.0e6}, name, frequency.line, "band frequency (Hz)");
+        requireInRange(level.value, model::kLevelDb, name, level.line, "band level (dB)");
+        part.source.bands.push_back({.frequency = frequency.value, .level = level.value});
     }
-    std::string next;
-    part.fileGoesOn = fortrt::read_record(fortrt::iostat, u, next) == fortrt::OK;
-    if (part.fileGoesOn) {
-        ++line;
-        if (beginsWithNumber(next))
-            throw RunStop("Line " + std::to_string(line) + " of " + name +
-                              " reads as one more band than the number in line " + std::to_string(countLine) +
-                              " says (" + std::to_string(NB) + ")",
-                          1);
-    }
-    part.lastLine = line;
+    part.fileGoesOn = fortrt::read_record(fortrt::iostat, u, text) == fortrt::OK;
+    part.lastLine = fortrt::inquire_record(u);
+    if (part.fileGoesOn && beginsWithNumber(text))
+        throw RunStop("Line " + std::to_string(part.lastLine) + " of " + name +
+                          " reads as one more band than the number in line " + std::to_string(countLine) +
+                          " says (" + std::to_string(NB) + ")",
+                      1);
     return part;
 }
 

@@ -202,6 +202,33 @@ TEST_F(DamagedAttackRun, BothModelsGiveTheExamplesGridsWhereverTheSourceFilesBan
         EXPECT_EQ(readBytes(dir.file(grids[k])), example[k]) << grids[k];
 }
 
+// The example's firing point with its Z on a line of its own: both models take the record, the
+// completion mark takes the place of the line after it, and a Z below the ground is named at the
+// line it stands on.
+TEST_F(DamagedAttackRun, AFiringPointRunningOnOverTwoLinesIsReadAndNamedByItsLines) {
+    const std::string record = "    2000.0     800.0     400.0";
+    std::string output;
+    ASSERT_EQ(RunModel(dir.path(), "Brisan", output), 0) << output;
+    const std::string example = readBytes(dir.file("tempdrvk.grd"));
+
+    SetUp();
+    fs::remove(dir.path() / "tempdrvk.grd");
+    Edit("tempdrvk.prb", record, "    2000.0     800.0\n     400.0");
+    ASSERT_EQ(RunModel(dir.path(), "Brisan", output), 0) << output;
+    EXPECT_EQ(readBytes(dir.file("tempdrvk.grd")), example);
+    const std::string marked = readBytes(dir.file("tempdrvk.prb"));
+    EXPECT_EQ(marked.substr(marked.find("\n     400.0")), "\n     400.0     1.0          0.0    18.43\n"
+                                                          "Completed Noise Calculation!\n");
+
+    SetUp();
+    Edit("tempdrvk.prb", record, "    2000.0     800.0\n    -400.0");
+    for (const char *program : {"Brisan", "Felmark"}) {
+        EXPECT_EQ(RunModel(dir.path(), program, output), 1) << program << output;
+        EXPECT_NE(output.find("The firing point Z (m) in line 20 of tempdrvk.prb is -400"), std::string::npos)
+            << program << output;
+    }
+}
+
 TEST_F(DamagedAttackRun, BrisanRefusesABlankCutoff) {
     EditDeck("Cutoff:  65.0", "Cutoff:");
     std::string output;

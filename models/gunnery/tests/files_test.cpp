@@ -226,6 +226,42 @@ TEST(ProbabilityFile, AFiringPointBeyondTheCountIsRefusedNamingItsLine) {
         }
 }
 
+// Firing-point records that run on over lines: each check names the line its number stands on, not
+// the line one record per line would put it on.
+TEST(ProbabilityFile, ChecksNameTheLineOfTheirNumberWhereRecordsRunOn) {
+    const std::string records = "1 2 3\n0.5 0 0\n4 5\n6\n0.25 0 0\n";
+    const struct {
+        int count;
+        const char *from, *to;
+        const char *message; // its head, before the file's name
+        const char *after;   // what follows the name
+    } cases[] = {
+        {2, "0.5 0 0", "2 0 0", "The probability in line 20 of ", " is 2; it must lie within 0 to 1"},
+        {2, "4 5", "1E30 5", "The firing point X (m) in line 21 of ", " is 1.000000015e+30; it must lie"},
+        {1, "", "", "Line 21 of ",
+         " reads as one more firing point than the number of firing points in line 17 says (1)"},
+    };
+    for (const auto &c : cases)
+        for (ProbabilityFile (*read)(const std::string &) : {RDPROBFILE, RDBOOMPROB}) {
+            SCOPED_TRACE(c.message);
+            ScratchDir dir;
+            const std::string name = dir.file("run.prb");
+            std::string damaged = records;
+            if (*c.from != '\0')
+                damaged.replace(damaged.find(c.from), std::string(c.from).size(), c.to);
+            writeText(name, probabilityFile(c.count, damaged, "Noise not computed yet!\n"));
+            testing::internal::CaptureStdout();
+            try {
+                read(name);
+                ADD_FAILURE() << "read";
+            } catch (const RunStop &stop) {
+                const std::string expected = c.message + name + c.after;
+                EXPECT_EQ(std::string(stop.what()).substr(0, expected.size()), expected);
+            }
+            testing::internal::GetCapturedStdout();
+        }
+}
+
 TEST(ProbabilityFileDeathTest, EndingBeforeTheLastFiringPointLeavesTheFileUnmarked) {
     ScratchDir dir;
     const std::string name = dir.file("run.prb");
@@ -591,6 +627,9 @@ TEST(SourceFile, BothModelsReadTheSameValuesWhereverTheBandsRunOver) {
             {l.bandPart + "1 2\n" + projectile, "Line " + std::to_string(l.pointsLine - 3) + " of " + name +
                                                     " reads as one more band than the number in line " +
                                                     countedAt + " says (2)"},
+            // The last band's level stands on the band part's last line in every layout.
+            {l.bandPart.substr(0, l.bandPart.rfind("80")) + "1900\n" + projectile,
+             "The band level (dB) in line " + std::to_string(l.pointsLine - 4) + " of " + name + " is 1900"},
         };
         for (const auto &d : damaged) {
             SCOPED_TRACE(d.text);
@@ -599,7 +638,7 @@ TEST(SourceFile, BothModelsReadTheSameValuesWhereverTheBandsRunOver) {
                 RDPROJFILE(name);
                 ADD_FAILURE() << "read";
             } catch (const RunStop &stop) {
-                EXPECT_EQ(std::string(stop.what()), d.message);
+                EXPECT_EQ(std::string(stop.what()).substr(0, d.message.size()), d.message);
             }
             fortrt::close(kSourceUnit);
         }
