@@ -368,6 +368,15 @@ TEST(TerrainGrid, FeetSpacingUnscaledValuesUserOriginAndRealIndices) {
     EXPECT_FLOAT_EQ(g.at(2, 2), 400.0f);
     EXPECT_FLOAT_EQ(g.hdr.X0, 1000.0f - 152.400314f);
     EXPECT_FLOAT_EQ(g.hdr.Y0, 2000.0f);
+    // Felmark places the grid where Brisan does: once it took the real 2.0 of IRJR as the integer
+    // 1073741824, and put its boom grid some 10^11 m away without a word.
+    GridHeader h;
+    GridReference felmarkRef;
+    RDGRID(dir.file("feet.elv"), h, felmarkRef);
+    EXPECT_FLOAT_EQ(h.X0, g.hdr.X0);
+    EXPECT_FLOAT_EQ(h.Y0, g.hdr.Y0);
+    EXPECT_FLOAT_EQ(h.DX, g.hdr.DX);
+    EXPECT_EQ(h.NI, 2);
 }
 
 TEST(TerrainGrid, ReferenceValuesOfTheLastReader) {
