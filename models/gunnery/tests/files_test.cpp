@@ -271,6 +271,15 @@ TEST(ProbabilityFileDeathTest, EndingBeforeTheLastFiringPointLeavesTheFileUnmark
     EXPECT_EQ(readBytes(name), content);
 }
 
+// A word that does not read in a record running on over lines ends the run through the run-time's
+// read error, which names the record it stands in.
+TEST(ProbabilityFileDeathTest, AWordThatDoesNotReadIsNamedAtItsRecord) {
+    ScratchDir dir;
+    const std::string name = dir.file("run.prb");
+    writeText(name, probabilityFile(1, "1 2 3\n0.5 east 0\n", ""));
+    EXPECT_EXIT(RDPROBFILE(name), testing::ExitedWithCode(2), "record 20");
+}
+
 // A grid of 3 x 2 nodes with value 10 i + j, written with NINJ (i outer) or NJNI (j outer).
 std::string terrainGrid(bool jMajor, const char *dataTag = "ZALT") {
     Words w;
