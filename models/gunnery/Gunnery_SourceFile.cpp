@@ -237,8 +237,8 @@ ProjectileData RDPROJFILE(const std::string &name) {
     fortrt::read(u, "(13X,F6.4)", pd.length);
     int32_t M = 0;
     fortrt::read(u, "(9X,I2)", M);
-    // The shape factor, the length and the count follow the title line.
-    long long line = part.lastLine + 3;
+    // The line of the count, as read: the shape factor, the length and the count follow the title.
+    long long line = fortrt::inquire_record(u);
     if (M < 2) {
         fortrt::close(u);
         throw RunStop("The Mach number table of " + name + " has " + std::to_string(M) +
