@@ -160,7 +160,13 @@ FreeFormList readFreeFormReals(fortrt::Unit u, std::size_t count) {
         ++list.records;
         list.lastLine = fortrt::inquire_record(u);
         text += record + " ";
-        // The numbers this record completes: each longer head of the list that now reads whole.
+        // A list this record completes holds the rest of its numbers here (the common case, one read);
+        // otherwise the numbers it adds are the longer heads of the list that now read whole.
+        if (fortrt::read_list(fortrt::iostat, text, std::span<float>(read.data(), count)) == fortrt::OK) {
+            for (std::size_t k = list.values.size(); k < count; ++k)
+                list.values.push_back({read[k], list.lastLine});
+            break;
+        }
         for (std::size_t k = list.values.size() + 1; k <= count; ++k) {
             const fortrt::Status st =
                 fortrt::read_list(fortrt::iostat, text, std::span<float>(read.data(), k));
