@@ -35,7 +35,7 @@ int runBrisan() {
     // Metres per unit of the grid files, set by their unit sections.
     float unitFactor = 1.0f;
     readTerrainGrid(pf.elevationFile, SRGF_Tags::ZALT, unitFactor, run.elevation, run.reference);
-    requireAboveGround(run.firingPoints, run.elevation, deck.probabilityFile);
+    requireAboveGround(run.firingPoints, pf.firingPointZLines, run.elevation, deck.probabilityFile);
     if (!pf.impedanceFile.empty() && fortrt::inquire_exists(pf.impedanceFile)) {
         readTerrainGrid(pf.impedanceFile, SRGF_Tags::FLOW, unitFactor, run.flow, run.reference);
     } else {

@@ -60,7 +60,7 @@ void FELMARK_MAIN() {
         GridReference unused;
         float unitFactor = 1.0f;
         readTerrainGrid(pf.elevationFile, SRGF_Tags::ZALT, unitFactor, elevation, unused);
-        requireAboveGround(pf.firingPoints, elevation, deck.probabilityFile);
+        requireAboveGround(pf.firingPoints, pf.firingPointZLines, elevation, deck.probabilityFile);
     }
     frame.targetX = pf.target.x;
     frame.targetY = pf.target.y;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 namespace gunnery {
 
@@ -144,6 +145,52 @@ bool beginsWithNumber(const std::string &line) {
     char *stop = nullptr;
     std::strtod(line.c_str() + at, &stop);
     return stop != line.c_str() + at;
+}
+
+FreeFormList readFreeFormReals(fortrt::Unit u, std::size_t count) {
+    FreeFormList list;
+    list.lastLine = fortrt::inquire_record(u);
+    std::vector<float> read(count, 0.0f);
+    std::string text, record;
+    while (list.values.size() < count) {
+        if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK) {
+            list.status = fortrt::END;
+            return list;
+        }
+        ++list.records;
+        list.lastLine = fortrt::inquire_record(u);
+        text += record + " ";
+        // A list this record completes holds the rest of its numbers here (the common case, one read);
+        // otherwise the numbers it adds are the longer heads of the list that now read whole.
+        if (fortrt::read_list(fortrt::iostat, text, std::span<float>(read.data(), count)) == fortrt::OK) {
+            for (std::size_t k = list.values.size(); k < count; ++k)
+                list.values.push_back({read[k], list.lastLine});
+            break;
+        }
+        for (std::size_t k = list.values.size() + 1; k <= count; ++k) {
+            const fortrt::Status st =
+                fortrt::read_list(fortrt::iostat, text, std::span<float>(read.data(), k));
+            if (st == fortrt::END)
+                break;
+            if (st != fortrt::OK) {
+                list.status = st;
+                return list;
+            }
+            list.values.push_back({read[k - 1], list.lastLine});
+        }
+    }
+    return list;
+}
+
+void stopAtFreeFormError(fortrt::Unit u, const FreeFormList &list) {
+    for (int k = 0; k < list.records; ++k)
+        fortrt::backspace(u);
+    std::vector<float> values(list.values.size() + 1, 0.0f);
+    fortrt::read_list(u, std::span<float>(values.data(), values.size()));
+    // The run-time read the list after all: stop naming the line all the same.
+    throw RunStop("Line " + std::to_string(list.lastLine) + " of " + fortrt::inquire_name(u) +
+                      " does not hold the numbers that should stand there",
+                  1);
 }
 
 void requireInRange(double value, const model::Range &range, const std::string &file, long long line,

@@ -12,6 +12,7 @@
 #include <fortrt.h>
 
 #include <string>
+#include <vector>
 
 namespace gunnery {
 
@@ -67,6 +68,26 @@ void refuseTabInNextRecord(fortrt::Unit u, const std::string &file, long long li
 // Whether a line begins with a number (after blanks, tabs and commas), as a record of a counted
 // list does: such a line after the last counted record means a count smaller than the records.
 bool beginsWithNumber(const std::string &line);
+
+// One list of reals read in free form from the open unit, as a list-directed read takes it: blanks
+// or commas between the numbers, a record holding too few going on on the next one, the rest of the
+// list's last record ignored. Each number comes with the line it stands on, so that a check names
+// it wherever the list runs on.
+struct FreeFormReal {
+    float value = 0.0f;
+    long long line = 0;
+};
+struct FreeFormList {
+    std::vector<FreeFormReal> values;   // those read, all `count` when status is OK
+    fortrt::Status status = fortrt::OK; // END: the file ended first; above OK: a word did not read
+    long long lastLine = 0;             // the last line read (that of the word that did not read)
+    int records = 0;                    // the records the list took
+};
+FreeFormList readFreeFormReals(fortrt::Unit u, std::size_t count);
+
+// Ends the run through the run-time's own read error (naming the file and its record) for a list
+// that did not read, as the plain list-directed read of the unit would have.
+[[noreturn]] void stopAtFreeFormError(fortrt::Unit u, const FreeFormList &list);
 
 // The models' ranges of places and heights, in metres.
 inline constexpr model::Range kPlaneMetres{model::kPlaneFeet.lo * model::kMetresPerFoot,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace gunnery {
 
@@ -60,19 +61,30 @@ int32_t readCount(fortrt::Unit u, const std::string &file) {
 }
 
 // The firing points from line 19 on, each six numbers in free form: x, y, z, probability, heading,
-// dive angle. The array grows as the records are read, so a count larger than the file allocates
-// nothing before the read error ends the run.
-void readFiringPoints(fortrt::Unit u, const std::string &file, int32_t count,
-                      std::vector<FiringPoint> &points) {
-    points.reserve(static_cast<size_t>(std::clamp<int32_t>(count, 0, 100000)));
+// dive angle. A record may run on over lines, so each check names the line its number stands on.
+// The array grows as the records are read, so a count larger than the file allocates nothing
+// before the read error ends the run.
+void readFiringPoints(fortrt::Unit u, const std::string &file, int32_t count, ProbabilityFile &pf) {
+    pf.firingPoints.reserve(static_cast<size_t>(std::clamp<int32_t>(count, 0, 100000)));
     for (int32_t k = 0; k < count; ++k) {
-        FiringPoint fp;
-        fortrt::read_list(u, fp.x, fp.y, fp.z, fp.probability, fp.heading, fp.dive);
-        const long long line = kFirstFiringPointLine + k;
-        const double values[] = {fp.x, fp.y, fp.z, fp.probability, fp.heading, fp.dive};
+        const FreeFormList list = readFreeFormReals(u, std::size(kFiringPointFields));
+        if (list.status != fortrt::OK)
+            stopAtFreeFormError(u, list);
+        // The record's numbers, the n-th in the order the fields number them.
+        const auto number = [&](int n) -> const FreeFormReal & {
+            return list.values[static_cast<size_t>(n - 1)];
+        };
         for (const ProbFileField &f : kFiringPointFields)
-            requireInRange(values[f.number - 1], f.range, file, line, f.name);
-        points.push_back(fp);
+            requireInRange(number(f.number).value, f.range, file, number(f.number).line, f.name);
+        FiringPoint fp;
+        fp.x = number(1).value;
+        fp.y = number(2).value;
+        fp.z = number(3).value;
+        fp.probability = number(4).value;
+        fp.heading = number(5).value;
+        fp.dive = number(6).value;
+        pf.firingPoints.push_back(fp);
+        pf.firingPointZLines.push_back(number(3).line);
     }
 }
 
@@ -83,11 +95,11 @@ void readTargetAndFiringPoints(fortrt::Unit u, const std::string &file, Probabil
     skipRecords(u, 8);
     const int32_t count = readCount(u, file);
     skipRecords(u, 1);
-    readFiringPoints(u, file, count, pf.firingPoints);
+    readFiringPoints(u, file, count, pf);
     std::string line;
     while (fortrt::read_record(fortrt::on_end, u, line) == fortrt::OK) {
         if (pf.linesAfterFiringPoints == 0 && beginsWithNumber(line))
-            throw RunStop("Line " + std::to_string(kFirstFiringPointLine + count) + " of " + file +
+            throw RunStop("Line " + std::to_string(fortrt::inquire_record(u)) + " of " + file +
                               " reads as one more firing point than the number of firing points in line " +
                               std::to_string(kCountLine) + " says (" + std::to_string(count) + ")",
                           1);
@@ -135,14 +147,13 @@ ProbabilityFile RDBOOMPROB(const std::string &name) {
     return pf;
 }
 
-void requireAboveGround(const std::vector<FiringPoint> &points, const Grid &elevation,
-                        const std::string &file) {
+void requireAboveGround(const std::vector<FiringPoint> &points, const std::vector<long long> &zLines,
+                        const Grid &elevation, const std::string &file) {
     GridInterpMemory memory;
     for (size_t k = 0; k < points.size(); ++k) {
         const FiringPoint &fp = points[k];
         const float ground = GRIDINTERP(elevation, fp.x, fp.y, memory);
-        requireInRange(fp.z, {ground, kHeightMetres.hi}, file,
-                       kFirstFiringPointLine + static_cast<long long>(k), "firing point Z (m)");
+        requireInRange(fp.z, {ground, kHeightMetres.hi}, file, zLines.at(k), "firing point Z (m)");
     }
 }
 

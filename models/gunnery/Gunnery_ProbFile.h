@@ -42,6 +42,9 @@ struct ProbabilityFile {
     std::string sourceFile;
     Target target;
     std::vector<FiringPoint> firingPoints;
+    // The line each firing point's Z stands on, for the check against the ground: a record may run
+    // on over lines.
+    std::vector<long long> firingPointZLines;
     long long linesAfterFiringPoints = 0; // the lines the completion mark takes the place of
 };
 
@@ -60,7 +63,7 @@ ProbabilityFile RDBOOMPROB(const std::string &name);
 // firing point that begins with a number (one more firing point than the count says: it would be
 // lost) and a probability outside 0 to 1, naming the line. Once the terrain is read, a firing point below the
 // ground (a path from under the terrain has no level) is refused the same way by this check.
-void requireAboveGround(const std::vector<FiringPoint> &points, const Grid &elevation,
-                        const std::string &file);
+void requireAboveGround(const std::vector<FiringPoint> &points, const std::vector<long long> &zLines,
+                        const Grid &elevation, const std::string &file);
 
 } // namespace gunnery

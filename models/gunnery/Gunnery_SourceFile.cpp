@@ -58,60 +58,95 @@ std::vector<float> readCountedList(fortrt::Unit u, const std::string &file, long
     return values;
 }
 
+// The next `count` numbers of the band part, refused naming the line when they do not read or the
+// file ends before them.
+std::vector<FreeFormReal> readBandPartReals(fortrt::Unit u, const std::string &file, std::size_t count,
+                                            const std::string &what) {
+    FreeFormList list = readFreeFormReals(u, count);
+    if (list.status == fortrt::END)
+        throw RunStop("The weapon source file " + file + " ends after line " + std::to_string(list.lastLine) +
+                          ", before " + what,
+                      1);
+    if (list.status != fortrt::OK)
+        throw RunStop("Line " + std::to_string(list.lastLine) + " of " + file + " does not hold " + what, 1);
+    return std::move(list.values);
+}
+
+// The part of the weapon source file that both models read: the title, the directivity
+// coefficients, the band count and the bands, each group in free form so that any of them may run
+// on over lines. The line after the last band is read too: it stands before the projectile data
+// (their title), and it must not read as one more band, since a count one short would drop that
+// band. Where the part ends is known only from reading it, so the projectile data are read on from
+// here rather than from a count of lines.
+struct BandPart {
+    WeaponSource source;
+    long long lastLine = 0;  // the line after the last band, or the last line when the file ends there
+    bool fileGoesOn = false; // whether that line exists
+};
+
+BandPart readBandPart(fortrt::Unit u, const std::string &name) {
+    BandPart part;
+    std::string text;
+    if (fortrt::read_record(fortrt::iostat, u, text) != fortrt::OK)
+        throw RunStop("The weapon source file " + name + " is empty", 1);
+    Directivity &d = part.source.directivity;
+    const auto coefficients = [&](float *to, std::size_t count, const char *what) {
+        for (const FreeFormReal &c : readBandPartReals(u, name, count, what)) {
+            requireInRange(c.value, model::kFinite, name, c.line, "directivity coefficient");
+            *to++ = c.value;
+        }
+    };
+    coefficients(&d.a[0], 5, "the directivity coefficients a0 to a4");
+    coefficients(&d.b[1], 4, "the directivity coefficients b1 to b4");
+    int32_t NB = 0;
+    const long long beforeCount = fortrt::inquire_record(u);
+    const fortrt::Status st = fortrt::read_list(fortrt::iostat, u, NB);
+    if (st == fortrt::END)
+        throw RunStop("The weapon source file " + name + " ends after line " + std::to_string(beforeCount) +
+                          ", before the number of bands",
+                      1);
+    const long long countLine = fortrt::inquire_record(u);
+    if (st != fortrt::OK)
+        throw RunStop(
+            "Line " + std::to_string(countLine) + " of " + name + " does not hold the number of bands", 1);
+    // A negative count is a damaged file, not a weapon without bands.
+    requireInRange(NB, model::kCount, name, countLine, "number of bands");
+    part.source.bands.reserve(static_cast<size_t>(std::clamp<int32_t>(NB, 0, 1000)));
+    for (int32_t b = 0; b < NB; ++b) {
+        const FreeFormList list = readFreeFormReals(u, 2);
+        if (list.status == fortrt::END)
+            throw RunStop("The weapon source file " + name + " ends after line " +
+                              std::to_string(list.lastLine) + ": line " + std::to_string(countLine) +
+                              " counts " + std::to_string(NB) + " bands, and " + std::to_string(b) +
+                              " follow",
+                          1);
+        if (list.status != fortrt::OK)
+            throw RunStop("Line " + std::to_string(list.lastLine) + " of " + name + " does not hold band " +
+                              std::to_string(b + 1) + " of the " + std::to_string(NB) + " that line " +
+                              std::to_string(countLine) + " counts (its frequency and level)",
+                          1);
+        const FreeFormReal &frequency = list.values[0], &level = list.values[1];
+        requireInRange(frequency.value, {1.0e-3, 1.0e6}, name, frequency.line, "band frequency (Hz)");
+        requireInRange(level.value, model::kLevelDb, name, level.line, "band level (dB)");
+        part.source.bands.push_back({.frequency = frequency.value, .level = level.value});
+    }
+    part.fileGoesOn = fortrt::read_record(fortrt::iostat, u, text) == fortrt::OK;
+    part.lastLine = fortrt::inquire_record(u);
+    if (part.fileGoesOn && beginsWithNumber(text))
+        throw RunStop("Line " + std::to_string(part.lastLine) + " of " + name +
+                          " reads as one more band than the number in line " + std::to_string(countLine) +
+                          " says (" + std::to_string(NB) + ")",
+                      1);
+    return part;
+}
+
 } // namespace
 
 WeaponSource RDSOURCE(const std::string &name) {
-    WeaponSource src;
-    const fortrt::Unit u = kSourceUnit;
-    openText(u, name);
-    fortrt::skip_record(u);
-    Directivity &d = src.directivity;
-    fortrt::read_list(u, d.a[0], d.a[1], d.a[2], d.a[3], d.a[4]);
-    fortrt::read_list(u, d.b[1], d.b[2], d.b[3], d.b[4]);
-    for (const float c : d.a)
-        requireInRange(c, model::kFinite, name, 2, "directivity coefficient");
-    for (const float c : d.b)
-        requireInRange(c, model::kFinite, name, 3, "directivity coefficient");
-    int32_t NB = 0;
-    fortrt::read_list(u, NB);
-    // A negative count is a damaged file, not a weapon without bands.
-    requireInRange(NB, model::kCount, name, 4, "number of bands");
-    src.bands.reserve(static_cast<size_t>(std::clamp<int32_t>(NB, 0, 1000)));
-    // Each band's two numbers, in free form: a record with fewer goes on on the next line.
-    long long line = 4;
-    for (int32_t b = 0; b < NB; ++b) {
-        Band band;
-        std::string text, record;
-        for (;;) {
-            if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
-                throw RunStop("The weapon source file " + name + " ends after line " + std::to_string(line) +
-                                  ": line 4 counts " + std::to_string(NB) + " bands, and " +
-                                  std::to_string(b) + " follow",
-                              1);
-            ++line;
-            text += record + " ";
-            const fortrt::Status st = fortrt::read_list(fortrt::iostat, text, band.frequency, band.level);
-            if (st == fortrt::OK)
-                break;
-            if (st != fortrt::END)
-                throw RunStop("Line " + std::to_string(line) + " of " + name + " does not hold band " +
-                                  std::to_string(b + 1) + " of the " + std::to_string(NB) +
-                                  " that line 4 counts (its frequency and level)",
-                              1);
-        }
-        requireInRange(band.frequency, {1.0e-3, 1.0e6}, name, line, "band frequency (Hz)");
-        requireInRange(band.level, model::kLevelDb, name, line, "band level (dB)");
-        src.bands.push_back(band);
-    }
-    // The line after the last band must not read as one more: a count one short would drop it.
-    std::string next;
-    if (fortrt::read_record(fortrt::iostat, u, next) == fortrt::OK && beginsWithNumber(next))
-        throw RunStop("Line " + std::to_string(line + 1) + " of " + name +
-                          " reads as one more band than the number in line 4 says (" + std::to_string(NB) +
-                          ")",
-                      1);
-    fortrt::close(u);
-    return src;
+    openText(kSourceUnit, name);
+    BandPart part = readBandPart(kSourceUnit, name);
+    fortrt::close(kSourceUnit);
+    return std::move(part.source);
 }
 
 std::vector<PointOfInterest> RDPOI(const std::string &name) {
@@ -192,22 +227,18 @@ ProjectileData RDPROJFILE(const std::string &name) {
     ProjectileData pd;
     const fortrt::Unit u = kSourceUnit;
     openText(u, name);
-    for (int k = 0; k < 3; ++k) {
-        fortrt::skip_record(u);
-    }
-    int32_t n = 0;
-    fortrt::read_list(u, n);
-    // A negative band count would have the projectile data read from the bands.
-    requireInRange(n, model::kCount, name, 4, "number of bands");
-    for (int64_t k = 0; k < static_cast<int64_t>(n) + 1; ++k) {
-        fortrt::skip_record(u);
-    }
+    // The projectile data follow the band part and its closing title line.
+    const BandPart part = readBandPart(u, name);
+    if (!part.fileGoesOn)
+        throw RunStop("The source file " + name + " ends after line " + std::to_string(part.lastLine) +
+                          ", before the projectile data that should follow the bands",
+                      1);
     fortrt::read(u, "(5X,F6.4)", pd.Ks);
     fortrt::read(u, "(13X,F6.4)", pd.length);
     int32_t M = 0;
     fortrt::read(u, "(9X,I2)", M);
-    // The line of the count, when each band stands on a line of its own.
-    long long line = 4 + n + 4;
+    // The line of the count, as read: the shape factor, the length and the count follow the title.
+    long long line = fortrt::inquire_record(u);
     if (M < 2) {
         fortrt::close(u);
         throw RunStop("The Mach number table of " + name + " has " + std::to_string(M) +

@@ -23,7 +23,9 @@ struct ProjectileData {
     std::vector<float> distance;
 };
 
-// Brisan: the directivity coefficients and the band spectrum.
+// Brisan: the directivity coefficients and the band spectrum, each group in free form (a group may
+// run on over lines). A group that does not read, a file that ends before the counted bands and a
+// line after them that reads as one more band end the run with a message naming the line.
 WeaponSource RDSOURCE(const std::string &name);
 
 // The points of interest of the receiver file (z given in feet, returned in metres). More than
@@ -32,7 +34,8 @@ WeaponSource RDSOURCE(const std::string &name);
 // line.
 std::vector<PointOfInterest> RDPOI(const std::string &name);
 
-// Felmark: the projectile data after Brisan's part of the source file. A Mach table of fewer than
+// Felmark: the projectile data after Brisan's part of the source file, found by reading that part
+// as RDSOURCE does (with its checks) and the title line after it. A Mach table of fewer than
 // two points, or whose distances do not ascend, ends the run with a message, since it cannot be
 // interpolated; so does a point count that differs from the Mach numbers or the distances listed,
 // naming the line.

@@ -131,17 +131,19 @@ float indexWord(int32_t word) {
     return std::bit_cast<float>(word);
 }
 
-void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid &grid, GridReference &ref,
-                   bool echoReference) {
-    SectionReader in(u);
+// The sections of a grid file up to ENDF, in any order, into the header and the shared reference
+// values. The values of the data section (dataTag or GRID) go into `values`; without it they are
+// skipped by their count, as Felmark needs only the extent. Both models read by these same rules, so
+// that they place the one grid alike.
+void readSections(SectionReader &in, const char *dataTag, float &unitFactor, GridHeader &h,
+                  std::vector<float> *values, GridReference &ref, bool echoReference, bool &spaced) {
     ref.userX = ref.userY = 0.0f;
     ref.refX = ref.refY = 0.0f;
     ref.zone = 0;
     float IR = 1.0f;
     float JR = 1.0f;
     bool iMajor = true;
-    bool spaced = false;
-    GridHeader &h = grid.hdr;
+    spaced = false;
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
@@ -194,8 +196,8 @@ void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid 
             ref.userY = in.real();
             in.real();
             in.integer();
-        } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
-            in.values(h.NI, h.NJ, iMajor, grid.values, tag);
+        } else if (values != nullptr && (tag == dataTag || tag == SRGF_Tags::GRID)) {
+            in.values(h.NI, h.NJ, iMajor, *values, tag);
         } else if (tag == SRGF_Tags::ENDF) {
             h.X0 = ref.userX - (IR - 1.0f) * h.DX;
             h.Y0 = ref.userY - (JR - 1.0f) * h.DY;
@@ -204,6 +206,14 @@ void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid 
             in.skipWords(count, tag);
         }
     }
+}
+
+void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid &grid, GridReference &ref,
+                   bool echoReference) {
+    SectionReader in(u);
+    GridHeader &h = grid.hdr;
+    bool spaced = false;
+    readSections(in, dataTag, unitFactor, h, &grid.values, ref, echoReference, spaced);
     if (grid.values.size() !=
             static_cast<size_t>(std::max(h.NI, 0)) * static_cast<size_t>(std::max(h.NJ, 0)) ||
         grid.values.empty()) {
@@ -264,53 +274,8 @@ void RDGRID(const std::string &name, GridHeader &hdr, GridReference &ref) {
     SectionReader in(u);
     // A spacing before any unit section is taken as metres.
     float unitFactor = 1.0f;
-    int32_t IR = 1;
-    int32_t JR = 1;
     bool spaced = false;
-    for (;;) {
-        const std::string tag = in.tag();
-        const int32_t count = in.integer();
-        if (tag == SRGF_Tags::DIDJ) {
-            hdr.DX = in.real() * unitFactor;
-            hdr.DY = in.real() * unitFactor;
-            spaced = true;
-        } else if (tag == SRGF_Tags::NINJ) {
-            hdr.NI = in.integer();
-            hdr.NJ = in.integer();
-        } else if (tag == SRGF_Tags::NJNI) {
-            hdr.NJ = in.integer();
-            hdr.NI = in.integer();
-        } else if (tag == SRGF_Tags::UTMZ) {
-            ref.zone = in.integer();
-        } else if (tag == SRGF_Tags::USER) {
-            ref.userX = in.real();
-            ref.userY = in.real();
-            in.real();
-            in.integer();
-        } else if (tag == SRGF_Tags::XRYR) {
-            ref.refX = in.real();
-            ref.refY = in.real();
-        } else if (tag == SRGF_Tags::LRLR) {
-            ref.lrlr[0] = in.real();
-            ref.lrlr[1] = in.real();
-        } else if (tag == SRGF_Tags::IRJR) {
-            IR = in.integer();
-            JR = in.integer();
-        } else if (tag == SRGF_Tags::METR) {
-            in.skipWords(count, tag);
-            unitFactor = 1.0f;
-        } else if (tag == SRGF_Tags::FEET) {
-            in.skipWords(count, tag);
-            unitFactor = model::kMetresPerFootGunneryTerrain;
-        } else if (tag == SRGF_Tags::ENDF) {
-            break;
-        } else {
-            in.skipWords(count, tag);
-        }
-    }
-    // Made zero-based in floating point: a reference node index read from the file may be any int.
-    hdr.X0 = ref.userX - (static_cast<float>(IR) - 1.0f) * hdr.DX;
-    hdr.Y0 = ref.userY - (static_cast<float>(JR) - 1.0f) * hdr.DY;
+    readSections(in, SRGF_Tags::ZALT, unitFactor, hdr, nullptr, ref, false, spaced);
     requirePlacedNodes(in, hdr, spaced);
     fortrt::close(u);
 }

@@ -22,7 +22,8 @@ void RDGRIDHDR(fortrt::Unit u, GridHeader &hdr);
 void RDZALT(fortrt::Unit u, float &unitFactor, Grid &grid, GridReference &ref);
 void RDFLOW(fortrt::Unit u, float &unitFactor, Grid &grid, GridReference &ref);
 
-// Felmark: opens the named file, reads the header sections into hdr and ref, skips the values.
+// Felmark: opens the named file, reads the header sections into hdr and ref by the rules Brisan's
+// readers follow (the reference node's indices as integers or as reals), skips the values.
 void RDGRID(const std::string &name, GridHeader &hdr, GridReference &ref);
 
 // Brisan's calling order for one grid file: open, find the dimensions, create the array, rewind,

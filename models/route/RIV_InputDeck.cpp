@@ -448,19 +448,19 @@ void ReadLocation(DeckReader &dr) {
     auto fail = [&]() {
         dr.Fail({"Input format problem detected in LOCATION."}, true, " Process Stopped.", false);
     };
-    for (Corner &c : loc.corner)
+    // Each corner is checked as soon as its line is read, so that the line locator names it.
+    const std::string problem = "Input format problem detected in LOCATION.";
+    for (Corner &c : loc.corner) {
         if (!dr.Next(line) || !ReadCorner(line, c)) {
             Log("*** READ ERROR FROM RIVVEL ***");
             fail();
         }
+        Require(dr, c.lat, RangeOf(TableRecord::LocationCorner, 1), problem);
+        Require(dr, c.lon, RangeOf(TableRecord::LocationCorner, 4), problem);
+    }
     if (!dr.Skip(1)) {
         Log("*** READ ERROR FROM RIVVEL ***");
         fail();
-    }
-    for (const Corner &c : loc.corner) {
-        const std::string problem = "Input format problem detected in LOCATION.";
-        Require(dr, c.lat, RangeOf(TableRecord::LocationCorner, 1), problem);
-        Require(dr, c.lon, RangeOf(TableRecord::LocationCorner, 4), problem);
     }
     loc.present = true;
     double lon1 = loc.corner[0].lon, lon2 = loc.corner[1].lon;

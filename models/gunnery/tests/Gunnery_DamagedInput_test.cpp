@@ -14,9 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -162,6 +164,69 @@ TEST_F(DamagedAttackRun, BothModelsRefuseAFiringPointBelowTheGround) {
     }
     EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd"));
     EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd"));
+}
+
+// The example's weapon source file laid out unlike the example, each band's level on the line after
+// its frequency and the coefficients over two lines, gives both models the example's grids: once
+// Felmark counted one line per band and read a band as its projectile data.
+TEST_F(DamagedAttackRun, BothModelsGiveTheExamplesGridsWhereverTheSourceFilesBandsRunOver) {
+    const char *grids[] = {"tempdrvk.grd", "tempdrvk_boom.grd", "tempdrvk_boom_peak.grd"};
+    std::string output;
+    for (const char *program : {"Brisan", "Felmark"})
+        ASSERT_EQ(RunModel(dir.path(), program, output), 0) << program << output;
+    std::vector<std::string> example;
+    for (const char *grid : grids)
+        example.push_back(readBytes(dir.file(grid)));
+
+    SetUp();
+    for (const char *grid : grids)
+        fs::remove(dir.path() / grid);
+    std::string source = readBytes(dir.file("EXCANNA.SRC"));
+    const std::size_t bands = source.find("\n24\n") + 4;
+    const std::size_t projectile = source.find("Projectile data");
+    ASSERT_LT(bands, projectile);
+    // Each band's frequency and level on lines of their own.
+    std::istringstream bandLines(source.substr(bands, projectile - bands));
+    std::string split;
+    for (std::string frequency, level; bandLines >> frequency >> level;)
+        split += "  " + frequency + "\n  " + level + "\n";
+    ASSERT_EQ(std::count(split.begin(), split.end(), '\n'), 48);
+    source = source.substr(0, bands) + split + source.substr(projectile);
+    const std::string coefficients = "0.00 4.00 1.00 0.50 0.20\n";
+    ASSERT_NE(source.find(coefficients), std::string::npos);
+    source.replace(source.find(coefficients), coefficients.size(), "0.00 4.00\n1.00 0.50 0.20\n");
+    writeText(dir.file("EXCANNA.SRC"), source);
+    for (const char *program : {"Brisan", "Felmark"})
+        ASSERT_EQ(RunModel(dir.path(), program, output), 0) << program << output;
+    for (std::size_t k = 0; k < std::size(grids); ++k)
+        EXPECT_EQ(readBytes(dir.file(grids[k])), example[k]) << grids[k];
+}
+
+// The example's firing point with its Z on a line of its own: both models take the record, the
+// completion mark takes the place of the line after it, and a Z below the ground is named at the
+// line it stands on.
+TEST_F(DamagedAttackRun, AFiringPointRunningOnOverTwoLinesIsReadAndNamedByItsLines) {
+    const std::string record = "    2000.0     800.0     400.0";
+    std::string output;
+    ASSERT_EQ(RunModel(dir.path(), "Brisan", output), 0) << output;
+    const std::string example = readBytes(dir.file("tempdrvk.grd"));
+
+    SetUp();
+    fs::remove(dir.path() / "tempdrvk.grd");
+    Edit("tempdrvk.prb", record, "    2000.0     800.0\n     400.0");
+    ASSERT_EQ(RunModel(dir.path(), "Brisan", output), 0) << output;
+    EXPECT_EQ(readBytes(dir.file("tempdrvk.grd")), example);
+    const std::string marked = readBytes(dir.file("tempdrvk.prb"));
+    EXPECT_EQ(marked.substr(marked.find("\n     400.0")), "\n     400.0     1.0          0.0    18.43\n"
+                                                          "Completed Noise Calculation!\n");
+
+    SetUp();
+    Edit("tempdrvk.prb", record, "    2000.0     800.0\n    -400.0");
+    for (const char *program : {"Brisan", "Felmark"}) {
+        EXPECT_EQ(RunModel(dir.path(), program, output), 1) << program << output;
+        EXPECT_NE(output.find("The firing point Z (m) in line 20 of tempdrvk.prb is -400"), std::string::npos)
+            << program << output;
+    }
 }
 
 TEST_F(DamagedAttackRun, BrisanRefusesABlankCutoff) {

@@ -226,6 +226,42 @@ TEST(ProbabilityFile, AFiringPointBeyondTheCountIsRefusedNamingItsLine) {
         }
 }
 
+// Firing-point records that run on over lines: each check names the line its number stands on, not
+// the line one record per line would put it on.
+TEST(ProbabilityFile, ChecksNameTheLineOfTheirNumberWhereRecordsRunOn) {
+    const std::string records = "1 2 3\n0.5 0 0\n4 5\n6\n0.25 0 0\n";
+    const struct {
+        int count;
+        const char *from, *to;
+        const char *message; // its head, before the file's name
+        const char *after;   // what follows the name
+    } cases[] = {
+        {2, "0.5 0 0", "2 0 0", "The probability in line 20 of ", " is 2; it must lie within 0 to 1"},
+        {2, "4 5", "1E30 5", "The firing point X (m) in line 21 of ", " is 1.000000015e+30; it must lie"},
+        {1, "", "", "Line 21 of ",
+         " reads as one more firing point than the number of firing points in line 17 says (1)"},
+    };
+    for (const auto &c : cases)
+        for (ProbabilityFile (*read)(const std::string &) : {RDPROBFILE, RDBOOMPROB}) {
+            SCOPED_TRACE(c.message);
+            ScratchDir dir;
+            const std::string name = dir.file("run.prb");
+            std::string damaged = records;
+            if (*c.from != '\0')
+                damaged.replace(damaged.find(c.from), std::string(c.from).size(), c.to);
+            writeText(name, probabilityFile(c.count, damaged, "Noise not computed yet!\n"));
+            testing::internal::CaptureStdout();
+            try {
+                read(name);
+                ADD_FAILURE() << "read";
+            } catch (const RunStop &stop) {
+                const std::string expected = c.message + name + c.after;
+                EXPECT_EQ(std::string(stop.what()).substr(0, expected.size()), expected);
+            }
+            testing::internal::GetCapturedStdout();
+        }
+}
+
 TEST(ProbabilityFileDeathTest, EndingBeforeTheLastFiringPointLeavesTheFileUnmarked) {
     ScratchDir dir;
     const std::string name = dir.file("run.prb");
@@ -233,6 +269,15 @@ TEST(ProbabilityFileDeathTest, EndingBeforeTheLastFiringPointLeavesTheFileUnmark
     writeText(name, content);
     EXPECT_EXIT(RDPROBFILE(name), testing::ExitedWithCode(2), "run.prb");
     EXPECT_EQ(readBytes(name), content);
+}
+
+// A word that does not read in a record running on over lines ends the run through the run-time's
+// read error, which names the record it stands in.
+TEST(ProbabilityFileDeathTest, AWordThatDoesNotReadIsNamedAtItsRecord) {
+    ScratchDir dir;
+    const std::string name = dir.file("run.prb");
+    writeText(name, probabilityFile(1, "1 2 3\n0.5 east 0\n", ""));
+    EXPECT_EXIT(RDPROBFILE(name), testing::ExitedWithCode(2), "record 20");
 }
 
 // A grid of 3 x 2 nodes with value 10 i + j, written with NINJ (i outer) or NJNI (j outer).
@@ -332,6 +377,15 @@ TEST(TerrainGrid, FeetSpacingUnscaledValuesUserOriginAndRealIndices) {
     EXPECT_FLOAT_EQ(g.at(2, 2), 400.0f);
     EXPECT_FLOAT_EQ(g.hdr.X0, 1000.0f - 152.400314f);
     EXPECT_FLOAT_EQ(g.hdr.Y0, 2000.0f);
+    // Felmark places the grid where Brisan does: once it took the real 2.0 of IRJR as the integer
+    // 1073741824, and put its boom grid some 10^11 m away without a word.
+    GridHeader h;
+    GridReference felmarkRef;
+    RDGRID(dir.file("feet.elv"), h, felmarkRef);
+    EXPECT_FLOAT_EQ(h.X0, g.hdr.X0);
+    EXPECT_FLOAT_EQ(h.Y0, g.hdr.Y0);
+    EXPECT_FLOAT_EQ(h.DX, g.hdr.DX);
+    EXPECT_EQ(h.NI, 2);
 }
 
 TEST(TerrainGrid, ReferenceValuesOfTheLastReader) {
@@ -514,6 +568,13 @@ TEST(SourceFile, TheBandCountIsHeldToItsRecordsNamingTheLine) {
          "The weapon source file " + name + " ends after line 6: line 4 counts 3 bands, and 2 follow"},
         {head + "-1\n100 90\n",
          "The number of bands in line 4 of " + name + " is -1; it must lie within 0 to 2147483647"},
+        // The groups before the bands, each named at the line where it stands.
+        {"t\n0 4\n1 x 0.2\n0 0 0 0\n1\n100 90\n",
+         "Line 3 of " + name + " does not hold the directivity coefficients a0 to a4"},
+        {"t\n0 0 0 0 0\n0 0\n", "The weapon source file " + name +
+                                    " ends after line 3, before the directivity coefficients b1 to b4"},
+        {"t\n0 0 0 0 0\n0 0\n0 0\n-1\n",
+         "The number of bands in line 5 of " + name + " is -1; it must lie within 0 to 2147483647"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -530,6 +591,76 @@ TEST(SourceFile, TheBandCountIsHeldToItsRecordsNamingTheLine) {
     // A band split over two lines is one band, and the count matches.
     writeText(name, head + "2\n100 90\n200\n80\nProjectile data\n");
     EXPECT_EQ(RDSOURCE(name).bands.size(), 2u);
+}
+
+// One weapon source file in three layouts: every group on a line of its own, each band's level on
+// the line after its frequency, and the coefficients run on over lines as well. Both models read
+// the same values from each, and a damaged projectile part is named at its own line. Once the
+// projectile data were found by counting one line per band, and a split band was read as them.
+TEST(SourceFile, BothModelsReadTheSameValuesWhereverTheBandsRunOver) {
+    const std::string projectile = "Projectile data\nKs = 0.0950\nLength (m) = 0.1500\n";
+    const std::string table = "2.0 1.8 1.5\n0 100 200\n";
+    const struct {
+        const char *name;
+        std::string bandPart;
+        long long pointsLine; // the line of the Mach table's count
+        long long bandCountLine;
+    } layouts[] = {
+        {"OneLineEach", "t\n0 4 1 0.5 0.2\n0 0 0 0\n2\n100 90\n200 80\n", 10, 4},
+        {"BandsSplit", "t\n0 4 1 0.5 0.2\n0 0 0 0\n2\n100\n90\n200\n  80\n", 12, 4},
+        {"AllSplit", "t\n0 4 1\n0.5 0.2\n0, 0\n0 0\n\n2\n100\n90\n200, 80\n", 14, 7},
+    };
+    ScratchDir dir;
+    const std::string name = dir.file("w.src");
+    for (const auto &l : layouts) {
+        SCOPED_TRACE(l.name);
+        writeText(name, l.bandPart + projectile + "Points =  3\n" + table);
+        const WeaponSource src = RDSOURCE(name);
+        EXPECT_FLOAT_EQ(src.directivity.a[1], 4.0f);
+        EXPECT_FLOAT_EQ(src.directivity.a[4], 0.2f);
+        ASSERT_EQ(src.bands.size(), 2u);
+        EXPECT_FLOAT_EQ(src.bands[0].frequency, 100.0f);
+        EXPECT_FLOAT_EQ(src.bands[0].level, 90.0f);
+        EXPECT_FLOAT_EQ(src.bands[1].frequency, 200.0f);
+        EXPECT_FLOAT_EQ(src.bands[1].level, 80.0f);
+        const ProjectileData p = RDPROJFILE(name);
+        EXPECT_FLOAT_EQ(p.Ks, 0.095f);
+        EXPECT_FLOAT_EQ(p.length, 0.15f);
+        EXPECT_EQ(p.mach, (std::vector<float>{2.0f, 1.8f, 1.5f}));
+        EXPECT_EQ(p.distance, (std::vector<float>{0.0f, 100.0f, 200.0f}));
+
+        const std::string at = std::to_string(l.pointsLine);
+        const std::string countedAt = std::to_string(l.bandCountLine);
+        const struct {
+            std::string text, message;
+        } damaged[] = {
+            {l.bandPart + projectile + "Points =  2\n" + table,
+             "Line " + std::to_string(l.pointsLine + 1) + " of " + name +
+                 " holds more Mach numbers than the 2 that line " + at + " counts"},
+            {l.bandPart + projectile + "Points =  3\n2.0 1.8 1.5\n0 100\n",
+             "The source file " + name + " ends after line " + std::to_string(l.pointsLine + 2) + ": line " +
+                 at + " counts 3 distances, and 2 follow"},
+            {l.bandPart, "The source file " + name + " ends after line " + std::to_string(l.pointsLine - 4) +
+                             ", before the projectile data that should follow the bands"},
+            {l.bandPart + "1 2\n" + projectile, "Line " + std::to_string(l.pointsLine - 3) + " of " + name +
+                                                    " reads as one more band than the number in line " +
+                                                    countedAt + " says (2)"},
+            // The last band's level stands on the band part's last line in every layout.
+            {l.bandPart.substr(0, l.bandPart.rfind("80")) + "1900\n" + projectile,
+             "The band level (dB) in line " + std::to_string(l.pointsLine - 4) + " of " + name + " is 1900"},
+        };
+        for (const auto &d : damaged) {
+            SCOPED_TRACE(d.text);
+            writeText(name, d.text);
+            try {
+                RDPROJFILE(name);
+                ADD_FAILURE() << "read";
+            } catch (const RunStop &stop) {
+                EXPECT_EQ(std::string(stop.what()).substr(0, d.message.size()), d.message);
+            }
+            fortrt::close(kSourceUnit);
+        }
+    }
 }
 
 TEST(ReceiverFile, PointsWithFeetAndImpliedDecimals) {

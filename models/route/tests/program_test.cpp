@@ -361,6 +361,34 @@ TEST(ProgramCards, LocationCornerBeyondTheGlobeStops) {
         << ReadFile(dir + "/case.txt");
 }
 
+// A corner beyond the globe is named at its own line: once the locator named the line after the
+// corners, and showed that line's text as the one in error.
+TEST(ProgramCards, ALocationCornerBeyondTheGlobeIsNamedAtItsLine) {
+    const std::string first = " 35 15 00.0000 N    116 30 00.0000 W";
+    const std::string second = " 35 25 00.0000 N    116 20 00.0000 W";
+    const struct {
+        std::string corners;
+        int line; // the bad corner's, counted from the LOCATION card
+        std::string bad;
+    } cases[] = {
+        {" 95 15 00.0000 N    116 30 00.0000 W\n" + second + "\n", 1, " 95 15 00.0000 N    116 30 00.0000 W"},
+        {first + "\n 35 25 00.0000 N    999 20 00.0000 W\n", 2, " 35 25 00.0000 N    999 20 00.0000 W"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bad);
+        const std::string dir =
+            DeckWith("location4", "SPECIFIC CALCULATION", "LOCATION\n" + c.corners + "after the corners\n");
+        const std::string deck = ReadFile(dir + "/case.inx");
+        const int card =
+            1 + static_cast<int>(std::count(deck.begin(), deck.begin() + deck.find("LOCATION"), '\n'));
+        EXPECT_EQ(RunProgram(dir, {"case.inx"}).status, 1);
+        const std::string log = ReadFile(dir + "/case.txt");
+        EXPECT_TRUE(Contains(log, "     Problem detected at line number >" + Int(card + c.line, 5) + "\n" +
+                                      "     Error located at or above this line >" + Pad(c.bad, 80)))
+            << log;
+    }
+}
+
 TEST(ProgramCards, ImportSelNeedsTheRawProfileNumber) {
     std::string dir = DeckWith("importsel", "MOA OPERATION SETS", "IMPORT SEL\nAlpha Low\n");
     test::ProgramResult r = RunProgram(dir, {"case.inx"});
