@@ -5,6 +5,8 @@
 // model Tessam read them; the columns of the keyword lines and of the records under them are in
 // `OPS_DeckColumns.h`.
 
+#include <Zephal_NoiseDeckKeywords.h>
+
 namespace OPS_DeckKeywords {
 
 // The operations part: its first line, the sections Tessam reads, and its last line.
@@ -33,10 +35,9 @@ inline constexpr char FixedWingStaticAircraft[] = "FIXEDWINGSTATICAC";
 inline constexpr char FixedWingStaticProfile[] = "FIXEDWINGSTATICPROF";
 inline constexpr char NoTerrainCheck[] = "NOTERRCHECK";
 
-// The noise data after the operations part: the flight deck, which has no end line of its own,
-// then the static deck, whose end line ends the noise data.
-inline constexpr char FlightNoise[] = "FLIGHTNOISE";
-inline constexpr char StaticNoise[] = "STATICNOISE";
-inline constexpr char EndNoise[] = "ENDNOISE";
+// The noise data after the operations part: the preprocessors' decks, whose keywords are theirs.
+using Zephal_NoiseDeckKeywords::EndNoise;
+using Zephal_NoiseDeckKeywords::FlightNoise;
+using Zephal_NoiseDeckKeywords::StaticNoise;
 
 } // namespace OPS_DeckKeywords

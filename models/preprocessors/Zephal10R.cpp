@@ -10,6 +10,7 @@
 #include "ZephalShared_Files.h"
 #include "ZephalShared_Format.h"
 
+#include <Zephal_NoiseDeckKeywords.h>
 #include <fortrt.h>
 
 #include <memory>
@@ -130,7 +131,7 @@ int main(int argc, char **argv) {
         fail(" ERROR: THE COMDECK FILE IN CANNOT BE WRITTEN.");
     if (!Zephal_OpenWrite(Zephal10R_DeckUnit, deckName))
         fail(" ERROR: THE NOISE-DATA DECK " + deckName + " CANNOT BE WRITTEN.");
-    fortrt::write_record(Zephal10R_DeckUnit, "FLIGHTNOISE");
+    fortrt::write_record(Zephal10R_DeckUnit, Zephal_NoiseDeckKeywords::FlightNoise);
     if (!Zephal_OpenExisting(Zephal_DatabaseUnit, Zephal10R_Database))
         fail(std::string(" ERROR: THE FLIGHT NOISE DATABASE ") + Zephal10R_Database + " CANNOT BE OPENED.");
     if (!Zephal_OpenWrite(Zephal_ListingUnit, listing))

@@ -2,6 +2,7 @@
 
 #include "ZephalShared_Format.h"
 
+#include <Zephal_NoiseDeckKeywords.h>
 #include <fortrt.h>
 
 std::string Zephal10_ProfileId(const Zephal10_Group &g, int i) {
@@ -23,7 +24,7 @@ const char *Zephal10_TypeName(char code) {
 }
 
 void Zephal10_Deck::WriteStart() {
-    fortrt::write_record(Zephal10_DeckUnit, "FLIGHTNOISE");
+    fortrt::write_record(Zephal10_DeckUnit, Zephal_NoiseDeckKeywords::FlightNoise);
 }
 
 void Zephal10_Deck::WriteBlock(const Zephal10_Group &g, const Zephal10_Aircraft &a, int i,

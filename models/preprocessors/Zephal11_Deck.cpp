@@ -1,5 +1,6 @@
 #include "Zephal11_Deck.h"
 
+#include <Zephal_NoiseDeckKeywords.h>
 #include <fortrt.h>
 
 std::string Zephal11_PowerDescription(const Zephal11_Aircraft &a, const Zephal11_Pairs &pairs, int pos) {
@@ -12,12 +13,12 @@ std::string Zephal11_PowerDescription(const Zephal11_Aircraft &a, const Zephal11
 }
 
 void Zephal11_Deck::WriteStart() {
-    fortrt::write_record(Zephal11_DeckUnit, "STATICNOISE");
+    fortrt::write_record(Zephal11_DeckUnit, Zephal_NoiseDeckKeywords::StaticNoise);
 }
 
 void Zephal11_Deck::WriteEnd() {
     hold_.Finish();
-    fortrt::write_record(Zephal11_DeckUnit, "ENDNOISE");
+    fortrt::write_record(Zephal11_DeckUnit, Zephal_NoiseDeckKeywords::EndNoise);
 }
 
 void Zephal11_Deck::WRDECK(const Zephal11_Profile &p, const Zephal11_Aircraft &a, const Zephal11_Pairs &pairs,

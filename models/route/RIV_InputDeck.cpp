@@ -10,6 +10,7 @@
 #include "fortrt_limits.h"
 
 #include <ModelCommon_ByteOrderMark.h>
+#include <Zephal_NoiseDeckKeywords.h>
 
 namespace rivvel {
 
@@ -691,7 +692,7 @@ void ReadInputDeck(Run &run) {
                 seen[k] = true;
                 SectionCards[k].read(dr);
             }
-        if (Starts(card, "FLIGHTNOISE"))
+        if (Starts(card, Zephal_NoiseDeckKeywords::FlightNoise))
             break;
         if (run.cv.calcGrid == "YES")
             run.opt.noGrid = false;

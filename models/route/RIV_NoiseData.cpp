@@ -3,8 +3,10 @@
 #include "RIV_Io.h"
 
 #include <ModelCommon_Limits.h>
+#include <Zephal_NoiseDeckKeywords.h>
 
 #include <iterator>
+#include <string_view>
 
 namespace rivvel {
 
@@ -77,8 +79,9 @@ void ReadNoiseData(Run &run, const std::string &file) {
     }
     std::string line;
     bool found = false;
+    const std::string_view keyword = Zephal_NoiseDeckKeywords::FlightNoise;
     while (open && Next(line)) {
-        if (Columns(line, 1, 11) == "FLIGHTNOISE") {
+        if (Columns(line, 1, static_cast<int>(keyword.size())) == keyword) {
             found = true;
             break;
         }
