@@ -1,9 +1,10 @@
 // Input from the display. A back end's events (and the headless display's injected ones) become
 // input messages in the queue of the thread that owns the target window: the capture window,
 // else the window under the pointer for the mouse; the focus window, else the active window, for
-// keys and the wheel. A disabled target discards the event. Each input message carries the key
-// state after its event, which GetKeyState answers while it is processed, and a key message the
-// character the keyboard gave, which TranslateMessage turns into WM_CHAR or WM_SYSCHAR.
+// keys and the wheel (a key whose window has gone before it is read goes to the focus window then).
+// A disabled target discards the event. Each input message carries the key state after its event,
+// which GetKeyState answers while it is processed, and a key message the character the keyboard
+// gave, which TranslateMessage turns into WM_CHAR or WM_SYSCHAR.
 
 #include <cstdlib>
 

@@ -78,6 +78,19 @@ MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, ULONGLONG
 
 std::vector<HWND> PaintOrder(State &s);
 
+// Under the lock: a queued input message as the thread reads it. A key typed at a window that has
+// gone since (a dialog closed by the key before it) is read by the window that has the focus now,
+// as typing ahead reaches the window that then holds the focus: the keys after it are not lost, and
+// they come in the order typed. Without an enabled focus window the key is dropped with its window.
+MSG AddressedAtRetrieval(State &s, const ThreadQueue &q, MSG msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST || !q.focus || Find(s, msg.hwnd, false))
+        return msg;
+    const Window *focus = Find(s, q.focus, false);
+    if (focus && focus->thread == std::this_thread::get_id() && !IsDisabled(s, *focus))
+        msg.hwnd = q.focus;
+    return msg;
+}
+
 // Under the lock: the next message for the calling thread, removed when remove is set; a mouse
 // message that the window is to be asked about its cursor for sets setCursor to its hit code.
 bool Retrieve(State &s, MSG *out, const Filter &f, bool remove, LRESULT *setCursor = nullptr) {
@@ -92,14 +105,15 @@ bool Retrieve(State &s, MSG *out, const Filter &f, bool remove, LRESULT *setCurs
         }
     }
     for (auto it = q.input.begin(); it != q.input.end(); ++it) {
-        if (f.Matches(it->msg.hwnd, it->msg.message)) {
-            *out = it->msg;
+        const MSG msg = AddressedAtRetrieval(s, q, it->msg);
+        if (f.Matches(msg.hwnd, msg.message)) {
+            *out = msg;
             if (remove) {
                 q.keys = it->keys;
-                if (it->msg.message >= WM_KEYFIRST && it->msg.message <= WM_KEYLAST) {
-                    q.lastKey = it->msg;
+                if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+                    q.lastKey = msg;
                     q.lastKeyCharacter = it->character;
-                    NoteKeyMessageRetrieved(it->msg);
+                    NoteKeyMessageRetrieved(msg);
                 }
                 const UINT m = it->msg.message;
                 const bool mouse =

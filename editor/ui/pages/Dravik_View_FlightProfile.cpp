@@ -228,9 +228,13 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
     : Dravik_ColumnGridGlyph(view, "Segment", 0, "&Segments"), ProfileId(profileId), Aircraft(aircraft),
       Engine(engine), PowerUnits(powerUnits) {
     AddNumberColumn(Field_Distance);
+    // A point flies no lower than the ground: its height above ground is held to the point's
+    // declared lowest, as the case check and the quick-add hold it.
     Height = &Dress(Field_Height,
                     Columns.Add(ColumnInfo[Field_Height].Header, KVF_CustomRow<Dravik_AltitudeInputGlyph>([] {
-                                    return new Dravik_AltitudeInputGlyph(0);
+                                    auto *height = new Dravik_AltitudeInputGlyph(0);
+                                    height->SetLowestAboveGround(PointField(Segment::Field_Altitude).Lowest);
+                                    return height;
                                 }),
                                 &Segment::GetAltitude, &Segment::SetAltitude));
     // Each power cell offers the records of the grid's aircraft, engine and power units.
@@ -1212,9 +1216,8 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_Stri
         ToUserUnits(Q::ShortDistance, PointField(Segment::Field_Altitude).Lowest);
     if (parser.WasParameterPresent(QuickAdd_Height) && !parser.WasParameterPresent(QuickAdd_MSL) &&
         parser.GetDoubleParameterValue(QuickAdd_Height) < lowestAboveGround)
-        return "The height " + KV_ToString(parser.GetDoubleParameterValue(QuickAdd_Height)) +
-               " above ground is below the ground.  Please supply a height above ground of " +
-               KV_ToString(lowestAboveGround) + " or greater, or a height above sea level (MSL).";
+        return Dravik_AltitudeInputGlyph::BelowGroundRefusal(parser.GetDoubleParameterValue(QuickAdd_Height),
+                                                             lowestAboveGround);
     if (parser.WasParameterPresent(QuickAdd_Distance))
         segment.SetDistance(ToBaseUnits(Q::LongDistance, parser.GetDoubleParameterValue(QuickAdd_Distance)));
     if (parser.WasParameterPresent(QuickAdd_Height))

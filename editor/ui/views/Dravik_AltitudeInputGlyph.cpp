@@ -9,7 +9,9 @@
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StoredAttributeTextEditGlyph.h"
+#include "KVF_ValidationFailure.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
+#include "KV_ToString.h"
 
 #include <cctype>
 
@@ -60,6 +62,25 @@ void Dravik_AltitudeInputGlyph::LoadStoredValue(const Dravik_Altitude &altitude)
     const KV_String reference = Dravik_AltitudeReferenceToName(altitude.GetReference());
     if (ReferenceDropdown->IsMember(reference))
         ReferenceDropdown->SetValue(reference);
+}
+
+KV_String Dravik_AltitudeInputGlyph::BelowGroundRefusal(double height, double lowest) {
+    return "The height " + KV_ToString(height) +
+           " above ground is below the ground.  Please supply a height above ground of " +
+           KV_ToString(lowest) + " or greater, or a height above sea level (MSL).";
+}
+
+// The children come first: the number field refuses what is no number or lies beyond the input's
+// limits, so the number read here is the one the field shows.
+void Dravik_AltitudeInputGlyph::ValidateSelf() {
+    if (!LowestAboveGround ||
+        Dravik_AltitudeNameToReference(ReferenceDropdown->GetValue()) != Dravik_AltitudeReference_AGL)
+        return;
+    KVF_FloatInputGlyph *number = ValueInput->GetNumberInput();
+    const double lowest = ValueInput->GetUnits().FromBase(*LowestAboveGround);
+    if (number->GetValue() < lowest)
+        throw KVF_ValidationFailureException("Height below the ground",
+                                             BelowGroundRefusal(number->GetValue(), lowest), number, nullptr);
 }
 
 Dravik_Altitude Dravik_AltitudeInputGlyph::GetValue() const {

@@ -2,14 +2,17 @@
 // The small control that edits an altitude: the value in the case's short-distance units, an
 // optional units label, and a dropdown of the references "AGL" and "MSL". Typing A or M (without
 // Control or Alt) anywhere in the control picks the reference; a click on the units label puts
-// the keyboard focus into the value.
+// the keyboard focus into the value. A control may hold a height above ground to a lowest height
+// of its own (a flight profile's point flies no lower than the ground), refused when validated.
 
 #include "Dravik_Altitude.h"
 
 #include "KVF_NullContainerGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
+#include "KV_String.h"
 
 #include <cstdint>
+#include <optional>
 
 class KVPUxKVF_ValueWithUnitsInputGlyph;
 class KVF_StoredAttributeTextEditGlyph;
@@ -26,11 +29,19 @@ public:
     // The stored altitude as it is, also a magnitude beyond the input's limits (a case edited by
     // hand): it is shown, and the value field refuses it at the next validation until corrected.
     void LoadStoredValue(const Dravik_Altitude &altitude);
+    // Holds a height above ground to the lowest given (base units): a lower one, typed or stored,
+    // is refused when the control is validated, in the words of BelowGroundRefusal, so the page
+    // keeps the height it held. A height above sea level keeps the input's own limits.
+    void SetLowestAboveGround(double lowest) { LowestAboveGround = lowest; }
+    // The refusal of a height above ground below the lowest one, both in the units shown; the
+    // profile's quick-add refuses such a height in the same words.
+    static KV_String BelowGroundRefusal(double height, double lowest);
 
     void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) override;
     void HandleMouseRightDown(KVF_RightDownMouseMessage &message, bool secondTry) override;
     void HandleMouseMiddleDown(KVF_MiddleDownMouseMessage &message, bool secondTry) override;
     void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
+    void ValidateSelf() override;
 
     KVPUxKVF_ValueWithUnitsInputGlyph *GetValueInput() const { return ValueInput; }
     KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetReferenceDropdown() const {
@@ -44,6 +55,8 @@ private:
     KVF_ParameterizedStringListDropdownGlyph<KV_String> *ReferenceDropdown = nullptr;
     KVF_StoredAttributeTextEditGlyph *UnitsLabel = nullptr;
     uint32_t Options;
+    // Base units; none holds a height above ground to the input's own limits only.
+    std::optional<double> LowestAboveGround;
 
     void FocusValueOnLabelClick(KVF_MouseMessage &message, bool secondTry);
 };

@@ -5,13 +5,17 @@
 #include "KVF_ButtonGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_MarginGlyph.h"
+#include "KVF_Message.h"
 #include "KVF_Metrics.h"
 #include "KVF_RedTintContainerGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_ValidationFailure.h"
+#include "KVLOW_WINUSER.h"
 #include "KV_Assert.h"
+
+#include <w32_user.h>
 
 #include <iterator>
 #include <vector>
@@ -36,6 +40,14 @@ constexpr PredefinedBitmap PredefinedBitmaps[] = {
 };
 
 constexpr int32_t NoButtonPressed = -1;
+
+// Whether the key is a character typed as text: a character message (the framework's codes of
+// other keys lie below the blank) without Control, which makes a shortcut, or Alt, which makes a
+// mnemonic.
+bool IsTypedCharacter(const KVF_DownKeyMessage &message) {
+    const auto code = static_cast<unsigned char>(message.Key);
+    return code >= ' ' && code != 0x7F && !message.Control && !message.Alt;
+}
 } // namespace
 
 struct ButtonInfoStruct {
@@ -59,6 +71,7 @@ public:
         KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_Automatic;
     KV_String HelpTopics;
     std::function<KVF_Glyph *()> MakeGlyphBelowText;
+    std::function<bool(char)> UnusedCharacterHandler;
 };
 
 namespace {
@@ -106,6 +119,21 @@ public:
 
     KVF_ControlGlyph *Init_GetInitiallySelectedControl() override { return GetDefaultDefaultButton(); }
 
+    // Runs first on each try of a key, before the dialog's own keys and mnemonics; on the way back
+    // up the focused button has declined it (Space presses it on the way down).
+    void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override {
+        if (!secondTry || !Imp.UnusedCharacterHandler || !IsTypedCharacter(message))
+            return;
+        const char character = message.Key;
+        if (!Imp.UnusedCharacterHandler(character))
+            return;
+        message.SetHandled();
+        Close();
+        // Close gives the focus back to the window that had it before the box opened.
+        if (HWND focus = KVLOW_WINUSER::GetFocus())
+            KVLOW_WINUSER::PostMessageA(focus, WM_CHAR, static_cast<unsigned char>(character), 1);
+    }
+
     bool RespondToButtonPress(KVF_ButtonGlyph *button) override {
         for (const ButtonInfoStruct &info : Imp.Buttons) {
             if (info.Button != button)
@@ -134,6 +162,10 @@ KVF_SimpleMessageDialogBox::~KVF_SimpleMessageDialogBox() = default;
 
 void KVF_SimpleMessageDialogBox::SetGlyphBelowText(std::function<KVF_Glyph *()> make) {
     Imp->MakeGlyphBelowText = std::move(make);
+}
+
+void KVF_SimpleMessageDialogBox::SetUnusedCharacterHandler(std::function<bool(char)> handler) {
+    Imp->UnusedCharacterHandler = std::move(handler);
 }
 
 void KVF_SimpleMessageDialogBox::SetText(const KV_String &text) {

@@ -51,6 +51,13 @@ public:
     // A glyph below the text, made afresh for each run of the dialog: a sample of what the text
     // speaks of.
     void SetGlyphBelowText(std::function<KVF_Glyph *()> make);
+    // What becomes of a character typed in the box that none of its buttons takes: by default
+    // nothing. A handler that answers true for it closes the box, with no button pressed, and the
+    // character goes on to the window that had the focus before the box opened, as typed there; so
+    // a notice that opens while the user types loses none of the letters typed after it. Such a
+    // box takes its buttons' mnemonics with Alt only: a letter typed alone is the handler's.
+    // Enter, Escape and Space on the focused button keep their meaning.
+    void SetUnusedCharacterHandler(std::function<bool(char character)> handler);
 
     // Modal; a cancel throws the user's cancel.
     virtual void Run();

@@ -54,6 +54,9 @@ void ShowNotice(const std::vector<Refusal> &refusals) {
     }
     KVF_MessageDialogBox box(text, "Text Not Taken", KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning,
                              KVF_MessageDialogBox::SelectedButton_OK, false);
+    // The notice opens while the user may still be typing: a letter typed at it closes it and goes
+    // on into the field, so nothing typed is lost.
+    box.SetUnusedCharacterHandler([](char) { return true; });
     if (samples.size() == 1)
         box.SetGlyphBelowText([c = samples[0]] { return new KVF_CharacterSampleGlyph(c); });
     else if (!samples.empty())

@@ -290,6 +290,40 @@ TEST_F(Input, AClickActivatesAndToolWindowsAreNeverActivated) {
     EXPECT_EQ(GetActiveWindow(), b) << "a tool window is never activated";
 }
 
+// A key typed at a window that has gone before the key is read (a dialog the key before it closed)
+// is read by the window that then has the focus, in the order typed, instead of being lost; a
+// window that lives on keeps the keys typed at it.
+TEST_F(Input, KeysTypedAtAWindowThatHasGoneGoToTheFocusWindow) {
+    struct Case {
+        const char *What;
+        bool DestroyTheWindowTypedAt;
+        const char *Behind;
+        const char *InFront;
+    };
+    for (const Case c : {Case{"the window typed at is destroyed", true, "xY\xe9", ""},
+                         Case{"the window typed at lives on", false, "", "xY\xe9"}}) {
+        SCOPED_TRACE(c.What);
+        Log().clear();
+        const HWND behind = Target(0);
+        const HWND front = CreateWindowExA(0, "Input", "", WS_POPUP | WS_VISIBLE, 40, 40, 50, 50, behind,
+                                           nullptr, nullptr, nullptr);
+        SetFocus(front);
+        ASSERT_TRUE(W32SI_TypeText("xY\xe9"));
+        if (c.DestroyTheWindowTypedAt)
+            DestroyWindow(front);
+        SetFocus(behind);
+        Pump();
+        std::string typedBehind, typedInFront;
+        for (const Received &r : Only(WM_CHAR))
+            (r.hwnd == behind ? typedBehind : typedInFront) += char(r.wParam);
+        EXPECT_EQ(typedBehind, c.Behind);
+        EXPECT_EQ(typedInFront, c.InFront);
+        DestroyWindow(behind);
+        if (!c.DestroyTheWindowTypedAt)
+            DestroyWindow(front);
+    }
+}
+
 } // namespace
 
 // GetLastInputInfo answers the display clock at the last key, button, wheel or pointer event,

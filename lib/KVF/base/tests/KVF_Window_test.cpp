@@ -264,7 +264,8 @@ TEST(KVF_WindowProcedure, CloseThatAGlyphVetoesLeavesTheWindowOpen) {
 }
 
 // Windows closed from inside their own handlers: nothing may touch the window objects afterwards
-// (the sanitizers watch this).
+// (the sanitizers watch this). The key-up of S, typed at the second window before it closed on the
+// key, is read by the main window, which has the focus by then.
 TEST(KVF_WindowProcedure, WindowsClosedFromTheirOwnHandlers) {
     RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {
@@ -293,7 +294,9 @@ TEST(KVF_WindowProcedure, WindowsClosedFromTheirOwnHandlers) {
                         }};
                     RunProgram(script);
                 })(),
-                ::testing::ExitedWithCode(0), "stage7;down:115;second-gone;down:109;stage8;stage9;stage10;");
+                ::testing::ExitedWithCode(0),
+                "stage7;down:115;up:83;second-gone;down:109;"
+                "stage8;stage9;stage10;");
 }
 
 TEST(KVF_WindowProcedure, ConstructWithoutAWidthTakesTheClassPlaceAndSize) {

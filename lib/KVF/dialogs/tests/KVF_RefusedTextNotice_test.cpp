@@ -207,3 +207,126 @@ TEST(KVF_RefusedTextNotice, KeysTypedAfterARefusedLetterReachTheFieldAndOneNotic
                 "which Windows-1252 cannot hold, and is not taken. \\[2 samples\\];field abcdefgh;"
                 "field abcdefgh, 1 notice;");
 }
+
+namespace {
+const char *const Macron =
+    "The key typed the character U+0101, which Windows-1252 cannot hold, and is not taken.";
+const char *const OMacron =
+    "The key typed the character U+014D, which Windows-1252 cannot hold, and is not taken.";
+
+KVF_TextEditGlyph *&TypedField() {
+    static KVF_TextEditGlyph *field = nullptr;
+    return field;
+}
+
+// A field of several lines (Enter reaching it would start a new one), clicked into, "xy" typed
+// and then a refused letter; the steps wait out the pause until the notice is open, and the
+// steps given run while it is.
+ProgramScript NoticeOpenWhileTyping(std::vector<std::function<void()>> whileOpen) {
+    ProgramScript script;
+    script.AtStage4 = [](KVF_Application &app) {
+        TypedField() = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_MultiLine);
+        app.SetClient(TypedField());
+    };
+    script.Steps = {[] {
+                        const POINT p = MainClientCentre();
+                        W32SI_Click(p.x, p.y, VK_LBUTTON);
+                    },
+                    [] {
+                        W32SI_TypeText("xy");
+                        KeepGoing();
+                    },
+                    Refuse(Macron, 0x101)};
+    auto opened = std::make_shared<bool>(false);
+    for (int i = 0; i < 4; ++i)
+        script.Steps.push_back([opened] {
+            if (*opened) {
+                KeepGoing();
+            } else if (FrontDialog()) {
+                *opened = true;
+                Note("notice open");
+                KeepGoing();
+            }
+            // Otherwise nothing is injected: the program waits for the notice's timer.
+        });
+    for (auto &step : whileOpen)
+        script.Steps.push_back(step);
+    return script;
+}
+
+// What shows once the keys are handled: the notice in front, if any, and the field's text.
+void NoteNoticeAndField() {
+    KVF_DialogBox *d = FrontDialog();
+    std::string text = Str(TypedField()->GetText());
+    for (char &c : text)
+        if (c == '\r' || c == '\n')
+            c = '/';
+    Note(std::string(d ? "notice in front" : "no notice") + ", field " + text);
+    if (d)
+        W32SI_TypeKey(VK_RETURN);
+    KeepGoing();
+}
+} // namespace
+
+// The notice does not eat what the user goes on typing: a letter typed at it, its OK button's
+// mnemonic letter too, closes it and goes on into the field, the letters after it following in
+// order. The keys of the notice itself (Enter, Escape, Space on its focused button, Alt with its
+// mnemonic) close it and reach nothing behind it.
+TEST(KVF_RefusedTextNotice, LettersTypedAtTheNoticeGoOnIntoTheFieldItsOwnKeysCloseIt) {
+    RUN_IN_A_FRESH_PROCESS();
+    struct Case {
+        const char *What;
+        std::function<void()> Type;
+        const char *Expected;
+    };
+    const auto text = [](const char *typed) {
+        return [typed] {
+            W32SI_TypeText(typed);
+            KeepGoing();
+        };
+    };
+    const auto key = [](UINT vk) { return [vk] { TypeKeyAndGoOn(vk); }; };
+    const Case cases[] = {
+        {"letters", text("abc"), "no notice, field xyabc"},
+        {"the OK button's mnemonic letter, then more", text("ok"), "no notice, field xyok"},
+        {"a letter of the code page beyond the US keyboard", text("\xE9t\xE9"),
+         "no notice, field xy\xE9t\xE9"},
+        {"capitals and a blank", text("A B"), "no notice, field xyA B"},
+        {"Enter", key(VK_RETURN), "no notice, field xy"},
+        {"Escape", key(VK_ESCAPE), "no notice, field xy"},
+        {"Space on the focused OK button", key(VK_SPACE), "no notice, field xy"},
+        {"Alt and the OK button's mnemonic",
+         [] {
+             W32SI_PressKey(VK_MENU, TRUE);
+             W32SI_TypeKey('O');
+             W32SI_PressKey(VK_MENU, FALSE);
+             KeepGoing();
+         },
+         "no notice, field xy"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        ProgramScript script =
+            NoticeOpenWhileTyping({c.Type, NoteNoticeAndField, CloseMainWindowFromTheCloseBox});
+        EXPECT_EXIT(RunProgram(script), ::testing::ExitedWithCode(0),
+                    std::string("notice open;") + c.Expected + ";");
+    }
+}
+
+// A letter refused while the notice is open is not lost: once the user has typed on and paused
+// again, the next notice names it, and only it.
+TEST(KVF_RefusedTextNotice, ALetterRefusedWhileTheNoticeIsOpenIsNamedInTheNextNotice) {
+    RUN_IN_A_FRESH_PROCESS();
+    std::vector<std::function<void()>> whileOpen = {Refuse(OMacron, 0x14D), [] {
+                                                        W32SI_TypeText("abc");
+                                                        KeepGoing();
+                                                    }};
+    for (auto &step : WaitForNotice(4))
+        whileOpen.push_back(step);
+    whileOpen.push_back(NoteNoticeAndField);
+    whileOpen.push_back(CloseMainWindowFromTheCloseBox);
+    ProgramScript script = NoticeOpenWhileTyping(whileOpen);
+    EXPECT_EXIT(RunProgram(script), ::testing::ExitedWithCode(0),
+                "notice open;Text Not Taken: The key typed the character U\\+014D, which Windows-1252 cannot "
+                "hold, and is not taken. \\[sample U\\+014D, drawn\\];no notice, field xyabc;");
+}

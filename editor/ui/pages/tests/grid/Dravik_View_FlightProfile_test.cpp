@@ -113,8 +113,9 @@ struct ProfileSetup {
     Dravik_Chunk_Site::NumDailyPeriodsType Periods = Dravik_Chunk_Site::NumDailyPeriods_3;
     bool OrvatAngles = false;
     bool ShowMap = false;
-    // The unit of distances along the track; heights stay in feet.
+    // The units of distances along the track and of heights.
     const char *TrackDistanceUnits = "ft";
+    const char *HeightUnits = "ft";
 };
 
 void UseFeet(Dravik_Chunk_Metrics *metrics) {
@@ -147,6 +148,10 @@ Dravik_ViewId ShowProfile(const ProfileSetup &setup) {
                                                 KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
         longDistance.SetDefaultUnits(setup.TrackDistanceUnits);
         metrics->SetUnits_LongDistance(longDistance);
+        KVPU_PhysicalUnitsCategory shortDistance(metrics->GetUnits_ShortDistance(),
+                                                 KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+        shortDistance.SetDefaultUnits(setup.HeightUnits);
+        metrics->SetUnits_ShortDistance(shortDistance);
     }
     Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(current);
     profile->SetInstanceName("Profile 1");
@@ -879,6 +884,97 @@ TEST(FlightProfileGrid, StoredHeightsAndPowersBeyondTheLimitsAreShownAndRefused)
                                                      W32SI_TypeKey(VK_RETURN);
                                                      KeepGoing();
                                                  }}})),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
+namespace {
+// The second point's stored height, magnitude in metres and reference.
+std::string SecondHeight() {
+    const Dravik_Altitude a = Profile()->GetSegments()[1].GetAltitude();
+    return "h " + Number(a.GetMagnitude()) +
+           (a.GetReference() == Dravik_AltitudeReference_MSL ? " MSL" : " AGL");
+}
+
+// Picks the reference in the second point's height cell as a user does: the dropdown clicked,
+// its list closed and the reference's first letter typed.
+Steps PickReference(const char *letter) {
+    return {[] { ClickVisible(Grid()->GetHeightInput(1)->GetReferenceDropdown()); },
+            [] { TypeKeyAndGoOn(VK_ESCAPE); },
+            [letter] {
+                W32SI_TypeText(letter);
+                KeepGoing();
+            },
+            Do([] {})};
+}
+
+// The error box's title and text, closed; nothing without one.
+void NoteRefusal() {
+    if (!FrontDialog()) {
+        KeepGoing();
+        return;
+    }
+    Note(DialogTitleAndText());
+    ClickDialogButton("OK");
+}
+
+// Types the text over the second point's height and leaves the cell, which the page then takes.
+Steps TypeHeight(const char *text) {
+    return {[] { ClickVisible(Grid()->GetHeightInput(1)->GetValueInput()->GetNumberInput()); },
+            [text] {
+                W32SI_TypeKey(VK_HOME);
+                W32SI_PressKey(VK_SHIFT, TRUE);
+                W32SI_TypeKey(VK_END);
+                W32SI_PressKey(VK_SHIFT, FALSE);
+                W32SI_TypeText(text);
+                W32SI_TypeKey(VK_TAB);
+                KeepGoing();
+            },
+            Do([] {})};
+}
+} // namespace
+
+// The height cell holds a height above ground to the ground, as the quick-add and the case check
+// do: -50 above ground is refused in the quick-add's words and the point keeps its height, while
+// 0 above ground and -50 above sea level (a site may lie below it) are taken, in feet and in
+// metres. A height below sea level that the reference then makes one below the ground is refused
+// too, and kept as it was, as is a stored height below the ground at the next user action.
+TEST(FlightProfileGrid, TheHeightCellRefusesAHeightBelowTheGround) {
+    RUN_IN_A_FRESH_PROCESS();
+    const std::string belowGround =
+        "dialog Generic Application: Height below the ground: The height -50 above ground is below the "
+        "ground.  Please supply a height above ground of 0 or greater, or a height above sea level (MSL).;";
+    struct Case {
+        const char *Units;
+        // The point's height at the start, in the units.
+        double Height;
+        Dravik_AltitudeReferenceType Reference;
+        Steps Edit;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"ft", 1000, Dravik_AltitudeReference_AGL, TypeHeight("-50"), belowGround + "h 304.8 AGL;"},
+        {"ft", 1000, Dravik_AltitudeReference_AGL, TypeHeight("0"), "h 0 AGL;"},
+        {"ft", 1000, Dravik_AltitudeReference_AGL, Then({PickReference("m"), TypeHeight("-50")}),
+         "h -15.24 MSL;"},
+        {"m", 1000, Dravik_AltitudeReference_AGL, TypeHeight("-50"), belowGround + "h 1000 AGL;"},
+        {"m", 1000, Dravik_AltitudeReference_AGL, TypeHeight("0"), "h 0 AGL;"},
+        {"m", 1000, Dravik_AltitudeReference_AGL, Then({PickReference("m"), TypeHeight("-50")}),
+         "h -50 MSL;"},
+        {"ft", -50, Dravik_AltitudeReference_MSL, PickReference("a"), belowGround + "h -15.24 MSL;"},
+        // A case edited by hand opens with the height as stored; the next user action is refused.
+        {"ft", -50, Dravik_AltitudeReference_AGL, QuickAdd("d1000"), belowGround + "h -15.24 AGL;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Units) + " " + Number(c.Height));
+        ProfileSetup setup;
+        setup.HeightUnits = c.Units;
+        const double metres = std::string(c.Units) == "ft" ? c.Height * Foot : c.Height;
+        Segment second = Point(5000);
+        second.SetAltitude(Dravik_Altitude(metres, c.Reference));
+        setup.Segments = {Point(0, 0, 160), second};
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
+                                     Then({c.Edit, {NoteRefusal, NoteThat(SecondHeight)}})),
                     ::testing::ExitedWithCode(0), Literally(c.Expected));
     }
 }
