@@ -211,11 +211,6 @@ std::string Described(const Segment &s) {
            std::to_string(s.GetLabelLocation());
 }
 
-void ClickVisible(KVF_Glyph *glyph) {
-    glyph->MakeVisible();
-    ClickOn(glyph);
-}
-
 // Types the request into the quick-add box and presses Enter.
 Steps QuickAdd(const char *text) {
     return {[] { ClickVisible(Grid()->GetQuickAddControlGlyph()->GetTextEditGlyph()); },
@@ -921,16 +916,7 @@ void NoteRefusal() {
 // Types the text over the second point's height and leaves the cell, which the page then takes.
 Steps TypeHeight(const char *text) {
     return {[] { ClickVisible(Grid()->GetHeightInput(1)->GetValueInput()->GetNumberInput()); },
-            [text] {
-                W32SI_TypeKey(VK_HOME);
-                W32SI_PressKey(VK_SHIFT, TRUE);
-                W32SI_TypeKey(VK_END);
-                W32SI_PressKey(VK_SHIFT, FALSE);
-                W32SI_TypeText(text);
-                W32SI_TypeKey(VK_TAB);
-                KeepGoing();
-            },
-            Do([] {})};
+            [text] { ReplaceText(text); }, Do([] {})};
 }
 } // namespace
 

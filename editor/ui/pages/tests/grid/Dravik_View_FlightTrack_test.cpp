@@ -123,22 +123,6 @@ Dravik_ViewId ShowTrack(const TrackSetup &setup) {
     return Dravik_ViewId(Dravik_GetFlightTrackChunkTypeId(), TrackId());
 }
 
-// Replaces the focused box's text, then leaves the box.
-void ReplaceText(const char *text) {
-    W32SI_TypeKey(VK_HOME);
-    W32SI_PressKey(VK_SHIFT, TRUE);
-    W32SI_TypeKey(VK_END);
-    W32SI_PressKey(VK_SHIFT, FALSE);
-    W32SI_TypeText(text);
-    W32SI_TypeKey(VK_TAB);
-    KeepGoing();
-}
-
-void ClickVisible(KVF_Glyph *glyph) {
-    glyph->MakeVisible();
-    ClickOn(glyph);
-}
-
 // Types the request into the quick-add box and presses Enter.
 Steps QuickAdd(const char *text) {
     return {[] { ClickVisible(Grid()->GetQuickAddControlGlyph()->GetTextEditGlyph()); },

@@ -42,23 +42,6 @@ Dravik_ControlGridGlyph_Group *ChoiceGrid() {
     return InWorkspace<Dravik_ControlGridGlyph_Group>().at(0);
 }
 
-// The page is taller than the pane: the glyph is scrolled into view first.
-void ClickVisible(KVF_Glyph *glyph) {
-    glyph->MakeVisible();
-    ClickOn(glyph);
-}
-
-// Replaces the focused box's text, then leaves the box.
-void ReplaceText(const char *text) {
-    W32SI_TypeKey(VK_HOME);
-    W32SI_PressKey(VK_SHIFT, TRUE);
-    W32SI_TypeKey(VK_END);
-    W32SI_PressKey(VK_SHIFT, FALSE);
-    W32SI_TypeText(text);
-    W32SI_TypeKey(VK_TAB);
-    KeepGoing();
-}
-
 // The next user action (going to the page shown) saves the page, as every action does.
 std::function<void()> Commit() {
     return Do([] { GoTo(Dravik_GetViewState(*Dravik_GetCurrentCase())->GetViewId()); });

@@ -148,11 +148,6 @@ Dravik_ViewId ShowProfile(const ProfileSetup &setup) {
     return Dravik_ViewId(Dravik_GetTrainingProfileChunkTypeId(), ProfileId());
 }
 
-void ClickVisible(KVF_Glyph *glyph) {
-    glyph->MakeVisible();
-    ClickOn(glyph);
-}
-
 std::string OneLine(std::string text) {
     for (char &c : text)
         if (c == '\n')

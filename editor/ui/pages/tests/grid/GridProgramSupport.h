@@ -75,6 +75,23 @@ inline void CtrlKey(UINT vk) {
     KeepGoing();
 }
 
+// Clicks a glyph of a page taller than its pane, scrolled into view first.
+inline void ClickVisible(KVF_Glyph *glyph) {
+    glyph->MakeVisible();
+    dravik_dialog_test::ClickOn(glyph);
+}
+
+// Replaces the focused box's text, then leaves the box by Tab.
+inline void ReplaceText(const char *text) {
+    W32SI_TypeKey(VK_HOME);
+    W32SI_PressKey(VK_SHIFT, TRUE);
+    W32SI_TypeKey(VK_END);
+    W32SI_PressKey(VK_SHIFT, FALSE);
+    W32SI_TypeText(text);
+    W32SI_TypeKey(VK_TAB);
+    KeepGoing();
+}
+
 inline void ClickCell(int32_t item, int32_t field) {
     dravik_dialog_test::ClickOn(ShownGrid()->GetFieldGlyph(item, field));
 }
