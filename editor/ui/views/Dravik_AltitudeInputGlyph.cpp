@@ -15,7 +15,6 @@
 
 namespace {
 constexpr uint32_t ValueInputStyle = 3;
-constexpr int32_t ValueSignificantDigits = 7;
 
 const KVPU_PhysicalUnitsCategory &ShortDistanceUnits() {
     Dravik_Case *aCase = Dravik_GetCurrentCase();
@@ -28,7 +27,7 @@ Dravik_AltitudeInputGlyph::Dravik_AltitudeInputGlyph(uint32_t options) : Options
     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
     ValueInput = new KVPUxKVF_ValueWithUnitsInputGlyph(
         ShortDistanceUnits(), 0.0, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude(),
-        ValueSignificantDigits, ValueInputStyle);
+        Dravik_AltitudeSignificantDigits, ValueInputStyle);
     row->AddChild(ValueInput);
     if (Options & Option_ShowUnitsLabel) {
         UnitsLabel = new KVF_StoredAttributeTextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
