@@ -158,11 +158,8 @@ double ReadBack(const KV_String &text) {
     return error ? std::numeric_limits<double>::quiet_NaN() : number;
 }
 
-// A degree sign follows its number directly ("400\xB0", "90\xB0 east of magnetic north").
 KV_String WithUnit(const KV_String &number, const KV_String &units) {
-    if (units.IsEmpty())
-        return number;
-    return number + (units[0] == '\xB0' ? "" : " ") + units;
+    return Dravik_AppendUnitName(number, units);
 }
 
 // "<lowest> and <highest> <unit>", each limit as Dravik_ShownLimitText writes it.
@@ -173,6 +170,12 @@ KV_String BetweenText(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double l
            WithUnit(Dravik_ShownLimitText(high, low, high, form.Digits), form.Name);
 }
 } // namespace
+
+KV_String Dravik_AppendUnitName(const KV_String &number, const KV_String &unitName) {
+    if (unitName.IsEmpty())
+        return number;
+    return number + (unitName[0] == '\xB0' ? "" : " ") + unitName;
+}
 
 KV_String Dravik_ShownLimitText(double limit, double lowest, double highest, int32_t significantDigits) {
     if (significantDigits <= 0 || !std::isfinite(limit))

@@ -73,6 +73,9 @@ KV_String Dravik_LimitsText(Dravik_Case *aCase, const Dravik_ShownUnit &unit, do
 // rounded beyond itself (9999999 to six digits, 10000000) is no number the user could type and have
 // taken as typed. No digits (0) write it exactly.
 KV_String Dravik_ShownLimitText(double limit, double lowest, double highest, int32_t significantDigits);
+// The number followed by the unit's name, as a page writes them: a degree sign directly ("400\xB0",
+// "90\xB0 east of magnetic north"), another name after a blank ("3280.84 ft"); bare without one.
+KV_String Dravik_AppendUnitName(const KV_String &number, const KV_String &unitName);
 
 // The case check's errors for the chunk's number fields outside their page's limits, each naming
 // the object, the field, the value and the limits; true when it found any. A case file may hold

@@ -4,6 +4,7 @@
 #include "Dravik_AltitudeInputGlyph.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
@@ -1188,6 +1189,8 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_Stri
                                       ToUserUnits(Q::ShortDistance, Dravik_GetMinHeightOrAltitude()),
                                       ToUserUnits(Q::ShortDistance, Dravik_GetMaxHeightOrAltitude()),
                                       ToUserUnits(Q::ShortDistance, segment.GetAltitude().GetMagnitude()));
+    Dravik_ShowQuickAddParameterAs(parser, QuickAdd_Distance, Q::LongDistance);
+    Dravik_ShowQuickAddParameterAsHeight(parser, QuickAdd_Height);
     parser.AddFlagParameter(QuickAdd_AGL, "AGL");
     parser.AddFlagParameter(QuickAdd_MSL, "MSL");
     parser.AddOptionalDoubleStringParameter(QuickAdd_PowerWithLevel, "P", Dravik_GetMinNoisefilePowerLevel(),
@@ -1201,6 +1204,11 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_Stri
         const KV_FieldInfo &info = PointField(p.SegmentField);
         parser.AddOptionalDoubleParameter(p.Id, p.Keyword, user(info.Lowest), user(info.Highest),
                                           user((segment.*p.Get)()));
+        if (p.Converted)
+            Dravik_ShowQuickAddParameterAs(parser, p.Id, p.Quantity);
+        else
+            parser.SetParameterShownAs(p.Id, Dravik_GetUnitsQuantityInfo(p.Quantity).SignificantDigits,
+                                       "\xB0");
     }
     const KV_String message = parser.Parse(text);
     if (!message.IsEmpty())
@@ -1214,7 +1222,13 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_Stri
         parser.GetDoubleParameterValue(QuickAdd_Height) < lowestAboveGround)
         return "The height " + KV_ToString(parser.GetDoubleParameterValue(QuickAdd_Height)) +
                " above ground is below the ground.  Please supply a height above ground of " +
-               KV_ToString(lowestAboveGround) + " or greater, or a height above sea level (MSL).";
+               Dravik_AppendUnitName(
+                   Dravik_ShownLimitText(
+                       lowestAboveGround, lowestAboveGround,
+                       ToUserUnits(Q::ShortDistance, PointField(Segment::Field_Altitude).Highest),
+                       Dravik_AltitudeSignificantDigits),
+                   Dravik_GetCurrentUnitsCategory(Q::ShortDistance).GetDefaultUnitsName()) +
+               " or greater, or a height above sea level (MSL).";
     if (parser.WasParameterPresent(QuickAdd_Distance))
         segment.SetDistance(ToBaseUnits(Q::LongDistance, parser.GetDoubleParameterValue(QuickAdd_Distance)));
     if (parser.WasParameterPresent(QuickAdd_Height))

@@ -1,9 +1,11 @@
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 
+#include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Model.h"
+#include "Dravik_QuickAddParser.h"
 
 #include "KV_Assert.h"
 
@@ -52,6 +54,17 @@ const Dravik_UnitsQuantityInfo &Dravik_GetUnitsQuantityInfo(Dravik_UnitsQuantity
 
 const KVPU_PhysicalUnitsCategory &Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity quantity) {
     return CurrentCategory(quantity);
+}
+
+void Dravik_ShowQuickAddParameterAs(Dravik_QuickAddParser &parser, int32_t id,
+                                    Dravik_UnitsQuantity quantity) {
+    parser.SetParameterShownAs(id, Dravik_GetUnitsQuantityInfo(quantity).SignificantDigits,
+                               CurrentCategory(quantity).GetDefaultUnitsName());
+}
+
+void Dravik_ShowQuickAddParameterAsHeight(Dravik_QuickAddParser &parser, int32_t id) {
+    parser.SetParameterShownAs(id, Dravik_AltitudeSignificantDigits,
+                               CurrentCategory(Dravik_UnitsQuantity::ShortDistance).GetDefaultUnitsName());
 }
 
 Dravik_ValueWithUnitsInputGlyph::Dravik_ValueWithUnitsInputGlyph(Dravik_UnitsQuantity quantity,

@@ -625,7 +625,8 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
         // No point flies below the ground; above sea level a height may lie below 0.
         {"h-50",
          "dialog Generic Application: Add Request Not Understood: The height -50 above ground is below the "
-         "ground.  Please supply a height above ground of 0 or greater, or a height above sea level (MSL).;"},
+         "ground.  Please supply a height above ground of 0 ft or greater, or a height above sea level "
+         "(MSL).;"},
         {"h-50msl", "d 0 h -15.24 MSL p -1/-1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
         {"p'app'", "d 0 h 100 MSL p 80/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
         {"p85'APP'", "d 0 h 100 MSL p 85/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
