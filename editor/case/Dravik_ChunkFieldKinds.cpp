@@ -7,6 +7,7 @@
 #include "Dravik_Model.h"
 
 #include "KV_Format.h"
+#include "KV_LimitText.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 
@@ -128,9 +129,6 @@ ShownForm FormOf(Dravik_Case *aCase, const Dravik_ShownUnit &unit) {
 constexpr int32_t ShowExponent_Never = 1;
 // Significant digits that write any double so that it reads back unchanged.
 constexpr int32_t RoundTripDigits = 17;
-// The relative error a unit conversion leaves in a limit (0.3048 m is 0.00030480000000000004 km):
-// a text that reads within it of the limit names the limit.
-constexpr double UnitConversionError = 1e-14;
 
 // The longest plain decimal a message writes: a number far beyond any page's limits (a spacing of
 // 1e-300 from a damaged file) would run to hundreds of digits, and takes an exponent instead.
@@ -180,14 +178,10 @@ KV_String Dravik_AppendUnitName(const KV_String &number, const KV_String &unitNa
 KV_String Dravik_ShownLimitText(double limit, double lowest, double highest, int32_t significantDigits) {
     if (significantDigits <= 0 || !std::isfinite(limit))
         return Dravik_NumberText(limit);
-    for (int32_t digits = significantDigits; digits < RoundTripDigits; ++digits) {
-        const KV_String text = DigitsText(limit, digits);
-        const double read = ReadBack(text);
-        if ((read >= lowest && read <= highest) ||
-            std::fabs(read - limit) <= UnitConversionError * std::fabs(limit))
-            return text;
-    }
-    return DigitsText(limit, RoundTripDigits);
+    KV_StringStream format;
+    format.Set<KV_TextFormatterAttributeType_Precision>(significantDigits);
+    format.Set<KV_TextFormatterAttributeType_ShowExponent>(ShowExponent_Never);
+    return KV_LimitText(format, limit, lowest, highest);
 }
 
 KV_String Dravik_NumberWithUnit(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored) {
