@@ -114,6 +114,19 @@ TEST(FieldLimitUnits, TheCheckNamesValueAndLimitsInTheUnitThePageShows) {
          },
          {"200\xB0", "-180 and 180\xB0"},
          {"200\xB0", "-180 and 180\xB0"}},
+        {"a point label's direction",
+         [](Dravik_Case &aCase) -> Dravik_Chunk * {
+             Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
+             Dravik_FlightProfileSegment labelled;
+             labelled.SetLabelLocation(Dravik_FlightProfileSegment::LabelLocation_Manual);
+             labelled.SetManualLabelLocation_Direction(400);
+             Dravik_Chunk_FlightProfile::SegmentArray segments;
+             segments.Append(labelled);
+             profile->SetSegments(segments);
+             return profile;
+         },
+         {"400\xB0 clockwise from top of map", "-360 and 360\xB0 clockwise from top of map"},
+         {"400\xB0 clockwise from top of map", "-360 and 360\xB0 clockwise from top of map"}},
         {"heading",
          Set(&Dravik_AddRadial, "Heading", 400),
          {"400\xB0 east of magnetic north", "-360 and 360\xB0 east of magnetic north"},
