@@ -134,12 +134,18 @@ constexpr int32_t RoundTripDigits = 17;
 // 1e-300 from a damaged file) would run to hundreds of digits, and takes an exponent instead.
 constexpr int32_t LongestPlainNumberText = 32;
 
+// The form the quantity inputs write a number in: to the digits, as a plain decimal.
+KV_StringStream InputFormat(int32_t digits) {
+    KV_StringStream format;
+    format.Set<KV_TextFormatterAttributeType_Precision>(digits);
+    format.Set<KV_TextFormatterAttributeType_ShowExponent>(ShowExponent_Never);
+    return format;
+}
+
 KV_String DigitsText(double number, int32_t digits) {
     if (digits <= 0 || !std::isfinite(number))
         return Dravik_NumberText(number);
-    KV_StringStream text;
-    text.Set<KV_TextFormatterAttributeType_Precision>(digits);
-    text.Set<KV_TextFormatterAttributeType_ShowExponent>(ShowExponent_Never);
+    KV_StringStream text = InputFormat(digits);
     text << number;
     if (KV_String(text).GetLength() <= LongestPlainNumberText)
         return KV_String(text);
@@ -156,16 +162,12 @@ double ReadBack(const KV_String &text) {
     return error ? std::numeric_limits<double>::quiet_NaN() : number;
 }
 
-KV_String WithUnit(const KV_String &number, const KV_String &units) {
-    return Dravik_AppendUnitName(number, units);
-}
-
 // "<lowest> and <highest> <unit>", each limit as Dravik_ShownLimitText writes it.
 KV_String BetweenText(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double lowest, double highest) {
     const ShownForm form = FormOf(aCase, unit);
     const double low = form.Number(lowest), high = form.Number(highest);
     return Dravik_ShownLimitText(low, low, high, form.Digits) + " and " +
-           WithUnit(Dravik_ShownLimitText(high, low, high, form.Digits), form.Name);
+           Dravik_AppendUnitName(Dravik_ShownLimitText(high, low, high, form.Digits), form.Name);
 }
 } // namespace
 
@@ -178,15 +180,12 @@ KV_String Dravik_AppendUnitName(const KV_String &number, const KV_String &unitNa
 KV_String Dravik_ShownLimitText(double limit, double lowest, double highest, int32_t significantDigits) {
     if (significantDigits <= 0 || !std::isfinite(limit))
         return Dravik_NumberText(limit);
-    KV_StringStream format;
-    format.Set<KV_TextFormatterAttributeType_Precision>(significantDigits);
-    format.Set<KV_TextFormatterAttributeType_ShowExponent>(ShowExponent_Never);
-    return KV_LimitText(format, limit, lowest, highest);
+    return KV_LimitText(InputFormat(significantDigits), limit, lowest, highest);
 }
 
 KV_String Dravik_NumberWithUnit(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored) {
     const ShownForm form = FormOf(aCase, unit);
-    return WithUnit(DigitsText(form.Number(stored), form.Digits), form.Name);
+    return Dravik_AppendUnitName(DigitsText(form.Number(stored), form.Digits), form.Name);
 }
 
 KV_String Dravik_StoredNumberWithUnit(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored,
@@ -201,7 +200,7 @@ KV_String Dravik_StoredNumberWithUnit(Dravik_Case *aCase, const Dravik_ShownUnit
     if (form.Digits > 0 && !(number >= low && number <= high) &&
         read >= ReadBack(DigitsText(low, form.Digits)) && read <= ReadBack(DigitsText(high, form.Digits)))
         text = DigitsText(number, RoundTripDigits);
-    return WithUnit(text, form.Name);
+    return Dravik_AppendUnitName(text, form.Name);
 }
 
 KV_String Dravik_LimitsText(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double lowest, double highest) {
