@@ -250,7 +250,7 @@ TEST(RadialsAndArcs, TheLimitsCheckNamesTheSharedAndTheOwnFieldsOfEachTypeOnEver
                   (std::vector<std::string>{
                       "The field \"Heading\" of the arc \"A\" holds the value 400\xB0 east of "
                       "magnetic north",
-                      "The field \"Radius\" of the arc \"A\" holds the value 0.00539956803455724 NM",
+                      "The field \"Radius\" of the arc \"A\" holds the value 0.005399568 NM",
                   }));
         EXPECT_EQ(named(*radial),
                   (std::vector<std::string>{
