@@ -244,8 +244,7 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
              list.AddSource(Dravik_ElevationDataSource(manual));
              Dravik_GetElevation(c)->SetElevationDataSourceList(list);
          },
-         false, "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Elevation",
-         "131234 ft"},
+         false, "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Elevation", "131234 ft"},
         {"a manual impedance set below any ground's",
          [](Dravik_Case &c) {
              auto *manual = new Dravik_ImpedanceDataSourceImp_Manual;
