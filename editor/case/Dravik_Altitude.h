@@ -17,6 +17,10 @@ enum Dravik_AltitudeReferenceType : int32_t {
     Dravik_AltitudeReference_MSL = 1,
 };
 
+// The significant digits a height's input shows (one more than a length's), and so the messages
+// that name a height.
+constexpr int32_t Dravik_AltitudeSignificantDigits = 7;
+
 extern const KV_String Dravik_AltitudeReferenceName_AGL;
 extern const KV_String Dravik_AltitudeReferenceName_MSL;
 

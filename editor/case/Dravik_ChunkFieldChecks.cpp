@@ -170,14 +170,14 @@ void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitu
                               : Dravik_GetMinHeightOrAltitude();
     const double value = altitude.GetMagnitude();
     if (ReportsEvery || !(value >= lowest && value <= highest)) {
-        Report({KeyOf(key), value, lowest, highest, std::nullopt, Dravik_ShownUnit::Length()});
+        Report({KeyOf(key), value, lowest, highest, std::nullopt, Dravik_ShownUnit::Height()});
         return;
     }
     if (!SiteElevation || !aboveGround)
         return;
     const double aboveSeaLevel = value + *SiteElevation;
     if (!(aboveSeaLevel >= lowest && aboveSeaLevel <= highest))
-        Report({KeyOf(key), value, lowest, highest, aboveSeaLevel, Dravik_ShownUnit::Length()});
+        Report({KeyOf(key), value, lowest, highest, aboveSeaLevel, Dravik_ShownUnit::Height()});
 }
 
 KV_String Dravik_PageLimitsFinder::KeyOf(const KV_String &key) const {

@@ -55,15 +55,23 @@ double Dravik_CheckImportedValue(const KV_String &field, double value, double lo
 // The unit a number is shown in on its page: a quantity of the case's units settings
 // ("ShortDistance", shown converted into the unit the case chooses for it), else the fixed unit
 // Units the page names beside it ("dB"); neither for a count. A field's declaration carries both
-// (KV_FieldInfo's Quantity, and Units, which for a quantity is the stored unit).
+// (KV_FieldInfo's Quantity, and Units, which for a quantity is the stored unit). A quantity's number
+// is shown with the significant digits of its page's input: SignificantDigits where the input has
+// digits of its own, else the quantity's (Dravik_GetQuantitySignificantDigits); a number in a fixed
+// unit or a count is named exactly.
 struct Dravik_ShownUnit {
     KV_String Quantity;
     KV_String Units;
+    int32_t SignificantDigits = 0;
     static Dravik_ShownUnit Of(const KV_FieldInfo &info) { return {info.Quantity, info.Units}; }
     static Dravik_ShownUnit Of(const char *quantity) { return {quantity, KV_String()}; }
     static Dravik_ShownUnit Fixed(const char *units) { return {KV_String(), units}; }
-    // A height or a length, as the altitude inputs show it.
+    // A length, as the length inputs show it (a ground elevation).
     static Dravik_ShownUnit Length() { return Of("ShortDistance"); }
+    // A height, as the altitude inputs show it.
+    static Dravik_ShownUnit Height() {
+        return {"ShortDistance", KV_String(), Dravik_AltitudeSignificantDigits};
+    }
 };
 
 // A number of a chunk whose value lies outside the limits its page enforces; the key names a value

@@ -7,9 +7,15 @@
 #include "Dravik_Model.h"
 
 #include "KV_Format.h"
+#include "KV_LimitText.h"
+#include "KV_StringStream.h"
+#include "KV_ToString.h"
 
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <mutex>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -99,30 +105,106 @@ const KVPU_PhysicalUnitsCategory *ShownUnits(Dravik_Case *aCase, const KV_String
     return Dravik_FindDefaultUnits(quantity);
 }
 
-// The number in the unit shown, and the unit's name (empty for none).
-std::pair<double, KV_String> Shown(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored) {
+// How the page's input writes a number of the unit: converted into the unit shown (none: as
+// stored), to its significant digits (0: exactly, as a refusal names a number), then the unit's
+// name (empty for none).
+struct ShownForm {
+    const KVPU_PhysicalUnits *Units = nullptr;
+    KV_String Name;
+    int32_t Digits = 0;
+
+    double Number(double stored) const { return Units ? Units->FromBase(stored) : stored; }
+};
+
+ShownForm FormOf(Dravik_Case *aCase, const Dravik_ShownUnit &unit) {
     if (const KVPU_PhysicalUnitsCategory *units = ShownUnits(aCase, unit.Quantity))
-        return {units->BaseToDefault(stored), units->GetDefaultUnitsName()};
-    return {stored, unit.Units};
+        return {&units->GetDefaultUnits(), units->GetDefaultUnitsName(),
+                unit.SignificantDigits > 0
+                    ? unit.SignificantDigits
+                    : Dravik_GetQuantitySignificantDigits(std::string_view(unit.Quantity.GetCharPtr()))};
+    return {nullptr, unit.Units, unit.SignificantDigits};
 }
 
-// A degree sign follows its number directly ("400\xB0", "90\xB0 east of magnetic north").
-KV_String WithUnit(const KV_String &number, const KV_String &units) {
-    if (units.IsEmpty())
-        return number;
-    return number + (units[0] == '\xB0' ? "" : " ") + units;
+// The text formatter's rule that never writes an exponent, as the quantity inputs write a number.
+constexpr int32_t ShowExponent_Never = 1;
+// Significant digits that write any double so that it reads back unchanged.
+constexpr int32_t RoundTripDigits = 17;
+
+// The longest plain decimal a message writes: a number far beyond any page's limits (a spacing of
+// 1e-300 from a damaged file) would run to hundreds of digits, and takes an exponent instead.
+constexpr int32_t LongestPlainNumberText = 32;
+
+// The form the quantity inputs write a number in: to the digits, as a plain decimal.
+KV_StringStream InputFormat(int32_t digits) {
+    KV_StringStream format;
+    format.Set<KV_TextFormatterAttributeType_Precision>(digits);
+    format.Set<KV_TextFormatterAttributeType_ShowExponent>(ShowExponent_Never);
+    return format;
+}
+
+KV_String DigitsText(double number, int32_t digits) {
+    if (digits <= 0 || !std::isfinite(number))
+        return Dravik_NumberText(number);
+    KV_StringStream text = InputFormat(digits);
+    text << number;
+    if (KV_String(text).GetLength() <= LongestPlainNumberText)
+        return KV_String(text);
+    KV_StringStream exponent;
+    exponent.Set<KV_TextFormatterAttributeType_Precision>(digits);
+    exponent << number;
+    return KV_String(exponent);
+}
+
+// The number a text of DigitsText reads back as.
+double ReadBack(const KV_String &text) {
+    bool error = false;
+    const double number = KV_StringSubs::StringToDouble(text, error);
+    return error ? std::numeric_limits<double>::quiet_NaN() : number;
+}
+
+// "<lowest> and <highest> <unit>", each limit as Dravik_ShownLimitText writes it.
+KV_String BetweenText(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double lowest, double highest) {
+    const ShownForm form = FormOf(aCase, unit);
+    const double low = form.Number(lowest), high = form.Number(highest);
+    return Dravik_ShownLimitText(low, low, high, form.Digits) + " and " +
+           Dravik_AppendUnitName(Dravik_ShownLimitText(high, low, high, form.Digits), form.Name);
 }
 } // namespace
 
+KV_String Dravik_AppendUnitName(const KV_String &number, const KV_String &unitName) {
+    if (unitName.IsEmpty())
+        return number;
+    return number + (unitName[0] == '\xB0' ? "" : " ") + unitName;
+}
+
+KV_String Dravik_ShownLimitText(double limit, double lowest, double highest, int32_t significantDigits) {
+    if (significantDigits <= 0 || !std::isfinite(limit))
+        return Dravik_NumberText(limit);
+    return KV_LimitText(InputFormat(significantDigits), limit, lowest, highest);
+}
+
 KV_String Dravik_NumberWithUnit(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored) {
-    const auto [number, units] = Shown(aCase, unit, stored);
-    return WithUnit(Dravik_NumberText(number), units);
+    const ShownForm form = FormOf(aCase, unit);
+    return Dravik_AppendUnitName(DigitsText(form.Number(stored), form.Digits), form.Name);
+}
+
+KV_String Dravik_StoredNumberWithUnit(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored,
+                                      double lowest, double highest) {
+    const ShownForm form = FormOf(aCase, unit);
+    const double number = form.Number(stored);
+    KV_String text = DigitsText(number, form.Digits);
+    // Rounded to the input's digits a value just outside reads as a limit, which the input would
+    // take as that limit; written with every digit it shows as outside.
+    const double low = form.Number(lowest), high = form.Number(highest);
+    const double read = ReadBack(text);
+    if (form.Digits > 0 && !(number >= low && number <= high) &&
+        read >= ReadBack(DigitsText(low, form.Digits)) && read <= ReadBack(DigitsText(high, form.Digits)))
+        text = DigitsText(number, RoundTripDigits);
+    return Dravik_AppendUnitName(text, form.Name);
 }
 
 KV_String Dravik_LimitsText(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double lowest, double highest) {
-    const auto [low, units] = Shown(aCase, unit, lowest);
-    return "the value must be between " + Dravik_NumberText(low) + " and " +
-           Dravik_NumberWithUnit(aCase, unit, highest);
+    return "the value must be between " + BetweenText(aCase, unit, lowest, highest);
 }
 
 std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
@@ -167,23 +249,25 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
             }
             found = true;
             Dravik_Case *aCase = chunk.GetContainingCase();
-            const auto shown = [&](double value) { return Dravik_NumberWithUnit(aCase, field.Unit, value); };
+            // Each number as the field's input shows it, so that a limit named can be typed back.
+            const auto held = [&](double value) {
+                return Dravik_StoredNumberWithUnit(aCase, field.Unit, value, field.Lowest, field.Highest);
+            };
+            const KV_String between = BetweenText(aCase, field.Unit, field.Lowest, field.Highest);
             if (field.AboveSeaLevel)
                 generator.AddError(
                     KV_Format("The field \"{$1}\" of {$2} holds the height {$3} above ground, which over "
                               "the site's elevation is {$4} above sea level, beyond the heights the models "
-                              "read: a height above sea level must be between {$5} and {$6}.  Correct it "
-                              "on the page before running the case.",
-                              field.Key, object, shown(field.Value), shown(*field.AboveSeaLevel),
-                              Dravik_NumberText(Shown(aCase, field.Unit, field.Lowest).first),
-                              shown(field.Highest)),
+                              "read: a height above sea level must be between {$5}.  Correct it on the page "
+                              "before running the case.",
+                              field.Key, object, Dravik_NumberWithUnit(aCase, field.Unit, field.Value),
+                              held(*field.AboveSeaLevel), between),
                     chunk.GetInstanceId());
             else
                 generator.AddError(
                     KV_Format("The field \"{$1}\" of {$2} holds the value {$3}, outside the limits "
                               "of its page: {$4}.  Correct it on the page before running the case.",
-                              field.Key, object, shown(field.Value),
-                              Dravik_LimitsText(aCase, field.Unit, field.Lowest, field.Highest)),
+                              field.Key, object, held(field.Value), "the value must be between " + between),
                     chunk.GetInstanceId());
             // Its go-to link opens the page at the field.
             generator.SetFieldKeyOfLastMessage(field.Key);

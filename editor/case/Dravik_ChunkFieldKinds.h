@@ -49,18 +49,33 @@ bool Dravik_KeyChangesResults(const Dravik_Chunk &chunk, const KV_String &path);
 std::vector<const KV_FieldInfo *> Dravik_DeclaredFields(const Dravik_Chunk &chunk);
 
 // A stored number of the chunk's field under key as its page shows it, for a field shown as a
-// quantity: in the case's units of the quantity, exactly, with their name ("200 ft", "60.96 m");
-// nothing for another field or key.
+// quantity: in the case's units of the quantity, to the digits of its input, with their name
+// ("200 ft", "60.96 m"); nothing for another field or key.
 std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, const KV_String &key,
                                                    double stored);
 
-// A number as its page shows it, with the name of its unit: a quantity's in the unit the case
-// chooses for it (the program's default without a case or its settings), exactly, as the page's
-// input shows it ("200 ft", "60.96 m", not the unit's rounded "61 m"); in its fixed unit ("85 dB");
-// bare without a unit. An unknown quantity shows the number in its stored unit, when it has one.
+// A number as its page's input shows it, with the name of its unit, so that what a message names can
+// be typed back on the page: a quantity's in the unit the case chooses for it (the program's default
+// without a case or its settings), to the significant digits of its input ("3280.84 ft",
+// "86.89762 NM"); in its fixed unit ("85 dB") or bare without a unit, exactly. An unknown quantity
+// shows the number in its stored unit, when it has one.
 KV_String Dravik_NumberWithUnit(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored);
-// "the value must be between <lowest> and <highest> <unit>", the limits as the page shows them.
+// The same for a stored value held to lowest to highest, as the input shows it loaded: a value
+// outside them that its digits would round to within them (999.0000001 ft to "999") is written with
+// every digit, so that it is not read as a value the page takes.
+KV_String Dravik_StoredNumberWithUnit(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double stored,
+                                      double lowest, double highest);
+// "the value must be between <lowest> and <highest> <unit>", each limit as Dravik_ShownLimitText
+// writes it in the unit shown.
 KV_String Dravik_LimitsText(Dravik_Case *aCase, const Dravik_ShownUnit &unit, double lowest, double highest);
+// A limit of lowest to highest (numbers in the unit shown) as an input with the significant digits
+// writes it, with as many more digits as it takes to name the limit or a number within them: a limit
+// rounded beyond itself (9999999 to six digits, 10000000) is no number the user could type and have
+// taken as typed. No digits (0) write it exactly.
+KV_String Dravik_ShownLimitText(double limit, double lowest, double highest, int32_t significantDigits);
+// The number followed by the unit's name, as a page writes them: a degree sign directly ("400\xB0",
+// "90\xB0 east of magnetic north"), another name after a blank ("3280.84 ft"); bare without one.
+KV_String Dravik_AppendUnitName(const KV_String &number, const KV_String &unitName);
 
 // The case check's errors for the chunk's number fields outside their page's limits, each naming
 // the object, the field, the value and the limits; true when it found any. A case file may hold

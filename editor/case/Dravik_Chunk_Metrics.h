@@ -13,6 +13,7 @@
 #include "KV_FieldList.h"
 
 #include <cstdint>
+#include <string_view>
 
 // X(field): the unit categories in their declaration, file and hash order.
 #define DRAVIK_METRICS_UNITS(X)                                                                              \
@@ -97,6 +98,16 @@ DRAVIK_METRICS_UNITS(DRAVIK_METRICS_DEFAULT)
 // The program's category of the quantity of that name ("ShortDistance"), or null for another name:
 // the units a page shows without a case.
 const KVPU_PhysicalUnitsCategory *Dravik_FindDefaultUnits(const KV_String &quantity);
+
+// The significant digits the editor's inputs show a quantity with, and so the messages that name a
+// value of it, so that what a message says can be typed back on the page: six, and seven for long
+// distances, which are typed to the metre over tens of kilometres.
+constexpr int32_t Dravik_QuantitySignificantDigits = 6;
+constexpr int32_t Dravik_LongDistanceSignificantDigits = 7;
+constexpr int32_t Dravik_GetQuantitySignificantDigits(std::string_view quantity) {
+    return quantity == "LongDistance" ? Dravik_LongDistanceSignificantDigits
+                                      : Dravik_QuantitySignificantDigits;
+}
 // Long-lat in decimal degrees, latitude first.
 const KVGIS_CoordinateSystemInputToken &GetDefaultValue_CoordinateSystem_Manual_InputToken();
 

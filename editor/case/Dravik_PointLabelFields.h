@@ -19,6 +19,11 @@
 
 #include <cstdint>
 
+// The units the label's dialog names beside the distance and the direction of a label placed by
+// hand, and the messages that name them.
+inline constexpr char Dravik_LabelDistanceUnits[] = "mm";
+inline constexpr char Dravik_LabelDirectionUnits[] = "\xB0 clockwise from top of map";
+
 template <class Point, typename Point::LabelTextMethodType DefaultText,
           typename Point::LabelTextMethodType ManualText>
 void Dravik_AddPointLabelFields(KV_FieldList<Point> &l, const KV_FieldKind<double> &number,
@@ -34,9 +39,11 @@ void Dravik_AddPointLabelFields(KV_FieldList<Point> &l, const KV_FieldKind<doubl
          "ManualLabelLocation_Distance", &Point::ManualLabelLocation_Distance, number,
          [](const Point &) { return Dravik_GetDefaultManualLabelDistance(); }, checksums)
         .Limits(Dravik_GetMinManualLabelDistance(), Dravik_GetMaxManualLabelDistance())
+        .Units(Dravik_LabelDistanceUnits)
         .WrittenWhen(placedByHand);
     l.Add("ManualLabelLocation_Direction", &Point::ManualLabelLocation_Direction, number, 0.0, checksums)
         .Limits(Dravik_GetMinManualLabelDirection(), Dravik_GetMaxManualLabelDirection())
+        .Units(Dravik_LabelDirectionUnits)
         .WrittenWhen(placedByHand);
     l.Add("LabelTextMethod", &Point::LabelTextMethod,
           Dravik_FieldKind_Choice<Method, DefaultText, ManualText>(), DefaultText, checksums)

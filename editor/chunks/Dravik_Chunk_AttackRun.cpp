@@ -77,15 +77,19 @@ const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList
         const Numbers defaults;
         // Every number is held to its input's limits on the page: a stored value outside them is
         // read as stored and named by the case check.
+        // A number its page shows as a quantity of the case's units names it (its units are then the
+        // stored ones); another's units are those its page writes beside it.
         auto addNumber = [&l, &defaults](const char *key, double Numbers::*member, const char *label,
-                                         const char *units, double lowest,
-                                         double highest) -> KV_Field<Run> & {
-            return Dravik_HoldToPageLimits(l.AddNested(key, &Run::Values, member, KV_FieldKind_Double,
-                                                       defaults.*member, KV_FieldChecksum_UndoAndFull)
-                                               .Label(label)
-                                               .Units(units)
-                                               .SavedInStage(1),
-                                           lowest, highest);
+                                         const char *units, double lowest, double highest,
+                                         const char *quantity = nullptr) -> KV_Field<Run> & {
+            KV_Field<Run> &field =
+                Dravik_HoldToPageLimits(l.AddNested(key, &Run::Values, member, KV_FieldKind_Double,
+                                                    defaults.*member, KV_FieldChecksum_UndoAndFull)
+                                            .Label(label)
+                                            .Units(units)
+                                            .SavedInStage(1),
+                                        lowest, highest);
+            return quantity ? field.Quantity(quantity) : field;
         };
         const double noShare = Dravik_GetMinShareOfOperations(),
                      wholeShare = Dravik_GetMaxShareOfOperations();
@@ -114,25 +118,27 @@ const KV_FieldList<Dravik_Chunk_AttackRun> &Dravik_Chunk_AttackRun::GetFieldList
                                 Dravik_GetMinRoundsFiredPerYear(), Dravik_GetMaxRoundsFiredPerYear());
         struct Range {
             double Lowest, Highest;
+            const char *Quantity = nullptr;
         };
         const Range heading{Dravik_GetMinHeading(), Dravik_GetMaxHeading()},
             offset{Dravik_GetMinFiringVolumeOffset(), Dravik_GetMaxFiringVolumeOffset()},
-            distance{Dravik_GetMinFiringRangeOrHeight(), Dravik_GetMaxFiringRangeOrHeight()},
+            range{Dravik_GetMinFiringRangeOrHeight(), Dravik_GetMaxFiringRangeOrHeight(), "LongDistance"},
+            height{Dravik_GetMinFiringRangeOrHeight(), Dravik_GetMaxFiringRangeOrHeight(), "ShortDistance"},
             angle{Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()},
             sigma{Dravik_GetMinFiringSigma(), Dravik_GetMaxFiringSigma()};
-        for (auto [key, member, label, units, range] :
-             {std::tuple{"NominalHeading", &Numbers::NominalHeading, "Hea&ding", "deg", heading},
-              {"LeftOffset", &Numbers::LeftOffset, "Hea&ding", "deg", offset},
-              {"RightOffset", &Numbers::RightOffset, "Hea&ding", "deg", offset},
-              {"StartFireRange", &Numbers::StartFireRange, "&Range to Target", "m", distance},
-              {"NominalRange", &Numbers::NominalRange, "&Range to Target", "m", distance},
-              {"CeaseFireRange", &Numbers::CeaseFireRange, "&Range to Target", "m", distance},
-              {"MinFiringAngle", &Numbers::MinFiringAngle, "Firing Ang&le", "deg", angle},
-              {"MaxFiringAngle", &Numbers::MaxFiringAngle, "Firing Ang&le", "deg", angle},
-              {"MinFiringHeight", &Numbers::MinFiringHeight, "F&iring Height", "m", distance},
-              {"MaxFiringHeight", &Numbers::MaxFiringHeight, "F&iring Height", "m", distance},
+        for (auto [key, member, label, units, limits] :
+             {std::tuple{"NominalHeading", &Numbers::NominalHeading, "Hea&ding", "\xB0", heading},
+              {"LeftOffset", &Numbers::LeftOffset, "Hea&ding", "\xB0", offset},
+              {"RightOffset", &Numbers::RightOffset, "Hea&ding", "\xB0", offset},
+              {"StartFireRange", &Numbers::StartFireRange, "&Range to Target", "m", range},
+              {"NominalRange", &Numbers::NominalRange, "&Range to Target", "m", range},
+              {"CeaseFireRange", &Numbers::CeaseFireRange, "&Range to Target", "m", range},
+              {"MinFiringAngle", &Numbers::MinFiringAngle, "Firing Ang&le", "\xB0", angle},
+              {"MaxFiringAngle", &Numbers::MaxFiringAngle, "Firing Ang&le", "\xB0", angle},
+              {"MinFiringHeight", &Numbers::MinFiringHeight, "F&iring Height", "m", height},
+              {"MaxFiringHeight", &Numbers::MaxFiringHeight, "F&iring Height", "m", height},
               {"Sigma", &Numbers::Sigma, "Sigma", "", sigma}})
-            addNumber(key, member, label, units, range.Lowest, range.Highest);
+            addNumber(key, member, label, units, limits.Lowest, limits.Highest, limits.Quantity);
     });
     return list;
 }

@@ -150,15 +150,16 @@ Dravik_FlightProfileSegment::StoredFields::StoredFields() {
                     fresh.OrvatAircraftConfiguration, hashed));
     number(Field_Airspeed, "Airspeed", &Segment::Airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed(),
            "Airspeed");
-    number(Field_YawAngle, "YawAngle", &Segment::YawAngle, Dravik_GetMinYawAngle(), Dravik_GetMaxYawAngle());
+    number(Field_YawAngle, "YawAngle", &Segment::YawAngle, Dravik_GetMinYawAngle(), Dravik_GetMaxYawAngle(),
+           "Angle");
     number(Field_AngleOfAttack, "AngleOfAttack", &Segment::AngleOfAttack, Dravik_GetMinAngleOfAttack(),
-           Dravik_GetMaxAngleOfAttack());
+           Dravik_GetMaxAngleOfAttack(), "Angle");
     number(Field_RollAngle, "RollAngle", &Segment::RollAngle, Dravik_GetMinRollAngle(),
-           Dravik_GetMaxRollAngle());
+           Dravik_GetMaxRollAngle(), "Angle");
     number(Field_NacelleAngle, "NacelleAngle", &Segment::NacelleAngle, Dravik_GetMinNacelleAngle(),
-           Dravik_GetMaxNacelleAngle());
+           Dravik_GetMaxNacelleAngle(), "Angle");
     number(Field_ThrustVectorAngle, "ThrustVectorAngle", &Segment::ThrustVectorAngle,
-           Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle());
+           Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle(), "Angle");
     number(Field_LeftDispersionWidth, "LeftDispersionWidth", &Segment::LeftDispersionWidth,
            Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance(), "LongDistance");
     number(Field_RightDispersionWidth, "RightDispersionWidth", &Segment::RightDispersionWidth,

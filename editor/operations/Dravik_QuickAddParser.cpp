@@ -1,5 +1,7 @@
 #include "Dravik_QuickAddParser.h"
 
+#include "Dravik_ChunkFieldKinds.h"
+
 #include "KV_Assert.h"
 #include "KV_Iterator.h"
 #include "KV_ToString.h"
@@ -86,12 +88,42 @@ int32_t ExponentLength(const KV_String &work, int32_t n) {
     return k > digits ? k - n : 0;
 }
 
+// A limit of the parameter as its messages name it.
+template <class Number>
+KV_String LimitText(const Info &parameter, Number limit, Number minValue, Number maxValue) {
+    if constexpr (std::is_same_v<Number, int32_t>)
+        return KV_ToString(limit);
+    else if (parameter.SignificantDigits <= 0)
+        // Number bounds are written in plain decimals, never with an exponent.
+        return KV_ToString(limit, "-e");
+    else
+        return Dravik_AppendUnitName(
+            Dravik_ShownLimitText(limit, minValue, maxValue, parameter.SignificantDigits),
+            parameter.UnitName);
+}
+
+// Whether a number beyond the limit is the limit as its messages name it, which is taken as the limit.
+template <class Number>
+bool TypedAsNamed(const Info &parameter, Number read, Number limit, Number minValue, Number maxValue) {
+    if constexpr (std::is_same_v<Number, int32_t>)
+        return false;
+    else {
+        if (parameter.SignificantDigits <= 0)
+            return false;
+        bool error = false;
+        const double named = KV_StringSubs::StringToDouble(
+            Dravik_ShownLimitText(limit, minValue, maxValue, parameter.SignificantDigits), error);
+        return !error && (read < minValue ? read >= named : read <= named);
+    }
+}
+
 // Reads the number run at the front into the value and checks it against the bounds; the run is
 // removed only when it is accepted, so a message's marker falls before it. A number written with an
 // exponent is one number to whoever types it: it is refused whole, never read as the number before
 // the "e" and another parameter "e" after it.
 template <class Number>
-KV_String ReadNumber(KV_CaseInsensitiveString &work, Number &value, Number minValue, Number maxValue) {
+KV_String ReadNumber(const Info &parameter, KV_CaseInsensitiveString &work, Number &value, Number minValue,
+                     Number maxValue) {
     const int32_t n = NumberRunLength(work);
     const KV_String run(work.GetCharPtr(), n);
     if (const int32_t exponent = ExponentLength(work, n); exponent > 0)
@@ -118,15 +150,17 @@ KV_String ReadNumber(KV_CaseInsensitiveString &work, Number &value, Number minVa
                    "\"9\", optionally preceded by a minus sign \"-\" and optionally containing a single "
                    "decimal point \".\".";
     }
+    if (read < minValue && TypedAsNamed(parameter, read, minValue, minValue, maxValue))
+        read = minValue;
+    if (read > maxValue && TypedAsNamed(parameter, read, maxValue, minValue, maxValue))
+        read = maxValue;
     value = read;
-    // Number bounds are written in plain decimals, never with an exponent.
-    const KV_String format = std::is_same_v<Number, int32_t> ? KV_String() : KV_String("-e");
     if (read < minValue)
         return "The number " + run + " is too small.  Please supply a value of " +
-               KV_ToString(minValue, format) + " or greater.";
+               LimitText(parameter, minValue, minValue, maxValue) + " or greater.";
     if (read > maxValue)
         return "The number " + run + " is too large.  Please supply a value of " +
-               KV_ToString(maxValue, format) + " or smaller.";
+               LimitText(parameter, maxValue, minValue, maxValue) + " or smaller.";
     RemoveFront(work, n);
     return KV_String();
 }
@@ -248,6 +282,17 @@ const Info &Dravik_QuickAddParser::FindParameter(int32_t id) const {
     return none;
 }
 
+void Dravik_QuickAddParser::SetParameterShownAs(int32_t id, int32_t significantDigits,
+                                                const KV_String &unitName) {
+    for (int32_t i = 0; i < NumParameters; ++i)
+        if (Parameters[i].Id == id) {
+            Parameters[i].SignificantDigits = significantDigits;
+            Parameters[i].UnitName = unitName;
+            return;
+        }
+    KV_AssertText(false, "a parameter added", SourceFile);
+}
+
 KV_String Dravik_QuickAddParser::Parse(const KV_String &text) {
     KV_CaseInsensitiveString work(text);
     const KV_String message = ParseImp(work);
@@ -293,23 +338,24 @@ KV_String Dravik_QuickAddParser::ReadValue(Info &parameter, KV_CaseInsensitiveSt
     case Info::ParameterType_Flag:
         return KV_String();
     case Info::ParameterType_Double:
-        return ReadNumber(work, parameter.DoubleValue, parameter.MinValue, parameter.MaxValue);
+        return ReadNumber(parameter, work, parameter.DoubleValue, parameter.MinValue, parameter.MaxValue);
     case Info::ParameterType_Int32:
-        return ReadNumber(work, parameter.Int32Value, parameter.MinInt32Value, parameter.MaxInt32Value);
+        return ReadNumber(parameter, work, parameter.Int32Value, parameter.MinInt32Value,
+                          parameter.MaxInt32Value);
     case Info::ParameterType_String:
         if (work.GetLength() < 3)
             return QuotedTextMissing(parameter.Name);
         return ReadQuotedText(work, parameter.StringValue);
     case Info::ParameterType_DoubleString: {
         const KV_String message =
-            ReadNumber(work, parameter.DoubleValue, parameter.MinValue, parameter.MaxValue);
+            ReadNumber(parameter, work, parameter.DoubleValue, parameter.MinValue, parameter.MaxValue);
         if (!message.IsEmpty() || work.GetLength() < 3 || work[0] != Quote)
             return message;
         return ReadQuotedText(work, parameter.StringValue);
     }
     case Info::ParameterType_DoubleFlag: {
         const KV_String message =
-            ReadNumber(work, parameter.DoubleValue, parameter.MinValue, parameter.MaxValue);
+            ReadNumber(parameter, work, parameter.DoubleValue, parameter.MinValue, parameter.MaxValue);
         if (!message.IsEmpty())
             return message;
         for (KV_ReadOnlyIterator<KV_String> words = KV_GetStringLineIterator(parameter.FlagNames, '\n', 1);

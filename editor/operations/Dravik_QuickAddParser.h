@@ -5,7 +5,8 @@
 // Names are matched without regard to case, in registration order, with a look-ahead at the
 // character after the name. Every failure of the text is a message for the user, marked with
 // where it occurred; nothing is thrown. A parse does not reset the records, so every text gets a
-// newly built parser. The parser knows nothing of units: the caller converts ranges and values.
+// newly built parser. The parser knows nothing of units: the caller converts ranges and values, and
+// names the unit and the digits a page shows them with.
 
 #include "KV_Array.h"
 #include "KV_String.h"
@@ -30,6 +31,11 @@ public:
         KV_String Name;
         double MinValue = 0;
         double MaxValue = 0;
+        // How a message names a number parameter's limits: as the page's input shows a number of
+        // the parameter's field, to its significant digits (0: as written, bare) and with its unit's
+        // name (empty: none).
+        int32_t SignificantDigits = 0;
+        KV_String UnitName;
         int32_t MinInt32Value = 0;
         int32_t MaxInt32Value = 0;
         // The flag words of a number-with-flag parameter, one a line.
@@ -63,6 +69,11 @@ public:
                                                     const KV_String &flagNames, double minValue,
                                                     double maxValue, double defaultValue,
                                                     const KV_String &defaultFlag);
+
+    // A number parameter's limits are named in messages as the page's input shows a number of the
+    // field it sets (the limits are in the unit named); a number typed as a message names a limit is
+    // taken as that limit.
+    void SetParameterShownAs(int32_t id, int32_t significantDigits, const KV_String &unitName);
 
     // Empty when the text was understood; otherwise the whole message for the user, ending with a
     // copy of the text marked where the error occurred.

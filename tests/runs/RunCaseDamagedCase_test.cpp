@@ -141,7 +141,7 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
          ""},
         {"a point 40,000 m up", "<float name='Height' value='1.524'/>",
          "<float name='Height' value='40000'/>",
-         "The field \"Height\" of the point of interest \"FARM\" holds the value 131233.595800525 ft, "
+         "The field \"Height\" of the point of interest \"FARM\" holds the value 131234 ft, "
          "outside the limits of its page: the value must be between -100000 and 100000 ft.",
          ""},
         // runcase writes its messages in UTF-8, where the degree sign is two bytes.
@@ -158,7 +158,7 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
         {"a profile point 99,999 m up", "<text name='Altitude' value='457.20000000000005 AGL'/>",
          "<text name='Altitude' value='99999 AGL'/>",
          "The field \"Segments/3/Altitude\" of the flight profile \"FX16DEP\" holds the value "
-         "328080.708661417 ft, outside the limits of its page: the value must be between 0 and 100000 ft.",
+         "328080.7 ft, outside the limits of its page: the value must be between 0 and 100000 ft.",
          ""},
         // Drawn point by point by the track's own check, the turn took gigabytes before the run
         // was refused; it is named before any geometry is built.
@@ -172,8 +172,8 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
          ""},
         {"a grid centred 200 km out", "<float name='X' value='1524.0000000000002'/>",
          "<float name='X' value='200000'/>",
-         "The field \"CenterLocation/X\" of the grid holds the value 107.991360691145 NM, outside the limits "
-         "of its page: the value must be between -86.8976241900648 and 86.8976241900648 NM.",
+         "The field \"CenterLocation/X\" of the grid holds the value 107.9914 NM, outside the limits "
+         "of its page: the value must be between -86.89762 and 86.89762 NM.",
          ""},
         {"a turn of a billion degrees", "<float name='Angle' value='90'/>",
          "<float name='Angle' value='1000000000'/>",

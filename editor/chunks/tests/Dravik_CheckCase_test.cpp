@@ -586,9 +586,8 @@ TEST(CheckCase, AGridTheModelInputsCannotCarryIsAnError) {
          {spacing, 1e-300},
          {101, 101},
          Dravik_NoiseModelId_Tessam,
-         "The field \"Spacing/Y\" of the grid holds the value 3.28083989501312e-300 ft, outside the limits "
-         "of "
-         "its page"},
+         "The field \"Spacing/Y\" of the grid holds the value 3.28084E-300 ft, outside the limits of its "
+         "page"},
         {"a spacing of -304.8",
          {-304.8, spacing},
          {101, 101},
@@ -671,8 +670,8 @@ TEST(CheckCase, AHeightAboveGroundTheModelsCannotReadAboveSeaLevelIsNamed) {
         ASSERT_EQ(named.size(), 1u);
         EXPECT_EQ(
             named[0].rfind("0 The field \"Floor\" of the military operations area \"HIGH\" holds the height "
-                           "99967.1916010499 ft above ground, which over the site's elevation is "
-                           "100067.19160105 ft above sea level, beyond the heights the models read: a height "
+                           "99967.19 ft above ground, which over the site's elevation is "
+                           "100067.2 ft above sea level, beyond the heights the models read: a height "
                            "above sea level must be between -100000 and 100000 ft.",
                            0),
             0u)

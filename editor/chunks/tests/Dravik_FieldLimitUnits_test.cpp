@@ -1,7 +1,8 @@
 // The case check names a stored value beyond its page's limits, and the limits, in the unit the page
 // shows them in: a field of each unit kind in the case's units (the program's imperial defaults, and
-// the metric ones a user may choose), exactly as the page's input shows them; a fixed unit as the
-// page names it; a count without one. The declarations' quantities are all the case's units know.
+// the metric ones a user may choose), to the digits the page's input shows them with (a limit with
+// the digits more it takes to name a number within the limits); a fixed unit as the page names it; a
+// count without one. The declarations' quantities are all the case's units know.
 
 #include "DravikTestSupport.h"
 #include "Dravik_ChunkFieldKinds.h"
@@ -91,16 +92,41 @@ TEST(FieldLimitUnits, TheCheckNamesValueAndLimitsInTheUnitThePageShows) {
     } cases[] = {
         {"short distance",
          Set(&Dravik_AddRunway, "Width", 1000),
-         {"3280.83989501312 ft", "1 and 999 ft"},
-         {"1000 m", "0.3048 and 304.4952 m"}},
+         {"3280.84 ft", "1 and 999 ft"},
+         {"1000 m", "0.3048 and 304.495 m"}},
         {"long distance",
          Set(&Dravik_AddAvoidanceArea, "Radius", 1e9),
-         {"539956.803455724 NM", "0.000164578833693305 and 1645.78833693305 NM"},
+         {"539956.8 NM", "0.000164578834 and 1645.788 NM"},
          {"1000000 km", "0.0003048 and 3048 km"}},
         {"angle",
          Set(&Dravik_AddArc, "Angle", 400),
          {"400\xB0", "1 and 360\xB0"},
          {"400\xB0", "1 and 360\xB0"}},
+        {"a profile point's angle",
+         [](Dravik_Case &aCase) -> Dravik_Chunk * {
+             Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
+             Dravik_FlightProfileSegment rolled;
+             rolled.SetRollAngle(200);
+             Dravik_Chunk_FlightProfile::SegmentArray segments;
+             segments.Append(rolled);
+             profile->SetSegments(segments);
+             return profile;
+         },
+         {"200\xB0", "-180 and 180\xB0"},
+         {"200\xB0", "-180 and 180\xB0"}},
+        {"a point label's direction",
+         [](Dravik_Case &aCase) -> Dravik_Chunk * {
+             Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
+             Dravik_FlightProfileSegment labelled;
+             labelled.SetLabelLocation(Dravik_FlightProfileSegment::LabelLocation_Manual);
+             labelled.SetManualLabelLocation_Direction(400);
+             Dravik_Chunk_FlightProfile::SegmentArray segments;
+             segments.Append(labelled);
+             profile->SetSegments(segments);
+             return profile;
+         },
+         {"400\xB0 clockwise from top of map", "-360 and 360\xB0 clockwise from top of map"},
+         {"400\xB0 clockwise from top of map", "-360 and 360\xB0 clockwise from top of map"}},
         {"heading",
          Set(&Dravik_AddRadial, "Heading", 400),
          {"400\xB0 east of magnetic north", "-360 and 360\xB0 east of magnetic north"},
@@ -112,7 +138,7 @@ TEST(FieldLimitUnits, TheCheckNamesValueAndLimitsInTheUnitThePageShows) {
         {"elapsed time",
          Set(&Dravik_AddTrainingProfile, "AirTime", 0),
          {"0 sec", "1 and 1000000000000 sec"},
-         {"0 min", "0.0166666666666667 and 16666666666.6667 min"}},
+         {"0 min", "0.0166667 and 16666666666.6667 min"}},
         {"temperature",
          [](Dravik_Case &aCase) -> Dravik_Chunk * {
              Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);

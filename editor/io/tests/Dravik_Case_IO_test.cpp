@@ -1701,16 +1701,17 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "RW09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1000); },
-         "The field \"Width\" of the runway \"RW09\" holds the value 3280.83989501312 ft, outside the limits "
+         "The field \"Width\" of the runway \"RW09\" holds the value 3280.84 ft, outside the limits "
          "of its page: the value must be between 1 and 999 ft.",
          "the runway \"RW09\""},
-        // The shared field list printed this one in the short number form, "1E8".
+        // The shared field list printed this one in the short number form, "1E8"; the page writes it
+        // without an exponent.
         {"a runway 100000 km wide",
          "Runways",
          "RW09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1e8); },
-         "The field \"Width\" of the runway \"RW09\" holds the value 328083989.501312 ft, outside the limits "
+         "The field \"Width\" of the runway \"RW09\" holds the value 328084000 ft, outside the limits "
          "of its page",
          "the runway \"RW09\""},
         {"a track turn of 5000 degrees",
@@ -1727,7 +1728,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", 0); },
          "The field \"Segments/2/Distance\" of the flight track \"DEP09\" holds the value 0 NM, outside "
-         "the limits of its page: the value must be between 0.000164578833693305 and 1645.78833693305 NM.",
+         "the limits of its page: the value must be between 0.000164578834 and 1645.788 NM.",
          "the flight track \"DEP09\""},
         {"a straight track segment of -10 m",
          "FlightTracks",
@@ -1735,7 +1736,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          {"Segments", "1"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -10); },
          "The field \"Segments/1/Distance\" of the flight track \"ARR09\" holds the value "
-         "-0.00539956803455724 NM,",
+         "-0.005399568 NM,",
          "the flight track \"ARR09\""},
         {"a pad heading of 400 degrees",
          "FlightTracks",
@@ -1760,15 +1761,15 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -5); },
          "The field \"Segments/2/Distance\" of the flight profile \"TX38ARR\" holds the value "
-         "-0.00269978401727862 NM,",
+         "-0.002699784 NM,",
          "the flight profile \"TX38ARR\""},
         {"a profile point rolled 200 degrees",
          "FlightProfiles",
          "TX38ARR",
          {"Segments", "1"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "RollAngle", 200); },
-         "The field \"Segments/1/RollAngle\" of the flight profile \"TX38ARR\" holds the value 200, outside "
-         "the limits of its page: the value must be between -180 and 180.",
+         "The field \"Segments/1/RollAngle\" of the flight profile \"TX38ARR\" holds the value 200\xB0, "
+         "outside the limits of its page: the value must be between -180 and 180\xB0.",
          "the flight profile \"TX38ARR\""},
         {"an airspace profile at 0 knots",
          "AirspaceProfiles",
@@ -1791,7 +1792,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "StandoffDistance", -1); },
          "The field \"StandoffDistance\" of the airspace profile \"MTR CX130\" holds the value "
-         "-0.000539956803455724 NM,",
+         "-0.0005399568 NM,",
          "the airspace profile \"MTR CX130\""},
         {"a training-route turn of radius 1e6 m",
          "MilitaryTrainingRoutes",
@@ -1799,8 +1800,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "TurnRadius", 1e6); },
          "The field \"Segments/2/TurnRadius\" of the military training route \"SOUTH MTR\" holds the value "
-         "539.956803455724 NM, outside the limits of its page: the value must be between 0 and "
-         "16.4578833693305 NM.",
+         "539.9568 NM, outside the limits of its page: the value must be between 0 and 16.45788 NM.",
          "the military training route \"SOUTH MTR\""},
         {"a training route of negative width",
          "MilitaryTrainingRoutes",
@@ -1808,7 +1808,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          {"Segments", "3"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "LeftWidth", -914.4); },
          "The field \"Segments/3/LeftWidth\" of the military training route \"SOUTH MTR\" holds the value "
-         "-0.493736501079914 NM,",
+         "-0.4937365 NM,",
          "the military training route \"SOUTH MTR\""},
     };
     ExpectEachValueNamedByTheCheck(ExampleCaseFolder(), kept, Folder);
@@ -3371,8 +3371,8 @@ double AsStored(double shown, const std::string &unit) {
         if (const KVPU_PhysicalUnitsCategory *category = Dravik_FindDefaultUnits(quantity))
             for (auto it = category->GetStandardUnitsList(); it.IsValid(); it.Increment())
                 if (std::string(it.Value().GetName().GetCharPtr()) == unit) {
-                    // The 15 digits shown come back within a hair of the limit; the limits are
-                    // written with fewer digits, which 12 recover exactly.
+                    // The digits shown come back within a hair of the number they name; 12 digits
+                    // recover it without the conversion's last bits.
                     std::ostringstream rounded;
                     rounded.precision(12);
                     rounded << it.Value().ToBase(shown);
@@ -3406,7 +3406,8 @@ std::optional<std::pair<double, double>> LimitsNamed(const std::string &message,
 
 // The value a huge number showed to be held to limits, set just beyond the highest, to the highest
 // and just below the lowest: beyond, the check names it with the same limits; at the limit, not at
-// all. Answers whether the item was swept so.
+// all. A limit is named to its input's digits, within one of their last of the limit itself (inside
+// it), so just beyond is beyond by more than that. Answers whether the item was swept so.
 int SweepJustBeyondTheLimits(const KV_RegistryFolder &written, const SweptItem &swept,
                              const std::set<std::string> &messages, const std::set<std::string> &undamaged,
                              const std::string &path) {
@@ -3432,7 +3433,7 @@ int SweepJustBeyondTheLimits(const KV_RegistryFolder &written, const SweptItem &
         KV_RegistryFolder damaged = written;
         KV_RegistryItem *item = Find(damaged, swept).second;
         if (auto *d = dynamic_cast<KV_RegDouble *>(item))
-            d->Value = setting.Limit + setting.Side * std::max(std::fabs(setting.Limit) * 1e-9, 1e-9);
+            d->Value = setting.Limit + setting.Side * std::max(std::fabs(setting.Limit) * 1e-4, 1e-9);
         else if (auto *i32 = dynamic_cast<KV_RegInt32 *>(item))
             i32->Value = static_cast<int32_t>(setting.Limit) + setting.Side;
         else

@@ -235,3 +235,59 @@ TEST(QuickAddParser, ProgrammingErrorsAreAssertions) {
             << c.condition;
     }
 }
+
+// A parameter shown as its page's input shows the field it sets names its limits so, with the unit,
+// and takes a limit typed as named as that limit: a track distance of one foot to 1645.8 km in
+// nautical miles (seven digits; the lowest takes the digits more that name a number within the
+// limits), a turn in degrees (the sign directly after the number).
+TEST(QuickAddParser, AParameterShownAsItsPageNamesItsLimitsSoAndTakesThemTypedSo) {
+    const double lowest = 0.3048 / 1852, highest = 3048000.0 / 1852;
+    const struct {
+        const char *Text;
+        const char *Message;
+        double Value;
+    } cases[] = {
+        {"d0", "The number 0 is too small.  Please supply a value of 0.000164578834 NM or greater.", 0},
+        {"d2000", "The number 2000 is too large.  Please supply a value of 1645.788 NM or smaller.", 0},
+        {"d0.000164578834", "", 0.000164578834},
+        {"d1645.788", "", 1645.788},
+        {"d1645.7884", "The number 1645.7884 is too large.  Please supply a value of 1645.788 NM or smaller.",
+         0},
+        {"t400", "The number 400 is too large.  Please supply a value of 360\xB0 or smaller.", 0},
+        {"t360", "", 360},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        Dravik_QuickAddParser p;
+        p.AddOptionalDoubleParameter(S, "d", lowest, highest, 1);
+        p.SetParameterShownAs(S, 7, "NM");
+        p.AddOptionalDoubleParameter(T, "t", -360, 360, 0);
+        p.SetParameterShownAs(T, 6, "\xB0");
+        const std::string message = p.Parse(c.Text).GetCharPtr();
+        EXPECT_EQ(message.substr(0, message.find("//")).substr(0, std::string(c.Message).size()), c.Message);
+        if (*c.Message)
+            continue;
+        EXPECT_EQ(message, "");
+        const double value = p.GetDoubleParameterValue(c.Text[0] == 'd' ? S : T);
+        EXPECT_TRUE(value >= (c.Text[0] == 'd' ? lowest : -360) &&
+                    value <= (c.Text[0] == 'd' ? highest : 360));
+        EXPECT_NEAR(value, c.Value, 1e-9);
+    }
+}
+
+// A limit a unit conversion leaves a hair beyond its rounded text (0.3048 m in kilometres is
+// 0.00030480000000000004) is named rounded, and the named text typed is taken as the limit itself.
+TEST(QuickAddParser, ALimitNamedRoundedIsTakenAsTheLimitWhenTyped) {
+    const double lowest = 0.3048 / 1000;
+    ASSERT_GT(lowest, 0.0003048);
+    Dravik_QuickAddParser refused;
+    refused.AddOptionalDoubleParameter(S, "d", lowest, 3048, 1);
+    refused.SetParameterShownAs(S, 7, "km");
+    EXPECT_EQ(std::string(refused.Parse("d0.0003").GetCharPtr()).substr(0, 82),
+              "The number 0.0003 is too small.  Please supply a value of 0.0003048 km or greater.");
+    Dravik_QuickAddParser taken;
+    taken.AddOptionalDoubleParameter(S, "d", lowest, 3048, 1);
+    taken.SetParameterShownAs(S, 7, "km");
+    EXPECT_EQ(std::string(taken.Parse("d0.0003048").GetCharPtr()), "");
+    EXPECT_EQ(taken.GetDoubleParameterValue(S), lowest);
+}

@@ -346,31 +346,31 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedBy
          {"<float name='LeftWidth' value='9260'/>", "<float name='LeftWidth' value='100000000'/>"},
          Open::NamedByTheCheck,
          "The field \"Segments/1/LeftWidth\" of the military training route \"VR-7\" holds the value "
-         "53995.6803455724 NM, outside the limits of its page: the value must be between 0 and "
-         "1645.78833693305 NM."},
+         "53995.68 NM, outside the limits of its page: the value must be between 0 and "
+         "1645.788 NM."},
         {"standoff of 100,000 km",
          {"<float name='StandoffDistance' value='3704'/>",
           "<float name='StandoffDistance' value='100000000'/>"},
          Open::NamedByTheCheck,
          "The field \"StandoffDistance\" of the airspace profile \"MOA TRAINING\" holds the value "
-         "53995.6803455724 NM, outside the limits of its page: the value must be between 0 and "
-         "5399.56749460043 NM."},
+         "53995.68 NM, outside the limits of its page: the value must be between 0 and "
+         "5399.567 NM."},
         {"area floor beyond 100,000 ft",
          {"<text name='Floor' value='609.60000000000002 AGL'/>", "<text name='Floor' value='40000 AGL'/>"},
          Open::NamedByTheCheck,
-         "The field \"Floor\" of the military operations area \"EAST MOA\" holds the value 131233.595800525 "
+         "The field \"Floor\" of the military operations area \"EAST MOA\" holds the value 131233.6 "
          "ft, outside the limits of its page: the value must be between -100000 and 100000 ft."},
         {"band floor beyond 100,000 ft",
          {"<text name='Floor' value='152.40000000000001 AGL'/>", "<text name='Floor' value='35000 AGL'/>"},
          Open::NamedByTheCheck,
          "The field \"AltitudeBands/1/Floor\" of the airspace profile \"MOA TRAINING\" holds the value "
-         "114829.396325459 ft, outside the limits of its page: the value must be between -100000 and 100000 "
+         "114829.4 ft, outside the limits of its page: the value must be between -100000 and 100000 "
          "ft."},
         {"avoidance radius of 100,000 km",
          {"<float name='Radius' value='3704'/>", "<float name='Radius' value='100000000'/>"},
          Open::NamedByTheCheck,
-         "The field \"Radius\" of the avoidance area \"SCHOOL\" holds the value 53995.6803455724 NM, outside "
-         "the limits of its page: the value must be between 0.000164578833693305 and 1645.78833693305 NM."},
+         "The field \"Radius\" of the avoidance area \"SCHOOL\" holds the value 53995.68 NM, outside "
+         "the limits of its page: the value must be between 0.000164578834 and 1645.788 NM."},
         {"night share of 150 %",
          {"<float name='PercentOfOperations_Night' value='20'/>",
           "<float name='PercentOfOperations_Night' value='150'/>"},

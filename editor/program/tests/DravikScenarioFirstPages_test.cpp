@@ -324,7 +324,7 @@ TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsOpenAndAreNamedByTheChe
         {"a point 40,000 m high",
          {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
          Open::NamedByTheCheck,
-         "The field \"Height\" of the point of interest \"School\" holds the value 131233.595800525 ft, "
+         "The field \"Height\" of the point of interest \"School\" holds the value 131234 ft, "
          "outside the limits of its page: the value must be between -100000 and 100000 ft."},
         {"a reduction of 120 dB",
          {"<int name='NoiseReduction_WindowsOpen' value='12'/>",
@@ -347,8 +347,8 @@ TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsOpenAndAreNamedByTheChe
         {"an arc radius of 200,000 m",
          {"<float name='Radius' value='5556'/>", "<float name='Radius' value='200000'/>"},
          Open::NamedByTheCheck,
-         "The field \"Radius\" of the arc \"SCN ARC\" holds the value 107.991360691145 NM, outside the "
-         "limits of its page: the value must be between 0.0164578833693305 and 82.2894168466523 NM."},
+         "The field \"Radius\" of the arc \"SCN ARC\" holds the value 107.9914 NM, outside the "
+         "limits of its page: the value must be between 0.0164578834 and 82.2894168 NM."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);

@@ -417,20 +417,20 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNa
         {"turn radius of 0.125 m", DepartureSegment(scenario, false, "0.125"),
          "<float name='Distance' value='0.125'/>", Open::NamedByTheCheck,
          "The field \"Segments/2/Distance\" of the flight track \"DEP18\" holds the value "
-         "6.74946004319654e-05 NM, outside the limits of its page: the value must be between "
-         "0.000164578833693305 and 1645.78833693305 NM."},
+         "0.0000674946 NM, outside the limits of its page: the value must be between "
+         "0.000164578834 and 1645.788 NM."},
         {"segment of 50,000 km", DepartureSegment(scenario, true, "50000000"),
          "<float name='Distance' value='50000000'/>", Open::NamedByTheCheck,
-         "The field \"Segments/3/Distance\" of the flight track \"DEP18\" holds the value 26997.8401727862 "
-         "NM, outside the limits of its page: the value must be between 0.000164578833693305 and "
-         "1645.78833693305 NM."},
+         "The field \"Segments/3/Distance\" of the flight track \"DEP18\" holds the value 26997.84 NM"
+         ", outside the limits of its page: the value must be between 0.000164578834 and "
+         "1645.788 NM."},
         {"profile point 100,000 km along",
          inDeparture(scenario, "<float name='Distance' value='1852'/>",
                      "<float name='Distance' value='100000000'/>"),
          "<float name='Distance' value='100000000'/>", Open::NamedByTheCheck,
          "The field \"Segments/2/Distance\" of the flight profile \"DEPPROF\" holds the value "
-         "53995.6803455724 NM, outside the limits of its page: the value must be between 0 and "
-         "1645.78833693305 NM."},
+         "53995.68 NM, outside the limits of its page: the value must be between 0 and "
+         "1645.788 NM."},
         {"power of 5,000,000",
          inDeparture(scenario, "<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"),
          "<float name='Power' value='5000000'/>", Open::NamedByTheCheck,
@@ -441,7 +441,7 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNa
                      "<text name='Altitude' value='99999 AGL'/>"),
          "<text name='Altitude' value='99999 AGL'/>", Open::NamedByTheCheck,
          "The field \"Segments/2/Altitude\" of the flight profile \"DEPPROF\" holds the value "
-         "328080.708661417 ft, outside the limits of its page: the value must be between 0 and 100000 ft."},
+         "328080.7 ft, outside the limits of its page: the value must be between 0 and 100000 ft."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);

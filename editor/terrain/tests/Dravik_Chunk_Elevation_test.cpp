@@ -230,12 +230,12 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
          [](Dravik_Case &c) {
              Dravik_GetImpedance(c)->SetGridArea_Manual_CenterLocation({0, -3e38});
          },
-         true, "GridArea_Manual_CenterLocation/Y", "-1.61987041036717e+35 NM"},
+         true, "GridArea_Manual_CenterLocation/Y", "-1.61987E35 NM"},
         {"a grid extent of 1 m",
          [](Dravik_Case &c) {
              Dravik_GetElevation(c)->SetGridArea_Manual_Extent({1, 1000});
          },
-         false, "GridArea_Manual_Extent/X", "0.000539956803455724 NM"},
+         false, "GridArea_Manual_Extent/X", "0.0005399568 NM"},
         {"a manual elevation beyond any height",
          [](Dravik_Case &c) {
              auto *manual = new Dravik_ElevationDataSourceImp_Manual;
@@ -244,8 +244,7 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
              list.AddSource(Dravik_ElevationDataSource(manual));
              Dravik_GetElevation(c)->SetElevationDataSourceList(list);
          },
-         false, "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Elevation",
-         "131233.595800525 ft"},
+         false, "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Elevation", "131234 ft"},
         {"a manual impedance set below any ground's",
          [](Dravik_Case &c) {
              auto *manual = new Dravik_ImpedanceDataSourceImp_Manual;

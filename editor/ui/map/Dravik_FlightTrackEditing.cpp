@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -72,6 +73,14 @@ KV_String UpdateOptions_ParseQuickAdd(Dravik_Chunk_FlightTrackEditingOptions &op
                                       heading.BaseToDefault(0));
     parser.AddOptionalDoubleParameter(Parameter_Radius, "R", minDistance, distance.BaseToDefault(MaxDistance),
                                       distance.BaseToDefault(options.GetRadius()));
+    const std::pair<QuickAddParameterId, Dravik_UnitsQuantity> shown[] = {
+        {Parameter_Straight, Dravik_UnitsQuantity::LongDistance},
+        {Parameter_TurnRight, Dravik_UnitsQuantity::Angle},
+        {Parameter_TurnLeft, Dravik_UnitsQuantity::Angle},
+        {Parameter_TurnTo, Dravik_UnitsQuantity::Heading},
+        {Parameter_Radius, Dravik_UnitsQuantity::LongDistance}};
+    for (const auto &[id, quantity] : shown)
+        Dravik_ShowQuickAddParameterAs(parser, id, quantity);
     const KV_String message = parser.Parse(text);
     if (!message.IsEmpty())
         return message;

@@ -4,6 +4,7 @@
 #include "Dravik_AltitudeInputGlyph.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
@@ -1192,6 +1193,8 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_Stri
                                       ToUserUnits(Q::ShortDistance, Dravik_GetMinHeightOrAltitude()),
                                       ToUserUnits(Q::ShortDistance, Dravik_GetMaxHeightOrAltitude()),
                                       ToUserUnits(Q::ShortDistance, segment.GetAltitude().GetMagnitude()));
+    Dravik_ShowQuickAddParameterAs(parser, QuickAdd_Distance, Q::LongDistance);
+    Dravik_ShowQuickAddParameterAsHeight(parser, QuickAdd_Height);
     parser.AddFlagParameter(QuickAdd_AGL, "AGL");
     parser.AddFlagParameter(QuickAdd_MSL, "MSL");
     parser.AddOptionalDoubleStringParameter(QuickAdd_PowerWithLevel, "P", Dravik_GetMinNoisefilePowerLevel(),
@@ -1205,6 +1208,11 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_Stri
         const KV_FieldInfo &info = PointField(p.SegmentField);
         parser.AddOptionalDoubleParameter(p.Id, p.Keyword, user(info.Lowest), user(info.Highest),
                                           user((segment.*p.Get)()));
+        if (p.Converted)
+            Dravik_ShowQuickAddParameterAs(parser, p.Id, p.Quantity);
+        else
+            parser.SetParameterShownAs(p.Id, Dravik_GetUnitsQuantityInfo(p.Quantity).SignificantDigits,
+                                       "\xB0");
     }
     const KV_String message = parser.Parse(text);
     if (!message.IsEmpty())
@@ -1216,8 +1224,10 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::ParseQuickAddText(const KV_Stri
         ToUserUnits(Q::ShortDistance, PointField(Segment::Field_Altitude).Lowest);
     if (parser.WasParameterPresent(QuickAdd_Height) && !parser.WasParameterPresent(QuickAdd_MSL) &&
         parser.GetDoubleParameterValue(QuickAdd_Height) < lowestAboveGround)
-        return Dravik_AltitudeInputGlyph::BelowGroundRefusal(parser.GetDoubleParameterValue(QuickAdd_Height),
-                                                             lowestAboveGround);
+        return Dravik_AltitudeInputGlyph::BelowGroundRefusal(
+            parser.GetDoubleParameterValue(QuickAdd_Height), lowestAboveGround,
+            ToUserUnits(Q::ShortDistance, PointField(Segment::Field_Altitude).Highest),
+            Dravik_GetCurrentUnitsCategory(Q::ShortDistance).GetDefaultUnitsName());
     if (parser.WasParameterPresent(QuickAdd_Distance))
         segment.SetDistance(ToBaseUnits(Q::LongDistance, parser.GetDoubleParameterValue(QuickAdd_Distance)));
     if (parser.WasParameterPresent(QuickAdd_Height))

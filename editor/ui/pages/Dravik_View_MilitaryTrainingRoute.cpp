@@ -310,12 +310,16 @@ KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::ParseQuickAddText(
     parser.AddOptionalDoubleParameter(QA_Width, "W", minWidth, maxWidth, 0);
     parser.AddOptionalDoubleParameter(QA_LeftWidth, "L", minWidth, maxWidth, 0);
     parser.AddOptionalDoubleParameter(QA_RightWidth, "R", minWidth, maxWidth, 0);
+    for (const int32_t distance : {QA_TurnRadius, QA_Width, QA_LeftWidth, QA_RightWidth})
+        Dravik_ShowQuickAddParameterAs(parser, distance, Dravik_UnitsQuantity::LongDistance);
     parser.AddFlagParameter(QA_WidthConstant, "WC");
     parser.AddFlagParameter(QA_WidthLinear, "WL");
     const double minHeight = shortUnits.BaseToDefault(Dravik_GetMinHeightOrAltitude());
     const double maxHeight = shortUnits.BaseToDefault(Dravik_GetMaxHeightOrAltitude());
     parser.AddOptionalDoubleParameter(QA_Floor, "F", minHeight, maxHeight, 0);
     parser.AddOptionalDoubleParameter(QA_TurnExitFloor, "E", minHeight, maxHeight, 0);
+    for (const int32_t height : {QA_Floor, QA_TurnExitFloor})
+        Dravik_ShowQuickAddParameterAsHeight(parser, height);
     parser.AddFlagParameter(QA_AGL, "AGL");
     parser.AddFlagParameter(QA_MSL, "MSL");
     parser.AddFlagParameter(QA_FloorConstant, "FC");

@@ -66,6 +66,11 @@ void RegisterParameters(Dravik_QuickAddParser &parser, const Dravik_StaticProfil
                                       Dravik_GetMaxNacelleAngle(), t.GetNacelleAngle());
     parser.AddOptionalDoubleParameter(Parameter_ThrustVectorAngle, "TV", Dravik_GetMinThrustVectorAngle(),
                                       Dravik_GetMaxThrustVectorAngle(), t.GetThrustVectorAngle());
+    Dravik_ShowQuickAddParameterAs(parser, Parameter_Airspeed, Dravik_UnitsQuantity::Airspeed);
+    // Angles are typed in degrees whatever the case's units.
+    for (const int32_t angle : {Parameter_NacelleAngle, Parameter_ThrustVectorAngle})
+        parser.SetParameterShownAs(
+            angle, Dravik_GetUnitsQuantityInfo(Dravik_UnitsQuantity::Angle).SignificantDigits, "\xB0");
     parser.AddOptionalStringParameter(Parameter_Notes, "N", t.GetNotes());
     parser.AddOptionalDoubleParameter(Parameter_DayOps, "D", Dravik_GetMinNumOperations(),
                                       Dravik_GetMaxNumOperations(), t.GetNumOperations_Day());
@@ -76,6 +81,7 @@ void RegisterParameters(Dravik_QuickAddParser &parser, const Dravik_StaticProfil
     parser.AddOptionalDoubleParameter(Parameter_Duration, "T", time.BaseToDefault(Dravik_GetMinRunupTime()),
                                       time.BaseToDefault(Dravik_GetMaxRunupTime()),
                                       time.BaseToDefault(t.GetDuration()));
+    Dravik_ShowQuickAddParameterAs(parser, Parameter_Duration, Dravik_UnitsQuantity::ElapsedTime);
     parser.AddOptionalInt32Parameter(Parameter_NumEngines, "NE", Dravik_GetMinNumEngines(),
                                      Dravik_GetMaxNumEngines(), t.GetNumEngines());
 }

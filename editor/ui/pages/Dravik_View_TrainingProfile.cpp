@@ -137,6 +137,8 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::ParseQuickAddTex
                                                       0, Dravik_AltitudeReferenceName_AGL);
     parser.AddOptionalDoubleWithOptionalFlagParameter(BandParameter_Ceiling, "C", references, lowest, highest,
                                                       0, Dravik_AltitudeReferenceName_AGL);
+    for (const int32_t height : {BandParameter_Floor, BandParameter_Ceiling})
+        Dravik_ShowQuickAddParameterAsHeight(parser, height);
     parser.AddOptionalDoubleParameter(BandParameter_Utilization, "U", Dravik_GetMinRelativeUtilization(),
                                       Dravik_GetMaxRelativeUtilization(), 1);
     const KV_String message = parser.Parse(text);

@@ -1,6 +1,7 @@
 #include "Dravik_AltitudeInputGlyph.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Model.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr uint32_t ValueInputStyle = 3;
-constexpr int32_t ValueSignificantDigits = 7;
 
 const KVPU_PhysicalUnitsCategory &ShortDistanceUnits() {
     Dravik_Case *aCase = Dravik_GetCurrentCase();
@@ -30,7 +30,7 @@ Dravik_AltitudeInputGlyph::Dravik_AltitudeInputGlyph(uint32_t options) : Options
     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
     ValueInput = new KVPUxKVF_ValueWithUnitsInputGlyph(
         ShortDistanceUnits(), 0.0, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude(),
-        ValueSignificantDigits, ValueInputStyle);
+        Dravik_AltitudeSignificantDigits, ValueInputStyle);
     row->AddChild(ValueInput);
     if (Options & Option_ShowUnitsLabel) {
         UnitsLabel = new KVF_StoredAttributeTextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
@@ -64,10 +64,13 @@ void Dravik_AltitudeInputGlyph::LoadStoredValue(const Dravik_Altitude &altitude)
         ReferenceDropdown->SetValue(reference);
 }
 
-KV_String Dravik_AltitudeInputGlyph::BelowGroundRefusal(double height, double lowest) {
+KV_String Dravik_AltitudeInputGlyph::BelowGroundRefusal(double height, double lowest, double highest,
+                                                        const KV_String &unitName) {
     return "The height " + KV_ToString(height) +
            " above ground is below the ground.  Please supply a height above ground of " +
-           KV_ToString(lowest) + " or greater, or a height above sea level (MSL).";
+           Dravik_AppendUnitName(
+               Dravik_ShownLimitText(lowest, lowest, highest, Dravik_AltitudeSignificantDigits), unitName) +
+           " or greater, or a height above sea level (MSL).";
 }
 
 // The children come first: the number field refuses what is no number or lies beyond the input's
@@ -77,10 +80,14 @@ void Dravik_AltitudeInputGlyph::ValidateSelf() {
         Dravik_AltitudeNameToReference(ReferenceDropdown->GetValue()) != Dravik_AltitudeReference_AGL)
         return;
     KVF_FloatInputGlyph *number = ValueInput->GetNumberInput();
-    const double lowest = ValueInput->GetUnits().FromBase(*LowestAboveGround);
+    const KVPU_PhysicalUnits &units = ValueInput->GetUnits();
+    const double lowest = units.FromBase(*LowestAboveGround);
     if (number->GetValue() < lowest)
-        throw KVF_ValidationFailureException("Height below the ground",
-                                             BelowGroundRefusal(number->GetValue(), lowest), number, nullptr);
+        throw KVF_ValidationFailureException(
+            "Height below the ground",
+            BelowGroundRefusal(number->GetValue(), lowest, units.FromBase(Dravik_GetMaxHeightOrAltitude()),
+                               units.GetName()),
+            number, nullptr);
 }
 
 Dravik_Altitude Dravik_AltitudeInputGlyph::GetValue() const {

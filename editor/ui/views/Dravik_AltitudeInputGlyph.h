@@ -33,9 +33,11 @@ public:
     // is refused when the control is validated, in the words of BelowGroundRefusal, so the page
     // keeps the height it held. A height above sea level keeps the input's own limits.
     void SetLowestAboveGround(double lowest) { LowestAboveGround = lowest; }
-    // The refusal of a height above ground below the lowest one, both in the units shown; the
-    // profile's quick-add refuses such a height in the same words.
-    static KV_String BelowGroundRefusal(double height, double lowest);
+    // The refusal of a height above ground below the lowest one, the height and the limits in the
+    // unit of the name given, the lowest written as the input names its limits; the profile's
+    // quick-add refuses such a height in the same words.
+    static KV_String BelowGroundRefusal(double height, double lowest, double highest,
+                                        const KV_String &unitName);
 
     void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) override;
     void HandleMouseRightDown(KVF_RightDownMouseMessage &message, bool secondTry) override;

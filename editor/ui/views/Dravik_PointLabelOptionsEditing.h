@@ -10,6 +10,7 @@
 // the text alternatives and how a row names its point.
 
 #include "Dravik_Model.h"
+#include "Dravik_PointLabelFields.h"
 
 #include "KV_StringSymbolReplacer.h"
 
@@ -134,11 +135,10 @@ public:
         auto *direction = new KVF_FloatInputGlyph(0.0, 4, lowest, highest, KVF_FloatInput_NoExponent);
         table->SetClient(0, 0, Traits::DistanceLabel, undefined, undefined);
         table->SetClient(0, 1, distance);
-        table->SetClient(0, 2, "  mm", undefined, undefined);
+        table->SetClient(0, 2, KV_String("  ") + Dravik_LabelDistanceUnits, undefined, undefined);
         table->SetClient(1, 0, Traits::DirectionLabel, undefined, undefined);
         table->SetClient(1, 1, direction);
-        table->SetClient(1, 2, KV_String("  ") + DegreeSign + " clockwise from top of map", undefined,
-                         undefined);
+        table->SetClient(1, 2, KV_String("  ") + Dravik_LabelDirectionUnits, undefined, undefined);
         group->AddToBottom("Display label at default location", nullptr,
                            KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         group->AddToBottom("Display label at following location:", table,

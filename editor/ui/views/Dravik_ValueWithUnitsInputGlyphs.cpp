@@ -1,35 +1,29 @@
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 
+#include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Model.h"
+#include "Dravik_QuickAddParser.h"
 
 #include "KV_Assert.h"
 
 namespace {
 const char *const SourceFile = "Dravik_ValueWithUnitsInputGlyphs.cpp";
 
-// Long distances are typed to the metre over tens of kilometres, so they get one digit more.
-constexpr int32_t SignificantDigits = 6;
-constexpr int32_t LongDistanceSignificantDigits = 7;
-
-// One row per quantity, in the order of Dravik_UnitsQuantity.
-#define DRAVIK_QUANTITY_ROW(field, digits)                                                                   \
-    { &Dravik_Chunk_Metrics::GetUnits_##field, &GetDefaultValue_Units_##field, digits }
+// One row per quantity, in the order of Dravik_UnitsQuantity; the digits are the quantity's, which
+// the messages that name a value of it read too.
+#define DRAVIK_QUANTITY_ROW(field)                                                                           \
+    {                                                                                                        \
+        &Dravik_Chunk_Metrics::GetUnits_##field, &GetDefaultValue_Units_##field,                             \
+            Dravik_GetQuantitySignificantDigits(#field)                                                      \
+    }
 const Dravik_UnitsQuantityInfo QuantityTable[] = {
-    DRAVIK_QUANTITY_ROW(ShortDistance, SignificantDigits),
-    DRAVIK_QUANTITY_ROW(LongDistance, LongDistanceSignificantDigits),
-    DRAVIK_QUANTITY_ROW(Area, SignificantDigits),
-    DRAVIK_QUANTITY_ROW(Temperature, SignificantDigits),
-    DRAVIK_QUANTITY_ROW(Humidity, SignificantDigits),
-    DRAVIK_QUANTITY_ROW(Pressure, SignificantDigits),
-    DRAVIK_QUANTITY_ROW(Frequency, SignificantDigits),
-    DRAVIK_QUANTITY_ROW(Heading, SignificantDigits),
-    DRAVIK_QUANTITY_ROW(Angle, SignificantDigits),
-    DRAVIK_QUANTITY_ROW(Airspeed, SignificantDigits),
-    DRAVIK_QUANTITY_ROW(ElapsedTime, SignificantDigits),
-    DRAVIK_QUANTITY_ROW(Impedance, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(ShortDistance), DRAVIK_QUANTITY_ROW(LongDistance), DRAVIK_QUANTITY_ROW(Area),
+    DRAVIK_QUANTITY_ROW(Temperature),   DRAVIK_QUANTITY_ROW(Humidity),     DRAVIK_QUANTITY_ROW(Pressure),
+    DRAVIK_QUANTITY_ROW(Frequency),     DRAVIK_QUANTITY_ROW(Heading),      DRAVIK_QUANTITY_ROW(Angle),
+    DRAVIK_QUANTITY_ROW(Airspeed),      DRAVIK_QUANTITY_ROW(ElapsedTime),  DRAVIK_QUANTITY_ROW(Impedance),
 };
 #undef DRAVIK_QUANTITY_ROW
 static_assert(std::size(QuantityTable) == size_t(Dravik_UnitsQuantity::Impedance) + 1);
@@ -60,6 +54,17 @@ const Dravik_UnitsQuantityInfo &Dravik_GetUnitsQuantityInfo(Dravik_UnitsQuantity
 
 const KVPU_PhysicalUnitsCategory &Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity quantity) {
     return CurrentCategory(quantity);
+}
+
+void Dravik_ShowQuickAddParameterAs(Dravik_QuickAddParser &parser, int32_t id,
+                                    Dravik_UnitsQuantity quantity) {
+    parser.SetParameterShownAs(id, Dravik_GetUnitsQuantityInfo(quantity).SignificantDigits,
+                               CurrentCategory(quantity).GetDefaultUnitsName());
+}
+
+void Dravik_ShowQuickAddParameterAsHeight(Dravik_QuickAddParser &parser, int32_t id) {
+    parser.SetParameterShownAs(id, Dravik_AltitudeSignificantDigits,
+                               CurrentCategory(Dravik_UnitsQuantity::ShortDistance).GetDefaultUnitsName());
 }
 
 Dravik_ValueWithUnitsInputGlyph::Dravik_ValueWithUnitsInputGlyph(Dravik_UnitsQuantity quantity,

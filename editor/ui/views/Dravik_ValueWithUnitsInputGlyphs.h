@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class Dravik_Chunk_Metrics;
+class Dravik_QuickAddParser;
 
 // The quantities, each with its unit category in the metrics chunk (stored units in brackets).
 enum class Dravik_UnitsQuantity : int32_t {
@@ -41,6 +42,12 @@ struct Dravik_UnitsQuantityInfo {
 const Dravik_UnitsQuantityInfo &Dravik_GetUnitsQuantityInfo(Dravik_UnitsQuantity quantity);
 // The category the inputs of the quantity show now: the current case's, else the program's.
 const KVPU_PhysicalUnitsCategory &Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity quantity);
+
+// A quick-add box's number parameter that sets a field of the quantity names its limits as the
+// field's input shows a number now: to the quantity's digits (a height's, where the field is a
+// height), in the current unit.
+void Dravik_ShowQuickAddParameterAs(Dravik_QuickAddParser &parser, int32_t id, Dravik_UnitsQuantity quantity);
+void Dravik_ShowQuickAddParameterAsHeight(Dravik_QuickAddParser &parser, int32_t id);
 
 class Dravik_ValueWithUnitsInputGlyph : public KVPUxKVF_ValueWithUnitsInputGlyph {
 public:

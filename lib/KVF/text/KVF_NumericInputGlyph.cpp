@@ -8,6 +8,7 @@
 #include "KV_DecimalNumber.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
+#include "KV_LimitText.h"
 #include "KV_Math.h"
 #include "KV_ToString.h"
 
@@ -330,14 +331,11 @@ double KVF_FloatInputGlyph::ShownLimit(double limit) {
 
 KV_String KVF_FloatInputGlyph::LimitText(double limit) {
     // Rounded to this input's digits a limit may name another number than the one enforced
-    // (9999999 as "1E7"): such a limit is written whole, unless it is too large to write so.
+    // (9999999 as "1E7"): such a limit takes the digits more that name it, as the messages that name
+    // the field's limits do, unless it is too large to write so.
     if (ShownLimit(limit) == limit || !(std::fabs(limit) < 1e15))
         return FormatValue(limit);
-    KV_StringStream whole;
-    whole.Set<KV_TextFormatterAttributeType_Precision>(WholeValueDigits);
-    whole.Set<KV_TextFormatterAttributeType_ShowExponent>(ShowExponent_Never);
-    whole << limit;
-    return KV_String(whole);
+    return KV_LimitText(Format, limit, MinimumValue, MaximumValue);
 }
 
 void KVF_FloatInputGlyph::Parse(KVF_ParseResultType &result) {

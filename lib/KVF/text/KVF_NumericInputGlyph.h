@@ -106,7 +106,8 @@ private:
     void ApplyFlags(uint32_t flags);
     // The limit as the user sees it: written in this input's format and read back.
     double ShownLimit(double limit);
-    // A limit as the refusal names it: as shown, or whole where the shown digits round it.
+    // A limit as the refusal names it: as shown, or with the digits more that name it where the
+    // shown digits round it beyond itself.
     KV_String LimitText(double limit);
 
     double Value = 0;

@@ -1,7 +1,8 @@
 // Every edit page's inputs against the declarations of the fields they edit: each number the case
 // check holds to its page's limits, found on its page as going to the field finds it, is edited by
 // an input that takes exactly those limits, so that a value the page takes is never one the check
-// refuses, and one the check takes is never refused by the page. A page limit written beside the
+// refuses, and one the check takes is never refused by the page; an input of a quantity writes each
+// limit as the messages that name it do, in its unit and to its digits. A page limit written beside the
 // field's instead of taken from it shows here as soon as the two part. Each field with a label,
 // found so, stands on the row its declaration names, so that going to a field that cannot be found
 // by changing it (a link) finds its row by that label. The case has three daily periods, so that
@@ -81,6 +82,31 @@ std::optional<std::pair<double, double>> InputLimits(KVF_Glyph *control) {
     return std::nullopt;
 }
 
+// Where the control's input shows a quantity, each limit as the input writes it against the text a
+// message names it by, as "key shows <page> where a message names <message>"; nothing where they
+// agree or the control shows no quantity.
+std::string ShownTextMismatches(KVF_Glyph *control, const Dravik_FieldOutsideLimits &field) {
+    std::vector<KVF_Glyph *> glyphs{control};
+    FindAll(control, glyphs);
+    for (KVF_Glyph *glyph : glyphs)
+        if (auto *input = dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(glyph)) {
+            const std::string unit = Str(input->GetUnits().GetName());
+            std::string mismatches;
+            for (const double limit : {field.Lowest, field.Highest}) {
+                const std::string page =
+                    Str(input->GetNumberInput()->FormatValue(input->GetUnits().FromBase(limit))) +
+                    (unit.empty() || unit[0] == '\xB0' ? "" : " ") + unit;
+                const std::string message =
+                    Str(Dravik_NumberWithUnit(Dravik_GetCurrentCase(), field.Unit, limit));
+                if (page != message)
+                    mismatches +=
+                        Str(field.Key) + " shows " + page + " where a message names " + message + ";";
+            }
+            return mismatches;
+        }
+    return "";
+}
+
 bool Same(double a, double b) {
     return a == b || std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
 }
@@ -149,6 +175,7 @@ std::string Mismatches(int &compared) {
         if (!Same(limits->first, field.Lowest) || !Same(limits->second, field.Highest))
             mismatches += Str(field.Key) + " " + Num(limits->first) + " to " + Num(limits->second) + " vs " +
                           Num(field.Lowest) + " to " + Num(field.Highest) + ";";
+        mismatches += ShownTextMismatches(control, field);
     }
     return mismatches;
 }
@@ -375,11 +402,15 @@ TEST(CaseModifierLimits, EachChangesDialogTakesTheLimitsOfItsValues) {
             const Dravik_View *view = Dravik_Subsystem_TextPane_GetTextPaneGlyph()->GetCurrentView();
             const std::vector<Dravik_FieldOutsideLimits> held = HeldValuesOfChange(*PageObject(view), place);
             const std::vector<std::pair<double, double>> shown = DialogInputLimits();
+            const std::vector<KVPUxKVF_ValueWithUnitsInputGlyph *> quantities =
+                dravik_dialog_test::InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>();
             std::string mismatches;
             for (size_t i = 0; i < std::max(held.size(), shown.size()); ++i)
                 if (i >= held.size() || i >= shown.size() || !Same(shown[i].first, held[i].Lowest) ||
                     !Same(shown[i].second, held[i].Highest))
                     mismatches += (i < held.size() ? Str(held[i].Key) : "an input") + " differs;";
+                else if (i < quantities.size())
+                    mismatches += ShownTextMismatches(quantities[i], held[i]);
             Note(held.empty()         ? "no values held"
                  : mismatches.empty() ? "the dialog takes its limits"
                                       : mismatches);

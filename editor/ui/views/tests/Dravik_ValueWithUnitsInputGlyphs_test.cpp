@@ -6,9 +6,19 @@
 
 #include "../../../../lib/KVF/tests/KVFControlTestSupport.h"
 #include "../../../../lib/KVPUxKVF/tests/KVPUxKVFTestSupport.h"
+#include "Dravik_AltitudeInputGlyph.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_FlightProfileSegment.h"
+#include "Dravik_Model.h"
+#include "Dravik_NavAidFigureChunk.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "SondrelTestProcess.h"
 
@@ -26,6 +36,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -114,6 +126,146 @@ TEST(ValueWithUnitsInputs, EachKindShowsItsQuantityInTheCaseUnitWithItsDigits) {
             dynamic_cast<KVF_InlineStoredLabelGlyph *>(input->GetNextChild(input->GetNumberInput()));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(Str(label->GetLabelText()), "  " + unit);
+    }
+}
+
+namespace {
+// The case's units as a user who works in metres, kilometres, degrees Celsius and millibars sets
+// them, with minutes for elapsed times.
+void UseMetricUnits() {
+    const auto choose = [](const KVPU_PhysicalUnitsCategory &category, const char *units,
+                           void (Dravik_Chunk_Metrics::*set)(const KVPU_PhysicalUnitsCategory &)) {
+        KVPU_PhysicalUnitsCategory c(category, KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+        c.SetDefaultUnits(KV_String(units));
+        (Metrics().*set)(c);
+    };
+    choose(Metrics().GetUnits_ShortDistance(), "m", &Dravik_Chunk_Metrics::SetUnits_ShortDistance);
+    choose(Metrics().GetUnits_LongDistance(), "km", &Dravik_Chunk_Metrics::SetUnits_LongDistance);
+    choose(Metrics().GetUnits_Temperature(), "C", &Dravik_Chunk_Metrics::SetUnits_Temperature);
+    choose(Metrics().GetUnits_Pressure(), "mb", &Dravik_Chunk_Metrics::SetUnits_Pressure);
+    choose(Metrics().GetUnits_ElapsedTime(), "min", &Dravik_Chunk_Metrics::SetUnits_ElapsedTime);
+}
+
+// Every digit of a number, for a failure's trace.
+std::string Num(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// A field's number as a page shows it: its input's text, then its unit as the row's label names it.
+std::string AsThePageShowsIt(const KVPUxKVF_ValueWithUnitsInputGlyph &input) {
+    const std::string unit = Str(input.GetUnits().GetName());
+    return Str(input.GetNumberInput()->GetText()) + (unit.empty() || unit[0] == '\xB0' ? "" : " ") + unit;
+}
+
+// A field of a page: what the messages take its unit to be, its limits (stored unit), and the input
+// its page edits it with. The input may stand inside a composite control, which owns it.
+struct PageField {
+    const char *Name;
+    Dravik_ShownUnit Unit;
+    double Lowest, Highest;
+    std::function<std::unique_ptr<KVF_Glyph>(double, double, KVPUxKVF_ValueWithUnitsInputGlyph *&)> Make;
+};
+
+template <class Kind>
+std::function<std::unique_ptr<KVF_Glyph>(double, double, KVPUxKVF_ValueWithUnitsInputGlyph *&)> Input() {
+    return [](double lowest, double highest, KVPUxKVF_ValueWithUnitsInputGlyph *&input) {
+        auto *made = new Kind(lowest, highest, 0);
+        input = made;
+        return std::unique_ptr<KVF_Glyph>(made);
+    };
+}
+
+template <class Chunk, class Kind> PageField Declared(const char *name, const char *key) {
+    const KV_FieldInfo &info = Dravik_DeclarationOf<Chunk>(key);
+    return {name, Dravik_ShownUnit::Of(info), info.Lowest, info.Highest, Input<Kind>()};
+}
+
+PageField PointField(const char *name, const char *key) {
+    const KV_FieldInfo &info =
+        Dravik_FlightProfileSegment::GetFieldList().FindField(KV_String(key))->GetInfo();
+    return {name, Dravik_ShownUnit::Of(info), info.Lowest, info.Highest,
+            Input<Dravik_ValueWithUnitsInputGlyph_Angle>()};
+}
+
+std::vector<PageField> PageFields() {
+    return {
+        Declared<Dravik_Chunk_Runway, Dravik_ValueWithUnitsInputGlyph_ShortDistance>("short distance",
+                                                                                     "Width"),
+        Declared<Dravik_Chunk_AvoidanceArea, Dravik_ValueWithUnitsInputGlyph_LongDistance>("long distance",
+                                                                                           "Radius"),
+        Declared<Dravik_Chunk_Arc, Dravik_ValueWithUnitsInputGlyph_Angle>("angle", "Angle"),
+        PointField("a profile point's angle", "RollAngle"),
+        Declared<Dravik_NavAidFigureChunk, Dravik_ValueWithUnitsInputGlyph_Heading>("heading", "Heading"),
+        Declared<Dravik_Chunk_TrainingProfile, Dravik_ValueWithUnitsInputGlyph_ElapsedTime>("elapsed time",
+                                                                                            "AirTime"),
+        Declared<Dravik_Chunk_TrainingProfile, Dravik_ValueWithUnitsInputGlyph_Airspeed>("speed", "Airspeed"),
+        Declared<Dravik_Chunk_Weather, Dravik_ValueWithUnitsInputGlyph_Temperature>("temperature",
+                                                                                    "ManualTemperature"),
+        {"height", Dravik_ShownUnit::Height(), Dravik_GetMinHeightOrAltitude(),
+         Dravik_GetMaxHeightOrAltitude(),
+         [](double, double, KVPUxKVF_ValueWithUnitsInputGlyph *&input) {
+             auto *made = new Dravik_AltitudeInputGlyph(0);
+             input = made->GetValueInput();
+             return std::unique_ptr<KVF_Glyph>(made);
+         }},
+    };
+}
+
+// The lowest and the highest limit as a message names them.
+std::pair<std::string, std::string> NamedLimits(const PageField &field) {
+    const std::string text =
+        Str(Dravik_LimitsText(Dravik_GetCurrentCase(), field.Unit, field.Lowest, field.Highest));
+    const std::string lead = "the value must be between ";
+    const size_t and_ = text.find(" and ");
+    EXPECT_EQ(text.rfind(lead, 0), 0u) << text;
+    if (text.rfind(lead, 0) != 0 || and_ == std::string::npos)
+        return {};
+    std::string highest = text.substr(and_ + 5);
+    highest = highest.substr(0, highest.find_first_of(" \xB0"));
+    return {text.substr(lead.size(), and_ - lead.size()), highest};
+}
+} // namespace
+
+// What a message names of a field (its value, its limits) is what the field's input on its page
+// shows for the same stored number, in the page's unit and with its digits, in either unit system,
+// so that it can be typed back: a value within the limits, a limit, a value far outside, and one
+// just outside that the input's digits would round onto its limit. Each limit named, typed into the
+// input, is taken, as a number the case check takes.
+TEST(ValueWithUnitsInputs, TheMessagesNameANumberAsItsInputShowsIt) {
+    for (const bool metric : {false, true}) {
+        FreshCase();
+        if (metric)
+            UseMetricUnits();
+        for (const PageField &field : PageFields()) {
+            SCOPED_TRACE(std::string(field.Name) + (metric ? ", metric" : ", imperial"));
+            KVPUxKVF_ValueWithUnitsInputGlyph *input = nullptr;
+            const std::unique_ptr<KVF_Glyph> owner = field.Make(field.Lowest, field.Highest, input);
+            ASSERT_NE(input, nullptr);
+            const double span = field.Highest - field.Lowest;
+            for (const double stored : {field.Lowest, field.Highest, field.Lowest + span * 0.123456789,
+                                        field.Highest + span * 3 + 1, field.Lowest - span * 0.5 - 1,
+                                        field.Highest + span * 1e-9, field.Lowest - span * 1e-9}) {
+                SCOPED_TRACE(Num(stored));
+                input->LoadStoredValue(stored);
+                EXPECT_EQ(Str(Dravik_StoredNumberWithUnit(Dravik_GetCurrentCase(), field.Unit, stored,
+                                                          field.Lowest, field.Highest)),
+                          AsThePageShowsIt(*input));
+                if (stored >= field.Lowest && stored <= field.Highest) {
+                    EXPECT_EQ(Str(Dravik_NumberWithUnit(Dravik_GetCurrentCase(), field.Unit, stored)),
+                              AsThePageShowsIt(*input));
+                }
+            }
+            const auto [lowest, highest] = NamedLimits(field);
+            for (const std::string &limit : {lowest, highest}) {
+                SCOPED_TRACE("typed " + limit);
+                Type(*input->GetNumberInput(), limit.c_str());
+                EXPECT_EQ(Refusal(*input), "");
+                const double taken = input->GetUnits().ToBase(input->GetNumberInput()->GetValue());
+                EXPECT_TRUE(taken >= field.Lowest && taken <= field.Highest) << Num(taken);
+            }
+        }
     }
 }
 

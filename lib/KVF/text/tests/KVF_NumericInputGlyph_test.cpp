@@ -116,9 +116,15 @@ TEST_F(KVF_NumericInputGlyphTest, TypedTextsAgainstParseResults) {
          {range, "The number 1.0000001 is too large.  Please enter a value between 0 and 1."}},
         // Six digits show 0.99999997 as 1, so 1 typed back is the maximum itself.
         {Float, "1", 0, 0.99999997, 0, 0.99999997, {}},
-        // A limit the shown digits would round is named whole, as the check that enforces it does.
+        // A limit the shown digits would round beyond itself is named with the digits more that name
+        // it or a number within the limits, as the check that enforces it does; not with every digit.
         {Float, "1.00001", 0, 0.99999997, 0, {},
          {range, "The number 1.00001 is too large.  Please enter a value between 0 and 0.99999997."}},
+        {Float, "2000", 0.000164578833693305, 1645.78833693305, KVF_FloatInput_NoExponent, {},
+         {range, "The number 2000 is too large.  Please enter a value between 0.000164579 and 1645.788."}},
+        {Float, "0.000164579", 0.000164578833693305, 1645.78833693305, KVF_FloatInput_NoExponent, 0.000164579,
+         {}},
+        {Float, "1645.788", 0.000164578833693305, 1645.78833693305, KVF_FloatInput_NoExponent, 1645.788, {}},
         // A text too long for a message box line is named by its ends and its length.
         {Float, longText.c_str(), 0, 9999999, 0, {},
          {range, "The number 777777777777...777777777777 (400 characters) is too large.  Please enter a value "

@@ -684,7 +684,7 @@ TEST(StaticProfileQuickAdd, TextsGiveTheirSegmentOrTheirRefusal) {
             "stage7;t60 {99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 60 5 1 "
             "0.5 0.25 3600 3 'warm'};e0.1 {99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{99/5/1 85 c1 150 "
             "60 5 1 0.1 0.25 30 2 'warm'};t1700 The number 1700 is too large.  Please supply a "
-            "value of 1666.65 or smaller.//This error occurred at the following location in "
+            "value of 1666.65 min or smaller.//This error occurred at the following location in "
             "the quick add text.//t [Error Location] 1700;stage8"));
 }
 

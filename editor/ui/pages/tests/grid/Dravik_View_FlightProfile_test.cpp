@@ -625,7 +625,8 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
         // No point flies below the ground; above sea level a height may lie below 0.
         {"h-50",
          "dialog Generic Application: Add Request Not Understood: The height -50 above ground is below the "
-         "ground.  Please supply a height above ground of 0 or greater, or a height above sea level (MSL).;"},
+         "ground.  Please supply a height above ground of 0 ft or greater, or a height above sea level "
+         "(MSL).;"},
         {"h-50msl", "d 0 h -15.24 MSL p -1/-1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
         {"p'app'", "d 0 h 100 MSL p 80/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
         {"p85'APP'", "d 0 h 100 MSL p 85/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
@@ -927,9 +928,11 @@ Steps TypeHeight(const char *text) {
 // too, and kept as it was, as is a stored height below the ground at the next user action.
 TEST(FlightProfileGrid, TheHeightCellRefusesAHeightBelowTheGround) {
     RUN_IN_A_FRESH_PROCESS();
-    const std::string belowGround =
-        "dialog Generic Application: Height below the ground: The height -50 above ground is below the "
-        "ground.  Please supply a height above ground of 0 or greater, or a height above sea level (MSL).;";
+    const auto belowGround = [](const std::string &units) {
+        return "dialog Generic Application: Height below the ground: The height -50 above ground is "
+               "below the ground.  Please supply a height above ground of 0 " +
+               units + " or greater, or a height above sea level (MSL).;";
+    };
     struct Case {
         const char *Units;
         // The point's height at the start, in the units.
@@ -939,17 +942,17 @@ TEST(FlightProfileGrid, TheHeightCellRefusesAHeightBelowTheGround) {
         std::string Expected;
     };
     const Case cases[] = {
-        {"ft", 1000, Dravik_AltitudeReference_AGL, TypeHeight("-50"), belowGround + "h 304.8 AGL;"},
+        {"ft", 1000, Dravik_AltitudeReference_AGL, TypeHeight("-50"), belowGround("ft") + "h 304.8 AGL;"},
         {"ft", 1000, Dravik_AltitudeReference_AGL, TypeHeight("0"), "h 0 AGL;"},
         {"ft", 1000, Dravik_AltitudeReference_AGL, Then({PickReference("m"), TypeHeight("-50")}),
          "h -15.24 MSL;"},
-        {"m", 1000, Dravik_AltitudeReference_AGL, TypeHeight("-50"), belowGround + "h 1000 AGL;"},
+        {"m", 1000, Dravik_AltitudeReference_AGL, TypeHeight("-50"), belowGround("m") + "h 1000 AGL;"},
         {"m", 1000, Dravik_AltitudeReference_AGL, TypeHeight("0"), "h 0 AGL;"},
         {"m", 1000, Dravik_AltitudeReference_AGL, Then({PickReference("m"), TypeHeight("-50")}),
          "h -50 MSL;"},
-        {"ft", -50, Dravik_AltitudeReference_MSL, PickReference("a"), belowGround + "h -15.24 MSL;"},
+        {"ft", -50, Dravik_AltitudeReference_MSL, PickReference("a"), belowGround("ft") + "h -15.24 MSL;"},
         // A case edited by hand opens with the height as stored; the next user action is refused.
-        {"ft", -50, Dravik_AltitudeReference_AGL, QuickAdd("d1000"), belowGround + "h -15.24 AGL;"},
+        {"ft", -50, Dravik_AltitudeReference_AGL, QuickAdd("d1000"), belowGround("ft") + "h -15.24 AGL;"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Units) + " " + Number(c.Height));

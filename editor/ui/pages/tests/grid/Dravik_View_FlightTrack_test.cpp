@@ -312,7 +312,7 @@ TEST(FlightTrackQuickAdd, TooShortIsRefusedWithTheBoundInFeet) {
         ::testing::ExitedWithCode(0),
         Literally(
             "dialog Generic Application: Add Request Not Understood: The number 0.5 is too small.  Please "
-            "supply a value of 1 or greater.//This error occurred at the following location in the "
+            "supply a value of 1 ft or greater.//This error occurred at the following location in the "
             "quick add text.//s [Error Location] 0.5;();"));
 }
 
@@ -330,7 +330,7 @@ TEST(FlightTrackQuickAdd, TooShortIsRefusedWithARoundBoundInTheCasesUnits) {
         ::testing::ExitedWithCode(0),
         Literally(
             "dialog Generic Application: Add Request Not Understood: The number 0 is too small.  Please "
-            "supply a value of 0.0002 or greater.//This error occurred at the following location in the "
+            "supply a value of 0.0002 NM or greater.//This error occurred at the following location in the "
             "quick add text.//s [Error Location] 0;();"));
 }
 

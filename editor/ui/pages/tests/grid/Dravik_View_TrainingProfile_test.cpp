@@ -247,8 +247,8 @@ TEST(AltitudeBandGrid, TheHeadersSitOverTheirFields) {
                 ::testing::ExitedWithCode(0), Literally("over over over;"));
 }
 
-// A height beyond 100,000 ft and a negative utilization are refused with the parser's message;
-// the bands stay as they were.
+// A height beyond 100,000 ft and a negative utilization are refused with the parser's message, the
+// height's limit in the unit its cell shows; the bands stay as they were.
 TEST(AltitudeBandQuickAdd, OutOfRangeIsRefused) {
     RUN_IN_A_FRESH_PROCESS();
     struct Case {
@@ -258,7 +258,7 @@ TEST(AltitudeBandQuickAdd, OutOfRangeIsRefused) {
     const Case cases[] = {
         {"f200000",
          "dialog Generic Application: Add Request Not Understood: The number 200000 is too large.  "
-         "Please supply a value of 100000 or smaller.//This error occurred at the following "
+         "Please supply a value of 100000 ft or smaller.//This error occurred at the following "
          "location in the quick add text.//f [Error Location] 200000;()"},
         {"u-1", "dialog Generic Application: Add Request Not Understood: The number -1 is too small.  Please "
                 "supply a value of 0 or greater.//This error occurred at the following location in the quick "
