@@ -28,6 +28,7 @@ int32_t NumCallbackFuns = 0;
 int32_t InhibitErrorReportingNestingCount = 0;
 bool BatchErrorModeFlag = false;
 bool BatchWarningsGoOn = false;
+int32_t ReportedErrorsAsBatchWarningsNestingCount = 0;
 
 struct QueuedError {
     QueuedError() : Exception(KV_String(), KV_String()) {}
@@ -56,9 +57,11 @@ void CallRegisteredCallbacks(const KV_Exception &exception, KV_ReportErrorLevelT
 
 void ReportNow(const KV_Exception &exception, KV_ReportErrorLevelType level) {
     // No one is there to read it: the run cannot do its work, and ends; a warning of a run that
-    // goes on past warnings is said and the run goes on.
+    // goes on past warnings is said and the run goes on, and so is an error reported while the
+    // run's work takes reported errors as warnings.
     if (BatchErrorModeFlag) {
-        if (level == KV_ReportErrorLevel_Warning && BatchWarningsGoOn) {
+        if (BatchWarningsGoOn &&
+            (level == KV_ReportErrorLevel_Warning || ReportedErrorsAsBatchWarningsNestingCount > 0)) {
             KV_WriteStandardErrorLine(KV_ErrorAsOneLine(
                 KV_Exception("Warning", exception.GetName() + ": " + exception.GetDescription())));
             return;
@@ -165,6 +168,14 @@ KV_InhibitErrorReporting::~KV_InhibitErrorReporting() {
         --NumQueuedErrors;
         ReportNow(error.Exception, error.Level);
     }
+}
+
+KV_ReportedErrorsAsBatchWarnings::KV_ReportedErrorsAsBatchWarnings() {
+    ++ReportedErrorsAsBatchWarningsNestingCount;
+}
+
+KV_ReportedErrorsAsBatchWarnings::~KV_ReportedErrorsAsBatchWarnings() {
+    --ReportedErrorsAsBatchWarningsNestingCount;
 }
 
 void KV_EnterBatchErrorMode() {

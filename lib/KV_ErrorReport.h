@@ -40,6 +40,17 @@ public:
     ~KV_InhibitErrorReporting();
 };
 
+// While one lives, a batch run that goes on after warnings goes on after reported errors too, each
+// said as a warning: for work that, as in a window, reports what it cannot do and does the rest (a
+// drawing whose background map cannot be read). A thrown error still ends the run.
+class KV_ReportedErrorsAsBatchWarnings {
+public:
+    KV_ReportedErrorsAsBatchWarnings();
+    KV_ReportedErrorsAsBatchWarnings(const KV_ReportedErrorsAsBatchWarnings &) = delete;
+    KV_ReportedErrorsAsBatchWarnings &operator=(const KV_ReportedErrorsAsBatchWarnings &) = delete;
+    ~KV_ReportedErrorsAsBatchWarnings();
+};
+
 // The error as one line for standard error: the program's name, the error's title and its text
 // with line ends as blanks ("lumara: Command Line Error: The first ...").
 KV_String KV_ErrorAsOneLine(const KV_Exception &exception);

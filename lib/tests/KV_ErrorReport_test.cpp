@@ -119,7 +119,7 @@ TEST(KV_ErrorReportDeathTest, InBatchModeAWarningIsFatalAndWritesTheFlagFile) {
 }
 
 // A run that goes on past warnings says each on its own line on standard error and is ended by
-// its first error alone.
+// its first error alone, but for an error reported while its work takes them as warnings.
 TEST(KV_ErrorReportDeathTest, ARunThatGoesOnPastWarningsSaysEachAndEndsAtAnError) {
     TemporaryFolder folder;
     const std::string flag = folder.ProgramPath("flag.txt");
@@ -133,6 +133,10 @@ TEST(KV_ErrorReportDeathTest, ARunThatGoesOnPastWarningsSaysEachAndEndsAtAnError
             KV_GoOnAfterBatchWarnings();
             KV_ReportError("Grid points not drawn", "The step is 21.", KV_ReportErrorLevel_Warning);
             KV_ReportError("Levels", "Two\nlines.", KV_ReportErrorLevel_Warning);
+            {
+                const KV_ReportedErrorsAsBatchWarnings drawingGoesOn;
+                KV_ReportError("Cannot Open Shapefile", "The map is gone.", KV_ReportErrorLevel_Error);
+            }
             if (std::filesystem::exists(flagFile) || !Reported.empty())
                 std::exit(5);
             KV_ReportError("Export failed", "Nothing was drawn.", KV_ReportErrorLevel_Error);
@@ -140,7 +144,7 @@ TEST(KV_ErrorReportDeathTest, ARunThatGoesOnPastWarningsSaysEachAndEndsAtAnError
         },
         testing::ExitedWithCode(1),
         ": Warning: Grid points not drawn: The step is 21.\n.*: Warning: Levels: Two lines.\n"
-        ".*: Export failed: Nothing was drawn.");
+        ".*: Warning: Cannot Open Shapefile: The map is gone.\n.*: Export failed: Nothing was drawn.");
     const std::string text = ReadFile(flagFile);
     EXPECT_NE(text.find("\n\nError Message:\n\nNothing was drawn.\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("The step is 21."), std::string::npos) << text;

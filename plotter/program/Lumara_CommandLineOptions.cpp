@@ -194,13 +194,16 @@ LumaraPlotHandle PlotOfTheGrid(const KV_FileName &plotName, const KV_FileName &g
 }
 
 // Exports what the plot draws for the grid. The plot shares the grid the batch option read (its
-// caller holds the grid's handle), so the file is read once.
+// caller holds the grid's handle), so the file is read once. What the drawing reports and passes
+// over (a background map whose file is gone), as the window draws the rest after its message, is
+// a warning of the run: the rest is written.
 template <class Filter>
 void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const KV_FileName &output,
                 const KVGIS_CoordinateSystem &system) {
     const LumaraPlotHandle handle = PlotOfTheGrid(plotName, gridName);
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     plot.CheckGridCanBeContoured();
+    const KV_ReportedErrorsAsBatchWarnings drawingGoesOn;
     KVGIS_ExportFilter::SharedOptionsType options;
     options.DestinationBaseFile = output;
     options.OutputCoordinateSystem = system;
@@ -360,6 +363,7 @@ void CheckThePlotDrawsItsGrid(const LumaraPlot &plot, const KV_FileName &plotNam
 }
 
 // Draws the plot of the grid with its layout into the PNG file; the plot file itself is not saved.
+// What the drawing reports and passes over is a warning of the run, as for the vector exports.
 void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
     // Held until the picture is drawn: the plot shares this reading of the grid.
     const SRBGF_SectionTreeHandle grid = ReadBatchGrid(e, e.GetFirstParameterText());
@@ -375,6 +379,7 @@ void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
     const LumaraPlotHandle handle = PlotOfTheGrid(plotName, gridName);
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     CheckThePlotDrawsItsGrid(plot, plotName);
+    const KV_ReportedErrorsAsBatchWarnings drawingGoesOn;
     Lumara_SavePlotImageAsPNG(plot, plotName, width, KV_FileName(e.GetThirdParameterText()));
 }
 

@@ -12,6 +12,7 @@
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_ShapefileFileDataset.h"
+#include "KVGIS_ShapefileMapLayer.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KVIMG_Image.h"
 #include "KVXREG_XMLRegistrySupport.h"
@@ -413,6 +414,17 @@ protected:
         o.SetGridPoints_Show(true);
         o.SetGridPoints_GridPointStep(4);
         plot.WriteToLumara4PlotFormatFile(Folder.File("gradient.lmr"));
+        // The cone over a background shapefile that is no longer there.
+        LumaraPlot overMap;
+        overMap.ReadFromLumara4PlotFormatFile(Folder.File("a.lmr"));
+        ShapefileMapLayerOptions gone;
+        gone.ShapefileFilename = Folder.File("gone.shp");
+        KVGIS_MapLayerListElement layer;
+        layer.Layer = KVGIS_GetShapefileMapLayer(gone);
+        KV_List<KVGIS_MapLayerListElement> layers;
+        layers.AddToTail(layer);
+        overMap.AccessPlotOptionsSet_ReadWrite().SetBackgroundMaps_Layers(layers);
+        overMap.WriteToLumara4PlotFormatFile(Folder.File("map gone.lmr"));
     }
 };
 
@@ -427,7 +439,11 @@ void PrintTo(const WarnedRun &run, std::ostream *out) {
     *out << run.name;
 }
 
-class WarningsOfABatchRun : public WarnedBatchRun, public testing::WithParamInterface<WarnedRun> {};
+class WarningsOfABatchRun : public WarnedBatchRun, public testing::WithParamInterface<WarnedRun> {
+protected:
+    // Stands in a warning for the run's folder, with its separator.
+    static constexpr const char *InTheFolder = "{folder}";
+};
 
 // The window draws every contour of these plots and warns of what it cannot draw; the batch run
 // writes the same, says each warning on its own line on standard error and ends with exit code 0.
@@ -444,8 +460,12 @@ TEST_P(WarningsOfABatchRun, WritesItsFileAndSaysEachWarning) {
         ;
     lines.pop_back();
     ASSERT_EQ(lines.size(), run.warnings.size()) << said;
-    for (size_t i = 0; i < lines.size(); ++i)
-        EXPECT_NE(lines[i].find(run.warnings[i]), std::string::npos) << run.warnings[i] << "\nin:\n" << said;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string warning = run.warnings[i];
+        if (const size_t at = warning.find(InTheFolder); at != std::string::npos)
+            warning.replace(at, std::string(InTheFolder).size(), Folder.Path(""));
+        EXPECT_NE(lines[i].find(warning), std::string::npos) << warning << "\nin:\n" << said;
+    }
 }
 
 constexpr const char *Step21 = "lumara: Warning: Grid points not drawn: The plot of \"a.grd\" draws no grid "
@@ -454,6 +474,8 @@ constexpr const char *Step1000 = "the grid point step, 1000, is not between 1 an
 constexpr const char *AboveTheGrid = "lumara: Warning: Contour levels not drawn: The plot of "
                                      "\"difference.grd\" draws no contour line: no contour level (65 to "
                                      "85) lies within the range of the grid's values";
+constexpr const char *MapGone = "lumara: Warning: Cannot Open Shapefile: The ARC/INFO Shapefile "
+                                "'{folder}gone.shp' could not be found.";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, WarningsOfABatchRun,
@@ -487,7 +509,21 @@ INSTANTIATE_TEST_SUITE_P(
         WarnedRun{"se_gradient_of_a_difference",
                   {"-se", "difference.grd", "default", "gradient.lmr", "g"},
                   "g_GridDataPoints_Points.shp",
-                  {AboveTheGrid}}),
+                  {AboveTheGrid}},
+        // A background map that cannot be read is passed over, as the window draws the rest after
+        // its message. Each once ended with exit code 1 and no file.
+        WarnedRun{"dxf_background_map_gone",
+                  {"-exporttodxf", "a.grd", "map gone.lmr", "m.dxf", "default"},
+                  "m.dxf",
+                  {MapGone}},
+        WarnedRun{"se_background_map_gone",
+                  {"-se", "a.grd", "default", "map gone.lmr", "m"},
+                  "m_ContourLine_Lines.shp",
+                  {MapGone}},
+        WarnedRun{"png_background_map_gone",
+                  {"-exporttopng", "a.grd", "map gone.lmr", "m.png", "600"},
+                  "m.png",
+                  {MapGone}}),
     [](const testing::TestParamInfo<WarnedRun> &p) { return std::string(p.param.name); });
 
 // The stored step beyond the page's limits is a note among the run's messages on standard output.
