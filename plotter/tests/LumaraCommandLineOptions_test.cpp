@@ -526,6 +526,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {MapGone}}),
     [](const testing::TestParamInfo<WarnedRun> &p) { return std::string(p.param.name); });
 
+// The map passed over leaves the exports as the plot writes them without it: the same contours,
+// byte for byte.
+TEST_F(WarnedBatchRun, AnExportPassingOverAMapIsThatOfThePlotWithoutIt) {
+    const struct {
+        std::vector<std::string> WithoutTheMap, WithTheMapGone;
+        std::vector<std::pair<const char *, const char *>> Written;
+    } cases[] = {
+        {{"-exporttodxf", "a.grd", "a.lmr", "a.dxf", "default"},
+         {"-exporttodxf", "a.grd", "map gone.lmr", "m.dxf", "default"},
+         {{"a.dxf", "m.dxf"}}},
+        {{"-se", "a.grd", "default", "a.lmr", "a"},
+         {"-se", "a.grd", "default", "map gone.lmr", "m"},
+         {{"a_ContourLine_Lines.shp", "m_ContourLine_Lines.shp"},
+          {"a_ContourLine_Lines.dbf", "m_ContourLine_Lines.dbf"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.WithoutTheMap.front());
+        ASSERT_EQ(Run(c.WithoutTheMap), 0) << ReadText(Folder.Path("stderr.txt"));
+        ASSERT_EQ(Run(c.WithTheMapGone), 0) << ReadText(Folder.Path("stderr.txt"));
+        for (const auto &[without, gone] : c.Written) {
+            const std::string written = ReadText(Folder.Path(without));
+            EXPECT_GT(written.size(), 100u) << without;
+            EXPECT_EQ(ReadText(Folder.Path(gone)), written) << gone;
+        }
+    }
+}
+
 // The stored step beyond the page's limits is a note among the run's messages on standard output.
 TEST_F(WarnedBatchRun, AStoredStepBeyondItsLimitsIsANoteOnStandardOutput) {
     ASSERT_EQ(Run({"-exporttodxf", "a.grd", "step21.lmr", "s.dxf", "default"}), 0);
