@@ -141,9 +141,17 @@ int main(int argc, char **argv) {
     bool ok = true;
     std::string missingCode;
     int requested = 0;
+    // A deck cut short or in another encoding is refused before anything is computed from it, and
+    // the noise-data deck and the comdeck file already there stay as they were: only the listing,
+    // which says why, is written.
+    if (!Zephal_DeckWhole(Zephal10R_LastFieldEnd, report)) {
+        for (int u : {Zephal10R_ComdeckUnit, Zephal10R_DeckUnit})
+            fortrt::abandon_replacement(u);
+        closeAll();
+        fail(" ERROR: THE INPUT DECK " + input + " COULD NOT BE READ; SEE THE LISTING " + listing + ".");
+    }
     try {
-        // A deck cut short or in another encoding is refused before anything is computed from it.
-        ok = Zephal_DeckWhole(Zephal10R_LastFieldEnd, report) && run(deck, report, missingCode, requested);
+        ok = run(deck, report, missingCode, requested);
     } catch (const Zephal10R_MissingAircraft &missing) {
         deck.Finish();
         report.Line("\f ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN THE FLIGHT NOISE DATABASE " +

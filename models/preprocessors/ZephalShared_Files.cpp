@@ -301,16 +301,27 @@ int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
     const std::string k = kind;
     fortrt::write_record(fortrt::star, " Running " + k + " data with " + setup.job + Zephal_ExeSuffix + ".");
     const bool defaults = fortrt::nargs() <= 1;
+    // Whether a noise-data deck of the name asked for is already there, before set-up opens its
+    // replacement.
+    const bool deckWasThere = fortrt::inquire_exists(defaults ? setup.deck : fortrt::getarg(3));
     const bool ok = defaults ? Zephal_DefaultSetup(setup, report) : Zephal_CommandLineSetup(setup, report);
+    bool ran = false;
     if (ok) {
         // A deck cut short or in another encoding is refused before anything is computed from it.
-        if (Zephal_DeckWhole(setup.lastFieldEnd, report))
+        if (Zephal_DeckWhole(setup.lastFieldEnd, report)) {
             run(setup, report);
+            ran = true;
+        }
         if (!Zephal_CloseWrite(Zephal_ListingUnit))
             report.ERRFLG = true;
         fortrt::close(fortrt::iostat, Zephal_InputUnit);
     }
-    if (!Zephal_CloseWrite(setup.deckUnit))
+    // A run that computed nothing leaves a deck already there as it was: its failure is told by
+    // the listing and the exit status, and an empty deck must not take the place of the user's.
+    // Where there was none, the empty deck is made as before, for a caller that copies it back.
+    if (!ran && deckWasThere)
+        fortrt::abandon_replacement(setup.deckUnit);
+    else if (!Zephal_CloseWrite(setup.deckUnit))
         report.ERRFLG = true;
     if (!report.ERRFLG) {
         fortrt::write_record(fortrt::star, " " + k + " data job complete!");

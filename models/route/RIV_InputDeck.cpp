@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "RIV_InputEcho.h"
 #include "RIV_Io.h"
@@ -598,22 +599,31 @@ void EndOfDeck(Run &run, bool endCard) {
     LinkOperationSets(run);
 }
 
-// The section cards, in the order they are tried, and their readers; each is required.
+// The section cards, in the order they are tried, and their readers. The header and the CASE
+// section are required. An airspace section may be left out, title and body, and its tables stay
+// empty; its body is known by the count line that opens it, and a body met without its title (a
+// title lost from the deck) is refused, since it would run as if the section were empty.
 struct SectionCard {
     const char *keyword;
     void (*read)(DeckReader &);
+    std::optional<CountLine> body; // none: the section is required
 };
 const SectionCard SectionCards[] = {
-    {"RIVVEL INPUT FILE", ReadHeader},
-    {"CASE", ReadCase},
-    {"MOAS", ReadMOAS},
-    {"MTRS", ReadMTRS},
-    {"SPECIFIC CALCULATION", ReadSpecificPoints},
-    {"AVOIDANCE AREAS", ReadAvoidanceAreas},
-    {"MISSIONS", ReadMissions},
-    {"MOA OPERATION SETS", ReadMoaOperationSets},
-    {"MTR OPERATION SETS", ReadMtrOperationSets},
+    {"RIVVEL INPUT FILE", ReadHeader, std::nullopt},
+    {"CASE", ReadCase, std::nullopt},
+    {"MOAS", ReadMOAS, CountLine::Moas},
+    {"MTRS", ReadMTRS, CountLine::Mtrs},
+    {"SPECIFIC CALCULATION", ReadSpecificPoints, CountLine::SpecificPoints},
+    {"AVOIDANCE AREAS", ReadAvoidanceAreas, CountLine::AvoidanceAreas},
+    {"MISSIONS", ReadMissions, CountLine::Missions},
+    {"MOA OPERATION SETS", ReadMoaOperationSets, CountLine::MoaSets},
+    {"MTR OPERATION SETS", ReadMtrOperationSets, CountLine::MtrSets},
 };
+
+[[noreturn]] void FailWithoutTitle(DeckReader &dr, const SectionCard &section) {
+    dr.Fail({std::string("Input format problem detected in ") + section.keyword + ".",
+             std::string("The deck holds no \"") + section.keyword + "\" section title line."});
+}
 
 // The option cards and the flag each sets.
 struct OptionCard {
@@ -691,6 +701,9 @@ void ReadInputDeck(Run &run) {
             if (Starts(card, SectionCards[k].keyword)) {
                 seen[k] = true;
                 SectionCards[k].read(dr);
+            } else if (const std::optional<CountLine> body = SectionCards[k].body;
+                       body && !seen[k] && HasLabel(card, CountLines[static_cast<int>(*body)].label)) {
+                FailWithoutTitle(dr, SectionCards[k]);
             }
         if (Starts(card, Zephal_NoiseDeckKeywords::FlightNoise))
             break;
@@ -718,12 +731,9 @@ void ReadInputDeck(Run &run) {
         if (!MetricChosen(run.opt))
             MetricStep(run);
     }
-    // A deck without a section's title would run as if the section were empty.
     for (std::size_t k = 0; k < std::size(SectionCards); ++k)
-        if (!seen[k])
-            dr.Fail(
-                {std::string("Input format problem detected in ") + SectionCards[k].keyword + ".",
-                 std::string("The deck holds no \"") + SectionCards[k].keyword + "\" section title line."});
+        if (!seen[k] && !SectionCards[k].body)
+            FailWithoutTitle(dr, SectionCards[k]);
     EndOfDeck(run, endCard);
 }
 

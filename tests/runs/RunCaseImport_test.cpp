@@ -27,11 +27,11 @@ using namespace run_test;
 // A suite tree of the test's own with one file to import, named "probe" with its own extension.
 struct ImportFolder {
     SuiteTreeScope Tree;
-    fs::path Folder = Tree.Root() / "work";
+    fs::path Folder;
     fs::path Source;
     fs::path Converted = Folder / "probe.dravik";
-    explicit ImportFolder(const fs::path &fixture)
-        : Source(Folder / ("probe" + fixture.extension().string())) {
+    explicit ImportFolder(const fs::path &fixture, const std::string &folderName = "work")
+        : Folder(Tree.Root() / folderName), Source(Folder / ("probe" + fixture.extension().string())) {
         for (const char *model : {"orvat", "kaldo"})
             fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree.Root() / model, fs::copy_options::recursive);
         fs::create_directories(Folder);
@@ -211,6 +211,18 @@ TEST(RunCaseImport, ARouteInputsOwnNoiseRecordsAreSaidAsTheRunWritesThem) {
                              "Noise Interpolation Code = VARIABLE\n", "Engine Power Setting     = 90\n"})
         EXPECT_NE(ins.find(line, mission), std::string::npos) << line;
     EXPECT_EQ(ins.find("FRV20B101"), std::string::npos);
+}
+
+// The notices and reports of the editor name the file they concern as the system spells it, in a
+// folder whose name holds letters beyond ASCII: the route input's report names the file it read.
+TEST(RunCaseImport, TheNoticesNameTheFileAsTheSystemSpellsIt) {
+    const ImportFolder folder(fs::path(SONDREL_SOURCE_DIR) / "examples/route/example.inx",
+                              "F\xC3\xA9 ld 'q' $x");
+    const Outcome outcome = folder.Run();
+    ASSERT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+    EXPECT_NE(outcome.Errors.find("reading file \"" + folder.Source.string() + "\"."), std::string::npos)
+        << outcome.Errors;
+    EXPECT_EQ(outcome.Errors.find("F\xE9 ld"), std::string::npos) << "a letter left in the code page";
 }
 
 TEST(RunCaseImport, AFileConvertedBeforeOpensItsCaseInstead) {

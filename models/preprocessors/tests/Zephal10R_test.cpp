@@ -149,6 +149,31 @@ TEST(Zephal10RProgram, Failures) {
         RouteDir run("z10r-noarg");
         EXPECT_EQ(RunIn(run.path(), kZephal10R, {}), 2);
     }
+    // A deck refused whole (a tab, a deck cut inside its last field) computes nothing: the deck and
+    // the comdeck file of an earlier run stay as they were, and the listing says why.
+    for (const char *refused : {"19 Dec 2026\tN Y\n", "19 Dec 2026 N Y\nM00380  59   70 W  1  0.0\n"
+                                                      "X      01     90.00 %NC        VARIABLE  3"}) {
+        SCOPED_TRACE(refused);
+        RouteDir run("z10r-refused");
+        const std::filesystem::path folder = run / "Fé ld 'q' $x";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(run / "Flight02.dat", folder / "Flight02.dat");
+        ScratchDir::WriteFile(folder / "t.i10", refused);
+        const std::string deck = "FLIGHTNOISE\nyesterday's deck\n", comdeck = "yesterday's comdeck\n";
+        ScratchDir::WriteFile(folder / "t.o10", deck);
+        ScratchDir::WriteFile(folder / "IN", comdeck);
+        EXPECT_EQ(RunIn(folder, kZephal10R, {"t.i10"}), 2);
+        EXPECT_EQ(ReadText(folder / "t.o10"), deck);
+        EXPECT_EQ(ReadText(folder / "IN"), comdeck);
+        EXPECT_TRUE(Holds(ReadLines(folder / "t.l10"), " ERROR READING THE INPUT DECK: "))
+            << ReadText(folder / "t.l10");
+        EXPECT_NE(ReadText(folder / "console.txt").find("COULD NOT BE READ; SEE THE LISTING t.l10."),
+                  std::string::npos);
+        size_t entries = 0; // the deck, its listing and outputs, the database and the console's record
+        for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(folder))
+            ++entries;
+        EXPECT_EQ(entries, 6u) << "a temporary file was left behind";
+    }
 }
 
 } // namespace

@@ -240,3 +240,56 @@ TEST(Zephal11Program, DeckLimits) {
 }
 
 } // namespace
+
+// A run that computes nothing (its input deck or database missing, or its deck refused whole)
+// ends with its error flag and leaves a noise-data deck already there under the asked name as it
+// was, in a folder whose name holds the letters a user's may.
+TEST(ZephalPrograms, FailedRunKeepsTheDeckAlreadyThere) {
+    struct Case {
+        const char *name;
+        const std::string *program;
+        const char *deckText; // written as the input deck, unless null (then it is missing)
+        const char *database; // argument 4, when not null
+        const char *expected; // in the listing
+    };
+    const Case cases[] = {
+        {"flight, no input deck", &kZephal10, nullptr, nullptr, " THE INPUT DECK in.dat CANNOT BE OPENED."},
+        {"flight, no database", &kZephal10, "19 Dec 2026 N Y\n", "NONE.DAT", " THE DATABASE NONE.DAT"},
+        {"flight, tab in the deck", &kZephal10, "19 Dec 2026\tN Y\n", nullptr, " HOLDS A TAB"},
+        {"static, no input deck", &kZephal11, nullptr, nullptr, " THE INPUT DECK in.dat CANNOT BE OPENED."},
+        {"static, tab in the deck", &kZephal11, "19 Dec 2026\t\n", nullptr, " HOLDS A TAB"},
+    };
+    const std::string previous = "FLIGHTNOISE\nthe analyst's deck of yesterday\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunDir run("keep-deck");
+        const std::filesystem::path folder = run / "Fé ld 'q' $x";
+        std::filesystem::create_directories(folder);
+        for (const char *db : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"})
+            std::filesystem::copy_file(run / db, folder / db);
+        if (c.deckText)
+            ScratchDir::WriteFile(folder / "in.dat", c.deckText);
+        ScratchDir::WriteFile(folder / "out.dat", previous);
+        std::vector<std::string> args{"in.dat", "out.lst", "out.dat"};
+        if (c.database)
+            args.push_back(c.database);
+        EXPECT_EQ(RunIn(folder, *c.program, args), 1);
+        EXPECT_EQ(ReadText(folder / "out.dat"), previous);
+        EXPECT_TRUE(Holds(ReadLines(folder / "out.lst"), c.expected)) << ReadText(folder / "out.lst");
+        EXPECT_NE(ReadText(folder / "console.txt").find(" Error flag was set."), std::string::npos);
+        // Nothing of the run is left beside the deck but the listing and the console's record.
+        size_t entries = 0;
+        for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(folder))
+            ++entries;
+        EXPECT_EQ(entries, 3u + 3u + (c.deckText ? 1u : 0u)) << "a temporary file was left behind";
+    }
+}
+
+// Where no deck was there, the failed run still leaves an empty one, which the case editor copies
+// back before it reads the listing's errors.
+TEST(ZephalPrograms, FailedRunMakesAnEmptyDeckWhereThereWasNone) {
+    RunDir run("empty-deck");
+    EXPECT_EQ(RunIn(run.path(), kZephal10, {"missing.i10", "out.l10", "out.o10"}), 1);
+    ASSERT_TRUE(std::filesystem::exists(run / "out.o10"));
+    EXPECT_EQ(ReadText(run / "out.o10"), "");
+}

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "RIV_Io.h"
 #include "RouteTestSupport.h"
@@ -445,6 +446,59 @@ TEST(ProgramCards, NoReportLeavesOutEchoAndResults) {
 
 namespace rivvel {
 namespace {
+
+// An airspace section may be left out of a deck, its title and body together: the run goes on
+// with its tables empty. Each case cuts whole sections out of the example, from a title line to
+// the title after the cut.
+TEST(ProgramExample, AirspaceSectionsLeftOutWholeRunWithoutThem) {
+    struct Cut {
+        const char *from, *to; // section titles
+    };
+    struct Case {
+        const char *name;
+        std::vector<Cut> cuts;
+        const char *kept;    // a line of the log the run still writes
+        const char *dropped; // a text of the log that went with the cut
+    };
+    const Case cases[] = {
+        {"avoidance", {{"AVOIDANCE AREAS", "MOAS"}}, "    Specific Point:  FARM EAST", "SCHOOL"},
+        {"specific",
+         {{"SPECIFIC CALCULATION POINTS", "AVOIDANCE AREAS"}},
+         "     Total Running Time: ",
+         "FARM EAST"},
+        {"moa",
+         {{"MOAS", "MTRS"}, {"MOA OPERATION SETS", "MTR OPERATION SETS"}},
+         "    Specific Point:  FARM EAST",
+         "ALPHA MOA"},
+        {"header-case-noise",
+         {{"SPECIFIC CALCULATION POINTS", "FLIGHTNOISE"}},
+         "     Total Running Time: ",
+         "Specific Point:"},
+    };
+    const std::string example = ReadFile(std::string(SONDREL_SOURCE_DIR) + "/examples/route/example.inx");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string deck = example;
+        for (const Cut &cut : c.cuts) {
+            const std::size_t from = deck.find(std::string("\n") + cut.from + "\n");
+            const std::size_t to = deck.find(std::string("\n") + cut.to + "\n", from + 1);
+            ASSERT_NE(from, std::string::npos);
+            ASSERT_NE(to, std::string::npos);
+            deck.erase(from + 1, to - from);
+        }
+        const std::string dir = test::ScratchDir(std::string("left-out-") + c.name);
+        test::WriteFile(dir + "/example.inx", deck);
+        const test::ProgramResult r = RunProgram(dir, {"example.inx"});
+        const std::string log = ReadFile(dir + "/example.txt");
+        ASSERT_EQ(r.status, 0) << r.output << log;
+        EXPECT_TRUE(Contains(log, c.kept)) << log;
+        EXPECT_FALSE(Contains(log, c.dropped)) << log;
+        EXPECT_FALSE(Contains(log, "ERROR")) << log;
+        const std::vector<std::string> grd = ReadLines(dir + "/example.grd");
+        ASSERT_FALSE(grd.empty());
+        EXPECT_EQ(grd.back(), "{ENDF}");
+    }
+}
 
 TEST(ProgramExample, BundledExampleCompletes) {
     std::string dir = test::ScratchDir("example");
