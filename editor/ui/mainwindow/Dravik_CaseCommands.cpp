@@ -239,7 +239,12 @@ bool LoadCommandLineCase() {
     if (named.IsEmpty())
         return false;
     try {
-        Dravik_LoadOrImportCase(KV_FileName(named));
+        // A batch flag's run has no one to answer a dialog: it refuses a value that cannot be read,
+        // as the batch driver does, and names the keys the file lacked on standard output.
+        Dravik_LoadOrImportCase(KV_FileName(named),
+                                Dravik_IsMakeOPXCommandLineOptionPresent()
+                                    ? Dravik_SaveAndLoad::UnreadableValuesOnOpen::Refuse
+                                    : Dravik_SaveAndLoad::UnreadableValuesOnOpen::OfferDefaults);
         return true;
     } catch (const KV_Exception &error) {
         if (Dravik_IsMakeOPXCommandLineOptionPresent()) {
