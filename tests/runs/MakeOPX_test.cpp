@@ -217,6 +217,30 @@ TEST_F(MakeOPXOption, AKeyTheCaseFileLacksIsNamedWithItsDefault) {
     EXPECT_EQ(ReadFileBytes(CaseFile()), bytes);
 }
 
+// A part of the file that the case does not use (here the long-lat options of contours drawn in
+// another system) is named in a notice when the case opens. The flag run showed it in a dialog,
+// which without a display ended the run with exit 1; the notice is a line on standard error and
+// the inputs are written.
+TEST_F(MakeOPXOption, ANoticeOfTheOpenIsALineAndTheInputsAreWritten) {
+    Save();
+    std::string bytes = Saved;
+    const std::string from = "<int name='CoordinateSystemCode' value='0'/>";
+    const size_t contours = bytes.find("<folder name='ContourCoordinateSystem'>");
+    ASSERT_NE(contours, std::string::npos);
+    const size_t at = bytes.find(from, contours);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), "<int name='CoordinateSystemCode' value='2'/>");
+    { std::ofstream(CaseFile(), std::ios::binary) << bytes; }
+    ASSERT_EQ(Run({"-makeopx"}), 0) << Output();
+    EXPECT_EQ(Written().rfind("Warning: Unknown Parts in Case: The case file \"" + CaseFile().string() +
+                                  "\" holds parts",
+                              0),
+              0u)
+        << Written();
+    EXPECT_TRUE(fs::exists(Out("Base - Baseline - Tessam.opx")));
+    EXPECT_EQ(ReadFileBytes(CaseFile()), bytes);
+}
+
 // A batch run needs its case: one that is missing or damaged ends the run with exit code 1, the
 // reason as one line on standard error and in the flag file, and no fatal-error report.
 TEST_F(MakeOPXOption, ACaseThatCannotBeOpenedEndsTheRunWithItsLineAndNoReport) {
