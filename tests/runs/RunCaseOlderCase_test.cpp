@@ -26,7 +26,8 @@ using namespace run_test;
 // The example case with every step of its run-up counting the same operations, which is all a
 // static profile of an earlier version could say.
 std::string TodaysForm() {
-    std::string text = ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case" / "Example Field.dravik");
+    std::string text =
+        ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case" / "Example Field.dravik");
     for (const char *count : {"NumOperations_Day", "NumOperations_Night"})
         text = Replaced(text, "<float name='" + std::string(count) + "' value='2.1000000000000001'/>",
                         "<float name='" + std::string(count) + "' value='1'/>");
@@ -42,7 +43,8 @@ std::string ReplacedEverywhere(std::string text, const std::string &from, const 
 std::string OlderForm(std::string text) {
     text = std::regex_replace(text, std::regex(R"(\s*<float name='ScalingFactor_\w+' value='[^']*'/>)"), "");
     text = Replaced(text, "<sequence name='AirspaceProfiles'>", "<sequence name='TrainingProfiles'>");
-    text = Replaced(text, "<sequence name='MilitaryOperationsAreas'>", "<sequence name='MilitaryOperatingAreas'>");
+    text = Replaced(text, "<sequence name='MilitaryOperationsAreas'>",
+                    "<sequence name='MilitaryOperatingAreas'>");
     text = std::regex_replace(text, std::regex("<int name='Interpolation' value='0'/>"),
                               "<text name='InterpolationCode' value='Variable'/>");
     text = std::regex_replace(text, std::regex("<int name='Interpolation' value='2'/>"),
@@ -51,8 +53,9 @@ std::string OlderForm(std::string text) {
     const size_t from = text.find("<sequence name='StaticProfiles'>");
     const size_t to = text.find("\n    </sequence>", from);
     EXPECT_NE(to, std::string::npos);
-    std::string profiles = std::regex_replace(text.substr(from, to - from),
-                                              std::regex(R"(\s*<float name='NumOperations_\w+' value='[^']*'/>)"), "");
+    std::string profiles =
+        std::regex_replace(text.substr(from, to - from),
+                           std::regex(R"(\s*<float name='NumOperations_\w+' value='[^']*'/>)"), "");
     profiles = Replaced(profiles, "<text name='PowerUnits' value='%NC'/>",
                         "<float name='NumOperations_Day' value='1'/><float name='NumOperations_Evening' "
                         "value='0'/><float name='NumOperations_Night' value='1'/><text name='PowerUnits' "
@@ -72,7 +75,7 @@ std::string WithoutTimes(const std::string &text) {
 }
 
 const char *const Inputs[] = {"Field - Baseline - Tessam.ops", "Field - Baseline - Tessam.opx",
-                              "Field - Night - Tessam.opx",    "Field - Baseline - Rivvel.ins",
+                              "Field - Night - Tessam.opx", "Field - Baseline - Rivvel.ins",
                               "Field - Night - Rivvel.inx"};
 
 class RunCaseOlderCase : public ::testing::Test {
