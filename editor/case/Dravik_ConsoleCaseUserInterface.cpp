@@ -2,11 +2,15 @@
 
 #include "KV_Exception.h"
 
+#include "w32si_codepage.h"
+
 #include <ostream>
 
 namespace {
+// A text of the programs' code page as the console shows it: UTF-8, the letters of a system name
+// turned back into themselves.
 std::string Text(const KV_String &s) {
-    return std::string(s.GetCharPtr(), s.GetLength());
+    return W32SI_CodePageToUtf8(std::string_view(s.GetCharPtr(), size_t(s.GetLength())));
 }
 
 // A message's text on one line: its line ends become blanks.

@@ -614,6 +614,12 @@ public:
                 IsRememberedLinkName(pair.Key, *item, written))
                 return;
             Steps.push_back({&pair.Key, 0});
+            // An older file's key that was read where today's is missing: today's key is written
+            // from it.
+            if (item->WasConsulted() && Dravik_IsKeyReadInPlaceOfTodays(Type.GetName(), Path(true))) {
+                Steps.pop_back();
+                return;
+            }
             Note(*item);
             if (kept)
                 kept->AssumeOwnership(pair.Key, item->Clone());

@@ -19,6 +19,17 @@ const Dravik_EarlierFileKey EarlierFileKeys[] = {
     // A symbol of the older form holds its type and a name, and none of the keys of today's form;
     // it reads as the symbol of the name's table (type 0) or the default symbol.
     {"*", nullptr, "the symbol that \"SymbolType\" and \"Name\" give", nullptr, "SymbolType"},
+    // A power setting of an older file holds its level and its interpolation under older keys,
+    // the interpolation as a name; a static profile held its counts of operations for all its
+    // steps, which steps without counts of their own take.
+    {"*", "Power/PowerLevel", "", nullptr, nullptr, false, "Power"},
+    {"*", "Segments/*/Power/PowerLevel", "", nullptr, nullptr, false, "Power"},
+    {"*", "Power/InterpolationCode", "", nullptr, nullptr, false, "Interpolation"},
+    {"*", "Segments/*/Power/InterpolationCode", "", nullptr, nullptr, false, "Interpolation"},
+    {"Static Profile", "NumOperations_Day", "", nullptr, nullptr, false, "Segments/*/NumOperations_Day"},
+    {"Static Profile", "NumOperations_Evening", "", nullptr, nullptr, false,
+     "Segments/*/NumOperations_Evening"},
+    {"Static Profile", "NumOperations_Night", "", nullptr, nullptr, false, "Segments/*/NumOperations_Night"},
     // The parts of the case folder that files of earlier versions lack, or that change nothing a
     // run computes (the editor's own settings, its reports and history, the messages of the last
     // check, the groups, whose standard members come back on reading). Any other part missing is
@@ -62,9 +73,17 @@ bool Dravik_EarlierFilesLackKey(const KV_String &objectType, const KV_String &pa
     if (Dravik_IsReadInAnOlderForm(objectType, folder))
         return true;
     for (const Dravik_EarlierFileKey &key : EarlierFileKeys)
-        if (key.Object && key.Path && Matches(key.Object, objectType.GetCharPtr()) &&
+        if (key.Object && key.Path && !key.ReadInPlaceOf && Matches(key.Object, objectType.GetCharPtr()) &&
             Matches(key.Path, pattern.GetCharPtr()))
             return !key.HeldWith || !folder.FindItem(key.HeldWith);
+    return false;
+}
+
+bool Dravik_IsKeyReadInPlaceOfTodays(const KV_String &objectType, const KV_String &pattern) {
+    for (const Dravik_EarlierFileKey &key : EarlierFileKeys)
+        if (key.ReadInPlaceOf && Matches(key.Object, objectType.GetCharPtr()) &&
+            Matches(key.Path, pattern.GetCharPtr()))
+            return true;
     return false;
 }
 

@@ -32,6 +32,10 @@ struct Dravik_EarlierFileKey {
     // A part of the case folder that every case file holds: without it the case would run on
     // nothing that the file says, and the file is damaged.
     bool Required = false;
+    // Null, or today's key beside which an older file holds this one (Path) instead: the reader
+    // reads this key where today's is missing, so once read it is what today's value is made
+    // from, written under today's key, and no part of the file to keep beside it.
+    const char *ReadInPlaceOf = nullptr;
 };
 
 std::span<const Dravik_EarlierFileKey> Dravik_GetEarlierFileKeys();
@@ -40,6 +44,10 @@ std::span<const Dravik_EarlierFileKey> Dravik_GetEarlierFileKeys();
 // folder with "*" for the elements of lists, folder the stored folder that lacks it.
 bool Dravik_EarlierFilesLackKey(const KV_String &objectType, const KV_String &pattern,
                                 const KV_RegistryFolder &folder);
+
+// Whether the stored key, at pattern below the object's folder ("*" for the elements of lists),
+// is an older file's key that the reader reads in place of today's (ReadInPlaceOf).
+bool Dravik_IsKeyReadInPlaceOfTodays(const KV_String &objectType, const KV_String &pattern);
 
 // Whether the reader read the folder in an older form (it read the form's key, OlderFormKey): the
 // folder may then lack any key of today's form, and the keys of the older form that were read are

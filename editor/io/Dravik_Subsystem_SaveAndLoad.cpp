@@ -560,6 +560,19 @@ void OfferRecoveryCopy(const KV_FileName &caseFileName) {
     if (!HasUnsavedChanges())
         ::DeleteFileA(copyName.GetCharPtr());
 }
+
+// Names a recovery copy of the case that a batch open leaves where it is.
+void TellOfRecoveryCopyLeft(const KV_FileName &caseFileName) {
+    const KV_FileName copy = FindRecoveryCopy(caseFileName);
+    if (copy.IsNull())
+        return;
+    Dravik_GetCaseUserInterface().ShowNotice(
+        "The recovery copy \"" + copy.GetAbsolutePathName() + "\" of the Dravik case \"" +
+            caseFileName.GetAbsolutePathName() +
+            "\" is left where it is, and the case is used as it was last saved.  Open the case in Dravik "
+            "to use or discard the copy.",
+        "Recovery Copy Left", Dravik_NoticeType::Warning);
+}
 } // namespace
 
 namespace {
@@ -629,7 +642,12 @@ void LoadCase(const KV_FileName &fileName, UnreadableValuesOnOpen unreadable) {
     if (State().ReadOnly != ReadOnlyReason::None && State().ReadOnly != ReadOnlyReason::UnknownParts)
         TellAboutTheOpenedCase(MakeOpenedReadOnlyText(State().ReadOnly, fileName), "Case Opened Read-Only",
                                Dravik_NoticeType::Warning);
-    OfferRecoveryCopy(State().CurrentCaseFileName);
+    // Using a recovery copy writes it over the case file, which only the user's word does: a batch
+    // open runs the case as last saved and leaves the copy for the editor to offer.
+    if (unreadable == UnreadableValuesOnOpen::OfferDefaults)
+        OfferRecoveryCopy(State().CurrentCaseFileName);
+    else
+        TellOfRecoveryCopyLeft(State().CurrentCaseFileName);
 }
 
 KV_String GetDefaultedKeysNotice() {

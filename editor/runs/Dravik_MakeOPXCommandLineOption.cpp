@@ -4,6 +4,8 @@
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_FormatMessageSet.h"
+#include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunConventions.h"
 #include "Dravik_RunCurrentCase.h"
@@ -11,11 +13,17 @@
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
+#include "KVFO_ExportDocumentToText.h"
 #include "KV_CommandLine.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
 #include "KV_StringStream.h"
+
+#include "w32si_codepage.h"
+
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -33,6 +41,19 @@ void SetRunOptions() {
                              ~Dravik_GetIdsOfRunStepsToRunForMakeOPXCommandLineParameter());
 }
 
+// The keys the case file lacked, which took their defaults, named on standard output as a note, as
+// a batch run names them among its messages: the inputs are written from those defaults.
+void WriteDefaultedKeysNote() {
+    const KV_String notice = Dravik_SaveAndLoad::GetDefaultedKeysNotice();
+    if (notice.IsEmpty())
+        return;
+    Dravik_MessageSet note;
+    note.AddMessage({Dravik_MessageCategory_Note, notice, false, {}, {}});
+    const KV_String text = KV_ConvertDocumentToText(Dravik_FormatMessageSet(note, KV_String(), false));
+    std::cout << W32SI_CodePageToUtf8(std::string_view(text.GetCharPtr(), size_t(text.GetLength())))
+              << std::flush;
+}
+
 void WriteGridParameters() {
     KV_SaveStringAsFile(Dravik_FormatGridParameters(*Dravik_GetCurrentCase()),
                         Dravik_GetGridParametersFileName());
@@ -40,6 +61,7 @@ void WriteGridParameters() {
 
 [[noreturn]] void MakeOPX() {
     KV_EnterBatchErrorMode();
+    WriteDefaultedKeysNote();
     // The run options below are for this run only: they never reach the case file.
     Dravik_Subsystem_SaveAndLoad_SetInhibitSaveFlag(true);
     Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);

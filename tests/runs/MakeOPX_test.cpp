@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -189,6 +190,55 @@ TEST_F(MakeOPXOption, ACaseFailingItsCheckEndsWithOneAndAFlagFileNamingTheCase) 
     // A failed batch run, not a fault of the editor: its line on standard error, no report.
     EXPECT_EQ(Written().rfind("dravik: Command Line Error: ", 0), 0u) << Written();
     EXPECT_FALSE(FatalErrorReported());
+}
+
+// A case file without a key that changes the inputs is written from the key's default; the flag
+// run named nothing of it, where a run names it among its messages. The note is on standard output
+// before the inputs are written, and the file keeps its bytes.
+TEST_F(MakeOPXOption, AKeyTheCaseFileLacksIsNamedWithItsDefault) {
+    Save();
+    std::string bytes = Saved;
+    const std::string key = "<int name='AnnualOperatingDays' value='365'/>";
+    const size_t at = bytes.find(key);
+    ASSERT_NE(at, std::string::npos);
+    bytes.erase(at, key.size());
+    { std::ofstream(CaseFile(), std::ios::binary) << bytes; }
+    ASSERT_EQ(Run({"-makeopx"}), 0) << Output();
+    std::string written;
+    for (const char c : Written())
+        if (!std::isspace(static_cast<unsigned char>(c)) || (!written.empty() && written.back() != ' '))
+            written += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    EXPECT_NE(written.find("Note: The case file \"" + CaseFile().string() +
+                           "\" lacks keys that Dravik reads with their defaults: the key "
+                           "\"AnnualOperatingDays\" of the case, which takes the default 365."),
+              std::string::npos)
+        << written;
+    EXPECT_TRUE(fs::exists(Out("Base - Baseline - Tessam.opx")));
+    EXPECT_EQ(ReadFileBytes(CaseFile()), bytes);
+}
+
+// A part of the file that the case does not use (here the long-lat options of contours drawn in
+// another system) is named in a notice when the case opens. The flag run showed it in a dialog,
+// which without a display ended the run with exit 1; the notice is a line on standard error and
+// the inputs are written.
+TEST_F(MakeOPXOption, ANoticeOfTheOpenIsALineAndTheInputsAreWritten) {
+    Save();
+    std::string bytes = Saved;
+    const std::string from = "<int name='CoordinateSystemCode' value='0'/>";
+    const size_t contours = bytes.find("<folder name='ContourCoordinateSystem'>");
+    ASSERT_NE(contours, std::string::npos);
+    const size_t at = bytes.find(from, contours);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), "<int name='CoordinateSystemCode' value='2'/>");
+    { std::ofstream(CaseFile(), std::ios::binary) << bytes; }
+    ASSERT_EQ(Run({"-makeopx"}), 0) << Output();
+    EXPECT_EQ(Written().rfind("Warning: Unknown Parts in Case: The case file \"" + CaseFile().string() +
+                                  "\" holds parts",
+                              0),
+              0u)
+        << Written();
+    EXPECT_TRUE(fs::exists(Out("Base - Baseline - Tessam.opx")));
+    EXPECT_EQ(ReadFileBytes(CaseFile()), bytes);
 }
 
 // A batch run needs its case: one that is missing or damaged ends the run with exit code 1, the

@@ -14,9 +14,10 @@
 // each scenario's combined grid is drawn by the installed plotter with the case's contours, into a
 // picture beside the grid (a picture not drawn is an error of the run). Arguments that cannot be
 // used (an unknown option, --suite without its folder, both hidden flags, a suite folder that does
-// not exist, a folder given as the case, a case whose file or folder name holds a double quote or a
-// backslash, which the programs' file names cannot hold as letters) end with 2 and a line naming the argument
-// and what is wrong with it, before anything is opened; --help prints the usage and ends with 0.
+// not exist, a folder given as the case, an argument holding a character the code page cannot hold)
+// end with 2 and a line naming the argument and what is wrong with it, before anything is opened; a
+// double quote or a backslash of a file or folder name is a letter of it. --help prints the usage
+// and ends with 0.
 //
 // CASE may also be a file the editor imports (an operations deck, an old-format case, a route
 // model's input): it is converted into a case file beside it, as File > Open does, and that case is

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -69,6 +70,35 @@ TEST(ConsoleCaseUserInterface, AReportKeepsItsLinesUnderItsTitle) {
     Dravik_ConsoleCaseUserInterface console(out);
     console.ShowReport("one\ntwo", "Warning");
     EXPECT_EQ(out.str(), "Report: Warning:\none\ntwo\n");
+}
+
+// The texts are the programs' code page; a console reads UTF-8. A folder named with an e acute and a
+// double quote (held inside the programs as the byte 0x81) was written as its bare bytes, which a
+// terminal shows as no letter and a script cannot match with the folder it made.
+TEST(ConsoleCaseUserInterface, EveryTextIsWrittenInUtf8) {
+    const KV_String name("/tmp/Caf\xE9 \x81x\x81/Case.dravik");
+    const std::string utf8 = "/tmp/Caf\xC3\xA9 \"x\"/Case.dravik";
+    const struct {
+        const char *What;
+        std::function<void(Dravik_ConsoleCaseUserInterface &)> Write;
+        std::string Written;
+    } cases[] = {
+        {"a notice", [&](auto &c) { c.ShowNotice(name, name, Dravik_NoticeType::Warning); },
+         "Warning: " + utf8 + ": " + utf8 + "\n"},
+        {"a question",
+         [&](auto &c) { c.AskOKOrCancel(name, "Open", Dravik_NoticeType::Error, Dravik_Answer::OK); },
+         "Error: Open: " + utf8 + " [OK]\n"},
+        {"a choice", [&](auto &c) { c.ChooseOne("Grid", "topic", {name}); },
+         "Choice: Grid: " + utf8 + " [" + utf8 + "]\n"},
+        {"a report", [&](auto &c) { c.ShowReport(name, "Report"); }, "Report: Report:\n" + utf8 + "\n"},
+        {"a progress line", [&](auto &c) { c.NoteScenarioRunStart(name); }, "Scenario " + utf8 + "\n"},
+    };
+    for (const auto &c : cases) {
+        std::ostringstream out;
+        Dravik_ConsoleCaseUserInterface console(out, std::nullopt, true);
+        c.Write(console);
+        EXPECT_EQ(out.str(), c.Written) << c.What;
+    }
 }
 
 TEST(ConsoleCaseUserInterface, ProgressLinesOnlyWhenAskedFor) {

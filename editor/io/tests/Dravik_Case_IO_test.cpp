@@ -4076,3 +4076,123 @@ TEST_F(CaseIO, ASymbolOfTheOlderFormReadsAndIsSavedInTodaysForm) {
         }
     }
 }
+
+// Older files hold a power setting's level and interpolation, and a static profile's counts of
+// operations, under keys that today's keys replaced. Read, they were named as parts Dravik does not
+// use and written back beside today's keys, where they outlived a later change: a power set to no
+// interpolation read back as the older key's. They give today's keys and are written no more.
+TEST_F(CaseIO, KeysOfOlderFilesReadInPlaceOfTodaysAreSavedAsTodaysKeysOnly) {
+    struct Value {
+        std::vector<std::string> Steps; // from the case folder to the folder holding the key
+        const char *Key;
+        double Number; // read back from today's key, an integer key as its number
+    };
+    const struct {
+        const char *What;
+        std::function<void(KV_RegistryFolder &)> Edit;
+        std::vector<Value> Today;
+        std::vector<Value> Gone;
+    } cases[] = {
+        {"a power level",
+         [](KV_RegistryFolder &c) {
+             KV_RegistryFolder *power = Below(&c, {"FlightProfiles", "1", "Segments", "3", "Power"});
+             power->DeleteAll();
+             KV_SetDouble(power, "PowerLevel", 91.5);
+         },
+         {{{"FlightProfiles", "1", "Segments", "3", "Power"}, "Power", 91.5}},
+         {{{"FlightProfiles", "1", "Segments", "3", "Power"}, "PowerLevel", 0}}},
+        {"an interpolation named in any letter case, of an airspace profile",
+         [](KV_RegistryFolder &c) {
+             KV_RegistryFolder *power = Below(&c, {"AirspaceProfiles", "1", "Power"});
+             KV_SetString(power, "InterpolationCode", "pArAlLeL");
+         },
+         {{{"AirspaceProfiles", "1", "Power"}, "Interpolation", 1}},
+         {{{"AirspaceProfiles", "1", "Power"}, "InterpolationCode", 0}}},
+        {"a static profile's counts for all its steps",
+         [](KV_RegistryFolder &c) {
+             KV_RegistryFolder *profile = Below(&c, {"StaticProfiles", "1"});
+             for (const char *step : {"1", "2"}) {
+                 KV_RegistryFolder *segment = Below(profile, {"Segments", step});
+                 for (const char *key : {"NumOperations_Day", "NumOperations_Evening", "NumOperations_Night"})
+                     segment->Delete(KV_String(key));
+             }
+             KV_SetDouble(profile, "NumOperations_Day", 3.0);
+             KV_SetDouble(profile, "NumOperations_Evening", 0.5);
+             KV_SetDouble(profile, "NumOperations_Night", 2.0);
+         },
+         {{{"StaticProfiles", "1", "Segments", "1"}, "NumOperations_Day", 3.0},
+          {{"StaticProfiles", "1", "Segments", "2"}, "NumOperations_Evening", 0.5},
+          {{"StaticProfiles", "1", "Segments", "2"}, "NumOperations_Night", 2.0}},
+         {{{"StaticProfiles", "1"}, "NumOperations_Day", 0},
+          {{"StaticProfiles", "1"}, "NumOperations_Evening", 0},
+          {{"StaticProfiles", "1"}, "NumOperations_Night", 0}}},
+    };
+    for (const auto &c : cases) {
+        KV_RegistryFolder edited = ExampleCaseFolder();
+        c.Edit(edited);
+        const std::string xml = Path("older.xml"), binary = Path("older.dravik");
+        WriteXmlFolder(xml, edited);
+        WriteBinaryFolder(binary, edited);
+        for (const std::string &source : {xml, binary}) {
+            SCOPED_TRACE(std::string(c.What) + " in " + source);
+            Dravik_Case loaded;
+            Dravik_LoadCase(Name(source), loaded);
+            EXPECT_EQ(Descriptions(loaded), std::vector<std::string>());
+            const std::string saved = Path("saved.xml");
+            Dravik_SaveCase(Name(saved), loaded, Dravik_CaseFileFormat_XML);
+            KV_RegistryFolder back = ReadXmlFolder(saved);
+            for (const Value &v : c.Today) {
+                const KV_RegistryFolder *folder = Below(&back, v.Steps);
+                ASSERT_NE(folder, nullptr) << v.Key;
+                const KV_RegistryItem *item = folder->FindItem(KV_String(v.Key));
+                ASSERT_NE(item, nullptr) << v.Key;
+                EXPECT_EQ(dynamic_cast<const KV_RegDouble *>(item) ? KV_GetDouble(folder, v.Key, -1.0)
+                                                                   : double(KV_GetInt32(folder, v.Key, -1)),
+                          v.Number)
+                    << v.Key;
+            }
+            for (const Value &v : c.Gone)
+                EXPECT_EQ(Below(&back, v.Steps)->FindItem(KV_String(v.Key)), nullptr) << v.Key;
+            Dravik_Case again;
+            Dravik_LoadCase(Name(saved), again);
+            EXPECT_EQ(Descriptions(again), std::vector<std::string>());
+        }
+    }
+}
+
+// A power read from an older file's interpolation name and then set to no interpolation, which
+// today's writer writes as no key, keeps that change through a save.
+TEST_F(CaseIO, APowerOfAnOlderFileChangedToNoInterpolationStaysSo) {
+    KV_RegistryFolder edited = ExampleCaseFolder();
+    KV_RegistryFolder *power = Below(&edited, {"StaticProfiles", "1", "Segments", "1", "Power"});
+    power->Delete(KV_String("Interpolation"));
+    KV_SetString(power, "InterpolationCode", "Fixed");
+    WriteXmlFolder(Path("older.xml"), edited);
+    Dravik_Case loaded;
+    Dravik_LoadCase(Name(Path("older.xml")), loaded);
+    Dravik_Chunk_StaticProfile *profile = Dravik_GetStaticProfiles(loaded).Value();
+    KV_Array<Dravik_StaticProfileSegment> segments = profile->GetSegments();
+    Dravik_NoisefilePowerSettingToken token = segments[0].GetNoisefilePowerSetting();
+    ASSERT_EQ(token.GetInterpolationCode(), Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed);
+    token.SetInterpolationCode(Dravik_NoisefilePowerSettingToken::InterpolationCode_Unspecified);
+    segments[0].SetNoisefilePowerSetting(token);
+    profile->SetSegments(segments);
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        SCOPED_TRACE(format == Dravik_CaseFileFormat_Binary ? "binary" : "XML");
+        Dravik_SaveCase(Name(Path("changed")), loaded, format);
+        Dravik_Case back;
+        Dravik_LoadCase(Name(Path("changed")), back);
+        EXPECT_EQ(Dravik_GetStaticProfiles(back)
+                      .Value()
+                      ->GetSegments()[0]
+                      .GetNoisefilePowerSetting()
+                      .GetInterpolationCode(),
+                  Dravik_NoisefilePowerSettingToken::InterpolationCode_Unspecified);
+        EXPECT_EQ(Dravik_GetStaticProfiles(back)
+                      .Value()
+                      ->GetSegments()[0]
+                      .GetNoisefilePowerSetting()
+                      .GetPowerLevel(),
+                  95.0);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseFileCommands.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ContactInfo.h"
@@ -239,7 +240,12 @@ bool LoadCommandLineCase() {
     if (named.IsEmpty())
         return false;
     try {
-        Dravik_LoadOrImportCase(KV_FileName(named));
+        // A batch flag's run has no one to answer a dialog: it refuses a value that cannot be read,
+        // as the batch driver does, and names the keys the file lacked on standard output.
+        Dravik_LoadOrImportCase(KV_FileName(named),
+                                Dravik_IsMakeOPXCommandLineOptionPresent()
+                                    ? Dravik_SaveAndLoad::UnreadableValuesOnOpen::Refuse
+                                    : Dravik_SaveAndLoad::UnreadableValuesOnOpen::OfferDefaults);
         return true;
     } catch (const KV_Exception &error) {
         if (Dravik_IsMakeOPXCommandLineOptionPresent()) {
@@ -403,8 +409,11 @@ void Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest() {
 }
 
 void Dravik_Subsystem_SaveAndLoad_RespondToStartRequest() {
-    // A batch run has no one to answer the first-start question: it would wait for ever.
-    if (!Dravik_IsMakeOPXCommandLineOptionPresent()) {
+    // A batch run has no one to answer the first-start question: it would wait for ever. Nor is
+    // anyone there to read a dialog: the notices of its open are lines on standard error.
+    if (Dravik_IsMakeOPXCommandLineOptionPresent())
+        Dravik_SetCaseUserInterface(nullptr);
+    else {
         // The start's errors (a case that cannot be read, chosen in "Starting Dravik" or named on
         // the command line) are told in the framework's error box with its picture, as File Open
         // tells them: the framework installs its reporter only as the message loop starts, and the

@@ -610,6 +610,33 @@ TEST_F(CaseFolder, ACaseThatCannotBeWrittenAtALostDisplayGoesToItsRecoveryCopyTh
     }
 }
 
+// A batch open has no one to choose: it took the recovery copy (the first choice) and wrote it
+// over the case file, though the copy in the desktop's state folder may be that of another case
+// of the same name. It runs the case as last saved, and the copy stays, named, for the editor to
+// offer.
+TEST_F(CaseFolder, ABatchOpenLeavesTheRecoveryCopyAndTheCaseFileAsTheyAre) {
+    const fs::path recovery = Folder / "case (recovered).dravik";
+    RenameRunway("typed");
+    Dravik_SaveCase(Name(recovery), Current(), Dravik_CaseFileFormat_Binary);
+    RenameRunway("R1");
+    Dravik_SaveCase(Name(File), Current(), Dravik_CaseFileFormat_Binary);
+    const std::string saved = ReadBytes(File), copy = ReadBytes(recovery.string());
+    ResetForTest();
+    std::ostringstream console;
+    RecoveryAnswer ui(console, 0);
+    Dravik_CaseUserInterface *const previous = Dravik_SetCaseUserInterface(&ui);
+    LoadCase(Name(File), UnreadableValuesOnOpen::Refuse);
+    Dravik_SetCaseUserInterface(previous);
+    EXPECT_TRUE(ui.Offered.empty());
+    EXPECT_EQ(ChunkNames(Current(), Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"R1"});
+    EXPECT_EQ(ReadBytes(File), saved);
+    EXPECT_EQ(ReadBytes(recovery.string()), copy);
+    EXPECT_EQ(console.str(), "Warning: Recovery Copy Left: The recovery copy \"" + recovery.string() +
+                                 "\" of the Dravik case \"" + File.string() +
+                                 "\" is left where it is, and the case is used as it was last saved.  Open "
+                                 "the case in Dravik to use or discard the copy.\n");
+}
+
 // An edit followed by each action in a case opened read-only: whether the action's write is
 // refused (with the reason) or, for the timed save, passed over in silence.
 struct ReadOnlyRule {
