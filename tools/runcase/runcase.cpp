@@ -61,7 +61,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -140,34 +139,6 @@ std::vector<std::string> CommandLineArguments() {
 std::string ForConsole(const std::string &text) {
     return W32SI_CodePageToUtf8(text);
 }
-
-// A stream of the program's text whose bytes reach `to` in the system's spelling: what the editor's
-// notices, questions and reports say (the names of the files they concern among them) is written
-// through it to the console.
-class SystemSpellingBuffer : public std::streambuf {
-public:
-    explicit SystemSpellingBuffer(std::ostream &to) : To(to) {}
-
-protected:
-    int_type overflow(int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            const char letter = traits_type::to_char_type(c);
-            To << ForConsole(std::string(1, letter));
-        }
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char *text, std::streamsize count) override {
-        To << ForConsole(std::string(text, static_cast<size_t>(count)));
-        return count;
-    }
-    int sync() override {
-        To.flush();
-        return 0;
-    }
-
-private:
-    std::ostream &To;
-};
 
 fs::path SuiteFolder(const Options &o) {
     if (!o.Suite.empty())
@@ -302,9 +273,7 @@ int main(int argc, char **argv) {
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
     // The editor's dialogs give way to the console for the whole run.
-    SystemSpellingBuffer consoleText(std::cerr);
-    std::ostream consoleErrors(&consoleText);
-    Dravik_ConsoleCaseUserInterface console(consoleErrors, o.Answer, o.Progress);
+    Dravik_ConsoleCaseUserInterface console(std::cerr, o.Answer, o.Progress);
     Dravik_CaseUserInterface *const dialogs = Dravik_SetCaseUserInterface(&console);
     struct PutBack {
         Dravik_CaseUserInterface *Previous;
