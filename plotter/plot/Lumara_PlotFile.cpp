@@ -4,7 +4,8 @@
 //
 // A key the file lacks is read as its key table's default, as a file written with only the keys it
 // needs (by a script, a converter, an earlier version) expects; the keys that took a default are
-// named to the user at open (a notice in the window, a note on standard output in batch), but for
+// named to the user at open (a notice in the window, a note on standard output in batch), those
+// that change what is drawn or exported before those that change only how it looks, but for
 // those that files of earlier versions lack, listed with what they are read as beside the reader
 // (LumaraPlotOptionsSet::GetKeysOlderFilesLack). A value that cannot be read as stored (a choice
 // outside its list, a text that does not read as its number, a number that is not finite or lies
@@ -126,6 +127,10 @@ KV_String DefaultText(const KV_String &key, const KV_RegistryItem &item) {
     for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment())
         if (const KV_RegistryItem *value = it.Value().Value.Get())
             held.emplace_back(it.Value().Key, value);
+    // A folder that only wraps another or a list (a form's root, a map's layers) holds what that holds.
+    if (held.size() == 1 && (held[0].second->GetKind() == KV_RegistryItemKind::Folder ||
+                             held[0].second->GetKind() == KV_RegistryItemKind::Sequence))
+        return DefaultText(held[0].first, *held[0].second);
     for (const auto &[heldKey, value] : held)
         if (heldKey.GetLength() > 3 && heldKey.Left(3) == "Num" &&
             value->GetKind() == KV_RegistryItemKind::OtherValue) {

@@ -682,6 +682,44 @@ TEST(LumaraPlotFile, DefaultsThatChangeTheResultsAreNamedFirstAndDisplayKeysCoun
     EXPECT_EQ(noticeOf(), notice);
 }
 
+// A list or a folder that took its default is told by what it holds, the same at every read.
+TEST(LumaraPlotFile, AListOrFolderDefaultIsToldByWhatItHolds) {
+    struct Case {
+        const char *Key;
+        const char *Default;
+    };
+    const Case cases[] = {
+        {TESSAM_PlotKey_ContourStyles, "13 styles"},
+        {"ColorGradient_Options", "14 settings"},
+        {TESSAM_PlotKey_LegendForm, "5 elements"},
+        {"BackgroundMaps_Layers", "no layers"},
+        {"LineAnnotations_Rules", "12 rules"},
+        {"HomeViewManuallySpecifiedArea", "{ExtentX 200, ExtentY 200, OriginX -100, OriginY -100}"},
+    };
+    TemporaryFolder folder;
+    KV_RegistryFolder options;
+    Set().SaveTo(&options);
+    for (const Case &c : cases)
+        options.Delete(KV_String(c.Key));
+    KVXREG_SaveFolderToFileInXMLFormat(folder.File("lists.lmr"), options, "LumaraPlot",
+                                       TESSAM_GetPlotDocumentTypeUID());
+    ReportedErrors errors;
+    LumaraPlot plot;
+    plot.ReadFromLumara4PlotFormatFile(folder.File("lists.lmr"));
+    ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+    const std::string notice = errors.Errors()[0];
+    for (const Case &c : cases) {
+        const std::string said = "\"" + std::string(c.Key) + "\" of the plot's options, default " + c.Default;
+        EXPECT_NE(notice.find(said), std::string::npos) << said << "\n" << notice;
+    }
+    // The area, which shapes what is drawn, comes before the display lists.
+    EXPECT_LT(notice.find("HomeViewManuallySpecifiedArea"), notice.find("ContourStyles")) << notice;
+    ReportedErrors again;
+    LumaraPlot second;
+    second.ReadFromLumara4PlotFormatFile(folder.File("lists.lmr"));
+    EXPECT_EQ(again.Errors(), std::vector<std::string>{notice});
+}
+
 // A value that cannot be read as stored makes the file damaged; read at the defaults, as the
 // window offers, each such value takes its default and is named, and the file keeps its bytes.
 TEST(LumaraPlotFile, UnreadableValuesAreReadAtTheirDefaultsOnlyWhenAsked) {
