@@ -122,7 +122,9 @@ public:
     const std::vector<KV_String> &GetUnknownFilePartDescriptions() const {
         return UnknownFilePartDescriptions;
     }
-    // The keys the file last read lacked, each with its default, as the user is told of them.
+    // The keys the file last read lacked, each with its default, as the user is told of them: those
+    // that change what is drawn or exported first, in the options' order, then the display keys,
+    // the last entry counting those not named.
     const std::vector<KV_String> &GetDefaultedKeyDescriptions() const { return DefaultedKeyDescriptions; }
     // The values of the file last read that could not be read as stored and were read at their
     // defaults (empty unless asked for), each with its default.

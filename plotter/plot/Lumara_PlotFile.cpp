@@ -4,7 +4,8 @@
 //
 // A key the file lacks is read as its key table's default, as a file written with only the keys it
 // needs (by a script, a converter, an earlier version) expects; the keys that took a default are
-// named to the user at open (a notice in the window, a note on standard output in batch), but for
+// named to the user at open (a notice in the window, a note on standard output in batch), those
+// that change what is drawn or exported before those that change only how it looks, but for
 // those that files of earlier versions lack, listed with what they are read as beside the reader
 // (LumaraPlotOptionsSet::GetKeysOlderFilesLack). A value that cannot be read as stored (a choice
 // outside its list, a text that does not read as its number, a number that is not finite or lies
@@ -90,30 +91,65 @@ bool OlderFileLacksIt(const KV_RegistryFolder &stored, const KV_String &key) {
     return false;
 }
 
-// A value or a folder as a notice shows the default it was read as: a value exact, a folder by its
-// first few values.
-KV_String DefaultText(const KV_RegistryItem &item) {
-    if (item.GetKind() == KV_RegistryItemKind::Sequence)
-        return KV_Format("a list of {$1} items",
-                         static_cast<const KV_RegistryItemSequence &>(item).GetNumItems());
+// The word for what a list holds, from the last word of its key: "ContourStyles" holds styles,
+// "NumRules" counts rules. Empty when the key ends in no word.
+KV_String ItemsWord(const KV_String &key) {
+    int32_t start = key.GetLength();
+    while (start > 0 && key[start - 1] >= 'a' && key[start - 1] <= 'z')
+        --start;
+    if (start == 0 || start == key.GetLength() || !(key[start - 1] >= 'A' && key[start - 1] <= 'Z'))
+        return KV_String();
+    return KV_ToLower(key.Right(key.GetLength() - start + 1));
+}
+
+// "no levels", "1 level", "3 levels".
+KV_String CountText(int64_t count, const KV_String &pluralWord) {
+    if (count == 0)
+        return "no " + pluralWord;
+    if (count == 1 && pluralWord.GetLength() > 1 && pluralWord.Right(1) == "s")
+        return "1 " + pluralWord.Left(pluralWord.GetLength() - 1);
+    return KV_Format("{$1} {$2}", count, pluralWord);
+}
+
+// A value or a folder as a notice shows the default it was read as, by what it holds: a value
+// exact; a list, or a folder that counts its items ("NumRules"), by its count; a folder of values
+// by all of them in key order; any other folder by how many settings it holds.
+KV_String DefaultText(const KV_String &key, const KV_RegistryItem &item) {
+    if (item.GetKind() == KV_RegistryItemKind::Sequence) {
+        const KV_String word = ItemsWord(key);
+        return CountText(static_cast<const KV_RegistryItemSequence &>(item).GetNumItems(),
+                         word.IsEmpty() ? KV_String("items") : word);
+    }
     if (item.GetKind() != KV_RegistryItemKind::Folder)
         return KV_RegistryValueText(item);
-    constexpr int32_t ShownValues = 4;
-    KV_String text;
-    int32_t shown = 0;
-    bool more = false;
     const auto &folder = static_cast<const KV_RegistryFolder &>(item);
-    for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment()) {
-        const KV_RegistryItem *value = it.Value().Value.Get();
-        if (!value)
-            continue;
-        if (shown == ShownValues) {
-            more = true;
-            break;
+    std::vector<std::pair<KV_String, const KV_RegistryItem *>> held;
+    for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment())
+        if (const KV_RegistryItem *value = it.Value().Value.Get())
+            held.emplace_back(it.Value().Key, value);
+    // A folder that only wraps another or a list (a form's root, a map's layers) holds what that holds.
+    if (held.size() == 1 && (held[0].second->GetKind() == KV_RegistryItemKind::Folder ||
+                             held[0].second->GetKind() == KV_RegistryItemKind::Sequence))
+        return DefaultText(held[0].first, *held[0].second);
+    for (const auto &[heldKey, value] : held)
+        if (heldKey.GetLength() > 3 && heldKey.Left(3) == "Num" &&
+            value->GetKind() == KV_RegistryItemKind::OtherValue) {
+            const KV_String word = ItemsWord(heldKey);
+            const int32_t count = KV_GetInt32(&folder, heldKey, -1);
+            if (!word.IsEmpty() && count >= 0)
+                return CountText(count, word);
         }
-        text += (shown++ == 0 ? "" : ", ") + it.Value().Key + " " + DefaultText(*value);
-    }
-    return "{" + text + (more ? ", ...}" : "}");
+    if (std::any_of(held.begin(), held.end(), [](const auto &h) {
+            return h.second->GetKind() == KV_RegistryItemKind::Folder ||
+                   h.second->GetKind() == KV_RegistryItemKind::Sequence;
+        }))
+        return CountText(static_cast<int64_t>(held.size()), "settings");
+    std::sort(held.begin(), held.end(),
+              [](const auto &a, const auto &b) { return a.first.CompareTo(b.first) < 0; });
+    KV_String text;
+    for (const auto &[heldKey, value] : held)
+        text += (text.IsEmpty() ? "" : ", ") + heldKey + " " + KV_RegistryValueText(*value);
+    return "{" + text + "}";
 }
 
 KV_String ListText(const std::vector<KV_String> &items, const char *separator) {
@@ -121,6 +157,72 @@ KV_String ListText(const std::vector<KV_String> &items, const char *separator) {
     for (size_t i = 0; i < items.size(); ++i)
         text += (i == 0 ? "" : separator) + items[i];
     return text;
+}
+
+KV_String LastStep(const KV_String &path) {
+    const int32_t slash = path.FindIndexOfLastOccurrence('/');
+    return slash < 0 ? path : path.Right(path.GetLength() - slash - 1);
+}
+
+KV_String FirstStep(const KV_String &path) {
+    const int32_t slash = path.FindIndexOfFirstOccurrence('/');
+    return slash < 0 ? path : path.Left(slash);
+}
+
+// A key the file lacks, read as its default: the option it belongs to, by its place in the
+// options' declaration, and whether that option shapes what is drawn and exported from the grid.
+struct DefaultedKey {
+    int32_t FieldPlace = 0;
+    bool ChangesResults = true;
+    KV_String Path;
+    KV_String Text;
+};
+
+// The option a top-level key is stored by (its own key or one it also stores); a key no option
+// declares goes last and is taken to change the results.
+DefaultedKey DefaultedKeyOfOption(const KV_String &topKey) {
+    const KV_FieldList<LumaraPlotOptionsSet> &list = LumaraPlotOptionsSet::GetFieldList();
+    for (int32_t i = 0; i < list.GetNumFields(); ++i) {
+        const KV_FieldInfo &info = list.GetField(i).GetInfo();
+        if (info.Key == topKey ||
+            std::find(info.ExtraKeys.begin(), info.ExtraKeys.end(), topKey) != info.ExtraKeys.end())
+            return {i, info.ChangesResults, {}, {}};
+    }
+    return {list.GetNumFields(), true, {}, {}};
+}
+
+// The most keys a notice of defaults names; the rest are counted.
+constexpr size_t MostDefaultedKeysNamed = 20;
+
+// The defaulted keys as the notice tells them: those that change what is drawn or exported first,
+// then those that change only how it looks, each in the order the options are declared, so that
+// one file always reads the same. At most MostDefaultedKeysNamed are named, those that change the
+// results before any other; the rest are counted by kind.
+std::vector<KV_String> DefaultedKeysToTell(std::vector<DefaultedKey> keys) {
+    std::stable_sort(keys.begin(), keys.end(), [](const DefaultedKey &a, const DefaultedKey &b) {
+        if (a.ChangesResults != b.ChangesResults)
+            return a.ChangesResults;
+        if (a.FieldPlace != b.FieldPlace)
+            return a.FieldPlace < b.FieldPlace;
+        return a.Path.CompareTo(b.Path) < 0;
+    });
+    std::vector<KV_String> told;
+    int64_t counted[2] = {0, 0};
+    for (const DefaultedKey &key : keys) {
+        if (told.size() < MostDefaultedKeysNamed)
+            told.push_back(key.Text);
+        else
+            ++counted[key.ChangesResults];
+    }
+    const auto more = [](int64_t count) {
+        return KV_Format("and {$1} more {$2} of the plot's options", count, count == 1 ? "key" : "keys");
+    };
+    if (counted[1] > 0)
+        told.push_back(more(counted[1]) + ", which change the results");
+    if (counted[0] > 0)
+        told.push_back(more(counted[0]) +
+                       (counted[1] > 0 ? ", which change none" : ", which change no results"));
+    return told;
 }
 
 // The file as read beside what the writer writes for the options read from it, walked together.
@@ -133,7 +235,7 @@ KV_String ListText(const std::vector<KV_String> &items, const char *separator) {
 struct FilePartsWalk {
     std::vector<LumaraPlotKeptFilePart> &Kept;
     std::vector<KV_String> &Named;
-    std::vector<KV_String> &Defaulted;
+    std::vector<DefaultedKey> &Defaulted;
     // The values read at their defaults because they could not be read as stored: named apart.
     const std::vector<KV_String> &ReadAtDefaults;
     std::vector<LumaraPlotKeptFilePart::Step> Steps;
@@ -158,8 +260,11 @@ struct FilePartsWalk {
                        std::find(ReadAtDefaults.begin(), ReadAtDefaults.end(), Below(path, key)) ==
                            ReadAtDefaults.end()) {
                 missing.push_back("\"" + key + "\"");
-                Defaulted.push_back(
-                    KV_Format("\"{$1}\" of {$2}, default {$3}", key, PlacePhrase(path), DefaultText(*w)));
+                DefaultedKey defaulted = DefaultedKeyOfOption(path.IsEmpty() ? key : FirstStep(path));
+                defaulted.Path = Below(path, key);
+                defaulted.Text =
+                    KV_Format("\"{$1}\" of {$2}, default {$3}", key, PlacePhrase(path), DefaultText(key, *w));
+                Defaulted.push_back(std::move(defaulted));
             }
         }
         if (!misread.IsEmpty()) {
@@ -358,13 +463,16 @@ void LumaraPlot::ReadOptionsFromFolder(const KV_RegistryFolder &folder, bool may
     DefaultedKeyDescriptions.clear();
     KV_RegistryFolder written;
     PlotOptionsSet.SaveTo(&written);
-    FilePartsWalk{KeptFileParts, UnknownFilePartDescriptions, DefaultedKeyDescriptions, readAtDefaults, {}}
-        .Folders(folder, written, KV_String(), false);
+    std::vector<DefaultedKey> defaulted;
+    FilePartsWalk{KeptFileParts, UnknownFilePartDescriptions, defaulted, readAtDefaults, {}}.Folders(
+        folder, written, KV_String(), false);
+    DefaultedKeyDescriptions = DefaultedKeysToTell(std::move(defaulted));
     ValuesReadAtDefaultsDescriptions.clear();
     for (const KV_String &path : readAtDefaults) {
         const KV_RegistryItem *value = ItemAtPath(written, path);
         ValuesReadAtDefaultsDescriptions.push_back(
-            value ? KV_Format("\"{$1}\", default {$2}", path, DefaultText(*value)) : "\"" + path + "\"");
+            value ? KV_Format("\"{$1}\", default {$2}", path, DefaultText(LastStep(path), *value))
+                  : "\"" + path + "\"");
     }
 }
 

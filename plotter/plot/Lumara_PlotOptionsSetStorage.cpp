@@ -513,6 +513,10 @@ template <class E, int32_t Last> KV_FieldKind<E> ChoiceKind() {
 
 } // namespace
 
+// The fields that change only how the plot looks (colours, fonts, symbols, labels, the legend, the
+// annotations, grid points and contouring cells, rotation and the background) are declared as
+// changing no results; the others shape what is drawn and exported from the grid: the grid file,
+// the contour levels and their kind, the contours' shape and the home view's area.
 const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
     using Options = LumaraPlotOptionsSet;
     static const KV_FieldList<Options> list(
@@ -563,7 +567,8 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                           KV_SetSequence<StyleType>(f, k, SetContourStyle, v.GetIterator());
                       },
                       LoadContourStyles, HashContourStyles),
-                  GetDefaultContourStyles(), Sum);
+                  GetDefaultContourStyles(), Sum)
+                .ChangesNoResults();
             l.Add("ContourSmoothing_SmoothContours", &Options::ContourSmoothing_SmoothContours,
                   KV_FieldKind_Bool, true, Sum);
             // The smoothing's numbers are checked whether or not smoothing is on: turning it on
@@ -586,7 +591,8 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                 .RefuseOutOfRange();
             l.Add(TESSAM_PlotKey_ContourLabelMethod, &Options::ContourLabelMethod,
                   ChoiceKind<ContourLabelMethodType, ContourLabelMethod_Automatic>(),
-                  ContourLabelMethod_Automatic, Sum);
+                  ContourLabelMethod_Automatic, Sum)
+                .ChangesNoResults();
             // Labels closer than the page allows would be drawn without end along every contour.
             l.Add("ContourLabelAutomaticSpacing", &Options::ContourLabelAutomaticSpacing, KV_FieldKind_Double,
                   150.0, Sum)
@@ -595,43 +601,62 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                 .Limits(ContourLabelAutomaticSpacing_Lowest, ContourLabelAutomaticSpacing_Highest)
                 .RefuseOutOfRange(KV_Format("the spacing must be between {$1} and {$2} mm",
                                             ContourLabelAutomaticSpacing_Lowest,
-                                            ContourLabelAutomaticSpacing_Highest));
+                                            ContourLabelAutomaticSpacing_Highest))
+                .ChangesNoResults();
             l.Add("ContourTopology", &Options::ContourTopology,
                   ChoiceKind<ContourTopologyType, ContourTopology_AdjacentNestedRings>(),
                   ContourTopology_OverlappingPolygons, Sum);
             l.Add(TESSAM_PlotKey_ClipContoursAtGridEdge, &Options::ClipContoursAtEdgeOfGrid,
                   KV_FieldKind_Bool, false, Sum);
-            l.Add("ColorGradient_Show", &Options::ColorGradient_Show, KV_FieldKind_Bool, false, Sum);
+            l.Add("ColorGradient_Show", &Options::ColorGradient_Show, KV_FieldKind_Bool, false, Sum)
+                .ChangesNoResults();
             l.Add("ColorGradient_Options", &Options::ColorGradient_Options,
-                  KVGIS_FieldKind_FieldGradientImageOptions, KVGIS_FieldGradientImageOptions(), Sum);
-            l.Add("PointAnnotations_Show", &Options::PointAnnotations_Show, KV_FieldKind_Bool, true, Sum);
+                  KVGIS_FieldKind_FieldGradientImageOptions, KVGIS_FieldGradientImageOptions(), Sum)
+                .ChangesNoResults();
+            l.Add("PointAnnotations_Show", &Options::PointAnnotations_Show, KV_FieldKind_Bool, true, Sum)
+                .ChangesNoResults();
             l.Add("PointAnnotations_Rules", &Options::PointAnnotations_Rules,
                   RuleListKind<PointAnnotations_RuleListType, SavePointRules, LoadPointRules>(HashPointRules),
-                  GetDefaultPointAnnotations_Rules(), Sum);
-            l.Add("LineAnnotations_Show", &Options::LineAnnotations_Show, KV_FieldKind_Bool, true, Sum);
+                  GetDefaultPointAnnotations_Rules(), Sum)
+                .ChangesNoResults();
+            l.Add("LineAnnotations_Show", &Options::LineAnnotations_Show, KV_FieldKind_Bool, true, Sum)
+                .ChangesNoResults();
             l.Add("LineAnnotations_Rules", &Options::LineAnnotations_Rules,
                   RuleListKind<LineAnnotations_RuleListType, SaveLineRules, LoadLineRules>(HashLineRules),
-                  GetDefaultLineAnnotations_Rules(), Sum);
-            l.Add("AreaAnnotations_Show", &Options::AreaAnnotations_Show, KV_FieldKind_Bool, true, Sum);
+                  GetDefaultLineAnnotations_Rules(), Sum)
+                .ChangesNoResults();
+            l.Add("AreaAnnotations_Show", &Options::AreaAnnotations_Show, KV_FieldKind_Bool, true, Sum)
+                .ChangesNoResults();
             l.Add("AreaAnnotations_Rules", &Options::AreaAnnotations_Rules,
                   RuleListKind<AreaAnnotations_RuleListType, SaveAreaRules, LoadAreaRules>(HashAreaRules),
-                  GetDefaultAreaAnnotations_Rules(), Sum);
-            l.Add("GridPoints_Show", &Options::GridPoints_Show, KV_FieldKind_Bool, false, Sum);
+                  GetDefaultAreaAnnotations_Rules(), Sum)
+                .ChangesNoResults();
+            l.Add("GridPoints_Show", &Options::GridPoints_Show, KV_FieldKind_Bool, false, Sum)
+                .ChangesNoResults();
             l.Add("GridPoints_MaxSubgridNestingLevelToShow",
-                  &Options::GridPoints_MaxSubgridNestingLevelToShow, KV_FieldKind_Int32, 999, Sum);
+                  &Options::GridPoints_MaxSubgridNestingLevelToShow, KV_FieldKind_Int32, 999, Sum)
+                .ChangesNoResults();
             l.Add("GridPoints_GridPointStep", &Options::GridPoints_GridPointStep, KV_FieldKind_Int32, 1, Sum)
-                .Limits(GridPoints_GridPointStepLimits.Lowest, GridPoints_GridPointStepLimits.Highest);
+                .Limits(GridPoints_GridPointStepLimits.Lowest, GridPoints_GridPointStepLimits.Highest)
+                .ChangesNoResults();
             l.Add("GridPoints_Symbol", &Options::GridPoints_Symbol, KVPIC_FieldKind_Symbol,
-                  KVPIC_GetSmallCrossSymbol(), Sum);
-            l.Add("GridPoints_Color", &Options::GridPoints_Color, KVR_FieldKind_Color, KVR_Red, Sum);
-            l.Add("GridPoints_Label", &Options::GridPoints_Label, KV_FieldKind_Bool, false, Sum);
+                  KVPIC_GetSmallCrossSymbol(), Sum)
+                .ChangesNoResults();
+            l.Add("GridPoints_Color", &Options::GridPoints_Color, KVR_FieldKind_Color, KVR_Red, Sum)
+                .ChangesNoResults();
+            l.Add("GridPoints_Label", &Options::GridPoints_Label, KV_FieldKind_Bool, false, Sum)
+                .ChangesNoResults();
             l.Add("GridPoints_LabelFont", &Options::GridPoints_LabelFont, KVR_FieldKind_Font,
-                  KVR_AbstractFont(), Sum);
-            l.Add("ContourCells_Show", &Options::ContourCells_Show, KV_FieldKind_Bool, false, Sum);
+                  KVR_AbstractFont(), Sum)
+                .ChangesNoResults();
+            l.Add("ContourCells_Show", &Options::ContourCells_Show, KV_FieldKind_Bool, false, Sum)
+                .ChangesNoResults();
             l.Add("ContourCells_Color_ActiveEdge", &Options::ContourCells_Color_ActiveEdge,
-                  KVR_FieldKind_Color, KVR_Magenta, Sum);
+                  KVR_FieldKind_Color, KVR_Magenta, Sum)
+                .ChangesNoResults();
             l.Add("ContourCells_Color_InactiveEdge", &Options::ContourCells_Color_InactiveEdge,
-                  KVR_FieldKind_Color, KVR_LightGray, Sum);
+                  KVR_FieldKind_Color, KVR_LightGray, Sum)
+                .ChangesNoResults();
             l.Add("HomeView", &Options::HomeView, ChoiceKind<HomeViewType, HomeView_ManuallySpecifiedArea>(),
                   HomeView_Automatic, Sum);
             l.Add("HomeViewAutomaticElements", &Options::HomeViewAutomaticElements, KV_FieldKind_UInt32,
@@ -643,14 +668,20 @@ const KV_FieldList<LumaraPlotOptionsSet> &LumaraPlotOptionsSet::GetFieldList() {
                   ChoiceKind<SRBGFOutputCoordinateSystemType, SRBGFOutputCoordinateSystem_PrimaryGrid>(),
                   SRBGFOutputCoordinateSystem_PrimaryGrid, Sum);
             l.Add("RotationCategory", &Options::RotationCategory,
-                  ChoiceKind<RotationCategoryType, RotationCategory_Custom>(), RotationCategory_NorthUp, Sum);
-            l.Add("RotationCustomAngle", &Options::RotationCustomAngle, KV_FieldKind_Double, 0.0, Sum);
+                  ChoiceKind<RotationCategoryType, RotationCategory_Custom>(), RotationCategory_NorthUp, Sum)
+                .ChangesNoResults();
+            l.Add("RotationCustomAngle", &Options::RotationCustomAngle, KV_FieldKind_Double, 0.0, Sum)
+                .ChangesNoResults();
             l.Add(TESSAM_PlotKey_LegendForm, &Options::Legend_Form, LegendFormKind, GetDefaultLegend_Form(),
-                  Sum);
-            l.Add("BackgroundColor", &Options::BackgroundColor, KVR_FieldKind_Color, KVR_White, Sum);
-            l.Add("BackgroundMaps_Show", &Options::BackgroundMaps_Show, KV_FieldKind_Bool, true, Sum);
+                  Sum)
+                .ChangesNoResults();
+            l.Add("BackgroundColor", &Options::BackgroundColor, KVR_FieldKind_Color, KVR_White, Sum)
+                .ChangesNoResults();
+            l.Add("BackgroundMaps_Show", &Options::BackgroundMaps_Show, KV_FieldKind_Bool, true, Sum)
+                .ChangesNoResults();
             l.Add("BackgroundMaps_Layers", &Options::BackgroundMaps_Layers, KVGIS_FieldKind_MapLayerList,
-                  KVGIS_MapLayerList(), Sum);
+                  KVGIS_MapLayerList(), Sum)
+                .ChangesNoResults();
         });
     return list;
 }

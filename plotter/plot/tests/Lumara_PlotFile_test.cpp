@@ -612,6 +612,114 @@ TEST(LumaraPlotFile, AbsentKeysTakeTheirDefaultsNamedInOneNotice) {
         << testing::PrintToString(olderPlot.GetDefaultedKeyDescriptions());
 }
 
+// An older plot file that lacks its levels, how its contours meet the grid and many display keys:
+// the notice names the keys that shape what is drawn and exported first, with the values taken, in
+// the order the options are declared, then the display keys up to a screenful, counting the rest;
+// a list or a rule folder is told by what it holds. The same file reads to the same text.
+TEST(LumaraPlotFile, DefaultsThatChangeTheResultsAreNamedFirstAndDisplayKeysCounted) {
+    TemporaryFolder folder;
+    KV_RegistryFolder options;
+    ChangedOptions().SaveTo(&options);
+    // Deleted in no particular order: the notice must not follow this one or the folder's.
+    const std::vector<std::string> shaping = {"ContourTopology",
+                                              TESSAM_PlotKey_ManualExactLevels,
+                                              "ContourLevels_Manual_PrimaryLevelSpacing",
+                                              TESSAM_PlotKey_ClipContoursAtGridEdge,
+                                              "ContourLevels_Manual_HighestPrimaryLevel",
+                                              TESSAM_PlotKey_ContourLevelsMethod};
+    const std::vector<std::string> display = {
+        "BackgroundColor",          "GridPoints_Color",
+        "RotationCustomAngle",      "ColorGradient_Show",
+        "AreaAnnotations_Rules",    "PointAnnotations_Show",
+        "GridPoints_Show",          "ContourCells_Show",
+        "GridPoints_Label",         "LineAnnotations_Show",
+        "ContourLabelMethod",       "ContourCells_Color_ActiveEdge",
+        "RotationCategory",         "ContourCells_Color_InactiveEdge",
+        "GridPoints_GridPointStep", "AreaAnnotations_Show",
+        "BackgroundMaps_Show",      "GridPoints_MaxSubgridNestingLevelToShow"};
+    for (const std::vector<std::string> *keys : {&shaping, &display})
+        for (const std::string &key : *keys) {
+            ASSERT_TRUE(options.DoesExist(KV_String(key.c_str()))) << key;
+            options.Delete(KV_String(key.c_str()));
+        }
+    KVXREG_SaveFolderToFileInXMLFormat(folder.File("older.lmr"), options, "LumaraPlot",
+                                       TESSAM_GetPlotDocumentTypeUID());
+    const auto noticeOf = [&] {
+        ReportedErrors errors;
+        LumaraPlot plot;
+        plot.ReadFromLumara4PlotFormatFile(folder.File("older.lmr"));
+        EXPECT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+        return errors.Errors().empty() ? std::string() : errors.Errors()[0];
+    };
+    const std::string notice = noticeOf();
+    const std::string head = "Defaults in Plot|The plot file \"" + folder.Path("older.lmr") +
+                             "\" lacks keys, which were read with their defaults: ";
+    ASSERT_EQ(notice.rfind(head, 0), 0u) << notice;
+    // The shaping keys in declaration order, each with its value, before any display key.
+    const std::string shapingText =
+        "\"ContourLevelsMethod\" of the plot's options, default 0; "
+        "\"ContourLevels_Manual_HighestPrimaryLevel\" of the plot's options, default 85; "
+        "\"ContourLevels_Manual_PrimaryLevelSpacing\" of the plot's options, default 10; "
+        "\"ContourLevels_ManualExact_Levels\" of the plot's options, default 2 levels; "
+        "\"ContourTopology\" of the plot's options, default 0; "
+        "\"ClipContoursAtEdgeOfGrid\" of the plot's options, default false; ";
+    EXPECT_EQ(notice.substr(head.size(), shapingText.size()), shapingText) << notice;
+    // Then the display keys in declaration order; a rule folder by its count.
+    std::vector<size_t> places;
+    for (const char *named : {"\"ContourLabelMethod\" of the plot's options, default 1",
+                              "\"ColorGradient_Show\" of the plot's options, default false",
+                              "\"AreaAnnotations_Rules\" of the plot's options, default 5 rules",
+                              "\"GridPoints_Show\" of the plot's options, default false"}) {
+        places.push_back(notice.find(named));
+        EXPECT_NE(places.back(), std::string::npos) << named << "\n" << notice;
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << notice;
+    // Twenty are named; the other four display keys are counted, the background last of them.
+    EXPECT_EQ(notice.find("BackgroundColor"), std::string::npos) << notice;
+    const std::string counted = "; and 4 more keys of the plot's options, which change no results.";
+    ASSERT_GE(notice.size(), counted.size());
+    EXPECT_EQ(notice.substr(notice.size() - counted.size()), counted) << notice;
+    EXPECT_EQ(noticeOf(), notice);
+}
+
+// A list or a folder that took its default is told by what it holds, the same at every read.
+TEST(LumaraPlotFile, AListOrFolderDefaultIsToldByWhatItHolds) {
+    struct Case {
+        const char *Key;
+        const char *Default;
+    };
+    const Case cases[] = {
+        {TESSAM_PlotKey_ContourStyles, "13 styles"},
+        {"ColorGradient_Options", "14 settings"},
+        {TESSAM_PlotKey_LegendForm, "5 elements"},
+        {"BackgroundMaps_Layers", "no layers"},
+        {"LineAnnotations_Rules", "12 rules"},
+        {"HomeViewManuallySpecifiedArea", "{ExtentX 200, ExtentY 200, OriginX -100, OriginY -100}"},
+    };
+    TemporaryFolder folder;
+    KV_RegistryFolder options;
+    Set().SaveTo(&options);
+    for (const Case &c : cases)
+        options.Delete(KV_String(c.Key));
+    KVXREG_SaveFolderToFileInXMLFormat(folder.File("lists.lmr"), options, "LumaraPlot",
+                                       TESSAM_GetPlotDocumentTypeUID());
+    ReportedErrors errors;
+    LumaraPlot plot;
+    plot.ReadFromLumara4PlotFormatFile(folder.File("lists.lmr"));
+    ASSERT_EQ(errors.Errors().size(), 1u) << testing::PrintToString(errors.Errors());
+    const std::string notice = errors.Errors()[0];
+    for (const Case &c : cases) {
+        const std::string said = "\"" + std::string(c.Key) + "\" of the plot's options, default " + c.Default;
+        EXPECT_NE(notice.find(said), std::string::npos) << said << "\n" << notice;
+    }
+    // The area, which shapes what is drawn, comes before the display lists.
+    EXPECT_LT(notice.find("HomeViewManuallySpecifiedArea"), notice.find("ContourStyles")) << notice;
+    ReportedErrors again;
+    LumaraPlot second;
+    second.ReadFromLumara4PlotFormatFile(folder.File("lists.lmr"));
+    EXPECT_EQ(again.Errors(), std::vector<std::string>{notice});
+}
+
 // A value that cannot be read as stored makes the file damaged; read at the defaults, as the
 // window offers, each such value takes its default and is named, and the file keeps its bytes.
 TEST(LumaraPlotFile, UnreadableValuesAreReadAtTheirDefaultsOnlyWhenAsked) {
