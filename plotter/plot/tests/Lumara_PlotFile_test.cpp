@@ -652,7 +652,7 @@ TEST(LumaraPlotFile, DefaultsThatChangeTheResultsAreNamedFirstAndDisplayKeysCoun
         return errors.Errors().empty() ? std::string() : errors.Errors()[0];
     };
     const std::string notice = noticeOf();
-    const std::string head = "Defaults in Plot|The plot file \"" + folder.Path("older.lmr") +
+    const std::string head = "Defaults in Plot|The plot file \"" + folder.Program("older.lmr") +
                              "\" lacks keys, which were read with their defaults: ";
     ASSERT_EQ(notice.rfind(head, 0), 0u) << notice;
     // The shaping keys in declaration order, each with its value, before any display key.
