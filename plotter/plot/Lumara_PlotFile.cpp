@@ -207,21 +207,21 @@ std::vector<KV_String> DefaultedKeysToTell(std::vector<DefaultedKey> keys) {
         return a.Path.CompareTo(b.Path) < 0;
     });
     std::vector<KV_String> told;
-    int64_t counted[2] = {0, 0};
+    int64_t changingCounted = 0, othersCounted = 0;
     for (const DefaultedKey &key : keys) {
         if (told.size() < MostDefaultedKeysNamed)
             told.push_back(key.Text);
         else
-            ++counted[key.ChangesResults];
+            ++(key.ChangesResults ? changingCounted : othersCounted);
     }
     const auto more = [](int64_t count) {
         return KV_Format("and {$1} more {$2} of the plot's options", count, count == 1 ? "key" : "keys");
     };
-    if (counted[1] > 0)
-        told.push_back(more(counted[1]) + ", which change the results");
-    if (counted[0] > 0)
-        told.push_back(more(counted[0]) +
-                       (counted[1] > 0 ? ", which change none" : ", which change no results"));
+    if (changingCounted > 0)
+        told.push_back(more(changingCounted) + ", which change the results");
+    if (othersCounted > 0)
+        told.push_back(more(othersCounted) +
+                       (changingCounted > 0 ? ", which change none" : ", which change no results"));
     return told;
 }
 

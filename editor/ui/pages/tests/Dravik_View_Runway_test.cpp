@@ -34,6 +34,47 @@ Dravik_Chunk_Runway *Runway(const KV_UID &id) {
     return Dravik_GetRunway(id, *Dravik_GetCurrentCase());
 }
 
+// The runway the page tests below show, added by RunOnTheRunwaysPage.
+KV_UID &ShownRunway() {
+    static KV_UID id;
+    return id;
+}
+
+// Runs the editor on a case holding one runway of the name and ends given (and whatever more
+// the case needs), its page shown first, then the steps.
+[[noreturn]] void RunOnTheRunwaysPage(const char *name, const KV_Point<double> &end1,
+                                      const KV_Point<double> &end2,
+                                      const std::function<void(Dravik_Case &)> &more, const Steps &steps) {
+    RunEditor(
+        [name, end1, end2, more](Dravik_Case &c) {
+            if (more)
+                more(c);
+            Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
+            r->SetInstanceName(name);
+            r->SetLocation_End1(end1);
+            r->SetLocation_End2(end2);
+            ShownRunway() = r->GetInstanceId();
+            Dravik_GetViewState(c)->SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), ShownRunway()));
+        },
+        Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID()),
+        Then({[] {
+                 Dravik_GoToView(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), ShownRunway()));
+                 KeepGoing();
+             }},
+             steps));
+}
+
+// The index of the end's location field whose text differs from the start's (the one coordinate
+// the ends do not share).
+size_t EndFieldThatDiffersFromTheStart() {
+    size_t field = 0;
+    for (size_t i = 0; Find<KVF_TextEditGlyph>("En&d Location", i); ++i)
+        if (Str(Find<KVF_TextEditGlyph>("&Start Location", i)->GetText()) !=
+            Str(Find<KVF_TextEditGlyph>("En&d Location", i)->GetText()))
+            field = i;
+    return field;
+}
+
 KVF_Glyph *ReverseButton() {
     for (KVF_StandardTextButtonGlyph *b : AllOnPage<KVF_StandardTextButtonGlyph>())
         if (Str(b->GetText()) == "Reverse")
@@ -158,7 +199,6 @@ TEST(RunwayPage, LengthAndHeadingFollowTheSavedEndsAndAgreeWithGeodSolve) {
         double m = std::fmod(trueHeading - declination, 360.0);
         return m < 0 ? m + 360 : m;
     };
-    static KV_UID id;
     static double expectedLength, expectedForward, expectedBackward;
     expectedLength = distance / 0.3048;
     expectedForward = magnetic(azimuth1);
@@ -177,22 +217,10 @@ TEST(RunwayPage, LengthAndHeadingFollowTheSavedEndsAndAgreeWithGeodSolve) {
         return std::fabs(shown - expected) <= 0.5 * std::pow(10.0, -digits) + 1e-9;
     };
     EXPECT_EXIT(
-        RunEditor(
-            [declination](Dravik_Case &c) {
-                Dravik_GetSite(c)->SetMagneticDeclination(declination);
-                Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
-                r->SetInstanceName("09");
-                r->SetLocation_End1(End1);
-                r->SetLocation_End2(End2);
-                id = r->GetInstanceId();
-                Dravik_GetViewState(c)->SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
-            },
-            Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID()),
-            {[] {
-                 Dravik_GoToView(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
-                 KeepGoing();
-             },
-             Idle(),
+        RunOnTheRunwaysPage(
+            "09", End1, End2,
+            [declination](Dravik_Case &c) { Dravik_GetSite(c)->SetMagneticDeclination(declination); },
+            {Idle(),
              [agrees] {
                  Note(std::string("length ") +
                       (agrees(LabelText("Length"), expectedLength) ? "agrees" : LabelText("Length")));
@@ -216,16 +244,12 @@ TEST(RunwayPage, LengthAndHeadingFollowTheSavedEndsAndAgreeWithGeodSolve) {
 // left the row (5,662 ft shown where 7,074 ft was right).
 TEST(RunwayPage, LengthAndHeadingFollowAnEndTypedAndLeftByTab) {
     RUN_IN_A_FRESH_PROCESS();
-    static KV_UID id;
     // The end's field that differs from the start's, its longitude (west as shown beside it): the end
     // is moved from 86.47 to 86.44 W.
     static size_t field = 0;
     const auto endField = [] { return Find<KVF_TextEditGlyph>("En&d Location", field); };
     const Step pickField = [] {
-        for (size_t i = 0; Find<KVF_TextEditGlyph>("En&d Location", i); ++i)
-            if (Str(Find<KVF_TextEditGlyph>("&Start Location", i)->GetText()) !=
-                Str(Find<KVF_TextEditGlyph>("En&d Location", i)->GetText()))
-                field = i;
+        field = EndFieldThatDiffersFromTheStart();
         KeepGoing();
     };
     const Step noteLabels = [] {
@@ -243,21 +267,7 @@ TEST(RunwayPage, LengthAndHeadingFollowAnEndTypedAndLeftByTab) {
     Steps steps = {Idle(), pickField};
     steps = Then(steps, TypeAndLeave(endField, [] { return std::string("86.44"); }));
     steps = Then(steps, {Idle(), Idle(), noteLabels});
-    EXPECT_EXIT(RunEditor(
-                    [](Dravik_Case &c) {
-                        Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
-                        r->SetInstanceName("09");
-                        r->SetLocation_End1(End1);
-                        r->SetLocation_End2(KV_Point<double>(-86.47, End1.y));
-                        id = r->GetInstanceId();
-                        Dravik_GetViewState(c)->SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
-                    },
-                    Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID()),
-                    Then({[] {
-                             Dravik_GoToView(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
-                             KeepGoing();
-                         }},
-                         steps)),
+    EXPECT_EXIT(RunOnTheRunwaysPage("09", End1, KV_Point<double>(-86.47, End1.y), {}, steps),
                 ::testing::ExitedWithCode(0), "length follows;heading follows;");
 }
 
@@ -267,22 +277,15 @@ TEST(RunwayPage, LengthAndHeadingFollowAnEndTypedAndLeftByTab) {
 // refusal came up as the latitude was left. The stored end stays, and the end typed back is taken.
 TEST(RunwayPage, AnEndAtTheStartsPlaceIsRefused) {
     RUN_IN_A_FRESH_PROCESS();
-    static KV_UID id;
     static const KV_Point<double> North(End1.x, End1.y + 0.01);
-    // The end's field that differs from the start's, and the start's text of it.
+    // The end's field that differs from the start's, and the start's and the end's texts of it.
     static size_t field = 0;
     static std::string startText, endText;
     const auto endField = [] { return Find<KVF_TextEditGlyph>("En&d Location", field); };
     const Step pickField = [] {
-        for (size_t i = 0; Find<KVF_TextEditGlyph>("En&d Location", i); ++i) {
-            const std::string start = Str(Find<KVF_TextEditGlyph>("&Start Location", i)->GetText());
-            const std::string end = Str(Find<KVF_TextEditGlyph>("En&d Location", i)->GetText());
-            if (start != end) {
-                field = i;
-                startText = start;
-                endText = end;
-            }
-        }
+        field = EndFieldThatDiffersFromTheStart();
+        startText = Str(Find<KVF_TextEditGlyph>("&Start Location", field)->GetText());
+        endText = Str(Find<KVF_TextEditGlyph>("En&d Location", field)->GetText());
         KeepGoing();
     };
     const Step noteTitle = [] {
@@ -297,7 +300,7 @@ TEST(RunwayPage, AnEndAtTheStartsPlaceIsRefused) {
         }
     };
     const Step noteEnd = [] {
-        const KV_Point<double> end = Runway(id)->GetLocation_End2();
+        const KV_Point<double> end = Runway(ShownRunway())->GetLocation_End2();
         Note(std::fabs(end.x - North.x) < 1e-9 && std::fabs(end.y - North.y) < 1e-9 ? "end kept"
                                                                                     : "end changed");
         KeepGoing();
@@ -316,21 +319,6 @@ TEST(RunwayPage, AnEndAtTheStartsPlaceIsRefused) {
     steps = Then(steps, {Idle(), noteTitle, noteInside, leaveTheEnd, Idle(), noteTitle, noteEnd});
     steps = Then(steps, TypeAndLeave(endField, [] { return endText; }));
     steps = Then(steps, {leaveTheEnd, Idle(), NoteRefusal(), noteEnd});
-    EXPECT_EXIT(RunEditor(
-                    [](Dravik_Case &c) {
-                        Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
-                        r->SetInstanceName("R00");
-                        r->SetLocation_End1(End1);
-                        r->SetLocation_End2(North);
-                        id = r->GetInstanceId();
-                        Dravik_GetViewState(c)->SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
-                    },
-                    Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), KV_UID()),
-                    Then({[] {
-                             Dravik_GoToView(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), id));
-                             KeepGoing();
-                         }},
-                         steps)),
-                ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(RunOnTheRunwaysPage("R00", End1, North, {}, steps), ::testing::ExitedWithCode(0),
                 "accepted;inside the end;refused Runway Ends Coincide;end kept;accepted;end kept;");
 }
