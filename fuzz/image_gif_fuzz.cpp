@@ -2,7 +2,5 @@
 #include "FuzzImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    return FuzzImageLoad(data, size, [](const void *buf, size_t n, IMGKIT_IMAGE *img) {
-        return imgkit_loadgiffrombuffer(buf, n, img);
-    });
+    return FuzzImageLoad(data, size, [](const KV_String &bytes) { KVIMGIO_LoadFromBuffer_GIF(bytes); });
 }

@@ -2,6 +2,7 @@
 // scratch file of this process first.
 #include "FuzzImage.h"
 #include "FuzzScratch.h"
+#include "KV_FileName.h"
 
 #include <cstdio>
 #include <string>
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    return FuzzImageLoad(data, size, [](const void *, size_t, IMGKIT_IMAGE *img) {
-        return imgkit_loadtga(FuzzProgramName(path).c_str(), img);
+    return FuzzImageLoad(data, size, [](const KV_String &) {
+        KVIMGIO_LoadFromFile_TGA(KV_FileName(KV_String(FuzzProgramName(path).c_str())));
     });
 }

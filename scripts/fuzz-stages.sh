@@ -8,17 +8,44 @@
 run_target() {
     local program="$1" name="$2" seconds="$3" fuzz="$4"
     mkdir -p "$fuzz/corpus/$name" "$fuzz/findings/$name" "$fuzz/logs"
+    seed_coverage "$program" "$name" "$fuzz" >"$fuzz/logs/$name.coverage"
     "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$fuzz/findings/$name/" \
         "$fuzz/corpus/$name" "$fuzz/seeds/$name" >"$fuzz/logs/$name.txt" 2>&1 || true
 }
 
+# The edges a target's program covers on the inputs of the folder given, read without fuzzing
+# (libFuzzer's INITED line); nothing when the program does not say.
+covered_edges() {
+    local program="$1" folder="$2" scratch="$3"
+    "$program" -runs=0 -timeout=10 -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$scratch/" \
+        "$folder" 2>&1 | sed -n 's/.*INITED cov: \([0-9][0-9]*\).*/\1/p' | tail -n 1 || true
+}
+
+# Prints "HARNESS SEEDS": the edges one target covers on the inputs of its harness alone (an empty
+# input and a line end, what libFuzzer starts from without seeds), and on those inputs with its
+# seeds (seeds/<target>/). Seeds that add nothing never reach the reader the target is named for,
+# however long it is fuzzed: what a refusal of any input covers (its message, say) is in both.
+seed_coverage() {
+    local program="$1" name="$2" fuzz="$3"
+    local harness="$fuzz/coverage/$name/harness" seeds="$fuzz/coverage/$name/seeds"
+    local scratch="$fuzz/coverage/$name/artifacts"
+    rm -rf "$fuzz/coverage/$name"
+    mkdir -p "$harness" "$seeds" "$scratch"
+    : >"$harness/empty"
+    printf '\n' >"$harness/line-end"
+    cp "$harness"/* "$seeds"/
+    [ ! -d "$fuzz/seeds/$name" ] || cp -r "$fuzz/seeds/$name"/. "$seeds"/
+    echo "$(covered_edges "$program" "$harness" "$scratch") $(covered_edges "$program" "$seeds" "$scratch")"
+}
+
 # Counts what one libFuzzer target found from its log and the inputs it kept in the findings
 # folder given (findings/<target>/). Prints the target's line of executions, crashes and
 # time-outs; sets target_found to its crashes and time-outs, and target_error to what stopped it
-# (empty when it ran to its end). A target whose log holds no final statistics did not run to its
-# end (it could not start, or ended early): that is an error of the run, not a finding, whatever
-# its log says.
+# (empty when it ran to its end and its seeds reached its reader). A target whose log holds no final
+# statistics did not run to its end (it could not start, or ended early): that is an error of the
+# run, not a finding, whatever its log says. So is a target whose seeds covered no more than its
+# harness (run_target's coverage file beside the log): its executions never decoded a byte.
 target_findings() {
     local name="$1" log="$2" findings="$3"
     local execs crashes timeouts
@@ -30,6 +57,11 @@ target_findings() {
     if [ -z "$execs" ]; then
         target_error="target $name did not run to its end; see $log"
         execs=0
+    fi
+    local harness seeds
+    read -r harness seeds <"${log%.txt}.coverage" 2>/dev/null || true
+    if [ -z "$target_error" ] && [ -n "${harness:-}" ] && [ -n "${seeds:-}" ] && [ "$seeds" -le "$harness" ]; then
+        target_error="target $name never reaches its reader: its seeds cover $seeds edges, no more than its harness alone ($harness)"
     fi
     printf '%-28s %8d executions %4d crashes %4d time-outs\n' "target $name" "$execs" "$crashes" "$timeouts"
     target_found=$((crashes + timeouts))
@@ -74,10 +106,16 @@ driver_findings() {
 fuzz_verdict() {
     local found="$1" findings="$2" notRun="$3" targetCount="$4" driverError="$5"
     if [ "$found" -gt 0 ]; then
-        echo "$found findings are in $findings" >&2
+        echo "$found findings are in $findings:" >&2
+        # Each by its own name: a target's kept input, a console program's finding folder.
+        local entry
+        find "$findings" -mindepth 2 -maxdepth 2 ! -name 'slow-unit-*' 2>/dev/null | LC_ALL=C sort |
+            while IFS= read -r entry; do
+                echo "  ${entry#"$findings"/}" >&2
+            done
     fi
     if [ "$notRun" -gt 0 ]; then
-        echo "fuzz: $notRun of $targetCount targets did not run to their end: not every target was fuzzed" >&2
+        echo "fuzz: $notRun of $targetCount targets did not run to their end or never reached their reader: not every target was fuzzed" >&2
     fi
     if [ -n "$driverError" ]; then
         echo "fuzz: $driverError" >&2

@@ -7,7 +7,6 @@
 // elapsed. Sent messages call the procedure at once, on the calling thread.
 
 #include <algorithm>
-#include <cstdio>
 
 #include "w32u_backend.h"
 #include "w32u_headless.h"
@@ -318,13 +317,10 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
         // The virtual clock: nothing arrives by itself but timers, input the idle driver injects
         // and messages other threads post.
         const ULONGLONG now = backend.Now();
-        if (now >= w.idleEnd) {
-            std::fprintf(stderr,
-                         "GetMessage: no input for %llu s of display time; without a user nothing will "
-                         "come.\n",
-                         (unsigned long long)((now - (w.idleEnd - S().idleLimit)) / 1000));
+        // The failure's code is the whole report: the program that waited says in its own words
+        // why it ends (the framework's "No Display"), so nothing of the stand-in's is written.
+        if (now >= w.idleEnd)
             return Fail(ERROR_POSSIBLE_DEADLOCK, -1);
-        }
         const ULONGLONG deadline = w.timer          ? std::min(w.when, w.idleEnd)
                                    : w.otherThreads ? Backend::kForever
                                                     : now;
@@ -332,8 +328,6 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
             continue;
         // Nothing is queued, no timer is set and no other thread can post: without a display
         // nothing can ever arrive, and waiting would hang the program.
-        std::fprintf(stderr, "GetMessage: no message is queued and no timer is set; without a "
-                             "display nothing can arrive.\n");
         return Fail(ERROR_POSSIBLE_DEADLOCK, -1);
     }
 }

@@ -1432,6 +1432,7 @@ TEST_F(BatchRun, APlotOpenedWithoutADisplayEndsWithItsOneLine) {
         EXPECT_EQ(errors.find("Fatal"), std::string::npos) << errors;
         EXPECT_EQ(errors.find("Assert"), std::string::npos) << errors;
         EXPECT_EQ(errors.find("Message box"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("GetMessage"), std::string::npos) << errors;
         EXPECT_FALSE(fs::exists(Folder.Path("state/sondrel/lumara Fatal Error Report.txt")));
         EXPECT_EQ(ReadText(Folder.Path("a.lmr")), before);
     }
@@ -1452,7 +1453,7 @@ TEST_F(BatchRun, AnErrorNoAnswerCanComeToEndsTheProgramCleanly) {
     EXPECT_NE(errors.find("lumara: No Display: Without a display no input can arrive"), std::string::npos)
         << errors;
     EXPECT_EQ(errors.find("Fatal"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("GetMessage Failed"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("GetMessage"), std::string::npos) << errors;
     EXPECT_FALSE(Exists("state/sondrel/lumara Fatal Error Report.txt"));
 }
 

@@ -1,7 +1,7 @@
 // How scripts/fuzz runs a libFuzzer target and counts what it left (scripts/fuzz-stages.sh), on
 // stand-in programs of a target: findings end the run with 1, and a target that could not start or
 // did not run to its end is an error of the run (2), never counted as a crash, whatever else was
-// found.
+// found. So is a target whose seeds cover no more than its harness alone: it never reached its reader.
 
 #include "SondrelTempFolder.h"
 #include "SondrelTestProcess.h"
@@ -38,6 +38,19 @@ const TargetCase Cases[] = {
      "echo x > \"${p}crash-1\"; echo x > \"${p}timeout-2\"\n"
      "echo 'stat::number_of_executed_units: 17'\nexit 1\n",
      1, "17 executions    1 crashes    1 time-outs", "2 findings are in"},
+    // libFuzzer's INITED line, read without fuzzing: the harness folder holds the harness's own inputs.
+    {"SeedsCoverNoMoreThanTheHarness",
+     "for a in \"$@\"; do [ \"$a\" != -runs=0 ] || { echo '#2 INITED cov: 8 ft: 8 corp: 1/1b'; exit 0; }; "
+     "done\n"
+     "echo 'stat::number_of_executed_units: 5000000'\n",
+     2, "5000000 executions    0 crashes    0 time-outs",
+     "never reaches its reader: its seeds cover 8 edges, no more than its harness alone (8)"},
+    {"SeedsReachBeyondTheHarness",
+     "for a in \"$@\"; do case \"$a\" in */harness) e=1;; -runs=0) r=1;; esac; done\n"
+     "if [ -n \"$r\" ]; then [ -n \"$e\" ] && echo '#2 INITED cov: 8 ft: 8' || echo '#9 INITED cov: 412 ft: "
+     "900'; exit 0; fi\n"
+     "echo 'stat::number_of_executed_units: 3100'\n",
+     0, "3100 executions    0 crashes    0 time-outs", "no crash, time-out or false success found"},
     {"CrashedBeforeItsEnd",
      "for a in \"$@\"; do case \"$a\" in -artifact_prefix=*) p=\"${a#-artifact_prefix=}\";; esac; done\n"
      "echo x > \"${p}crash-1\"\nkill -9 $$\n",

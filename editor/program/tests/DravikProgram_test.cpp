@@ -245,7 +245,8 @@ TEST(DravikProgram, WithoutADisplayEndsWithItsOneLine) {
                       std::string::npos)
                 << shown << "\n"
                 << o.errors;
-            for (const char *unexpected : {"Assert", "Fatal", "Message box"})
+            // Nothing but the program's own line: no line of the platform layer before it.
+            for (const char *unexpected : {"Assert", "Fatal", "Message box", "GetMessage"})
                 EXPECT_EQ(o.errors.find(unexpected), std::string::npos) << shown << "\n" << o.errors;
             EXPECT_FALSE(fs::exists(state / "sondrel" / "dravik Fatal Error Report.txt")) << shown;
         }

@@ -179,7 +179,8 @@ TEST_F(Queue, AnUndrivenProgramEndsAtTheIdleLimit) {
     EXPECT_EQ(GetLastError(), ERROR_POSSIBLE_DEADLOCK);
     EXPECT_EQ(timers, 5);
     EXPECT_EQ(W32SI_GetTickCount64(), start + 5000);
-    EXPECT_NE(said.find("no input"), std::string::npos) << said;
+    // The failure's code is the report: the program that waited says in its own words why it ends.
+    EXPECT_EQ(said, "");
     // Input counts the limit from the start again.
     W32SI_TypeKey(VK_SPACE);
     EXPECT_EQ(GetMessageA(&m, nullptr, 0, 0), TRUE);
