@@ -409,11 +409,25 @@ void AddNameRows(CaseList &list) {
 // Combinations drawn at random over every dimension at once.
 void AddMixedRows(CaseList &list, int count) {
     Draw draw(0x5D0D7E1C0A5Eull);
-    const std::vector<uint32_t> models{Flights,    Runups,           Routes,
-                                       Areas,      Gunnery,          GunnerySupersonic,
-                                       Airfield,   Airspace,         Airfield | Airspace,
-                                       Everything, Flights | Gunnery};
-    const std::vector<double> elevations{-430, -30, -3, 0, 12, 250, 1500, 3000};
+    // Drawn as an analyst's cases come: mostly one family of models at a site above sea level in a
+    // system that holds it; the rows above cover the rest value by value.
+    const std::vector<uint32_t> models{Flights,
+                                       Runups,
+                                       Routes,
+                                       Areas,
+                                       Gunnery,
+                                       GunnerySupersonic,
+                                       Airfield,
+                                       Airfield,
+                                       Airspace,
+                                       Airspace,
+                                       Airfield | Airspace,
+                                       Everything};
+    const std::vector<double> elevations{-430, -30, -3, 0, 12, 40, 250, 250, 600, 1500, 2200, 3000};
+    const std::vector<Coordinates> systems{
+        Coordinates::LocalFeet,   Coordinates::LocalFeet,        Coordinates::LocalMetres,
+        Coordinates::LocalMetres, Coordinates::Manual,           Coordinates::UtmOwnZone,
+        Coordinates::UtmOwnZone,  Coordinates::UtmNeighbourZone, Coordinates::UtmDistantZone};
     for (int i = 0; i < count; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "mixed-%03d", i + 1);
@@ -440,7 +454,7 @@ void AddMixedRows(CaseList &list, int count) {
             c.Place.Longitude = -179.9 + static_cast<double>(draw.Below(3599)) / 10;
             c.Place.Latitude = -80.0 + static_cast<double>(draw.Below(1601)) / 10;
             c.Place.ElevationMetres = draw.Pick(elevations);
-            c.Positions = static_cast<Coordinates>(draw.Below(6));
+            c.Positions = draw.Pick(systems);
             c.Path = draw.Below(2) ? Track::Straight : Track::Turning;
             c.Kind = static_cast<Operation>(draw.Below(3));
             c.End = static_cast<ProfileEnd>(draw.Below(2));
@@ -452,6 +466,7 @@ void AddMixedRows(CaseList &list, int count) {
                 c.Ground = draw.Below(2) ? Terrain::GridsInFeet : Terrain::GridsInMetres;
             c.Form = static_cast<FileForm>(draw.Below(4));
             c.Letters = draw.Below(3) ? Names::Plain : static_cast<Names>(1 + draw.Below(3));
+            c.GridSpacingStep = static_cast<int>(draw.Below(3));
         });
     }
 }
@@ -1038,7 +1053,7 @@ std::string Describe(const Case &c) {
            (c.Path == Track::Straight ? "-" + Number(c.StraightLength) + "m" : std::string()) + " " +
            NameOf(c.Kind) + " " + NameOf(c.End) + " " + NameOf(c.Floor) + " power-" + NameOf(c.Powers) +
            " count-" + NameOf(c.Count) + " " + NameOf(c.Size) + " terrain-" + NameOf(c.Ground) + " " +
-           NameOf(c.Form) + " names-" + NameOf(c.Letters);
+           NameOf(c.Form) + " names-" + NameOf(c.Letters) + " grid-step-" + std::to_string(c.GridSpacingStep);
 }
 
 fs::path WriteCase(const Case &c, const fs::path &folder) {
@@ -1067,10 +1082,8 @@ fs::path WriteCase(const Case &c, const fs::path &folder) {
     SetMetric(aCase, c);
 
     // A grid of 51 by 51 nodes about the reference point, its spacing in round feet or metres.
-    Draw draw(c.Seed);
-    const double spacing = c.UnitSystem == Units::English
-                               ? (700 + 100 * static_cast<double>(draw.Below(3))) * Foot
-                               : 200 + 25 * static_cast<double>(draw.Below(3));
+    const double spacing = c.UnitSystem == Units::English ? (700 + 100 * c.GridSpacingStep) * Foot
+                                                          : 200 + 25 * c.GridSpacingStep;
     Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
     grid->SetCenterLocation(KV_Point<double>(0, 0));
     grid->SetSpacing(KV_Point<double>(spacing, spacing));

@@ -66,7 +66,9 @@ struct Case {
     Terrain Ground = Terrain::Off;
     FileForm Form = FileForm::Xml;
     Names Letters = Names::Plain;
-    // Seeds what the case's own choices draw (the left-out keys, the grid's spacing).
+    // The grid's spacing: 700, 800 or 900 ft, or 200, 225 or 250 m.
+    int GridSpacingStep = 1;
+    // Seeds what the case's own choices draw (the left-out keys, the turn's side).
     uint64_t Seed = 0;
 };
 

@@ -178,4 +178,33 @@ TEST(CorpusCases, AreTheSameEveryTimeAndEachIsPinned) {
         EXPECT_TRUE(names.count(name)) << "the pinned case " << name << " is no longer generated";
 }
 
+// A case saved in the binary form, or in the keys of an earlier version, gives what the same case
+// saved in XML gives, line for line (the pinned blocks, which the shards hold to what runs now).
+TEST(CorpusCases, BinaryAndOlderFilesGiveTheOutcomeOfTheXmlFile) {
+    const std::map<std::string, std::string> pinned = PinnedBlocks();
+    // A block without its head, and with its case's name as the files show it made one word.
+    const auto body = [](const std::string &block, const std::string &name) {
+        std::string text;
+        for (const std::string &line : Lines(block))
+            if (line.rfind("=== ", 0) != 0 && line.rfind("case: ", 0) != 0)
+                text += line + "\n";
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at))
+            text.replace(at, name.size(), "@");
+        return text;
+    };
+    int compared = 0;
+    for (const auto &[name, block] : pinned) {
+        if (name.rfind("file-xml-", 0) != 0)
+            continue;
+        const std::string models = name.substr(std::string("file-xml-").size());
+        for (const char *form : {"file-binary-", "file-older-"}) {
+            const auto other = pinned.find(form + models);
+            ASSERT_NE(other, pinned.end()) << form << models;
+            EXPECT_EQ(body(other->second, other->first), body(block, name)) << other->first;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0) << "no file-xml- case is pinned";
+}
+
 } // namespace
