@@ -29,6 +29,7 @@
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_ImpedanceGrid.h"
+#include "Dravik_Model.h"
 #include "Dravik_RequiredChunks.h"
 #include "TESSAM_Data.h"
 
@@ -134,6 +135,26 @@ const char *NameOf(Counts c) {
 const char *NameOf(Limits l) {
     return l == Limits::Ordinary ? "ordinary" : l == Limits::AtLimit ? "at-limit" : "past-limit";
 }
+const char *NameOf(Limited l) {
+    switch (l) {
+    case Limited::Everything:
+        return "everything";
+    case Limited::Names:
+        return "names";
+    case Limited::ProfilePoints:
+        return "profile-points";
+    case Limited::RunupSteps:
+        return "runup-steps";
+    case Limited::PointsOfInterest:
+        return "points-of-interest";
+    case Limited::TrackSegments:
+        return "track-segments";
+    }
+    return "?";
+}
+const char *NameOf(LimitSource s) {
+    return s == LimitSource::ModelTable ? "model" : "check";
+}
 const char *NameOf(Terrain t) {
     return t == Terrain::Off ? "off" : t == Terrain::GridsInFeet ? "ft" : "m";
 }
@@ -218,7 +239,10 @@ public:
         if (models & BothGunnery)
             c.Ground = Terrain::GridsInMetres;
         change(c);
-        c.Seed = Cases.size() * 7919 + 17;
+        // Seeded by its name, so that a row added to the list leaves every other case as it was.
+        c.Seed = 14695981039346656037ull;
+        for (const unsigned char ch : name)
+            c.Seed = (c.Seed ^ ch) * 1099511628211ull;
         Cases.push_back(c);
     }
     void Add(const std::string &name, uint32_t models) {
@@ -368,8 +392,32 @@ void AddLimitRows(CaseList &list) {
                      [size](Case &c) { c.Size = size; });
         list.Add(std::string("limits-") + NameOf(size) + "-track-segments", Flights, [size](Case &c) {
             c.Size = size;
+            c.Which = Limited::TrackSegments;
             c.Path = Track::AtSegmentLimit;
         });
+        // Each counted kind alone, at and past the model's table and the check's declaration.
+        struct Kind {
+            Limited Which;
+            uint32_t Models;
+        };
+        for (const Kind kind :
+             {Kind{Limited::ProfilePoints, Flights}, Kind{Limited::RunupSteps, Runups},
+              Kind{Limited::PointsOfInterest, Airfield}, Kind{Limited::TrackSegments, Flights}})
+            for (const LimitSource from : {LimitSource::ModelTable, LimitSource::CaseCheck})
+                list.Add(std::string("limit-") + NameOf(kind.Which) + "-" + NameOf(from) + "-" + NameOf(size),
+                         kind.Models, [=](Case &c) {
+                             c.Size = size;
+                             c.Which = kind.Which;
+                             c.From = from;
+                             if (kind.Which == Limited::TrackSegments)
+                                 c.Path = Track::AtSegmentLimit;
+                         });
+        for (const uint32_t models : std::initializer_list<uint32_t>{Airfield | Airspace, BothGunnery})
+            list.Add(std::string("limit-names-") + NameOf(size) + "-" + ModelsName(models), models,
+                     [size](Case &c) {
+                         c.Size = size;
+                         c.Which = Limited::Names;
+                     });
     }
 }
 
@@ -507,8 +555,8 @@ KV_String ObjectName(const Case &c, const Dravik_Chunk &chunk, std::string base)
         break;
     }
     // A type whose names may be longer than any model's field has no length worth reaching.
-    if (c.Size != Limits::Ordinary && chunk.GetChunkType() &&
-        chunk.GetChunkType()->GetMaxNameLength() <= 64) {
+    if (c.Size != Limits::Ordinary && (c.Which == Limited::Everything || c.Which == Limited::Names) &&
+        chunk.GetChunkType() && chunk.GetChunkType()->GetMaxNameLength() <= 64) {
         const size_t limit = static_cast<size_t>(chunk.GetChunkType()->GetMaxNameLength()) +
                              (c.Size == Limits::PastLimit ? 1 : 0);
         base.resize(limit, 'X');
@@ -554,8 +602,13 @@ Dravik_NoisefilePowerSettingToken PowerToken(const Case &c, double level) {
 }
 
 // The number of objects of a counted kind: its limit, one more past it, else the ordinary number.
-int32_t CountOf(const Case &c, int32_t ordinary, int32_t limit) {
-    return c.Size == Limits::AtLimit ? limit : c.Size == Limits::PastLimit ? limit + 1 : ordinary;
+// The number of objects of a counted kind: its limit (the model's or the check's), one more past it,
+// else the ordinary number.
+int32_t CountOf(const Case &c, Limited kind, int32_t ordinary, int32_t modelLimit, int32_t checkLimit) {
+    if (c.Size == Limits::Ordinary || (c.Which != Limited::Everything && c.Which != kind))
+        return ordinary;
+    const int32_t limit = c.From == LimitSource::ModelTable ? modelLimit : checkLimit;
+    return c.Size == Limits::AtLimit ? limit : limit + 1;
 }
 
 void SetUnits(Dravik_Chunk_Metrics *metrics, const Case &c) {
@@ -642,7 +695,8 @@ Dravik_Path TrackPath(const Case &c) {
         break;
     case Track::AtSegmentLimit: {
         // Short legs and gentle turns by turns, to the model's count of track segments.
-        const int32_t n = CountOf(c, 10, tessam::kMaxTrackSegments);
+        const int32_t n = CountOf(c, Limited::TrackSegments, 10, tessam::kMaxTrackSegments,
+                                  Dravik_GetTessamLimit_MaxNumFlightTrackSegments());
         for (int32_t i = 0; i < n; ++i)
             segments.push_back(i % 2 ? Dravik_PathSegment(800, 3) : Dravik_PathSegment(60, 0));
         break;
@@ -724,7 +778,9 @@ void AddFlights(Dravik_Case &aCase, const Case &c) {
     Dravik_Chunk_FlightProfile *profile = AddProfile(aCase, aircraft, {}, track);
     Named(c, profile, std::string(NameOf(c.Kind)) + "PROF");
     profile->SetSegments(ProfilePoints(
-        c, last, CountOf(c, static_cast<int32_t>(Shape(c).size()), tessam::kMaxFlightSegments)));
+        c, last,
+        CountOf(c, Limited::ProfilePoints, static_cast<int32_t>(Shape(c).size()), tessam::kMaxFlightSegments,
+                Dravik_GetTessamLimit_MaxNumFlightProfileSegments())));
     profile->SetNumOperations_Day(OperationsPerDay(c));
     profile->SetNumOperations_Night(OperationsPerDay(c) / 4);
     if (c.Letters == Names::DifferOnlyInCase) {
@@ -752,7 +808,8 @@ void AddRunups(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
     runup->SetNoiseSuppressor(Dravik_GetDefaultNoiseSuppressor_Static("FX-16", runup->GetEngine()));
     runup->SetPowerUnits(
         Dravik_GetDefaultPowerUnits_Static("FX-16", runup->GetEngine(), runup->GetNoiseSuppressor()));
-    const int32_t n = CountOf(c, 2, tessam::kMaxStaticSegments);
+    const int32_t n = CountOf(c, Limited::RunupSteps, 2, tessam::kMaxStaticSegments,
+                              Dravik_GetTessamLimit_MaxNumStaticProfileSegments());
     KV_Array<Dravik_StaticProfileSegment> steps(n);
     for (int32_t i = 0; i < n; ++i) {
         steps[i].SetNoisefilePowerSetting(PowerToken(c, 80 + 15 * (i % 2)));
@@ -861,7 +918,8 @@ void AddGunnery(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
 }
 
 void AddPointsOfInterest(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
-    const int32_t n = CountOf(c, 3, tessam::kMaxPoints);
+    const int32_t n = CountOf(c, Limited::PointsOfInterest, 3, tessam::kMaxPoints,
+                              Dravik_GetTessamMaxNumPointsOfInterest());
     for (int32_t i = 0; i < n; ++i) {
         Dravik_Chunk_PointOfInterest *poi = Dravik_AddPointOfInterest(aCase);
         char name[16];
@@ -1052,8 +1110,11 @@ std::string Describe(const Case &c) {
            Number(c.Place.ElevationMetres) + "m) " + NameOf(c.Positions) + " " + NameOf(c.Path) +
            (c.Path == Track::Straight ? "-" + Number(c.StraightLength) + "m" : std::string()) + " " +
            NameOf(c.Kind) + " " + NameOf(c.End) + " " + NameOf(c.Floor) + " power-" + NameOf(c.Powers) +
-           " count-" + NameOf(c.Count) + " " + NameOf(c.Size) + " terrain-" + NameOf(c.Ground) + " " +
-           NameOf(c.Form) + " names-" + NameOf(c.Letters) + " grid-step-" + std::to_string(c.GridSpacingStep);
+           " count-" + NameOf(c.Count) + " " + NameOf(c.Size) +
+           (c.Size != Limits::Ordinary ? std::string("-") + NameOf(c.Which) + "-" + NameOf(c.From)
+                                       : std::string()) +
+           " terrain-" + NameOf(c.Ground) + " " + NameOf(c.Form) + " names-" + NameOf(c.Letters) +
+           " grid-step-" + std::to_string(c.GridSpacingStep);
 }
 
 fs::path WriteCase(const Case &c, const fs::path &folder) {

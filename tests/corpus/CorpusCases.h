@@ -37,8 +37,12 @@ enum class GroundContact { Touches, Airborne };
 // A power level interpolated, fixed or left to the record, or no level (the noise data's own).
 enum class Power { Interpolated, Fixed, RecordDecides, InterpolatedWithoutLevel, FixedWithoutLevel };
 enum class Counts { Zero, One, Fraction, Large };
-// The object counts and name lengths of the case: ordinary, each at its limit, one past it.
+// The object counts and name lengths of the case: ordinary, each at its limit, one past it; the
+// limit of every counted kind or of one alone, as the model's own table holds it or as the case
+// check's declaration does (the two may differ).
 enum class Limits { Ordinary, AtLimit, PastLimit };
+enum class Limited { Everything, Names, ProfilePoints, RunupSteps, PointsOfInterest, TrackSegments };
+enum class LimitSource { ModelTable, CaseCheck };
 enum class Terrain { Off, GridsInFeet, GridsInMetres };
 // The file as the library saves it, in the keys of an earlier version, or with keys left out.
 enum class FileForm { Xml, Binary, OlderKeys, KeysLeftOut };
@@ -63,6 +67,8 @@ struct Case {
     Power Powers = Power::Interpolated;
     Counts Count = Counts::One;
     Limits Size = Limits::Ordinary;
+    Limited Which = Limited::Everything;
+    LimitSource From = LimitSource::ModelTable;
     Terrain Ground = Terrain::Off;
     FileForm Form = FileForm::Xml;
     Names Letters = Names::Plain;

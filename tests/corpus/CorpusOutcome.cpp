@@ -51,7 +51,10 @@ std::string FirstMessage(const std::string &messages, const std::string &label) 
                                          "Important", "Tip",     "Run Canceled"};
     const std::vector<std::string> lines = Lines(messages);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!StartsWith(Trim(lines[i]), label))
+        // The label stands alone on its line, or before the message's text; a model's own line that
+        // merely begins with the word ("Error located at ...") is part of a message.
+        const std::string head = Trim(lines[i]);
+        if (head != label + ":" && !StartsWith(head, label + ": "))
             continue;
         std::string text = lines[i];
         for (size_t j = i + 1; j < lines.size(); ++j) {
