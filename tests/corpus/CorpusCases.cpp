@@ -995,7 +995,7 @@ Dravik_NoiseModelIdSet ModelsOf(const Case &c) {
 // default), at a spacing in round feet or round metres, the case's short distances in that unit: a slope
 // rising 120 m to the north-east and soft ground on its northern half. The grid files lie beside the case,
 // named after it.
-void BuildTerrain(Dravik_Case &aCase, const Case &c, const fs::path &folder) {
+void BuildTerrain(Dravik_Case &aCase, const Case &c, const fs::path &folder, const std::string &fileBase) {
     const bool feet = c.Ground == Terrain::GridsInFeet;
     UseShortDistanceUnits(feet ? "ft" : "m");
     const double spacing = feet ? 500 * Foot : 150, half = feet ? 26000 * Foot : 8000;
@@ -1017,7 +1017,7 @@ void BuildTerrain(Dravik_Case &aCase, const Case &c, const fs::path &folder) {
 
     Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
     const Dravik_TerrainGridHooks previous = hooks;
-    const fs::path elv = folder / (c.Name + ".elv"), imp = folder / (c.Name + ".imp");
+    const fs::path elv = folder / (fileBase + ".elv"), imp = folder / (fileBase + ".imp");
     hooks.GetGridFileName = [&](Dravik_TerrainFamily family) {
         return Name(family == Dravik_TerrainFamily::Elevation ? elv : imp);
     };
@@ -1117,7 +1117,7 @@ std::string Describe(const Case &c) {
            " grid-step-" + std::to_string(c.GridSpacingStep);
 }
 
-fs::path WriteCase(const Case &c, const fs::path &folder) {
+fs::path WriteCase(const Case &c, const fs::path &folder, const std::string &base) {
     Dravik_Case &aCase = FreshCurrentCase();
     Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     site->SetReferencePointLocation(KV_Point<double>(c.Place.Longitude, c.Place.Latitude));
@@ -1157,9 +1157,9 @@ fs::path WriteCase(const Case &c, const fs::path &folder) {
     weather->SetManualPressure(1013.25);
     Dravik_GetScenarios(aCase).Value()->SetFileIdName("Baseline");
     if (c.Ground != Terrain::Off)
-        BuildTerrain(aCase, c, folder);
+        BuildTerrain(aCase, c, folder, base);
 
-    const fs::path file = folder / (c.Name + ".dravik");
+    const fs::path file = folder / (base + ".dravik");
     const bool binary = c.Form == FileForm::Binary;
     Dravik_SaveCase(Name(file), aCase, binary ? Dravik_CaseFileFormat_Binary : Dravik_CaseFileFormat_XML);
     if (c.Form == FileForm::OlderKeys)

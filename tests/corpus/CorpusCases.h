@@ -84,8 +84,8 @@ std::vector<Case> AllCases();
 // One line naming the case's choices, for the outcome block's head.
 std::string Describe(const Case &c);
 
-// Writes the case into the folder (and its terrain grids beside it) as "<name>.dravik"; returns the
+// Writes the case into the folder (and its terrain grids beside it) as "<base>.dravik"; returns the
 // file. Builds it as the library's current case, which it leaves fresh. Throws on a library error.
-std::filesystem::path WriteCase(const Case &c, const std::filesystem::path &folder);
+std::filesystem::path WriteCase(const Case &c, const std::filesystem::path &folder, const std::string &base);
 
 } // namespace corpus

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,10 +37,14 @@ const fs::path PinnedFile = fs::path(SONDREL_SOURCE_DIR) / "tests/corpus/outcome
 const fs::path FreshFolder = fs::path(SONDREL_BINARY_DIR) / "corpus-outcomes";
 
 // A block's head names the case by its place in the list and its name.
-std::string Head(size_t index, const corpus::Case &c) {
+std::string Number(size_t index) {
     char number[32];
     std::snprintf(number, sizeof number, "%03zu", index + 1);
-    return std::string("=== ") + number + " " + c.Name + "\n";
+    return number;
+}
+
+std::string Head(size_t index, const corpus::Case &c) {
+    return "=== " + Number(index) + " " + c.Name + "\n";
 }
 
 // The pinned blocks by case name.
@@ -100,12 +105,16 @@ public:
 
     // The case's block: written, run, read back.
     std::string Outcome(size_t index, const corpus::Case &c) {
-        const fs::path folder = Tree.Cases() / c.Name;
+        // The case's folder and files take its number, not its name: the model inputs hold the
+        // paths of the run's files in fields of fixed width, which a long checkout path and a long
+        // name together could pass, so that the outcome would depend on where the test runs.
+        const std::string base = Number(index);
+        const fs::path folder = Tree.Cases() / base;
         fs::create_directories(folder);
         std::string block = Head(index, c) + "case: " + corpus::Describe(c) + "\n";
         fs::path file;
         try {
-            file = corpus::WriteCase(c, folder);
+            file = corpus::WriteCase(c, folder, base);
         } catch (const KV_Exception &e) {
             return block + "not written: " + corpus::MachineFree(Str(e.GetNameAndDescription()), Folders) +
                    "\n";
@@ -113,7 +122,7 @@ public:
         const run_test::Outcome run =
             StartAndWait({RUNCASE_PROGRAM, "--suite", Tree.Root().string(), "--png", file.string()}, folder);
         corpus::RunResult result{run.ExitCode, run.Output, run.Errors};
-        block += corpus::OutcomeText(result, folder, c.Name, Folders);
+        block += corpus::OutcomeText(result, folder, base, Folders);
         const size_t sanitizer = run.Errors.find("Sanitizer");
         if (sanitizer != std::string::npos)
             block +=
@@ -182,7 +191,7 @@ TEST(CorpusCases, AreTheSameEveryTimeAndEachIsPinned) {
 // saved in XML gives, line for line (the pinned blocks, which the shards hold to what runs now).
 TEST(CorpusCases, BinaryAndOlderFilesGiveTheOutcomeOfTheXmlFile) {
     const std::map<std::string, std::string> pinned = PinnedBlocks();
-    // A block without its head, and with its case's name as the files show it made one word.
+    // A block without its head, and with its case's name and number made one word.
     const auto body = [](const std::string &block, const std::string &name) {
         std::string text;
         for (const std::string &line : Lines(block))
@@ -190,7 +199,9 @@ TEST(CorpusCases, BinaryAndOlderFilesGiveTheOutcomeOfTheXmlFile) {
                 text += line + "\n";
         for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at))
             text.replace(at, name.size(), "@");
-        return text;
+        // The case's files are named by its number.
+        static const std::regex number(R"(\b\d{3}\b( - )|/\d{3}/)");
+        return std::regex_replace(text, number, "@$1");
     };
     int compared = 0;
     for (const auto &[name, block] : pinned) {
