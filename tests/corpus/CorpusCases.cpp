@@ -1043,9 +1043,48 @@ std::string ReplacedEverywhere(std::string text, const std::string &from, const 
     return text;
 }
 
+// A static profile of an earlier version held its counts on the profile, not on each step: every
+// step's counts go, and the profile takes the one count all its steps share.
+std::string RunupCountsOnTheProfile(std::string text) {
+    const std::string opening = "<sequence name='StaticProfiles'>";
+    const size_t from = text.find(opening);
+    if (from == std::string::npos)
+        return text;
+    size_t to = from + opening.size();
+    for (int depth = 1; depth > 0 && to != std::string::npos;) {
+        const size_t open = text.find("<sequence", to), close = text.find("</sequence>", to);
+        if (close == std::string::npos)
+            return text;
+        if (open != std::string::npos && open < close) {
+            ++depth;
+            to = open + 1;
+        } else {
+            --depth;
+            to = close + 1;
+        }
+    }
+    std::string profiles = text.substr(from, to - from);
+    std::smatch day, night;
+    static const std::regex dayCount(R"(<float name='NumOperations_Day' value='([^']*)'/>)"),
+        nightCount(R"(<float name='NumOperations_Night' value='([^']*)'/>)");
+    if (!std::regex_search(profiles, day, dayCount) || !std::regex_search(profiles, night, nightCount))
+        return text;
+    const std::string counts = "<float name='NumOperations_Day' value='" + day[1].str() +
+                               "'/><float name='NumOperations_Evening' value='0'/><float "
+                               "name='NumOperations_Night' value='" +
+                               night[1].str() + "'/>";
+    profiles =
+        std::regex_replace(profiles, std::regex(R"(\s*<float name='NumOperations_\w+' value='[^']*'/>)"), "");
+    profiles = std::regex_replace(profiles, std::regex("<text name='PowerUnits' "),
+                                  counts + "<text name='PowerUnits' ");
+    return text.substr(0, from) + profiles + text.substr(to);
+}
+
 // The case file in the keys an earlier version wrote: the airspace lists under their older names,
-// powers under their older keys, the scenarios without their scalings.
+// powers under their older keys, the scenarios without their scalings, a run-up's counts on its
+// profile.
 std::string OlderKeys(std::string text) {
+    text = RunupCountsOnTheProfile(text);
     text = std::regex_replace(text, std::regex(R"(\s*<float name='ScalingFactor_\w+' value='[^']*'/>)"), "");
     text =
         ReplacedEverywhere(text, "<sequence name='AirspaceProfiles'>", "<sequence name='TrainingProfiles'>");

@@ -5,7 +5,7 @@
 // its pinned and its new block side by side; every block a shard makes is also written into the
 // build tree (corpus-outcomes/), from which update-outcomes rewrites the pinned file. With
 // SONDREL_CORPUS_CASE set to a case's name, only that case runs, and a copy of its folder is left
-// in corpus-outcomes/ for a look at its files.
+// in corpus-outcomes/ for a look at its files, with the case file as written ("written NNN.dravik").
 
 #include "CorpusCases.h"
 #include "CorpusOutcome.h"
@@ -119,6 +119,8 @@ public:
             return block + "not written: " + corpus::MachineFree(Str(e.GetNameAndDescription()), Folders) +
                    "\n";
         }
+        // The case file as written, before runcase saves it back in its own form.
+        const std::string written = ReadFileBytes(file);
         const run_test::Outcome run =
             StartAndWait({RUNCASE_PROGRAM, "--suite", Tree.Root().string(), "--png", file.string()}, folder);
         corpus::RunResult result{run.ExitCode, run.Output, run.Errors};
@@ -135,6 +137,7 @@ public:
         if (std::getenv("SONDREL_CORPUS_CASE")) {
             fs::remove_all(FreshFolder / c.Name, ignored);
             fs::copy(folder, FreshFolder / c.Name, fs::copy_options::recursive, ignored);
+            WriteFileBytes(FreshFolder / c.Name / ("written " + file.filename().string()), written);
         }
         fs::remove_all(folder, ignored);
         return block;
