@@ -44,11 +44,12 @@ std::string Trim(const std::string &text) {
     return text.substr(from, text.find_last_not_of(" \t\r") - from + 1);
 }
 
-// The first message of the category in runcase's messages: its label line and the lines after it
-// up to the next label or the end, as one line.
-std::string FirstMessage(const std::string &messages, const std::string &label) {
+// The messages of the category in runcase's messages, in order: each its label line and the lines
+// after it up to the next label or the end, as one line.
+std::vector<std::string> AllMessages(const std::string &messages, const std::string &label) {
     static const char *const labels[] = {"Error",     "Warning", "Note",        "Success",
                                          "Important", "Tip",     "Run Canceled"};
+    std::vector<std::string> found;
     const std::vector<std::string> lines = Lines(messages);
     for (size_t i = 0; i < lines.size(); ++i) {
         // The label stands alone on its line, or before the message's text; a model's own line that
@@ -59,8 +60,9 @@ std::string FirstMessage(const std::string &messages, const std::string &label) 
         std::string text = lines[i];
         for (size_t j = i + 1; j < lines.size(); ++j) {
             const std::string t = Trim(lines[j]);
-            if (std::any_of(std::begin(labels), std::end(labels),
-                            [&t](const char *l) { return t == l || StartsWith(t, std::string(l) + ":"); }))
+            if (std::any_of(std::begin(labels), std::end(labels), [&t](const char *l) {
+                    return t == std::string(l) + ":" || StartsWith(t, std::string(l) + ": ");
+                }))
                 break;
             text += " " + t;
         }
@@ -75,9 +77,14 @@ std::string FirstMessage(const std::string &messages, const std::string &label) 
         if (std::regex_search(text, names, pair) && names[2].str() < names[1].str())
             text.replace(static_cast<size_t>(names.position(0)), static_cast<size_t>(names.length(0)),
                          "named \"" + names[2].str() + "\" and \"" + names[1].str() + "\", which");
-        return text;
+        found.push_back(text);
     }
-    return "none";
+    return found;
+}
+
+std::string FirstMessage(const std::string &messages, const std::string &label) {
+    const std::vector<std::string> found = AllMessages(messages, label);
+    return found.empty() ? "none" : found.front();
 }
 
 std::vector<fs::path> FilesEndingIn(const fs::path &folder, const std::string &tail) {
@@ -250,6 +257,11 @@ std::string OutcomeText(const RunResult &run, const fs::path &folder, const std:
     const std::string messages = run.Output + "\n" + run.Errors;
     out << "first error: " << MachineFree(FirstMessage(messages, "Error"), folders) << "\n";
     out << "first warning: " << MachineFree(FirstMessage(messages, "Warning"), folders) << "\n";
+    // The notes of the run on standard output (standard error repeats them when the run failed), but
+    // its time statistics.
+    for (const std::string &note : AllMessages(run.Output, "Note"))
+        if (note.find("Run Time Statistics") == std::string::npos)
+            out << "note: " << MachineFree(note, folders) << "\n";
     if (run.ExitCode != 0 && FirstMessage(messages, "Error") == "none")
         out << "standard error: " << MachineFree(Collapsed(run.Errors), folders) << "\n";
     for (const fs::path &grid : FilesEndingIn(folder, ".grd"))

@@ -185,20 +185,21 @@ TEST(CorpusCases, AreTheSameEveryTimeAndEachIsPinned) {
         EXPECT_EQ(corpus::Describe(cases[i]), corpus::Describe(again[i]));
         EXPECT_TRUE(names.insert(cases[i].Name).second) << "two cases named " << cases[i].Name;
     }
-    for (const auto &[name, block] :
-         corpus::AllCases().empty() ? std::map<std::string, std::string>{} : PinnedBlocks())
+    for (const auto &[name, block] : PinnedBlocks())
         EXPECT_TRUE(names.count(name)) << "the pinned case " << name << " is no longer generated";
 }
 
 // A case saved in the binary form, or in the keys of an earlier version, gives what the same case
-// saved in XML gives, line for line (the pinned blocks, which the shards hold to what runs now).
+// saved in XML gives, line for line (the pinned blocks, which the shards hold to what runs now). The
+// notes are left out of the comparison: they tell of the file, not of the run (the older keys'
+// notice is pinned in each block).
 TEST(CorpusCases, BinaryAndOlderFilesGiveTheOutcomeOfTheXmlFile) {
     const std::map<std::string, std::string> pinned = PinnedBlocks();
     // A block without its head, and with its case's name and number made one word.
     const auto body = [](const std::string &block, const std::string &name) {
         std::string text;
         for (const std::string &line : Lines(block))
-            if (line.rfind("=== ", 0) != 0 && line.rfind("case: ", 0) != 0)
+            if (line.rfind("=== ", 0) != 0 && line.rfind("case: ", 0) != 0 && line.rfind("note: ", 0) != 0)
                 text += line + "\n";
         for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at))
             text.replace(at, name.size(), "@");
