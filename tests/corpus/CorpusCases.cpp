@@ -235,9 +235,13 @@ public:
         c.Name = name;
         c.Models = models;
         c.Metric = UsualMetric(models);
-        // Gunnery needs the ground under the range: its cases use terrain unless the row says.
-        if (models & BothGunnery)
+        // Gunnery needs the ground under the range: its cases use terrain unless the row says, on a
+        // range at sea level unless the row moves it (the firing points the stand-in of the outside
+        // run-definition program places stand above the target's height above ground alone).
+        if (models & BothGunnery) {
             c.Ground = Terrain::GridsInMetres;
+            c.Place.ElevationMetres = 0;
+        }
         change(c);
         // Seeded by its name, so that a row added to the list leaves every other case as it was.
         c.Seed = 14695981039346656037ull;
@@ -963,10 +967,13 @@ void SetMetric(Dravik_Case &aCase, const Case &c) {
 }
 
 // Levels the metric's grids reach: counts and minutes for the metrics of events above a level,
-// event levels for the single-event metrics, and day-night levels for the rest.
+// event levels for the single-event metrics, the gunnery's C-weighted levels, and day-night levels
+// for the rest.
 KV_Array<double> ContourLevels(TESSAM_NoiseMetricType metric) {
     std::vector<double> chosen{40, 45, 50, 55, 60, 65};
-    if (TESSAM_GetNoiseMetricUnits(metric) != KV_String("dB"))
+    if (metric == TESSAM_NoiseMetric_CDNL)
+        chosen = {5, 10, 15, 20, 25, 30};
+    else if (TESSAM_GetNoiseMetricUnits(metric) != KV_String("dB"))
         chosen = {0.5, 1, 2, 5, 10};
     else if (TESSAM_GetNoiseMetricGridCombiningMethod(metric) ==
                  TESSAM_NoiseMetricGridCombiningMethod_Maximum ||
@@ -993,7 +1000,7 @@ Dravik_NoiseModelIdSet ModelsOf(const Case &c) {
 
 // Both terrain grids built by the case library over the noise grid's area (the area they follow by
 // default), at a spacing in round feet or round metres, the case's short distances in that unit: a slope
-// rising 120 m to the north-east and soft ground on its northern half. The grid files lie beside the case,
+// rising 30 m to the north-east and soft ground on its northern half. The grid files lie beside the case,
 // named after it.
 void BuildTerrain(Dravik_Case &aCase, const Case &c, const fs::path &folder, const std::string &fileBase) {
     const bool feet = c.Ground == Terrain::GridsInFeet;
@@ -1004,9 +1011,9 @@ void BuildTerrain(Dravik_Case &aCase, const Case &c, const fs::path &folder, con
     const float base = static_cast<float>(c.Place.ElevationMetres);
     Dravik_ElevationDataSourceList slope;
     slope.SetSources({ManualElevation({{{-half - 100, -half - 100}, base},
-                                       {{half + 100, -half - 100}, base + 60},
-                                       {{-half - 100, half + 100}, base + 60},
-                                       {{half + 100, half + 100}, base + 120}})});
+                                       {{half + 100, -half - 100}, base + 15},
+                                       {{-half - 100, half + 100}, base + 15},
+                                       {{half + 100, half + 100}, base + 30}})});
     elevation->SetElevationDataSourceList(slope);
     Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
     impedance->SetGridSpacing_Manual(spacing);

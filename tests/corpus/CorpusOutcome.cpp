@@ -82,6 +82,22 @@ std::vector<std::string> AllMessages(const std::string &messages, const std::str
     return found;
 }
 
+// The last line written before runcase's first message: a model's own reason for stopping, which the
+// error names only by the program and its exit status. Empty when a message comes first.
+std::string LineBeforeFirstError(const std::string &output) {
+    std::string before;
+    for (const std::string &line : Lines(output)) {
+        const std::string t = Trim(line);
+        // The models write before runcase's messages begin, whatever their category.
+        for (const char *label : {"Error", "Warning", "Note", "Success", "Important", "Tip"})
+            if (t == std::string(label) + ":" || StartsWith(t, std::string(label) + ": "))
+                return before;
+        if (!t.empty())
+            before = Collapsed(t);
+    }
+    return "";
+}
+
 std::string FirstMessage(const std::string &messages, const std::string &label) {
     const std::vector<std::string> found = AllMessages(messages, label);
     return found.empty() ? "none" : found.front();
@@ -256,6 +272,14 @@ std::string OutcomeText(const RunResult &run, const fs::path &folder, const std:
     out << "exit " << run.ExitCode << "\n";
     const std::string messages = run.Output + "\n" + run.Errors;
     out << "first error: " << MachineFree(FirstMessage(messages, "Error"), folders) << "\n";
+    // A model that ended with an error of its own: the error names the program and its status, the
+    // reason stands on the model's last line before it.
+    if (run.ExitCode != 0 &&
+        FirstMessage(messages, "Error").find("Error Occurred Running") != std::string::npos) {
+        const std::string before = LineBeforeFirstError(run.Output);
+        if (!before.empty())
+            out << "line before the error: " << MachineFree(before, folders) << "\n";
+    }
     out << "first warning: " << MachineFree(FirstMessage(messages, "Warning"), folders) << "\n";
     // The notes of the run on standard output (standard error repeats them when the run failed), but
     // its time statistics.
