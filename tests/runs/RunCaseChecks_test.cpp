@@ -5,6 +5,7 @@
 
 #include "DravikRunTestSupport.h"
 #include "ExampleCaseCopy.h"
+#include "FlightProfileTestSupport.h"
 #include "RunCaseProgram.h"
 
 #include "Dravik_CaseModifier.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -487,3 +489,122 @@ TEST(RunCaseChecks, ATrackTurnOfManyCirclesIsNamedWithinSecondsAndASmallMemory) 
 }
 
 } // namespace
+
+// A point above ground at the track distance (m), with the speed (knots) and engine power given.
+Dravik_FlightProfileSegment PoweredPoint(double distance, double height, double airspeed, double power) {
+    Dravik_FlightProfileSegment point = Point({distance, height, airspeed, Dravik_AltitudeReference_AGL});
+    point.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+        Dravik_NoisefilePowerSettingToken::InterpolationCode_Unspecified));
+    return point;
+}
+
+// A profile that ends where its track ends, as dragging a point past the end leaves it, runs for every
+// operation: Tessam once stopped departures and touch-and-goes whose power changes at the end ("Short
+// flight track. The effective number of subflights is 2 out of 3"), since the deck writes such a
+// point at the end itself. A point half a foot short, or just beyond the end within what the check
+// takes (held short of the end in the deck), runs as before. The deck's last point is pinned: at its
+// whole feet on a straight track (15,000 m is 49,212.6 ft, written at the track's 49,213), held short
+// of a turning track's end, whose length the deck's angle and radius only approach.
+TEST(RunCaseChecks, AProfileEndingAtItsTracksEndRunsForEveryOperation) {
+    const struct {
+        const char *Name;
+        Dravik_FlightTrackTypeType Type;
+        std::initializer_list<Dravik_PathSegment> Path;
+        // The last point's distance in the deck with it at the end, half a foot short and beyond.
+        const char *AtEnd, *Short, *Beyond;
+    } profiles[] = {
+        {"DEP4572",
+         Dravik_FlightTrackType_Departure,
+         {Dravik_PathSegment(4572, 0)},
+         "15000",
+         "14999",
+         "14999"},
+        {"DEP15000",
+         Dravik_FlightTrackType_Departure,
+         {Dravik_PathSegment(15000, 0)},
+         "49213",
+         "49212",
+         "49212"},
+        {"DEPTURN",
+         Dravik_FlightTrackType_Departure,
+         {Dravik_PathSegment(3000, 0), Dravik_PathSegment(1500, 90), Dravik_PathSegment(5000, 0)},
+         "33976",
+         "33976",
+         "33976"},
+        {"ARR4572", Dravik_FlightTrackType_Arrival, {Dravik_PathSegment(4572, 0)}, "15000", "14999", "14999"},
+        {"ARRTURN",
+         Dravik_FlightTrackType_Arrival,
+         {Dravik_PathSegment(3000, 0), Dravik_PathSegment(1500, -90), Dravik_PathSegment(5000, 0)},
+         "33976",
+         "33976",
+         "33976"},
+        {"TGO4572",
+         Dravik_FlightTrackType_ClosedPattern,
+         {Dravik_PathSegment(4572, 0)},
+         "15000",
+         "14999",
+         "14999"},
+        {"TGOTURN",
+         Dravik_FlightTrackType_ClosedPattern,
+         {Dravik_PathSegment(3000, 0), Dravik_PathSegment(1500, 90), Dravik_PathSegment(5000, 0)},
+         "33976",
+         "33976",
+         "33976"},
+    };
+    const struct {
+        const char *What;
+        double Beyond; // m past the track's end
+    } ends[] = {{"at the end", 0}, {"half a foot short", -0.5 * 0.3048}, {"0.9 m beyond", 0.9}};
+    for (size_t e = 0; e < std::size(ends); ++e) {
+        SCOPED_TRACE(ends[e].What);
+        const AirfieldCaseFile field;
+        Dravik_Case &aCase = field.Case();
+        const KV_UID runway = Dravik_GetRunways(aCase).Value()->GetInstanceId();
+        for (const auto &p : profiles) {
+            Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(aCase);
+            track->SetInstanceName(p.Name);
+            track->SetRunwayOrPad(runway);
+            track->SetFlightTrackType(p.Type);
+            Dravik_Path path(static_cast<int32_t>(p.Path.size()));
+            int32_t i = 0;
+            for (const Dravik_PathSegment &segment : p.Path)
+                path.SetSegment(i++, segment);
+            track->SetPath(path);
+            const double end = track->GetDisplacedPathProperties(0, 0).GetLength() + ends[e].Beyond;
+            // The power changes at the last point, where Tessam starts a subflight of its own.
+            std::vector<Dravik_FlightProfileSegment> points;
+            if (p.Type == Dravik_FlightTrackType_Arrival)
+                points = {PoweredPoint(0, 0, 140, 90), PoweredPoint(3000, 300, 200, 90),
+                          PoweredPoint(end, 900, 250, 100)};
+            else if (p.Type == Dravik_FlightTrackType_ClosedPattern)
+                points = {PoweredPoint(0, 0, 160, 100), PoweredPoint(1500, 300, 200, 100),
+                          PoweredPoint(end, 0, 160, 90)};
+            else
+                points = {PoweredPoint(0, 0, 0, 100), PoweredPoint(1500, 0, 160, 100),
+                          PoweredPoint(end, 1000, 300, 90)};
+            Dravik_Chunk_FlightProfile *profile = AddProfile(aCase, "FX-16", points, track);
+            profile->SetInstanceName(p.Name);
+            profile->SetNumOperations_Day(5);
+        }
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, 0) << outcome.Errors << outcome.Output;
+        EXPECT_EQ(outcome.Errors, "");
+        const std::vector<std::string> deck = Lines(ReadFileBytes(field.File("Baseline", " - Tessam.ops")));
+        for (const auto &p : profiles) {
+            SCOPED_TRACE(p.Name);
+            const auto header = std::find_if(deck.begin(), deck.end(), [&](const std::string &line) {
+                return line.starts_with(p.Name) && line.size() > 10 && line[10] != ' ' &&
+                       Trimmed(line.substr(0, 10)) == p.Name;
+            });
+            ASSERT_NE(header, deck.end());
+            // The operations line, then one line per point, blank in columns 1-10.
+            auto last = header + 1;
+            while (last + 1 != deck.end() && (last + 1)->starts_with("          "))
+                ++last;
+            ASSERT_EQ(last - header, 1 + 3);
+            const char *const written[] = {p.AtEnd, p.Short, p.Beyond};
+            EXPECT_EQ(Trimmed(last->substr(10, 10)), written[e]);
+        }
+    }
+}
