@@ -608,3 +608,53 @@ TEST(RunCaseChecks, AProfileEndingAtItsTracksEndRunsForEveryOperation) {
         }
     }
 }
+
+// Sites below sea level and high run with profile points on the ground (0 above ground), which the
+// deck carries above sea level, over the site: the case check once refused a polder field at -3 m
+// (the ground's floor held the height above sea level too), though Tessam reads heights down to
+// -100,000 ft. A point below the ground is refused by the check, naming it, and nothing runs.
+TEST(RunCaseChecks, ProfilePointsOnTheGroundRunAtSitesBelowSeaLevelAndHigh) {
+    const struct {
+        const char *What;
+        double Site;   // m above sea level
+        double Lowest; // m above ground of DEP16's first point
+        int ExitCode;
+        const char *Written; // its height in the deck, ft above sea level
+    } rows[] = {
+        {"the Dead Sea", -430, 0, 0, "-1411"}, {"30 m below sea level", -30, 0, 0, "-98"},
+        {"a polder at -3 m", -3, 0, 0, "-10"}, {"3 m above sea level", 3, 0, 0, "10"},
+        {"high ground", 3000, 0, 0, "9843"},   {"a point below the ground of a polder", -3, -1, 1, nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        const AirfieldCaseFile field;
+        Dravik_Case &aCase = field.Case();
+        Dravik_GetSite(aCase)->SetReferencePointElevation(row.Site);
+        Dravik_Chunk_FlightProfile *departure = Dravik_GetFlightProfile(KV_String("DEP16"), aCase);
+        ASSERT_NE(departure, nullptr);
+        auto points = departure->GetSegments();
+        ASSERT_EQ(points[0].GetAltitude().GetReference(), Dravik_AltitudeReference_AGL);
+        points[0].SetAltitude(Dravik_Altitude(row.Lowest, Dravik_AltitudeReference_AGL));
+        departure->SetSegments(points);
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, row.ExitCode) << outcome.Errors << outcome.Output;
+        const fs::path ops = field.File("Baseline", " - Tessam.ops");
+        if (!row.Written) {
+            EXPECT_TRUE(Holds(outcome.Errors,
+                              "The field \"Segments/1/Altitude\" of the flight profile \"DEP16\" "
+                              "holds the value -3.28084 ft, outside the limits of its page: the "
+                              "value must be between 0 and 100000 ft."))
+                << outcome.Errors;
+            EXPECT_FALSE(fs::exists(ops));
+            continue;
+        }
+        EXPECT_EQ(outcome.Errors, "");
+        const std::vector<std::string> deck = Lines(ReadFileBytes(ops));
+        const auto header = std::find_if(deck.begin(), deck.end(),
+                                         [](const std::string &line) { return line.starts_with("DEP16 "); });
+        ASSERT_NE(header, deck.end());
+        ASSERT_LT(header + 2, deck.end());
+        // The operations line, then the first point's line: its height in columns 21-30.
+        EXPECT_EQ(Trimmed((header + 2)->substr(20, 10)), row.Written);
+    }
+}
