@@ -56,36 +56,9 @@ const GunneryDeckRealField &kTemperature = kGunneryDeckRealFields[0];
 const GunneryDeckRealField &kHumidity = kGunneryDeckRealFields[1];
 const GunneryDeckRealField &kCutoff = kGunneryDeckRealFields[2];
 
-// Reads the field's record; a field that is blank, does not read as a number or lies outside its
-// range is refused, naming the deck, the record and the field.
 float readReal(fortrt::Unit u, const std::string &path, const GunneryDeckRealField &f) {
-    refuseTabInNextRecord(u, path, f.record);
-    std::string record;
-    const bool present = fortrt::read_record(fortrt::iostat, u, record) == fortrt::OK;
-    const std::string text =
-        present && record.size() >= static_cast<size_t>(f.first)
-            ? record.substr(static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width))
-            : std::string();
-    const std::string where = "The " + std::string(f.name) + " in line " + std::to_string(f.record) +
-                              " of the deck " + path + " (columns " + std::to_string(f.first) + "-" +
-                              std::to_string(f.first + f.width - 1) + ")";
-    if (!present)
-        throw RunStop(where + " is missing: the deck ends before it", 1);
-    // The record ends with the field: text after it is a value that runs past its columns ("RH: 100.1"
-    // would be read as 100), never a remark.
-    if (const size_t end = static_cast<size_t>(f.first + f.width - 1);
-        record.size() > end && record.find_first_not_of(" \r", end) != std::string::npos)
-        throw RunStop(where + " runs past its columns: \"" + record + "\"", 1);
-    if (text.find_first_not_of(' ') == std::string::npos)
-        throw RunStop(where + " is blank", 1);
-    float v = 0.0f;
-    if (fortrt::read(fortrt::iostat, text, fortrt::Format("(F" + std::to_string(f.width) + ".1)"), v) !=
-            fortrt::OK ||
-        !std::isfinite(v))
-        throw RunStop(where + " does not read as a number: \"" + text + "\"", 1);
-    if (!f.range.holds(v))
-        throw RunStop(where + " must lie within " + f.range.text() + ": \"" + text + "\"", 1);
-    return v;
+    return static_cast<float>(
+        readFixedField(u, "the deck " + path, f.record, {f.first, f.width, 1, false, f.name, f.range}));
 }
 
 // Records 1 to 6, common to both models.
@@ -124,6 +97,49 @@ void openDeck(const std::string &path) {
 std::string trimTrailing(const std::string &text) {
     const size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+double readFixedField(fortrt::Unit u, const std::string &file, long long line, const FixedField &f) {
+    refuseTabInNextRecord(u, file, line);
+    std::string record;
+    const bool present = fortrt::read_record(fortrt::iostat, u, record) == fortrt::OK;
+    const std::string text =
+        present && record.size() >= static_cast<size_t>(f.first)
+            ? record.substr(static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width))
+            : std::string();
+    const std::string where = "The " + std::string(f.name) + " in line " + std::to_string(line) + " of " +
+                              file + " (columns " + std::to_string(f.first) + "-" +
+                              std::to_string(f.first + f.width - 1) + ")";
+    if (!present)
+        throw RunStop(where + " is missing: the file ends before it", 1);
+    // The record ends with the field: text after it is a value that runs past its columns ("RH: 100.1"
+    // would be read as 100), never a remark.
+    if (const size_t end = static_cast<size_t>(f.first + f.width - 1);
+        record.size() > end && record.find_first_not_of(" \r", end) != std::string::npos)
+        throw RunStop(where + " runs past its columns: \"" + record + "\"", 1);
+    if (text.find_first_not_of(' ') == std::string::npos)
+        throw RunStop(where + " is blank", 1);
+    double v = 0.0;
+    bool read = false;
+    if (f.whole) {
+        int32_t n = 0;
+        read = fortrt::read(fortrt::iostat, text, fortrt::Format("(I" + std::to_string(f.width) + ")"), n) ==
+               fortrt::OK;
+        v = n;
+    } else {
+        float r = 0.0f;
+        read = fortrt::read(
+                   fortrt::iostat, text,
+                   fortrt::Format("(F" + std::to_string(f.width) + "." + std::to_string(f.decimals) + ")"),
+                   r) == fortrt::OK &&
+               std::isfinite(r);
+        v = r;
+    }
+    if (!read)
+        throw RunStop(where + " does not read as a number: \"" + text + "\"", 1);
+    if (!f.range.holds(v))
+        throw RunStop(where + " must lie within " + f.range.text() + ": \"" + text + "\"", 1);
+    return v;
 }
 
 void refuseTabInNextRecord(fortrt::Unit u, const std::string &file, long long line) {
@@ -179,6 +195,8 @@ FreeFormList readFreeFormReals(fortrt::Unit u, std::size_t count) {
             list.values.push_back({read[k - 1], list.lastLine});
         }
     }
+    std::vector<float> further(count + 1, 0.0f);
+    list.moreOnLastLine = fortrt::read_list(fortrt::iostat, text, std::span<float>(further)) == fortrt::OK;
     return list;
 }
 

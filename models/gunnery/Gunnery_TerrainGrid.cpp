@@ -41,6 +41,14 @@ public:
         fortrt::read_binary(unit_, v);
         return v;
     }
+    // A section whose body the readers take word by word must say so in its word count: a count one
+    // off means a file another program wrote with another layout, read here as something else.
+    void requireWords(int32_t count, const std::string &tag, long long words) {
+        if (count != words) {
+            fail("section " + tag + " says it holds " + std::to_string(count) + " words; its body takes " +
+                 std::to_string(words));
+        }
+    }
     void skipWords(int32_t count, const std::string &tag) {
         if (count < 0) {
             fail("negative word count of section " + tag);
@@ -48,12 +56,17 @@ public:
         need(4LL * count, "body of section " + tag);
         fortrt::seek(unit_, fortrt::tell(unit_) + 4LL * count);
     }
-    // Reads NI x NJ reals stored with the first index outer; returns them with i varying fastest.
-    void values(int32_t NI, int32_t NJ, bool iMajor, std::vector<float> &out, const std::string &tag) {
+    void requireDimensions(int32_t NI, int32_t NJ, const std::string &tag) const {
         if (NI < 1 || NJ < 1) {
             fail("data section " + tag + " before valid grid dimensions");
         }
+    }
+    // Reads NI x NJ reals stored with the first index outer; returns them with i varying fastest.
+    void values(int32_t count, int32_t NI, int32_t NJ, bool iMajor, std::vector<float> &out,
+                const std::string &tag) {
+        requireDimensions(NI, NJ, tag);
         const long long n = static_cast<long long>(NI) * NJ;
+        requireWords(count, tag, n);
         if (n > remaining() / 4) {
             fail("file ends inside the values of section " + tag);
         }
@@ -154,10 +167,12 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
             in.skipWords(count, tag);
             unitFactor = model::kMetresPerFootGunneryTerrain;
         } else if (tag == SRGF_Tags::DIDJ) {
+            in.requireWords(count, tag, 2);
             h.DX = in.real() * unitFactor;
             h.DY = in.real() * unitFactor;
             spaced = true;
         } else if (tag == SRGF_Tags::IRJR) {
+            in.requireWords(count, tag, 2);
             const int32_t wi = in.integer();
             const int32_t wj = in.integer();
             IR = indexWord(wi);
@@ -166,38 +181,53 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
                 fortrt::write_list(fortrt::star, IR, JR);
             }
         } else if (tag == SRGF_Tags::NINJ) {
+            in.requireWords(count, tag, 2);
             h.NI = in.integer();
             h.NJ = in.integer();
             iMajor = true;
         } else if (tag == SRGF_Tags::NJNI) {
+            in.requireWords(count, tag, 2);
             h.NJ = in.integer();
             h.NI = in.integer();
             iMajor = false;
         } else if (tag == SRGF_Tags::XRYR) {
+            in.requireWords(count, tag, 2);
             ref.refX = in.real();
             ref.refY = in.real();
             if (echoReference) {
                 fortrt::write_list(fortrt::star, ref.refX, ref.refY);
             }
         } else if (tag == SRGF_Tags::LRLR) {
+            in.requireWords(count, tag, 2);
             ref.lrlr[0] = in.real();
             ref.lrlr[1] = in.real();
             if (echoReference) {
                 fortrt::write_list(fortrt::star, ref.lrlr[0], ref.lrlr[1]);
             }
         } else if (tag == SRGF_Tags::UTMZ) {
+            in.requireWords(count, tag, 1);
             ref.zone = in.integer();
         } else if (tag == SRGF_Tags::GEO4) {
+            in.requireWords(count, tag, 8);
             for (int k = 0; k < 8; ++k) {
                 in.real();
             }
         } else if (tag == SRGF_Tags::USER) {
+            in.requireWords(count, tag, 4);
             ref.userX = in.real();
             ref.userY = in.real();
             in.real();
             in.integer();
-        } else if (values != nullptr && (tag == dataTag || tag == SRGF_Tags::GRID)) {
-            in.values(h.NI, h.NJ, iMajor, *values, tag);
+        } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
+            // Felmark needs only the extent, but holds the section to the node count as Brisan does:
+            // both read one file alike.
+            if (values != nullptr) {
+                in.values(count, h.NI, h.NJ, iMajor, *values, tag);
+            } else {
+                in.requireDimensions(h.NI, h.NJ, tag);
+                in.requireWords(count, tag, static_cast<long long>(h.NI) * h.NJ);
+                in.skipWords(count, tag);
+            }
         } else if (tag == SRGF_Tags::ENDF) {
             h.X0 = ref.userX - (IR - 1.0f) * h.DX;
             h.Y0 = ref.userY - (JR - 1.0f) * h.DY;
@@ -232,11 +262,13 @@ void RDGRIDHDR(fortrt::Unit u, GridHeader &hdr) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
         if (tag == SRGF_Tags::NINJ || tag == SRGF_Tags::NXNY) {
+            in.requireWords(count, tag, 2);
             hdr.NI = in.integer();
             hdr.NJ = in.integer();
             return;
         }
         if (tag == SRGF_Tags::NJNI || tag == SRGF_Tags::NYNX) {
+            in.requireWords(count, tag, 2);
             hdr.NJ = in.integer();
             hdr.NI = in.integer();
             return;

@@ -131,6 +131,16 @@ void DeckReader::Require(double value, const model::Range &range, const std::str
                        model::Shown(value) + "; it must lie within " + range.text() + "."});
 }
 
+void DeckReader::RequireValue(const std::string &line, int col, int width, const std::string &problem,
+                              const char *label) {
+    if (Columns(line, col, col + width - 1).find_first_not_of(" \r") != std::string::npos)
+        return;
+    const std::string empty = std::string("The value of \"") + label + "\" is empty.";
+    if (problem.empty())
+        Fail({empty});
+    Fail({problem, empty});
+}
+
 void DeckReader::NoMatch(const std::string &name) {
     Fail({"Unable to find a match between the MOA names appearing",
           "under the MOA SPEC and the MOA names appearing", "under the operation cards.", "",
@@ -333,6 +343,7 @@ void ReadCase(DeckReader &dr) {
     auto number = [&](const char *label, int col, double &v, const model::Range &range, const char *field) {
         next(label);
         withinField(label, col, 10);
+        dr.RequireValue(line, col, 10, problem, label);
         if (!ReadNumberField(line, col, v))
             fail();
         dr.Require(v, range, problem, field);
@@ -340,6 +351,7 @@ void ReadCase(DeckReader &dr) {
     auto whole = [&](const char *label, int col, int &v, int width) {
         next(label);
         withinField(label, col, width);
+        dr.RequireValue(line, col, width, problem, label);
         if (!ReadWhole(line, col, v, width))
             fail();
     };
@@ -347,6 +359,7 @@ void ReadCase(DeckReader &dr) {
                     const char *field) {
         next(label);
         withinField(label, col, width);
+        dr.RequireValue(line, col, width, problem, label);
         if (!ReadReal(line, col, v, width))
             fail();
         dr.Require(v, range, problem, field);

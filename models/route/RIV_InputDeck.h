@@ -41,6 +41,11 @@ public:
     // A value of the current line that must lie within `range` (NaN never does): outside it, the
     // section's problem line, then the field, the deck and the limits, with the locator; stops.
     void Require(double value, const model::Range &range, const std::string &problem, const char *field);
+    // The labelled line's value field (columns col to col + width - 1) must hold something: a blank
+    // field reads as 0, a value the deck does not give. Refused with the problem line (when not
+    // empty), the label and the locator; stops.
+    void RequireValue(const std::string &line, int col, int width, const std::string &problem,
+                      const char *label);
 
 private:
     Run &run_;
@@ -234,6 +239,7 @@ template <class Fail> int LabelledWhole(DeckReader &dr, int before, int col, con
     std::string line;
     if (!dr.Skip(before) || !dr.Next(line) || !HasLabel(line, label))
         fail();
+    dr.RequireValue(line, col, 12, std::string(), label);
     int n = 0;
     if (!ReadWhole(line, col, n))
         fail();

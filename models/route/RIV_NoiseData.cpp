@@ -41,6 +41,17 @@ void RequireWithinField(const std::string &line, const NoiseDataField &f, const 
                     std::to_string(f.c1) + " to " + std::to_string(f.c2) + ".");
 }
 
+bool Blank(const std::string &line, const NoiseDataField &f) {
+    return Columns(line, f.c1, f.c2).find_first_not_of(" \r") == std::string::npos;
+}
+
+// Stops the run at a field the run reads that is left blank: it would read as 0.
+void RequireFilled(const std::string &line, const NoiseDataField &f, const NoiseDataset &ds) {
+    if (Blank(line, f))
+        ReadFailure("The " + std::string(f.name) + " of profile " + ds.id + " in columns " +
+                    std::to_string(f.c1) + " to " + std::to_string(f.c2) + " is empty.");
+}
+
 // Next line of the noise data; false at the end of the file. A read error stops the run.
 bool Next(std::string &line) {
     fortrt::Status st = fortrt::read_record(fortrt::iostat, NoiseUnit, line);
@@ -64,6 +75,7 @@ void ReadNoiseData(Run &run, const std::string &file) {
     static const fortrt::Format profileFmt("(A9,T19,A8,T33,F9.0,T51,I10)");
     static const fortrt::Format rowFmt("(T12,F5.1,T19,F5.1,T28,F5.1,T35,F5.1,T44,F5.1,T51,F5.1)");
     static const fortrt::Format distanceFmt("(F7.0)");
+    static const fortrt::Format levelFmt("(F5.1)");
     run.datasets.clear();
     linesRead = 0;
     fortrt::OpenSpec spec;
@@ -117,18 +129,32 @@ void ReadNoiseData(Run &run, const std::string &file) {
                 ReadFailure();
             ds.speed = speed;
             RequireWithinField(line, NoisePowerSetting, ds);
+            RequireFilled(line, NoisePowerSetting, ds);
             RequireData(ds.power, NoisePowerSetting, ds);
             for (int k = 0; k < NoiseLinesBeforeRows; ++k)
                 NeedLine(line);
             for (int r = 0; r < NoiseRows; ++r) {
                 NeedLine(line);
+                RequireFilled(line, NoiseRowDistance, ds);
                 double distance = 0;
                 if (fortrt::read(fortrt::iostat, Columns(line, NoiseRowDistance.c1, NoiseRowDistance.c2),
                                  distanceFmt, distance) != fortrt::OK)
                     ReadFailure();
                 RequireData(distance, NoiseRowDistance, ds);
-                for (const NoiseDataField &f : NoiseRowLevels)
+                for (const NoiseDataField &f : NoiseRowLevels) {
                     RequireWithinField(line, f, ds);
+                    RequireFilled(line, f, ds);
+                }
+                for (const NoiseDataField &f : NoiseRowUnreadLevels) {
+                    RequireWithinField(line, f, ds);
+                    if (Blank(line, f))
+                        continue;
+                    double level = 0;
+                    if (fortrt::read(fortrt::iostat, Columns(line, f.c1, f.c2), levelFmt, level) !=
+                        fortrt::OK)
+                        ReadFailure();
+                    RequireData(level, f, ds);
+                }
                 if (fortrt::read(fortrt::iostat, line, rowFmt, ds.selAG[r], ds.selGG[r], ds.epnlAG[r],
                                  ds.epnlGG[r], ds.almAG[r], ds.almGG[r]) != fortrt::OK)
                     ReadFailure();
