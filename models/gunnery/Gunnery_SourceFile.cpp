@@ -107,11 +107,20 @@ BandPart readBandPart(fortrt::Unit u, const std::string &name) {
     if (fortrt::read_record(fortrt::iostat, u, text) != fortrt::OK)
         throw RunStop("The weapon source file " + name + " is empty", 1);
     Directivity &d = part.source.directivity;
+    // Where the coefficients run on over lines, a number left out of them takes the band count in
+    // its place, and the refusal at the count says so.
+    std::string ranOn;
     const auto coefficients = [&](float *to, std::size_t count, const char *what) {
-        for (const FreeFormReal &c : readBandPartReals(u, name, count, what)) {
+        const long long before = fortrt::inquire_record(u);
+        const std::vector<FreeFormReal> values = readBandPartReals(u, name, count, what);
+        for (const FreeFormReal &c : values) {
             requireInRange(c.value, model::kFinite, name, c.line, "directivity coefficient");
             *to++ = c.value;
         }
+        ranOn = values.back().line > before + 1
+                    ? std::string(" (") + what + " run on from line " + std::to_string(before + 1) +
+                          " to line " + std::to_string(values.back().line) + ": is one of them left out?)"
+                    : std::string();
     };
     coefficients(&d.a[0], 5, "the directivity coefficients a0 to a4");
     coefficients(&d.b[1], 4, "the directivity coefficients b1 to b4");
@@ -124,8 +133,9 @@ BandPart readBandPart(fortrt::Unit u, const std::string &name) {
                       1);
     const long long countLine = fortrt::inquire_record(u);
     if (st != fortrt::OK)
-        throw RunStop(
-            "Line " + std::to_string(countLine) + " of " + name + " does not hold the number of bands", 1);
+        throw RunStop("Line " + std::to_string(countLine) + " of " + name +
+                          " does not hold the number of bands" + ranOn,
+                      1);
     // The count stands alone on its line: a second number is a band or a count written twice.
     {
         std::string record;
@@ -156,7 +166,7 @@ BandPart readBandPart(fortrt::Unit u, const std::string &name) {
                           1);
         refuseMoreOnLastLine(list, name, "band " + std::to_string(b + 1) + "'s frequency and level");
         const FreeFormReal &frequency = list.values[0], &level = list.values[1];
-        requireInRange(frequency.value, {1.0e-3, 1.0e6}, name, frequency.line, "band frequency (Hz)");
+        requireInRange(frequency.value, kBandFrequencyHz, name, frequency.line, "band frequency (Hz)");
         requireInRange(level.value, model::kLevelDb, name, level.line, "band level (dB)");
         part.source.bands.push_back({.frequency = frequency.value, .level = level.value});
     }

@@ -24,6 +24,9 @@ struct ProjectileData {
     std::vector<float> distance;
 };
 
+// A band's centre frequency, in Hz (its level is held to model::kLevelDb).
+inline constexpr model::Range kBandFrequencyHz{1.0e-3, 1.0e6};
+
 // The projectile data's three fixed-column records, in the order they follow the title line after
 // the bands: the shape factor, the length and the number of Mach points. A shape factor or length of
 // 0 or below has no boom (a negative one gives levels that are not numbers); the count's two columns

@@ -100,6 +100,24 @@ private:
     long long size_ = 0;
 };
 
+// The sections whose bodies the readers take word by word, and the words each takes. Both passes
+// over a file (the search for its dimensions and the whole read) hold these to their counts, so a
+// file is refused at the same section by both models whichever pass meets it.
+struct FixedBody {
+    const char *tag;
+    int32_t words;
+};
+constexpr FixedBody kFixedBodies[] = {
+    {SRGF_Tags::DIDJ, 2}, {SRGF_Tags::IRJR, 2}, {SRGF_Tags::NINJ, 2}, {SRGF_Tags::NJNI, 2},
+    {SRGF_Tags::NXNY, 2}, {SRGF_Tags::NYNX, 2}, {SRGF_Tags::XRYR, 2}, {SRGF_Tags::LRLR, 2},
+    {SRGF_Tags::UTMZ, 1}, {SRGF_Tags::GEO4, 8}, {SRGF_Tags::USER, 4},
+};
+void requireFixedBody(SectionReader &in, const std::string &tag, int32_t count) {
+    for (const FixedBody &b : kFixedBodies)
+        if (tag == b.tag)
+            in.requireWords(count, tag, b.words);
+}
+
 // The grid's nodes must lie at finite places a finite spacing above 0 apart, which needs the
 // spacing section: without it every node would be taken at one place.
 void requirePlacedNodes(const SectionReader &in, const GridHeader &h, bool spaced) {
@@ -160,6 +178,7 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
+        requireFixedBody(in, tag, count);
         if (tag == SRGF_Tags::METR) {
             in.skipWords(count, tag);
             unitFactor = 1.0f;
@@ -167,12 +186,10 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
             in.skipWords(count, tag);
             unitFactor = model::kMetresPerFootGunneryTerrain;
         } else if (tag == SRGF_Tags::DIDJ) {
-            in.requireWords(count, tag, 2);
             h.DX = in.real() * unitFactor;
             h.DY = in.real() * unitFactor;
             spaced = true;
         } else if (tag == SRGF_Tags::IRJR) {
-            in.requireWords(count, tag, 2);
             const int32_t wi = in.integer();
             const int32_t wj = in.integer();
             IR = indexWord(wi);
@@ -181,39 +198,32 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
                 fortrt::write_list(fortrt::star, IR, JR);
             }
         } else if (tag == SRGF_Tags::NINJ) {
-            in.requireWords(count, tag, 2);
             h.NI = in.integer();
             h.NJ = in.integer();
             iMajor = true;
         } else if (tag == SRGF_Tags::NJNI) {
-            in.requireWords(count, tag, 2);
             h.NJ = in.integer();
             h.NI = in.integer();
             iMajor = false;
         } else if (tag == SRGF_Tags::XRYR) {
-            in.requireWords(count, tag, 2);
             ref.refX = in.real();
             ref.refY = in.real();
             if (echoReference) {
                 fortrt::write_list(fortrt::star, ref.refX, ref.refY);
             }
         } else if (tag == SRGF_Tags::LRLR) {
-            in.requireWords(count, tag, 2);
             ref.lrlr[0] = in.real();
             ref.lrlr[1] = in.real();
             if (echoReference) {
                 fortrt::write_list(fortrt::star, ref.lrlr[0], ref.lrlr[1]);
             }
         } else if (tag == SRGF_Tags::UTMZ) {
-            in.requireWords(count, tag, 1);
             ref.zone = in.integer();
         } else if (tag == SRGF_Tags::GEO4) {
-            in.requireWords(count, tag, 8);
             for (int k = 0; k < 8; ++k) {
                 in.real();
             }
         } else if (tag == SRGF_Tags::USER) {
-            in.requireWords(count, tag, 4);
             ref.userX = in.real();
             ref.userY = in.real();
             in.real();
@@ -261,14 +271,13 @@ void RDGRIDHDR(fortrt::Unit u, GridHeader &hdr) {
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
+        requireFixedBody(in, tag, count);
         if (tag == SRGF_Tags::NINJ || tag == SRGF_Tags::NXNY) {
-            in.requireWords(count, tag, 2);
             hdr.NI = in.integer();
             hdr.NJ = in.integer();
             return;
         }
         if (tag == SRGF_Tags::NJNI || tag == SRGF_Tags::NYNX) {
-            in.requireWords(count, tag, 2);
             hdr.NJ = in.integer();
             hdr.NI = in.integer();
             return;
