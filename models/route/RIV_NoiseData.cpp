@@ -41,13 +41,9 @@ void RequireWithinField(const std::string &line, const NoiseDataField &f, const 
                     std::to_string(f.c1) + " to " + std::to_string(f.c2) + ".");
 }
 
-bool Blank(const std::string &line, const NoiseDataField &f) {
-    return Columns(line, f.c1, f.c2).find_first_not_of(" \r") == std::string::npos;
-}
-
-// Stops the run at a field the run reads that is left blank: it would read as 0.
+// Stops the run at a field left blank: it would read as 0.
 void RequireFilled(const std::string &line, const NoiseDataField &f, const NoiseDataset &ds) {
-    if (Blank(line, f))
+    if (Columns(line, f.c1, f.c2).find_first_not_of(" \r") == std::string::npos)
         ReadFailure("The " + std::string(f.name) + " of profile " + ds.id + " in columns " +
                     std::to_string(f.c1) + " to " + std::to_string(f.c2) + " is empty.");
 }
@@ -147,8 +143,7 @@ void ReadNoiseData(Run &run, const std::string &file) {
                 }
                 for (const NoiseDataField &f : NoiseRowUnreadLevels) {
                     RequireWithinField(line, f, ds);
-                    if (Blank(line, f))
-                        continue;
+                    RequireFilled(line, f, ds);
                     double level = 0;
                     if (fortrt::read(fortrt::iostat, Columns(line, f.c1, f.c2), levelFmt, level) !=
                         fortrt::OK)

@@ -38,9 +38,9 @@ inline constexpr NoiseDataField NoiseRowLevels[6] = {
     {44, 48, model::kLevelDb, "noise level (dB)"}, {51, 55, model::kLevelDb, "noise level (dB)"},
 };
 
-// The row's PNLT levels, air-to-ground then ground-to-ground: no run reads them, but a value written
-// there is held to its field and range as the levels read are, so that a damaged row is refused
-// whatever the metric. They may be left blank.
+// The row's PNLT levels, air-to-ground then ground-to-ground: no run reads them, but they are held
+// to their fields and range as the levels read are, so that a damaged row is refused whatever the
+// metric.
 inline constexpr NoiseDataField NoiseRowUnreadLevels[2] = {
     {60, 64, model::kLevelDb, "PNLT level (dB)"},
     {67, 71, model::kLevelDb, "PNLT level (dB)"},
