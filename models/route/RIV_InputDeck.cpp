@@ -131,6 +131,23 @@ void DeckReader::Require(double value, const model::Range &range, const std::str
                        model::Shown(value) + "; it must lie within " + range.text() + "."});
 }
 
+void DeckReader::RequireWithinField(const std::string &line, int col, int width, const std::string &problem,
+                                    const char *label) {
+    const std::size_t end = static_cast<std::size_t>(col + width - 1); // the first column after it
+    if (line.size() <= end || line[end] == ' ' || line[end - 1] == ' ')
+        return;
+    const std::size_t from = line.find_last_of(' ', end - 1) + 1;
+    const std::string inside = line.substr(from, end - from);
+    const std::string past = line.substr(end, line.find(' ', end) - end);
+    if (inside.find('.') != std::string::npos && (inside + past).find_first_of("eE") == std::string::npos)
+        return;
+    const std::string runs = std::string("The value of \"") + label + "\" runs past its columns " +
+                             std::to_string(col) + " to " + std::to_string(col + width - 1) + ".";
+    if (problem.empty())
+        Fail({runs});
+    Fail({problem, runs});
+}
+
 void DeckReader::RequireValue(const std::string &line, int col, int width, const std::string &problem,
                               const char *label) {
     if (Columns(line, col, col + width - 1).find_first_not_of(" \r") != std::string::npos)
@@ -326,19 +343,8 @@ void ReadCase(DeckReader &dr) {
     };
     // Each value is checked on its own line, so that the line locator names it.
     const std::string problem = "Input format problem detected in CASE Section.";
-    // A number whose whole part or exponent runs past its field would be read cut to the field's
-    // columns, as another number (-65739894.74 as -6573989); decimals beyond the field only lose
-    // digits the model does not need.
     auto withinField = [&](const char *label, int col, int width) {
-        const std::size_t end = static_cast<std::size_t>(col + width - 1); // the first column after it
-        if (line.size() <= end || line[end] == ' ' || line[end - 1] == ' ')
-            return;
-        const std::size_t from = line.find_last_of(' ', end - 1) + 1;
-        const std::string inside = line.substr(from, end - from);
-        const std::string past = line.substr(end, line.find(' ', end) - end);
-        if (inside.find('.') == std::string::npos || past.find_first_of("eE") != std::string::npos)
-            dr.Fail({problem, std::string("The value of \"") + label + "\" runs past its columns " +
-                                  std::to_string(col) + " to " + std::to_string(col + width - 1) + "."});
+        dr.RequireWithinField(line, col, width, problem, label);
     };
     auto number = [&](const char *label, int col, double &v, const model::Range &range, const char *field) {
         next(label);

@@ -111,6 +111,11 @@ const Edit kInputErrors[] = {
     // A mission beyond the count reads the next section's lines as its own.
     {"MissionCountOneOver", "Number of Missions = 2", "Number of Missions = 3",
      "The line should begin with \"Flight Noise Profile ID\"."},
+    // Once read cut to their columns: the power setting as 8, the floor as 50 ft.
+    {"PowerSettingPastItsField", "Engine Power Setting     = 85", "Engine Power Setting     = 00000000085",
+     "The value of \"Engine Power Setting\" runs past its columns 28 to 37."},
+    {"FloorPastItsField", "Floor (ft AGL)   = 500", "Floor (ft AGL)   = 0000000000500",
+     "The value of \"Floor\" runs past its columns 20 to 31."},
     {"AirspeedBeyondAnyAircraft", "Airspeed (knots)         = 450", "Airspeed (knots)         = 1e308",
      "The airspeed (knots) in the deck example.inx is 1e+308; it must lie within 1 to 9999999."},
 };
