@@ -38,18 +38,22 @@ std::string readName(fortrt::Unit u, const std::string &path, long long line, co
 }
 
 // The grid's counts stand in columns 4-7 of their records; a count that runs past them ("NX:  2100"
-// would be read as 210) is refused naming the line. A missing record is left to the read after it.
-constexpr size_t kCountFieldEnd = 7;
-void refusePastCountField(fortrt::Unit u, const std::string &path, long long line, const char *name) {
+// would be read as 210) or is left blank (read as 0) is refused naming the line. A count that does
+// not read is left to the run-time's read error, and a missing record to the read after it.
+constexpr size_t kCountFieldFirst = 3, kCountFieldEnd = 7;
+void refuseCountOutsideField(fortrt::Unit u, const std::string &path, long long line, const char *name) {
     std::string record;
     if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
         return;
     fortrt::backspace(u);
+    const std::string where = "The " + std::string(name) + " in line " + std::to_string(line) +
+                              " of the deck " + path + " (columns 4-7)";
     if (record.size() > kCountFieldEnd &&
         record.find_first_not_of(" \r", kCountFieldEnd) != std::string::npos)
-        throw RunStop("The " + std::string(name) + " in line " + std::to_string(line) + " of the deck " +
-                          path + " (columns 4-7) runs past its columns: \"" + record + "\"",
-                      1);
+        throw RunStop(where + " runs past its columns: \"" + record + "\"", 1);
+    if (record.size() <= kCountFieldFirst ||
+        record.find_first_not_of(" \r", kCountFieldFirst) == std::string::npos)
+        throw RunStop(where + " is blank", 1);
 }
 
 const GunneryDeckRealField &kTemperature = kGunneryDeckRealFields[0];
@@ -78,10 +82,10 @@ void readCommon(fortrt::Unit u, const std::string &path, GunneryDeck &deck) {
     deck.probabilityFile = readName(u, path, 1, nameFmt, "probability file");
     deck.outputFile = readName(u, path, 2, nameFmt, "output file");
     refuseTabInNextRecord(u, path, 3);
-    refusePastCountField(u, path, 3, "NX");
+    refuseCountOutsideField(u, path, 3, "NX");
     fortrt::read(u, countFmt, deck.NX);
     refuseTabInNextRecord(u, path, 4);
-    refusePastCountField(u, path, 4, "NY");
+    refuseCountOutsideField(u, path, 4, "NY");
     fortrt::read(u, countFmt, deck.NY);
     deck.temperature = readReal(u, path, kTemperature);
     deck.relativeHumidity = readReal(u, path, kHumidity);

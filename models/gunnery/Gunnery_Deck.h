@@ -2,9 +2,10 @@
 // The gunnery deck (tempdrvk.dek) that the case editor writes for each attack run: the probability
 // file and output grid paths, the receiver grid's node counts, the weather and the noise cutoff.
 // Brisan reads all seven records and an optional eighth (the maximum-level switch); Felmark reads
-// the first six. A missing deck or a bad node count ends the run through the run-time's read error;
-// a name longer than its field, and a weather or cutoff field that is blank, not a number or
-// outside what the models compute with, are refused (RunStop, status 1) naming the field.
+// the first six. A missing deck or a node count that does not read ends the run through the
+// run-time's read error; a name longer than its field, a node count that is blank or runs past its
+// columns, and a weather or cutoff field that is blank, not a number, runs past its columns or lies
+// outside what the models compute with, are refused (RunStop, status 1) naming the field and line.
 
 #include <ModelCommon_Lengths.h>
 #include <ModelCommon_Limits.h>

@@ -312,7 +312,10 @@ void ReadHeader(DeckReader &dr) {
         LogRaw("Error reading input file on line:" + Int(dr.lineCounter, 6));
         StopRun(" Process Stopped.");
     };
-    if (!dr.Skip(1) || !dr.Next(line) || !ReadReal(line, 10, run.cv.version, 4, 1))
+    // A blank version would read as 0.
+    if (!dr.Skip(1) || !dr.Next(line) ||
+        Columns(line, 10, 13).find_first_not_of(" \r") == std::string::npos ||
+        !ReadReal(line, 10, run.cv.version, 4, 1))
         fail();
     if (!dr.Skip(3) || !dr.Next(line))
         fail();
@@ -444,6 +447,10 @@ void ReadCase(DeckReader &dr) {
 }
 
 bool ReadCorner(const std::string &line, Corner &c) {
+    // Every field holds a number: a blank one would read as 0 degrees, minutes or seconds.
+    for (const auto &[from, to] : {std::pair{1, 3}, {5, 6}, {8, 14}, {21, 23}, {25, 26}, {28, 34}})
+        if (Columns(line, from, to).find_first_not_of(" \r") == std::string::npos)
+            return false;
     double latSec = 0, lonSec = 0;
     if (!ReadWhole(line, 1, c.latDeg, 3) || !ReadWhole(line, 5, c.latMin, 2) ||
         !ReadReal(line, 8, latSec, 7, 4) || !ReadWhole(line, 21, c.lonDeg, 3) ||

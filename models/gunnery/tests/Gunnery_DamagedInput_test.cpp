@@ -83,6 +83,9 @@ const DeckEdit kDeckEdits[] = {
     // Once read as 210 receivers across, the last digit beyond the count's columns left out.
     {"ReceiverCountPastItsColumns", "NX:  21", "NX:  2100",
      "The NX in line 3 of the deck tempdrvk.dek (columns 4-7) runs past its columns: \"NX:  2100\""},
+    // Once read as 0 receivers, refused naming no line.
+    {"ReceiverCountLeftBlank", "NY:  21",
+     "NY:", "The NY in line 4 of the deck tempdrvk.dek (columns 4-7) is blank"},
 };
 
 TEST_F(DamagedAttackRun, BothModelsRefuseTheReceiverGrid) {

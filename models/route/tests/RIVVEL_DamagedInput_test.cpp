@@ -116,6 +116,10 @@ const Edit kInputErrors[] = {
      "The value of \"Engine Power Setting\" runs past its columns 28 to 37."},
     {"FloorPastItsField", "Floor (ft AGL)   = 500", "Floor (ft AGL)   = 0000000000500",
      "The value of \"Floor\" runs past its columns 20 to 31."},
+    // Once read as 0 minutes.
+    {"LocationMinutesLeftEmpty", "\nCASE\n",
+     "\nLOCATION\n 35 10  0.0000 N    116    0.0000 W\n 35 20  0.0000 N    116 20  0.0000 W\n\nCASE\n",
+     "Input format problem detected in LOCATION."},
     {"AirspeedBeyondAnyAircraft", "Airspeed (knots)         = 450", "Airspeed (knots)         = 1e308",
      "The airspeed (knots) in the deck example.inx is 1e+308; it must lie within 1 to 9999999."},
 };
@@ -196,6 +200,11 @@ const Edit kExtremeValues[] = {
     {"TrackPointFarAway", "  20000  34000   5000   4000", "  65000000  34000   5000   4000", ""},
     // A cutoff far below any noise: every event counts, out to half-widths of millions of miles.
     {"CutoffFarBelowAnyNoise", "Noise Calculation Cutoff (dB) = 65", "Noise Calculation Cutoff (dB) = -300",
+     ""},
+    // The corners of the empty-minutes case above, whole.
+    {"LocationCorners", "\n\n\n\nFLIGHTNOISE",
+     "\nLOCATION\n 35 10  0.0000 N    116 40  0.0000 W\n 35 20  0.0000 N    116 20  0.0000 "
+     "W\n\n\nFLIGHTNOISE",
      ""},
     {"CutoffAtTheLowestDouble", "Noise Calculation Cutoff (dB) = 65",
      "Noise Calculation Cutoff (dB) = -1e308", ""},
