@@ -107,13 +107,23 @@ void ReadNoiseData(Run &run, const std::string &file) {
                 return;
             }
         NeedLine(line);
+        // Blank (a count line left out, the line after it read in its place) or running on past its
+        // columns, the count is not the file's.
+        const NoiseDataField &c = NoisePowerSettingCount;
+        if (Columns(line, c.c1, c.c2).find_first_not_of(" \r") == std::string::npos)
+            ReadFailure("The " + std::string(c.name) + " in columns " + std::to_string(c.c1) + " to " +
+                        std::to_string(c.c2) + " is empty.");
+        if (Columns(line, c.c1 - 1, c.c1 - 1) != " " ||
+            line.find_first_not_of(" \r", static_cast<std::size_t>(c.c2)) != std::string::npos)
+            ReadFailure("The " + std::string(c.name) + " runs past its columns " + std::to_string(c.c1) +
+                        " to " + std::to_string(c.c2) + ".");
         int count = 0;
         if (fortrt::read(fortrt::iostat, line, countFmt, count) != fortrt::OK)
             ReadFailure();
         // A count below 0 is a damaged file, not an aircraft without power settings.
-        if (!model::kCount.holds(count))
-            ReadFailure("The number of power settings is " + std::to_string(count) + "; it must lie within " +
-                        model::kCount.text() + ".");
+        if (!c.range.holds(count))
+            ReadFailure("The " + std::string(c.name) + " is " + std::to_string(count) +
+                        "; it must lie within " + c.range.text() + ".");
         for (int p = 0; p < count; ++p) {
             NoiseDataset ds;
             for (int k = 0; k < NoiseLinesBeforeProfile; ++k)

@@ -399,6 +399,15 @@ std::vector<model::DeckEdit> ExampleSweep() {
         r.pastField = true;
         d.ranges.push_back(r);
     };
+    model::DeckNumberRange settings{"",
+                                    noise + NoiseHeaderLines + 1,
+                                    1,
+                                    NoisePowerSettingCount.range,
+                                    0,
+                                    NoisePowerSettingCount.c1,
+                                    NoisePowerSettingCount.c2};
+    settings.count = settings.pastField = true;
+    d.ranges.push_back(settings);
     declare(profile, profile, NoisePowerSetting);
     declare(rows, d.lastLine, NoiseRowDistance);
     for (const NoiseDataField &f : NoiseRowLevels)
