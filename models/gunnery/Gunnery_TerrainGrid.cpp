@@ -41,6 +41,14 @@ public:
         fortrt::read_binary(unit_, v);
         return v;
     }
+    // A section whose body the readers take word by word must say so in its word count: a count one
+    // off means a file another program wrote with another layout, read here as something else.
+    void requireWords(int32_t count, const std::string &tag, long long words) {
+        if (count != words) {
+            fail("section " + tag + " says it holds " + std::to_string(count) + " words; its body takes " +
+                 std::to_string(words));
+        }
+    }
     void skipWords(int32_t count, const std::string &tag) {
         if (count < 0) {
             fail("negative word count of section " + tag);
@@ -48,12 +56,17 @@ public:
         need(4LL * count, "body of section " + tag);
         fortrt::seek(unit_, fortrt::tell(unit_) + 4LL * count);
     }
-    // Reads NI x NJ reals stored with the first index outer; returns them with i varying fastest.
-    void values(int32_t NI, int32_t NJ, bool iMajor, std::vector<float> &out, const std::string &tag) {
+    void requireDimensions(int32_t NI, int32_t NJ, const std::string &tag) const {
         if (NI < 1 || NJ < 1) {
             fail("data section " + tag + " before valid grid dimensions");
         }
+    }
+    // Reads NI x NJ reals stored with the first index outer; returns them with i varying fastest.
+    void values(int32_t count, int32_t NI, int32_t NJ, bool iMajor, std::vector<float> &out,
+                const std::string &tag) {
+        requireDimensions(NI, NJ, tag);
         const long long n = static_cast<long long>(NI) * NJ;
+        requireWords(count, tag, n);
         if (n > remaining() / 4) {
             fail("file ends inside the values of section " + tag);
         }
@@ -86,6 +99,24 @@ private:
     std::string name_;
     long long size_ = 0;
 };
+
+// The sections whose bodies the readers take word by word, and the words each takes. Both passes
+// over a file (the search for its dimensions and the whole read) hold these to their counts, so a
+// file is refused at the same section by both models whichever pass meets it.
+struct FixedBody {
+    const char *tag;
+    int32_t words;
+};
+constexpr FixedBody kFixedBodies[] = {
+    {SRGF_Tags::DIDJ, 2}, {SRGF_Tags::IRJR, 2}, {SRGF_Tags::NINJ, 2}, {SRGF_Tags::NJNI, 2},
+    {SRGF_Tags::NXNY, 2}, {SRGF_Tags::NYNX, 2}, {SRGF_Tags::XRYR, 2}, {SRGF_Tags::LRLR, 2},
+    {SRGF_Tags::UTMZ, 1}, {SRGF_Tags::GEO4, 8}, {SRGF_Tags::USER, 4},
+};
+void requireFixedBody(SectionReader &in, const std::string &tag, int32_t count) {
+    for (const FixedBody &b : kFixedBodies)
+        if (tag == b.tag)
+            in.requireWords(count, tag, b.words);
+}
 
 // The grid's nodes must lie at finite places a finite spacing above 0 apart, which needs the
 // spacing section: without it every node would be taken at one place.
@@ -147,6 +178,7 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
+        requireFixedBody(in, tag, count);
         if (tag == SRGF_Tags::METR) {
             in.skipWords(count, tag);
             unitFactor = 1.0f;
@@ -196,8 +228,16 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
             ref.userY = in.real();
             in.real();
             in.integer();
-        } else if (values != nullptr && (tag == dataTag || tag == SRGF_Tags::GRID)) {
-            in.values(h.NI, h.NJ, iMajor, *values, tag);
+        } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
+            // Felmark needs only the extent, but holds the section to the node count as Brisan does:
+            // both read one file alike.
+            if (values != nullptr) {
+                in.values(count, h.NI, h.NJ, iMajor, *values, tag);
+            } else {
+                in.requireDimensions(h.NI, h.NJ, tag);
+                in.requireWords(count, tag, static_cast<long long>(h.NI) * h.NJ);
+                in.skipWords(count, tag);
+            }
         } else if (tag == SRGF_Tags::ENDF) {
             h.X0 = ref.userX - (IR - 1.0f) * h.DX;
             h.Y0 = ref.userY - (JR - 1.0f) * h.DY;
@@ -231,6 +271,7 @@ void RDGRIDHDR(fortrt::Unit u, GridHeader &hdr) {
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
+        requireFixedBody(in, tag, count);
         if (tag == SRGF_Tags::NINJ || tag == SRGF_Tags::NXNY) {
             hdr.NI = in.integer();
             hdr.NJ = in.integer();
