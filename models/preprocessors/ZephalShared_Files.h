@@ -75,6 +75,10 @@ inline constexpr model::Range Zephal_Humidity{-2147483648.0, model::kHumidityPer
 // A requested flight power setting: above 0 and within the noise data's largest settings, as the
 // case editor keeps them. A setting outside would be extrapolated from the nearest curve.
 inline constexpr model::Range Zephal_FlightPowerSetting{0.00001, 999999.0};
+// A requested airspeed in knots: above 0, since the levels are adjusted by its ratio to the
+// reference speed, and within the three digits of whole knots that the noise-data deck's speed
+// column holds.
+inline constexpr model::Range Zephal_FlightAirspeedKnots{1.0, 999.0};
 
 // A number of an input-deck record: its columns (as the record's format places it), the range it
 // must lie within and its name in an error record. A reader checks its fields through these, and the
@@ -109,7 +113,7 @@ struct Zephal_FlightSettingFields {
     Zephal_DeckField power =
         Zephal_Field(Zephal_FlightSettingRecord.Power, Zephal_FlightPowerSetting, "POWER SETTING");
     Zephal_DeckField airspeed =
-        Zephal_Field(Zephal_FlightSettingRecord.Airspeed, model::kFinite, "AIRSPEED (KNOTS)");
+        Zephal_Field(Zephal_FlightSettingRecord.Airspeed, Zephal_FlightAirspeedKnots, "AIRSPEED (KNOTS)");
 };
 
 // The numbers of a deck as its reader holds them, for the tests that sweep them: those of its
