@@ -192,6 +192,11 @@ bool Zephal_NextRecordWithinField(const Zephal_DeckField &field, const std::stri
         return true;
     const long long number = fortrt::inquire_record(Zephal_InputUnit);
     fortrt::backspace(fortrt::iostat, Zephal_InputUnit);
+    return Zephal_RecordWithinField(line, number, field, record, report);
+}
+
+bool Zephal_RecordWithinField(const std::string &line, long long number, const Zephal_DeckField &field,
+                              const std::string &record, Zephal_Report &report) {
     const std::size_t last = static_cast<std::size_t>(field.c2);
     if (line.size() <= last || line[last - 1] == ' ' || line[last] == ' ' || line[last] == '\r')
         return true;

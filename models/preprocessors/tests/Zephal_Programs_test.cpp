@@ -92,6 +92,47 @@ TEST(Zephal10Program, AirspeedsOutsideTheirRangeAreRefused) {
     }
 }
 
+// A number that runs on past its field's last column would be read cut to the field (a power
+// setting of 85.005 as 85.00, a noise adjustment of 0.05 as 0.0): it is refused naming the line and
+// the field's columns.
+TEST(ZephalPrograms, NumbersRunningPastTheirFieldsAreRefused) {
+    const std::string kZephal10R = SuiteProgram("rivvel", "Zephal10R");
+    const struct {
+        const char *what;
+        const std::string *program;
+        std::string deck;
+        const char *message;
+    } cases[] = {
+        {"flight power setting", &kZephal10,
+         "19 Dec 2026 N Y\nM01600  59   70 W  1  0.0\nX1            85.005%NC        VARIABLE  300\n",
+         "(LINE 3): THE POWER SETTING RUNS PAST ITS COLUMNS 11 TO 19"},
+        {"flight noise adjustment", &kZephal10,
+         "19 Dec 2026 N Y\nM01600  59   70 W  1  0.05\n" + Setting("X1", 85.0, "%NC", "VARIABLE", 300),
+         "(LINE 2): THE NOISE ADJUSTMENT (DB) RUNS PAST ITS COLUMNS 21 TO 25"},
+        {"route power setting", &kZephal10R,
+         "19 Dec 2026 N Y\nM00380  59   70 W  1  0.0\nT38    01     90.005%NC        VARIABLE  300\n",
+         "(LINE 3): THE POWER SETTING RUNS PAST ITS COLUMNS 11 TO 19"},
+        {"static power setting", &kZephal11,
+         "19 Dec 2026 N Y N\nM01600  59   70 29.92   W    1  0.0\nS1            80.005%NC        V\n",
+         "(LINE 3): THE POWER SETTING RUNS PAST ITS COLUMNS 11 TO 19"},
+        {"static noise adjustment", &kZephal11,
+         "19 Dec 2026 N Y N\nM01600  59   70 29.92   W    1  0.05\nS1            80.00 %NC        V\n",
+         "(LINE 2): THE NOISE ADJUSTMENT (DB) RUNS PAST ITS COLUMNS 31 TO 35"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunDir run("past-field");
+        if (c.program == &kZephal10R)
+            run.CopyIn(SourcePath("data/aircraft/Flight02.dat"));
+        run.Write("deck.i10", c.deck);
+        const std::vector<std::string> args =
+            c.program == &kZephal10R ? std::vector<std::string>{"deck.i10"}
+                                     : std::vector<std::string>{"deck.i10", "deck.l10", "deck.o10"};
+        EXPECT_NE(RunIn(run.path(), *c.program, args), 0);
+        EXPECT_TRUE(Holds(ReadLines(run / "deck.l10"), c.message)) << ReadText(run / "deck.l10");
+    }
+}
+
 TEST(Zephal10Program, UnknownAircraftFailsButLaterGroupsRun) {
     RunDir run("z10-unknown");
     run.Write("deck.i10", std::string("19 Dec 2026 N Y\n"
