@@ -6,6 +6,7 @@
 #include <ModelCommon_Lengths.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,11 @@ void writeElevationTwin(const std::string &from, const std::string &to, bool met
 } // namespace
 
 TEST_F(Program, TheSameGroundInFeetAndInMetresGivesOneGrid) {
+    // The grid file holds the time of its run: both runs are given one clock.
+    struct FixedClock {
+        FixedClock() { ::setenv("SONDREL_FIXED_TIME", "2024-01-05 07:08:09", 1); }
+        ~FixedClock() { ::unsetenv("SONDREL_FIXED_TIME"); }
+    } clock;
     const std::string original = dir.file("demo.elv") + ".orig";
     std::filesystem::rename(dir.file("demo.elv"), original);
     std::string grid[2];
