@@ -152,6 +152,9 @@ public:
                                   f.name + " (columns " + std::to_string(f.c1) + "-" + std::to_string(f.c2) +
                                   ")";
         float v = 0;
+        // A blank field would read as 0 (a row cut short gives 0 dB for its lost levels).
+        if (trimRight(columns(row, f.c1, f.c2)).empty())
+            ERRMSG(p_, kOpxError, number_, where + " is empty");
         if (!readReal(row, f.c1, f.c2, implied, v))
             formatProblem();
         for (const int c : {blankBefore ? f.c1 - 1 : 0, blankAfter ? f.c2 + 1 : 0})
