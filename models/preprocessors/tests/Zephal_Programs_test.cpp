@@ -133,6 +133,28 @@ TEST(ZephalPrograms, NumbersRunningPastTheirFieldsAreRefused) {
     }
 }
 
+// Where the deck asks for every dataset, each goes into the noise-data deck at its own airspeed: a
+// dataset whose airspeed the deck's speed column cannot hold is left out, said in the listing, rather
+// than written as "***".
+TEST(Zephal10Program, ADatasetsAirspeedTheDeckCannotHoldIsLeftOut) {
+    const std::vector<int> flat(31, 800);
+    for (int vref : {1000, 0}) {
+        SCOPED_TRACE(vref);
+        RunDir run("z10-vref");
+        run.Write("FLIGHT01.DAT", FlightDataset("M09000", 1, 'V', 80.0, "%NC", flat, 95.0, vref) +
+                                      FlightDataset("M09000", 2, 'V', 90.0, "%NC", flat, 95.0, 300));
+        run.Write("deck.i10", "19 Dec 2026 N Y\nM09000  59   70 W  0  0.0\n");
+        EXPECT_EQ(RunIn(run.path(), kZephal10, {"deck.i10", "deck.l10", "deck.o10"}), 1);
+        EXPECT_TRUE(Holds(ReadLines(run / "deck.l10"), "DATASET M0900001AV: THE REFERENCE AIRSPEED (KNOTS) " +
+                                                           std::to_string(vref) + " LIES OUTSIDE 1 to 999"))
+            << ReadText(run / "deck.l10");
+        const auto deck = ReadLines(run / "deck.o10");
+        EXPECT_FALSE(Holds(deck, "***"));
+        EXPECT_FALSE(Holds(deck, "FM0900001"));
+        EXPECT_TRUE(Holds(deck, "FM0900002"));
+    }
+}
+
 TEST(Zephal10Program, UnknownAircraftFailsButLaterGroupsRun) {
     RunDir run("z10-unknown");
     run.Write("deck.i10", std::string("19 Dec 2026 N Y\n"
