@@ -135,14 +135,13 @@ void requirePlacedNodes(const SectionReader &in, const GridHeader &h, bool space
 
 // Every node value must be a number the levels can be computed with: finite, and for an elevation
 // a height within the models' limits, or 1.0e20 and above for missing data.
-void requireNodeValues(const SectionReader &in, const Grid &grid, const char *dataTag, float unitFactor) {
+void requireNodeValues(const SectionReader &in, const Grid &grid, const char *dataTag) {
     const bool elevation = std::string(dataTag) == SRGF_Tags::ZALT;
-    const double toFeet = unitFactor / model::kMetresPerFoot;
     for (size_t k = 0; k < grid.values.size(); ++k) {
         const float v = grid.values[k];
-        const bool fits = elevation
-                              ? model::kHeightFeet.holds(v * toFeet) || (v >= 1.0e20f && std::isfinite(v))
-                              : std::isfinite(v);
+        const bool fits = elevation ? model::kHeightFeet.holds(v / model::kMetresPerFoot) ||
+                                          (v >= 1.0e20f && std::isfinite(v))
+                                    : std::isfinite(v);
         if (!fits) {
             const size_t ni = static_cast<size_t>(grid.hdr.NI);
             in.fail(std::string(dataTag) + " node (" + std::to_string(k % ni + 1) + ", " +
@@ -206,10 +205,13 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
             h.NI = in.integer();
             iMajor = false;
         } else if (tag == SRGF_Tags::XRYR) {
-            ref.refX = in.real();
-            ref.refY = in.real();
+            const float x = in.real();
+            const float y = in.real();
+            // Kept in metres, the unit the output grid gives its reference point in.
+            ref.refX = x * unitFactor;
+            ref.refY = y * unitFactor;
             if (echoReference) {
-                fortrt::write_list(fortrt::star, ref.refX, ref.refY);
+                fortrt::write_list(fortrt::star, x, y);
             }
         } else if (tag == SRGF_Tags::LRLR) {
             ref.lrlr[0] = in.real();
@@ -224,8 +226,8 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
                 in.real();
             }
         } else if (tag == SRGF_Tags::USER) {
-            ref.userX = in.real();
-            ref.userY = in.real();
+            ref.userX = in.real() * unitFactor;
+            ref.userY = in.real() * unitFactor;
             in.real();
             in.integer();
         } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
@@ -233,6 +235,15 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
             // both read one file alike.
             if (values != nullptr) {
                 in.values(count, h.NI, h.NJ, iMajor, *values, tag);
+                // Heights are lengths: taken into metres by the unit in force, the marks of missing
+                // data (1.0e20 and above) kept as written.
+                if (std::string(dataTag) == SRGF_Tags::ZALT) {
+                    for (float &v : *values) {
+                        if (v < 1.0e20f) {
+                            v *= unitFactor;
+                        }
+                    }
+                }
             } else {
                 in.requireDimensions(h.NI, h.NJ, tag);
                 in.requireWords(count, tag, static_cast<long long>(h.NI) * h.NJ);
@@ -261,7 +272,7 @@ void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid 
                 std::to_string(h.NJ) + " nodes");
     }
     requirePlacedNodes(in, h, spaced);
-    requireNodeValues(in, grid, dataTag, unitFactor);
+    requireNodeValues(in, grid, dataTag);
 }
 
 } // namespace
