@@ -360,7 +360,8 @@ TEST(TerrainGrid, GridTagIsAcceptedByBothReaders) {
     EXPECT_FLOAT_EQ(readGrid(dir.file("f.imp"), "FLOW", ref).at(1, 1), 11.0f);
 }
 
-TEST(TerrainGrid, FeetSpacingUnscaledValuesUserOriginAndRealIndices) {
+// Every length of a FEET grid is taken into metres: the spacing, the USER origin and the heights.
+TEST(TerrainGrid, FeetSpacingValuesAndUserOriginInMetresAndRealIndices) {
     ScratchDir dir;
     Words w;
     w.section("FEET", 0);
@@ -374,9 +375,10 @@ TEST(TerrainGrid, FeetSpacingUnscaledValuesUserOriginAndRealIndices) {
     GridReference ref;
     const Grid g = readGrid(dir.file("feet.elv"), "ZALT", ref);
     EXPECT_FLOAT_EQ(g.hdr.DX, 152.400314f);
-    EXPECT_FLOAT_EQ(g.at(2, 2), 400.0f);
-    EXPECT_FLOAT_EQ(g.hdr.X0, 1000.0f - 152.400314f);
-    EXPECT_FLOAT_EQ(g.hdr.Y0, 2000.0f);
+    const float metres = model::kMetresPerFootGunneryTerrain;
+    EXPECT_FLOAT_EQ(g.at(2, 2), 400.0f * metres);
+    EXPECT_FLOAT_EQ(g.hdr.X0, 1000.0f * metres - 152.400314f);
+    EXPECT_FLOAT_EQ(g.hdr.Y0, 2000.0f * metres);
     // Felmark places the grid where Brisan does: once it took the real 2.0 of IRJR as the integer
     // 1073741824, and put its boom grid some 10^11 m away without a word.
     GridHeader h;
