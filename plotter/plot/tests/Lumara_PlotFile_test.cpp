@@ -1205,6 +1205,37 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AbsentKeysTakeTheirDefaultsAndAreNa
     }
 }
 
+// A list of exact levels longer than any the window makes (the automatic and spaced lists stop at
+// 1000) is refused by its key and count, before a line is contoured; the exports draw the rest of
+// the plot.
+TEST_F(PlotFileDamageThroughTheBatchExports, ExactLevelsBeyondAThousandAreRefusedByKeyAndCount) {
+    std::vector<std::string> lines = Sample;
+    const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return l.find("<text name='Levels'") != std::string::npos;
+    });
+    ASSERT_NE(at, lines.end());
+    std::string levels = "40";
+    for (int k = 1; k <= 1000; ++k)
+        levels += ", " + std::to_string(40 + k / 20) + "." + std::to_string(k % 20 * 5 / 10) +
+                  std::to_string(k % 20 * 5 % 10);
+    *at = WithValue(*at, levels);
+    const std::string bytes = Joined(lines);
+    WriteBytes(Folder.Path("p.lmr"), bytes);
+    for (const Export &e : Exports) {
+        SCOPED_TRACE(e.Command[0]);
+        RemoveOutputs();
+        const sondrel_test::ProgramResult result = Run(e.Command);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_NE(
+            result.Output.find("Warning: Contour levels not drawn: The plot of \"" + Folder.Path("g.grd") +
+                               "\" draws no contours: The exact contour levels "
+                               "(\"ContourLevels_ManualExact_Levels\") list 1001 levels, more than 1000."),
+            std::string::npos)
+            << result.Output;
+    }
+    EXPECT_EQ(FileBytes(Folder.Path("p.lmr")), bytes);
+}
+
 TEST_F(PlotFileDamageThroughTheBatchExports, UnreadableValuesAreRefusedWithTheKeyNamed) {
     const struct {
         const char *What;
