@@ -673,7 +673,12 @@ void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_FileName &plotFi
     const char *const gridKey = LumaraPlotOptionsSet::PrimaryGridFilenameKey;
     const KV_String storedGrid = KV_GetString(&folder, gridKey, KV_String());
     RewriteFileNames(folder, [&](const KV_String &stored) {
-        const KV_String taken = ChooseFileForStoredName(stored, plotFolder, plotFile, notices);
+        KV_String taken = ChooseFileForStoredName(stored, plotFolder, plotFile, notices);
+        // Any other file named relative to the plot that is not beside it is looked for there alone,
+        // so that what is missing is named where the plot puts it, never taken from the current or
+        // the program's folder without a word. The grid keeps its search, which is told.
+        if (taken.IsEmpty() && stored != storedGrid && !KV_FileName(stored).IsPathAbsolute())
+            taken = PlotRelativeName(stored, plotFolder);
         if (taken.IsEmpty())
             return stored;
         if (!KV_FileName(stored).IsPathAbsolute() && taken == PlotRelativeName(stored, plotFolder))

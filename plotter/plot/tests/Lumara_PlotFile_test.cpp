@@ -1236,6 +1236,35 @@ TEST_F(PlotFileDamageThroughTheBatchExports, ExactLevelsBeyondAThousandAreRefuse
     EXPECT_EQ(FileBytes(Folder.Path("p.lmr")), bytes);
 }
 
+// A plot whose maps are named relative to it, copied into a folder without them, run from a folder
+// that holds maps of the same names (the program's own samples): each map is looked for beside the
+// plot alone, and the warning names that place; no map of the current folder is drawn.
+TEST_F(PlotFileDamageThroughTheBatchExports, AMapMissingBesideThePlotIsNamedThereNeverTakenFromElsewhere) {
+    std::filesystem::create_directories(Folder.Path("copy"));
+    WriteBytes(Folder.Path("copy/p.lmr"), Joined(Sample));
+    std::filesystem::copy_file(Folder.Path("g.grd"), Folder.Path("copy/g.grd"));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.Path(""));
+    const sondrel_test::ProgramResult shapes = Run({"-se", "copy/g.grd", "default", "copy/p.lmr"});
+    const sondrel_test::ProgramResult picture =
+        Run({"-exporttopng", "copy/g.grd", "copy/p.lmr", "copy/out.png", "200"});
+    std::filesystem::current_path(previous);
+    for (const sondrel_test::ProgramResult *result : {&shapes, &picture}) {
+        EXPECT_EQ(result->ExitCode, 0) << result->Output;
+        for (const char *map : {"water", "roads"})
+            EXPECT_NE(result->Output.find("Warning: Cannot Open Shapefile: The ARC/INFO Shapefile '" +
+                                          Folder.Path(std::string("copy/SampleMapData/") + map + ".shp") +
+                                          "' could not be found."),
+                      std::string::npos)
+                << result->Output;
+    }
+    // The runways are the grid's; the maps' layers are not written.
+    EXPECT_TRUE(std::filesystem::exists(Folder.Path("copy/g_Runways_Lines.shp")));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path("copy/g_Areas.shp")));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path("copy/g_Lines.shp")));
+    EXPECT_TRUE(std::filesystem::exists(Folder.Path("copy/out.png")));
+}
+
 TEST_F(PlotFileDamageThroughTheBatchExports, UnreadableValuesAreRefusedWithTheKeyNamed) {
     const struct {
         const char *What;
