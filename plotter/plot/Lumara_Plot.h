@@ -99,9 +99,17 @@ public:
     // ComputeContour of any of them then finds it.
     std::vector<KVCG_Polygon> ComputeContours(const std::vector<double> &levels) const;
 
+    // Told within each drawing stage once the background maps are drawn and once the stage is done,
+    // so that a caller tells what the plot draws of its grid from what its maps draw, in the one
+    // drawing it makes.
+    struct DrawObserver {
+        virtual ~DrawObserver() = default;
+        virtual void BackgroundMapsDrawn() = 0;
+        virtual void StageDrawn() = 0;
+    };
     // The whole plot (background, then areas, lines and points), and one drawing stage.
-    void Draw(KVGIS_Canvas &canvas) const;
-    void Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const;
+    void Draw(KVGIS_Canvas &canvas, DrawObserver *observer = nullptr) const;
+    void Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage, DrawObserver *observer = nullptr) const;
 
     // The plot file (Lumara_PlotFile.cpp).
     void WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const;

@@ -146,47 +146,59 @@ KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_MultipleParameterFlagComm
     return token.GetCorrespondingCoordinateSystem();
 }
 
-// What the plot draws of its grid for a vector export (its contours, grid points, contouring cells
-// and the grid's annotations), without its background maps.
-class GridDrawingsOfThePlot final : public LumaraPicture {
+// The plot exported by the filter in one drawing: while it draws, what each stage adds to the
+// filter's lists after the background maps is noted, and a plot that draws nothing of its grid
+// (its maps alone) is not the export asked for: the run fails before a file is written, naming the
+// plot and the grid, after the warnings that said why.
+template <class Filter> class PlotExport final : public Filter {
 public:
-    using LumaraPicture::LumaraPicture;
-    void RenderGISPicture(KVGIS_Canvas &canvas) const override {
-        const LumaraPlot &plot = GetPlot();
-        for (const KVPIC_DrawStageType stage :
-             {KVPIC_DrawStage_Areas, KVPIC_DrawStage_Lines, KVPIC_DrawStage_Points}) {
-            Lumara_Plot_DrawAreaAnnotations(canvas, plot, stage);
-            Lumara_Plot_DrawGridPoints(canvas, plot, stage);
-            Lumara_Plot_DrawLineAnnotations(canvas, plot, stage);
-            Lumara_Plot_DrawPointAnnotations(canvas, plot, stage);
-            Lumara_Plot_DrawContours(canvas, plot, stage);
-            Lumara_Plot_DrawContouringCells(canvas, plot, stage);
-        }
+    PlotExport(const LumaraPlot &plot, const KV_FileName &plotName) : Plot(plot), PlotName(plotName) {}
+
+    void ExportPlot(const KVGIS_ExportFilter::SharedOptionsType &options) {
+        Counted picture(Plot, *this);
+        Filter::Export(picture, options);
     }
-};
 
-// A vector export that records what is drawn and writes nothing.
-class RecordingOnlyExportFilter final : public KVGIS_DXFVectorExportFilter {
 protected:
-    void Imp_FinishExportOperation() const override {}
-};
+    void Imp_FinishExportOperation() const override {
+        if (!GridDrawn)
+            throw KV_Exception(
+                "Nothing to Export",
+                KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\" that can be exported: "
+                          "no contour, grid point or annotation.",
+                          PlotName.GetPathName(),
+                          Plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetPathName()));
+        Filter::Imp_FinishExportOperation();
+    }
 
-// A vector export of a plot that draws nothing of its grid (its background maps alone) is not
-// the export asked for: the run fails, naming the plot and the grid, after the warnings that said
-// why, and writes no file.
-void CheckThePlotExportsItsGrid(const LumaraPlot &plot, const KV_FileName &plotName,
-                                const KVGIS_ExportFilter::SharedOptionsType &options) {
-    RecordingOnlyExportFilter probe;
-    probe.Export(GridDrawingsOfThePlot(plot), options);
-    if (!probe.GetPoints().IsEmpty() || !probe.GetLines().IsEmpty() || !probe.GetAreas().IsEmpty())
-        return;
-    throw KV_Exception(
-        "Nothing to Export",
-        KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\" that can be exported: "
-                  "no contour, grid point or annotation.",
-                  plotName.GetPathName(),
-                  plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetPathName()));
-}
+private:
+    // The lists only grow while the picture draws: a tail that moved is an item recorded.
+    struct Tails {
+        const void *Point, *Line, *Area;
+        bool operator==(const Tails &) const = default;
+    };
+    Tails CurrentTails() const {
+        return {this->Points.GetTail(), this->Lines.GetTail(), this->Areas.GetTail()};
+    }
+    class Counted final : public LumaraPicture, LumaraPlot::DrawObserver {
+    public:
+        Counted(const LumaraPlot &plot, PlotExport &exportFilter)
+            : LumaraPicture(plot), Export(exportFilter) {}
+        void RenderGISPicture(KVGIS_Canvas &canvas) const override {
+            GetPlot().Draw(canvas, const_cast<Counted *>(this));
+        }
+        void BackgroundMapsDrawn() override { AfterMaps = Export.CurrentTails(); }
+        void StageDrawn() override { Export.GridDrawn |= !(Export.CurrentTails() == AfterMaps); }
+
+    private:
+        PlotExport &Export;
+        Tails AfterMaps{};
+    };
+
+    const LumaraPlot &Plot;
+    KV_FileName PlotName;
+    bool GridDrawn = false;
+};
 
 // The plot file drawn on the grid of the run; the plot file itself is not saved.
 LumaraPlotHandle PlotOfTheGrid(const KV_FileName &plotName, const KV_FileName &gridName) {
@@ -207,9 +219,8 @@ void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const 
     KVGIS_ExportFilter::SharedOptionsType options;
     options.DestinationBaseFile = output;
     options.OutputCoordinateSystem = system;
-    CheckThePlotExportsItsGrid(plot, plotName, options);
-    Filter filter;
-    filter.Export(LumaraPicture(plot), options);
+    PlotExport<Filter> filter(plot, plotName);
+    filter.ExportPlot(options);
 }
 
 void LoadPlotSetGrid() {
@@ -347,19 +358,48 @@ int32_t PictureWidth(const KV_MultipleParameterFlagCommandLineElement &e) {
     return width;
 }
 
-// A picture of the plot that shows nothing of its grid (no contour line, colour gradient, grid
-// point or contouring cell) is not the picture asked for: the run fails, after the warnings that
-// said why.
-void CheckThePlotDrawsItsGrid(const LumaraPlot &plot, const KV_FileName &plotName) {
+// Whether the grid holds an annotation of a kind the plot shows.
+class ShownAnnotations final : public SRBGF_ReadOnlySectionVisitor {
+public:
+    explicit ShownAnnotations(const LumaraPlotOptionsSet &o)
+        : Points(o.GetPointAnnotations_Show()), Lines(o.GetLineAnnotations_Show()),
+          Areas(o.GetAreaAnnotations_Show()) {}
+    void VisitSection_PNTM(const SRBGF_Section_PNTM &) override { Any |= Points; }
+    void VisitSection_PNTS(const SRBGF_Section_PNTS &) override { Any |= Points; }
+    void VisitSection_LINC(const SRBGF_Section_LINC &) override { Any |= Lines; }
+    void VisitSection_LINM(const SRBGF_Section_LINM &) override { Any |= Lines; }
+    void VisitSection_LINS(const SRBGF_Section_LINS &) override { Any |= Lines; }
+    void VisitSection_AREM(const SRBGF_Section_AREM &) override { Any |= Areas; }
+    void VisitSection_ARES(const SRBGF_Section_ARES &) override { Any |= Areas; }
+    bool Any = false;
+
+private:
+    bool Points, Lines, Areas;
+};
+
+// A picture of the plot that would show nothing (no contour line, colour gradient, grid point or
+// contouring cell, no background map and no annotation of the grid) is not the picture asked for:
+// the run fails, after the warnings that said why. A plot of maps alone draws as the window draws
+// it.
+void CheckThePlotDrawsSomething(const LumaraPlot &plot, const KV_FileName &plotName) {
     const LumaraPlotOptionsSet &o = plot.AccessPlotOptionsSet_ReadOnly();
     const bool contours = o.GetShowContours() && !plot.GetContourLevelList().IsEmpty();
     const bool gridPoints = o.GetGridPoints_Show() && plot.AreGridPointSettingsUsable();
     if (contours || gridPoints || o.GetColorGradient_Show() || o.GetContourCells_Show())
         return;
-    throw KV_Exception("Nothing to Draw",
-                       KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\": no contour line, "
-                                 "colour gradient, grid point or contouring cell.",
-                                 plotName.GetPathName(), o.GetPrimaryGridFilename().GetPathName()));
+    if (o.GetBackgroundMaps_Show())
+        for (auto *l = o.GetBackgroundMaps_Layers().GetHead(); l; l = l->Next)
+            if (l->Value.Show)
+                return;
+    ShownAnnotations annotations(o);
+    plot.AccessPrimaryGridSectionTree_ReadOnly().TourTopLevelSections(annotations);
+    if (annotations.Any)
+        return;
+    throw KV_Exception(
+        "Nothing to Draw",
+        KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\": no contour line, "
+                  "colour gradient, grid point, contouring cell, background map or annotation.",
+                  plotName.GetPathName(), o.GetPrimaryGridFilename().GetPathName()));
 }
 
 // Draws the plot of the grid with its layout into the PNG file; the plot file itself is not saved.
@@ -378,7 +418,7 @@ void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
     const int32_t width = PictureWidth(e);
     const LumaraPlotHandle handle = PlotOfTheGrid(plotName, gridName);
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
-    CheckThePlotDrawsItsGrid(plot, plotName);
+    CheckThePlotDrawsSomething(plot, plotName);
     const KV_ReportedErrorsAsBatchWarnings drawingGoesOn;
     Lumara_SavePlotImageAsPNG(plot, plotName, width, KV_FileName(e.GetThirdParameterText()));
 }

@@ -596,7 +596,7 @@ TEST_F(WarnedBatchRun, APlotThatDrawsNothingAskedForFails) {
          "b.png",
          "Nothing to Draw",
          "The plot \"bare.lmr\" draws nothing of the grid \"bare.grd\": no contour line, colour gradient, "
-         "grid point or contouring cell."},
+         "grid point, contouring cell, background map or annotation."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Arguments.front());

@@ -1265,6 +1265,27 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AMapMissingBesideThePlotIsNamedTher
     EXPECT_TRUE(std::filesystem::exists(Folder.Path("copy/out.png")));
 }
 
+// The shipped plot of maps alone (no contour, gradient or grid point) draws its maps and the grid's
+// runways as the window draws them: the picture is written, and the vector exports write the maps'
+// layers and the runways.
+TEST_F(PlotFileDamageThroughTheBatchExports, TheMapOverlaySampleExportsInEveryForm) {
+    std::filesystem::copy_file(std::string(SONDREL_SOURCE_DIR) +
+                                   "/data/plotter/Sample Plot - Map Overlay.lmr",
+                               Folder.Path("p.lmr"));
+    for (const Export &e : Exports) {
+        SCOPED_TRACE(e.Command[0]);
+        const sondrel_test::ProgramResult result = Run(e.Command);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(result.Output.find("Nothing to"), std::string::npos) << result.Output;
+    }
+    EXPECT_GT(std::filesystem::file_size(Folder.Path("out.png")), 2000u);
+    const std::string dxf = FileBytes(Folder.Path("out.dxf"));
+    EXPECT_NE(dxf.find("Runways"), std::string::npos);
+    for (const char *layer : {"g_Runways_Lines.shp", "g_Areas.shp", "g_Lines.shp"})
+        EXPECT_TRUE(std::filesystem::exists(Folder.Path(layer))) << layer;
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path("g_ContourLine_Lines.shp")));
+}
+
 TEST_F(PlotFileDamageThroughTheBatchExports, UnreadableValuesAreRefusedWithTheKeyNamed) {
     const struct {
         const char *What;
