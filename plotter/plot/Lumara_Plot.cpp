@@ -46,7 +46,7 @@ LumaraPlot::LumaraPlot() {
 
 LumaraPlot::LumaraPlot(const LumaraPlot &other)
     : PlotOptionsSet(other.PlotOptionsSet), KeptFileParts(other.KeptFileParts),
-      RelativeFileNames(other.RelativeFileNames),
+      RelativeFileNames(other.RelativeFileNames), GridNamedByFile(other.GridNamedByFile),
       UnknownFilePartDescriptions(other.UnknownFilePartDescriptions),
       DefaultedKeyDescriptions(other.DefaultedKeyDescriptions),
       ValuesReadAtDefaultsDescriptions(other.ValuesReadAtDefaultsDescriptions),
@@ -73,6 +73,7 @@ LumaraPlot &LumaraPlot::operator=(const LumaraPlot &other) {
     PlotOptionsSet = other.PlotOptionsSet;
     KeptFileParts = other.KeptFileParts;
     RelativeFileNames = other.RelativeFileNames;
+    GridNamedByFile = other.GridNamedByFile;
     UnknownFilePartDescriptions = other.UnknownFilePartDescriptions;
     DefaultedKeyDescriptions = other.DefaultedKeyDescriptions;
     ValuesReadAtDefaultsDescriptions = other.ValuesReadAtDefaultsDescriptions;

@@ -134,6 +134,9 @@ public:
     // that change what is drawn or exported first, in the options' order, then the display keys,
     // the last entry counting those not named.
     const std::vector<KV_String> &GetDefaultedKeyDescriptions() const { return DefaultedKeyDescriptions; }
+    // The grid the file last read names itself (the file beside the plot it stands for), whatever
+    // grid the plot was read on.
+    const KV_FileName &GetGridNamedByFile() const { return GridNamedByFile; }
     // The values of the file last read that could not be read as stored and were read at their
     // defaults (empty unless asked for), each with its default.
     const std::vector<KV_String> &GetValuesReadAtDefaultsDescriptions() const {
@@ -178,6 +181,7 @@ private:
     LumaraPlotOptionsSet PlotOptionsSet;
     std::vector<LumaraPlotKeptFilePart> KeptFileParts;
     std::vector<LumaraPlotRelativeFileName> RelativeFileNames;
+    KV_FileName GridNamedByFile;
     std::vector<KV_String> UnknownFilePartDescriptions;
     std::vector<KV_String> DefaultedKeyDescriptions;
     std::vector<KV_String> ValuesReadAtDefaultsDescriptions;

@@ -241,13 +241,12 @@ void LoadPlotSetGrid() {
                                                     : KV_String("does not exist.")));
     // The plot opened is pointed at the grid, not its file: the view opens on the changed plot
     // (the handle keeps it open until then) and the file is written only when the user saves it.
-    LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
-    const bool changed = handle.AccessData_ReadOnly()
-                             .AccessPlotOptionsSet_ReadOnly()
-                             .GetPrimaryGridFilename()
-                             .GetAbsolutePathName() != gridName.GetAbsolutePathName();
-    handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
-    handle.Imp_AccessData_ReadWrite_End();
+    // The plot is read on the grid given, as the batch exports read it, so that what it says of
+    // files of the same name names the grid it opens.
+    LumaraPlotHandle handle =
+        Lumara_GetPlotHandleOnGrid(plotName, gridName, Lumara_PlotLoadOption_FileMustExist);
+    const bool changed = handle.AccessData_ReadOnly().GetGridNamedByFile().GetAbsolutePathName() !=
+                         gridName.GetAbsolutePathName();
     KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
     if (!manager)
         return;

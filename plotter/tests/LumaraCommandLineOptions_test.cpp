@@ -1457,6 +1457,37 @@ TEST_F(BatchRun, AnErrorNoAnswerCanComeToEndsTheProgramCleanly) {
     EXPECT_FALSE(Exists("state/sondrel/lumara Fatal Error Report.txt"));
 }
 
+// A plot copied with a grid of its grid's name beside it, opened on a third grid of that name: the
+// window's note names the grid it opens (the one given) and the plot's own, as the batch's note for
+// the same pair does; it once named the grid beside the plot, which is not opened.
+TEST_F(BatchRun, LoadPlotSetGridNamesTheGridItOpens) {
+    for (const char *folder : {"work", "y", "z"})
+        fs::create_directories(Folder.Path(folder));
+    WriteGrid(Folder, "work/base.grd", MakeConeTree(41, 50.0, 80.0));
+    WriteGrid(Folder, "y/base.grd", MakeConeTree(41, 50.0));
+    WriteGrid(Folder, "z/base.grd", MakeConeTree(41, 50.0, 95.0));
+    LumaraPlot plot;
+    plot.ReadFromLumara4PlotFormatFile(Folder.File("a.lmr"));
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(Folder.File("work/base.grd"));
+    plot.WriteToLumara4PlotFormatFile(Folder.File("y/map.lmr"));
+    const std::string before = ReadText(Folder.Path("y/map.lmr"));
+    const std::string note = "The plot file \"y/map.lmr\" names the grid \"" + Folder.Path("work/base.grd") +
+                             "\"; it draws the grid \"" + Folder.Path("z/base.grd") +
+                             "\" of the same name in its place, as the command asked.";
+    ASSERT_EQ(Run({"-exporttodxf", "z/base.grd", "y/map.lmr", "z/map.dxf", "default"}), 0)
+        << ReadText(Folder.Path("stderr.txt"));
+    EXPECT_EQ(ReadText(Folder.Path("stdout.txt")), "lumara: Note: File of the Same Name: " + note + "\n");
+    // Without a display the window's boxes are said on standard error.
+    Run({"-LoadPlotSetGrid", "y/map.lmr", "z/base.grd"},
+        {"SONDREL_DISPLAY=headless", "XDG_STATE_HOME=" + Folder.Path("state")});
+    const std::string said = ReadText(Folder.Path("stderr.txt"));
+    EXPECT_NE(said.find("Message box \"File of the Same Name\" (answered OK):\n" + note + "\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find(Folder.Path("y/base.grd")), std::string::npos) << said;
+    EXPECT_EQ(ReadText(Folder.Path("y/map.lmr")), before);
+}
+
 TEST_F(BatchRun, LoadPlotSetGridRefusesAFileThatIsNoPlot) {
     WriteText(Folder.Path("text.lmr"), "no plot\n");
     WriteText(Folder.Path("script.txt"), "answer message OK\nidle\n");
