@@ -12,6 +12,7 @@
 // plotter goes on without it. Their stage callbacks are registered before the export options', so the
 // exports draw with that option's starting value.
 
+#include "KVF_CommandLineUsage.h"
 #include "KVF_PLUGIN_DocumentInstance.h"
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVF_PLUGIN_DocumentViewGlyph.h"
@@ -20,6 +21,7 @@
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_DXFVectorExportFilter.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KVLOW_WINBASE.h"
 #include "KV_CommandLine.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
@@ -28,6 +30,7 @@
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_InitializationService.h"
+#include "KV_ProgramFileName.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 #include "Lumara_Picture.h"
@@ -73,24 +76,32 @@ KV_FileName DerivedName(const KV_String &given, const KV_FileName &grid, const K
 }
 
 // A batch run opens no document, so a word of the command line that no option took (one beyond
-// the parameters an option takes) would be left unused: it is refused before the work starts.
+// the parameters an option takes) would be left unused: the command line is not one the plotter
+// takes, refused as an unknown option is, with the usage and exit code 2, before the work starts.
 void RefuseUnusedArguments(const KV_SimpleFlagCommandLineElement &element) {
     KV_CommandLine_UnrecognizedElementIter it(KV_CommandLine_UnrecognizedElementIter::Subset_All);
-    if (it.IsAnother())
-        throw KV_Exception("Command Line Error",
-                           KV_Format("The command line holds \"{$1}\", which no option of a {$2} batch run "
-                                     "takes: each option takes the parameters it names, and no more.",
-                                     it.GetElement(), element.GetFlagText()));
+    if (!it.IsAnother())
+        return;
+    const KV_FileName program = KV_GetContainingExecutableFileNameIfKnown();
+    const KV_String name = program.IsNull() ? KV_String("lumara") : program.GetBase();
+    std::fprintf(stderr, "%s: %s\n\n%s", name.GetCharPtr(),
+                 KV_Format("The command line holds \"{$1}\", which no option of a {$2} batch run takes: each "
+                           "option takes the parameters it names, and no more.",
+                           it.GetElement(), element.GetFlagText())
+                     .GetCharPtr(),
+                 KVF_GetCommandLineUsageText(name).GetCharPtr());
+    std::fflush(stderr);
+    KVLOW_WINBASE::ExitProcess(KVF_CommandLineErrorExitCode);
 }
 
 // A batch option's work, then the end of the program: exit code 0 when it was done, else the
 // error's line on standard error and exit code 1.
 template <class Work>
 [[noreturn]] void RunBatchOption(const KV_SimpleFlagCommandLineElement &element, Work &&work) {
+    RefuseUnusedArguments(element);
     try {
         KV_EnterBatchErrorMode();
         KV_GoOnAfterBatchWarnings();
-        RefuseUnusedArguments(element);
         work();
     } catch (const KV_Exception &error) {
         KV_EndBatchRunWithError(error);
@@ -322,13 +333,12 @@ void ExportToShapefile() {
     ExportPlot<KVGIS_ShapefileVectorExportFilter>(plotName, grid, shapefile, system);
     // Each shapefile has its projection file beside it, as the other exports write them, except in a
     // local flat-earth system, which none can express: that is said, as the window's export says it.
+    // A warning of the run, written as the batch's other warnings are.
     if (!KVGIS_ExportFilter::CanWriteProjectionFile(system))
-        std::fprintf(
-            stderr, "%s\n",
-            KV_ErrorAsOneLine(KV_Exception("No Projection File",
-                                           KVGIS_ExportFilter::GetNoProjectionFileText(
-                                               system, KVGIS_ExportFilter::GetProjectionFileName(shapefile))))
-                .GetCharPtr());
+        KV_WriteStandardErrorLine(KV_ErrorAsOneLine(
+            KV_Exception("Warning", KV_String("No Projection File: ") +
+                                        KVGIS_ExportFilter::GetNoProjectionFileText(
+                                            system, KVGIS_ExportFilter::GetProjectionFileName(shapefile)))));
 }
 
 void Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback(

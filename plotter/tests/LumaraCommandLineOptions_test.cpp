@@ -284,11 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "The file begins with the bytes EF BB BF, a UTF-8 byte-order mark, which no grid file "
                    "begins with"},
                   "out.dxf"},
-        // A word beyond the four parameters was left unused, and the export ran with exit 0.
-        FailedRun{"se_extra_argument",
-                  {"-se", "a.grd", "default", "a.lmr", "s5.shp", "extra"},
-                  {"The command line holds \"extra\", which no option of a se batch run takes"},
-                  "s5.shp"},
         FailedRun{"dxf_bad_keyword",
                   {"-exporttodxf", "a.grd", "a.lmr", "out.dxf", "utm"},
                   {"The fourth command-line parameter after exporttodxf must be either "
@@ -1266,7 +1261,7 @@ TEST_F(BatchRun, ShapefileExportWritesProjectionFilesOrSaysWhyNot) {
     EXPECT_TRUE(Exists("local_ContourLine_Lines.shp")) << Listing();
     EXPECT_FALSE(Exists("local_ContourLine_Lines.prj"));
     const std::string said = ReadText(Folder.Path("stderr.txt"));
-    EXPECT_EQ(said.rfind("lumara: No Projection File: No projection file \"", 0), 0u) << said;
+    EXPECT_EQ(said.rfind("lumara: Warning: No Projection File: No projection file \"", 0), 0u) << said;
     EXPECT_NE(said.find("is a local flat-earth system, which a .prj file cannot express."), std::string::npos)
         << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
@@ -1327,6 +1322,14 @@ TEST_F(BatchRun, AnUnknownOptionOrAMissingArgumentIsRefusedWithTheUsage) {
         {{"-se"}, "lumara: Additional text should appear on the command line after option '-se'.\n"},
         {{"-exporttodxf", "a.grd", "a.lmr"},
          "lumara: Additional text should appear on the command line after option '-exporttodxf'.\n"},
+        // A word beyond the parameters an option takes was once left unused (the export ran with
+        // exit 0), then refused with exit 1, not the 2 of a command line the plotter cannot take.
+        {{"-se", "a.grd", "default", "a.lmr", "s5.shp", "extra"},
+         "lumara: The command line holds \"extra\", which no option of a se batch run takes: each option "
+         "takes the parameters it names, and no more.\n"},
+        {{"-exporttopng", "a.grd", "a.lmr", "p.png", "400", "extra"},
+         "lumara: The command line holds \"extra\", which no option of a exporttopng batch run takes: each "
+         "option takes the parameters it names, and no more.\n"},
     };
     WriteText(Folder.Path("stdout.txt"), "");
     WriteText(Folder.Path("stderr.txt"), "");
