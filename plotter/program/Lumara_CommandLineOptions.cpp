@@ -34,7 +34,6 @@
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 #include "Lumara_Picture.h"
-#include "Lumara_PlotDrawers.h"
 #include "Lumara_PlotHandle.h"
 #include "Lumara_PlotImage.h"
 #include "SRBGF_SectionTreeDataHandle.h"
@@ -42,6 +41,7 @@
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
+#include "SRBGF_SectionVisitor.h"
 #include "SRBGF_StreamReaderSupport.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 
