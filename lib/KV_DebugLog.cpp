@@ -19,6 +19,8 @@
 #include "KV_ToString.h"
 
 #include <exception>
+#include <string>
+#include <w32_cp1252.h>
 #include <w32_gdi_functions.h>
 #include <w32_kernel.h>
 
@@ -61,12 +63,30 @@ namespace {
 const char LogIntro[] = "\nDebugging Log\n\n\n";
 const char LogClosing[] = "\n\nEnd of Debugging Log\n\n";
 
+// The log file is read by people with the system's tools: a name's double quote or backslash,
+// held in the programs' text as a byte the code page leaves unassigned, is written as itself.
+void PutInSystemSpelling(KV_StreamSink &sink, const void *data, int32_t count) {
+    const char *bytes = static_cast<const char *>(data);
+    int32_t k = 0;
+    while (k < count && !W32SI_NameLetterOfByte(static_cast<unsigned char>(bytes[k])))
+        ++k;
+    if (k == count) {
+        sink.Put(data, count);
+        return;
+    }
+    std::string spelt(bytes, static_cast<size_t>(count));
+    for (char &c : spelt)
+        if (const char letter = W32SI_NameLetterOfByte(static_cast<unsigned char>(c)))
+            c = letter;
+    sink.Put(spelt.data(), count);
+}
+
 } // namespace
 
 void KV_DebugStreamSinkReference::Put(const void *data, int32_t count) {
     if (count > 0 && FileLoggingOn && LogFileName.IsNull())
         OpenLogFile();
-    FileSink.Put(data, count);
+    PutInSystemSpelling(FileSink, data, count);
     if (count > 0)
         Contents.ReplaceWithNoShrinkage(Contents.GetLength(), 0, static_cast<const char *>(data), count);
     if (KV_DebugStreamContentsUpdateNotificationFun)

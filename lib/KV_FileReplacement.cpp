@@ -52,8 +52,10 @@ void FlushFolderOf(const KV_String &fileName, bool now) {
 }
 
 [[noreturn]] void ThrowCannotOpen(const KV_String &target) {
+    const DWORD error = ::GetLastError();
     throw KV_Exception("Error occurred while opening file",
-                       KV_Format("The file \"{$1}\" could not be opened for output.", target));
+                       KV_Format("The file \"{$1}\" could not be opened for output.", target) +
+                           KV_OutputFailureReason(target, error));
 }
 
 // The messages name the file as the caller named it, not a link's target.
@@ -207,7 +209,7 @@ void KV_FileReplacementSet::MoveIntoPlace() {
             throw KV_Exception(
                 "Error occurred while writing to file",
                 KV_Format("The file \"{$1}\" could not be replaced.", Targets[i].GetAbsolutePathName()) +
-                    KV_SystemErrorReason(error));
+                    KV_OutputFailureReason(Targets[i].GetAbsolutePathName(), error));
         }
     }
     for (const KV_FileName &file : Removals) {

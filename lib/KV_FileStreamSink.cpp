@@ -4,6 +4,7 @@
 #include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_StackTrace.h"
 #include "KV_StringSubroutines.h"
@@ -53,17 +54,16 @@ void KV_FileStreamSinkReference::Open(const KV_String &fileName, uint32_t option
         flags |= FILE_FLAG_WRITE_THROUGH;
     if (options & 2)
         flags |= FILE_ATTRIBUTE_TEMPORARY;
-    HANDLE h = INVALID_HANDLE_VALUE;
-    try {
-        h = KVLOW_WINBASE::CreateFileA(PathName.GetCharPtr(), GENERIC_WRITE, 0, nullptr,
-                                       (options & 4) ? OPEN_ALWAYS : CREATE_ALWAYS, flags, nullptr);
-    } catch (...) {
-        h = INVALID_HANDLE_VALUE;
-    }
-    // A failure that the report method only logged is still a failure to open.
-    if (h == INVALID_HANDLE_VALUE)
+    // The system's own call: a refusal is an answer here, given with its reason.
+    const HANDLE h = KVLOW_WINBASE::CreateFile_DoNotThrowException(
+        PathName.GetCharPtr(), GENERIC_WRITE, 0, nullptr, (options & 4) ? OPEN_ALWAYS : CREATE_ALWAYS, flags,
+        nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
         throw KV_Exception("Error occurred while opening file",
-                           KV_Format("The file \"{$1}\" could not be opened for output.", PathName));
+                           KV_Format("The file \"{$1}\" could not be opened for output.", PathName) +
+                               KV_OutputFailureReason(PathName, error));
+    }
     FileHandle = h;
     if (options & 4) {
         // The constructor leaves by this exception, so the destructor would not close the file.
@@ -85,9 +85,18 @@ KV_String KV_SystemErrorReason(DWORD systemError) {
     return length == 0 ? KV_String() : "  " + reason.Left(length);
 }
 
+KV_String KV_OutputFailureReason(const KV_String &fileName, DWORD systemError) {
+    if (KV_FileUtils::DirectoryExists(fileName))
+        return KV_Format("  \"{$1}\" is a folder, not a file.", fileName);
+    const KV_String folder = KV_FileName(fileName).GetPath();
+    if (!folder.IsEmpty() && !KV_FileUtils::DirectoryExists(folder))
+        return KV_Format("  The folder \"{$1}\" does not exist.", folder);
+    return KV_SystemErrorReason(systemError);
+}
+
 KV_String KV_DescribeWriteError(const KV_String &fileName, DWORD systemError) {
-    return KV_Format("An error occured while writing to the file \"{$1}\".", fileName) +
-           KV_SystemErrorReason(systemError);
+    return KV_Format("An error occurred while writing to the file \"{$1}\".", fileName) +
+           KV_OutputFailureReason(fileName, systemError);
 }
 
 void KV_FileStreamSinkReference::ThrowWriteError(DWORD systemError) const {

@@ -44,6 +44,10 @@ private:
 KV_String KV_DescribeWriteError(const KV_String &fileName, DWORD systemError);
 // The system's reason for an error code, after two blanks to follow a sentence; empty for none.
 KV_String KV_SystemErrorReason(DWORD systemError);
+// Why a file could not be opened or put in place for output, after two blanks: the name is a
+// folder's, or its folder does not exist, before the system's reason for the code (which for a
+// folder would be "Access is denied.").
+KV_String KV_OutputFailureReason(const KV_String &fileName, DWORD systemError);
 
 KV_SeekableStreamSink KV_CreateFileStreamSink(const KV_String &fileName, uint32_t options);
 

@@ -59,7 +59,7 @@ void KV_FileStreamSourceReference::Get(void *buffer, int32_t count) {
     }
     if (!ok)
         throw KV_Exception("Error occurred while reading from file",
-                           KV_Format("An error occured while reading from the file \"{$1}\".", PathName));
+                           KV_Format("An error occurred while reading from the file \"{$1}\".", PathName));
 }
 
 void KV_FileStreamSourceReference::SetPosition(int64_t offset, int32_t referencePoint) {

@@ -29,7 +29,7 @@ struct ClassTableDestroyer {
 
 [[noreturn]] void ThrowStreamError(const KV_String &detail) {
     KV_Exception e("Error reading binary stream",
-                   "An error occured while reading a registry folder from a binary stream.");
+                   "An error occurred while reading a registry folder from a binary stream.");
     e.AppendToDescription(detail);
     throw e;
 }
@@ -105,7 +105,7 @@ void KV_SaveRegistryFolderToBinaryStream(KV_BinaryStreamFormatter &f, const KV_R
 void KV_LoadRegistryFolderFromBinaryStream(KV_BinaryStreamParser &p, KV_RegistryFolder &folder) {
     if (p.GetInt32() != KV_RegistryFolder::ClassId)
         throw KV_Exception("Error reading binary stream",
-                           "An error occured while reading a registry folder from a binary stream.");
+                           "An error occurred while reading a registry folder from a binary stream.");
     folder.Read(p);
 }
 

@@ -51,7 +51,9 @@ void KVGIS_ExportFilter::PerformExport(const KVGIS_Picture &picture, const Share
     // Dropped unmoved when the export fails: its temporary files go, the folder stays as it was.
     KV_FileReplacementSet files;
     ProjectionFileWritten = CanWriteProjectionFile(options.OutputCoordinateSystem);
-    if (ProjectionFileWritten) {
+    if (WritesItsOwnProjectionFiles()) {
+        // Each of its files has its own projection file, as the batch export writes them.
+    } else if (ProjectionFileWritten) {
         const KV_String text = options.OutputCoordinateSystem.GetWellKnownTextRepresentation();
         files.Create(projectionFile).Put(text.GetCharPtr(), text.GetLength());
         files.CloseFiles();

@@ -3,11 +3,11 @@
 // options every export shares (the base output file, the output coordinate system, the scale at
 // which the picture is rendered) travel in SharedOptionsType; a filter type with options of its own
 // derives them from FilterSpecificOptionsType. PerformExport writes the projection file (none for
-// a coordinate system that a .prj file cannot express, the local flat-earth one) and has the
-// filter export. Every file is written beside its final name and all of them are put in place
-// only once the whole export has succeeded, so an export that fails part-way leaves the folder as
-// it was: no partial set, and no older file of the same name lost. Export alone is for callers
-// that write the projection file themselves.
+// a coordinate system that a .prj file cannot express, the local flat-earth one, and none for a
+// filter that writes one beside each of its files) and has the filter export. Every file is written beside
+// its final name and all of them are put in place only once the whole export has succeeded, so an export that
+// fails part-way leaves the folder as it was: no partial set, and no older file of the same name lost. Export
+// alone is for callers that write the projection file themselves.
 
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_MapScale.h"
@@ -51,6 +51,9 @@ public:
     virtual const KVGIS_ExportFilterType &GetExportFilterType() const = 0;
     // The export without the projection file.
     virtual void Export(const KVGIS_Picture &picture, const SharedOptionsType &options) = 0;
+    // Whether the filter writes a projection file beside each of its files itself (the shapefile
+    // filter, one per layer), so that PerformExport writes none for the base file.
+    virtual bool WritesItsOwnProjectionFiles() const { return false; }
 
     // Writes the output system's well-known text as the base file's ".prj" file, then exports.
     // A base file in a folder that does not exist is refused before anything is written; when the

@@ -17,6 +17,8 @@
 class KVGIS_ShapefileVectorExportFilter : public KVGIS_BufferingVectorExportFilter {
 public:
     const KVGIS_ExportFilterType &GetExportFilterType() const override;
+    // A projection file beside each layer's shapefile.
+    bool WritesItsOwnProjectionFiles() const override { return true; }
 
 protected:
     void Imp_DecodeFilterSpecificOptions(const FilterSpecificOptionsType *options) override;

@@ -269,8 +269,9 @@ struct SecondSectionTreeDataPointModifierType {
 // spacing, rotation, unit and coordinate system) meet node by node: each node's twin is the node of
 // the same indices, at distance 0, and the second field's value there is that node's value. The
 // combination can then skip the fields' searches and take the two value arrays directly, with the
-// same results as the point passes. A lone GRID has a regular field only when none of its nodes is
-// missing (a value that is not a number included), so neither lattice here has a hole.
+// same results as the point passes. A lone GRID keeps a regular field when some of its nodes are
+// not numbers (voids the field fills from their rims): a node whose twin is such a void is left
+// missing, as the point passes leave a point in a hole of the second grid.
 const SRBGF_Section_GRID *RegularGrid(const SRBGF_SectionTree &tree, const FieldFrame &frame) {
     return frame.IsLoneGridField() ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
 }
@@ -305,6 +306,8 @@ struct NodeByNodeModifierType {
     // Where the action does not hang on the areas, no node's place is needed.
     bool AreasMatter = false;
     LeftMissingCounter *Missing = nullptr;
+    // The limits within which the second grid's nodes hold a value.
+    double SecondLow = 0, SecondHigh = 0;
 
     void ProcessGrid(const SRBGF_GridInfoStruct &info) {
         const Combine::DataPointActionType first =
@@ -325,11 +328,16 @@ struct NodeByNodeModifierType {
         const int32_t g1 = AreasMatter ? ContainmentCode(Contains(A1, ToC1.Transform(point.Location))) : 0;
         const int32_t g2 = AreasMatter ? ContainmentCode(Contains(A2, ToC2.Transform(point.Location))) : 0;
         switch (Method.AccessDataPointActionTable(g1, g2, Combine::PointOwnerCode_Both)) {
-        case Combine::DataPointAction_Combine:
-            point.Value =
-                Function(point.Value, Second.Values(int32_t(point.Location.x), int32_t(point.Location.y)));
+        case Combine::DataPointAction_Combine: {
+            const double twin = Second.Values(int32_t(point.Location.x), int32_t(point.Location.y));
+            if (!SRBGF_IsValidDataPointValue(twin, SecondLow, SecondHigh)) {
+                point.Value = IllegalValue;
+                break;
+            }
+            point.Value = Function(point.Value, twin);
             Missing->Note(point.Value);
             break;
+        }
         case Combine::DataPointAction_IncludeUnchanged:
             break;
         case Combine::DataPointAction_Ignore:
@@ -353,15 +361,21 @@ ValidRange WalkLimitsOf(const SRBGF_SectionTree &tree, const SRBGF_Section *grid
     return range;
 }
 
-// The nodes of one row within the limits combined with their twins, the function inlined.
+// The nodes of one row within the limits combined with their twins, the function inlined; a node
+// whose twin has no value is left missing.
 template <class Function>
-int32_t CombineRow(double *row, const double *twins, int32_t n, const ValidRange &range, Function function,
+int32_t CombineRow(double *row, const double *twins, int32_t n, const ValidRange &range,
+                   const ValidRange &twinRange, double illegalValue, Function function,
                    LeftMissingCounter &missing) {
     int32_t passed = 0;
     for (int32_t j = 0; j < n; ++j) {
         if (!SRBGF_IsValidDataPointValue(row[j], range.Low, range.High))
             continue;
         ++passed;
+        if (!SRBGF_IsValidDataPointValue(twins[j], twinRange.Low, twinRange.High)) {
+            row[j] = illegalValue;
+            continue;
+        }
         row[j] = function(row[j], twins[j]);
         missing.Note(row[j]);
     }
@@ -373,8 +387,8 @@ int32_t CombineRow(double *row, const double *twins, int32_t n, const ValidRange
 // order, with the results of the walk (NodeByNodeModifierType) and none of its calls per node.
 // False, with nothing changed, where the action hangs on the areas.
 bool CombineAlignedRows(SRBGF_SectionTree &work, const SRBGF_Section_GRID &second,
-                        const Combine::DataPointCombinationMethodType &method, double illegalValue,
-                        KV_ProgressReportService_Task &task, int32_t &stepsDone,
+                        const ValidRange &twinRange, const Combine::DataPointCombinationMethodType &method,
+                        double illegalValue, KV_ProgressReportService_Task &task, int32_t &stepsDone,
                         LeftMissingCounter &missing) {
     const Combine::DataPointActionType action =
         method.AccessDataPointActionTable(0, 0, Combine::PointOwnerCode_Both);
@@ -409,12 +423,14 @@ bool CombineAlignedRows(SRBGF_SectionTree &work, const SRBGF_Section_GRID &secon
                 }
         } else if (method.CombinationFunctionCode ==
                    Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels) {
-            passed = CombineRow(row, twins, nj, range, CombinationFunction_AddAsNoiseDecibels, missing);
+            passed = CombineRow(row, twins, nj, range, twinRange, illegalValue,
+                                CombinationFunction_AddAsNoiseDecibels, missing);
         } else if (method.CombinationFunctionCode ==
                    Combine::DataPointCombinationFunctionCode_SubtractAsNoiseDecibels) {
-            passed = CombineRow(row, twins, nj, range, CombinationFunction_SubtractAsNoiseDecibels, missing);
+            passed = CombineRow(row, twins, nj, range, twinRange, illegalValue,
+                                CombinationFunction_SubtractAsNoiseDecibels, missing);
         } else {
-            passed = CombineRow(row, twins, nj, range, function, missing);
+            passed = CombineRow(row, twins, nj, range, twinRange, illegalValue, function, missing);
         }
         stepsDone += passed;
         if (throttle.Due() ? task.UpdateNumStepsComplete(stepsDone) : KV_CurrentOperationCanceled())
@@ -636,10 +652,13 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
     FieldFrame targetFrame(original, targetField, c1), secondFrame(second, secondField, c2);
     if (const SRBGF_Section_GRID *twin =
             FindAlignedLattice(original, second, targetFrame, secondFrame, method)) {
-        if (!CombineAlignedRows(work, *twin, method, illegalValue, task, stepsDone, missing)) {
+        const ValidRange twinRange = WalkLimitsOf(second, twin);
+        if (!CombineAlignedRows(work, *twin, twinRange, method, illegalValue, task, stepsDone, missing)) {
             NodeByNodeModifierType nodes{c1,     c2,           *twin,    a1,   a2,
                                          method, illegalValue, function, task, stepsDone};
             nodes.Missing = &missing;
+            nodes.SecondLow = twinRange.Low;
+            nodes.SecondHigh = twinRange.High;
             SRBGF_SectionTreeUtil_ApplyToGridPoints(
                 work, SRBGF_ConstGridInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessGrid),
                 SRBGF_GridPointInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessPoint));

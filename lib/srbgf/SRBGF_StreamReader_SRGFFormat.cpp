@@ -1108,7 +1108,7 @@ void SRBGF_ReadGridFromFile(const KV_FileName &fileName, SRBGF_SectionTree &tree
         throw KV_Exception("Unknown file format", "The file format could not be recognized." +
                                                       (beginning.IsEmpty() ? KV_String() : "  " + beginning));
     } catch (KV_Exception &e) {
-        e.AppendToDescription("This error occured while attempting to read file '" +
+        e.AppendToDescription("This error occurred while attempting to read file '" +
                               fileName.GetShortestPathName() + "'.");
         throw;
     }

@@ -49,6 +49,11 @@ TEST(KV_DebugLogDeathTest, TheLogFileLiesInTheStateFolderBetweenInitAndDeinit) {
             KV_Log << "before " << token.c_str() << nl;
             KV_InitializeDebuggingSupport();
             KV_Log << "during " << token.c_str() << nl;
+            // A name's own double quote and backslash, as the programs' text holds them.
+            KV_Log << "file a\x81"
+                      "b\x8D"
+                      "c.grd"
+                   << nl;
             const KV_FileName name = KV_GetDebugStreamSinkReference()->GetFileName();
             KV_SaveStringAsFile(name.GetPathName(),
                                 KV_String(sondrel_test::ProgramText(sondrel_test::TemporaryFolder() +
@@ -67,6 +72,9 @@ TEST(KV_DebugLogDeathTest, TheLogFileLiesInTheStateFolderBetweenInitAndDeinit) {
     EXPECT_EQ(text.rfind("\nDebugging Log\n\n\n", 0), 0u);
     EXPECT_NE(text.find("during " + token), std::string::npos);
     EXPECT_EQ(text.find("before " + token), std::string::npos);
+    // The file spells the name as the system does.
+    EXPECT_NE(text.find("file a\"b\\c.grd\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x81'), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 24), "\n\nEnd of Debugging Log\n\n");
 }
 

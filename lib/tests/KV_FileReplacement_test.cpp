@@ -180,9 +180,10 @@ TEST(KV_FileReplacement, ALoopOfLinksIsRefusedAndNothingIsWritten) {
     const fs::path a = folder.Path("a.dat"), b = folder.Path("b.dat");
     fs::create_symlink("b.dat", a);
     fs::create_symlink("a.dat", b);
-    EXPECT_EQ(DescribeFailure([&] { KV_FileReplacement replacement(sondrel_test::ProgramPath(a).c_str()); }),
-              "Error occurred while opening file|The file \"" + sondrel_test::ProgramPath(a) +
-                  "\" could not be opened for output.");
+    EXPECT_EQ(
+        DescribeFailure([&] { KV_FileReplacement replacement(sondrel_test::ProgramPath(a).c_str()); }),
+        "Error occurred while opening file|The file \"" + sondrel_test::ProgramPath(a) +
+            "\" could not be opened for output.  The name of the file cannot be resolved by the system.");
     EXPECT_EQ(Entries(folder.Path("")), (std::vector<std::string>{"a.dat", "b.dat"}));
 }
 
@@ -223,11 +224,12 @@ TEST(KV_FileReplacement, AFailedOrAbandonedReplacementLeavesTheTargetAsItWas) {
     EXPECT_EQ(
         DescribeFailure([&] { KV_FileReplacement taken(sondrel_test::ProgramPath(target).c_str(), fixed); }),
         "Error occurred while opening file|The file \"" + sondrel_test::ProgramPath(target) +
-            "\" could not be opened for output.");
+            "\" could not be opened for output.  The file exists.");
     EXPECT_EQ(FileBytes(folder.Path("kept.dat.temp_save")), "someone else's");
     EXPECT_EQ(DescribeFailure([&] { KV_FileReplacement none(folder.ProgramPath("none/x.dat").c_str()); }),
               "Error occurred while opening file|The file \"" + folder.ProgramPath("none/x.dat") +
-                  "\" could not be opened for output.");
+                  "\" could not be opened for output.  The folder \"" + folder.ProgramPath("none/") +
+                  "\" does not exist.");
 }
 
 // The run's scratch folder is removed when the run ends: a replacement there flushes nothing,

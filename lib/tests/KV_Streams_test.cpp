@@ -127,7 +127,8 @@ TEST(KV_FileStreams, ASinkHoldsItsFileUntilTheLastCopyGoes) {
     copy.Put("still open", 10);
     EXPECT_EQ(DescribeFailure([&] { KV_CreateFileStreamSink(name, 0); }),
               "Error occurred while opening file|The file \"" + folder.ProgramPath("held.txt") +
-                  "\" could not be opened for output.");
+                  "\" could not be opened for output.  The file is being used by another process, so it "
+                  "cannot be accessed.");
     copy = KV_SeekableStreamSink();
     EXPECT_EQ(FileBytes(folder.ProgramPath("held.txt")), "still open");
     EXPECT_NO_THROW(KV_CreateFileStreamSink(name, 0));
@@ -161,7 +162,7 @@ TEST(KV_FileStreams, OpenAndReadErrors) {
                   folder.ProgramPath("empty.txt") + "\".");
     KV_SeekableStreamSource plain = KV_CreateFileStreamSource(empty, 2);
     EXPECT_EQ(DescribeFailure([&] { plain.Get(&c, 1); }),
-              "Error occurred while reading from file|An error occured while reading from the file \"" +
+              "Error occurred while reading from file|An error occurred while reading from the file \"" +
                   folder.ProgramPath("empty.txt") + "\".");
 }
 
@@ -341,7 +342,8 @@ TEST(KV_FileStreams, FailuresThatTheReportOnlyLoggedStillFail) {
     const std::string source = DescribeFailure([&] { KV_CreateFileStreamSource(missing.c_str(), 0); });
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
     EXPECT_EQ(sink, "Error occurred while opening file|The file \"" + missing +
-                        "\" could not be opened for output.");
+                        "\" could not be opened for output.  The folder \"" + folder.ProgramPath("no/") +
+                        "\" does not exist.");
     EXPECT_EQ(source, "Could not open file|The file \"" + missing + "\" could not be opened for reading.");
 }
 
@@ -362,12 +364,12 @@ TEST(KV_FileStreams, AFailedWriteNamesTheFileAskedForAndTheSystemsReason) {
         DescribeFailure([&] { KV_SaveStringAsFile(std::string(5000, 'x').c_str(), path.c_str()); });
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, handler);
-    EXPECT_EQ(saved, "Error occurred while writing to file|An error occured while writing to the file \"" +
+    EXPECT_EQ(saved, "Error occurred while writing to file|An error occurred while writing to the file \"" +
                          path + "\".  The file is too large.");
     EXPECT_EQ(FileBytes(path), "old content");
     EXPECT_EQ(KV_DescribeWriteError("a.txt", ERROR_HANDLE_DISK_FULL),
-              "An error occured while writing to the file \"a.txt\".  The disk is full.");
-    EXPECT_EQ(KV_DescribeWriteError("a.txt", 0), "An error occured while writing to the file \"a.txt\".");
+              "An error occurred while writing to the file \"a.txt\".  The disk is full.");
+    EXPECT_EQ(KV_DescribeWriteError("a.txt", 0), "An error occurred while writing to the file \"a.txt\".");
 }
 
 TEST(KV_FileStreams, AFailedSaveKeepsTheOldFile) {
@@ -376,15 +378,18 @@ TEST(KV_FileStreams, AFailedSaveKeepsTheOldFile) {
     KV_SaveStringAsFile("old content", path.c_str());
     KV_SaveStringAsFile("new", path.c_str());
     EXPECT_EQ(FileBytes(path), "new");
-    // A save whose rename fails (here over a folder) removes its temporary file and changes nothing.
+    // A save whose rename fails (here over a folder) removes its temporary file and changes nothing;
+    // the reason says the name is a folder, as a missing folder is said.
     std::filesystem::create_directory(folder.Path("dir"));
     EXPECT_EQ(DescribeFailure([&] { KV_SaveStringAsFile("x", folder.ProgramPath("dir").c_str()); }),
-              "Error occurred while writing to file|An error occured while writing to the file \"" +
-                  folder.ProgramPath("dir") + "\".  Access is denied.");
+              "Error occurred while writing to file|An error occurred while writing to the file \"" +
+                  folder.ProgramPath("dir") + "\".  \"" + folder.ProgramPath("dir") +
+                  "\" is a folder, not a file.");
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path("dir")));
     EXPECT_EQ(DescribeFailure([&] { KV_SaveStringAsFile("x", folder.ProgramPath("none/x.txt").c_str()); }),
               "Error occurred while opening file|The file \"" + folder.ProgramPath("none/x.txt") +
-                  "\" could not be opened for output.");
+                  "\" could not be opened for output.  The folder \"" + folder.ProgramPath("none/") +
+                  "\" does not exist.");
     int entries = 0;
     for (const auto &entry : std::filesystem::directory_iterator(folder.Path("")))
         entries += entry.path().extension() == ".tmp" ? 100 : 1;

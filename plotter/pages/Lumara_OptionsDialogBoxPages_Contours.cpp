@@ -176,6 +176,14 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::ValidatePage() {
             "The primary contour spacing is too small, and would result in an excessive number of contours.",
             Spacing->Get(), Spacing->Get());
     KVF_StandardGridGlyph *grid = ExactLevels->Get()->AccessStandardGrid();
+    int64_t count = 0;
+    for (int32_t i = 0; i < grid->GetNumRows(); ++i)
+        count += Set::CountNumberListItems(LevelsColumn->GetValue(grid->GetElementGlyph(i, LevelsColumn)));
+    if (count > LumaraPlot::MaxContourLevelSteps)
+        ReportPageValidationError("Too Many Contour Levels",
+                                  KV_Format("The contour levels list {$1} levels; a plot draws {$2} at most.",
+                                            KV_ToString(count), LumaraPlot::MaxContourLevelSteps),
+                                  ExactLevels->Get(), ExactLevels->Get());
     for (int32_t i = 0; i < grid->GetNumRows(); ++i) {
         KVF_Glyph *cell = grid->GetElementGlyph(i, LevelsColumn);
         bool empty = false;

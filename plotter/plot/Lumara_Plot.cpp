@@ -46,7 +46,7 @@ LumaraPlot::LumaraPlot() {
 
 LumaraPlot::LumaraPlot(const LumaraPlot &other)
     : PlotOptionsSet(other.PlotOptionsSet), KeptFileParts(other.KeptFileParts),
-      RelativeFileNames(other.RelativeFileNames),
+      RelativeFileNames(other.RelativeFileNames), GridNamedByFile(other.GridNamedByFile),
       UnknownFilePartDescriptions(other.UnknownFilePartDescriptions),
       DefaultedKeyDescriptions(other.DefaultedKeyDescriptions),
       ValuesReadAtDefaultsDescriptions(other.ValuesReadAtDefaultsDescriptions),
@@ -73,6 +73,7 @@ LumaraPlot &LumaraPlot::operator=(const LumaraPlot &other) {
     PlotOptionsSet = other.PlotOptionsSet;
     KeptFileParts = other.KeptFileParts;
     RelativeFileNames = other.RelativeFileNames;
+    GridNamedByFile = other.GridNamedByFile;
     UnknownFilePartDescriptions = other.UnknownFilePartDescriptions;
     DefaultedKeyDescriptions = other.DefaultedKeyDescriptions;
     ValuesReadAtDefaultsDescriptions = other.ValuesReadAtDefaultsDescriptions;
@@ -241,7 +242,14 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
                              o.GetContourLevels_Manual_NumSecondaryLevels(), MaxContourLevelSteps);
         return KV_String();
     }
-    case LumaraPlotOptionsSet::ContourLevelsMethod_ManualExact:
+    case LumaraPlotOptionsSet::ContourLevelsMethod_ManualExact: {
+        // Counted before any list is read, so that a list of a million levels is refused at once.
+        int64_t count = 0;
+        for (auto *l = o.GetContourLevels_ManualExact_Levels().GetHead(); l; l = l->Next)
+            count += LumaraPlotOptionsSet::CountNumberListItems(l->Value.Levels);
+        if (count > MaxContourLevelSteps)
+            return KV_Format("The exact contour levels (\"{$1}\") list {$2} levels, more than {$3}.",
+                             TESSAM_PlotKey_ManualExactLevels, KV_ToString(count), MaxContourLevelSteps);
         for (auto *l = o.GetContourLevels_ManualExact_Levels().GetHead(); l; l = l->Next) {
             try {
                 const KV_List<double> values = LumaraPlotOptionsSet::ParseNumberList(l->Value.Levels);
@@ -259,6 +267,7 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
             }
         }
         return KV_String();
+    }
     }
     return KV_String();
 }

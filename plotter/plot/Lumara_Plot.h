@@ -99,9 +99,17 @@ public:
     // ComputeContour of any of them then finds it.
     std::vector<KVCG_Polygon> ComputeContours(const std::vector<double> &levels) const;
 
+    // Told within each drawing stage once the background maps are drawn and once the stage is done,
+    // so that a caller tells what the plot draws of its grid from what its maps draw, in the one
+    // drawing it makes.
+    struct DrawObserver {
+        virtual ~DrawObserver() = default;
+        virtual void BackgroundMapsDrawn() = 0;
+        virtual void StageDrawn() = 0;
+    };
     // The whole plot (background, then areas, lines and points), and one drawing stage.
-    void Draw(KVGIS_Canvas &canvas) const;
-    void Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const;
+    void Draw(KVGIS_Canvas &canvas, DrawObserver *observer = nullptr) const;
+    void Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage, DrawObserver *observer = nullptr) const;
 
     // The plot file (Lumara_PlotFile.cpp).
     void WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const;
@@ -126,6 +134,9 @@ public:
     // that change what is drawn or exported first, in the options' order, then the display keys,
     // the last entry counting those not named.
     const std::vector<KV_String> &GetDefaultedKeyDescriptions() const { return DefaultedKeyDescriptions; }
+    // The grid the file last read names itself (the file beside the plot it stands for), whatever
+    // grid the plot was read on.
+    const KV_FileName &GetGridNamedByFile() const { return GridNamedByFile; }
     // The values of the file last read that could not be read as stored and were read at their
     // defaults (empty unless asked for), each with its default.
     const std::vector<KV_String> &GetValuesReadAtDefaultsDescriptions() const {
@@ -170,6 +181,7 @@ private:
     LumaraPlotOptionsSet PlotOptionsSet;
     std::vector<LumaraPlotKeptFilePart> KeptFileParts;
     std::vector<LumaraPlotRelativeFileName> RelativeFileNames;
+    KV_FileName GridNamedByFile;
     std::vector<KV_String> UnknownFilePartDescriptions;
     std::vector<KV_String> DefaultedKeyDescriptions;
     std::vector<KV_String> ValuesReadAtDefaultsDescriptions;

@@ -9,7 +9,7 @@
 #include "Lumara_Plot.h"
 #include "Lumara_PlotDrawers.h"
 
-void LumaraPlot::Draw(KVGIS_Canvas &canvas) const {
+void LumaraPlot::Draw(KVGIS_Canvas &canvas, DrawObserver *observer) const {
     if (KV_CurrentOperationCanceled())
         return;
     canvas.Clear(PlotOptionsSet.GetBackgroundColor());
@@ -32,14 +32,16 @@ void LumaraPlot::Draw(KVGIS_Canvas &canvas) const {
     } clear(canvas);
     for (const auto &s : Stages) {
         trace.Note("Draw", s.Note);
-        Draw(canvas, s.Stage);
+        Draw(canvas, s.Stage, observer);
         if (KV_CurrentOperationCanceled())
             return;
     }
 }
 
-void LumaraPlot::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const {
+void LumaraPlot::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage, DrawObserver *observer) const {
     Lumara_Plot_DrawBackgroundMaps(canvas, *this, stage);
+    if (observer)
+        observer->BackgroundMapsDrawn();
     Lumara_Plot_DrawAreaAnnotations(canvas, *this, stage);
     Lumara_Plot_DrawColorGradient(canvas, *this, stage);
     Lumara_Plot_DrawGridPoints(canvas, *this, stage);
@@ -47,4 +49,6 @@ void LumaraPlot::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const {
     Lumara_Plot_DrawPointAnnotations(canvas, *this, stage);
     Lumara_Plot_DrawContours(canvas, *this, stage);
     Lumara_Plot_DrawContouringCells(canvas, *this, stage);
+    if (observer)
+        observer->StageDrawn();
 }

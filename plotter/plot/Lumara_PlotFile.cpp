@@ -668,21 +668,26 @@ void RewriteFileNames(KV_RegistryFolder &folder, const FileNameRewrite &rewrite)
 // grid is not said, and a stored grid of the same name is named beside it, each by its whole path.
 void TakeFilesBesideThePlot(KV_RegistryFolder &folder, const KV_FileName &plotFile, const KV_FileName &grid,
                             std::vector<LumaraPlotRelativeFileName> &relative,
-                            std::vector<LumaraPlotFileNotice> &notices) {
+                            std::vector<LumaraPlotFileNotice> &notices, KV_FileName &namedGrid) {
     const KV_String plotFolder = plotFile.GetAbsolutePath();
     const char *const gridKey = LumaraPlotOptionsSet::PrimaryGridFilenameKey;
     const KV_String storedGrid = KV_GetString(&folder, gridKey, KV_String());
     RewriteFileNames(folder, [&](const KV_String &stored) {
-        const KV_String taken = ChooseFileForStoredName(stored, plotFolder, plotFile, notices);
+        KV_String taken = ChooseFileForStoredName(stored, plotFolder, plotFile, notices);
+        // Any other file named relative to the plot that is not beside it is looked for there alone,
+        // so that what is missing is named where the plot puts it, never taken from the current or
+        // the program's folder without a word. The grid keeps its search, which is told.
+        if (taken.IsEmpty() && stored != storedGrid && !KV_FileName(stored).IsPathAbsolute())
+            taken = PlotRelativeName(stored, plotFolder);
         if (taken.IsEmpty())
             return stored;
         if (!KV_FileName(stored).IsPathAbsolute() && taken == PlotRelativeName(stored, plotFolder))
             relative.push_back({stored, taken});
         return taken;
     });
+    namedGrid = KV_FileName(KV_GetString(&folder, gridKey, KV_String()));
     if (grid.GetPathName().IsEmpty())
         return;
-    const KV_FileName namedGrid(KV_GetString(&folder, gridKey, KV_String()));
     std::erase_if(notices, [&](const LumaraPlotFileNotice &n) { return n.Stored == storedGrid; });
     KV_SetString(&folder, gridKey, grid.GetPathName());
     const KV_String named = namedGrid.GetAbsolutePathName(), drawn = grid.GetAbsolutePathName();
@@ -768,7 +773,7 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName, File
     }
     RelativeFileNames.clear();
     std::vector<LumaraPlotFileNotice> sameNames;
-    TakeFilesBesideThePlot(folder, fileName, onGrid, RelativeFileNames, sameNames);
+    TakeFilesBesideThePlot(folder, fileName, onGrid, RelativeFileNames, sameNames, GridNamedByFile);
     try {
         // Read at their defaults, the values that cannot be read as stored are taken out of the
         // folder read, one at a time as the reading meets them, so that each reads as absent.

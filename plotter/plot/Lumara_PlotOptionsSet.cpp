@@ -407,6 +407,19 @@ KV_List<double> LumaraPlotOptionsSet::ParseNumberList(const KV_String &text) {
     return values;
 }
 
+int64_t LumaraPlotOptionsSet::CountNumberListItems(const KV_String &text) {
+    int64_t count = 0;
+    for (auto line = KV_GetStringLineIterator(text, '\n', 1); line.IsValid(); line.Increment()) {
+        const KV_String &l = line.Value();
+        if (KV_Strip(l, Strip_Both, ' ').IsEmpty())
+            continue;
+        ++count;
+        for (int32_t k = 0; k < l.GetLength(); ++k)
+            count += l[k] == ',';
+    }
+    return count;
+}
+
 KV_String LumaraPlotOptionsSet::GetContourAreaTopologyDescription() const {
     static const char *const Overlapping[] = {
         " Note: Since the contour topology is set to \"Overlapping Polygons\", a contour's area ",

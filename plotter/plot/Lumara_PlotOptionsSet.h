@@ -178,6 +178,8 @@ public:
     // Throws "Unrecognized Number List" for any item that is not exactly one number, an empty
     // item between commas included ("65,,75", "5, 15,") and a thousands separator ("1,000").
     static KV_List<double> ParseNumberList(const KV_String &text);
+    // How many levels ParseNumberList would read from the text, counted without reading them.
+    static int64_t CountNumberListItems(const KV_String &text);
     // The largest magnitude of a level: a grid holds 32-bit floats, so a level beyond theirs (1e308)
     // never meets a grid's value.
     static constexpr double MaxLevelMagnitude = std::numeric_limits<float>::max();

@@ -262,6 +262,13 @@ bool LoadNumberedList(const KV_RegistryFolder *folder, const KV_String &key, Get
         out = defaultList;
         return true;
     }
+    // As with the rules' count: beyond the keys the folder holds, the count is damage, and would
+    // have the reader make that many items of defaults.
+    if (count > f->GetNumItems()) {
+        KV_NoteUnreadableRegistryValue(f, "NumElements");
+        ThrowDamagedKey((key + "/NumElements").GetCharPtr(), KV_Format("{$1}", count),
+                        KV_Format("the list's folder holds {$1} keys", f->GetNumItems()));
+    }
     out = KV_List<T>();
     for (int32_t i = 0; i < count; ++i)
         out.AddToTail(getter(f, Numbered("Item", i), itemDefault));

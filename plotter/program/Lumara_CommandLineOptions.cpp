@@ -12,6 +12,7 @@
 // plotter goes on without it. Their stage callbacks are registered before the export options', so the
 // exports draw with that option's starting value.
 
+#include "KVF_CommandLineUsage.h"
 #include "KVF_PLUGIN_DocumentInstance.h"
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVF_PLUGIN_DocumentViewGlyph.h"
@@ -20,6 +21,7 @@
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_DXFVectorExportFilter.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KVLOW_WINBASE.h"
 #include "KV_CommandLine.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
@@ -28,10 +30,10 @@
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_InitializationService.h"
+#include "KV_ProgramFileName.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 #include "Lumara_Picture.h"
-#include "Lumara_PlotDrawers.h"
 #include "Lumara_PlotHandle.h"
 #include "Lumara_PlotImage.h"
 #include "SRBGF_SectionTreeDataHandle.h"
@@ -39,6 +41,7 @@
 #include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
+#include "SRBGF_SectionVisitor.h"
 #include "SRBGF_StreamReaderSupport.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 
@@ -73,24 +76,32 @@ KV_FileName DerivedName(const KV_String &given, const KV_FileName &grid, const K
 }
 
 // A batch run opens no document, so a word of the command line that no option took (one beyond
-// the parameters an option takes) would be left unused: it is refused before the work starts.
+// the parameters an option takes) would be left unused: the command line is not one the plotter
+// takes, refused as an unknown option is, with the usage and exit code 2, before the work starts.
 void RefuseUnusedArguments(const KV_SimpleFlagCommandLineElement &element) {
     KV_CommandLine_UnrecognizedElementIter it(KV_CommandLine_UnrecognizedElementIter::Subset_All);
-    if (it.IsAnother())
-        throw KV_Exception("Command Line Error",
-                           KV_Format("The command line holds \"{$1}\", which no option of a {$2} batch run "
-                                     "takes: each option takes the parameters it names, and no more.",
-                                     it.GetElement(), element.GetFlagText()));
+    if (!it.IsAnother())
+        return;
+    const KV_FileName program = KV_GetContainingExecutableFileNameIfKnown();
+    const KV_String name = program.IsNull() ? KV_String("lumara") : program.GetBase();
+    std::fprintf(stderr, "%s: %s\n\n%s", name.GetCharPtr(),
+                 KV_Format("The command line holds \"{$1}\", which no option of a {$2} batch run takes: each "
+                           "option takes the parameters it names, and no more.",
+                           it.GetElement(), element.GetFlagText())
+                     .GetCharPtr(),
+                 KVF_GetCommandLineUsageText(name).GetCharPtr());
+    std::fflush(stderr);
+    KVLOW_WINBASE::ExitProcess(KVF_CommandLineErrorExitCode);
 }
 
 // A batch option's work, then the end of the program: exit code 0 when it was done, else the
 // error's line on standard error and exit code 1.
 template <class Work>
 [[noreturn]] void RunBatchOption(const KV_SimpleFlagCommandLineElement &element, Work &&work) {
+    RefuseUnusedArguments(element);
     try {
         KV_EnterBatchErrorMode();
         KV_GoOnAfterBatchWarnings();
-        RefuseUnusedArguments(element);
         work();
     } catch (const KV_Exception &error) {
         KV_EndBatchRunWithError(error);
@@ -146,47 +157,59 @@ KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_MultipleParameterFlagComm
     return token.GetCorrespondingCoordinateSystem();
 }
 
-// What the plot draws of its grid for a vector export (its contours, grid points, contouring cells
-// and the grid's annotations), without its background maps.
-class GridDrawingsOfThePlot final : public LumaraPicture {
+// The plot exported by the filter in one drawing: while it draws, what each stage adds to the
+// filter's lists after the background maps is noted, and a plot that draws nothing of its grid
+// (its maps alone) is not the export asked for: the run fails before a file is written, naming the
+// plot and the grid, after the warnings that said why.
+template <class Filter> class PlotExport final : public Filter {
 public:
-    using LumaraPicture::LumaraPicture;
-    void RenderGISPicture(KVGIS_Canvas &canvas) const override {
-        const LumaraPlot &plot = GetPlot();
-        for (const KVPIC_DrawStageType stage :
-             {KVPIC_DrawStage_Areas, KVPIC_DrawStage_Lines, KVPIC_DrawStage_Points}) {
-            Lumara_Plot_DrawAreaAnnotations(canvas, plot, stage);
-            Lumara_Plot_DrawGridPoints(canvas, plot, stage);
-            Lumara_Plot_DrawLineAnnotations(canvas, plot, stage);
-            Lumara_Plot_DrawPointAnnotations(canvas, plot, stage);
-            Lumara_Plot_DrawContours(canvas, plot, stage);
-            Lumara_Plot_DrawContouringCells(canvas, plot, stage);
-        }
+    PlotExport(const LumaraPlot &plot, const KV_FileName &plotName) : Plot(plot), PlotName(plotName) {}
+
+    void ExportPlot(const KVGIS_ExportFilter::SharedOptionsType &options) {
+        Counted picture(Plot, *this);
+        Filter::Export(picture, options);
     }
-};
 
-// A vector export that records what is drawn and writes nothing.
-class RecordingOnlyExportFilter final : public KVGIS_DXFVectorExportFilter {
 protected:
-    void Imp_FinishExportOperation() const override {}
-};
+    void Imp_FinishExportOperation() const override {
+        if (!GridDrawn)
+            throw KV_Exception(
+                "Nothing to Export",
+                KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\" that can be exported: "
+                          "no contour, grid point or annotation.",
+                          PlotName.GetPathName(),
+                          Plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetPathName()));
+        Filter::Imp_FinishExportOperation();
+    }
 
-// A vector export of a plot that draws nothing of its grid (its background maps alone) is not
-// the export asked for: the run fails, naming the plot and the grid, after the warnings that said
-// why, and writes no file.
-void CheckThePlotExportsItsGrid(const LumaraPlot &plot, const KV_FileName &plotName,
-                                const KVGIS_ExportFilter::SharedOptionsType &options) {
-    RecordingOnlyExportFilter probe;
-    probe.Export(GridDrawingsOfThePlot(plot), options);
-    if (!probe.GetPoints().IsEmpty() || !probe.GetLines().IsEmpty() || !probe.GetAreas().IsEmpty())
-        return;
-    throw KV_Exception(
-        "Nothing to Export",
-        KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\" that can be exported: "
-                  "no contour, grid point or annotation.",
-                  plotName.GetPathName(),
-                  plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetPathName()));
-}
+private:
+    // The lists only grow while the picture draws: a tail that moved is an item recorded.
+    struct Tails {
+        const void *Point, *Line, *Area;
+        bool operator==(const Tails &) const = default;
+    };
+    Tails CurrentTails() const {
+        return {this->Points.GetTail(), this->Lines.GetTail(), this->Areas.GetTail()};
+    }
+    class Counted final : public LumaraPicture, LumaraPlot::DrawObserver {
+    public:
+        Counted(const LumaraPlot &plot, PlotExport &exportFilter)
+            : LumaraPicture(plot), Export(exportFilter) {}
+        void RenderGISPicture(KVGIS_Canvas &canvas) const override {
+            GetPlot().Draw(canvas, const_cast<Counted *>(this));
+        }
+        void BackgroundMapsDrawn() override { AfterMaps = Export.CurrentTails(); }
+        void StageDrawn() override { Export.GridDrawn |= !(Export.CurrentTails() == AfterMaps); }
+
+    private:
+        PlotExport &Export;
+        Tails AfterMaps{};
+    };
+
+    const LumaraPlot &Plot;
+    KV_FileName PlotName;
+    bool GridDrawn = false;
+};
 
 // The plot file drawn on the grid of the run; the plot file itself is not saved.
 LumaraPlotHandle PlotOfTheGrid(const KV_FileName &plotName, const KV_FileName &gridName) {
@@ -207,9 +230,8 @@ void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const 
     KVGIS_ExportFilter::SharedOptionsType options;
     options.DestinationBaseFile = output;
     options.OutputCoordinateSystem = system;
-    CheckThePlotExportsItsGrid(plot, plotName, options);
-    Filter filter;
-    filter.Export(LumaraPicture(plot), options);
+    PlotExport<Filter> filter(plot, plotName);
+    filter.ExportPlot(options);
 }
 
 void LoadPlotSetGrid() {
@@ -230,13 +252,12 @@ void LoadPlotSetGrid() {
                                                     : KV_String("does not exist.")));
     // The plot opened is pointed at the grid, not its file: the view opens on the changed plot
     // (the handle keeps it open until then) and the file is written only when the user saves it.
-    LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
-    const bool changed = handle.AccessData_ReadOnly()
-                             .AccessPlotOptionsSet_ReadOnly()
-                             .GetPrimaryGridFilename()
-                             .GetAbsolutePathName() != gridName.GetAbsolutePathName();
-    handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
-    handle.Imp_AccessData_ReadWrite_End();
+    // The plot is read on the grid given, as the batch exports read it, so that what it says of
+    // files of the same name names the grid it opens.
+    LumaraPlotHandle handle =
+        Lumara_GetPlotHandleOnGrid(plotName, gridName, Lumara_PlotLoadOption_FileMustExist);
+    const bool changed = handle.AccessData_ReadOnly().GetGridNamedByFile().GetAbsolutePathName() !=
+                         gridName.GetAbsolutePathName();
     KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
     if (!manager)
         return;
@@ -312,13 +333,12 @@ void ExportToShapefile() {
     ExportPlot<KVGIS_ShapefileVectorExportFilter>(plotName, grid, shapefile, system);
     // Each shapefile has its projection file beside it, as the other exports write them, except in a
     // local flat-earth system, which none can express: that is said, as the window's export says it.
+    // A warning of the run, written as the batch's other warnings are.
     if (!KVGIS_ExportFilter::CanWriteProjectionFile(system))
-        std::fprintf(
-            stderr, "%s\n",
-            KV_ErrorAsOneLine(KV_Exception("No Projection File",
-                                           KVGIS_ExportFilter::GetNoProjectionFileText(
-                                               system, KVGIS_ExportFilter::GetProjectionFileName(shapefile))))
-                .GetCharPtr());
+        KV_WriteStandardErrorLine(KV_ErrorAsOneLine(
+            KV_Exception("Warning", KV_String("No Projection File: ") +
+                                        KVGIS_ExportFilter::GetNoProjectionFileText(
+                                            system, KVGIS_ExportFilter::GetProjectionFileName(shapefile)))));
 }
 
 void Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback(
@@ -347,19 +367,48 @@ int32_t PictureWidth(const KV_MultipleParameterFlagCommandLineElement &e) {
     return width;
 }
 
-// A picture of the plot that shows nothing of its grid (no contour line, colour gradient, grid
-// point or contouring cell) is not the picture asked for: the run fails, after the warnings that
-// said why.
-void CheckThePlotDrawsItsGrid(const LumaraPlot &plot, const KV_FileName &plotName) {
+// Whether the grid holds an annotation of a kind the plot shows.
+class ShownAnnotations final : public SRBGF_ReadOnlySectionVisitor {
+public:
+    explicit ShownAnnotations(const LumaraPlotOptionsSet &o)
+        : Points(o.GetPointAnnotations_Show()), Lines(o.GetLineAnnotations_Show()),
+          Areas(o.GetAreaAnnotations_Show()) {}
+    void VisitSection_PNTM(const SRBGF_Section_PNTM &) override { Any |= Points; }
+    void VisitSection_PNTS(const SRBGF_Section_PNTS &) override { Any |= Points; }
+    void VisitSection_LINC(const SRBGF_Section_LINC &) override { Any |= Lines; }
+    void VisitSection_LINM(const SRBGF_Section_LINM &) override { Any |= Lines; }
+    void VisitSection_LINS(const SRBGF_Section_LINS &) override { Any |= Lines; }
+    void VisitSection_AREM(const SRBGF_Section_AREM &) override { Any |= Areas; }
+    void VisitSection_ARES(const SRBGF_Section_ARES &) override { Any |= Areas; }
+    bool Any = false;
+
+private:
+    bool Points, Lines, Areas;
+};
+
+// A picture of the plot that would show nothing (no contour line, colour gradient, grid point or
+// contouring cell, no background map and no annotation of the grid) is not the picture asked for:
+// the run fails, after the warnings that said why. A plot of maps alone draws as the window draws
+// it.
+void CheckThePlotDrawsSomething(const LumaraPlot &plot, const KV_FileName &plotName) {
     const LumaraPlotOptionsSet &o = plot.AccessPlotOptionsSet_ReadOnly();
     const bool contours = o.GetShowContours() && !plot.GetContourLevelList().IsEmpty();
     const bool gridPoints = o.GetGridPoints_Show() && plot.AreGridPointSettingsUsable();
     if (contours || gridPoints || o.GetColorGradient_Show() || o.GetContourCells_Show())
         return;
-    throw KV_Exception("Nothing to Draw",
-                       KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\": no contour line, "
-                                 "colour gradient, grid point or contouring cell.",
-                                 plotName.GetPathName(), o.GetPrimaryGridFilename().GetPathName()));
+    if (o.GetBackgroundMaps_Show())
+        for (auto *l = o.GetBackgroundMaps_Layers().GetHead(); l; l = l->Next)
+            if (l->Value.Show)
+                return;
+    ShownAnnotations annotations(o);
+    plot.AccessPrimaryGridSectionTree_ReadOnly().TourTopLevelSections(annotations);
+    if (annotations.Any)
+        return;
+    throw KV_Exception(
+        "Nothing to Draw",
+        KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\": no contour line, "
+                  "colour gradient, grid point, contouring cell, background map or annotation.",
+                  plotName.GetPathName(), o.GetPrimaryGridFilename().GetPathName()));
 }
 
 // Draws the plot of the grid with its layout into the PNG file; the plot file itself is not saved.
@@ -378,7 +427,7 @@ void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
     const int32_t width = PictureWidth(e);
     const LumaraPlotHandle handle = PlotOfTheGrid(plotName, gridName);
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
-    CheckThePlotDrawsItsGrid(plot, plotName);
+    CheckThePlotDrawsSomething(plot, plotName);
     const KV_ReportedErrorsAsBatchWarnings drawingGoesOn;
     Lumara_SavePlotImageAsPNG(plot, plotName, width, KV_FileName(e.GetThirdParameterText()));
 }

@@ -284,11 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "The file begins with the bytes EF BB BF, a UTF-8 byte-order mark, which no grid file "
                    "begins with"},
                   "out.dxf"},
-        // A word beyond the four parameters was left unused, and the export ran with exit 0.
-        FailedRun{"se_extra_argument",
-                  {"-se", "a.grd", "default", "a.lmr", "s5.shp", "extra"},
-                  {"The command line holds \"extra\", which no option of a se batch run takes"},
-                  "s5.shp"},
         FailedRun{"dxf_bad_keyword",
                   {"-exporttodxf", "a.grd", "a.lmr", "out.dxf", "utm"},
                   {"The fourth command-line parameter after exporttodxf must be either "
@@ -596,7 +591,7 @@ TEST_F(WarnedBatchRun, APlotThatDrawsNothingAskedForFails) {
          "b.png",
          "Nothing to Draw",
          "The plot \"bare.lmr\" draws nothing of the grid \"bare.grd\": no contour line, colour gradient, "
-         "grid point or contouring cell."},
+         "grid point, contouring cell, background map or annotation."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Arguments.front());
@@ -1266,7 +1261,7 @@ TEST_F(BatchRun, ShapefileExportWritesProjectionFilesOrSaysWhyNot) {
     EXPECT_TRUE(Exists("local_ContourLine_Lines.shp")) << Listing();
     EXPECT_FALSE(Exists("local_ContourLine_Lines.prj"));
     const std::string said = ReadText(Folder.Path("stderr.txt"));
-    EXPECT_EQ(said.rfind("lumara: No Projection File: No projection file \"", 0), 0u) << said;
+    EXPECT_EQ(said.rfind("lumara: Warning: No Projection File: No projection file \"", 0), 0u) << said;
     EXPECT_NE(said.find("is a local flat-earth system, which a .prj file cannot express."), std::string::npos)
         << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
@@ -1327,6 +1322,14 @@ TEST_F(BatchRun, AnUnknownOptionOrAMissingArgumentIsRefusedWithTheUsage) {
         {{"-se"}, "lumara: Additional text should appear on the command line after option '-se'.\n"},
         {{"-exporttodxf", "a.grd", "a.lmr"},
          "lumara: Additional text should appear on the command line after option '-exporttodxf'.\n"},
+        // A word beyond the parameters an option takes was once left unused (the export ran with
+        // exit 0), then refused with exit 1, not the 2 of a command line the plotter cannot take.
+        {{"-se", "a.grd", "default", "a.lmr", "s5.shp", "extra"},
+         "lumara: The command line holds \"extra\", which no option of a se batch run takes: each option "
+         "takes the parameters it names, and no more.\n"},
+        {{"-exporttopng", "a.grd", "a.lmr", "p.png", "400", "extra"},
+         "lumara: The command line holds \"extra\", which no option of a exporttopng batch run takes: each "
+         "option takes the parameters it names, and no more.\n"},
     };
     WriteText(Folder.Path("stdout.txt"), "");
     WriteText(Folder.Path("stderr.txt"), "");
@@ -1455,6 +1458,37 @@ TEST_F(BatchRun, AnErrorNoAnswerCanComeToEndsTheProgramCleanly) {
     EXPECT_EQ(errors.find("Fatal"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("GetMessage"), std::string::npos) << errors;
     EXPECT_FALSE(Exists("state/sondrel/lumara Fatal Error Report.txt"));
+}
+
+// A plot copied with a grid of its grid's name beside it, opened on a third grid of that name: the
+// window's note names the grid it opens (the one given) and the plot's own, as the batch's note for
+// the same pair does; it once named the grid beside the plot, which is not opened.
+TEST_F(BatchRun, LoadPlotSetGridNamesTheGridItOpens) {
+    for (const char *folder : {"work", "y", "z"})
+        fs::create_directories(Folder.Path(folder));
+    WriteGrid(Folder, "work/base.grd", MakeConeTree(41, 50.0, 80.0));
+    WriteGrid(Folder, "y/base.grd", MakeConeTree(41, 50.0));
+    WriteGrid(Folder, "z/base.grd", MakeConeTree(41, 50.0, 95.0));
+    LumaraPlot plot;
+    plot.ReadFromLumara4PlotFormatFile(Folder.File("a.lmr"));
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(Folder.File("work/base.grd"));
+    plot.WriteToLumara4PlotFormatFile(Folder.File("y/map.lmr"));
+    const std::string before = ReadText(Folder.Path("y/map.lmr"));
+    const std::string note = "The plot file \"y/map.lmr\" names the grid \"" + Folder.Path("work/base.grd") +
+                             "\"; it draws the grid \"" + Folder.Path("z/base.grd") +
+                             "\" of the same name in its place, as the command asked.";
+    ASSERT_EQ(Run({"-exporttodxf", "z/base.grd", "y/map.lmr", "z/map.dxf", "default"}), 0)
+        << ReadText(Folder.Path("stderr.txt"));
+    EXPECT_EQ(ReadText(Folder.Path("stdout.txt")), "lumara: Note: File of the Same Name: " + note + "\n");
+    // Without a display the window's boxes are said on standard error.
+    Run({"-LoadPlotSetGrid", "y/map.lmr", "z/base.grd"},
+        {"SONDREL_DISPLAY=headless", "XDG_STATE_HOME=" + Folder.Path("state")});
+    const std::string said = ReadText(Folder.Path("stderr.txt"));
+    EXPECT_NE(said.find("Message box \"File of the Same Name\" (answered OK):\n" + note + "\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find(Folder.Path("y/base.grd")), std::string::npos) << said;
+    EXPECT_EQ(ReadText(Folder.Path("y/map.lmr")), before);
 }
 
 TEST_F(BatchRun, LoadPlotSetGridRefusesAFileThatIsNoPlot) {

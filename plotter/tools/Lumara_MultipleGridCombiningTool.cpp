@@ -118,6 +118,27 @@ SRBGF_Section_SORC *PlaceSourceSection(SRBGF_SectionTree &tree, int32_t numInput
     return sorc;
 }
 
+// The method of every step: the result covers the area the grids share, and a point where either
+// grid has no value stays missing. A point of one grid outside the other's defined area would
+// otherwise be combined with the other's field carried on past its border, the nearest edge value
+// added to a place that grid never covered. A point with a twin in the other grid is combined.
+Combine::DataPointCombinationMethodType
+SharedAreaMethod(const Lumara_MultipleGridCombiningToolOptions &options, const KV_String &name) {
+    Combine::DataPointCombinationMethodType m;
+    m.Name = name;
+    m.DefinedAreaCombinationMethod = Combine::DefinedAreaCombinationMethod_Intersection;
+    m.CombinationFunctionCode =
+        static_cast<Combine::DataPointCombinationFunctionCodeType>(options.CombinationFunction);
+    m.MaxSamePointSeparationInMeters = options.MaxSamePointSeparationInMeters;
+    for (int32_t g1 = 0; g1 < 2; ++g1)
+        m.AccessDataPointActionTable(g1, Combine::GridTwoContainmentCode_Outside,
+                                     Combine::PointOwnerCode_GridOne) = Combine::DataPointAction_Ignore;
+    for (int32_t g2 = 0; g2 < 2; ++g2)
+        m.AccessDataPointActionTable(Combine::GridOneContainmentCode_Outside, g2,
+                                     Combine::PointOwnerCode_GridTwo) = Combine::DataPointAction_Ignore;
+    return m;
+}
+
 class Lumara_RunOptionsDialogBox : public KVF_SimpleDialogBox {
 public:
     explicit Lumara_RunOptionsDialogBox(Lumara_MultipleGridCombiningToolOptions &options)
@@ -284,11 +305,7 @@ void Lumara_MultipleGridCombiningTool_CombineGrids(const Lumara_MultipleGridComb
     SRBGF_ReadGridFromFile(inputs[0], result);
     SRBGF_Section_SORC *combined = PlaceSourceSection(result, n, method, inputs);
 
-    Combine::DataPointCombinationMethodType pointMethod;
-    pointMethod.Name = method;
-    pointMethod.CombinationFunctionCode =
-        static_cast<Combine::DataPointCombinationFunctionCodeType>(options.CombinationFunction);
-    pointMethod.MaxSamePointSeparationInMeters = options.MaxSamePointSeparationInMeters;
+    const Combine::DataPointCombinationMethodType pointMethod = SharedAreaMethod(options, method);
     int32_t numLeftMissing = 0;
     for (int32_t i = 1; i < n; ++i) {
         SRBGF_SectionTree next;

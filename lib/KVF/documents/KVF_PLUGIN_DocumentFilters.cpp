@@ -90,7 +90,7 @@ void KVF_PLUGIN_DocumentReadFilter::ReadFile(const KV_FileName &fileName,
             Read(source, instance, context);
         });
     } catch (KV_Exception &e) {
-        e.AppendToDescription(KV_Format("This error occured while attempting to read file \"{$1}\".",
+        e.AppendToDescription(KV_Format("This error occurred while attempting to read file \"{$1}\".",
                                         fileName.GetShortestPathName()));
         throw;
     }

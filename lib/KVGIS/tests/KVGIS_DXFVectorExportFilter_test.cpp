@@ -197,7 +197,8 @@ TEST_F(DXFExportTest, ATargetThatIsAFolderIsAnErrorNamingItEvenWhereFailedCallsA
         description = StdString(e.GetDescription());
     }
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
-    EXPECT_EQ(description, "The file \"" + Path("map.dxf") + "\" could not be replaced.  Access is denied.");
+    EXPECT_EQ(description, "The file \"" + Path("map.dxf") + "\" could not be replaced.  \"" +
+                               Path("map.dxf") + "\" is a folder, not a file.");
     std::vector<std::string> left;
     for (const auto &e : std::filesystem::directory_iterator(Root))
         left.push_back(e.path().filename().string());

@@ -206,8 +206,8 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
             KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
         filter->PerformExport(picture, o);
 
-        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"map.prj",
-                                                            "map_NoiseContours_Areas.cpg",
+        // Each shapefile has its projection file; the base name has none.
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"map_NoiseContours_Areas.cpg",
                                                             "map_NoiseContours_Areas.dbf",
                                                             "map_NoiseContours_Areas.prj",
                                                             "map_NoiseContours_Areas.shp",
@@ -227,10 +227,10 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
                                                             "map_Points.prj",
                                                             "map_Points.shp",
                                                             "map_Points.shx"}));
-        EXPECT_EQ(FileContent(folder / "map.prj"), Str(c.Output.GetWellKnownTextRepresentation()));
         // A GIS finds a shapefile's coordinate system in the projection file of its own name.
         for (const char *shapefile : ExportedShapefiles)
-            EXPECT_EQ(FileContent(folder / WithExtension(shapefile, "prj")), FileContent(folder / "map.prj"))
+            EXPECT_EQ(FileContent(folder / WithExtension(shapefile, "prj")),
+                      Str(c.Output.GetWellKnownTextRepresentation()))
                 << shapefile;
 
         // Read back as files of the output system, into long-lat. The picture's projection lies
@@ -277,7 +277,8 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
             std::printf("ogrinfo is not installed: GDAL's reading of the export is skipped\n");
             continue;
         }
-        EXPECT_NE(KVGIS_TestGdalProj4(FileContent(folder / "map.prj")).find(c.GdalProj4), std::string::npos);
+        EXPECT_NE(KVGIS_TestGdalProj4(FileContent(folder / "map_Points.prj")).find(c.GdalProj4),
+                  std::string::npos);
         struct Expected {
             const char *File;
             std::vector<std::string> Texts;
@@ -297,7 +298,7 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
                                                                  << summary;
             EXPECT_NE(summary.find(c.GdalLayerSrs), std::string::npos) << e.File << "\n" << summary;
             EXPECT_EQ(KVGIS_TestGdalProj4(FileContent(folder / WithExtension(e.File, "prj"))),
-                      KVGIS_TestGdalProj4(FileContent(folder / "map.prj")))
+                      KVGIS_TestGdalProj4(FileContent(folder / "map_Points.prj")))
                 << e.File;
         }
         // The extent, printed to 6 decimals: degrees or metres of the output system.
@@ -572,7 +573,8 @@ TEST(KVGIS_ShapefileVectorExportFilter, AFlatEarthExportWritesNoProjectionFile) 
     KVGIS_Filter first;
     first.PerformExport(map.Picture(), o);
     EXPECT_TRUE(first.WroteProjectionFile());
-    ASSERT_TRUE(std::filesystem::exists(folder.System("map.prj")));
+    ASSERT_TRUE(std::filesystem::exists(folder.System("map_Points.prj")));
+    EXPECT_FALSE(std::filesystem::exists(folder.System("map.prj")));
 
     o.OutputCoordinateSystem = xy;
     KVGIS_Filter filter;

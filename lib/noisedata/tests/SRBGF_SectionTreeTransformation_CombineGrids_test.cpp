@@ -630,3 +630,55 @@ TEST(SRBGF_CombineGrids, TessamGridShiftedByHalfACellTakesTheScatteredPath) {
     fs::remove_all(g.Folder);
 }
 } // namespace
+
+// A second grid on the target's lattice with missing nodes (not numbers, which keep its field
+// regular) is combined node by node; the same grid moved by 1 mm is combined by the point passes,
+// each target node still meeting its twin. Both leave the nodes whose twin is missing without a
+// level, whatever the function, and count them alike: no not-a-number, no minus infinity and no
+// -9999 of a decibel difference is written as a level.
+TEST(SRBGF_CombineGrids, AlignedLatticesLeaveAMissingTwinMissingAsThePointPassesDo) {
+    constexpr int32_t NI = 7, NJ = 5;
+    const auto make = [&](double first, double step, double shift) {
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(MetricCART());
+        tree.AddBeforeENDFSection(
+            Grid("G", NI, NJ, 100, KV_Point<double>(shift, shift), Values(NI, NJ, first, step)));
+        return tree;
+    };
+    const auto withHoles = [&](double shift) {
+        SRBGF_SectionTree tree = make(50, -0.5, shift);
+        for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+            if (auto *g = dynamic_cast<SRBGF_Section_GRID *>(it.Value()))
+                for (const auto &[i, j] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{5, 4}})
+                    g->Values(i, j) = std::numeric_limits<double>::quiet_NaN();
+        return tree;
+    };
+    const SRBGF_SectionTree aligned = withHoles(0), moved = withHoles(0.001);
+    for (int32_t function = 0; function < Combine::DataPointCombinationFunctionCode_Num; ++function) {
+        SCOPED_TRACE(Combine::GetFunctionName(function).GetCharPtr());
+        SRBGF_SectionTree direct = make(60, 0.25, 0), passes = make(60, 0.25, 0);
+        Combine byNode(aligned, Method(function), "aligned.grd"),
+            byPoint(moved, Method(function), "moved.grd");
+        byNode.Transform(direct);
+        byPoint.Transform(passes);
+        const std::vector<double> a = GridValues(direct), b = GridValues(passes);
+        ASSERT_EQ(a.size(), b.size());
+        const SRBGF_Section_GTSH *limits = SRBGF_SectionTreeUtil_FindSection_GTSH(direct);
+        ASSERT_NE(limits, nullptr);
+        int32_t missing = 0;
+        for (size_t k = 0; k < a.size(); ++k) {
+            const bool valid =
+                SRBGF_IsValidDataPointValue(a[k], limits->MinimumValidValue, limits->MaximumValidValue);
+            missing += !valid;
+            if (valid)
+                EXPECT_NEAR(a[k], b[k], 1e-3) << k;
+            else
+                EXPECT_EQ(a[k], b[k]) << k;
+        }
+        // The three holes, and with the decibel difference no node else: the second grid is quieter.
+        EXPECT_EQ(missing, 3);
+        EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(direct), NI * NJ - 3);
+        EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(passes), NI * NJ - 3);
+        EXPECT_EQ(byNode.GetNumPointsLeftMissing(), byPoint.GetNumPointsLeftMissing());
+    }
+}

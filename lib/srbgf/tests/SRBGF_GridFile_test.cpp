@@ -375,7 +375,7 @@ TEST(SRBGF_GridFile, FilesAreReplacedWholeAndRecognized) {
     } catch (const KV_Exception &e) {
         EXPECT_EQ(S(e.GetName()), "Unknown file format");
         EXPECT_NE(S(e.GetDescription()).find("The file format could not be recognized."), std::string::npos);
-        EXPECT_NE(S(e.GetDescription()).find("This error occured while attempting to read file '"),
+        EXPECT_NE(S(e.GetDescription()).find("This error occurred while attempting to read file '"),
                   std::string::npos);
     }
     EXPECT_EQ(untouched.GetChecksum(), before);

@@ -54,6 +54,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -1052,8 +1053,11 @@ TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
     const std::string prefix = "Export Complete|The export wrote these files in the folder \"" +
                                sondrel_test::ProgramPath(folder.Path) + "/\":\n";
     EXPECT_EQ(notice.rfind(prefix, 0), 0u) << notice;
-    for (const char *file : {"\n    cone.prj", ".shp", ".dbf", ".shx"})
+    for (const char *file : {".prj", ".shp", ".dbf", ".shx"})
         EXPECT_NE(notice.find(file), std::string::npos) << file << " in " << notice;
+    // Each shapefile has its own projection file, as the batch export writes them; no other.
+    EXPECT_EQ(notice.find("\n    cone.prj"), std::string::npos) << notice;
+    EXPECT_FALSE(fs::exists(folder.Path / "cone.prj"));
     std::vector<std::string> shapefiles;
     for (const auto &entry : fs::directory_iterator(folder.Path))
         if (entry.path().extension() == ".shp")
@@ -1064,6 +1068,74 @@ TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
         const std::string projection = Bytes(folder.Path / fs::path(name).replace_extension(".prj"));
         EXPECT_NE(projection.find("UTM zone 18"), std::string::npos) << projection;
         EXPECT_NE(projection.find("central_meridian\",-75"), std::string::npos) << projection;
+    }
+}
+
+// "Export to GIS" in the window at the batch's scale (1:24,000) writes what "-se" writes for the
+// same grid and plot: the same files, byte for byte, and a notice that names each of them; the
+// window once wrote a projection file for the base name besides the shapefiles' own.
+TEST(PlotDocument, ExportToGISWritesWhatTheBatchShapefileExportWrites) {
+    RUN_IN_A_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
+    std::string notice = "none";
+    using ExportToGIS = KVGISxKVF_GISPictureGlyphUtils_ExportToGIS;
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        [] {
+            ExportToGIS::OptionsType &o = ExportToGIS::AccessCommonOptions();
+            o.CurrentExportFilterRegistryKeyName =
+                KVGIS_ShapefileVectorExportFilterType::GetInstance().GetRegistryKeyName();
+            o.ExportScale_Method = ExportToGIS::ExportScale_UserSpecified;
+            o.ExportScale_UserSpecified = KVGIS_MapScale(KVGIS_ExportFilter::DefaultExportScaleRatio);
+            RunLater([] {
+                KVGISxKVF_ExportToGISCommandMessage command(false);
+                FocusPlotView()->HandleCommand(command, false);
+                KeepGoing();
+            });
+        },
+        [&] {
+            if (KVF_DialogBox *d = FrontDialog()) {
+                std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+                FindAll(d->GetClientGlyph(), texts);
+                notice = texts.empty() ? "" : Str(texts[0]->GetText());
+            }
+            TypeKeyAndGoOn(VK_RETURN);
+        },
+    });
+    // The window's files moved aside, the batch writes its own for the same base name.
+    std::map<std::string, std::string> byWindow, byBatch;
+    fs::create_directories(folder.Path / "window");
+    for (const auto &entry : fs::directory_iterator(folder.Path))
+        if (entry.is_regular_file() && entry.path().stem().string().rfind("cone_", 0) == 0) {
+            byWindow[entry.path().filename().string()] = Bytes(entry.path());
+            fs::rename(entry.path(), folder.Path / "window" / entry.path().filename());
+        }
+    ASSERT_FALSE(byWindow.empty()) << notice;
+    for (const auto &[name, bytes] : byWindow)
+        EXPECT_NE(notice.find("\n    " + name), std::string::npos) << name << " in " << notice;
+    EXPECT_FALSE(fs::exists(folder.Path / "cone.prj"));
+    const sondrel_test::ProgramResult batch = sondrel_test::RunProgram(
+        {LUMARA_PROGRAM, "-se", sondrel_test::ProgramPath(folder.Path / "cone.grd"), "default",
+         sondrel_test::ProgramPath(folder.Path / "cone.lmr"),
+         sondrel_test::ProgramPath(folder.Path / "cone.shp")},
+        sondrel_test::Stream::Capture, sondrel_test::Stream::Capture, std::chrono::minutes(2),
+        {"SONDREL_DISPLAY=headless", "XDG_STATE_HOME=" + (folder.Path / "state").string(),
+         "XDG_CONFIG_HOME=" + (folder.Path / "config").string()});
+    ASSERT_EQ(batch.ExitCode, 0) << batch.Output;
+    for (const auto &entry : fs::directory_iterator(folder.Path))
+        if (entry.is_regular_file() && entry.path().stem().string().rfind("cone_", 0) == 0)
+            byBatch[entry.path().filename().string()] = Bytes(entry.path());
+    std::vector<std::string> windowNames, batchNames;
+    for (const auto &[name, bytes] : byWindow)
+        windowNames.push_back(name);
+    for (const auto &[name, bytes] : byBatch)
+        batchNames.push_back(name);
+    EXPECT_EQ(windowNames, batchNames);
+    for (const auto &[name, bytes] : byBatch) {
+        if (byWindow.count(name)) {
+            EXPECT_TRUE(byWindow[name] == bytes) << name << " differs";
+        }
     }
 }
 

@@ -1205,6 +1205,87 @@ TEST_F(PlotFileDamageThroughTheBatchExports, AbsentKeysTakeTheirDefaultsAndAreNa
     }
 }
 
+// A list of exact levels longer than any the window makes (the automatic and spaced lists stop at
+// 1000) is refused by its key and count, before a line is contoured; the exports draw the rest of
+// the plot.
+TEST_F(PlotFileDamageThroughTheBatchExports, ExactLevelsBeyondAThousandAreRefusedByKeyAndCount) {
+    std::vector<std::string> lines = Sample;
+    const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return l.find("<text name='Levels'") != std::string::npos;
+    });
+    ASSERT_NE(at, lines.end());
+    std::string levels = "40";
+    for (int k = 1; k <= 1000; ++k)
+        levels += ", " + std::to_string(40 + k / 20) + "." + std::to_string(k % 20 * 5 / 10) +
+                  std::to_string(k % 20 * 5 % 10);
+    *at = WithValue(*at, levels);
+    const std::string bytes = Joined(lines);
+    WriteBytes(Folder.Path("p.lmr"), bytes);
+    for (const Export &e : Exports) {
+        SCOPED_TRACE(e.Command[0]);
+        RemoveOutputs();
+        const sondrel_test::ProgramResult result = Run(e.Command);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_NE(
+            result.Output.find("Warning: Contour levels not drawn: The plot of \"" + Folder.Path("g.grd") +
+                               "\" draws no contours: The exact contour levels "
+                               "(\"ContourLevels_ManualExact_Levels\") list 1001 levels, more than 1000."),
+            std::string::npos)
+            << result.Output;
+    }
+    EXPECT_EQ(FileBytes(Folder.Path("p.lmr")), bytes);
+}
+
+// A plot whose maps are named relative to it, copied into a folder without them, run from a folder
+// that holds maps of the same names (the program's own samples): each map is looked for beside the
+// plot alone, and the warning names that place; no map of the current folder is drawn.
+TEST_F(PlotFileDamageThroughTheBatchExports, AMapMissingBesideThePlotIsNamedThereNeverTakenFromElsewhere) {
+    std::filesystem::create_directories(Folder.Path("copy"));
+    WriteBytes(Folder.Path("copy/p.lmr"), Joined(Sample));
+    std::filesystem::copy_file(Folder.Path("g.grd"), Folder.Path("copy/g.grd"));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.Path(""));
+    const sondrel_test::ProgramResult shapes = Run({"-se", "copy/g.grd", "default", "copy/p.lmr"});
+    const sondrel_test::ProgramResult picture =
+        Run({"-exporttopng", "copy/g.grd", "copy/p.lmr", "copy/out.png", "200"});
+    std::filesystem::current_path(previous);
+    for (const sondrel_test::ProgramResult *result : {&shapes, &picture}) {
+        EXPECT_EQ(result->ExitCode, 0) << result->Output;
+        for (const char *map : {"water", "roads"})
+            EXPECT_NE(result->Output.find("Warning: Cannot Open Shapefile: The ARC/INFO Shapefile '" +
+                                          Folder.Path(std::string("copy/SampleMapData/") + map + ".shp") +
+                                          "' could not be found."),
+                      std::string::npos)
+                << result->Output;
+    }
+    // The runways are the grid's; the maps' layers are not written.
+    EXPECT_TRUE(std::filesystem::exists(Folder.Path("copy/g_Runways_Lines.shp")));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path("copy/g_Areas.shp")));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path("copy/g_Lines.shp")));
+    EXPECT_TRUE(std::filesystem::exists(Folder.Path("copy/out.png")));
+}
+
+// The shipped plot of maps alone (no contour, gradient or grid point) draws its maps and the grid's
+// runways as the window draws them: the picture is written, and the vector exports write the maps'
+// layers and the runways.
+TEST_F(PlotFileDamageThroughTheBatchExports, TheMapOverlaySampleExportsInEveryForm) {
+    std::filesystem::copy_file(std::string(SONDREL_SOURCE_DIR) +
+                                   "/data/plotter/Sample Plot - Map Overlay.lmr",
+                               Folder.Path("p.lmr"));
+    for (const Export &e : Exports) {
+        SCOPED_TRACE(e.Command[0]);
+        const sondrel_test::ProgramResult result = Run(e.Command);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(result.Output.find("Nothing to"), std::string::npos) << result.Output;
+    }
+    EXPECT_GT(std::filesystem::file_size(Folder.Path("out.png")), 2000u);
+    const std::string dxf = FileBytes(Folder.Path("out.dxf"));
+    EXPECT_NE(dxf.find("Runways"), std::string::npos);
+    for (const char *layer : {"g_Runways_Lines.shp", "g_Areas.shp", "g_Lines.shp"})
+        EXPECT_TRUE(std::filesystem::exists(Folder.Path(layer))) << layer;
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path("g_ContourLine_Lines.shp")));
+}
+
 TEST_F(PlotFileDamageThroughTheBatchExports, UnreadableValuesAreRefusedWithTheKeyNamed) {
     const struct {
         const char *What;

@@ -286,6 +286,28 @@ TEST(LumaraPlotOptionsSetStorage, OlderNumberedStyleFolder) {
     EXPECT_EQ(Count(s.GetContourLevels_ManualExact_Levels()), 2); // -1: the default list
 }
 
+// A count of an older numbered list beyond the keys its folder holds is damage, named by its key
+// and count, not a list of two billion default items.
+TEST(LumaraPlotOptionsSetStorage, ANumberedListsCountBeyondItsFolderIsRefused) {
+    for (const char *key : {"ContourStyles", "ContourLevels_ManualExact_Levels"}) {
+        SCOPED_TRACE(key);
+        KV_RegistryFolder folder;
+        KV_RegistryFolder *list = folder.GetFolder(KV_String(key));
+        KV_SetInt32(list, "NumElements", 2147483647);
+        list->GetFolder(KV_String("Item0"));
+        Set s;
+        try {
+            s.LoadFrom(&folder);
+            ADD_FAILURE() << "read";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()),
+                      "The key \"" + std::string(key) +
+                          "/NumElements\" holds the value 2147483647, which it cannot take: the list's "
+                          "folder holds 2 keys.");
+        }
+    }
+}
+
 TEST(LumaraPlotOptionsSetStorage, OlderLegendKeys) {
     struct Case {
         int32_t Display;

@@ -253,11 +253,11 @@ TEST(PlotPrinting, APlainPrintAsksForThePdfProposingThePlotsNameBesideIt) {
     fs::create_directories(folder / "plots");
     const fs::path shipped = std::string(SONDREL_BINARY_DIR) + "/suite/lumara";
     fs::copy_file(shipped / "Sample Plot - Contours.lmr", folder / "plots" / "Example Field - Baseline.lmr");
-    // The grid lies beside the plot (one found elsewhere is told in a notice); the map data is
-    // found in the folder the plotter runs in.
+    // The grid and the map data lie beside the plot (a grid found elsewhere is told in a notice; a
+    // map is looked for there alone).
     fs::copy_file(shipped / "Sample Grid - Airport Noise.grd",
                   folder / "plots" / "Sample Grid - Airport Noise.grd");
-    fs::copy(shipped / "SampleMapData", folder / "SampleMapData");
+    fs::copy(shipped / "SampleMapData", folder / "plots" / "SampleMapData");
     fs::current_path(folder);
     const KV_FileName plotFile(
         sondrel_test::ProgramPath(folder / "plots" / "Example Field - Baseline.lmr").c_str());

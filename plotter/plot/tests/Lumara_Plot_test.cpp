@@ -4,6 +4,8 @@
 #include "SRBGF_SectionTreeDataHandle.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 
+#include "KV_ToString.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -258,6 +260,26 @@ TEST(LumaraPlot, UnusableLevelSettingsGiveNoLevelsAndOneReport) {
              l.AddToTail({"65 75", Set::GetContourStyleID_Primary()});
              s.SetContourLevels_ManualExact_Levels(l);
          }},
+        // One level more than the automatic and spaced lists make, in rows of one level.
+        {"1001 exact levels",
+         [](Set &s) {
+             s.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+             Set::ContourLevels_ManualExact_LevelsListType l;
+             for (int32_t k = 0; k <= LumaraPlot::MaxContourLevelSteps; ++k)
+                 l.AddToTail({KV_ToString(40 + 0.05 * k), Set::GetContourStyleID_Primary()});
+             s.SetContourLevels_ManualExact_Levels(l);
+         }},
+        // A million in one row and a blank line: counted, never contoured.
+        {"a million exact levels",
+         [](Set &s) {
+             s.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+             std::string text = "60\n \n60";
+             for (int32_t k = 2; k < 1000000; ++k)
+                 text += ", 60";
+             Set::ContourLevels_ManualExact_LevelsListType l;
+             l.AddToTail({KV_String(text.c_str()), Set::GetContourStyleID_Primary()});
+             s.SetContourLevels_ManualExact_Levels(l);
+         }},
     };
     TemporaryFolder folder;
     const KV_FileName grid = WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8));
@@ -271,6 +293,15 @@ TEST(LumaraPlot, UnusableLevelSettingsGiveNoLevelsAndOneReport) {
         EXPECT_TRUE(Levels(plot).empty()) << name;
         ASSERT_EQ(errors.Errors().size(), 1u) << name;
         EXPECT_NE(errors.Errors()[0].find("r.grd"), std::string::npos) << errors.Errors()[0];
+        if (std::string(name) == "1001 exact levels" || std::string(name) == "a million exact levels") {
+            const std::string count = std::string(name) == "1001 exact levels" ? "1001" : "1000000";
+            EXPECT_NE(
+                errors.Errors()[0].find("The exact contour levels (\"ContourLevels_ManualExact_Levels\") "
+                                        "list " +
+                                        count + " levels, more than 1000."),
+                std::string::npos)
+                << errors.Errors()[0];
+        }
         if (std::string(name) == "one primary") {
             EXPECT_NE(errors.Errors()[0].find(
                           "The number of primary contour levels, 1, is not between 2 and 1000."),

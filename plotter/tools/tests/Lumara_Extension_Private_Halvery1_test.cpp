@@ -4,6 +4,12 @@
 
 #include "GridCombiningTestSupport.h"
 
+#include "KVGIS_CoordinateSystem.h"
+#include "Lumara_MultipleGridCombiningTool.h"
+#include "SRBGF_SectionTreeTransformation_CombineGrids.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
+#include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -444,6 +450,169 @@ TEST_F(HalveryCombine, AFolderNamedAsTheOutputIsLeftAlone) {
     fs::create_directory(Folder.Path("out.grd"));
     EXPECT_EQ(Run("ADD 1 \"out.grd\" BINARY \"base.grd\" \"missing.grd\""), 1);
     EXPECT_TRUE(fs::is_directory(Folder.Path("out.grd")));
+}
+
+// ---- the window's tool and the batch option on one table ----
+
+// Two planes in the file's own plane, sampled on the nodes of a base grid and of a second grid
+// moved, shifted or turned against it; bilinear and triangle interpolation reproduce a plane, so
+// the sum is known at every place both grids cover.
+double BasePlane(const KV_Point<double> &p) {
+    return 60 + 0.01 * p.x + 0.02 * p.y;
+}
+double SecondPlane(const KV_Point<double> &p) {
+    return 50 + 0.03 * p.x - 0.01 * p.y;
+}
+
+struct Layout {
+    const char *Name;
+    bool Utm;
+    KV_Point<double> SecondOrigin; // metres from the base grid's origin
+    double SecondRotation;
+    bool SecondHasHoles; // on the base's lattice, three nodes not numbers
+    double Tolerance;
+};
+
+constexpr int32_t L = 9;
+constexpr double LStep = 100;
+bool IsHole(int32_t i, int32_t j) {
+    return (i == 2 && j == 2) || (i == 6 && j == 3) || (i == 4 && j == 7);
+}
+
+// A grid of L x L nodes at `origin` turned by `rotation`, each node the plane's value where the file
+// puts it; the node places by index, in the tree's system, are returned.
+SRBGF_SectionTree PlaneGrid(const Layout &c, const KV_Point<double> &offset, double rotation,
+                            double (*plane)(const KV_Point<double> &), bool holes,
+                            std::vector<KV_Point<double>> *places = nullptr) {
+    const KV_Point<double> origin = c.Utm ? KV_Point<double>(600000 + offset.x, 4400000 + offset.y) : offset;
+    SRBGF_SectionTree tree;
+    tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 500));
+    if (c.Utm)
+        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    else
+        tree.AddBeforeENDFSection(
+            new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    auto *grid = new SRBGF_Section_GRID("G", L, L, LStep, LStep, SRBGF_Section_GRID::Unit_Meters, origin,
+                                        rotation, KV_Array2D<double>(L, L));
+    tree.AddBeforeENDFSection(grid);
+    const KVGIS_CoordinateSystem system = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
+    const KVGIS_CoordinateSystemTransformation toTree =
+        KVGIS_GetTransformation(SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
+                                    *grid, system, SRBGF_SectionTreeUtil_GetDatum(tree)),
+                                system);
+    const KV_Point<double> base = c.Utm ? KV_Point<double>(600000, 4400000) : KV_Point<double>(0, 0);
+    for (int32_t i = 0; i < L; ++i)
+        for (int32_t j = 0; j < L; ++j) {
+            const KV_Point<double> at = toTree.Transform(KV_Point<double>(i, j));
+            const KV_Point<double> local(at.x - base.x, at.y - base.y);
+            grid->Values(i, j) = holes && IsHole(i, j) ? std::nan("") : plane(local);
+            if (places)
+                places->push_back(local);
+        }
+    return tree;
+}
+
+// The window's tool and the batch option, given the same two grids and the method Add, agree at
+// every node both grids cover and at every node where the second grid misses a value. Elsewhere
+// each takes its own rule: the window's result covers the area the grids share and leaves a node
+// outside it missing, as its dialog says; the batch keeps the union and the base's own value.
+// The second grid's points beside the base's nodes are carried over inside the base alone in the
+// window, and everywhere in the batch (outside the base with their own value).
+TEST_F(HalveryCombine, TheWindowsToolAndTheBatchCombineByOneRule) {
+    const Layout layouts[] = {
+        {"overlapping by half", false, KV_Point<double>(400, 0), 0, false, 1e-4},
+        {"shifted off the nodes", false, KV_Point<double>(250, 150), 0, false, 1e-4},
+        {"turned 20 degrees about the origin", false, KV_Point<double>(0, 0), 20, false, 1e-4},
+        {"UTM, turned 20 degrees about the origin", true, KV_Point<double>(0, 0), 20, false, 0.01},
+        {"one lattice with missing nodes", false, KV_Point<double>(0, 0), 0, true, 1e-4},
+    };
+    for (const Layout &c : layouts) {
+        SCOPED_TRACE(c.Name);
+        std::vector<KV_Point<double>> basePlaces, secondPlaces;
+        WriteGrid(Folder, "p1.grd", PlaneGrid(c, KV_Point<double>(0, 0), 0, &BasePlane, false, &basePlaces));
+        const SRBGF_SectionTree second =
+            PlaneGrid(c, c.SecondOrigin, c.SecondRotation, &SecondPlane, c.SecondHasHoles, &secondPlaces);
+        WriteGrid(Folder, "p2.grd", second);
+        // Whether a place lies in a grid's square, its axes those its first nodes give: within a
+        // millimetre, in the grid's own frame.
+        const auto inside = [&](const KV_Point<double> &p, const std::vector<KV_Point<double>> &places) {
+            const KV_Point<double> o = places[0], iAxis = places[L], jAxis = places[1];
+            const double ux = (iAxis.x - o.x) / LStep, uy = (iAxis.y - o.y) / LStep;
+            const double vx = (jAxis.x - o.x) / LStep, vy = (jAxis.y - o.y) / LStep;
+            const double u = (p.x - o.x) * ux + (p.y - o.y) * uy, v = (p.x - o.x) * vx + (p.y - o.y) * vy;
+            const double extent = (L - 1) * LStep;
+            return u > -1e-3 && u < extent + 1e-3 && v > -1e-3 && v < extent + 1e-3;
+        };
+        const auto inSecond = [&](const KV_Point<double> &p) { return inside(p, secondPlaces); };
+
+        Lumara_MultipleGridCombiningToolOptions window;
+        window.InputGridFiles.SetLength(2, KV_FileName());
+        window.InputGridFiles[0] = Folder.File("p1.grd");
+        window.InputGridFiles[1] = Folder.File("p2.grd");
+        window.OutputGridFile = Folder.File("window.grd");
+        window.CombinationFunction =
+            SRBGF_SectionTreeTransformation_CombineGrids::DataPointCombinationFunctionCode_Add;
+        Lumara_MultipleGridCombiningTool_CombineGrids(window);
+        ASSERT_EQ(Run("ADD 1 \"out.grd\" BINARY \"p1.grd\" \"p2.grd\""), 0)
+            << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+        const Nodes byWindow = ReadNodes(Folder.File("window.grd")),
+                    byBatch = ReadNodes(Folder.File("out.grd"));
+        ASSERT_EQ(byWindow.Values.size(), size_t(L * L));
+        ASSERT_EQ(byBatch.Values.size(), size_t(L * L));
+        int32_t shared = 0, baseOnly = 0, holes = 0;
+        for (int32_t i = 0; i < L; ++i)
+            for (int32_t j = 0; j < L; ++j) {
+                SCOPED_TRACE(testing::Message() << "node " << i << ", " << j);
+                const size_t k = size_t(i * L + j);
+                const KV_Point<double> p = basePlaces[k];
+                const double w = byWindow.Values[k], b = byBatch.Values[k];
+                if (c.SecondHasHoles && IsHole(i, j)) {
+                    ++holes;
+                    EXPECT_TRUE(std::isnan(w)) << w;
+                    EXPECT_TRUE(std::isnan(b)) << b;
+                } else if (inSecond(p)) {
+                    ++shared;
+                    EXPECT_NEAR(w, BasePlane(p) + SecondPlane(p), c.Tolerance);
+                    EXPECT_NEAR(b, BasePlane(p) + SecondPlane(p), c.Tolerance);
+                } else {
+                    ++baseOnly;
+                    EXPECT_TRUE(std::isnan(w)) << w;
+                    EXPECT_NEAR(b, BasePlane(p), 1e-4);
+                }
+            }
+        EXPECT_GT(shared, 0);
+        EXPECT_EQ(baseOnly > 0, !c.SecondHasHoles);
+        EXPECT_EQ(holes, c.SecondHasHoles ? 3 : 0);
+
+        // The points carried over beside the GRID.
+        for (const char *file : {"window.grd", "out.grd"}) {
+            SCOPED_TRACE(file);
+            const bool isWindow = std::string(file) == "window.grd";
+            const SRBGF_SectionTree tree = ReadGrid(Folder.File(file));
+            int32_t carried = 0;
+            for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+                if (const auto *list = dynamic_cast<const SRBGF_Section_DPAL *>(it.Value()))
+                    for (int32_t n = 0; n < list->NumberOfPoints; ++n) {
+                        ++carried;
+                        const KV_Point<double> base =
+                            c.Utm ? KV_Point<double>(600000, 4400000) : KV_Point<double>(0, 0);
+                        const KV_Point<double> q(list->Locations[n].x - base.x,
+                                                 list->Locations[n].y - base.y);
+                        const bool inBase = inside(q, basePlaces);
+                        if (isWindow) {
+                            EXPECT_TRUE(inBase) << q.x << ", " << q.y;
+                        }
+                        EXPECT_NEAR(list->Values[n], inBase ? BasePlane(q) + SecondPlane(q) : SecondPlane(q),
+                                    c.Tolerance)
+                            << q.x << ", " << q.y;
+                    }
+            // A second grid on the base's lattice has a twin for every point inside the base.
+            const bool onTheLattice = c.SecondRotation == 0 && std::fmod(c.SecondOrigin.x, LStep) == 0 &&
+                                      std::fmod(c.SecondOrigin.y, LStep) == 0;
+            EXPECT_EQ(carried > 0, !onTheLattice || (!isWindow && c.SecondOrigin.x != 0));
+        }
+    }
 }
 
 } // namespace

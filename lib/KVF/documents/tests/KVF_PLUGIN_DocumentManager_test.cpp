@@ -238,7 +238,7 @@ TEST_F(DocumentManager, AReaderErrorNamesTheFileAndLeavesNoDocument) {
     } catch (const KV_Exception &e) {
         EXPECT_EQ(Str(e.GetName()), "Bad note");
         EXPECT_NE(Str(e.GetDescription())
-                      .find("This error occured while attempting to read file \"" + Path("bad.note") + "\"."),
+                      .find("This error occurred while attempting to read file \"" + Path("bad.note") + "\"."),
                   std::string::npos)
             << Str(e.GetDescription());
     }

@@ -293,16 +293,18 @@ TEST_F(DocumentFileTest, AReadersErrorNamesTheFileButAnOpeningErrorDoesNot) {
     const std::string failure = Failure([&] { type.Reader->ReadFile(KV_FileName(file.c_str()), nullptr); });
     EXPECT_EQ(failure.substr(0, failure.find('|')), "Bad text");
     EXPECT_NE(failure.find("Line 3 is damaged."), std::string::npos) << failure;
-    const std::string sentence = "This error occured while attempting to read file \"" + file + "\".";
+    const std::string sentence = "This error occurred while attempting to read file \"" + file + "\".";
     ASSERT_GE(failure.size(), sentence.size()) << failure;
     EXPECT_EQ(failure.substr(failure.size() - sentence.size()), sentence) << failure;
-    EXPECT_LT(failure.find("Line 3"), failure.find("This error occured")) << "after the reader's own text";
+    EXPECT_LT(failure.find("Line 3"), failure.find("This error occurred while attempting to read file"))
+        << "after the reader's own text";
 
     const std::string missing = sondrel_test::ProgramText(folder.Path("My Documents/missing.txt"));
     const std::string opening =
         Failure([&] { type.Reader->ReadFile(KV_FileName(missing.c_str()), nullptr); });
     EXPECT_NE(opening, "");
-    EXPECT_EQ(opening.find("This error occured"), std::string::npos) << opening;
+    EXPECT_EQ(opening.find("This error occurred while attempting to read file"), std::string::npos)
+        << opening;
 }
 
 TEST_F(DocumentFileTest, AWriteReplacesTheFileOnlyWhenComplete) {
