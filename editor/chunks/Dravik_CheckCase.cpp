@@ -1,5 +1,6 @@
 #include "Dravik_CheckCase.h"
 
+#include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
@@ -9,14 +10,20 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
@@ -35,6 +42,8 @@
 #include "KV_UnitFactors.h"
 
 #include "fortrt_limits.h"
+
+#include <OPS_TableSizes.h>
 
 #include <algorithm>
 #include <cmath>
@@ -417,6 +426,60 @@ void Check_Contours_FixedUTMZoneMustHoldTheGrid(Dravik_Case &aCase, Dravik_Messa
 }
 // The contours' page asks for a level at least; a case without one was refused only when the
 // contours were exported, after every model had run.
+// The airfield model holds each section of its operations deck in a table of fixed size; a case of
+// more records than a table holds stopped the run in the deck's writer or in the model. The check
+// names each such count with its table's size, before any model runs. The points of interest and
+// the navigational aids are not counted here: the writer keeps the first of them that fit and says
+// so.
+namespace {
+template <class Chunk> int32_t CountOf(KV_ReadOnlyIterator<Chunk *> chunks, bool (*counted)(const Chunk &)) {
+    int32_t n = 0;
+    for (; chunks.IsValid(); chunks.Increment())
+        n += counted(*chunks.Value()) ? 1 : 0;
+    return n;
+}
+template <class Chunk> bool Every(const Chunk &) {
+    return true;
+}
+bool FliesTessamAircraft(const Dravik_Chunk_FlightProfile &profile) {
+    return Dravik_IsTessamAircraft_Flyover(Dravik_Aircraft_ResolveSubstitutions(profile.GetAircraft()));
+}
+bool RunsUpTessamAircraft(const Dravik_Chunk_StaticProfile &profile) {
+    return Dravik_IsTessamAircraft_Static(Dravik_Aircraft_ResolveSubstitutions(profile.GetAircraft()));
+}
+} // namespace
+
+void Check_Counts_MustFitTheAirfieldModelsTables(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    if (!site || !site->GetNoiseModels().Contains(Dravik_NoiseModelId_Tessam))
+        return;
+    const struct {
+        OPS_Table Table;
+        int32_t Count;
+        KV_UID TypeId;
+    } counts[] = {
+        {OPS_Table::Runways, CountOf(Dravik_GetRunways(aCase), Every), Dravik_GetRunwayChunkTypeId()},
+        {OPS_Table::VTOLPads, CountOf(Dravik_GetVTOLPads(aCase), Every), Dravik_GetVTOLPadChunkTypeId()},
+        {OPS_Table::StaticPads, CountOf(Dravik_GetStaticPads(aCase), Every),
+         Dravik_GetStaticPadChunkTypeId()},
+        {OPS_Table::Tracks, CountOf(Dravik_GetFlightTracks(aCase), Every),
+         Dravik_GetFlightTrackChunkTypeId()},
+        {OPS_Table::FlightProfiles, CountOf(Dravik_GetFlightProfiles(aCase), FliesTessamAircraft),
+         Dravik_GetFlightProfileChunkTypeId()},
+        {OPS_Table::StaticProfiles, CountOf(Dravik_GetStaticProfiles(aCase), RunsUpTessamAircraft),
+         Dravik_GetStaticProfileChunkTypeId()},
+    };
+    for (const auto &count : counts) {
+        const OPS_TableSize &table = OPS_TableSizes::Of(count.Table);
+        if (count.Count > table.Size)
+            generator.AddError(
+                KV_Format("The case holds {$1} {$2}, more than the {$3} the Tessam noise model "
+                          "holds.  Remove some of them, or run the case without Tessam.",
+                          count.Count, table.Holds, table.Size),
+                count.TypeId);
+    }
+}
+
 void Check_Contours_MustHaveLevels(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
     const Dravik_Chunk_Contours *contours = Dravik_GetContours(aCase);
     if (contours && contours->GetContourLevels().GetLength() < Dravik_GetMinNumContourLevels())
@@ -452,6 +515,7 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     if (Dravik_GetAttackRunChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_AttackRuns_NamesMustNameTheirFilesApart(aCase, generator);
     Check_Contours_MustHaveLevels(aCase, generator);
+    Check_Counts_MustFitTheAirfieldModelsTables(aCase, generator);
     if (!beyondLimits.empty())
         return;
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);
