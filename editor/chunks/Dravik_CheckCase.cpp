@@ -300,9 +300,14 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
          Dravik_FormatLongDistance(aCase, shownReach, true),
          " at its latitude), so the noise models would be given them in the wrong place.  Set the reference "
          "point to the site on the Case page, or correct the objects' coordinates."});
+    // A location that is no place on the globe (a latitude beyond 90 degrees, from a number typed
+    // beyond its coordinate system's reach) has no distance, and lies within no reach.
+    const auto isPlace = [](const KV_Point<double> &p) {
+        return std::fabs(p.x) <= Dravik_MaxLongitude && std::fabs(p.y) <= Dravik_MaxLatitude;
+    };
     for (const Dravik_Chunk *chunk : located)
         for (const KV_Point<double> &location : chunk->GetStoredLocations())
-            if (KVGIS_ComputeDistanceInMeters(reference, location) > reach) {
+            if (!isPlace(location) || !(KVGIS_ComputeDistanceInMeters(reference, location) <= reach)) {
                 generator.AddError(text, chunk->GetInstanceId());
                 break;
             }

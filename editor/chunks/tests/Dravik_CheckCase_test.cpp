@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -351,6 +353,20 @@ TEST(CheckCase, ObjectsFartherThanThePlaneCoordinatesHoldAreNamed) {
          {-90, 48},
          {-86.5, 40},
          {"1;"}},
+        // A UTM easting typed with a digit slipped (7486000 for 748600, zone 26) came back from the
+        // projection as no place at all: its distance was not a number and passed.
+        {"a point at a latitude of 236.78 S",
+         {-33, 38},
+         {-33, 38},
+         {-33.01, 38},
+         {-11.2, -236.7780745257937},
+         {"2;"}},
+        {"a point at a longitude of no number",
+         {-33, 38},
+         {-33, 38},
+         {-33.01, 38},
+         {std::nan(""), 38},
+         {"2;"}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.What);

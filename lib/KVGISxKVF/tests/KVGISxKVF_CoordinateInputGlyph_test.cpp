@@ -315,3 +315,51 @@ TEST(KVGISxKVF_CoordinateInputGlyph, AVaryingZoneShowsTheZoneOfThePointAndReadsA
     EXPECT_NEAR(typedBack.y, expected.y, 1e-9);
     EXPECT_GT(typedBack.x, 15) << "the same easting in the zone to the east lies 6 degrees further east";
 }
+
+namespace {
+KVGIS_CoordinateSystem UTMSouth(int32_t zone, bool fixed) {
+    KVGIS_CoordinateSystemOptions_UTM options;
+    options.SetZone(zone);
+    options.SetZoneFixed(fixed);
+    options.SetFalseNorthingMethod(
+        KVGIS_CoordinateSystemOptions_UTM::FalseNorthing_SouthernHemisphereDefault);
+    return KVGIS_CreateCoordinateSystem_UTM(options, WGS84);
+}
+} // namespace
+
+// A UTM easting is held to its zone (500 km either side of the false easting) and a northing to its
+// hemisphere (10,000 km from the equator or from the false northing of the south), so that a
+// slipped digit (7486000 for 748600) is refused at the field instead of coming back from the
+// projection as an impossible place.
+TEST(KVGISxKVF_CoordinateInputGlyph, AUTMNumberIsHeldToItsZoneAndHemisphere) {
+    const struct {
+        const char *What;
+        KVGIS_CoordinateSystem System;
+        bool Northing;
+        double Typed;
+        bool Taken;
+    } cases[] = {
+        {"an easting", UTM(26, true), false, 748600, true},
+        {"a slipped digit", UTM(26, true), false, 7486000, false},
+        {"the zone's west edge", UTM(26, true), false, 0, true},
+        {"the zone's east edge", UTM(26, true), false, 1000000, true},
+        {"west of the zone", UTM(26, true), false, -0.5, false},
+        {"east of the zone", UTM(26, true), false, 1000000.5, false},
+        {"an easting, varying zone", UTM(26, false), false, 7486000, false},
+        {"a northing", UTM(26, true), true, 4000000, true},
+        {"the north pole's", UTM(26, true), true, 9997965, true},
+        {"a billion metres north", UTM(26, true), true, 1e9, false},
+        {"south of the equator, north zone", UTM(26, true), true, -1, false},
+        {"a south northing", UTMSouth(26, true), true, 6000000, true},
+        {"the equator, south zone", UTMSouth(26, true), true, 10000000, true},
+        {"north of the equator, south zone", UTMSouth(26, true), true, 10000001, false},
+        {"beyond the south pole", UTMSouth(26, false), true, -1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Detached d(c.System);
+        KVF_FloatInputGlyph *number = c.Northing ? d.C().SecondNumber : d.C().FirstNumber;
+        number->LoadStoredValue(c.Typed);
+        EXPECT_EQ(number->GetIsValid(), c.Taken);
+    }
+}
