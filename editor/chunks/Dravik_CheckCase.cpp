@@ -17,6 +17,7 @@
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -43,6 +44,7 @@
 
 #include "fortrt_limits.h"
 
+#include <Gunnery_ReceiverFile.h>
 #include <OPS_TableSizes.h>
 
 #include <algorithm>
@@ -433,9 +435,9 @@ void Check_Contours_FixedUTMZoneMustHoldTheGrid(Dravik_Case &aCase, Dravik_Messa
 // contours were exported, after every model had run.
 // The airfield model holds each section of its operations deck in a table of fixed size; a case of
 // more records than a table holds stopped the run in the deck's writer or in the model. The check
-// names each such count with its table's size, before any model runs. The points of interest and
-// the navigational aids are not counted here: the writer keeps the first of them that fit and says
-// so.
+// names each such count with its table's size, before any model runs. The airfield model's points
+// of interest and navigational aids are not counted here: the writer keeps the first of them that
+// fit and says so. The gunnery models' points of interest are.
 namespace {
 template <class Chunk> int32_t CountOf(KV_ReadOnlyIterator<Chunk *> chunks, bool (*counted)(const Chunk &)) {
     int32_t n = 0;
@@ -454,9 +456,20 @@ bool RunsUpTessamAircraft(const Dravik_Chunk_StaticProfile &profile) {
 }
 } // namespace
 
-void Check_Counts_MustFitTheAirfieldModelsTables(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+void Check_Counts_MustFitTheModelsTables(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    if (!site || !site->GetNoiseModels().Contains(Dravik_NoiseModelId_Tessam))
+    if (!site)
+        return;
+    // The gunnery models stop on a receiver file of more points of interest than they hold.
+    const int32_t points = CountOf(Dravik_GetPointsOfInterest(aCase), Every);
+    if (site->GetNoiseModels().Contains(Dravik_NoiseModelId_Brisan) &&
+        points > Gunnery_ReceiverFile::MaxPointsOfInterest)
+        generator.AddError(
+            KV_Format("The case holds {$1} points of interest, more than the {$2} the Brisan "
+                      "noise model holds.  Remove some of them, or run the case without Brisan.",
+                      points, Gunnery_ReceiverFile::MaxPointsOfInterest),
+            Dravik_GetPointOfInterestChunkTypeId());
+    if (!site->GetNoiseModels().Contains(Dravik_NoiseModelId_Tessam))
         return;
     const struct {
         OPS_Table Table;
@@ -520,7 +533,7 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     if (Dravik_GetAttackRunChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_AttackRuns_NamesMustNameTheirFilesApart(aCase, generator);
     Check_Contours_MustHaveLevels(aCase, generator);
-    Check_Counts_MustFitTheAirfieldModelsTables(aCase, generator);
+    Check_Counts_MustFitTheModelsTables(aCase, generator);
     if (!beyondLimits.empty())
         return;
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);
