@@ -3,6 +3,7 @@
 #include "KVF_ControlGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
+#include "KVF_ValidationFailure.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
@@ -12,6 +13,7 @@
 #include "KV_ToString.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -320,6 +322,25 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_UTM_VaryingZone() {
     AddChild(Controls.SecondNumber);
     AddChild(Label("   m      zone:  "));
     AddChild(Controls.FirstWholeNumber);
+}
+
+void KVGISxKVF_CoordinateInputGlyph::ValidateSelf() {
+    KVF_RowGlyph::ValidateSelf();
+    if (InteractionSystem.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_LongLat || HasCachedValue)
+        return;
+    const KVGIS_Point p = ReadInteractionPoint();
+    if (std::fabs(p.y) > 90)
+        throw KVF_ValidationFailureException(
+            "Latitude Out of Range",
+            "The latitude " + KV_ToString(std::fabs(p.y)) +
+                " degrees lies beyond the pole: a latitude is at most 90 degrees north or south.",
+            this);
+    if (std::fabs(p.x) > 180)
+        throw KVF_ValidationFailureException(
+            "Longitude Out of Range",
+            "The longitude " + KV_ToString(std::fabs(p.x)) +
+                " degrees lies beyond the date line: a longitude is at most 180 degrees east or west.",
+            this);
 }
 
 KVGIS_Point KVGISxKVF_CoordinateInputGlyph::GetValue() const {

@@ -11,6 +11,8 @@
 #include "KVGISxKVFInputTestSupport.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 
+#include "KVF_ValidationFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -361,5 +363,51 @@ TEST(KVGISxKVF_CoordinateInputGlyph, AUTMNumberIsHeldToItsZoneAndHemisphere) {
         KVF_FloatInputGlyph *number = c.Northing ? d.C().SecondNumber : d.C().FirstNumber;
         number->LoadStoredValue(c.Typed);
         EXPECT_EQ(number->GetIsValid(), c.Taken);
+    }
+}
+
+// The parts of a degree layout each keep their own limits (degrees of latitude to 90, minutes to
+// 60), so together they could make 90 degrees 30 minutes: the input refuses an angle beyond the
+// globe when validated, and takes the pole and the date line themselves.
+TEST(KVGISxKVF_CoordinateInputGlyph, AnAngleOfPartsBeyondTheGlobeIsRefused) {
+    const struct {
+        const char *What;
+        LL::DegreesPresentationType Layout;
+        bool Latitude;
+        int32_t Degrees, Minutes;
+        double Rest;
+        bool Refused;
+    } cases[] = {
+        {"90 degrees 30 minutes north", LL::DegreesDecimalMinutes, true, 90, 0, 30, true},
+        {"the pole", LL::DegreesDecimalMinutes, true, 90, 0, 0, false},
+        {"89 degrees 59.9 minutes", LL::DegreesDecimalMinutes, true, 89, 0, 59.9, false},
+        {"180 degrees 0.5 minutes east", LL::DegreesDecimalMinutes, false, 180, 0, 0.5, true},
+        {"90 degrees 0 minutes 1 second", LL::DegreesMinutesSeconds, true, 90, 0, 1, true},
+        {"90 degrees 1 minute", LL::DegreesMinutesSeconds, true, 90, 1, 0, true},
+        {"the date line", LL::DegreesMinutesSeconds, false, 180, 0, 0, false},
+        {"180 degrees 1 minute east", LL::DegreesMinutesSeconds, false, 180, 1, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Detached d(LongLat(c.Layout));
+        const bool dms = c.Layout == LL::DegreesMinutesSeconds;
+        if (c.Latitude) {
+            (dms ? d.C().ThirdWholeNumber : d.C().SecondWholeNumber)->SetValue(c.Degrees);
+            if (dms)
+                d.C().FourthWholeNumber->SetValue(c.Minutes);
+            d.C().SecondNumber->SetValue(c.Rest);
+        } else {
+            d.C().FirstWholeNumber->SetValue(c.Degrees);
+            if (dms)
+                d.C().SecondWholeNumber->SetValue(c.Minutes);
+            d.C().FirstNumber->SetValue(c.Rest);
+        }
+        bool refused = false;
+        try {
+            d.input->Validate();
+        } catch (const KVF_ValidationFailureException &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.Refused);
     }
 }
