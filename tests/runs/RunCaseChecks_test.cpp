@@ -3,6 +3,7 @@
 // alone) saved into a suite tree of the test's own and run by the built runcase as a user would;
 // and the example case whose route model stops on its own.
 
+#include "AirfieldCaseFile.h"
 #include "DravikRunTestSupport.h"
 #include "ExampleCaseCopy.h"
 #include "RunCaseProgram.h"
@@ -15,104 +16,29 @@
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
-#include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
-#include "Dravik_Chunk_StaticProfile.h"
-#include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_Weather.h"
-#include "Dravik_PointChunk.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 
-#include <OPS_TableSizes.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace {
 namespace fs = std::filesystem;
 using namespace run_test;
-
-// The airfield case as a case file of its own suite tree: built on the current case, moved so that
-// its reference point lies at the site, and saved by Save once the test has changed it.
-struct AirfieldCaseFile {
-    SuiteTreeScope Tree;
-    fs::path CaseFile = Tree.Cases() / "Field.dravik";
-
-    explicit AirfieldCaseFile(const KV_Point<double> &site = KV_Point<double>(10, 45)) {
-        // The case check reads the outside models' aircraft lists.
-        for (const char *model : {"orvat", "kaldo"})
-            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree.Root() / model, fs::copy_options::recursive);
-        Dravik_Case &aCase = MakeAirfieldCase();
-        Dravik_Chunk_Site *s = Dravik_GetSite(aCase);
-        const KV_Point<double> shift(site.x - s->GetReferencePointLocation().x,
-                                     site.y - s->GetReferencePointLocation().y);
-        const auto moved = [&shift](const KV_Point<double> &p) {
-            return KV_Point<double>(p.x + shift.x, p.y + shift.y);
-        };
-        s->SetReferencePointLocation(site);
-        s->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
-        int32_t runways = 0;
-        for (auto it = Dravik_GetRunways(aCase); it.IsValid(); it.Increment()) {
-            it.Value()->SetInstanceName(("RW" + std::to_string(++runways)).c_str());
-            it.Value()->SetLocation_End1(moved(it.Value()->GetLocation_End1()));
-            it.Value()->SetLocation_End2(moved(it.Value()->GetLocation_End2()));
-        }
-        for (auto it = Dravik_GetStaticPads(aCase); it.IsValid(); it.Increment())
-            it.Value()->SetLocation(moved(it.Value()->GetLocation()));
-        for (auto it = Dravik_GetPointsOfInterest(aCase); it.IsValid(); it.Increment())
-            it.Value()->SetLocation(moved(it.Value()->GetLocation()));
-        // What the case check asks of the profiles: points by increasing track distance, none beyond
-        // the end of the track.
-        for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment()) {
-            Dravik_Chunk_FlightProfile *profile = it.Value();
-            auto points = profile->GetSegments();
-            const int32_t n = points.GetNumElements();
-            if (n > 1 && points[0].GetDistance() > points[n - 1].GetDistance())
-                for (int32_t i = 0; i < n / 2; ++i)
-                    std::swap(points[i], points[n - 1 - i]);
-            if (profile->GetInstanceName() == KV_String("DEP16"))
-                points[n - 1].SetDistance(9000);
-            profile->SetSegments(points);
-        }
-        Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
-        grid->SetCenterLocation(KV_Point<double>(0, 0));
-        grid->SetSpacing(KV_Point<double>(152.4, 152.4));
-        grid->SetNumPoints(KV_Point<int32_t>(41, 41));
-        KV_Array<double> levels(4);
-        for (int32_t i = 0; i < 4; ++i)
-            levels[i] = 55 + 5 * i;
-        Dravik_GetContours(aCase)->SetContourLevels(levels);
-        Dravik_GetRun(aCase)->SetErrorResponse(Dravik_Chunk_Run::ErrorResponse_HaltRun);
-        Dravik_GetScenarios(aCase).Value()->SetFileIdName("Baseline");
-    }
-    Dravik_Case &Case() const { return *Dravik_GetCurrentCase(); }
-    void Save() const { Dravik_SaveCase(Name(CaseFile), Case(), Dravik_CaseFileFormat_XML); }
-    Outcome Run() const {
-        Save();
-        return StartAndWait({RUNCASE_PROGRAM, "--suite", Tree.Root().string(), CaseFile.string()},
-                            Tree.Root());
-    }
-    fs::path File(const std::string &scenario, const std::string &tail) const {
-        return Tree.Cases() / ("Field - " + scenario + tail);
-    }
-};
 
 void WriteContoursInUTMZone(Dravik_Case &aCase, int32_t zone) {
     KVGIS_CoordinateSystemInputToken token;
@@ -122,21 +48,6 @@ void WriteContoursInUTMZone(Dravik_Case &aCase, int32_t zone) {
     utm.SetZoneFixed(true);
     token.SetOptions_UTM(utm);
     Dravik_GetContours(aCase)->SetContourCoordinateSystem(token);
-}
-
-// Whether the text holds the part, with line breaks and runs of blanks as single blanks: the
-// messages come wrapped to the console's width.
-bool Holds(const std::string &text, const std::string &part) {
-    const auto flat = [](const std::string &t) {
-        std::string out;
-        for (const char ch : t) {
-            const bool blank = ch == ' ' || ch == '\n' || ch == '\r';
-            if (!blank || (!out.empty() && out.back() != ' '))
-                out += blank ? ' ' : ch;
-        }
-        return out;
-    };
-    return flat(text).find(flat(part)) != std::string::npos;
 }
 
 // A case without points of interest runs whole: the models write no point report for it, so there
@@ -494,187 +405,6 @@ TEST(RunCaseChecks, ATrackTurnOfManyCirclesIsNamedWithinSecondsAndASmallMemory) 
         EXPECT_FALSE(fs::exists(example.RunFile("Baseline", " - Tessam.ops")));
         EXPECT_EQ(ReadFileBytes(example.CaseFile), before);
     }
-}
-
-// Sweeps of the airfield model's tables ------------------------------------------------------------
-
-// Duplicates the case's first object of the kind until it holds n of them, each named prefix and
-// its number; the first object of a kind the case lacks is made by add at the site.
-template <class Chunk>
-void Fill(Dravik_Case &c, KV_ReadOnlyIterator<Chunk *> (*all)(Dravik_Case &), Chunk *(*add)(Dravik_Case &),
-          int32_t n, const char *prefix) {
-    int32_t have = 0;
-    for (auto it = all(c); it.IsValid(); it.Increment())
-        ++have;
-    if (have == 0 && n > 0) {
-        Chunk *first = add(c);
-        first->SetInstanceName((std::string(prefix) + "1").c_str());
-        if constexpr (std::is_base_of_v<Dravik_PointChunk, Chunk>)
-            first->SetLocation(Dravik_GetSite(c)->GetReferencePointLocation());
-        have = 1;
-    }
-    const KV_UID first = all(c).Value()->GetInstanceId();
-    for (int32_t k = have + 1; k <= n; ++k)
-        c.DuplicateChunk(first)->SetInstanceName((std::string(prefix) + std::to_string(k)).c_str());
-}
-
-Dravik_Chunk_FlightProfile *Profile(Dravik_Case &c, const char *name) {
-    for (auto it = Dravik_GetFlightProfiles(c); it.IsValid(); it.Increment())
-        if (it.Value()->GetInstanceName() == KV_String(name))
-            return it.Value();
-    return nullptr;
-}
-
-// The departure DEP16 given n points: its start of roll, then points evenly to 9,000 m along its
-// track, climbing to 1,000 m, each at the power of its second point.
-void SetProfilePoints(Dravik_Case &c, int32_t n) {
-    Dravik_Chunk_FlightProfile *departure = Profile(c, "DEP16");
-    const auto given = departure->GetSegments();
-    Dravik_Chunk_FlightProfile::SegmentArray points;
-    points.Append(given[0]);
-    for (int32_t i = 1; i < n; ++i) {
-        Dravik_FlightProfileSegment point = given[1];
-        const double share = n > 2 ? double(i - 1) / (n - 2) : 1.0;
-        point.SetDistance(1500 + 7500 * share);
-        point.SetAltitude(Dravik_Altitude(1000 * share, Dravik_AltitudeReference_AGL));
-        points.Append(point);
-    }
-    departure->SetSegments(points);
-}
-
-// The departure's track D09 made of n straight segments of 200 m.
-void SetTrackSegments(Dravik_Case &c, int32_t n) {
-    Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(Profile(c, "DEP16")->GetFlightTrack(), c);
-    Dravik_Path path(n);
-    for (int32_t i = 0; i < n; ++i)
-        path.SetSegment(i, Dravik_PathSegment(200, 0));
-    track->SetPath(path);
-}
-
-void SetRunupSegments(Dravik_Case &c, int32_t n) {
-    Dravik_Chunk_StaticProfile *runup = Dravik_GetStaticProfiles(c).Value();
-    KV_Array<Dravik_StaticProfileSegment> segments(n);
-    for (int32_t i = 0; i < n; ++i)
-        segments[i] = runup->GetSegments()[0];
-    runup->SetSegments(segments);
-}
-
-// What a case beyond a table meets before any model runs: the check refuses it naming the table
-// and its size, or (points of interest, navigational aids) the deck's writer keeps the first that
-// fit and says so. A table no case can reach is named with the reason.
-enum class Beyond { Refused, Kept, Unreachable };
-struct TableSweep {
-    // The case made to hold n of the table's records.
-    std::function<void(Dravik_Case &, int32_t n)> Set;
-    Beyond Outcome;
-    // What the refusal or the warning says, with the table's size.
-    std::function<std::string(int32_t size)> Said;
-};
-
-std::string CountRefused(int32_t size) {
-    return "more than the " + std::to_string(size) + " the Tessam noise model holds";
-}
-
-// How each table of the airfield model is set on a case. Every table the model declares must be
-// here, so a table added later is swept (or named as unreachable) before it lands.
-const std::map<OPS_Table, TableSweep> &TableSweeps() {
-    using T = OPS_Table;
-    static const std::map<OPS_Table, TableSweep> sweeps = {
-        {T::Points,
-         {[](Dravik_Case &c, int32_t n) {
-              Fill(c, Dravik_GetPointsOfInterest, Dravik_AddPointOfInterest, n, "POI");
-          },
-          Beyond::Kept,
-          [](int32_t size) {
-              return "Tessam/Orvat/Kaldo allow a maximum of " + std::to_string(size) + " points of interest";
-          }}},
-        {T::NavAids,
-         {[](Dravik_Case &c, int32_t n) { Fill(c, Dravik_GetNavAids, Dravik_AddNavAid, n, "NAV"); },
-          Beyond::Kept,
-          [](int32_t size) {
-              return "Tessam/Orvat/Kaldo allow a maximum of " + std::to_string(size) + " navigational aids";
-          }}},
-        {T::Runways,
-         {[](Dravik_Case &c, int32_t n) { Fill(c, Dravik_GetRunways, Dravik_AddRunway, n, "RW"); },
-          Beyond::Refused, CountRefused}},
-        {T::VTOLPads,
-         {[](Dravik_Case &c, int32_t n) { Fill(c, Dravik_GetVTOLPads, Dravik_AddVTOLPad, n, "VP"); },
-          Beyond::Refused, CountRefused}},
-        {T::StaticPads,
-         {[](Dravik_Case &c, int32_t n) { Fill(c, Dravik_GetStaticPads, Dravik_AddStaticPad, n, "PAD"); },
-          Beyond::Refused, CountRefused}},
-        {T::Tracks,
-         {[](Dravik_Case &c, int32_t n) { Fill(c, Dravik_GetFlightTracks, Dravik_AddFlightTrack, n, "T"); },
-          Beyond::Refused, CountRefused}},
-        {T::TrackSegments,
-         {SetTrackSegments, Beyond::Refused,
-          [](int32_t size) {
-              return "upper limit of " + std::to_string(size) + " segments per flight track";
-          }}},
-        {T::FlightAircraft,
-         {nullptr, Beyond::Unreachable,
-          [](int32_t) { return "the aircraft data holds fewer flight aircraft than the table"; }}},
-        {T::FlightProfiles,
-         {[](Dravik_Case &c, int32_t n) {
-              Fill(c, Dravik_GetFlightProfiles, Dravik_AddFlightProfile, n, "F");
-          },
-          Beyond::Refused, CountRefused}},
-        {T::FlightProfileSegments,
-         {SetProfilePoints, Beyond::Refused,
-          [](int32_t size) {
-              return "upper limit of " + std::to_string(size) + " segments per flight profile";
-          }}},
-        {T::StaticAircraft,
-         {nullptr, Beyond::Unreachable,
-          [](int32_t) { return "the aircraft data holds fewer static aircraft than the table"; }}},
-        {T::StaticProfiles,
-         {[](Dravik_Case &c, int32_t n) {
-              Fill(c, Dravik_GetStaticProfiles, Dravik_AddStaticProfile, n, "S");
-          },
-          Beyond::Refused, CountRefused}},
-        {T::StaticProfileSegments,
-         {SetRunupSegments, Beyond::Refused,
-          [](int32_t size) {
-              return "upper limit of " + std::to_string(size) + " segments per static profile";
-          }}},
-    };
-    return sweeps;
-}
-
-// Every table the airfield model declares, at its size and one beyond, through runcase: a case at the
-// size runs through Tessam to its grid; one beyond is refused before any model runs, naming the
-// table and its size (or the writer keeps what fits and says so), and never stops the model. The
-// sweep walks the model's own declaration of its tables, so a table added to it is swept here.
-TEST(RunCaseChecks, EveryTableOfTheAirfieldModelRunsAtItsSizeAndIsNamedOneBeyond) {
-    const auto started = std::chrono::steady_clock::now();
-    for (const OPS_TableSize &table : OPS_TableSizes::All) {
-        SCOPED_TRACE(table.Holds);
-        const auto sweep = TableSweeps().find(table.Table);
-        ASSERT_NE(sweep, TableSweeps().end()) << "no way to set the table on a case";
-        if (sweep->second.Outcome == Beyond::Unreachable)
-            continue;
-        for (const int32_t n : {table.Size, table.Size + 1}) {
-            SCOPED_TRACE(n);
-            AirfieldCaseFile field;
-            Dravik_Chunk_Grid *grid = Dravik_GetGrid(field.Case());
-            grid->SetNumPoints(KV_Point<int32_t>(11, 11));
-            sweep->second.Set(field.Case(), n);
-            const Outcome outcome = field.Run();
-            const std::string said = outcome.Errors + outcome.Output;
-            EXPECT_FALSE(Holds(said, "FROM TESSAM")) << said;
-            if (n == table.Size || sweep->second.Outcome == Beyond::Kept) {
-                EXPECT_EQ(outcome.ExitCode, 0) << said;
-                EXPECT_TRUE(fs::exists(field.File("Baseline", " - Tessam.grd")));
-                EXPECT_EQ(Holds(said, sweep->second.Said(table.Size)), n > table.Size) << said;
-            } else {
-                EXPECT_EQ(outcome.ExitCode, 1) << said;
-                EXPECT_TRUE(Holds(said, sweep->second.Said(table.Size))) << said;
-                EXPECT_FALSE(fs::exists(field.File("Baseline", " - Tessam.grd")));
-            }
-        }
-    }
-    std::printf("the tables' sweep took %.1f s\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 } // namespace
