@@ -131,8 +131,8 @@ struct TESSAM_FlightProfileOperationsRecord {
     TESSAM_OpsField night{OpsCol::FlightProfile::NightOperations, model::kOperations, "night operations", 3};
     TESSAM_OpsField comments{OpsCol::FlightProfile::NumDescriptionLines.FullWidth(), model::kCount,
                              "number of comment lines", 0, true};
-    TESSAM_OpsField segments{OpsCol::FlightProfile::NumSegments.FullWidth(), model::kCount, "number of segments",
-                             0, true};
+    TESSAM_OpsField segments{OpsCol::FlightProfile::NumSegments.FullWidth(), model::kCount,
+                             "number of segments", 0, true};
     constexpr auto all() const {
         return std::array{
             &takeoffDisplacement, &landingDisplacement, &day, &evening, &night, &comments, &segments};
@@ -152,8 +152,8 @@ struct TESSAM_StaticProfileRecord {
     TESSAM_OpsField heading{OpsCol::StaticProfile::Heading, model::kHeadingDegrees, "heading (deg)", 2};
     TESSAM_OpsField comments{OpsCol::StaticProfile::NumDescriptionLines, model::kCount,
                              "number of comment lines", 0, true};
-    TESSAM_OpsField segments{OpsCol::StaticProfile::NumSegments.FullWidth(), model::kCount, "number of segments",
-                             0, true};
+    TESSAM_OpsField segments{OpsCol::StaticProfile::NumSegments.FullWidth(), model::kCount,
+                             "number of segments", 0, true};
     constexpr auto all() const { return std::array{&heading, &comments, &segments}; }
 };
 struct TESSAM_StaticSettingRecord {
