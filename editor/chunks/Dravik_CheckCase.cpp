@@ -527,13 +527,13 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment())
         if (it.Value()->ApplicableToCurrentlySelectedNoiseModels())
             Check_ChunkType_User(*it.Value(), aCase, generator, beyondLimits);
+    Check_Counts_MustFitTheModelsTables(aCase, generator);
     Check_Site_NamesMustHoldNoControlCharacter(aCase, generator);
     Dravik_CheckNamesTheModelInputsCannotHold(aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
     if (Dravik_GetAttackRunChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_AttackRuns_NamesMustNameTheirFilesApart(aCase, generator);
     Check_Contours_MustHaveLevels(aCase, generator);
-    Check_Counts_MustFitTheModelsTables(aCase, generator);
     if (!beyondLimits.empty())
         return;
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);

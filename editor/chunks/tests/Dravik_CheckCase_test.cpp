@@ -399,6 +399,29 @@ TEST(CheckCase, ObjectsFartherThanThePlaneCoordinatesHoldAreNamed) {
     }
 }
 
+// The gunnery models stop on a receiver file of more points of interest than their table holds; the
+// check names such a case, and a case of as many as the table holds passes it.
+TEST(CheckCase, TheGunneryModelsPointsOfInterestAreHeldToTheirTable) {
+    const int32_t size = Gunnery_ReceiverFile::MaxPointsOfInterest;
+    const std::string named = "0 The case holds " + std::to_string(size + 1) +
+                              " points of interest, more than the " + std::to_string(size) +
+                              " the Brisan noise model holds.";
+    for (const int32_t n : {size, size + 1}) {
+        SCOPED_TRACE(n);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
+        for (int32_t i = 0; i < n; ++i) {
+            Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(Id(100 + i), aCase);
+            point->SetInstanceName(("P" + std::to_string(i)).c_str());
+            point->SetLocation(Dravik_GetSite(aCase)->GetReferencePointLocation());
+        }
+        int32_t found = 0;
+        for (const std::string &line : Check(aCase))
+            found += line.rfind(named, 0) == 0 ? 1 : 0;
+        EXPECT_EQ(found, n > size ? 1 : 0);
+    }
+}
+
 // The reach is said in whole tens of the long-distance unit; under ten NM (a reference point near
 // the pole) it read "about 0.00 NM". Below ten it is said by its first digit.
 TEST(CheckCase, TheReachUnderTenUnitsIsSaidByItsFirstDigit) {
@@ -695,28 +718,5 @@ TEST(CheckCase, AHeightAboveGroundTheModelsCannotReadAboveSeaLevelIsNamed) {
                            0),
             0u)
             << named[0];
-    }
-}
-
-// The gunnery models stop on a receiver file of more points of interest than their table holds; the
-// check names such a case, and a case of as many as the table holds passes it.
-TEST(CheckCase, TheGunneryModelsPointsOfInterestAreHeldToTheirTable) {
-    const int32_t size = Gunnery_ReceiverFile::MaxPointsOfInterest;
-    const std::string named = "0 The case holds " + std::to_string(size + 1) +
-                              " points of interest, more than the " + std::to_string(size) +
-                              " the Brisan noise model holds.";
-    for (const int32_t n : {size, size + 1}) {
-        SCOPED_TRACE(n);
-        Dravik_Case aCase;
-        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
-        for (int32_t i = 0; i < n; ++i) {
-            Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(Id(100 + i), aCase);
-            point->SetInstanceName(("P" + std::to_string(i)).c_str());
-            point->SetLocation(Dravik_GetSite(aCase)->GetReferencePointLocation());
-        }
-        int32_t found = 0;
-        for (const std::string &line : Check(aCase))
-            found += line.rfind(named, 0) == 0 ? 1 : 0;
-        EXPECT_EQ(found, n > size ? 1 : 0);
     }
 }
