@@ -7,6 +7,8 @@
 #include "KV_Registry.h"
 #include "w32_platform.h"
 
+#include <OPS_TableSizes.h>
+
 #include <limits>
 
 #define DRAVIK_DEFINE_LIMIT(name, type, value)                                                               \

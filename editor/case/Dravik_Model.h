@@ -21,31 +21,35 @@ class KV_RegistryFolder;
 // number, a point's label placed on the map in millimetres from its point and degrees clockwise from
 // the top of the map; feet-based bounds are kept as their exact metre values. A page's input and the
 // case check both read a range from here: a stored value the page would refuse is read as stored,
-// shown on its page, and named by the case check, so no run starts until it is corrected.
+// shown on its page, and named by the case check, so no run starts until it is corrected. The
+// airfield model's table sizes and name lengths are its own (OPS_TableSizes.h, OPS_DeckColumns.h),
+// read here, so that what the check holds a case to is what the model holds.
 #define DRAVIK_MODEL_LIMITS(X, R)                                                                            \
     X(DefaultMapContextRadius, double, 8000)                                                                 \
-    X(TessamMaxIdNameLength, int32_t, 10)                                                                    \
+    X(TessamMaxIdNameLength, int32_t, OPS_DeckColumns::Place::Name.Width)                                    \
     X(BrisanMaxTargetIdNameLength, int32_t, 8)                                                               \
     X(MaxLongNameLength, int32_t, 80)                                                                        \
-    X(TessamMaxBannerNameLength, int32_t, 60)                                                                \
+    X(TessamMaxBannerNameLength, int32_t, OPS_DeckColumns::Airfield::SiteName.Width)                         \
     X(MaxScenarioFileIdNameLength, int32_t, 40)                                                              \
-    X(TessamMaxNumPointsOfInterest, int32_t, 100)                                                            \
-    X(TessamMaxNumNavAids, int32_t, 100)                                                                     \
-    X(TessamMaxNumRunways, int32_t, 50)                                                                      \
-    X(TessamMaxNumVTOLPads, int32_t, 50)                                                                     \
-    X(TessamMaxNumStaticPads, int32_t, 150)                                                                  \
-    X(TessamMaxNumFlightTracks, int32_t, 400)                                                                \
-    X(TessamMaxNumFlightAircraft, int32_t, 200)                                                              \
+    X(TessamMaxNumPointsOfInterest, int32_t, OPS_TableSizes::SizeOf(OPS_Table::Points))                      \
+    X(TessamMaxNumNavAids, int32_t, OPS_TableSizes::SizeOf(OPS_Table::NavAids))                              \
+    X(TessamMaxNumRunways, int32_t, OPS_TableSizes::SizeOf(OPS_Table::Runways))                              \
+    X(TessamMaxNumVTOLPads, int32_t, OPS_TableSizes::SizeOf(OPS_Table::VTOLPads))                            \
+    X(TessamMaxNumStaticPads, int32_t, OPS_TableSizes::SizeOf(OPS_Table::StaticPads))                        \
+    X(TessamMaxNumFlightTracks, int32_t, OPS_TableSizes::SizeOf(OPS_Table::Tracks))                          \
+    X(TessamMaxNumFlightAircraft, int32_t, OPS_TableSizes::SizeOf(OPS_Table::FlightAircraft))                \
     X(TessamMaxNumRotaryWingAircraft, int32_t, 200)                                                          \
-    X(TessamMaxNumFlightProfiles, int32_t, 2000)                                                             \
+    X(TessamMaxNumFlightProfiles, int32_t, OPS_TableSizes::SizeOf(OPS_Table::FlightProfiles))                \
     X(TessamMaxNumRotaryWingProfiles, int32_t, 2000)                                                         \
     X(TessamMaxNumFixedWingProfiles, int32_t, 2000)                                                          \
-    X(TessamMaxNumStaticAircraft, int32_t, 200)                                                              \
-    X(TessamMaxNumStaticProfiles, int32_t, 500)                                                              \
+    X(TessamMaxNumStaticAircraft, int32_t, OPS_TableSizes::SizeOf(OPS_Table::StaticAircraft))                \
+    X(TessamMaxNumStaticProfiles, int32_t, OPS_TableSizes::SizeOf(OPS_Table::StaticProfiles))                \
     X(TessamLimit_MaxNumDistinctFlyoverPowerSettings, int32_t, 9)                                            \
-    X(TessamLimit_MaxNumFlightTrackSegments, int32_t, 50)                                                    \
-    X(TessamLimit_MaxNumFlightProfileSegments, int32_t, 100)                                                 \
-    X(TessamLimit_MaxNumStaticProfileSegments, int32_t, 20)                                                  \
+    X(TessamLimit_MaxNumFlightTrackSegments, int32_t, OPS_TableSizes::SizeOf(OPS_Table::TrackSegments))      \
+    X(TessamLimit_MaxNumFlightProfileSegments, int32_t,                                                      \
+      OPS_TableSizes::SizeOf(OPS_Table::FlightProfileSegments))                                              \
+    X(TessamLimit_MaxNumStaticProfileSegments, int32_t,                                                      \
+      OPS_TableSizes::SizeOf(OPS_Table::StaticProfileSegments))                                              \
     X(KaldoLimit_MaxNumGridPointsInXAndYDirections, int32_t, 499)                                            \
     X(OrvatLimit_MaxNumGridPointsInXAndYDirections, int32_t, 499)                                            \
     R(RivvelMilitaryTrainingRouteTurnRadius, double, 0, 30480)                                               \

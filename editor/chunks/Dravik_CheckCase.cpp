@@ -1,5 +1,6 @@
 #include "Dravik_CheckCase.h"
 
+#include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
@@ -9,14 +10,21 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
@@ -35,6 +43,9 @@
 #include "KV_UnitFactors.h"
 
 #include "fortrt_limits.h"
+
+#include <Gunnery_ReceiverFile.h>
+#include <OPS_TableSizes.h>
 
 #include <algorithm>
 #include <cmath>
@@ -291,9 +302,14 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
          Dravik_FormatLongDistance(aCase, shownReach, true),
          " at its latitude), so the noise models would be given them in the wrong place.  Set the reference "
          "point to the site on the Case page, or correct the objects' coordinates."});
+    // A location that is no place on the globe (a latitude beyond 90 degrees, from a number typed
+    // beyond its coordinate system's reach) has no distance, and lies within no reach.
+    const auto isPlace = [](const KV_Point<double> &p) {
+        return std::fabs(p.x) <= Dravik_MaxLongitude && std::fabs(p.y) <= Dravik_MaxLatitude;
+    };
     for (const Dravik_Chunk *chunk : located)
         for (const KV_Point<double> &location : chunk->GetStoredLocations())
-            if (KVGIS_ComputeDistanceInMeters(reference, location) > reach) {
+            if (!isPlace(location) || !(KVGIS_ComputeDistanceInMeters(reference, location) <= reach)) {
                 generator.AddError(text, chunk->GetInstanceId());
                 break;
             }
@@ -417,6 +433,71 @@ void Check_Contours_FixedUTMZoneMustHoldTheGrid(Dravik_Case &aCase, Dravik_Messa
 }
 // The contours' page asks for a level at least; a case without one was refused only when the
 // contours were exported, after every model had run.
+// The airfield model holds each section of its operations deck in a table of fixed size; a case of
+// more records than a table holds stopped the run in the deck's writer or in the model. The check
+// names each such count with its table's size, before any model runs. The airfield model's points
+// of interest and navigational aids are not counted here: the writer keeps the first of them that
+// fit and says so. The gunnery models' points of interest are.
+namespace {
+template <class Chunk> int32_t CountOf(KV_ReadOnlyIterator<Chunk *> chunks, bool (*counted)(const Chunk &)) {
+    int32_t n = 0;
+    for (; chunks.IsValid(); chunks.Increment())
+        n += counted(*chunks.Value()) ? 1 : 0;
+    return n;
+}
+template <class Chunk> bool Every(const Chunk &) {
+    return true;
+}
+bool FliesTessamAircraft(const Dravik_Chunk_FlightProfile &profile) {
+    return Dravik_IsTessamAircraft_Flyover(Dravik_Aircraft_ResolveSubstitutions(profile.GetAircraft()));
+}
+bool RunsUpTessamAircraft(const Dravik_Chunk_StaticProfile &profile) {
+    return Dravik_IsTessamAircraft_Static(Dravik_Aircraft_ResolveSubstitutions(profile.GetAircraft()));
+}
+} // namespace
+
+void Check_Counts_MustFitTheModelsTables(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    if (!site)
+        return;
+    // The gunnery models stop on a receiver file of more points of interest than they hold.
+    const int32_t points = CountOf(Dravik_GetPointsOfInterest(aCase), Every);
+    if (site->GetNoiseModels().Contains(Dravik_NoiseModelId_Brisan) &&
+        points > Gunnery_ReceiverFile::MaxPointsOfInterest)
+        generator.AddError(
+            KV_Format("The case holds {$1} points of interest, more than the {$2} the Brisan "
+                      "noise model holds.  Remove some of them, or run the case without Brisan.",
+                      points, Gunnery_ReceiverFile::MaxPointsOfInterest),
+            Dravik_GetPointOfInterestChunkTypeId());
+    if (!site->GetNoiseModels().Contains(Dravik_NoiseModelId_Tessam))
+        return;
+    const struct {
+        OPS_Table Table;
+        int32_t Count;
+        KV_UID TypeId;
+    } counts[] = {
+        {OPS_Table::Runways, CountOf(Dravik_GetRunways(aCase), Every), Dravik_GetRunwayChunkTypeId()},
+        {OPS_Table::VTOLPads, CountOf(Dravik_GetVTOLPads(aCase), Every), Dravik_GetVTOLPadChunkTypeId()},
+        {OPS_Table::StaticPads, CountOf(Dravik_GetStaticPads(aCase), Every),
+         Dravik_GetStaticPadChunkTypeId()},
+        {OPS_Table::Tracks, CountOf(Dravik_GetFlightTracks(aCase), Every),
+         Dravik_GetFlightTrackChunkTypeId()},
+        {OPS_Table::FlightProfiles, CountOf(Dravik_GetFlightProfiles(aCase), FliesTessamAircraft),
+         Dravik_GetFlightProfileChunkTypeId()},
+        {OPS_Table::StaticProfiles, CountOf(Dravik_GetStaticProfiles(aCase), RunsUpTessamAircraft),
+         Dravik_GetStaticProfileChunkTypeId()},
+    };
+    for (const auto &count : counts) {
+        const OPS_TableSize &table = OPS_TableSizes::Of(count.Table);
+        if (count.Count > table.Size)
+            generator.AddError(
+                KV_Format("The case holds {$1} {$2}, more than the {$3} the Tessam noise model "
+                          "holds.  Remove some of them, or run the case without Tessam.",
+                          count.Count, table.Holds, table.Size),
+                count.TypeId);
+    }
+}
+
 void Check_Contours_MustHaveLevels(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
     const Dravik_Chunk_Contours *contours = Dravik_GetContours(aCase);
     if (contours && contours->GetContourLevels().GetLength() < Dravik_GetMinNumContourLevels())
@@ -446,6 +527,7 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment())
         if (it.Value()->ApplicableToCurrentlySelectedNoiseModels())
             Check_ChunkType_User(*it.Value(), aCase, generator, beyondLimits);
+    Check_Counts_MustFitTheModelsTables(aCase, generator);
     Check_Site_NamesMustHoldNoControlCharacter(aCase, generator);
     Dravik_CheckNamesTheModelInputsCannotHold(aCase, generator);
     Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);

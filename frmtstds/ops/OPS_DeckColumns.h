@@ -17,8 +17,8 @@
 //   writer's limits allow fits those columns.
 // The long names of runways and pads are read only: the writer leaves their columns blank.
 //
-// Tessam reads a count from the last columns of its field (`LastColumns`), and the weather data
-// line by its file, date and time.
+// Tessam reads every count from its field at its full width (`FullWidth`: a section's count from
+// 15-20, the POINT count from 12), and the weather data line by its file, date and time.
 
 #include <cstdint>
 
@@ -34,13 +34,12 @@ struct OPS_DeckField {
     constexpr int32_t Last() const { return First + Width - 1; }
     constexpr int32_t ReadFirst() const { return ReadFrom ? ReadFrom : First; }
     constexpr int32_t ReadLast() const { return ReadTo ? ReadTo : Last(); }
-    // The last `n` columns of the field, where a reader takes only those of a right-justified number.
-    constexpr OPS_DeckField LastColumns(int32_t n) const {
-        OPS_DeckField field = *this;
-        field.First = Last() - n + 1;
-        field.Width = n;
-        field.ReadFrom = field.ReadTo = 0;
-        return field;
+    // The field at its full width, the written columns and the read ones together, as a field of its
+    // own: where the model reads a right-justified count, so that no digit of it is left unread.
+    constexpr OPS_DeckField FullWidth() const {
+        const int32_t first = ReadFirst() < First ? ReadFirst() : First;
+        const int32_t last = ReadLast() > Last() ? ReadLast() : Last();
+        return {first, last - first + 1, Holds};
     }
     // A position field's halves, the longitude's, then the latitude's: each an absolute angle and, in
     // the half's last column, its hemisphere letter.

@@ -3,6 +3,7 @@
 #include "KVF_ControlGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
+#include "KVF_ValidationFailure.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
@@ -12,6 +13,7 @@
 #include "KV_ToString.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -53,15 +55,35 @@ KVF_FloatInputGlyph *FullRangeNumber(int32_t digits) {
                                    KVF_FloatInputGlyph::GetMaxLimit(), 0);
 }
 
-// A number written with a fixed count of digits after the point, in a field of the given width.
-KVF_FloatInputGlyph *FixedPointNumber(int32_t digitsAfterPoint, int32_t width) {
+// A number written with a fixed count of digits after the point, in a field of the given width,
+// taken within lowest to highest.
+KVF_FloatInputGlyph *FixedPointNumber(int32_t digitsAfterPoint, int32_t width, double lowest,
+                                      double highest) {
     KV_TextStreamFormatter format;
     format << KV_TextFormatterAttributeType_Precision(digitsAfterPoint)
            << KV_TextFormatterAttributeType_PrecisionOrigin(0)
            << KV_TextFormatterAttributeType_ShowExponent(1)
            << KV_TextFormatterAttributeType_ShowTrailingZeros(true);
-    return new KVF_FloatInputGlyph(format, width, KVF_FloatInputGlyph::GetMinLimit(),
-                                   KVF_FloatInputGlyph::GetMaxLimit(), 0);
+    return new KVF_FloatInputGlyph(format, width, lowest, highest, 0);
+}
+
+// The eastings and northings a place of a UTM zone has, in metres: an easting within 500 km either
+// side of the zone's false easting (its meridian), a northing from the equator to the pole of its
+// hemisphere (10,000 km, the pole itself at 9,997.965 km), either way of a false northing the user
+// gave. Beyond them a typed number (a digit slipped: 7486000 for 748600) names no place of the zone
+// and comes back from the projection as another, impossible one.
+constexpr double UTMHalfZoneReach = 500000, UTMHemisphereReach = 10000000;
+struct UTMRanges {
+    double EastingLowest, EastingHighest, NorthingLowest, NorthingHighest;
+};
+UTMRanges RangesOf(const KVGIS_CoordinateSystem &utm) {
+    const KVGIS_CoordinateSystemOptions_UTM options = KVGIS_CoordinateSystem_GetLocalOptions_UTM(utm);
+    const double e = options.ComputeFalseEasting(), n = options.ComputeFalseNorthing();
+    using Options = KVGIS_CoordinateSystemOptions_UTM;
+    const Options::FalseNorthingMethodType method = options.GetFalseNorthingMethod();
+    return {e - UTMHalfZoneReach, e + UTMHalfZoneReach,
+            method == Options::FalseNorthing_NorthernHemisphereDefault ? n : n - UTMHemisphereReach,
+            method == Options::FalseNorthing_SouthernHemisphereDefault ? n : n + UTMHemisphereReach};
 }
 
 // Both table layouts centre their rows vertically and take no side margins.
@@ -256,13 +278,15 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_XY() {
         AddChild(Label(options.GetName() + "  "));
     if (!options.GetXName().IsEmpty())
         AddChild(Label(options.GetXName() + ":  "));
-    Controls.FirstNumber = FixedPointNumber(digitsAfterPoint, width);
+    Controls.FirstNumber = FixedPointNumber(digitsAfterPoint, width, KVF_FloatInputGlyph::GetMinLimit(),
+                                            KVF_FloatInputGlyph::GetMaxLimit());
     AddChild(Controls.FirstNumber);
     const KV_String &xUnits = options.GetXUnits().GetName();
     AddChild(Label(xUnits.IsEmpty() ? Spacer : "  " + xUnits + "     "));
     if (!options.GetYName().IsEmpty())
         AddChild(Label(options.GetYName() + ":  "));
-    Controls.SecondNumber = FixedPointNumber(digitsAfterPoint, width);
+    Controls.SecondNumber = FixedPointNumber(digitsAfterPoint, width, KVF_FloatInputGlyph::GetMinLimit(),
+                                             KVF_FloatInputGlyph::GetMaxLimit());
     AddChild(Controls.SecondNumber);
     const KV_String &yUnits = options.GetYUnits().GetName();
     if (!yUnits.IsEmpty())
@@ -271,8 +295,11 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_XY() {
 
 void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_UTM_FixedZone() {
     constexpr int32_t digitsAfterPoint = 1, width = 8;
-    Controls.FirstNumber = FixedPointNumber(digitsAfterPoint, width);
-    Controls.SecondNumber = FixedPointNumber(digitsAfterPoint, width);
+    const UTMRanges ranges = RangesOf(InteractionSystem);
+    Controls.FirstNumber =
+        FixedPointNumber(digitsAfterPoint, width, ranges.EastingLowest, ranges.EastingHighest);
+    Controls.SecondNumber =
+        FixedPointNumber(digitsAfterPoint, width, ranges.NorthingLowest, ranges.NorthingHighest);
     const int32_t zone = KVGIS_CoordinateSystem_GetLocalOptions_UTM(InteractionSystem).GetZone();
     AddChild(Label("UTM  easting:  "));
     AddChild(Controls.FirstNumber);
@@ -283,8 +310,11 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_UTM_FixedZone() {
 
 void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_UTM_VaryingZone() {
     constexpr int32_t digitsAfterPoint = 1, width = 8;
-    Controls.FirstNumber = FixedPointNumber(digitsAfterPoint, width);
-    Controls.SecondNumber = FixedPointNumber(digitsAfterPoint, width);
+    const UTMRanges ranges = RangesOf(InteractionSystem);
+    Controls.FirstNumber =
+        FixedPointNumber(digitsAfterPoint, width, ranges.EastingLowest, ranges.EastingHighest);
+    Controls.SecondNumber =
+        FixedPointNumber(digitsAfterPoint, width, ranges.NorthingLowest, ranges.NorthingHighest);
     Controls.FirstWholeNumber = new KVF_IntegerInputGlyph(1, 1, 60, UTMZoneWidth);
     AddChild(Label("UTM  easting:  "));
     AddChild(Controls.FirstNumber);
@@ -292,6 +322,25 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_UTM_VaryingZone() {
     AddChild(Controls.SecondNumber);
     AddChild(Label("   m      zone:  "));
     AddChild(Controls.FirstWholeNumber);
+}
+
+void KVGISxKVF_CoordinateInputGlyph::ValidateSelf() {
+    KVF_RowGlyph::ValidateSelf();
+    if (InteractionSystem.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_LongLat || HasCachedValue)
+        return;
+    const KVGIS_Point p = ReadInteractionPoint();
+    if (std::fabs(p.y) > 90)
+        throw KVF_ValidationFailureException(
+            "Latitude Out of Range",
+            "The latitude " + KV_ToString(std::fabs(p.y)) +
+                " degrees lies beyond the pole: a latitude is at most 90 degrees north or south.",
+            this);
+    if (std::fabs(p.x) > 180)
+        throw KVF_ValidationFailureException(
+            "Longitude Out of Range",
+            "The longitude " + KV_ToString(std::fabs(p.x)) +
+                " degrees lies beyond the date line: a longitude is at most 180 degrees east or west.",
+            this);
 }
 
 KVGIS_Point KVGISxKVF_CoordinateInputGlyph::GetValue() const {
@@ -387,9 +436,11 @@ void KVGISxKVF_CoordinateInputGlyph::SetValue(KVGIS_Point point) {
     KV_AssertText(false, "false", SourceFile);
 }
 
+// A point beyond the layout's numbers (a place of another UTM zone, one stored beyond them) is
+// shown as it is and refused like a typed one until the user corrects it.
 void KVGISxKVF_CoordinateInputGlyph::SetValue_Default(KVGIS_Point p) {
-    Controls.FirstNumber->SetValue(p.x);
-    Controls.SecondNumber->SetValue(p.y);
+    Controls.FirstNumber->LoadStoredValue(p.x);
+    Controls.SecondNumber->LoadStoredValue(p.y);
 }
 
 void KVGISxKVF_CoordinateInputGlyph::SetValue_LongLat_Decimal(KVGIS_Point p) {

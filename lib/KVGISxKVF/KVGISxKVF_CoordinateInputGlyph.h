@@ -53,6 +53,9 @@ public:
 
     void UpdateMyDesiredSize() override;
     void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override;
+    // A long-lat layout's angle typed beyond the globe (90 degrees 30 minutes of latitude, which
+    // each part's own limits allow) is refused: it would be kept as no place.
+    void ValidateSelf() override;
 
     // The child controls of the current layout by role (null outside it), for the tests and the
     // pages that put the focus on one of them.

@@ -4,6 +4,8 @@
 // stages read them; one `TESSAM_Program` holds everything that lives for one run.
 #pragma once
 
+#include <OPS_TableSizes.h>
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -20,24 +22,24 @@ namespace tessam {
 inline constexpr int kMaxRunDescr = 5;
 inline constexpr int kMaxAltPoints = 100;
 inline constexpr int kMaxMapFiles = 10;
-inline constexpr int kMaxPoints = 100;
-inline constexpr int kMaxNavaids = 100;
-inline constexpr int kMaxRunways = 50;
-inline constexpr int kMaxVtolPads = 50;
-inline constexpr int kMaxStaticPads = 150;
-inline constexpr int kMaxTracks = 400;
-inline constexpr int kMaxTrackSegments = 100;
+inline constexpr int kMaxPoints = OPS_TableSizes::SizeOf(OPS_Table::Points);
+inline constexpr int kMaxNavaids = OPS_TableSizes::SizeOf(OPS_Table::NavAids);
+inline constexpr int kMaxRunways = OPS_TableSizes::SizeOf(OPS_Table::Runways);
+inline constexpr int kMaxVtolPads = OPS_TableSizes::SizeOf(OPS_Table::VTOLPads);
+inline constexpr int kMaxStaticPads = OPS_TableSizes::SizeOf(OPS_Table::StaticPads);
+inline constexpr int kMaxTracks = OPS_TableSizes::SizeOf(OPS_Table::Tracks);
+inline constexpr int kMaxTrackSegments = OPS_TableSizes::SizeOf(OPS_Table::TrackSegments);
 inline constexpr int kMaxComments = 15;
-inline constexpr int kMaxFlightAircraft = 200;
-inline constexpr int kMaxFlightProfiles = 2000;
-inline constexpr int kMaxFlightSegments = 30;
-inline constexpr int kMaxStaticAircraft = 200;
-inline constexpr int kMaxStaticProfiles = 500;
-inline constexpr int kMaxStaticSegments = 20;
+inline constexpr int kMaxFlightAircraft = OPS_TableSizes::SizeOf(OPS_Table::FlightAircraft);
+inline constexpr int kMaxFlightProfiles = OPS_TableSizes::SizeOf(OPS_Table::FlightProfiles);
+inline constexpr int kMaxFlightSegments = OPS_TableSizes::SizeOf(OPS_Table::FlightProfileSegments);
+inline constexpr int kMaxStaticAircraft = OPS_TableSizes::SizeOf(OPS_Table::StaticAircraft);
+inline constexpr int kMaxStaticProfiles = OPS_TableSizes::SizeOf(OPS_Table::StaticProfiles);
+inline constexpr int kMaxStaticSegments = OPS_TableSizes::SizeOf(OPS_Table::StaticProfileSegments);
 inline constexpr int kMaxCaseDescr = 5;
 inline constexpr int kMaxAirfieldDescr = 15;
 inline constexpr int kMaxPowerSettings = 99;
-inline constexpr int kMaxTrackPoints = 100;
+inline constexpr int kMaxTrackPoints = OPS_TableSizes::TrackPoints;
 
 inline constexpr int kDistances = 22; // standard distances of every noise table
 inline constexpr int kAngles = 19;    // directivity angles 0, 10, ..., 180 degrees

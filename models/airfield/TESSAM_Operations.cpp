@@ -6,6 +6,7 @@
 #include "TESSAM_Text.h"
 
 #include <ModelCommon_Limits.h>
+#include <OPS_TableSizes.h>
 
 #include <cctype>
 #include <cmath>
@@ -132,7 +133,7 @@ const RecordShape kRecordShapes[] = {
     {"the case header",
      [](const std::string &l) {
          return holdsIdentifier(l) && holdsNumber(l, Col::Case::Version) &&
-                holdsCount(l, Col::Case::NumDescriptionLines.LastColumns(2));
+                holdsCount(l, Col::Case::NumDescriptionLines.FullWidth());
      }},
     {"a point, a navaid, a pad or a runway",
      [](const std::string &l) {
@@ -150,7 +151,7 @@ const RecordShape kRecordShapes[] = {
      [](const std::string &l) {
          const std::string type = textOf(l, Col::Track::Type);
          return holdsIdentifier(l) && (type == "ARR" || type == "PAT" || type == "DEP" || type == "ITF") &&
-                holdsCount(l, Col::Track::NumSegments.LastColumns(2));
+                holdsCount(l, Col::Track::NumSegments.FullWidth());
      }},
     {"a track segment", readsAsTrackSegment},
     {"a flight profile",
@@ -166,7 +167,7 @@ const RecordShape kRecordShapes[] = {
          return holdsIdentifier(l) && holdsNumber(l, Col::FlightProfile::TakeoffDisplacement) &&
                 holdsNumber(l, Col::FlightProfile::LandingDisplacement) &&
                 holdsNumber(l, Col::FlightProfile::DayOperations) &&
-                holdsCount(l, Col::FlightProfile::NumSegments.LastColumns(2));
+                holdsCount(l, Col::FlightProfile::NumSegments.FullWidth());
      }},
     {"a flight profile segment", readsAsFlightSegment},
     {"a static profile segment", readsAsStaticSegment},
@@ -174,7 +175,7 @@ const RecordShape kRecordShapes[] = {
      [](const std::string &l) {
          return holdsIdentifier(l) && holdsNumber(l, Col::StaticProfile::Heading) &&
                 holdsCount(l, Col::StaticProfile::NumDescriptionLines) &&
-                holdsCount(l, Col::StaticProfile::NumSegments.LastColumns(2));
+                holdsCount(l, Col::StaticProfile::NumSegments.FullWidth());
      }},
     {"the airfield's weather",
      [](const std::string &l) {
@@ -217,28 +218,28 @@ public:
             else if (textBegins(key, Kw::Airfield))
                 airfield();
             else if (textBegins(key, Kw::Point))
-                points(count(key, 3, Kw::Point));
+                points(count(key, OPS_Table::Points, Kw::Point));
             else if (textBegins(key, Kw::NavAid))
-                sites(count(key, 2, Kw::NavAid), kMaxNavaids, cs_.nNavaids, cs_.navaids, Kw::NavAid,
-                      "Excessive no. of NAVAIDs", false);
+                sites(count(key, OPS_Table::NavAids, Kw::NavAid), kMaxNavaids, cs_.nNavaids, cs_.navaids,
+                      Kw::NavAid, "Excessive no. of NAVAIDs", false);
             else if (textBegins(key, Kw::Runway))
-                runways(count(key, 2, "RWYKEY"));
+                runways(count(key, OPS_Table::Runways, "RWYKEY"));
             else if (textBegins(key, Kw::VTOLPad))
-                sites(count(key, 2, Kw::VTOLPad), kMaxVtolPads, cs_.nVtolPads, cs_.vtolPads, Kw::VTOLPad,
-                      "Excessive no. of VTOLPADs", true);
+                sites(count(key, OPS_Table::VTOLPads, Kw::VTOLPad), kMaxVtolPads, cs_.nVtolPads, cs_.vtolPads,
+                      Kw::VTOLPad, "Excessive no. of VTOLPADs", true);
             else if (textBegins(key, Kw::StaticPad))
-                sites(count(key, 2, Kw::StaticPad), kMaxStaticPads, cs_.nStaticPads, cs_.staticPads,
-                      Kw::StaticPad, "Excessive no. of STATICPADs", false);
+                sites(count(key, OPS_Table::StaticPads, Kw::StaticPad), kMaxStaticPads, cs_.nStaticPads,
+                      cs_.staticPads, Kw::StaticPad, "Excessive no. of STATICPADs", false);
             else if (textBegins(key, Kw::Track))
-                tracks(count(key, 3, Kw::Track));
+                tracks(count(key, OPS_Table::Tracks, Kw::Track));
             else if (textBegins(key, Kw::FlightAircraft))
-                flightAircraft(count(key, 3, Kw::FlightAircraft));
+                flightAircraft(count(key, OPS_Table::FlightAircraft, Kw::FlightAircraft));
             else if (textBegins(key, Kw::FlightProfile))
-                flightProfiles(count(key, 4, Kw::FlightProfile));
+                flightProfiles(count(key, OPS_Table::FlightProfiles, Kw::FlightProfile));
             else if (textBegins(key, Kw::StaticAircraft))
-                staticAircraft(count(key, 3, Kw::StaticAircraft));
+                staticAircraft(count(key, OPS_Table::StaticAircraft, Kw::StaticAircraft));
             else if (textBegins(key, Kw::StaticProfile))
-                staticProfiles(count(key, 3, Kw::StaticProfile));
+                staticProfiles(count(key, OPS_Table::StaticProfiles, Kw::StaticProfile));
             else if (textBegins(key, Kw::EndOps))
                 break;
         }
@@ -377,11 +378,12 @@ private:
         return n;
     }
 
-    // A section's record count, read from the last `digits` columns of the keyword line's count.
-    int count(const std::string &key, int digits, const char *section) {
+    // A section's record count, read from the columns its table's count is declared in, at their
+    // full width: a count beyond the table is refused naming the line, never read as another number.
+    int count(const std::string &key, OPS_Table table, const char *section) {
         TESSAM_Record rec(key);
         recordSection_ = section;
-        const Field f = Col::Keyword::Count.LastColumns(digits);
+        const Field f = OPS_TableSizes::Of(table).Count.FullWidth();
         const int n = counted(rec, f.First, f.Last(), "count");
         check(rec, section);
         return n;

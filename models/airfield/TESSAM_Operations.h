@@ -63,7 +63,7 @@ enum class TESSAM_OpsRecord {
 // (TESSAM_ForEachOpsField, below), which holds the list to the members: every one listed, once.
 struct TESSAM_CaseHeaderRecord {
     static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::CaseHeader;
-    TESSAM_OpsField descriptionCount{OpsCol::Case::NumDescriptionLines.LastColumns(2), model::kCount,
+    TESSAM_OpsField descriptionCount{OpsCol::Case::NumDescriptionLines.FullWidth(), model::kCount,
                                      "number of description lines", 0, true};
     constexpr auto all() const { return std::array{&descriptionCount}; }
 };
@@ -80,7 +80,7 @@ struct TESSAM_AirfieldSettingsRecord {
                                 "magnetic declination (deg)", 2};
     TESSAM_OpsField periods{OpsCol::Airfield::NumDailyPeriods, model::kDailyPeriods,
                             "number of daily periods", 0, true};
-    TESSAM_OpsField descriptionCount{OpsCol::Airfield::NumDescriptionLines.LastColumns(2), model::kCount,
+    TESSAM_OpsField descriptionCount{OpsCol::Airfield::NumDescriptionLines.FullWidth(), model::kCount,
                                      "number of description lines"};
     constexpr auto all() const { return std::array{&declination, &periods, &descriptionCount}; }
 };
@@ -112,10 +112,10 @@ struct TESSAM_RunwayEndsRecord {
 struct TESSAM_TrackRecord {
     static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::Track;
     TESSAM_OpsField padHeading{OpsCol::Track::PadHeading, model::kHeadingDegrees, "pad heading (deg)", 2};
-    TESSAM_OpsField comments{OpsCol::Track::NumDescriptionLines.LastColumns(2), model::kCount,
+    TESSAM_OpsField comments{OpsCol::Track::NumDescriptionLines.FullWidth(), model::kCount,
                              "number of comment lines", 0, true};
-    TESSAM_OpsField segments{OpsCol::Track::NumSegments.LastColumns(2), model::kCount, "number of segments",
-                             0, true};
+    TESSAM_OpsField segments{OpsCol::Track::NumSegments.FullWidth(), model::kCount, "number of segments", 0,
+                             true};
     constexpr auto all() const { return std::array{&padHeading, &comments, &segments}; }
 };
 // A track segment: the angle is held to its range on every segment, the first (always straight
@@ -143,9 +143,9 @@ struct TESSAM_FlightProfileOperationsRecord {
     TESSAM_OpsField evening{OpsCol::FlightProfile::EveningOperations, model::kOperations,
                             "evening operations", 3};
     TESSAM_OpsField night{OpsCol::FlightProfile::NightOperations, model::kOperations, "night operations", 3};
-    TESSAM_OpsField comments{OpsCol::FlightProfile::NumDescriptionLines.LastColumns(2), model::kCount,
+    TESSAM_OpsField comments{OpsCol::FlightProfile::NumDescriptionLines.FullWidth(), model::kCount,
                              "number of comment lines", 0, true};
-    TESSAM_OpsField segments{OpsCol::FlightProfile::NumSegments.LastColumns(2), model::kCount,
+    TESSAM_OpsField segments{OpsCol::FlightProfile::NumSegments.FullWidth(), model::kCount,
                              "number of segments", 0, true};
     constexpr auto all() const {
         return std::array{
@@ -166,7 +166,7 @@ struct TESSAM_StaticProfileRecord {
     TESSAM_OpsField heading{OpsCol::StaticProfile::Heading, model::kHeadingDegrees, "heading (deg)", 2};
     TESSAM_OpsField comments{OpsCol::StaticProfile::NumDescriptionLines, model::kCount,
                              "number of comment lines", 0, true};
-    TESSAM_OpsField segments{OpsCol::StaticProfile::NumSegments.LastColumns(2), model::kCount,
+    TESSAM_OpsField segments{OpsCol::StaticProfile::NumSegments.FullWidth(), model::kCount,
                              "number of segments", 0, true};
     constexpr auto all() const { return std::array{&heading, &comments, &segments}; }
 };

@@ -3,6 +3,7 @@
 // headers and value arrays of the terrain grids, firing points, the target, points of interest and
 // the weapon's band spectrum. Everything is single precision and in metres, as the models compute.
 
+#include <Gunnery_ReceiverFile.h>
 #include <ModelCommon_Angles.h>
 #include <cstdint>
 #include <stdexcept>
@@ -65,7 +66,7 @@ struct NamedPoint {
 using Target = NamedPoint;
 using PointOfInterest = NamedPoint;
 
-inline constexpr int kMaxPointsOfInterest = 100;
+inline constexpr int kMaxPointsOfInterest = Gunnery_ReceiverFile::MaxPointsOfInterest;
 
 // Band spectrum of one burst, one entry per band.
 struct Band {

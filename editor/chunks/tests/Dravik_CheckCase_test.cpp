@@ -11,6 +11,7 @@
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -24,7 +25,11 @@
 #include "KV_DateAndTime.h"
 #include "w32_user_api.h"
 
+#include <Gunnery_ReceiverFile.h>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -351,6 +356,20 @@ TEST(CheckCase, ObjectsFartherThanThePlaneCoordinatesHoldAreNamed) {
          {-90, 48},
          {-86.5, 40},
          {"1;"}},
+        // A UTM easting typed with a digit slipped (7486000 for 748600, zone 26) came back from the
+        // projection as no place at all: its distance was not a number and passed.
+        {"a point at a latitude of 236.78 S",
+         {-33, 38},
+         {-33, 38},
+         {-33.01, 38},
+         {-11.2, -236.7780745257937},
+         {"2;"}},
+        {"a point at a longitude of no number",
+         {-33, 38},
+         {-33, 38},
+         {-33.01, 38},
+         {std::nan(""), 38},
+         {"2;"}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.What);
@@ -377,6 +396,29 @@ TEST(CheckCase, ObjectsFartherThanThePlaneCoordinatesHoldAreNamed) {
                 named.push_back(line.substr(line.rfind('[') + 1, line.size() - line.rfind('[') - 2));
             }
         EXPECT_EQ(named, row.Named);
+    }
+}
+
+// The gunnery models stop on a receiver file of more points of interest than their table holds; the
+// check names such a case, and a case of as many as the table holds passes it.
+TEST(CheckCase, TheGunneryModelsPointsOfInterestAreHeldToTheirTable) {
+    const int32_t size = Gunnery_ReceiverFile::MaxPointsOfInterest;
+    const std::string named = "0 The case holds " + std::to_string(size + 1) +
+                              " points of interest, more than the " + std::to_string(size) +
+                              " the Brisan noise model holds.";
+    for (const int32_t n : {size, size + 1}) {
+        SCOPED_TRACE(n);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
+        for (int32_t i = 0; i < n; ++i) {
+            Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(Id(100 + i), aCase);
+            point->SetInstanceName(("P" + std::to_string(i)).c_str());
+            point->SetLocation(Dravik_GetSite(aCase)->GetReferencePointLocation());
+        }
+        int32_t found = 0;
+        for (const std::string &line : Check(aCase))
+            found += line.rfind(named, 0) == 0 ? 1 : 0;
+        EXPECT_EQ(found, n > size ? 1 : 0);
     }
 }
 

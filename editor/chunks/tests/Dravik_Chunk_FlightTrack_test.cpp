@@ -119,9 +119,10 @@ TEST(FlightTrack, ChecksReportTheAnchorDestinationAndSegmentRules) {
     const std::string none =
         "The following flight tracks have no flight track segments.  Every track must have "
         "at least one segment.";
+    // The airfield model's 100 track points hold a track of 99 segments.
     const std::string tooMany =
         "The following flight tracks have too many flight track segments.  Tessam imposes "
-        "an upper limit of 50 segments per flight track.";
+        "an upper limit of 99 segments per flight track.";
     const std::string curved =
         "The following flight tracks begin with curved track segments.  Every track must "
         "begin with a straight segment.";
@@ -138,10 +139,10 @@ TEST(FlightTrack, ChecksReportTheAnchorDestinationAndSegmentRules) {
         {"new", Dravik_FlightTrackType_Arrival, false, 0, false, 1, {anchor, none}},
         {"interfacility", Dravik_FlightTrackType_Interfacility, true, 1, false, 1, {destination}},
         {"departure", Dravik_FlightTrackType_Departure, true, 1, false, 1, {}},
-        {"51 with Tessam", Dravik_FlightTrackType_Departure, true, 51, true, 1, {tooMany}},
-        {"51 without Tessam", Dravik_FlightTrackType_Departure, true, 51, true, 2, {curved}},
-        {"50 with Tessam", Dravik_FlightTrackType_Departure, true, 50, true, 1, {curved}},
-        {"51 straight without Tessam", Dravik_FlightTrackType_Departure, true, 51, false, 2, {}},
+        {"100 with Tessam", Dravik_FlightTrackType_Departure, true, 100, true, 1, {tooMany}},
+        {"100 without Tessam", Dravik_FlightTrackType_Departure, true, 100, true, 2, {curved}},
+        {"99 with Tessam", Dravik_FlightTrackType_Departure, true, 99, true, 1, {curved}},
+        {"100 straight without Tessam", Dravik_FlightTrackType_Departure, true, 100, false, 2, {}},
     };
     for (const auto &c : cases) {
         Airfield field;

@@ -13,6 +13,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Message.h"
+#include "Dravik_Model.h"
 
 #include "KV_ToString.h"
 
@@ -175,16 +176,20 @@ TEST(FlightProfileCheck, TrackAndSegmentCountRules) {
     EXPECT_EQ(Check(empty),
               std::vector<std::string>{"E: The following flight profiles have no flight profile "
                                        "segments.  Every profile must have at least one segment."});
+    // The airfield model's table of a profile's points, which the check holds every profile to.
+    const int32_t limit = Dravik_GetTessamLimit_MaxNumFlightProfileSegments();
+    EXPECT_EQ(limit, 30);
     const std::string tooMany =
         "E: The following flight profiles have too many flight profile segments.  Tessam "
-        "imposes an upper limit of 100 segments per flight profile.";
-    // 101 points, out of order and off zero: only the count is reported, and the track's end.
-    std::vector<Segment> points = Points(101, 50);
+        "imposes an upper limit of " +
+        std::to_string(limit) + " segments per flight profile.";
+    // One point beyond, out of order and off zero: only the count is reported, and the track's end.
+    std::vector<Segment> points = Points(limit + 1, 50);
     points[0].SetDistance(7);
     points[5].SetDistance(1);
     Dravik_Chunk_FlightProfile *many = AddProfile(field.Case, example::Kaldo, points, field.Departure);
     EXPECT_EQ(Check(many), std::vector<std::string>{tooMany});
-    points[100].SetDistance(10002);
+    points[limit].SetDistance(10002);
     Dravik_Chunk_FlightProfile *past = AddProfile(field.Case, example::Kaldo, points, field.Departure);
     const std::vector<std::string> messages = Check(past);
     ASSERT_EQ(messages.size(), 2u);
@@ -193,7 +198,7 @@ TEST(FlightProfileCheck, TrackAndSegmentCountRules) {
                                std::string(past->GetInstanceName().GetCharPtr()) +
                                " has a track distance of ";
     EXPECT_EQ(messages[1].substr(0, prefix.size()), prefix);
-    EXPECT_EQ(Check(AddProfile(field.Case, example::Kaldo, Points(100, 50), field.Departure)),
+    EXPECT_EQ(Check(AddProfile(field.Case, example::Kaldo, Points(limit, 50), field.Departure)),
               std::vector<std::string>());
 }
 

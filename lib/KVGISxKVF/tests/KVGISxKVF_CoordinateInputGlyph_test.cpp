@@ -11,6 +11,8 @@
 #include "KVGISxKVFInputTestSupport.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 
+#include "KVF_ValidationFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -314,4 +316,98 @@ TEST(KVGISxKVF_CoordinateInputGlyph, AVaryingZoneShowsTheZoneOfThePointAndReadsA
     EXPECT_NEAR(typedBack.x, expected.x, 1e-9);
     EXPECT_NEAR(typedBack.y, expected.y, 1e-9);
     EXPECT_GT(typedBack.x, 15) << "the same easting in the zone to the east lies 6 degrees further east";
+}
+
+namespace {
+KVGIS_CoordinateSystem UTMSouth(int32_t zone, bool fixed) {
+    KVGIS_CoordinateSystemOptions_UTM options;
+    options.SetZone(zone);
+    options.SetZoneFixed(fixed);
+    options.SetFalseNorthingMethod(
+        KVGIS_CoordinateSystemOptions_UTM::FalseNorthing_SouthernHemisphereDefault);
+    return KVGIS_CreateCoordinateSystem_UTM(options, WGS84);
+}
+} // namespace
+
+// A UTM easting is held to its zone (500 km either side of the false easting) and a northing to its
+// hemisphere (10,000 km from the equator or from the false northing of the south), so that a
+// slipped digit (7486000 for 748600) is refused at the field instead of coming back from the
+// projection as an impossible place.
+TEST(KVGISxKVF_CoordinateInputGlyph, AUTMNumberIsHeldToItsZoneAndHemisphere) {
+    const struct {
+        const char *What;
+        KVGIS_CoordinateSystem System;
+        bool Northing;
+        double Typed;
+        bool Taken;
+    } cases[] = {
+        {"an easting", UTM(26, true), false, 748600, true},
+        {"a slipped digit", UTM(26, true), false, 7486000, false},
+        {"the zone's west edge", UTM(26, true), false, 0, true},
+        {"the zone's east edge", UTM(26, true), false, 1000000, true},
+        {"west of the zone", UTM(26, true), false, -0.5, false},
+        {"east of the zone", UTM(26, true), false, 1000000.5, false},
+        {"an easting, varying zone", UTM(26, false), false, 7486000, false},
+        {"a northing", UTM(26, true), true, 4000000, true},
+        {"the north pole's", UTM(26, true), true, 9997965, true},
+        {"a billion metres north", UTM(26, true), true, 1e9, false},
+        {"south of the equator, north zone", UTM(26, true), true, -1, false},
+        {"a south northing", UTMSouth(26, true), true, 6000000, true},
+        {"the equator, south zone", UTMSouth(26, true), true, 10000000, true},
+        {"north of the equator, south zone", UTMSouth(26, true), true, 10000001, false},
+        {"beyond the south pole", UTMSouth(26, false), true, -1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Detached d(c.System);
+        KVF_FloatInputGlyph *number = c.Northing ? d.C().SecondNumber : d.C().FirstNumber;
+        number->LoadStoredValue(c.Typed);
+        EXPECT_EQ(number->GetIsValid(), c.Taken);
+    }
+}
+
+// The parts of a degree layout each keep their own limits (degrees of latitude to 90, minutes to
+// 60), so together they could make 90 degrees 30 minutes: the input refuses an angle beyond the
+// globe when validated, and takes the pole and the date line themselves.
+TEST(KVGISxKVF_CoordinateInputGlyph, AnAngleOfPartsBeyondTheGlobeIsRefused) {
+    const struct {
+        const char *What;
+        LL::DegreesPresentationType Layout;
+        bool Latitude;
+        int32_t Degrees, Minutes;
+        double Rest;
+        bool Refused;
+    } cases[] = {
+        {"90 degrees 30 minutes north", LL::DegreesDecimalMinutes, true, 90, 0, 30, true},
+        {"the pole", LL::DegreesDecimalMinutes, true, 90, 0, 0, false},
+        {"89 degrees 59.9 minutes", LL::DegreesDecimalMinutes, true, 89, 0, 59.9, false},
+        {"180 degrees 0.5 minutes east", LL::DegreesDecimalMinutes, false, 180, 0, 0.5, true},
+        {"90 degrees 0 minutes 1 second", LL::DegreesMinutesSeconds, true, 90, 0, 1, true},
+        {"90 degrees 1 minute", LL::DegreesMinutesSeconds, true, 90, 1, 0, true},
+        {"the date line", LL::DegreesMinutesSeconds, false, 180, 0, 0, false},
+        {"180 degrees 1 minute east", LL::DegreesMinutesSeconds, false, 180, 1, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Detached d(LongLat(c.Layout));
+        const bool dms = c.Layout == LL::DegreesMinutesSeconds;
+        if (c.Latitude) {
+            (dms ? d.C().ThirdWholeNumber : d.C().SecondWholeNumber)->SetValue(c.Degrees);
+            if (dms)
+                d.C().FourthWholeNumber->SetValue(c.Minutes);
+            d.C().SecondNumber->SetValue(c.Rest);
+        } else {
+            d.C().FirstWholeNumber->SetValue(c.Degrees);
+            if (dms)
+                d.C().SecondWholeNumber->SetValue(c.Minutes);
+            d.C().FirstNumber->SetValue(c.Rest);
+        }
+        bool refused = false;
+        try {
+            d.input->Validate();
+        } catch (const KVF_ValidationFailureException &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.Refused);
+    }
 }

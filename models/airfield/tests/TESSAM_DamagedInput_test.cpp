@@ -89,7 +89,7 @@ const Damage kDamages[] = {
      [](std::vector<std::string> &l) {
          l[lineStarting(l, "POINT")] = put(l[lineStarting(l, "POINT")], 18, " -2");
      },
-     "Input format problem detected in POINT: the count (columns 18-20) must lie within 0 to 2147483647"},
+     "Input format problem detected in POINT: the count (columns 12-20) must lie within 0 to 2147483647"},
     {"NegativeRunupDuration", "demo.opx",
      [](std::vector<std::string> &l) {
          const size_t at = lineStarting(l, "RUNUP1") + 1;
@@ -109,7 +109,7 @@ const Damage kDamages[] = {
          const size_t at = lineStarting(l, "RUNUP1");
          l[at] = put(l[at], 59, "-2");
      },
-     "Input format problem detected in STATICPROF: the number of segments (columns 59-60) must lie within 0 "
+     "Input format problem detected in STATICPROF: the number of segments (columns 54-60) must lie within 0 "
      "to"},
     // Once a point louder indoors than outdoors.
     {"NegativeNoiseReduction", "demo.opx",

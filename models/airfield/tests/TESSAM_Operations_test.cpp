@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tessam;
 using namespace tessam::test;
 
@@ -136,6 +138,74 @@ TEST_F(Operations, TableLimits) {
     lines = original;
     lines.insert(lines.begin(), "VTOLPAD           51");
     expectError("Excessive no. of VTOLPADs", 1);
+}
+
+// A count is read from its declared columns at their full width. A full table of places reads whole
+// (150 static pads and 100 navaids were read from their last two columns, as 50 and 0), and a count
+// beyond a table is refused at its line rather than read as its last digits (POINT 1002 read as 2).
+TEST_F(Operations, ACountIsReadAtTheFullWidthOfItsColumns) {
+    const std::vector<std::string> original = lines;
+    const size_t pad = at("PAD1");
+    const struct {
+        OPS_Table Table;
+        const char *Keyword;
+        int TESSAM_Case::*Count;
+    } places[] = {
+        {OPS_Table::Points, "POINT", &TESSAM_Case::nPoints},
+        {OPS_Table::NavAids, "NAVAID", &TESSAM_Case::nNavaids},
+        {OPS_Table::VTOLPads, "VTOLPAD", &TESSAM_Case::nVtolPads},
+        {OPS_Table::StaticPads, "STATICPAD", &TESSAM_Case::nStaticPads},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.Keyword);
+        const int size = OPS_TableSizes::SizeOf(place.Table);
+        lines = original;
+        const std::string count = std::to_string(size);
+        std::vector<std::string> section{put(place.Keyword, 21 - static_cast<int>(count.size()), count)};
+        for (int k = 0; k < size; ++k)
+            section.push_back(put(original[place.Table == OPS_Table::Points ? at("SCHOOL") : pad], 1,
+                                  fixedWidth("P" + std::to_string(k), 10)));
+        // In place of the example's own section, or first where it has none.
+        const auto own = std::find_if(lines.begin(), lines.end(), [&](const std::string &line) {
+            return line.starts_with(std::string(place.Keyword) + " ");
+        });
+        size_t from = 0;
+        if (own != lines.end()) {
+            from = static_cast<size_t>(own - lines.begin());
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                        lines.begin() +
+                            static_cast<std::ptrdiff_t>(from + 1 + std::stoul(lines[from].substr(14))));
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(from), section.begin(), section.end());
+        read();
+        EXPECT_FALSE(stopped) << prog.text();
+        EXPECT_EQ(prog.p->cs.*place.Count, size);
+    }
+    const struct {
+        const char *Keyword;
+        const char *Count;
+        const char *Message;
+    } beyond[] = {
+        {"POINT", "  1002", "Excessive no. of POINTS"},
+        {"RUNWAY", "  1001", "Excessive no. of runways"},
+        {"STATICPAD", "   151", "Excessive no. of STATICPADs"},
+        {"TRACK", "  1002", "Excessive no. of TRACKs"},
+        {"FLIGHTAC", "  1002", "Excessive no. of flight aircraft"},
+        {"STATICAC", "  1001", "Excessive no. of static aircraft"},
+    };
+    for (const auto &c : beyond) {
+        SCOPED_TRACE(c.Keyword);
+        lines = original;
+        const size_t i = at(c.Keyword);
+        lines[i] = put(lines[i], 15, c.Count);
+        expectError(c.Message, i + 1);
+    }
+    // A segment count too: a track of 100 segments (the track's 101 points, which the model cannot
+    // lay out) was read as 0 segments.
+    lines = original;
+    const size_t track = at("DEP09");
+    lines[track] = put(lines[track], 65, "   100");
+    expectError("Excessive no. of track segments", track + 1);
 }
 
 // Every place's geographic position: a longitude and a latitude of 19 columns, each followed by its

@@ -271,3 +271,40 @@ TEST(OperatingAreaPage, StoredFloorBeyondTheLimitsIsShownAndKept) {
                      }}),
                 ::testing::ExitedWithCode(0), Literally("40000 MSL;refused;4 40000;"));
 }
+
+// A floor above the ceiling is refused at the ceiling's field, the two compared above ground (the
+// floor typed above sea level too), and the stored floor and ceiling are kept; a floor below the
+// ceiling is taken. Before, the page took either, and only Check Case named the area.
+TEST(OperatingAreaPage, AFloorAboveTheCeilingIsRefusedAtTheField) {
+    RUN_IN_A_FRESH_PROCESS();
+    const auto typed = [](double floor, Dravik_AltitudeReferenceType floorReference, double ceiling) {
+        return Do([=] {
+            Page()->GetFloorInput()->LoadStoredValue(Dravik_Altitude(floor, floorReference));
+            Page()->GetCeilingInput()->LoadStoredValue(
+                Dravik_Altitude(ceiling, Dravik_AltitudeReference_AGL));
+        });
+    };
+    const std::function<void()> add = [] { ClickAdd(); };
+    const std::function<void()> noteOutcome = [] {
+        Note(FrontDialog() ? "refused" : "accepted");
+        Note(std::to_string(static_cast<int>(Area()->GetFloor().GetMagnitude())) + "-" +
+             std::to_string(static_cast<int>(Area()->GetCeiling().GetMagnitude())));
+        if (FrontDialog())
+            ClickDialogButton("OK");
+        else
+            KeepGoing();
+    };
+    EXPECT_EXIT(RunOnArea(
+                    [] {
+                        const Dravik_ViewId id = ShowArea(Four);
+                        Dravik_GetSite(*Dravik_GetCurrentCase())->SetReferencePointElevation(0);
+                        Area()->SetFloor(Dravik_Altitude(100, Dravik_AltitudeReference_AGL));
+                        Area()->SetCeiling(Dravik_Altitude(2000, Dravik_AltitudeReference_AGL));
+                        return id;
+                    },
+                    {typed(3000, Dravik_AltitudeReference_AGL, 1000), add, noteOutcome,
+                     typed(1000, Dravik_AltitudeReference_MSL, 900), add, noteOutcome,
+                     typed(500, Dravik_AltitudeReference_AGL, 1000), add, noteOutcome}),
+                ::testing::ExitedWithCode(0),
+                Literally("refused;100-2000;refused;100-2000;accepted;500-1000;"));
+}
