@@ -11,6 +11,7 @@
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -90,8 +91,16 @@ bool Dravik_KeyChangesResults(const Dravik_Chunk &chunk, const KV_String &path) 
     if (type && !type->ChangesRunResults())
         return false;
     const int32_t slash = path.FindIndexOfFirstOccurrence('/');
-    const KV_FieldInfo *info = Dravik_FindFieldInfo(chunk, slash < 0 ? path : path.Left(slash));
-    return !info || info->ChangesResults;
+    const KV_String key = slash < 0 ? path : path.Left(slash);
+    if (const KV_FieldInfo *info = Dravik_FindFieldInfo(chunk, key))
+        return info->ChangesResults;
+    // A key a field writes beside its own (the names of the objects a link or a list of links
+    // points to) is what the field is found again by when its own key finds nothing: the run reads
+    // the field's own key.
+    for (const KV_FieldInfo *info : Dravik_DeclaredFields(chunk))
+        if (std::find(info->ExtraKeys.begin(), info->ExtraKeys.end(), key) != info->ExtraKeys.end())
+            return false;
+    return true;
 }
 
 namespace {

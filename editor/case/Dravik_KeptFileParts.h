@@ -6,6 +6,7 @@
 // sequence is kept with what was read of the element, which it follows through an edit of the list;
 // one deeper (in an element not a folder, or a list inside such a part) is named, the case read-only.
 
+#include "KV_DefaultedKeysNotice.h"
 #include "KV_Registry.h"
 #include "KV_String.h"
 #include "KV_UID.h"
@@ -18,7 +19,7 @@
 
 // The most entries a notice of a case read names, about a screenful; beyond it the notice says how
 // many more there are, and the read keeps no more words than that however much the file holds.
-constexpr int32_t Dravik_MostNamedInANotice = 20;
+constexpr int32_t Dravik_MostNamedInANotice = int32_t(KV_DefaultedKeysNotice::MostNamed);
 
 struct Dravik_KeptFileParts {
     // The items of the case folder that belong to no chunk type, under their keys.

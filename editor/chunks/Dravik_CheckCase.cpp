@@ -43,12 +43,15 @@
 #include "KV_UnitFactors.h"
 
 #include "fortrt_limits.h"
+#include "w32_cp1252_case.h"
 
 #include <Gunnery_ReceiverFile.h>
 #include <OPS_TableSizes.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -188,13 +191,22 @@ void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
             chunk->CheckCase(generator);
 }
 
+// A name as a file system that ignores letter case holds it: every letter of the code page in its
+// capital, those beyond ASCII too ("S\xFC" and "S\xDC" name one file there).
+KV_String InFileNameCase(const KV_String &name) {
+    std::string folded(name.GetCharPtr(), size_t(name.GetLength()));
+    for (char &c : folded)
+        c = static_cast<char>(W32SI_Cp1252ToUpper(static_cast<unsigned char>(c)));
+    return KV_String(folded.c_str());
+}
+
 // A scenario's file id name ends the name of every file its run writes beside the case, and of its
 // cache folder. File systems that ignore letter case (and the copies a user makes onto them) hold
 // one file for "Day" and "DAY", so two ids that differ only in letter case would let one
 // scenario's run write over the other's results: both spellings are named, as objects' names are.
 void Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(
     Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
-    KV_Map<KV_CaseInsensitiveString, std::pair<KV_UID, KV_String>> seen;
+    KV_Map<KV_String, std::pair<KV_UID, KV_String>> seen;
     for (auto it = Dravik_GetScenarios(aCase); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_Scenario *scenario = it.Value();
         const KV_String name = StripBlanks(scenario->GetFileIdName(), Strip_Both);
@@ -208,9 +220,9 @@ void Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars
         // Compared as the files are named: without the characters a file name cannot hold.
         const KV_String suffix = scenario->GetFileSuffixToUse();
         std::pair<KV_UID, KV_String> first;
-        if (!seen.GetValue(KV_CaseInsensitiveString(suffix), first))
-            seen.AddNew(KV_CaseInsensitiveString(suffix), {scenario->GetInstanceId(), name});
-        else if (KV_ToUpper(first.second) == KV_ToUpper(name) && !(first.second == name))
+        if (!seen.GetValue(InFileNameCase(suffix), first))
+            seen.AddNew(InFileNameCase(suffix), {scenario->GetInstanceId(), name});
+        else if (InFileNameCase(first.second) == InFileNameCase(name) && !(first.second == name))
             generator.AddError(
                 Joined({"The following scenarios have the file id names \"", first.second, "\" and \"", name,
                         "\", which differ only in letter case.  Their runs would write "
@@ -228,14 +240,14 @@ void Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars
 // ("A:1" and "a1"): the later run's file would stand for both, so both are named.
 void Check_AttackRuns_NamesMustNameTheirFilesApart(Dravik_Case &aCase,
                                                    Dravik_MessageSetGenerator &generator) {
-    KV_Map<KV_CaseInsensitiveString, std::pair<KV_UID, KV_String>> seen;
+    KV_Map<KV_String, std::pair<KV_UID, KV_String>> seen;
     for (const Dravik_Chunk *attackRun : ChunksOf(aCase, Dravik_GetAttackRunChunkTypeId())) {
         const KV_String name = StripBlanks(attackRun->GetInstanceName(), Strip_Both);
         const KV_String inFileName = StripBlanks(KV_FileUtils::StripNonfileChars(name), Strip_Both);
         std::pair<KV_UID, KV_String> first;
-        if (!seen.GetValue(KV_CaseInsensitiveString(inFileName), first))
-            seen.AddNew(KV_CaseInsensitiveString(inFileName), {attackRun->GetInstanceId(), name});
-        else if (!(KV_ToUpper(first.second) == KV_ToUpper(name)))
+        if (!seen.GetValue(InFileNameCase(inFileName), first))
+            seen.AddNew(InFileNameCase(inFileName), {attackRun->GetInstanceId(), name});
+        else if (!(InFileNameCase(first.second) == InFileNameCase(name)))
             generator.AddError(
                 Joined({"The following attack runs are named \"", first.second, "\" and \"", name,
                         "\", which name the same file once the characters a file name "
@@ -247,8 +259,11 @@ void Check_AttackRuns_NamesMustNameTheirFilesApart(Dravik_Case &aCase,
 
 // Rivvel refuses to run when a vertex of an operating area lies outside the receiver grid, after
 // the other models have run: the check refuses each such area before a run starts.
-void Check_MilitaryOperatingAreas_MustLieInsideGrid(Dravik_Case &aCase,
-                                                    Dravik_MessageSetGenerator &generator) {
+// The objects that hold a value beyond its page, whose places are not built.
+using BeyondLimitsTest = std::function<bool(const Dravik_Chunk *)>;
+
+void Check_MilitaryOperatingAreas_MustLieInsideGrid(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
+                                                    const BeyondLimitsTest &beyondLimits) {
     const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
     if (!grid)
         return;
@@ -256,6 +271,8 @@ void Check_MilitaryOperatingAreas_MustLieInsideGrid(Dravik_Case &aCase,
     const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
     for (auto it = Dravik_GetMilitaryOperatingAreas(aCase); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_MilitaryOperatingArea *area = it.Value();
+        if (beyondLimits(area))
+            continue;
         const KV_Array<KV_Point<double>> &points = area->GetPoints();
         bool outside = false;
         for (int32_t i = 0; i < points.GetLength() && !outside; ++i) {
@@ -275,12 +292,13 @@ void Check_MilitaryOperatingAreas_MustLieInsideGrid(Dravik_Case &aCase,
 // the reference point; an object beyond is drawn and computed in the wrong place, so the check
 // names it before a run does.
 void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCase,
-                                                               Dravik_MessageSetGenerator &generator) {
+                                                               Dravik_MessageSetGenerator &generator,
+                                                               const BeyondLimitsTest &beyondLimits) {
     std::vector<const Dravik_Chunk *> located;
     for (auto type = Dravik_ChunkType::GetRegisteredTypes_User(); type.IsValid(); type.Increment())
         if (type.Value()->ApplicableToCurrentlySelectedNoiseModels())
             for (const Dravik_Chunk *chunk : ChunksOf(aCase, type.Value()->GetId()))
-                if (!chunk->GetStoredLocations().empty())
+                if (!beyondLimits(chunk) && !chunk->GetStoredLocations().empty())
                     located.push_back(chunk);
     if (located.empty())
         return;
@@ -534,13 +552,20 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     if (Dravik_GetAttackRunChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_AttackRuns_NamesMustNameTheirFilesApart(aCase, generator);
     Check_Contours_MustHaveLevels(aCase, generator);
-    if (!beyondLimits.empty())
+    // Every place is built from the site, the grid and the contours' system: while one of them
+    // holds a value beyond its page, no place is. Otherwise the checks go on past the objects that
+    // hold one, so that every other fault is named in the same check.
+    const auto isBeyondLimits = [&beyondLimits](const Dravik_Chunk *chunk) {
+        return chunk && std::find(beyondLimits.begin(), beyondLimits.end(), chunk) != beyondLimits.end();
+    };
+    if (isBeyondLimits(Dravik_GetSite(aCase)) || isBeyondLimits(Dravik_GetGrid(aCase)) ||
+        isBeyondLimits(Dravik_GetContours(aCase)))
         return;
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);
     Check_Contours_FixedUTMZoneMustHoldTheGrid(aCase, generator);
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())
-        Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator);
-    Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator);
+        Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator, isBeyondLimits);
+    Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator, isBeyondLimits);
 }
 
 void Dravik_CheckCurrentCase() {

@@ -129,7 +129,9 @@ const KV_FieldList<Dravik_Chunk_Contours> &Dravik_Chunk_Contours::GetFieldList()
             });
         l.Add("ContourMetadataSet", &Contours::ContourMetadataSet, FieldKind_MetadataSet,
               Dravik_ContourMetadataSet(), KV_FieldChecksum_UndoAndFull)
-            .Label("Contour Meta&data");
+            .Label("Contour Meta&data")
+            // The texts of the metadata file beside an exported shapefile describe the contours.
+            .ChangesNoResults();
     });
     return list;
 }

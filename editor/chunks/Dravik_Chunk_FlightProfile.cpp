@@ -244,7 +244,7 @@ std::optional<KV_String> Dravik_Chunk_FlightProfile::GetPowerTheRunUses(const KV
                                                        PowerUnits)
                     : token.GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, resolved, Engine,
                                                         PowerUnits),
-                PowerUnits);
+                PowerUnits, path);
         } catch (const KV_Exception &) {
             // No record of the noise data fits: the run refuses the profile, and its check says so.
             return std::nullopt;

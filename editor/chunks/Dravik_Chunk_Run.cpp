@@ -306,11 +306,13 @@ const KV_FieldList<Dravik_Chunk_Run> &Dravik_Chunk_Run::GetFieldList() {
         l.Add("ProcessInitialWindowState", &Run::ProcessInitialWindowState,
               Dravik_FieldKind_Choice<ProcessInitialWindowStateType, ProcessInitialWindowState_Normal,
                                       ProcessInitialWindowState_Hidden>(),
-              ProcessInitialWindowState_Minimized, UndoAndFull);
+              ProcessInitialWindowState_Minimized, UndoAndFull)
+            .ChangesNoResults();
         l.Add("ProcessInitialPriority", &Run::ProcessInitialPriority,
               Dravik_FieldKind_Choice<ProcessInitialPriorityType, ProcessInitialPriority_Normal,
                                       ProcessInitialPriority_BelowNormal>(),
-              ProcessInitialPriority_Normal, UndoAndFull);
+              ProcessInitialPriority_Normal, UndoAndFull)
+            .ChangesNoResults();
     });
     return list;
 }
@@ -429,7 +431,7 @@ void Dravik_Chunk_Run::CheckCase(Dravik_MessageSetGenerator &generator) const {
                       "available that will no longer require this restriction."),
             GetInstanceId());
     if (selected.Contains(Dravik_NoiseModelId_Brisan) && !ElevationAndImpedance_Use)
-        generator.AddError(KV_String("Brisan requires that elevation and ground impedance be used.  Insure "
+        generator.AddError(KV_String("Brisan requires that elevation and ground impedance be used.  Ensure "
                                      "that the \"Use elevation and ground impedance\" box is checked."),
                            GetInstanceId());
 }

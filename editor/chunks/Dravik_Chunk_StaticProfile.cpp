@@ -230,7 +230,7 @@ std::optional<KV_String> Dravik_Chunk_StaticProfile::GetPowerTheRunUses(const KV
                 Segments[i].GetNoisefilePowerSetting().GetStaticPowerSettingToUse(
                     Dravik_NoisefileFlavor_Tessam, Dravik_Aircraft_ResolveSubstitutions(Aircraft), Engine,
                     NoiseSuppressor, PowerUnits),
-                PowerUnits);
+                PowerUnits, path);
         } catch (const KV_Exception &) {
             // No record of the noise data fits: the run refuses the profile, and its check says so.
             return std::nullopt;

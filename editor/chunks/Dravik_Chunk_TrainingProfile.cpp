@@ -287,7 +287,7 @@ std::optional<KV_String> Dravik_Chunk_TrainingProfile::GetPowerTheRunUses(const 
             NoisefilePowerSetting.GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavor_Rivvel,
                                                               Dravik_Aircraft_ResolveSubstitutions(Aircraft),
                                                               Engine, PowerUnits),
-            PowerUnits);
+            PowerUnits, path);
     } catch (const KV_Exception &) {
         // No record of the noise data fits: the run refuses the profile, and its check says so.
         return std::nullopt;

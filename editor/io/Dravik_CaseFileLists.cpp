@@ -1,5 +1,6 @@
 #include "Dravik_CaseFileLists.h"
 
+#include "KV_DefaultedKeysNotice.h"
 #include "KV_ToString.h"
 
 #include <algorithm>
@@ -62,13 +63,5 @@ int32_t Dravik_GetMostElementsReadAsObjects() {
 }
 
 KV_String Dravik_CountText(int64_t count) {
-    const KV_String digits = KV_ToString(count < 0 ? -count : count);
-    KV_String text = count < 0 ? "-" : "";
-    const int32_t length = digits.GetLength();
-    for (int32_t i = 0; i < length; ++i) {
-        if (i > 0 && (length - i) % 3 == 0)
-            text += ",";
-        text += KV_String(digits.GetCharPtr() + i, 1);
-    }
-    return text;
+    return KV_CountText(count);
 }

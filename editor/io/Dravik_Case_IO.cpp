@@ -588,6 +588,8 @@ public:
     // stored and written are the object's folders; kept receives the parts to keep (null when
     // they can only be named).
     void Walk(const KV_RegistryFolder &stored, const KV_RegistryFolder &written, KV_RegistryFolder *kept) {
+        if (Steps.empty())
+            ObjectFolder = &stored;
         if (ComparesValues)
             CheckFolderReadAsStored(stored, written);
         int32_t found = 0;
@@ -634,6 +636,8 @@ private:
     UnknownPartsOfObject &Object;
     const bool ComparesValues;
     std::vector<WalkStep> Steps;
+    // The object's own folder as the file holds it.
+    const KV_RegistryFolder *ObjectFolder = nullptr;
 
     // The name stored beside a link whose object the case does not hold (taken out of the file):
     // the link keeps it as the name it remembers, written under "Previous" and the key, and the case
@@ -761,7 +765,9 @@ private:
     // A key the file lacks has taken the default its reader gives, which the object written in
     // full holds at the same place.
     void NoteMissing(const KV_RegistryFolder &stored) const {
-        if (Dravik_EarlierFilesLackKey(Type.GetName(), Path(true), stored))
+        const KV_String pattern = Path(true);
+        if (Dravik_EarlierFilesLackKey(Type.GetName(), pattern, stored) ||
+            Dravik_IsTodaysKeyReadFromAnOlderKey(Type.GetName(), pattern, stored, *ObjectFolder))
             return;
         const bool changesResults =
             !Object.Chunk || Dravik_KeyChangesResults(*Object.Chunk, *Steps.front().Key);
@@ -895,11 +901,11 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
     UnknownPartsOfObject object{&chunk, parts};
     // The values repaired are told with their defaults however full the notice is.
     if (repaired.empty()) {
-        object.NamedDefaultsLeft = file.Report.NamesNoMoreKeys(false)
-                                       ? 0
-                                       : Dravik_MostNamedInANotice - file.Report.DefaultedKeys.size();
+        const KV_DefaultedKeysNotice &notice = file.Report.DefaultedKeys;
+        object.NamedDefaultsLeft =
+            notice.NamesNoMore(false) ? 0 : KV_DefaultedKeysNotice::MostNamed - notice.GetNamed().size();
         object.NamedChangingResultsLeft =
-            size_t(Dravik_MostNamedInANotice) - file.Report.GetNumNamedChangingResults();
+            KV_DefaultedKeysNotice::MostNamed - notice.GetNumNamedChangingResults();
     }
     auto kept = std::make_unique<KV_RegistryFolder>();
     try {
@@ -933,12 +939,12 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
         const auto repair = std::find_if(repaired.begin(), repaired.end(),
                                          [&path](const RepairedValue &r) { return r.Removed == path; });
         if (repair == repaired.end()) {
-            if (file.Report.NamesNoMoreKeys(entry.ChangesResults)) {
+            if (file.Report.DefaultedKeys.NamesNoMore(entry.ChangesResults)) {
                 ++unnamed[entry.ChangesResults];
                 continue;
             }
             ++named;
-            file.Report.NameDefaultedKey(entry.ChangesResults, keysOfObject, [&] {
+            file.Report.DefaultedKeys.Offer(entry.ChangesResults, keysOfObject, [&] {
                 return KV_Format("the key \"{$1}\" of {$2}, which takes the default {$3}", path, phrase,
                                  defaultText);
             });
@@ -962,12 +968,13 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
     // with the object.
     if (named == 0 && type.IsMultipleInstance()) {
         if (unnamed[0] + unnamed[1] > 0)
-            file.Report.CountUnnamed(KV_Format("elements of \"{$1}\"", TypeKey(type)), 1, unnamed[1] > 0);
+            file.Report.DefaultedKeys.Count(KV_Format("elements of \"{$1}\"", TypeKey(type)), 1,
+                                            unnamed[1] > 0);
         return;
     }
     for (const bool changesResults : {true, false})
         if (unnamed[changesResults] > 0)
-            file.Report.CountUnnamed(keysOfObject, unnamed[changesResults], changesResults);
+            file.Report.DefaultedKeys.Count(keysOfObject, unnamed[changesResults], changesResults);
 }
 
 // The case folder's own items that no chunk type reads (the types' items were looked up).
@@ -1292,7 +1299,7 @@ void NoteAbsentPart(const Dravik_ChunkType &type, const CaseFileRead &file) {
     case Dravik_AbsentFilePart::Earlier:
         return;
     case Dravik_AbsentFilePart::Named:
-        file.Report.NameDefaultedKey(type.ChangesRunResults(), "parts of the case file", [&] {
+        file.Report.DefaultedKeys.Offer(type.ChangesRunResults(), "parts of the case file", [&] {
             return type.IsMultipleInstance()
                        ? KV_Format("the part \"{$1}\" of the case file, so the case holds no {$2}", key,
                                    type.GetLowerCasePluralName())
@@ -1507,68 +1514,36 @@ KV_String PhraseList(const std::vector<KV_String> &phrases) {
 }
 } // namespace
 
-void Dravik_CaseFileReadReport::CountUnnamed(const KV_String &what, int64_t count, bool changesResults) {
-    CountUnnamedIn(MoreDefaultedKeys, what, count, changesResults);
-}
-
-void Dravik_CaseFileReadReport::CountUnnamedIn(std::vector<Unnamed> &unnamed, const KV_String &what,
-                                               int64_t count, bool changesResults) {
-    for (Unnamed &place : unnamed)
-        if (place.What == what && place.ChangesResults == changesResults) {
-            place.Count += count;
-            return;
-        }
-    unnamed.push_back({what, count, changesResults});
-}
-
 namespace {
-// How many more there are of each place ("9,990 more elements of "HistoryEvents"").
-KV_String CountedText(const std::vector<Dravik_CaseFileReadReport::Unnamed> &counted,
-                      std::optional<bool> changesResults) {
-    KV_String more;
-    for (const Dravik_CaseFileReadReport::Unnamed &unnamed : counted) {
-        if (changesResults && unnamed.ChangesResults != *changesResults)
-            continue;
-        // "elements of ...", "keys of ...", "parts of ...": one of them without the plural's s.
-        KV_String what = unnamed.What;
-        const int32_t space = what.FindIndexOfFirstOccurrence(' ');
-        if (unnamed.Count == 1 && space > 0)
-            what = what.Left(space - 1) + what.Right(what.GetLength() - space);
-        more += (more.IsEmpty() ? "" : ", ") + Dravik_CountText(unnamed.Count) + " more " + what;
-    }
-    return more;
-}
-
 // The phrases named, then how many more there are by the place they lie ("; and 9,990 more elements
-// of "HistoryEvents""); where the counts tell whether their keys change a run's results, those
-// that do first.
+// of "HistoryEvents"").
 KV_String NamedAndCounted(const std::vector<KV_String> &named,
-                          const std::vector<Dravik_CaseFileReadReport::Unnamed> &counted,
-                          bool toldByResults = false) {
+                          const std::vector<Dravik_CaseFileReadReport::Unnamed> &counted) {
     KV_String list = PhraseList(named);
-    if (!toldByResults) {
-        const KV_String more = CountedText(counted, std::nullopt);
-        if (!more.IsEmpty())
-            list += "; and " + more;
-        return list;
-    }
-    const KV_String changing = CountedText(counted, true), others = CountedText(counted, false);
-    if (!changing.IsEmpty())
-        list += "; and " + changing + ", which change the results";
-    if (!others.IsEmpty())
-        list +=
-            "; and " + others + (changing.IsEmpty() ? ", which change no results" : ", which change none");
+    const KV_String more = KV_CountedPlacesText(counted);
+    if (!more.IsEmpty())
+        list += "; and " + more;
     return list;
 }
 } // namespace
 
 KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName) {
-    if (report.DefaultedKeys.empty())
+    if (report.DefaultedKeys.IsEmpty())
         return KV_String();
     return KV_Format("The case file \"{$1}\" lacks keys that Dravik reads with their defaults: {$2}.  The "
                      "case is shown and run with those defaults, and written with them when it is saved.",
-                     fileName.GetPathName(),
-                     NamedAndCounted(report.DefaultedKeys, report.MoreDefaultedKeys, true));
+                     fileName.GetPathName(), PhraseList(report.DefaultedKeys.GetItems()));
+}
+
+std::vector<KV_String> Dravik_DefaultedKeysNoteLines(const Dravik_CaseFileReadReport &report,
+                                                     const KV_FileName &fileName) {
+    if (report.DefaultedKeys.IsEmpty())
+        return {};
+    std::vector<KV_String> lines{KV_Format(
+        "The case file \"{$1}\" lacks keys that Dravik reads with their defaults", fileName.GetPathName())};
+    for (const KV_String &item : report.DefaultedKeys.GetItems())
+        lines.push_back(item);
+    return lines;
 }
 
 KV_String Dravik_DescribeRepairedValues(const Dravik_CaseFileReadReport &report,

@@ -8,6 +8,7 @@
 
 #include "Dravik_KeptFileParts.h"
 
+#include "KV_DefaultedKeysNotice.h"
 #include "KV_FileName.h"
 #include "KV_FileReplacement.h"
 #include "KV_String.h"
@@ -58,71 +59,28 @@ void Dravik_SetCaseWriteTestHook(std::function<void(int64_t bytesWritten)> hook)
 // could not be read as stored, which took their fields' defaults instead of refusing the file.
 // Keys that files of earlier versions lack (Dravik_EarlierFileKeys) are not named.
 // The report grows with what the file holds, never with what it lacks: it names at most a
-// screenful of keys (Dravik_MostNamedInANotice), and counts the rest by where they lie. The keys
-// that change a run's results (Dravik_KeyChangesResults) come first, each with the value taken, so
-// that what is only counted is what changes none, unless those alone fill the screen.
+// screenful of keys, and counts the rest by where they lie, by the notice's rule
+// (KV_DefaultedKeysNotice). The keys that change a run's results (Dravik_KeyChangesResults) come
+// first, each with the value taken, so that what is only counted is what changes none, unless those
+// alone fill the screen.
 struct Dravik_CaseFileReadReport {
     // Keys the notice does not name: how many more elements of a list of objects ("elements of
     // "HistoryEvents"") or how many more keys of one object ("keys of the grid") took defaults,
     // and whether they change a run's results.
-    struct Unnamed {
-        KV_String What;
-        int64_t Count = 0;
-        bool ChangesResults = false;
-    };
-    // In the notice's order: those that change a run's results, then the others.
-    std::vector<KV_String> DefaultedKeys;
-    std::vector<Unnamed> MoreDefaultedKeys;
+    using Unnamed = KV_DefaultedKeysNotice::Counted;
+    // The keys that took their defaults, named and counted by the notice's rule.
+    KV_DefaultedKeysNotice DefaultedKeys;
     // The values repaired, named and counted alike: "fields of "Runways"", "fields of the case".
     std::vector<KV_String> RepairedValues;
     std::vector<Unnamed> MoreRepairedValues;
 
-    // Whether a key that took its default, of the kind, would only be counted: one that changes a
-    // run's results is named while fewer than a screenful of those are named.
-    bool NamesNoMoreKeys(bool changesResults) const {
-        return changesResults ? NamedChangingResults >= size_t(Dravik_MostNamedInANotice)
-                              : DefaultedKeys.size() >= size_t(Dravik_MostNamedInANotice);
-    }
-    size_t GetNumNamedChangingResults() const { return NamedChangingResults; }
-    // Names the key, or counts it under the place it lies (where). A key that changes a run's
-    // results is named before every other, and on a full screen takes the place of the last other
-    // named, which is then counted under its own place.
-    template <class Phrase>
-    void NameDefaultedKey(bool changesResults, const KV_String &where, Phrase phrase) {
-        if (NamesNoMoreKeys(changesResults)) {
-            CountUnnamed(where, 1, changesResults);
-            return;
-        }
-        if (!changesResults) {
-            DefaultedKeys.push_back(phrase());
-            PlacesOfOthersNamed.push_back(where);
-            return;
-        }
-        if (DefaultedKeys.size() >= size_t(Dravik_MostNamedInANotice)) {
-            CountUnnamed(PlacesOfOthersNamed.back(), 1, false);
-            PlacesOfOthersNamed.pop_back();
-            DefaultedKeys.pop_back();
-        }
-        DefaultedKeys.insert(DefaultedKeys.begin() + std::ptrdiff_t(NamedChangingResults), phrase());
-        ++NamedChangingResults;
-    }
-    // Counts what the notice does not name under the place it lies.
-    void CountUnnamed(const KV_String &what, int64_t count, bool changesResults);
     // Names the repaired value, or counts it under the place it lies once the notice names no more.
     template <class Phrase> void NameRepairedValue(const KV_String &where, Phrase phrase) {
         if (RepairedValues.size() >= size_t(Dravik_MostNamedInANotice))
-            CountUnnamedIn(MoreRepairedValues, where, 1, false);
+            KV_AddCounted(MoreRepairedValues, where, 1, false);
         else
             RepairedValues.push_back(phrase());
     }
-
-private:
-    // How many of the keys named, the first, change a run's results; where each of the others lies.
-    size_t NamedChangingResults = 0;
-    std::vector<KV_String> PlacesOfOthersNamed;
-
-    static void CountUnnamedIn(std::vector<Unnamed> &unnamed, const KV_String &what, int64_t count,
-                               bool changesResults);
 };
 
 // What the read does with a value that cannot be read as stored (a choice outside its list, a text
@@ -139,6 +97,11 @@ Dravik_LoadCase(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_CaseFile
                 Dravik_UnreadableValues unreadable = Dravik_UnreadableValues::Refuse);
 // The one notice of the keys that took their defaults; empty when there are none.
 KV_String Dravik_DescribeDefaultedKeys(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName);
+// The notice for a batch run in lines: the first names the file ("The case file "..." lacks keys
+// that Dravik reads with their defaults"), for the run to add what it does with them; then each
+// key named, a line each, and how many more there are.
+std::vector<KV_String> Dravik_DefaultedKeysNoteLines(const Dravik_CaseFileReadReport &report,
+                                                     const KV_FileName &fileName);
 // The question whether to open the file with the values that could not be read at their defaults.
 KV_String Dravik_DescribeRepairedValues(const Dravik_CaseFileReadReport &report, const KV_FileName &fileName);
 // What the user is told of the parts of the file that no reader knew (the case's kept file

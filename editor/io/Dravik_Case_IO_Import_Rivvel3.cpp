@@ -595,7 +595,7 @@ KV_String ConversionNote(const MissionInfoType &mission) {
         if (KV_ToUpper(KV_Strip(mission.PowerName, Strip_Both, ' ')) !=
                 KV_ToUpper(KV_Strip(run.Description, Strip_Both, ' ')) ||
             run.InterpolationCode != interpolation || runPower != power)
-            note += "  Its power " + PowerText(mission.PowerName, interpolation, power, mission.PowerUnits) +
+            note += "\nIts power " + PowerText(mission.PowerName, interpolation, power, mission.PowerUnits) +
                     " becomes " +
                     PowerText(run.Description, run.InterpolationCode, runPower, mission.PowerUnits) + ", " +
                     (code == Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown
@@ -605,7 +605,7 @@ KV_String ConversionNote(const MissionInfoType &mission) {
         // The database cannot resolve the power at all; the case check and the run say so.
     }
     if (!IsDatabaseNoiseProfileId(mission.NoiseProfileId, mission))
-        note += "  Its noise record " + Quoted(mission.NoiseProfileId) +
+        note += "\nIts noise record " + Quoted(mission.NoiseProfileId) +
                 " is the file's own: the run computes the mission's noise data from the database instead, so "
                 "its levels may differ from those of a run of the file itself.";
     if (note.IsEmpty())

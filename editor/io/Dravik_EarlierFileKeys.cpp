@@ -1,5 +1,8 @@
 #include "Dravik_EarlierFileKeys.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 // One table for the whole case file; a key added to a writer that older files cannot hold
 // belongs here with the default its reader gives.
@@ -84,6 +87,31 @@ bool Dravik_IsKeyReadInPlaceOfTodays(const KV_String &objectType, const KV_Strin
         if (key.ReadInPlaceOf && Matches(key.Object, objectType.GetCharPtr()) &&
             Matches(key.Path, pattern.GetCharPtr()))
             return true;
+    return false;
+}
+
+bool Dravik_IsTodaysKeyReadFromAnOlderKey(const KV_String &objectType, const KV_String &pattern,
+                                          const KV_RegistryFolder &folder,
+                                          const KV_RegistryFolder &objectFolder) {
+    for (const Dravik_EarlierFileKey &key : EarlierFileKeys) {
+        if (!key.ReadInPlaceOf || !key.Path || !Matches(key.Object, objectType.GetCharPtr()))
+            continue;
+        const std::string_view older(key.Path);
+        const size_t slash = older.rfind('/');
+        const std::string_view olderFolder =
+            slash == std::string_view::npos ? "" : older.substr(0, slash + 1);
+        const std::string_view olderKey = older.substr(slash == std::string_view::npos ? 0 : slash + 1);
+        // Today's key is named by its path below the object, or as a key beside the older one.
+        const bool besideIt = std::string_view(key.ReadInPlaceOf).find('/') == std::string_view::npos;
+        const std::string today = besideIt ? std::string(olderFolder) + key.ReadInPlaceOf : key.ReadInPlaceOf;
+        if (!Matches(today.c_str(), pattern.GetCharPtr()))
+            continue;
+        const KV_RegistryFolder &holder = besideIt ? folder : objectFolder;
+        if (!besideIt && !olderFolder.empty())
+            continue;
+        if (holder.DoesExist(KV_String(std::string(olderKey).c_str())))
+            return true;
+    }
     return false;
 }
 

@@ -49,6 +49,13 @@ bool Dravik_EarlierFilesLackKey(const KV_String &objectType, const KV_String &pa
 // is an older file's key that the reader reads in place of today's (ReadInPlaceOf).
 bool Dravik_IsKeyReadInPlaceOfTodays(const KV_String &objectType, const KV_String &pattern);
 
+// Whether today's key, at pattern below the object's folder, missing from folder, was read from an
+// older file's key in its place (ReadInPlaceOf): the older key lies beside it in folder, or, where
+// the older key lies at the object's top, in objectFolder. The value read is the file's own.
+bool Dravik_IsTodaysKeyReadFromAnOlderKey(const KV_String &objectType, const KV_String &pattern,
+                                          const KV_RegistryFolder &folder,
+                                          const KV_RegistryFolder &objectFolder);
+
 // Whether the reader read the folder in an older form (it read the form's key, OlderFormKey): the
 // folder may then lack any key of today's form, and the keys of the older form that were read are
 // what today's keys are made from, not parts to keep.

@@ -71,6 +71,8 @@ struct ModuleState {
     // could not be read: the file keeps those bytes until the user says to write over them.
     bool RepairsAwaitTheUsersWord = false;
     KV_String DefaultedKeysNotice;
+    // The same notice for a batch run, one line a key; empty when the file lacked none.
+    std::vector<KV_String> DefaultedKeysNoteLines;
     // The notices of a case opened inside an open or start-up action wait for the action's end,
     // when the window shows the case they are about.
     bool NoticesWaitForTheWindow = false;
@@ -626,6 +628,7 @@ void LoadCase(const KV_FileName &fileName, UnreadableValuesOnOpen unreadable) {
         State().FullSaveChecksumAtLastSave = KV_UID();
     State().RepairsAwaitTheUsersWord = repaired;
     State().DefaultedKeysNotice = Dravik_DescribeDefaultedKeys(report, fileName);
+    State().DefaultedKeysNoteLines = Dravik_DefaultedKeysNoteLines(report, fileName);
     const Dravik_KeptFileParts *unknown = Dravik_GetCurrentCase()->GetKeptFileParts().get();
     if (unknown && !unknown->AllKept && State().ReadOnly == ReadOnlyReason::None)
         State().ReadOnly = ReadOnlyReason::UnknownParts;
@@ -652,6 +655,14 @@ void LoadCase(const KV_FileName &fileName, UnreadableValuesOnOpen unreadable) {
 
 KV_String GetDefaultedKeysNotice() {
     return State().DefaultedKeysNotice;
+}
+
+KV_String GetDefaultedKeysNote(const KV_String &done) {
+    const std::vector<KV_String> &lines = State().DefaultedKeysNoteLines;
+    KV_String note;
+    for (size_t i = 0; i < lines.size(); ++i)
+        note += "Note: " + lines[i] + (i == 0 ? "; " + done + "." : KV_String()) + "\n";
+    return note;
 }
 
 void SaveCase() {
@@ -791,6 +802,7 @@ void ResetForTest() {
     s.NoticesWaitForTheWindow = false;
     s.PendingNotices.clear();
     s.DefaultedKeysNotice = KV_String();
+    s.DefaultedKeysNoteLines.clear();
     SetMaxAutosaveInterval(DefaultMaxAutosaveInterval_Sec);
 }
 

@@ -90,6 +90,10 @@ void LoadCase(const KV_FileName &fileName,
 // The notice of the keys that the case file last opened lacked, with the defaults they took;
 // empty when it lacked none.
 KV_String GetDefaultedKeysNotice();
+// The same notice as a batch run writes it before it starts, one line a key, each beginning "Note: "
+// and ending in a line feed: done says what the run does with the defaults ("the case is run with
+// those defaults"). Empty when the file lacked none.
+KV_String GetDefaultedKeysNote(const KV_String &done);
 // Writes the current case to the current file. A failure, or a case open read-only, is reported
 // with advice and throws the user's cancel; the old file stays as last written.
 void SaveCase();

@@ -416,7 +416,11 @@ bool Dravik_IsPowerFolderPath(const KV_String &path, const KV_String &folderPath
     return false;
 }
 
-KV_String Dravik_PowerTheRunUsesText(const Dravik_NoisefilePowerSetting &setting, const KV_String &units) {
+KV_String Dravik_PowerTheRunUsesText(const Dravik_NoisefilePowerSetting &setting, const KV_String &units,
+                                     const KV_String &path) {
+    if (path.EndsWith("/" + Keys().Interpolation))
+        return KV_Format("{$1}, the interpolation the run uses",
+                         Dravik_Noisefile_InterpolationCodeToName(setting.InterpolationCode));
     return KV_Format("{$1} {$2}, the power the run uses", KV_ToString(setting.Value), units);
 }
 

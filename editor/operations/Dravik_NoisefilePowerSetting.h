@@ -161,9 +161,11 @@ void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_St
                                           const Dravik_NoisefilePowerSettingToken &token);
 // Whether the path below an object names the power folder at folderPath or one of its keys.
 bool Dravik_IsPowerFolderPath(const KV_String &path, const KV_String &folderPath);
-// The power a run uses, as the notice of a key taken with its default says it: "80 %NC, the power
-// the run uses".
-KV_String Dravik_PowerTheRunUsesText(const Dravik_NoisefilePowerSetting &setting, const KV_String &units);
+// The power a run uses, as the notice of the key at path (below the object) taken with its default
+// says it: "80 %NC, the power the run uses"; for the folder's interpolation, the interpolation the
+// run uses ("Fixed, the interpolation the run uses").
+KV_String Dravik_PowerTheRunUsesText(const Dravik_NoisefilePowerSetting &setting, const KV_String &units,
+                                     const KV_String &path);
 // Reads the older keys too; an unknown older interpolation text raises "Unknown Power
 // Interpolation Code".
 Dravik_NoisefilePowerSettingToken

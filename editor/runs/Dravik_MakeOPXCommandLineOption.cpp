@@ -4,7 +4,6 @@
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
-#include "Dravik_FormatMessageSet.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunConventions.h"
@@ -13,7 +12,6 @@
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
-#include "KVFO_ExportDocumentToText.h"
 #include "KV_CommandLine.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
@@ -41,16 +39,15 @@ void SetRunOptions() {
                              ~Dravik_GetIdsOfRunStepsToRunForMakeOPXCommandLineParameter());
 }
 
-// The keys the case file lacked, which took their defaults, named on standard output as a note, as
-// a batch run names them among its messages: the inputs are written from those defaults.
+// The keys the case file lacked, which took their defaults, named on standard output before the
+// inputs are written from those defaults, a line a key.
 void WriteDefaultedKeysNote() {
-    const KV_String notice = Dravik_SaveAndLoad::GetDefaultedKeysNotice();
-    if (notice.IsEmpty())
-        return;
-    Dravik_MessageSet note;
-    note.AddMessage({Dravik_MessageCategory_Note, notice, false, {}, {}});
-    const KV_String text = KV_ConvertDocumentToText(Dravik_FormatMessageSet(note, KV_String(), false));
-    std::cout << W32SI_CodePageToUtf8(std::string_view(text.GetCharPtr(), size_t(text.GetLength())))
+    const KV_String note = Dravik_SaveAndLoad::GetDefaultedKeysNote(
+        QuellanMode
+            ? "the model inputs and the grid parameters file are written with those defaults, and the "
+              "case file is left as it is"
+            : "the model inputs are written with those defaults, and the case file is left as it is");
+    std::cout << W32SI_CodePageToUtf8(std::string_view(note.GetCharPtr(), size_t(note.GetLength())))
               << std::flush;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "w32_commdlg_functions.h"
+#include "w32si_codepage.h"
 #include "w32si_walkthrough.h"
 
 namespace {
@@ -16,13 +17,17 @@ constexpr int kScreenDpi = 96;
 
 void Queue(const W32SI_WalkthroughDialogAnswer &a) {
     W32SI_CommonDialogAnswer answer;
+    std::string fileName;
     answer.confirm = a.confirm ? TRUE : FALSE;
     switch (a.dialog) {
     case W32SI_WalkthroughDialog::Open:
     case W32SI_WalkthroughDialog::Save:
         answer.kind =
             a.dialog == W32SI_WalkthroughDialog::Open ? W32SI_DIALOG_OPENFILE : W32SI_DIALOG_SAVEFILE;
-        answer.fileName = a.text.c_str(); // copied when queued
+        // Read as the dialog reads a typed name, when the dialog is answered: a double quote is a
+        // letter of the name, a backslash one where the folders on disk say so.
+        fileName = W32SI_TypedPathToProgramPath(a.text);
+        answer.fileName = fileName.c_str(); // copied when queued
         break;
     case W32SI_WalkthroughDialog::Colour:
         answer.kind = W32SI_DIALOG_CHOOSECOLOR;

@@ -15,6 +15,7 @@
 // and written back unchanged, at its place, on every save.
 
 #include "KVXREG_XMLRegistrySupport.h"
+#include "KV_DefaultedKeysNotice.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FieldList.h"
@@ -191,13 +192,9 @@ DefaultedKey DefaultedKeyOfOption(const KV_String &topKey) {
     return {list.GetNumFields(), true, {}, {}};
 }
 
-// The most keys a notice of defaults names; the rest are counted.
-constexpr size_t MostDefaultedKeysNamed = 20;
-
-// The defaulted keys as the notice tells them: those that change what is drawn or exported first,
-// then those that change only how it looks, each in the order the options are declared, so that
-// one file always reads the same. At most MostDefaultedKeysNamed are named, those that change the
-// results before any other; the rest are counted by kind.
+// The defaulted keys as the notice tells them (KV_DefaultedKeysNotice): those that change what is
+// drawn or exported first, then those that change only how it looks, each in the order the options
+// are declared, so that one file always reads the same.
 std::vector<KV_String> DefaultedKeysToTell(std::vector<DefaultedKey> keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const DefaultedKey &a, const DefaultedKey &b) {
         if (a.ChangesResults != b.ChangesResults)
@@ -206,23 +203,11 @@ std::vector<KV_String> DefaultedKeysToTell(std::vector<DefaultedKey> keys) {
             return a.FieldPlace < b.FieldPlace;
         return a.Path.CompareTo(b.Path) < 0;
     });
-    std::vector<KV_String> told;
-    int64_t changingCounted = 0, othersCounted = 0;
-    for (const DefaultedKey &key : keys) {
-        if (told.size() < MostDefaultedKeysNamed)
-            told.push_back(key.Text);
-        else
-            ++(key.ChangesResults ? changingCounted : othersCounted);
-    }
-    const auto more = [](int64_t count) {
-        return KV_Format("and {$1} more {$2} of the plot's options", count, count == 1 ? "key" : "keys");
-    };
-    if (changingCounted > 0)
-        told.push_back(more(changingCounted) + ", which change the results");
-    if (othersCounted > 0)
-        told.push_back(more(othersCounted) +
-                       (changingCounted > 0 ? ", which change none" : ", which change no results"));
-    return told;
+    KV_DefaultedKeysNotice notice;
+    const KV_String place("keys of the plot's options");
+    for (const DefaultedKey &key : keys)
+        notice.Offer(key.ChangesResults, place, [&key] { return key.Text; });
+    return notice.GetItems();
 }
 
 // The file as read beside what the writer writes for the options read from it, walked together.

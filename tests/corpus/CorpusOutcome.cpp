@@ -58,7 +58,10 @@ std::vector<std::string> AllMessages(const std::string &messages, const std::str
         if (head != label + ":" && !StartsWith(head, label + ": "))
             continue;
         std::string text = lines[i];
-        for (size_t j = i + 1; j < lines.size(); ++j) {
+        // A message of the run's list goes on to the next label; a notice written whole on one line
+        // at the line's start, before the models' output, is that line alone.
+        const bool oneLine = lines[i].rfind(label + ": ", 0) == 0;
+        for (size_t j = i + 1; j < lines.size() && !oneLine; ++j) {
             const std::string t = Trim(lines[j]);
             if (std::any_of(std::begin(labels), std::end(labels), [&t](const char *l) {
                     return t == std::string(l) + ":" || StartsWith(t, std::string(l) + ": ");
@@ -88,7 +91,10 @@ std::string LineBeforeFirstError(const std::string &output) {
     std::string before;
     for (const std::string &line : Lines(output)) {
         const std::string t = Trim(line);
-        // The models write before runcase's messages begin, whatever their category.
+        // The models write before runcase's messages begin, whatever their category, and after the
+        // notices of the open, each a whole line at the line's start.
+        if (line.rfind("Note: ", 0) == 0)
+            continue;
         for (const char *label : {"Error", "Warning", "Note", "Success", "Important", "Tip"})
             if (t == std::string(label) + ":" || StartsWith(t, std::string(label) + ": "))
                 return before;

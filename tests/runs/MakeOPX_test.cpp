@@ -194,7 +194,8 @@ TEST_F(MakeOPXOption, ACaseFailingItsCheckEndsWithOneAndAFlagFileNamingTheCase) 
 
 // A case file without a key that changes the inputs is written from the key's default; the flag
 // run named nothing of it, where a run names it among its messages. The note is on standard output
-// before the inputs are written, and the file keeps its bytes.
+// before the inputs are written, one line a key, and says what the flag does: it writes the inputs
+// and leaves the file as it is (it said the case "is shown and run", which the flag does neither).
 TEST_F(MakeOPXOption, AKeyTheCaseFileLacksIsNamedWithItsDefault) {
     Save();
     std::string bytes = Saved;
@@ -204,15 +205,14 @@ TEST_F(MakeOPXOption, AKeyTheCaseFileLacksIsNamedWithItsDefault) {
     bytes.erase(at, key.size());
     { std::ofstream(CaseFile(), std::ios::binary) << bytes; }
     ASSERT_EQ(Run({"-makeopx"}), 0) << Output();
-    std::string written;
-    for (const char c : Written())
-        if (!std::isspace(static_cast<unsigned char>(c)) || (!written.empty() && written.back() != ' '))
-            written += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
-    EXPECT_NE(written.find("Note: The case file \"" + CaseFile().string() +
-                           "\" lacks keys that Dravik reads with their defaults: the key "
-                           "\"AnnualOperatingDays\" of the case, which takes the default 365."),
-              std::string::npos)
-        << written;
+    EXPECT_NE(
+        Written().find("Note: The case file \"" + CaseFile().string() +
+                       "\" lacks keys that Dravik reads with their defaults; the model inputs are "
+                       "written with those defaults, and the case file is left as it is.\n"
+                       "Note: the key \"AnnualOperatingDays\" of the case, which takes the default 365\n"),
+        std::string::npos)
+        << Written();
+    EXPECT_EQ(Written().find("shown and run"), std::string::npos) << Written();
     EXPECT_TRUE(fs::exists(Out("Base - Baseline - Tessam.opx")));
     EXPECT_EQ(ReadFileBytes(CaseFile()), bytes);
 }

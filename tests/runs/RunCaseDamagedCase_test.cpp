@@ -286,7 +286,7 @@ std::string PointTotals(const fs::path &folder) {
 
 // Keys the file lacks take the defaults of their tables, as a case a script or a converter wrote
 // with only the keys it needs: the run goes on with exit 0 and the totals of the case that held
-// them, and the run's messages on standard output name each key with its object and default.
+// them, and the note on standard output names each key with its object and default.
 // Last round each stopped the run as a damaged file.
 TEST(RunCaseDamagedCase, KeysTheFileLacksTakeTheirDefaultsAndAreNamedInANote) {
     const std::string example = ExampleCase();
@@ -313,6 +313,17 @@ TEST(RunCaseDamagedCase, KeysTheFileLacksTakeTheirDefaultsAndAreNamedInANote) {
         << out;
     EXPECT_NE(out.find("the key \"SiteNotes\" of the case, which takes the default \"\""), std::string::npos)
         << out;
+    // The note opens the output, before any model writes to it, one line a key, and says what the
+    // run does with the defaults.
+    const std::string &lines = run.Result.Output;
+    EXPECT_EQ(lines.rfind("Note: The case file \"", 0), 0u) << lines;
+    EXPECT_NE(lines.find(" lacks keys that Dravik reads with their defaults; the case is run with those "
+                         "defaults, and written with them when it is saved.\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("\nNote: the key \"Contact_Fax\" of the case, which takes the default \"\"\n"),
+              std::string::npos)
+        << lines;
     {
         SCOPED_TRACE("Baseline's night factor deleted");
         const ExampleRun night(ReplacedOrEmpty(example, "<float name='ScalingFactor_Night' value='0'/>", ""));

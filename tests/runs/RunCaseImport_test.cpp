@@ -198,10 +198,13 @@ TEST(RunCaseImport, ARouteInputsOwnNoiseRecordsAreSaidAsTheRunWritesThem) {
     const size_t said = outcome.Errors.find("Mission \"Route Run\" (aircraft \"TX-38\"");
     ASSERT_NE(said, std::string::npos) << outcome.Errors;
     EXPECT_LT(outcome.Errors.find("Report: Warning"), said);
-    const std::string note = outcome.Errors.substr(said, outcome.Errors.find('\n', said) - said);
-    for (const char *part : {"\"CRUISE\" with PARALLEL interpolation at 90 %RPM becomes \"Approach\" with "
-                             "VARIABLE interpolation at 90 %RPM",
-                             "Its noise record \"FRV20B101\" is the file's own"})
+    // The mission's note, each of its points in a line of its own, up to the next mission's.
+    const size_t next = outcome.Errors.find("\nMission ", said);
+    const std::string note = outcome.Errors.substr(said, next == std::string::npos ? next : next - said);
+    for (const char *part :
+         {"\nIts power \"CRUISE\" with PARALLEL interpolation at 90 %RPM becomes \"Approach\" "
+          "with VARIABLE interpolation at 90 %RPM",
+          "\nIts noise record \"FRV20B101\" is the file's own"})
         EXPECT_NE(note.find(part), std::string::npos) << part << " in\n" << note;
 
     const std::string ins = ReadFileBytes(folder.Folder / "probe - Baseline - Rivvel.ins");

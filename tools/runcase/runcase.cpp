@@ -5,11 +5,11 @@
 // (default: the "suite" folder beside this program's folder): the case is opened with its lock and
 // made current, run without a progress dialog, and saved on closing as the editor saves it. The
 // run's messages go to standard output as plain text; the batch result (the messages again when
-// they hold errors, else nothing) goes to standard error; a note among the messages names the keys
-// the case file lacked, which took their defaults. Ends with 1 when the run had errors (the case
-// file then left as it was) or the case could not be run, else 0. The two hidden flags act exactly as in the
-// editor: they write the model inputs (and with -quellanmakeopx the grid parameters file) without running a
-// model or saving the case, and end with 0, or with 1 and the batch error flag file
+// they hold errors, else nothing) goes to standard error; a note before the run, one line a key,
+// names the keys the case file lacked, which took their defaults. Ends with 1 when the run had errors (the
+// case file then left as it was) or the case could not be run, else 0. The two hidden flags act exactly as in
+// the editor: they write the model inputs (and with -quellanmakeopx the grid parameters file) without running
+// a model or saving the case, and end with 0, or with 1 and the batch error flag file
 // (runcaseBatchErrorFlagFile.txt in the state folder, $XDG_STATE_HOME/sondrel/). With --png
 // each scenario's combined grid is drawn by the installed plotter with the case's contours, into a
 // picture beside the grid (a picture not drawn is an error of the run). Arguments that cannot be
@@ -162,12 +162,9 @@ std::string Text(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
 }
 
-// The messages as the batch result formats them: without title, links or out-of-date note; the
-// note of the keys the case file lacked, which took their defaults, comes first.
-std::string MessagesAsText(const Dravik_MessageSet &set, const KV_String &defaultedKeys) {
+// The messages as the batch result formats them: without title, links or out-of-date note.
+std::string MessagesAsText(const Dravik_MessageSet &set) {
     Dravik_MessageSet untitled;
-    if (!defaultedKeys.IsEmpty())
-        untitled.AddMessage({Dravik_MessageCategory_Note, defaultedKeys, false, {}, {}});
     for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
         untitled.AddMessage(it.Value());
     untitled.SetRegenerationInstructions(set.GetRegenerationInstructions());
@@ -204,12 +201,14 @@ int RunCase(const Options &o) {
     } catch (const KV_Exception &e) {
         KV_ProcessFatalError(e);
     }
+    // The keys the case file lacked open the run's messages, before the models write to the console.
+    std::cout << ForConsole(Text(Dravik_SaveAndLoad::GetDefaultedKeysNote(
+                     "the case is run with those defaults, and written with them when it is saved")))
+              << std::flush;
     KV_String result;
     const bool errors = Dravik_RunCurrentCaseInBatchMode(&result);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
-    std::cout << ForConsole(MessagesAsText(Dravik_GetMessages(aCase)->GetMessageSet(),
-                                           Dravik_SaveAndLoad::GetDefaultedKeysNotice()))
-              << std::flush;
+    std::cout << ForConsole(MessagesAsText(Dravik_GetMessages(aCase)->GetMessageSet())) << std::flush;
     std::cerr << ForConsole(Text(result)) << std::flush;
     // A picture that is not drawn is reported and fails the run, but the other scenarios' pictures
     // are still drawn and the case is still closed and saved.

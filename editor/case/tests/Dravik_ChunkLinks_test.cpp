@@ -252,7 +252,7 @@ TEST(BrokenLinks, AnAbsentLinkedObjectIsNoUnknownPartOfTheCase) {
         EXPECT_EQ(added.size(), 1u) << ::testing::PrintToString(added);
         const Dravik_KeptFileParts *unknown = loaded.GetKeptFileParts().get();
         EXPECT_TRUE(!unknown || unknown->IsEmpty()) << Joined(unknown->Descriptions);
-        EXPECT_EQ(Joined(report.DefaultedKeys), "");
+        EXPECT_EQ(Joined(report.DefaultedKeys.GetNamed()), "");
         // The link remembers the name it had, as a link to an object deleted in the editor does.
         KV_RegistryFolder back;
         Dravik_WriteCaseFolder(loaded, back);

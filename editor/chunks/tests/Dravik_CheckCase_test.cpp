@@ -152,6 +152,16 @@ TEST(CheckCase, SmallCasesGiveTheirMessages) {
           "0 The following scenarios all have a file id name of \"\".  Every scenario must have a unique "
           "file id "
           "name. [5;6;]"}},
+        {"file id names that differ in the case of a letter beyond ASCII name one file too",
+         [](Dravik_Case &c) {
+             AddScenario(c, 1, "S\xFC");
+             AddScenario(c, 2, "S\xDC");
+             AddScenario(c, 3, "\xF7");
+             AddScenario(c, 4, "\xD7");
+         },
+         {"0 The following scenarios have the file id names \"S\xFC\" and \"S\xDC\", which differ only in "
+          "letter case.  Their runs would write the same files, one over the other: give one of them "
+          "another file id name. [1;2;]"}},
         {"types that do not matter to the selected models are not checked",
          [](Dravik_Case &c) {
              Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
@@ -719,4 +729,39 @@ TEST(CheckCase, AHeightAboveGroundTheModelsCannotReadAboveSeaLevelIsNamed) {
             0u)
             << named[0];
     }
+}
+
+// A value beyond its page in one object stopped the check before the grid, the operating areas and
+// the reach of the plane coordinates were looked at: a case whose scenario ids differ only in
+// letter case and whose one area flies higher than the models read no longer named the other area
+// lying partly outside the grid. Every fault is named in the one check; only the object beyond its
+// page is passed over by the checks that build its places.
+TEST(CheckCase, EveryFaultIsNamedPastAValueBeyondItsPage) {
+    Dravik_Case aCase;
+    Dravik_GetSite(aCase)->SetNoiseModels(
+        Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Rivvel));
+    Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-90, 40));
+    Dravik_GetSite(aCase)->SetReferencePointElevation(30.48);
+    Dravik_GetRun(aCase)->SetNoiseMetric(TESSAM_NoiseMetric_NEF);
+    AddScenario(aCase, 1, "Day");
+    AddScenario(aCase, 2, "DAY");
+    AddOperatingArea(aCase, 3, "EAST", 0.3);
+    // Far outside the grid too, but passed over: its height is named.
+    AddOperatingArea(aCase, 4, "HIGH", 0.3);
+    Dravik_GetMilitaryOperatingArea(Id(4), aCase)
+        ->SetFloor(Dravik_Altitude(30470, Dravik_AltitudeReference_AGL));
+    const std::vector<std::string> lines = Check(aCase);
+    std::string all;
+    for (const std::string &line : lines)
+        all += line + "\n";
+    for (const char *fault :
+         {"0 The field \"Floor\" of the military operations area \"HIGH\" holds the height",
+          "0 The following scenarios have the file id names \"Day\" and \"DAY\", which differ only in letter "
+          "case.",
+          "0 The military operations area EAST lies partly outside the grid.",
+          "1 You selected noise metric NEF.  Some of the noise models you selected (specifically, Rivvel) do "
+          "not "
+          "support this metric."})
+        EXPECT_NE(all.find(fault), std::string::npos) << fault << "\n" << all;
+    EXPECT_EQ(all.find("area HIGH lies partly outside"), std::string::npos) << all;
 }

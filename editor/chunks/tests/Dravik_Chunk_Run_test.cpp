@@ -78,7 +78,7 @@ const std::string RivvelWarning =
     "interest\" check boxes are ignored.  Both the grid and points of interest are always calculated when "
     "running Rivvel, regardless of the state of the two check boxes.  It is expected that in the future, a "
     "version of Rivvel will become available that will no longer require this restriction. [run;]";
-const std::string BrisanError = "0 Brisan requires that elevation and ground impedance be used.  Insure that "
+const std::string BrisanError = "0 Brisan requires that elevation and ground impedance be used.  Ensure that "
                                 "the \"Use elevation and ground impedance\" box is checked. [run;]";
 } // namespace
 

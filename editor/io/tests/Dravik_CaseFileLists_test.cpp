@@ -240,7 +240,7 @@ int LoadAndCheck(const std::string &path, const std::string &said) {
         return Refused;
     }
     const KV_String notice = Dravik_DescribeDefaultedKeys(report, Name(path));
-    out << "named " << report.DefaultedKeys.size() << "\n" << notice.GetCharPtr() << "\n";
+    out << "named " << report.DefaultedKeys.GetNamed().size() << "\n" << notice.GetCharPtr() << "\n";
     if (const Dravik_KeptFileParts *kept = aCase.GetKeptFileParts().get())
         out << Dravik_DescribeUnknownFileParts(*kept, Name(path)).GetCharPtr() << "\n";
     Dravik_GetCurrentCase()->Copy(aCase);
@@ -341,7 +341,7 @@ TEST_F(CaseFileLists, ALongHistoryIsKeptAsStoredAndTheNoticeCountsWhatItDoesNotN
         const std::string notice = Dravik_DescribeDefaultedKeys(report, Name(path)).GetCharPtr();
         const Dravik_KeptFileParts *kept = aCase.GetKeptFileParts().get();
         if (count == most) {
-            ASSERT_EQ(report.DefaultedKeys.size(), size_t(Dravik_MostNamedInANotice));
+            ASSERT_EQ(report.DefaultedKeys.GetNamed().size(), size_t(Dravik_MostNamedInANotice));
             // An empty event lacks five keys: four events are named, the others counted, as keys
             // that change no results.
             EXPECT_NE(notice.find("; and " + std::string(Dravik_CountText(most - 4).GetCharPtr()) +

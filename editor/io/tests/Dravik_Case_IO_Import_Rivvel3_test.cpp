@@ -228,20 +228,21 @@ TEST(ImportRivvel3, TheRouteExampleGivesEverySectionsValues) {
 }
 
 // A case flies the route model's noise database, so a mission whose power name, interpolation,
-// power or noise record differ from what the run writes for it is said, naming both. What the
-// editor's own run wrote reads back without a word.
+// power or noise record differ from what the run writes for it is said, naming both, each in a line
+// of its own (one line of 500 letters ran past the box's edge). What the editor's own run wrote
+// reads back without a word.
 TEST(ImportRivvel3, AMissionTheRunWritesOtherwiseThanTheFileIsSaid) {
     const std::string example = ExampleText();
     const std::vector<std::string> warnings = ImportWarnings(example);
     ASSERT_EQ(warnings.size(), 2u);
     const std::string preface =
         "): a case flies the noise data of the route model's noise database, not those "
-        "of the file.  Its power ";
+        "of the file.\nIts power ";
     EXPECT_EQ(
         warnings[1],
         "Mission \"Route Run\" (aircraft \"TX-38\", engine \"J-85 TURBOJET\"" + preface +
             "\"CRUISE\" with PARALLEL interpolation at 90 %RPM becomes \"Approach\" with VARIABLE "
-            "interpolation at 90 %RPM, the database's record of Operational Power Code 1.  Its noise record "
+            "interpolation at 90 %RPM, the database's record of Operational Power Code 1.\nIts noise record "
             "\"FRV20B101\" is the file's own: the run computes the mission's noise data from the database "
             "instead, so its levels may differ from those of a run of the file itself.");
     EXPECT_TRUE(warnings[0].starts_with("Mission \"Alpha Low\" (aircraft \"FX-16\"")) << warnings[0];

@@ -1517,7 +1517,7 @@ void ExpectEachKeyTakesItsDefault(const KV_RegistryFolder &example, const std::v
                 ADD_FAILURE() << e.GetDescription().GetCharPtr();
                 continue;
             }
-            const std::string said = PhrasesText(report.DefaultedKeys);
+            const std::string said = PhrasesText(report.DefaultedKeys.GetNamed());
             EXPECT_NE(said.find("the key \"" + c.Field + "\" of " + c.Where + ", which takes the default "),
                       std::string::npos)
                 << said;
@@ -1934,7 +1934,7 @@ std::string OpenedDefaultedKeys(const std::string &path, const KV_RegistryFolder
     WriteBinaryFolder(path, folder);
     Dravik_CaseFileReadReport report;
     Dravik_LoadCase(Name(path), loaded, &report);
-    return PhrasesText(report.DefaultedKeys);
+    return PhrasesText(report.DefaultedKeys.GetNamed());
 }
 
 // A number its page shows as a quantity is named with its default in the case's units, as the page
@@ -1986,7 +1986,8 @@ KV_UID CanonicalHash(const KV_RegistryItem &item) {
 // A power folder without one of its values ran at another power than the file's without a word: a
 // flight segment's level, a profile point's whole folder, a static segment's interpolation or
 // level, an airspace profile's level or folder. Each is named with the power the run then flies,
-// never with the folder's stored form ("(Interpolation 0)"); the case opened is saved as the file
+// never with the folder's stored form ("(Interpolation 0)"), and an interpolation with the
+// interpolation the run takes, not as a power ("95 %NC"); the case opened is saved as the file
 // held it, so it runs as before. A variable segment without its level reads as a new segment's
 // untouched power, which its writer writes so, and is not named.
 TEST_F(CaseIO, APowerValueTheFileLacksIsNamedWithThePowerTheRunUses) {
@@ -2018,7 +2019,8 @@ TEST_F(CaseIO, APowerValueTheFileLacksIsNamedWithThePowerTheRunUses) {
          "RUNUP1",
          {"Segments", "1", "Power"},
          "Interpolation",
-         "Segments/1/Power/Interpolation\" of " + runup + ", which takes the default 95 %NC"},
+         "Segments/1/Power/Interpolation\" of " + runup +
+             ", which takes the default Variable, the interpolation the run uses"},
         {"a static segment without its level",
          "StaticProfiles",
          "RUNUP1",
@@ -2061,7 +2063,11 @@ TEST_F(CaseIO, APowerValueTheFileLacksIsNamedWithThePowerTheRunUses) {
         folder->Delete(KV_String(c.Key));
         Dravik_Case loaded;
         const std::string said = OpenedDefaultedKeys(Path("without power.dravik"), edited, loaded);
-        EXPECT_EQ(said, c.Said.empty() ? "" : "the key \"" + c.Said + ", the power the run uses\n");
+        // An interpolation is told as the one the run uses, never as a power.
+        const bool told = c.Said.find("the run uses") != std::string::npos;
+        EXPECT_EQ(said, c.Said.empty()
+                            ? ""
+                            : "the key \"" + c.Said + (told ? "" : ", the power the run uses") + "\n");
         if (wholeFolder)
             continue;
         KV_RegistryFolder back;
@@ -2122,8 +2128,9 @@ TEST_F(CaseIO, TheKeysThatChangeTheResultsAreNamedFirstWithTheirValues) {
     Dravik_Case loaded;
     Dravik_CaseFileReadReport report;
     Dravik_LoadCase(Name(path), loaded, &report);
-    ASSERT_EQ(report.DefaultedKeys.size(), size_t(Dravik_MostNamedInANotice));
-    const std::string first = PhrasesText({report.DefaultedKeys.begin(), report.DefaultedKeys.begin() + 4});
+    ASSERT_EQ(report.DefaultedKeys.GetNamed().size(), size_t(Dravik_MostNamedInANotice));
+    const std::string first =
+        PhrasesText({report.DefaultedKeys.GetNamed().begin(), report.DefaultedKeys.GetNamed().begin() + 4});
     for (const char *said :
          {"the key \"Spacing\" of the grid, which takes the default (X 1000 ft, Y 1000 ft)",
           "the key \"CenterLocation\" of the grid, which takes the default (X 0 NM, Y 0 NM)",
@@ -2135,6 +2142,42 @@ TEST_F(CaseIO, TheKeysThatChangeTheResultsAreNamedFirstWithTheirValues) {
     EXPECT_EQ(notice.find("which change the results"), std::string::npos) << notice;
     EXPECT_NE(notice.find("; and 7 more keys of the case, which change no results."), std::string::npos)
         << notice;
+}
+
+// A case file whose run lacks every key, and whose grid lacks its spacing and centre: more keys that
+// change the results than a screen holds. The notice named the run's window state, its priority and
+// the names stored beside its links and skipped scenarios as keys that change the results, and
+// counted the rest of those that do. Now only keys that change the results are named, the metric
+// with the value taken, and the others are counted apart.
+TEST_F(CaseIO, ACaseWithoutItsRunsKeysNamesOnlyKeysThatChangeTheResults) {
+    KV_RegistryFolder edited = ExampleCaseFolder();
+    KV_RegistryFolder *grid = edited.GetFolderIfExists(KV_String("Grid"));
+    KV_RegistryFolder *run = edited.GetFolderIfExists(KV_String("Run"));
+    KV_RegistryFolder *contours = edited.GetFolderIfExists(KV_String("Contours"));
+    ASSERT_TRUE(grid && run && contours);
+    for (const char *key : {"Spacing", "CenterLocation"})
+        grid->Delete(KV_String(key));
+    contours->Delete(KV_String("ContourMetadataSet"));
+    run->DeleteAll();
+    const std::string path = Path("without run.dravik");
+    WriteBinaryFolder(path, edited);
+    Dravik_Case loaded;
+    Dravik_CaseFileReadReport report;
+    Dravik_LoadCase(Name(path), loaded, &report);
+    const std::string named = PhrasesText(report.DefaultedKeys.GetNamed());
+    const std::string notice = Dravik_DescribeDefaultedKeys(report, Name(path)).GetCharPtr();
+    EXPECT_NE(named.find("the key \"NoiseMetric\" of the run, which takes the default DNL\n"),
+              std::string::npos)
+        << named;
+    EXPECT_NE(named.find("the key \"Spacing\" of the grid, which takes the default (X 1000 ft, Y 1000 ft)"),
+              std::string::npos)
+        << named;
+    for (const char *shownOnly : {"ProcessInitialWindowState", "ProcessInitialPriority",
+                                  "ManualScenariosToSkipNames", "ParameterName\"", "ContourMetadataSet"})
+        EXPECT_EQ(named.find(shownOnly), std::string::npos) << shownOnly << "\n" << named;
+    EXPECT_EQ(report.DefaultedKeys.GetNumNamedChangingResults(), report.DefaultedKeys.GetNamed().size())
+        << named;
+    EXPECT_NE(notice.find(", which change none."), std::string::npos) << notice;
 }
 
 // A static segment whose power leaves the interpolation to the records, as one made outside its
@@ -3676,7 +3719,7 @@ TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
                     // A choice deleted is named, or the parts of its folder that took their
                     // defaults with it are.
                     const std::string said =
-                        PhrasesText(offered.DefaultedKeys) + PhrasesText(offered.RepairedValues);
+                        PhrasesText(offered.DefaultedKeys.GetNamed()) + PhrasesText(offered.RepairedValues);
                     const std::string folder =
                         swept.Steps.size() > 1 ? swept.Steps[swept.Steps.size() - 2].Key : std::string();
                     EXPECT_TRUE(said.find(key) != std::string::npos ||
@@ -3686,11 +3729,11 @@ TEST_P(CaseIOSweep, SweptKeyByKeyTakesDefaultsIsRefusedAndOfferedOrWarnedOf) {
                     EXPECT_FALSE(offered.RepairedValues.empty());
                     continue;
                 }
-                if (damage == Damage::Delete && !report.DefaultedKeys.empty()) {
+                if (damage == Damage::Delete && !report.DefaultedKeys.IsEmpty()) {
                     ++defaulted;
                     // The key, or (a choice whose default writes other keys, as a filter's type
                     // does) the keys of its folder that took their defaults with it.
-                    const std::string said = PhrasesText(report.DefaultedKeys);
+                    const std::string said = PhrasesText(report.DefaultedKeys.GetNamed());
                     const std::string folder =
                         swept.Steps.size() > 1 ? swept.Steps[swept.Steps.size() - 2].Key : std::string();
                     EXPECT_TRUE(said.find(key) != std::string::npos ||
@@ -3888,7 +3931,7 @@ std::map<std::string, std::string> SweepThePartsDeleted(void (*make)(Dravik_Case
                 EXPECT_NE(said[part].find(named), std::string::npos) << said[part];
                 continue;
             }
-            said[part] = PhrasesText(report.DefaultedKeys);
+            said[part] = PhrasesText(report.DefaultedKeys.GetNamed());
             if (Dravik_GetAbsentFilePart(KV_String(part.c_str())) == Dravik_AbsentFilePart::Earlier)
                 EXPECT_EQ(said[part], "");
             else
@@ -4080,7 +4123,8 @@ TEST_F(CaseIO, ASymbolOfTheOlderFormReadsAndIsSavedInTodaysForm) {
 // Older files hold a power setting's level and interpolation, and a static profile's counts of
 // operations, under keys that today's keys replaced. Read, they were named as parts Dravik does not
 // use and written back beside today's keys, where they outlived a later change: a power set to no
-// interpolation read back as the older key's. They give today's keys and are written no more.
+// interpolation read back as the older key's. They give today's keys and are written no more; nor
+// is today's key named as a default (a level of 91.5 was said to be "the default 91.5 %NC").
 TEST_F(CaseIO, KeysOfOlderFilesReadInPlaceOfTodaysAreSavedAsTodaysKeysOnly) {
     struct Value {
         std::vector<std::string> Steps; // from the case folder to the folder holding the key
@@ -4136,8 +4180,11 @@ TEST_F(CaseIO, KeysOfOlderFilesReadInPlaceOfTodaysAreSavedAsTodaysKeysOnly) {
         for (const std::string &source : {xml, binary}) {
             SCOPED_TRACE(std::string(c.What) + " in " + source);
             Dravik_Case loaded;
-            Dravik_LoadCase(Name(source), loaded);
+            Dravik_CaseFileReadReport report;
+            Dravik_LoadCase(Name(source), loaded, &report);
             EXPECT_EQ(Descriptions(loaded), std::vector<std::string>());
+            // What today's keys are read from is the file's own value, no default.
+            EXPECT_EQ(PhrasesText(report.DefaultedKeys.GetNamed()), "");
             const std::string saved = Path("saved.xml");
             Dravik_SaveCase(Name(saved), loaded, Dravik_CaseFileFormat_XML);
             KV_RegistryFolder back = ReadXmlFolder(saved);

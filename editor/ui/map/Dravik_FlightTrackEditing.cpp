@@ -21,6 +21,7 @@
 #include "KV_MD4.h"
 #include "KV_Registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -28,11 +29,13 @@
 namespace {
 
 // The limits of what one request may add, in metres and degrees: those the stored options are
-// held to.
+// held to, a turn no farther than the segment it adds may turn (its page's cell, and the check,
+// refuse a segment beyond).
 const double MinDistance = Dravik_GetMinTrackExtensionDistance();
 const double MaxDistance = Dravik_GetMaxTrackExtensionDistance();
 const double MinTurnAngle = Dravik_GetMinTrackExtensionTurnAngle();
-const double MaxTurnAngle = Dravik_GetMaxTrackExtensionTurnAngle();
+const double MaxTurnAngle =
+    std::min(Dravik_GetMaxTrackExtensionTurnAngle(), Dravik_GetMaxTrackSegmentAngle());
 
 enum QuickAddParameterId : int32_t {
     Parameter_Straight = 0,

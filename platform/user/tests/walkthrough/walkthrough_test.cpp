@@ -121,6 +121,8 @@ TEST(Walkthrough, TextsReachTheProgramInItsCodePage) {
                                         "key O\n"
                                         "answer save \"/data/\u00C5se/case.dravik\"\n"
                                         "key S\n"
+                                        "answer save \"/data/Kopie \\\"Isl\\\"/case.dravik\"\n"
+                                        "key S\n"
                                         "answer font \"Fr\u00E4ktur\" 10\n"
                                         "key F\n");
     EXPECT_EQ(o.status, 0) << o.errors;
@@ -132,6 +134,8 @@ TEST(Walkthrough, TextsReachTheProgramInItsCodePage) {
                                            "char \x80",
                                            "open 1 /data/M\xFCller's \x80.txt",
                                            "save 1 /data/\xC5se/case.dravik",
+                                           // A name's double quote is a letter of it.
+                                           "save 1 /data/Kopie \x81Isl\x81/case.dravik",
                                            "font 1 Fr\xE4ktur 100 -13 400 0",
                                        }));
 }

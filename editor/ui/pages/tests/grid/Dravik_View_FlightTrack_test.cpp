@@ -316,6 +316,22 @@ TEST(FlightTrackQuickAdd, TooShortIsRefusedWithTheBoundInFeet) {
             "quick add text.//s [Error Location] 0.5;();"));
 }
 
+// A turn is held to what the segment's cell takes (3600 degrees): "tr99999r1" added a segment of
+// 99,999 degrees, which its page and the check then refused. Nothing is added.
+TEST(FlightTrackQuickAdd, ATurnBeyondTheSegmentsLimitIsRefused) {
+    RUN_IN_A_FRESH_PROCESS();
+    EXPECT_EXIT(RunEditorProgram([] { return ShowTrack(TrackSetup()); },
+                                 Then({QuickAdd("tr99999r1"),
+                                       {NoteThat([] {
+                                            const std::string text = OneLine(DialogTitleAndText());
+                                            return text.substr(0, text.find(" or smaller."));
+                                        }),
+                                        [] { ClickDialogButton("OK"); }, NoteThat(StoredPath)}})),
+                ::testing::ExitedWithCode(0),
+                Literally("dialog Generic Application: Add Request Not Understood: The number 99999 is too "
+                          "large.  Please supply a value of 3600\xB0;();"));
+}
+
 // In nautical miles the bound is a number a user can read and type (one foot rounded up to one
 // significant digit), not one foot's exact value.
 TEST(FlightTrackQuickAdd, TooShortIsRefusedWithARoundBoundInTheCasesUnits) {
