@@ -173,23 +173,12 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     EXPECT_EQ(notices, (std::vector<std::string>{"Export Complete", "Export Complete"}));
 
     // One set for each layer name the map gives its shapefile layers, and kind they draw, each with
-    // its own projection file.
-    const std::vector<std::string> shapefiles = {"map.prj",
-                                                 "map_Fields_Areas.cpg",
-                                                 "map_Fields_Areas.dbf",
-                                                 "map_Fields_Areas.prj",
-                                                 "map_Fields_Areas.shp",
-                                                 "map_Fields_Areas.shx",
-                                                 "map_Roads_Lines.cpg",
-                                                 "map_Roads_Lines.dbf",
-                                                 "map_Roads_Lines.prj",
-                                                 "map_Roads_Lines.shp",
-                                                 "map_Roads_Lines.shx",
-                                                 "map_Sites_Points.cpg",
-                                                 "map_Sites_Points.dbf",
-                                                 "map_Sites_Points.prj",
-                                                 "map_Sites_Points.shp",
-                                                 "map_Sites_Points.shx"};
+    // its own projection file, and nothing the export's file list does not name (no base "map.prj").
+    const std::vector<std::string> shapefiles = {
+        "map_Fields_Areas.cpg", "map_Fields_Areas.dbf", "map_Fields_Areas.prj", "map_Fields_Areas.shp",
+        "map_Fields_Areas.shx", "map_Roads_Lines.cpg",  "map_Roads_Lines.dbf",  "map_Roads_Lines.prj",
+        "map_Roads_Lines.shp",  "map_Roads_Lines.shx",  "map_Sites_Points.cpg", "map_Sites_Points.dbf",
+        "map_Sites_Points.prj", "map_Sites_Points.shp", "map_Sites_Points.shx"};
     EXPECT_EQ(afterShapefiles, shapefiles);
     std::vector<std::string> withDxf = shapefiles;
     withDxf.push_back("map.dxf");
