@@ -367,7 +367,10 @@ Dravik_ModelProgramOutcome Dravik_RunModelProgram(const KV_String &folder, const
     const HANDLE console =
         KVLOW_WINBASE::CreateFileA(capture.GetCharPtr(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                    TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    struct Closing {
+    // Closed once the program ends, and deleted however the run ends (a cancel ends it by an
+    // exception).
+    struct Capture {
+        KV_String File;
         HANDLE Handle;
         void Close() {
             if (Handle) {
@@ -375,16 +378,18 @@ Dravik_ModelProgramOutcome Dravik_RunModelProgram(const KV_String &folder, const
                 Handle = nullptr;
             }
         }
-        ~Closing() { Close(); }
-    } closing{console};
+        ~Capture() {
+            Close();
+            KV_FileUtils::SafeDelete(File);
+        }
+    } captured{capture, console};
     parameters.StandardOutput = console;
     Dravik_ModelProgramOutcome outcome;
     outcome.ExitCode =
         KV_ExecuteProcessWithCallback(W32SI_BuildCommandLine(commandLine).c_str(),
                                       Dravik_GetModelProgramRunCallback(), KV_String(), parameters);
-    closing.Close();
+    captured.Close();
     const KV_String bytes = KV_LoadFileIntoString(capture);
-    KV_FileUtils::SafeDelete(capture);
     std::fwrite(bytes.GetCharPtr(), 1, static_cast<size_t>(bytes.GetLength()), stdout);
     std::fflush(stdout);
     outcome.Console = KV_Utf8FileTextToCodePage(bytes);
