@@ -164,10 +164,12 @@ void Dravik_PageLimitsFinder::CoordinateSystem(const KV_String &key,
 void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitude &altitude,
                                        std::optional<double> lowestAboveGround) const {
     const bool aboveGround = altitude.GetReference() == Dravik_AltitudeReference_AGL;
+    // The models read every height above sea level, down to their own lowest: the ground's floor
+    // holds a height above ground only, as a site may lie below sea level.
+    const double lowestAboveSeaLevel = Dravik_GetMinHeightOrAltitude();
     const double highest = Dravik_GetMaxHeightOrAltitude();
-    const double lowest = aboveGround && lowestAboveGround
-                              ? std::max(*lowestAboveGround, Dravik_GetMinHeightOrAltitude())
-                              : Dravik_GetMinHeightOrAltitude();
+    const double lowest = aboveGround && lowestAboveGround ? std::max(*lowestAboveGround, lowestAboveSeaLevel)
+                                                           : lowestAboveSeaLevel;
     const double value = altitude.GetMagnitude();
     if (ReportsEvery || !(value >= lowest && value <= highest)) {
         Report({KeyOf(key), value, lowest, highest, std::nullopt, Dravik_ShownUnit::Height()});
@@ -176,8 +178,8 @@ void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitu
     if (!SiteElevation || !aboveGround)
         return;
     const double aboveSeaLevel = value + *SiteElevation;
-    if (!(aboveSeaLevel >= lowest && aboveSeaLevel <= highest))
-        Report({KeyOf(key), value, lowest, highest, aboveSeaLevel, Dravik_ShownUnit::Height()});
+    if (!(aboveSeaLevel >= lowestAboveSeaLevel && aboveSeaLevel <= highest))
+        Report({KeyOf(key), value, lowestAboveSeaLevel, highest, aboveSeaLevel, Dravik_ShownUnit::Height()});
 }
 
 KV_String Dravik_PageLimitsFinder::KeyOf(const KV_String &key) const {

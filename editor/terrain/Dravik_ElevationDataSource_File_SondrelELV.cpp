@@ -29,6 +29,8 @@ struct SuiteGridTexts {
     const char *Extension;
     // Grid values are multiplied by it as they are read.
     double ValueFactor;
+    // Whether the values are lengths in the file's unit (taken into feet before the factor).
+    bool ValuesAreLengths;
     const char *MissingTitle;
     const char *MissingBefore;
     const char *CorruptTitle;
@@ -37,16 +39,17 @@ struct SuiteGridTexts {
 
 template <Dravik_TerrainFamily F> const SuiteGridTexts &Texts();
 template <> const SuiteGridTexts &Texts<Dravik_TerrainFamily::Elevation>() {
-    static const SuiteGridTexts texts{"Sondrel ELV File",     "elv",
-                                      KV_MetersPerFoot,       "Missing ELV File",
-                                      "Elevation file \"",    "Corrupt ELV File",
-                                      "The elevation file \""};
+    static const SuiteGridTexts texts{"Sondrel ELV File", "elv",
+                                      KV_MetersPerFoot,   true,
+                                      "Missing ELV File", "Elevation file \"",
+                                      "Corrupt ELV File", "The elevation file \""};
     return texts;
 }
 template <> const SuiteGridTexts &Texts<Dravik_TerrainFamily::Impedance>() {
     static const SuiteGridTexts texts{"Sondrel IMP File",
                                       "imp",
                                       1.0,
+                                      false,
                                       "Missing IMP File",
                                       "Ground impedance file \"",
                                       "Corrupt IMP File",
@@ -138,6 +141,7 @@ void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::LoadFile(const KV_FileName &
         SRBGF_ReadFromSRBGF1p1FormatStream_LoadOptions options;
         options.DefaultReferencePoint = DefaultReferencePointLocation;
         options.GridValueFactor = texts.ValueFactor;
+        options.GridValuesAreLengths = texts.ValuesAreLengths;
         // The grid reader refuses a section it cannot hold (a reference point or spacing that is not
         // a number it can place) without naming the file: said here as this file's corruption.
         try {

@@ -79,7 +79,10 @@ void LoadFromFile(Dravik_TerrainFamily family, const KV_FileName &file, Dravik_T
         return;
     stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
     SRBGF_SectionTree tree;
-    SRBGF_ReadFromSRBGF1p1FormatStream(stream, tree, SRBGF_ReadFromSRBGF1p1FormatStream_LoadOptions());
+    // Heights in the file's unit, taken into feet with the other lengths.
+    SRBGF_ReadFromSRBGF1p1FormatStream_LoadOptions options;
+    options.GridValuesAreLengths = family == Dravik_TerrainFamily::Elevation;
+    SRBGF_ReadFromSRBGF1p1FormatStream(stream, tree, options);
     ChecksumFinder finder;
     tree.TourTopLevelSections(finder);
     if (!finder.Found || finder.Text.IsEmpty())
@@ -91,10 +94,12 @@ void LoadFromFile(Dravik_TerrainFamily family, const KV_FileName &file, Dravik_T
     const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
     if (!grid || grid->NI < 1 || grid->NJ < 1)
         return;
-    // Lengths are taken as feet whatever the section records; elevations back to metres.
+    // The grid's place in the tree's plane coordinates (feet for these files), its spacing in the unit
+    // its section records, its heights in feet (as the reader was asked); all back to metres.
+    const double spacingToMetres = grid->Unit == SRBGF_Section_GRID::Unit_Meters ? 1.0 : KV_MetersPerFoot;
     const double valueFactor = family == Dravik_TerrainFamily::Elevation ? KV_MetersPerFoot : 1.0;
     const KV_Point<double> origin(grid->Origin.x * KV_MetersPerFoot, grid->Origin.y * KV_MetersPerFoot);
-    const double di = grid->DI * KV_MetersPerFoot, dj = grid->DJ * KV_MetersPerFoot;
+    const double di = grid->DI * spacingToMetres, dj = grid->DJ * spacingToMetres;
     if (Dravik_Case *aCase = Dravik_GetCurrentCase();
         aCase && checksum == Dravik_TerrainGrid_GetOptionsChecksum(*aCase, family) &&
         !NodesStandAsTheOptionsPutThem(*aCase, family, grid->NI, grid->NJ, di, dj, origin))

@@ -116,6 +116,8 @@ private:
     }
 
     double GetNumber();
+    // A grid or subgrid value as the options ask for it.
+    double GetGridValue();
     double GetNumber_TobrinLegacyGridIntegerCheck();
     KV_String GetString();
     KV_Point<double> GetCoordinate();
@@ -599,6 +601,13 @@ void SRBGF1p1Reader::ProcessFLTK() {
                                 typeName, runwayName);
 }
 
+double SRBGF1p1Reader::GetGridValue() {
+    double value = GetNumber();
+    if (Options.GridValuesAreLengths && CurrentInputDistanceUnit == Distance_Meters)
+        value *= KV_FeetPerMeter;
+    return value * Options.GridValueFactor;
+}
+
 void SRBGF1p1Reader::ProcessGrid() {
     if (NI <= 0 || NJ <= 0) {
         KV_StringStream message;
@@ -614,7 +623,7 @@ void SRBGF1p1Reader::ProcessGrid() {
     KV_Array2D<double> values(NI, NJ);
     for (int32_t i = 0; i < NI; ++i)
         for (int32_t j = 0; j < NJ; ++j)
-            values(i, j) = GetNumber() * Options.GridValueFactor;
+            values(i, j) = GetGridValue();
     const double di = OutputDistanceToFeet(DI), dj = OutputDistanceToFeet(DJ);
     const double xr = OutputDistanceToFeet(ReferenceXY.x), yr = OutputDistanceToFeet(ReferenceXY.y);
     const double theta = Rotation * 3.14159265358979323846 / 180.0;
@@ -649,7 +658,7 @@ void SRBGF1p1Reader::ProcessSUBG() {
         }
         values = KV_Array<double>(static_cast<int32_t>(n));
         for (int32_t k = 0; k < n; ++k)
-            values[k] = GetNumber() * Options.GridValueFactor;
+            values[k] = GetGridValue();
     }
     if (parent == SRGF_Tags::GRID || parent == SRGF_Tags::FLOW || parent == SRGF_Tags::ZALT)
         parent = "Primary Grid";

@@ -23,6 +23,9 @@ struct SRBGF_ReadFromSRBGF1p1FormatStream_LoadOptions {
     KV_Point<double> DefaultReferencePoint{0, 0};
     // Multiplies every grid and subgrid value as it is read.
     double GridValueFactor = 1.0;
+    // Whether the grid values are lengths (heights) in the file's distance unit: then they are taken
+    // into feet by the unit in force (FEET or METR) before GridValueFactor multiplies them.
+    bool GridValuesAreLengths = false;
 };
 
 // True when the stream, from its current position, starts with a 1.0 or 1.1 title record; never throws.

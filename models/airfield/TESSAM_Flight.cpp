@@ -479,12 +479,18 @@ double TABINTERP(double x, const double *d, const double *v, int n) {
 
 namespace {
 
-// Whether the subflights cover the whole track.
+// Whether the subflights cover the whole track, and no more than it. A subflight that ends at the
+// track's end leaves the rest of the profile none of the track: the next starts where the track ends
+// and is dropped from the path's map, as one starting a foot short of the end is. Only a subflight that
+// ends beyond the end while others follow it stands for a profile longer than its track. A profile
+// point's distance is read in whole feet while a turn's length is not, so a point within half a foot
+// of the end lies at it.
 void checkSubflightCoverage(TESSAM_Program &p, double total) {
     TESSAM_FlightWork &w = p.fw;
+    constexpr double kEndWithin = 0.5; // ft
     int reach = 0;
     for (int k = 1; k <= w.nSub && !reach; ++k)
-        if (w.subEnd[static_cast<size_t>(k)] >= total)
+        if (w.subEnd[static_cast<size_t>(k)] > total + kEndWithin)
             reach = k;
     if (reach && reach != w.nSub) {
         char message[96];

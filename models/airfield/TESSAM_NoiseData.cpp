@@ -8,6 +8,7 @@
 #include <ModelCommon_Limits.h>
 
 #include <deque>
+#include <iterator>
 
 namespace tessam {
 
@@ -151,6 +152,9 @@ public:
                                   f.name + " (columns " + std::to_string(f.c1) + "-" + std::to_string(f.c2) +
                                   ")";
         float v = 0;
+        // A blank field would read as 0 (a row cut short gives 0 dB for its lost levels).
+        if (trimRight(columns(row, f.c1, f.c2)).empty())
+            ERRMSG(p_, kOpxError, number_, where + " is empty");
         if (!readReal(row, f.c1, f.c2, implied, v))
             formatProblem();
         for (const int c : {blankBefore ? f.c1 - 1 : 0, blankAfter ? f.c2 + 1 : 0})
@@ -347,14 +351,18 @@ void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
             for (int m = 1; m <= kDistances; ++m) {
                 const std::string row = in.must();
                 in.distance(row);
-                if (family == 0)
-                    continue;
-                float ag = in.field(row, TESSAM_FlightLevels[family][0], 1, true, true);
-                const float gg = in.field(row, TESSAM_FlightLevels[family][1], 1, true, true);
-                if (terrain)
-                    ag -= 1.9f;
-                p.noise.flightLevel(m, k, 0) = ag;
-                p.noise.flightLevel(m, k, 1) = gg;
+                // Every family's levels are held to their range, whichever the metric reads, so that
+                // a deck is refused or taken alike by every metric; the metric's own pair is kept.
+                for (int f = 1; f < static_cast<int>(std::size(TESSAM_FlightLevels)); ++f) {
+                    float ag = in.field(row, TESSAM_FlightLevels[f][0], 1, true, true);
+                    const float gg = in.field(row, TESSAM_FlightLevels[f][1], 1, true, true);
+                    if (f != family)
+                        continue;
+                    if (terrain)
+                        ag -= 1.9f;
+                    p.noise.flightLevel(m, k, 0) = ag;
+                    p.noise.flightLevel(m, k, 1) = gg;
+                }
             }
         }
         in.aircraftEnds();
@@ -394,34 +402,40 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
                 ac->firstNoise = k;
             std::string line = in.must();
             p.noise.staticIds[static_cast<size_t>(k)] = columns(line, 1, 10);
-            // The title line of the wanted table, then the distance heading and the angle line.
-            while (!textBegins(line, title)) {
-                line = in.must();
-                if (textBegins(line, Kw::EndNoise) || textBegins(line, Kw::StaticNoise))
-                    in.formatProblem();
-            }
-            in.must();
-            in.must();
-            for (int m = 1; m <= kDistances; ++m) {
-                const std::string row = in.must();
-                in.distance(row);
-                for (int a = 1; a <= kAngles; ++a) {
-                    // The levels stand side by side: blanks stand before the first and after the last.
-                    const float level = in.field(row, TESSAM_StaticLevel(a), 1, a == 1, a == kAngles);
-                    if (group != 0)
-                        p.noise.staticLevel(a, m, k) = level;
-                }
-            }
-            // Step over the remaining tables of this setting: each is a blank line, a title line,
-            // two heading lines and 22 rows. Between two settings of one aircraft a blank line
-            // stands before the next setting line; after the last the next aircraft follows.
+            // The setting's tables, each a title line, the distance heading, the angle line and 22
+            // rows; from the second on, one line stands before each title. Every table's levels are
+            // held to their range, whichever the metric reads; the wanted table's are kept.
+            bool wanted = false;
             for (;;) {
+                while (!isStaticTitle(line)) {
+                    line = in.must();
+                    if (textBegins(line, Kw::EndNoise) || textBegins(line, Kw::StaticNoise))
+                        in.formatProblem();
+                }
+                const bool keep = textBegins(line, title);
+                wanted = wanted || keep;
+                in.must();
+                in.must();
+                for (int m = 1; m <= kDistances; ++m) {
+                    const std::string row = in.must();
+                    in.distance(row);
+                    for (int a = 1; a <= kAngles; ++a) {
+                        // The levels stand side by side: blanks stand before the first and after the last.
+                        const float level = in.field(row, TESSAM_StaticLevel(a), 1, a == 1, a == kAngles);
+                        if (keep && group != 0)
+                            p.noise.staticLevel(a, m, k) = level;
+                    }
+                }
+                // Between two settings of one aircraft a blank line stands before the next setting
+                // line; after the last the next aircraft follows.
                 const std::string *t = in.peek(2);
                 if (!t || !isStaticTitle(*t))
                     break;
-                for (int skip = 0; skip < 4 + kDistances; ++skip)
-                    in.must();
+                in.must();
+                line = in.must();
             }
+            if (!wanted)
+                in.formatProblem();
             if (s < n)
                 in.settingFollows();
         }

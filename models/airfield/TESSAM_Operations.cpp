@@ -470,10 +470,9 @@ private:
         float nDescr = 0;
         std::string letter;
         record(Kw::Airfield, [&](TESSAM_Record &rec) {
-            a.declination = realOf(rec, Col::Airfield::Declination, 2);
+            a.declination = number(rec, TESSAM_AirfieldSettingsFields.declination);
             letter = textOf(rec, Col::Airfield::DeclinationLetter);
-            a.periods =
-                rec.integer(Col::Airfield::NumDailyPeriods.First, Col::Airfield::NumDailyPeriods.Last());
+            a.periods = number(rec, TESSAM_AirfieldSettingsFields.periods);
             nDescr = number(rec, TESSAM_AirfieldSettingsFields.descriptionCount);
         });
         UPADJ(letter);
@@ -581,8 +580,8 @@ private:
                 fail("Excessive no. of track segments");
             comments(t.nComments, t.comments);
             records(t.nSegments, Kw::Track, [&](TESSAM_Record &rec, size_t s) {
-                t.value[s] = realOf(rec, Col::Track::SegmentDistance);
-                float angle = realOf(rec, Col::Track::SegmentAngle, 1);
+                t.value[s] = number(rec, TESSAM_TrackSegmentFields.distance);
+                float angle = number(rec, TESSAM_TrackSegmentFields.angle);
                 std::string dir = textOf(rec, Col::Track::SegmentTurn);
                 realOf(rec, Col::Track::SegmentLength);
                 realOf(rec, Col::Track::TrackLength);

@@ -50,6 +50,7 @@ enum class TESSAM_OpsRecord {
     PointReductions,         // a point's noise reductions
     RunwayEnds,              // a runway's first line
     Track,                   // a track's first line
+    TrackSegment,            // one segment of a track
     FlightProfileRunup,      // a flight profile's first line
     FlightProfileOperations, // its second line
     FlightPoint,             // one point of a flight profile
@@ -75,9 +76,13 @@ struct TESSAM_AirfieldPlaceRecord {
 };
 struct TESSAM_AirfieldSettingsRecord {
     static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::AirfieldSettings;
+    TESSAM_OpsField declination{OpsCol::Airfield::Declination, model::kDeclinationDegrees,
+                                "magnetic declination (deg)", 2};
+    TESSAM_OpsField periods{OpsCol::Airfield::NumDailyPeriods, model::kDailyPeriods,
+                            "number of daily periods", 0, true};
     TESSAM_OpsField descriptionCount{OpsCol::Airfield::NumDescriptionLines.LastColumns(2), model::kCount,
                                      "number of description lines"};
-    constexpr auto all() const { return std::array{&descriptionCount}; }
+    constexpr auto all() const { return std::array{&declination, &periods, &descriptionCount}; }
 };
 struct TESSAM_PlaceRecord {
     static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::Place;
@@ -112,6 +117,15 @@ struct TESSAM_TrackRecord {
     TESSAM_OpsField segments{OpsCol::Track::NumSegments.LastColumns(2), model::kCount, "number of segments",
                              0, true};
     constexpr auto all() const { return std::array{&padHeading, &comments, &segments}; }
+};
+// A track segment: the angle is held to its range on every segment, the first (always straight
+// along the runway) included.
+struct TESSAM_TrackSegmentRecord {
+    static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::TrackSegment;
+    TESSAM_OpsField distance{OpsCol::Track::SegmentDistance, model::kTrackSegmentFeet,
+                             "segment length or turn radius (ft)"};
+    TESSAM_OpsField angle{OpsCol::Track::SegmentAngle, model::kTurnAngleDegrees, "turn angle (deg)", 1};
+    constexpr auto all() const { return std::array{&distance, &angle}; }
 };
 struct TESSAM_FlightProfileRunupRecord {
     static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::FlightProfileRunup;
@@ -175,6 +189,7 @@ inline constexpr TESSAM_PlaceRecord TESSAM_PlaceFields{};
 inline constexpr TESSAM_PointReductionsRecord TESSAM_PointReductionsFields{};
 inline constexpr TESSAM_RunwayEndsRecord TESSAM_RunwayEndsFields{};
 inline constexpr TESSAM_TrackRecord TESSAM_TrackFields{};
+inline constexpr TESSAM_TrackSegmentRecord TESSAM_TrackSegmentFields{};
 inline constexpr TESSAM_FlightProfileRunupRecord TESSAM_FlightProfileRunupFields{};
 inline constexpr TESSAM_FlightProfileOperationsRecord TESSAM_FlightProfileOperationsFields{};
 inline constexpr TESSAM_FlightPointRecord TESSAM_FlightPointFields{};
@@ -209,6 +224,7 @@ template <class Visit> void TESSAM_ForEachOpsField(Visit &&visit) {
     walk(TESSAM_PointReductionsFields);
     walk(TESSAM_RunwayEndsFields);
     walk(TESSAM_TrackFields);
+    walk(TESSAM_TrackSegmentFields);
     walk(TESSAM_FlightProfileRunupFields);
     walk(TESSAM_FlightProfileOperationsFields);
     walk(TESSAM_FlightPointFields);

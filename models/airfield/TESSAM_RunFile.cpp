@@ -233,7 +233,8 @@ void readGridExtent(RunReader &in, TESSAM_Run &r) {
         in.fail(in.number(), "Error reading Line");
     // A spacing of 0 or less is the extent check's error below.
     requireRanges(in, {{r.dx, model::kPlaneFeet, "grid X spacing (ft)"},
-                       {r.dy, model::kPlaneFeet, "grid Y spacing (ft)"}});
+                       {r.dy, model::kPlaneFeet, "grid Y spacing (ft)"},
+                       {r.declination, model::kDeclinationDegrees, "grid declination (deg)"}});
     std::string letter = columns(line, 30, 30);
     UPADJ(letter);
     r.declLetter = letter[0];

@@ -11,6 +11,7 @@
 #include <ModelCommon_Limits.h>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace tessam {
@@ -151,23 +152,31 @@ bool readDimensions(TESSAM_Program &p, WordFile &f, TESSAM_TerrainGrid &g) {
     return accepted;
 }
 
-void readValues(WordFile &f, TESSAM_TerrainGrid &g, int32_t count, bool iFastest) {
+// Reads the node values; heights (lengths) are taken into feet by the unit in force, while the marks
+// of missing data (1.0e20 and above) stay as written.
+void readValues(WordFile &f, TESSAM_TerrainGrid &g, int32_t count, bool iFastest, bool lengths) {
     const size_t n = static_cast<size_t>(g.nx) * static_cast<size_t>(g.ny);
     if (count < 0 || static_cast<size_t>(count) < n || n > f.remaining())
         f.fail("Grid data section holds fewer values than the grid has nodes");
+    const float factor = lengths ? g.unitFactor : 1.0f;
+    const auto value = [&] {
+        const float v = f.real();
+        return v < 1.0e20f ? v * factor : v;
+    };
     if (iFastest) {
         for (int j = 1; j <= g.ny; ++j)
             for (int i = 1; i <= g.nx; ++i)
-                g.at(i, j) = f.real();
+                g.at(i, j) = value();
     } else {
         for (int i = 1; i <= g.nx; ++i)
             for (int j = 1; j <= g.ny; ++j)
-                g.at(i, j) = f.real();
+                g.at(i, j) = value();
     }
     f.skip(count - static_cast<int32_t>(n));
 }
 
 void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
+    const bool lengths = std::string(dataTag) == SRGF_Tags::ZALT;
     g.titleWords = 0;
     g.utmZone = 0;
     g.xymode = "    ";
@@ -209,7 +218,7 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
                 g.refX = f.real() * g.unitFactor;
                 g.refY = f.real() * g.unitFactor;
                 f.real(); // rotation: the model's grids are not rotated
-                readValues(f, g, static_cast<int32_t>(f.remaining()), false);
+                readValues(f, g, static_cast<int32_t>(f.remaining()), false, lengths);
                 break;
             } else if (tag == SRGF_Tags::UTMC) {
                 g.utmZone = f.integer();
@@ -260,7 +269,7 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
             g.utmZone = f.integer();
             f.skip(count - 1);
         } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
-            readValues(f, g, count, g.xymode == "yx  ");
+            readValues(f, g, count, g.xymode == "yx  ", lengths);
         } else {
             f.skip(count);
         }

@@ -163,6 +163,7 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
             continue;
         const bool counts = BeginsWithAny(text, declaration.countLabels);
         const auto numbers = Numbers(text);
+        bool holdsCount = false;
         if (declaration.cuts && !numbers.empty()) {
             const std::size_t half = text.size() / 2;
             // Every line after the cut moves one down: a reader that steps over lines by their number
@@ -201,7 +202,22 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
                     field = &r;
             }
             const bool isCount = counts || (field && field->count);
+            holdsCount = holdsCount || isCount;
             const Range *declared = field && !field->count ? &field->range : nullptr;
+            if (declaration.empties && (field || isCount)) {
+                std::string emptied = text;
+                emptied.replace(numbers[n].first, numbers[n].second, numbers[n].second, ' ');
+                // A free-form list takes the value left out from the next line, where the refusal
+                // may fall.
+                edits.push_back({at + which + " emptied", number, number + 1, DeckEditKind::NumberEmptied,
+                                 Joined(lines, none, k, emptied)});
+            }
+            if (field && field->pastField && field->c2 > 0 && last == field->c2)
+                edits.push_back({at + which + " past its field", number, number,
+                                 DeckEditKind::NumberPastField,
+                                 Joined(lines, none, k,
+                                        text.substr(0, static_cast<std::size_t>(last)) + "9" +
+                                            text.substr(static_cast<std::size_t>(last)))});
             struct Change {
                 std::string to;
                 DeckEditKind kind;
@@ -265,6 +281,10 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
                                  offByOne ? nextTitle(k) : number, c.kind, Joined(lines, none, k, changed)});
             }
         }
+        // The line that took the lost count line's place is read as the count.
+        if (declaration.dropCounts && holdsCount)
+            edits.push_back({at + " count line deleted", number, number, DeckEditKind::CountLineDropped,
+                             Joined(lines, k, none, "")});
     }
     if (!declaration.comment.empty()) {
         bool first = true;
@@ -300,6 +320,9 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
     case DeckEditKind::CountShort:
     case DeckEditKind::CountOver:
     case DeckEditKind::NumberBeyondRange:
+    case DeckEditKind::NumberEmptied:
+    case DeckEditKind::NumberPastField:
+    case DeckEditKind::CountLineDropped:
         return o.refused && o.namesTheLine;
     case DeckEditKind::TrailingBlank:
         return o.same;

@@ -4,7 +4,8 @@
 // line deleted, each count set to -1 and to one below and one above what it says, each other number
 // set to "nan", "1e308" and "-1", each declared number just beyond each end of its range, and one
 // blank line added after the deck's last line; where the declaration asks, each record cut in two,
-// given a tab, and a remark line put between two sections. A model's
+// given a tab, and a remark line put between two sections; each declared number left empty or run
+// past its field, and each count line deleted. A model's
 // tests run every such deck and expect a refusal naming the changed line (for a count one off: a
 // line of its section, where the records and the count part), or the good deck's result where the
 // change leaves a legal deck.
@@ -40,6 +41,10 @@ struct DeckNumberRange {
     // field may be full, a longer number runs into its neighbour and cannot be told from two. Such a
     // replacement is swept as an undeclared number is (one just beyond the range is left out).
     bool withinColumns = false;
+    // The column after the field is blank or the line ends there, so a digit written there runs the
+    // value past its field: with `c2`, a number ending in that column is also swept with a digit
+    // after it, which must be refused (the value would be read cut to its field).
+    bool pastField = false;
 };
 
 struct DeckSweepDeclaration {
@@ -63,6 +68,11 @@ struct DeckSweepDeclaration {
     // place of the blanks before its first number (`tabs`).
     bool cuts = false;
     bool tabs = false;
+    // Each declared number and each count also left empty (blanks in its place), and each count line
+    // deleted: both must be refused naming the line, since a blank field reads as 0 and the line after
+    // a lost count line would be read as the count.
+    bool empties = false;
+    bool dropCounts = false;
     // When not empty, this line is put before each title line but the first, as a remark a user
     // writes between two sections.
     std::string comment{};
@@ -78,9 +88,12 @@ enum class DeckEditKind {
     NumberNaN,
     NumberHuge, // 1e308
     NumberNegative,
-    RecordCut,   // a line cut in two at its middle
-    Tab,         // the blanks before a line's first number replaced by a tab
-    CommentLine, // a remark line between two sections
+    RecordCut,        // a line cut in two at its middle
+    Tab,              // the blanks before a line's first number replaced by a tab
+    CommentLine,      // a remark line between two sections
+    NumberEmptied,    // a declared number or a count replaced by blanks
+    NumberPastField,  // a declared fixed-column number with a digit after its field's last column
+    CountLineDropped, // a count line deleted
 };
 
 struct DeckEdit {
@@ -109,7 +122,8 @@ struct DeckEditOutcome {
 // values; a number set beyond its declared range refused naming its line; a trailing blank line
 // without effect; a record cut in two refused naming a line of its section or without effect; a tab
 // refused naming its line or taken as the blanks it stands for (without effect); a comment line
-// refused naming it or passed over (without effect).
+// refused naming it or passed over (without effect); a number left empty or run past its field and a
+// count line deleted refused naming the line.
 bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &outcome);
 
 // Whether a report names a line of the edit (line to lastLine): a line number after `locator` (as

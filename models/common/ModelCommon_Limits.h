@@ -44,6 +44,15 @@ inline constexpr Range kRouteAirspeedKnots{1.0, 9999999.0};
 // The airspeed at a flight profile's point, in knots: 0 where a departure starts from rest, never
 // below (a negative speed stretches every event instead of being refused).
 inline constexpr Range kFlightSpeedKnots{0.0, 9999999.0};
+// A magnetic declination in degrees, east positive (the editor's site limits).
+inline constexpr Range kDeclinationDegrees{-180.0, 180.0};
+// The number of daily periods an airfield's operations are given in: day and night, or day, evening
+// and night.
+inline constexpr Range kDailyPeriods{2.0, 3.0};
+// A flight track segment's length, or a turn's radius, in feet (the editor's limit of 3048 km).
+inline constexpr Range kTrackSegmentFeet{0.0, 10000000.0};
+// A flight track turn's angle in degrees, either way round (the editor's ten full turns).
+inline constexpr Range kTurnAngleDegrees{-3600.0, 3600.0};
 // Numbers of operations of a period (day, evening or night).
 inline constexpr Range kOperations{0.0, 9999999.0};
 // Relative humidity in percent.

@@ -38,54 +38,31 @@ std::string readName(fortrt::Unit u, const std::string &path, long long line, co
 }
 
 // The grid's counts stand in columns 4-7 of their records; a count that runs past them ("NX:  2100"
-// would be read as 210) is refused naming the line. A missing record is left to the read after it.
-constexpr size_t kCountFieldEnd = 7;
-void refusePastCountField(fortrt::Unit u, const std::string &path, long long line, const char *name) {
+// would be read as 210) or is left blank (read as 0) is refused naming the line. A count that does
+// not read is left to the run-time's read error, and a missing record to the read after it.
+constexpr size_t kCountFieldFirst = 3, kCountFieldEnd = 7;
+void refuseCountOutsideField(fortrt::Unit u, const std::string &path, long long line, const char *name) {
     std::string record;
     if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
         return;
     fortrt::backspace(u);
+    const std::string where = "The " + std::string(name) + " in line " + std::to_string(line) +
+                              " of the deck " + path + " (columns 4-7)";
     if (record.size() > kCountFieldEnd &&
         record.find_first_not_of(" \r", kCountFieldEnd) != std::string::npos)
-        throw RunStop("The " + std::string(name) + " in line " + std::to_string(line) + " of the deck " +
-                          path + " (columns 4-7) runs past its columns: \"" + record + "\"",
-                      1);
+        throw RunStop(where + " runs past its columns: \"" + record + "\"", 1);
+    if (record.size() <= kCountFieldFirst ||
+        record.find_first_not_of(" \r", kCountFieldFirst) == std::string::npos)
+        throw RunStop(where + " is blank", 1);
 }
 
 const GunneryDeckRealField &kTemperature = kGunneryDeckRealFields[0];
 const GunneryDeckRealField &kHumidity = kGunneryDeckRealFields[1];
 const GunneryDeckRealField &kCutoff = kGunneryDeckRealFields[2];
 
-// Reads the field's record; a field that is blank, does not read as a number or lies outside its
-// range is refused, naming the deck, the record and the field.
 float readReal(fortrt::Unit u, const std::string &path, const GunneryDeckRealField &f) {
-    refuseTabInNextRecord(u, path, f.record);
-    std::string record;
-    const bool present = fortrt::read_record(fortrt::iostat, u, record) == fortrt::OK;
-    const std::string text =
-        present && record.size() >= static_cast<size_t>(f.first)
-            ? record.substr(static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width))
-            : std::string();
-    const std::string where = "The " + std::string(f.name) + " in line " + std::to_string(f.record) +
-                              " of the deck " + path + " (columns " + std::to_string(f.first) + "-" +
-                              std::to_string(f.first + f.width - 1) + ")";
-    if (!present)
-        throw RunStop(where + " is missing: the deck ends before it", 1);
-    // The record ends with the field: text after it is a value that runs past its columns ("RH: 100.1"
-    // would be read as 100), never a remark.
-    if (const size_t end = static_cast<size_t>(f.first + f.width - 1);
-        record.size() > end && record.find_first_not_of(" \r", end) != std::string::npos)
-        throw RunStop(where + " runs past its columns: \"" + record + "\"", 1);
-    if (text.find_first_not_of(' ') == std::string::npos)
-        throw RunStop(where + " is blank", 1);
-    float v = 0.0f;
-    if (fortrt::read(fortrt::iostat, text, fortrt::Format("(F" + std::to_string(f.width) + ".1)"), v) !=
-            fortrt::OK ||
-        !std::isfinite(v))
-        throw RunStop(where + " does not read as a number: \"" + text + "\"", 1);
-    if (!f.range.holds(v))
-        throw RunStop(where + " must lie within " + f.range.text() + ": \"" + text + "\"", 1);
-    return v;
+    return static_cast<float>(
+        readFixedField(u, "the deck " + path, f.record, {f.first, f.width, 1, false, f.name, f.range}));
 }
 
 // Records 1 to 6, common to both models.
@@ -105,10 +82,10 @@ void readCommon(fortrt::Unit u, const std::string &path, GunneryDeck &deck) {
     deck.probabilityFile = readName(u, path, 1, nameFmt, "probability file");
     deck.outputFile = readName(u, path, 2, nameFmt, "output file");
     refuseTabInNextRecord(u, path, 3);
-    refusePastCountField(u, path, 3, "NX");
+    refuseCountOutsideField(u, path, 3, "NX");
     fortrt::read(u, countFmt, deck.NX);
     refuseTabInNextRecord(u, path, 4);
-    refusePastCountField(u, path, 4, "NY");
+    refuseCountOutsideField(u, path, 4, "NY");
     fortrt::read(u, countFmt, deck.NY);
     deck.temperature = readReal(u, path, kTemperature);
     deck.relativeHumidity = readReal(u, path, kHumidity);
@@ -124,6 +101,49 @@ void openDeck(const std::string &path) {
 std::string trimTrailing(const std::string &text) {
     const size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+double readFixedField(fortrt::Unit u, const std::string &file, long long line, const FixedField &f) {
+    refuseTabInNextRecord(u, file, line);
+    std::string record;
+    const bool present = fortrt::read_record(fortrt::iostat, u, record) == fortrt::OK;
+    const std::string text =
+        present && record.size() >= static_cast<size_t>(f.first)
+            ? record.substr(static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width))
+            : std::string();
+    const std::string where = "The " + std::string(f.name) + " in line " + std::to_string(line) + " of " +
+                              file + " (columns " + std::to_string(f.first) + "-" +
+                              std::to_string(f.first + f.width - 1) + ")";
+    if (!present)
+        throw RunStop(where + " is missing: the file ends before it", 1);
+    // The record ends with the field: text after it is a value that runs past its columns ("RH: 100.1"
+    // would be read as 100), never a remark.
+    if (const size_t end = static_cast<size_t>(f.first + f.width - 1);
+        record.size() > end && record.find_first_not_of(" \r", end) != std::string::npos)
+        throw RunStop(where + " runs past its columns: \"" + record + "\"", 1);
+    if (text.find_first_not_of(' ') == std::string::npos)
+        throw RunStop(where + " is blank", 1);
+    double v = 0.0;
+    bool read = false;
+    if (f.whole) {
+        int32_t n = 0;
+        read = fortrt::read(fortrt::iostat, text, fortrt::Format("(I" + std::to_string(f.width) + ")"), n) ==
+               fortrt::OK;
+        v = n;
+    } else {
+        float r = 0.0f;
+        read = fortrt::read(
+                   fortrt::iostat, text,
+                   fortrt::Format("(F" + std::to_string(f.width) + "." + std::to_string(f.decimals) + ")"),
+                   r) == fortrt::OK &&
+               std::isfinite(r);
+        v = r;
+    }
+    if (!read)
+        throw RunStop(where + " does not read as a number: \"" + text + "\"", 1);
+    if (!f.range.holds(v))
+        throw RunStop(where + " must lie within " + f.range.text() + ": \"" + text + "\"", 1);
+    return v;
 }
 
 void refuseTabInNextRecord(fortrt::Unit u, const std::string &file, long long line) {
@@ -179,6 +199,8 @@ FreeFormList readFreeFormReals(fortrt::Unit u, std::size_t count) {
             list.values.push_back({read[k - 1], list.lastLine});
         }
     }
+    std::vector<float> further(count + 1, 0.0f);
+    list.moreOnLastLine = fortrt::read_list(fortrt::iostat, text, std::span<float>(further)) == fortrt::OK;
     return list;
 }
 

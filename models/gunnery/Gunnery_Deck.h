@@ -2,9 +2,10 @@
 // The gunnery deck (tempdrvk.dek) that the case editor writes for each attack run: the probability
 // file and output grid paths, the receiver grid's node counts, the weather and the noise cutoff.
 // Brisan reads all seven records and an optional eighth (the maximum-level switch); Felmark reads
-// the first six. A missing deck or a bad node count ends the run through the run-time's read error;
-// a name longer than its field, and a weather or cutoff field that is blank, not a number or
-// outside what the models compute with, are refused (RunStop, status 1) naming the field.
+// the first six. A missing deck or a node count that does not read ends the run through the
+// run-time's read error; a name longer than its field, a node count that is blank or runs past its
+// columns, and a weather or cutoff field that is blank, not a number, runs past its columns or lies
+// outside what the models compute with, are refused (RunStop, status 1) naming the field and line.
 
 #include <ModelCommon_Lengths.h>
 #include <ModelCommon_Limits.h>
@@ -37,8 +38,9 @@ struct GunneryDeckRealField {
 inline constexpr GunneryDeckRealField kGunneryDeckRealFields[] = {
     {5, 6, 5, "temperature (F)", model::kTemperatureFahrenheit},
     {6, 4, 5, "relative humidity (%)", model::kHumidityPercent},
-    // Any finite level: the cutoff distance's search ends at its own limits.
-    {7, 8, 6, "cutoff (dB)", model::kFinite},
+    // A level, as the band levels it is compared with: a cutoff beyond every level a noise source
+    // holds would put the search distance at one of its ends without a word.
+    {7, 8, 6, "cutoff (dB)", model::kLevelDb},
 };
 
 // The deck named by the command line's first argument: both models compute the deck they are given
@@ -55,6 +57,21 @@ GunneryDeck readFelmarkDeck(const std::string &path);
 // Refuses (RunStop, status 1) a receiver grid with fewer than 2 nodes in a direction or more
 // nodes than the models' grid limit, before anything is allocated for it.
 void requireGridSize(const GunneryDeck &deck);
+
+// A number standing alone in fixed columns of its record: columns `first` to first + width - 1,
+// read as a whole number or as a real with `decimals` implied decimals, and held to `range`.
+struct FixedField {
+    int first, width, decimals;
+    bool whole;
+    const char *name;
+    model::Range range;
+};
+// Reads the open unit's next record, line `line` of `file` (as a message names it: "the deck
+// tempdrvk.dek", "EXCANNA.SRC"), and its field. A record that is missing or holds a tab, a field
+// that is blank, does not read, lies outside its range, or a value that runs on past the field's
+// last column (it would be read cut to the field, as another number) is refused (RunStop, status 1)
+// naming the field, the line and the file.
+double readFixedField(fortrt::Unit u, const std::string &file, long long line, const FixedField &f);
 
 // Refuses (RunStop, status 1) a value that `file` holds in line `line` outside `range` (or NaN),
 // naming the field, the line and the file.
@@ -82,6 +99,9 @@ struct FreeFormList {
     fortrt::Status status = fortrt::OK; // END: the file ended first; above OK: a word did not read
     long long lastLine = 0;             // the last line read (that of the word that did not read)
     int records = 0;                    // the records the list took
+    // Whether the list's last line holds a further number after it: a list that ends inside a line
+    // is out of step with its lines (a number written twice, two records on one line).
+    bool moreOnLastLine = false;
 };
 FreeFormList readFreeFormReals(fortrt::Unit u, std::size_t count);
 

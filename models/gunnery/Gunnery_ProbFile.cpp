@@ -41,6 +41,15 @@ void readTarget(fortrt::Unit u, const std::string &file, Target &target) {
             throw RunStop("The target X (m) in line " + std::to_string(kTargetLine) + " of " + file +
                               " runs past its columns 11 to 20",
                           1);
+        // A coordinate left blank would read as 0, a place the file does not give.
+        for (const ProbFileField &f : kTargetFields) {
+            const std::size_t first = 10 + 10 * static_cast<std::size_t>(f.number - 1);
+            if (record.size() <= first || trimTrailing(record.substr(first, 10)).empty())
+                throw RunStop("The " + std::string(f.name) + " in line " + std::to_string(kTargetLine) +
+                                  " of " + file + " (columns " + std::to_string(first + 1) + "-" +
+                                  std::to_string(first + 10) + ") is blank",
+                              1);
+        }
     }
     fortrt::read(u, targetFmt, target.x, target.y, target.z, fortrt::chars(name, 8));
     const double values[] = {target.x, target.y, target.z};
@@ -51,10 +60,10 @@ void readTarget(fortrt::Unit u, const std::string &file, Target &target) {
 }
 
 int32_t readCount(fortrt::Unit u, const std::string &file) {
-    static const fortrt::Format countFmt("(36X,I7)");
-    refuseTabInNextRecord(u, file, kCountLine);
-    int32_t count = 0;
-    fortrt::read(u, countFmt, count);
+    // Blank, or running on past column 43 (a column heading read in its place), the count is not
+    // the file's.
+    const int32_t count = static_cast<int32_t>(
+        readFixedField(u, file, kCountLine, {37, 7, 0, true, "number of firing points", model::kFinite}));
     // A negative count is a damaged file, not an attack run without firing points.
     requireInRange(count, model::kCount, file, kCountLine, "number of firing points");
     return count;

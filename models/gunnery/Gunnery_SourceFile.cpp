@@ -5,6 +5,7 @@
 
 #include <fortrt.h>
 
+#include <ModelCommon_ByteOrderMark.h>
 #include <ModelCommon_Lengths.h>
 #include <algorithm>
 #include <cmath>
@@ -22,9 +23,10 @@ void openText(fortrt::Unit u, const std::string &name) {
 // commas between them, the list going on over lines); `line` is the last line read, and is moved
 // on. A line holding more numbers than the list still needs, a word that is not a number and the
 // end of the file before the list is whole each mean that the count in line `countLine` differs from
-// the numbers, and are refused naming the line.
+// the numbers, and are refused naming the line; so is a number outside `range` (`field` names it).
 std::vector<float> readCountedList(fortrt::Unit u, const std::string &file, long long &line, int32_t count,
-                                   long long countLine, const std::string &what) {
+                                   long long countLine, const std::string &what, const model::Range &range,
+                                   const char *field) {
     std::vector<float> values;
     values.reserve(static_cast<size_t>(std::clamp<int32_t>(count, 0, 1000)));
     while (values.size() < static_cast<size_t>(count)) {
@@ -51,11 +53,25 @@ std::vector<float> readCountedList(fortrt::Unit u, const std::string &file, long
                                   " than the " + std::to_string(count) + " that line " +
                                   std::to_string(countLine) + " counts",
                               1);
+            requireInRange(v, range, file, line, field);
             values.push_back(v);
             at = end;
         }
     }
     return values;
+}
+
+// Each group of the band part ends with its line: a further number after it means lines out of step
+// with the groups (a count written twice read as band 1's frequency, two bands on one line read as
+// one), which would shift every value after it.
+void refuseMoreOnLastLine(const FreeFormList &list, const std::string &file, const std::string &what) {
+    if (list.moreOnLastLine)
+        throw RunStop(
+            "Line " + std::to_string(list.lastLine) + " of " + file + " holds more numbers than " + what +
+                (list.records > 1
+                     ? " (which begin on line " + std::to_string(list.lastLine - list.records + 1) + ")"
+                     : std::string()),
+            1);
 }
 
 // The next `count` numbers of the band part, refused naming the line when they do not read or the
@@ -69,6 +85,7 @@ std::vector<FreeFormReal> readBandPartReals(fortrt::Unit u, const std::string &f
                       1);
     if (list.status != fortrt::OK)
         throw RunStop("Line " + std::to_string(list.lastLine) + " of " + file + " does not hold " + what, 1);
+    refuseMoreOnLastLine(list, file, what);
     return std::move(list.values);
 }
 
@@ -90,11 +107,20 @@ BandPart readBandPart(fortrt::Unit u, const std::string &name) {
     if (fortrt::read_record(fortrt::iostat, u, text) != fortrt::OK)
         throw RunStop("The weapon source file " + name + " is empty", 1);
     Directivity &d = part.source.directivity;
+    // Where the coefficients run on over lines, a number left out of them takes the band count in
+    // its place, and the refusal at the count says so.
+    std::string ranOn;
     const auto coefficients = [&](float *to, std::size_t count, const char *what) {
-        for (const FreeFormReal &c : readBandPartReals(u, name, count, what)) {
+        const long long before = fortrt::inquire_record(u);
+        const std::vector<FreeFormReal> values = readBandPartReals(u, name, count, what);
+        for (const FreeFormReal &c : values) {
             requireInRange(c.value, model::kFinite, name, c.line, "directivity coefficient");
             *to++ = c.value;
         }
+        ranOn = values.back().line > before + 1
+                    ? std::string(" (") + what + " run on from line " + std::to_string(before + 1) +
+                          " to line " + std::to_string(values.back().line) + ": is one of them left out?)"
+                    : std::string();
     };
     coefficients(&d.a[0], 5, "the directivity coefficients a0 to a4");
     coefficients(&d.b[1], 4, "the directivity coefficients b1 to b4");
@@ -107,8 +133,21 @@ BandPart readBandPart(fortrt::Unit u, const std::string &name) {
                       1);
     const long long countLine = fortrt::inquire_record(u);
     if (st != fortrt::OK)
-        throw RunStop(
-            "Line " + std::to_string(countLine) + " of " + name + " does not hold the number of bands", 1);
+        throw RunStop("Line " + std::to_string(countLine) + " of " + name +
+                          " does not hold the number of bands" + ranOn,
+                      1);
+    // The count stands alone on its line: a second number is a band or a count written twice.
+    {
+        std::string record;
+        fortrt::backspace(u);
+        fortrt::read_record(u, record);
+        int32_t count = 0;
+        float further = 0.0f;
+        if (fortrt::read_list(fortrt::iostat, record, count, further) == fortrt::OK)
+            throw RunStop("Line " + std::to_string(countLine) + " of " + name +
+                              " holds more numbers than the number of bands",
+                          1);
+    }
     // A negative count is a damaged file, not a weapon without bands.
     requireInRange(NB, model::kCount, name, countLine, "number of bands");
     part.source.bands.reserve(static_cast<size_t>(std::clamp<int32_t>(NB, 0, 1000)));
@@ -125,8 +164,9 @@ BandPart readBandPart(fortrt::Unit u, const std::string &name) {
                               std::to_string(b + 1) + " of the " + std::to_string(NB) + " that line " +
                               std::to_string(countLine) + " counts (its frequency and level)",
                           1);
+        refuseMoreOnLastLine(list, name, "band " + std::to_string(b + 1) + "'s frequency and level");
         const FreeFormReal &frequency = list.values[0], &level = list.values[1];
-        requireInRange(frequency.value, {1.0e-3, 1.0e6}, name, frequency.line, "band frequency (Hz)");
+        requireInRange(frequency.value, kBandFrequencyHz, name, frequency.line, "band frequency (Hz)");
         requireInRange(level.value, model::kLevelDb, name, level.line, "band level (dB)");
         part.source.bands.push_back({.frequency = frequency.value, .level = level.value});
     }
@@ -151,14 +191,31 @@ WeaponSource RDSOURCE(const std::string &name) {
 
 std::vector<PointOfInterest> RDPOI(const std::string &name) {
     static const fortrt::Format pointFmt("(10X,F10.0,F10.0,F10.5,A64)");
-    // The name field begins after the three coordinates' 40 columns.
+    // The name field begins after the three coordinates' 40 columns; the count fills columns 1 to 6.
     constexpr std::size_t kNameColumn = 41;
+    constexpr int kCountColumns = 6;
     std::vector<PointOfInterest> points;
     const fortrt::Unit u = kReceiverUnit;
     openText(u, name);
-    refuseTabInNextRecord(u, name, 1);
-    int32_t count = 0;
-    fortrt::read(u, "(I6)", count);
+    std::string first;
+    if (fortrt::read_record(fortrt::iostat, u, first) == fortrt::OK) {
+        fortrt::backspace(u);
+        // A mark would stand in the count's columns; the count would not read.
+        if (const char *encoding = model::ByteOrderMarkEncoding(first))
+            throw RunStop("Line 1 of the receiver file " + name + " begins with the byte-order mark of " +
+                              encoding + "; the file must be plain text",
+                          1);
+        // A point's record where the count should stand: its blank first columns would read as a
+        // count of 0, and the file as one without points.
+        if (trimTrailing(first.substr(0, std::min<std::size_t>(first.size(), kCountColumns))).empty() &&
+            first.find_first_not_of(" \r") != std::string::npos)
+            throw RunStop("Line 1 of the receiver file " + name +
+                              " holds no number of points of interest in columns 1 to 6: the count line "
+                              "is missing",
+                          1);
+    }
+    const int32_t count = static_cast<int32_t>(readFixedField(
+        u, name, 1, {1, kCountColumns, 0, true, "number of points of interest", model::kFinite}));
     // A negative count is a damaged file, not a case without points of interest.
     requireInRange(count, model::kCount, name, 1, "number of points of interest");
     if (count > kMaxPointsOfInterest) {
@@ -195,6 +252,14 @@ std::vector<PointOfInterest> RDPOI(const std::string &name) {
             throw RunStop("The X (m) in line " + std::to_string(line) + " of " + name +
                               " runs past its columns 11 to 20",
                           1);
+        // A coordinate left blank would read as 0, a place the file does not give.
+        for (const auto &[column, what] :
+             {std::pair<std::size_t, const char *>{11, "X (m)"}, {21, "Y (m)"}, {31, "height (ft)"}})
+            if (trimTrailing(record.substr(column - 1, 10)).empty())
+                throw RunStop("The " + std::string(what) + " in line " + std::to_string(line) + " of " +
+                                  name + " (columns " + std::to_string(column) + "-" +
+                                  std::to_string(column + 9) + ") is blank",
+                              1);
         fortrt::backspace(u);
         PointOfInterest poi;
         std::string pointName;
@@ -233,21 +298,14 @@ ProjectileData RDPROJFILE(const std::string &name) {
         throw RunStop("The source file " + name + " ends after line " + std::to_string(part.lastLine) +
                           ", before the projectile data that should follow the bands",
                       1);
-    fortrt::read(u, "(5X,F6.4)", pd.Ks);
-    fortrt::read(u, "(13X,F6.4)", pd.length);
-    int32_t M = 0;
-    fortrt::read(u, "(9X,I2)", M);
-    // The line of the count, as read: the shape factor, the length and the count follow the title.
-    long long line = fortrt::inquire_record(u);
-    if (M < 2) {
-        fortrt::close(u);
-        throw RunStop("The Mach number table of " + name + " has " + std::to_string(M) +
-                          " points; at least 2 are needed",
-                      1);
-    }
+    long long line = part.lastLine;
+    pd.Ks = static_cast<float>(readFixedField(u, name, ++line, kProjectileFields[0]));
+    pd.length = static_cast<float>(readFixedField(u, name, ++line, kProjectileFields[1]));
+    const int32_t M = static_cast<int32_t>(readFixedField(u, name, ++line, kProjectileFields[2]));
     const long long countLine = line;
-    pd.mach = readCountedList(u, name, line, M, countLine, "Mach numbers");
-    pd.distance = readCountedList(u, name, line, M, countLine, "distances");
+    pd.mach = readCountedList(u, name, line, M, countLine, "Mach numbers", kMachNumber, "Mach number");
+    pd.distance = readCountedList(u, name, line, M, countLine, "distances", kTrajectoryMetres,
+                                  "distance along the trajectory (m)");
     fortrt::close(u);
     for (size_t k = 1; k < pd.distance.size(); ++k) {
         if (!(pd.distance[k] > pd.distance[k - 1])) {

@@ -41,6 +41,14 @@ public:
         fortrt::read_binary(unit_, v);
         return v;
     }
+    // A section whose body the readers take word by word must say so in its word count: a count one
+    // off means a file another program wrote with another layout, read here as something else.
+    void requireWords(int32_t count, const std::string &tag, long long words) {
+        if (count != words) {
+            fail("section " + tag + " says it holds " + std::to_string(count) + " words; its body takes " +
+                 std::to_string(words));
+        }
+    }
     void skipWords(int32_t count, const std::string &tag) {
         if (count < 0) {
             fail("negative word count of section " + tag);
@@ -48,12 +56,17 @@ public:
         need(4LL * count, "body of section " + tag);
         fortrt::seek(unit_, fortrt::tell(unit_) + 4LL * count);
     }
-    // Reads NI x NJ reals stored with the first index outer; returns them with i varying fastest.
-    void values(int32_t NI, int32_t NJ, bool iMajor, std::vector<float> &out, const std::string &tag) {
+    void requireDimensions(int32_t NI, int32_t NJ, const std::string &tag) const {
         if (NI < 1 || NJ < 1) {
             fail("data section " + tag + " before valid grid dimensions");
         }
+    }
+    // Reads NI x NJ reals stored with the first index outer; returns them with i varying fastest.
+    void values(int32_t count, int32_t NI, int32_t NJ, bool iMajor, std::vector<float> &out,
+                const std::string &tag) {
+        requireDimensions(NI, NJ, tag);
         const long long n = static_cast<long long>(NI) * NJ;
+        requireWords(count, tag, n);
         if (n > remaining() / 4) {
             fail("file ends inside the values of section " + tag);
         }
@@ -87,6 +100,24 @@ private:
     long long size_ = 0;
 };
 
+// The sections whose bodies the readers take word by word, and the words each takes. Both passes
+// over a file (the search for its dimensions and the whole read) hold these to their counts, so a
+// file is refused at the same section by both models whichever pass meets it.
+struct FixedBody {
+    const char *tag;
+    int32_t words;
+};
+constexpr FixedBody kFixedBodies[] = {
+    {SRGF_Tags::DIDJ, 2}, {SRGF_Tags::IRJR, 2}, {SRGF_Tags::NINJ, 2}, {SRGF_Tags::NJNI, 2},
+    {SRGF_Tags::NXNY, 2}, {SRGF_Tags::NYNX, 2}, {SRGF_Tags::XRYR, 2}, {SRGF_Tags::LRLR, 2},
+    {SRGF_Tags::UTMZ, 1}, {SRGF_Tags::GEO4, 8}, {SRGF_Tags::USER, 4},
+};
+void requireFixedBody(SectionReader &in, const std::string &tag, int32_t count) {
+    for (const FixedBody &b : kFixedBodies)
+        if (tag == b.tag)
+            in.requireWords(count, tag, b.words);
+}
+
 // The grid's nodes must lie at finite places a finite spacing above 0 apart, which needs the
 // spacing section: without it every node would be taken at one place.
 void requirePlacedNodes(const SectionReader &in, const GridHeader &h, bool spaced) {
@@ -104,14 +135,13 @@ void requirePlacedNodes(const SectionReader &in, const GridHeader &h, bool space
 
 // Every node value must be a number the levels can be computed with: finite, and for an elevation
 // a height within the models' limits, or 1.0e20 and above for missing data.
-void requireNodeValues(const SectionReader &in, const Grid &grid, const char *dataTag, float unitFactor) {
+void requireNodeValues(const SectionReader &in, const Grid &grid, const char *dataTag) {
     const bool elevation = std::string(dataTag) == SRGF_Tags::ZALT;
-    const double toFeet = unitFactor / model::kMetresPerFoot;
     for (size_t k = 0; k < grid.values.size(); ++k) {
         const float v = grid.values[k];
-        const bool fits = elevation
-                              ? model::kHeightFeet.holds(v * toFeet) || (v >= 1.0e20f && std::isfinite(v))
-                              : std::isfinite(v);
+        const bool fits = elevation ? model::kHeightFeet.holds(v / model::kMetresPerFoot) ||
+                                          (v >= 1.0e20f && std::isfinite(v))
+                                    : std::isfinite(v);
         if (!fits) {
             const size_t ni = static_cast<size_t>(grid.hdr.NI);
             in.fail(std::string(dataTag) + " node (" + std::to_string(k % ni + 1) + ", " +
@@ -147,6 +177,7 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
+        requireFixedBody(in, tag, count);
         if (tag == SRGF_Tags::METR) {
             in.skipWords(count, tag);
             unitFactor = 1.0f;
@@ -174,10 +205,13 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
             h.NI = in.integer();
             iMajor = false;
         } else if (tag == SRGF_Tags::XRYR) {
-            ref.refX = in.real();
-            ref.refY = in.real();
+            const float x = in.real();
+            const float y = in.real();
+            // Kept in metres, the unit the output grid gives its reference point in.
+            ref.refX = x * unitFactor;
+            ref.refY = y * unitFactor;
             if (echoReference) {
-                fortrt::write_list(fortrt::star, ref.refX, ref.refY);
+                fortrt::write_list(fortrt::star, x, y);
             }
         } else if (tag == SRGF_Tags::LRLR) {
             ref.lrlr[0] = in.real();
@@ -192,12 +226,29 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
                 in.real();
             }
         } else if (tag == SRGF_Tags::USER) {
-            ref.userX = in.real();
-            ref.userY = in.real();
+            ref.userX = in.real() * unitFactor;
+            ref.userY = in.real() * unitFactor;
             in.real();
             in.integer();
-        } else if (values != nullptr && (tag == dataTag || tag == SRGF_Tags::GRID)) {
-            in.values(h.NI, h.NJ, iMajor, *values, tag);
+        } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
+            // Felmark needs only the extent, but holds the section to the node count as Brisan does:
+            // both read one file alike.
+            if (values != nullptr) {
+                in.values(count, h.NI, h.NJ, iMajor, *values, tag);
+                // Heights are lengths: taken into metres by the unit in force, the marks of missing
+                // data (1.0e20 and above) kept as written.
+                if (std::string(dataTag) == SRGF_Tags::ZALT) {
+                    for (float &v : *values) {
+                        if (v < 1.0e20f) {
+                            v *= unitFactor;
+                        }
+                    }
+                }
+            } else {
+                in.requireDimensions(h.NI, h.NJ, tag);
+                in.requireWords(count, tag, static_cast<long long>(h.NI) * h.NJ);
+                in.skipWords(count, tag);
+            }
         } else if (tag == SRGF_Tags::ENDF) {
             h.X0 = ref.userX - (IR - 1.0f) * h.DX;
             h.Y0 = ref.userY - (JR - 1.0f) * h.DY;
@@ -221,7 +272,7 @@ void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid 
                 std::to_string(h.NJ) + " nodes");
     }
     requirePlacedNodes(in, h, spaced);
-    requireNodeValues(in, grid, dataTag, unitFactor);
+    requireNodeValues(in, grid, dataTag);
 }
 
 } // namespace
@@ -231,6 +282,7 @@ void RDGRIDHDR(fortrt::Unit u, GridHeader &hdr) {
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
+        requireFixedBody(in, tag, count);
         if (tag == SRGF_Tags::NINJ || tag == SRGF_Tags::NXNY) {
             hdr.NI = in.integer();
             hdr.NJ = in.integer();

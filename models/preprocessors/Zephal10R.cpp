@@ -14,6 +14,7 @@
 #include <fortrt.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,11 +27,44 @@ constexpr float kMaxAirspeed = 650.0f;
     fortrt::stop(2);
 }
 
-// Closes every unit; false when an output file could not be written completely.
-bool closeAll() {
+// What the output files already there become when a run ends.
+enum class Outputs {
+    Replaced,       // the run succeeded: every output takes the place of its file
+    KeptWhereThere, // the run failed: a file already there stays as it was; one not there is made
+    KeptAll,        // nothing of the run is put in place but the listing
+};
+
+// Whether each output file was there before the run began, for Outputs::KeptWhereThere.
+struct OutputUnit {
+    int unit;
+    bool wasThere;
+};
+
+// Closes every unit; false when an output file could not be written completely. Every output is
+// first written out whole to its temporary file: when one cannot be (a full disk), none is put in
+// place. Then the listing goes in place, and the noise-data deck and the comdeck file as `outputs`
+// says, so that a failed run leaves the files already there as they were.
+bool closeAll(const std::vector<OutputUnit> &decks, Outputs outputs) {
     bool written = true;
-    for (int u : {Zephal10R_ComdeckUnit, Zephal10R_DeckUnit, Zephal_ListingUnit})
-        written = Zephal_CloseWrite(u) && written;
+    for (int u : {Zephal_ListingUnit, Zephal10R_DeckUnit, Zephal10R_ComdeckUnit})
+        if (!fortrt::replacement_name(u).empty() && fortrt::flush(fortrt::iostat, u) != fortrt::OK) {
+            const fortrt::IoError &e = fortrt::last_error();
+            fortrt::write_record(fortrt::star,
+                                 " ERROR: THE FILE " + e.file + " COULD NOT BE WRITTEN (" + e.detail + ").");
+            written = false;
+        }
+    if (written)
+        written = Zephal_CloseWrite(Zephal_ListingUnit);
+    else
+        fortrt::abandon_replacement(Zephal_ListingUnit);
+    for (const OutputUnit &d : decks) {
+        const bool keep =
+            !written || outputs == Outputs::KeptAll || (outputs == Outputs::KeptWhereThere && d.wasThere);
+        if (keep)
+            fortrt::abandon_replacement(d.unit);
+        else
+            written = Zephal_CloseWrite(d.unit) && written;
+    }
     for (int u : {Zephal_InputUnit, Zephal_DatabaseUnit})
         fortrt::close(fortrt::iostat, u);
     return written;
@@ -127,6 +161,8 @@ int main(int argc, char **argv) {
         fail(" ERROR: THE LISTING FILE NAME WOULD BE LONGER THAN 52 CHARACTERS: " + listing);
     if (!Zephal_OpenExisting(Zephal_InputUnit, input))
         fail(" ERROR: THE INPUT DECK " + input + " CANNOT BE OPENED.");
+    const std::vector<OutputUnit> decks{{Zephal10R_DeckUnit, fortrt::inquire_exists(deckName)},
+                                        {Zephal10R_ComdeckUnit, fortrt::inquire_exists("IN")}};
     if (!Zephal_OpenWrite(Zephal10R_ComdeckUnit, "IN"))
         fail(" ERROR: THE COMDECK FILE IN CANNOT BE WRITTEN.");
     if (!Zephal_OpenWrite(Zephal10R_DeckUnit, deckName))
@@ -145,9 +181,7 @@ int main(int argc, char **argv) {
     // the noise-data deck and the comdeck file already there stay as they were: only the listing,
     // which says why, is written.
     if (!Zephal_DeckWhole(Zephal10R_LastFieldEnd, report)) {
-        for (int u : {Zephal10R_ComdeckUnit, Zephal10R_DeckUnit})
-            fortrt::abandon_replacement(u);
-        closeAll();
+        closeAll(decks, Outputs::KeptAll);
         fail(" ERROR: THE INPUT DECK " + input + " COULD NOT BE READ; SEE THE LISTING " + listing + ".");
     }
     try {
@@ -156,11 +190,12 @@ int main(int argc, char **argv) {
         deck.Finish();
         report.Line("\f ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN THE FLIGHT NOISE DATABASE " +
                     Zephal10R_Database + "; THE RUN CANNOT GO ON.");
-        closeAll();
+        closeAll(decks, Outputs::KeptWhereThere);
         fail(" ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN " + Zephal10R_Database + ".");
     }
     deck.Finish();
-    if (!closeAll())
+    const bool succeeded = ok && requested > 0 && missingCode.empty();
+    if (!closeAll(decks, succeeded ? Outputs::Replaced : Outputs::KeptWhereThere) && succeeded)
         fail(" ERROR: THE OUTPUT FILES OF " + input + " COULD NOT BE WRITTEN.");
     if (!ok)
         fail(" ERROR: THE INPUT DECK " + input + " COULD NOT BE READ; SEE THE LISTING " + listing + ".");

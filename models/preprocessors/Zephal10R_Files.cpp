@@ -50,7 +50,8 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
     }
     const std::string record = "AIRCRAFT LINE " + g.code;
     const Zephal10R_AircraftFields &f = Zephal10R_AircraftLine;
-    if (!Zephal_InRange(temperature, f.temperature, record, report) ||
+    if (!Zephal_RecordWithinField(text, fortrt::inquire_record(Zephal_InputUnit), f.deln, record, report) ||
+        !Zephal_InRange(temperature, f.temperature, record, report) ||
         !Zephal_InRange(humidity, temperature < 1 ? f.humidity.range : model::kHumidityPercent, record,
                         f.humidity.name, report) ||
         !Zephal_InRange(nps, f.count, record, report) || !Zephal_InRange(deln, f.deln, record, report))
@@ -74,9 +75,9 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
         Zephal10_PowerSetting &ps = g.ps[i];
         char letter = ' ';
         std::string opc;
-        if (!Zephal_NextRecordWithinField(Zephal10R_SettingLine.airspeed,
-                                          "POWER-SETTING LINE " + std::to_string(i) + " OF " + g.code,
-                                          report))
+        const std::string where = "POWER-SETTING LINE " + std::to_string(i) + " OF " + g.code;
+        if (!Zephal_NextRecordWithinField(Zephal10R_SettingLine.power, where, report) ||
+            !Zephal_NextRecordWithinField(Zephal10R_SettingLine.airspeed, where, report))
             return Zephal10R_Read::Failed;
         const int s =
             fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(opc, 2),

@@ -62,7 +62,8 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
     }
     const std::string record = "AIRCRAFT LINE " + g.code;
     const Zephal10_AircraftFields &f = Zephal10_AircraftLine;
-    if (!Zephal_InRange(temperature, f.temperature, record, report) ||
+    if (!Zephal_RecordWithinField(line, fortrt::inquire_record(Zephal_InputUnit), f.deln, record, report) ||
+        !Zephal_InRange(temperature, f.temperature, record, report) ||
         !Zephal_InRange(humidity, f.humidity, record, report) ||
         !Zephal_InRange(nps, f.count, record, report) || !Zephal_InRange(deln, f.deln, record, report))
         return Zephal10_GroupRead::Failed;
@@ -85,9 +86,9 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
     for (int i = 1; i <= lines; ++i) {
         Zephal10_PowerSetting &ps = g.ps[i];
         char type = ' ';
-        if (!Zephal_NextRecordWithinField(Zephal10_SettingLine.airspeed,
-                                          "POWER-SETTING LINE " + std::to_string(i) + " OF " + g.code,
-                                          report))
+        const std::string where = "POWER-SETTING LINE " + std::to_string(i) + " OF " + g.code;
+        if (!Zephal_NextRecordWithinField(Zephal10_SettingLine.power, where, report) ||
+            !Zephal_NextRecordWithinField(Zephal10_SettingLine.airspeed, where, report))
             return Zephal10_GroupRead::Failed;
         const int s =
             fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(ps.profileId, 9), ps.ps,

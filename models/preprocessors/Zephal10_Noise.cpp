@@ -1,9 +1,11 @@
 #include "Zephal10_Noise.h"
 
 #include "ZephalShared_Acoustics.h"
+#include "ZephalShared_Files.h"
 #include "ZephalShared_Format.h"
 
 #include <ModelCommon_Angles.h>
+#include <ModelCommon_Limits.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -279,6 +281,15 @@ void Zephal10_ChooseReference(const Zephal10_Group &group, Zephal10_Aircraft &a,
         r.k = r.c = r.e = i;
         r.ps = ds.rps;
         r.airspeed = static_cast<float>(ds.vref);
+        // The dataset's own airspeed goes into the deck's speed column: one the column cannot hold
+        // (or none above 0) leaves the dataset out, said, rather than written as asterisks.
+        if (!Zephal_FlightAirspeedKnots.holds(ds.vref)) {
+            report.ErrorLine(" ERROR IN THE FLIGHT NOISE DATABASE: DATASET " + ds.name +
+                             ": THE REFERENCE AIRSPEED (KNOTS) " + model::Shown(ds.vref) + " LIES OUTSIDE " +
+                             Zephal_FlightAirspeedKnots.text());
+            r.status = -1;
+            return;
+        }
         r.status = 0;
         ds.needed = true;
         return;

@@ -72,7 +72,8 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
         return unreadable(p, report, "PROFILE RECORD");
     const std::string record = "PROFILE RECORD " + p.code;
     const Zephal11_ProfileFields &f = Zephal11_ProfileLine;
-    if (!Zephal_InRange(p.temperature, f.temperature, record, report) ||
+    if (!Zephal_RecordWithinField(line, fortrt::inquire_record(Zephal_InputUnit), f.deln, record, report) ||
+        !Zephal_InRange(p.temperature, f.temperature, record, report) ||
         !Zephal_InRange(p.humidity, f.humidity, record, report) ||
         !Zephal_InRange(p.pressure, f.pressure, record, report) ||
         !Zephal_InRange(p.nps, f.count, record, report) || !Zephal_InRange(p.deln, f.deln, record, report)) {
@@ -114,7 +115,9 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
             p.code = kEnd;
             return;
         }
-        if (!Zephal_InRange(s.value, Zephal11_SettingPower, "POWER-SETTING RECORD " + s.id, report)) {
+        if (!Zephal_RecordWithinField(setting, fortrt::inquire_record(Zephal_InputUnit),
+                                      Zephal11_SettingPower, "POWER-SETTING RECORD " + s.id, report) ||
+            !Zephal_InRange(s.value, Zephal11_SettingPower, "POWER-SETTING RECORD " + s.id, report)) {
             p.code = kEnd;
             return;
         }

@@ -41,11 +41,11 @@ struct Zephal11_ProfileFields {
     Zephal_DeckField count =
         Zephal_Field(Zephal_StaticProfileRecord.Count, Zephal_SettingCount, "NUMBER OF POWER SETTINGS");
     Zephal_DeckField deln =
-        Zephal_Field(Zephal_StaticProfileRecord.Deln, model::kFinite, "NOISE ADJUSTMENT (DB)");
+        Zephal_Field(Zephal_StaticProfileRecord.Deln, Zephal_NoiseAdjustmentDb, "NOISE ADJUSTMENT (DB)");
 };
 inline constexpr Zephal11_ProfileFields Zephal11_ProfileLine{};
 inline constexpr Zephal_DeckField Zephal11_SettingPower =
-    Zephal_Field(Zephal_StaticSettingRecord.Power, model::kFinite, "POWER SETTING");
+    Zephal_Field(Zephal_StaticSettingRecord.Power, Zephal_PowerSetting, "POWER SETTING");
 inline Zephal_DeckDeclaration Zephal11_Declaration() {
     const Zephal11_ProfileFields &a = Zephal11_ProfileLine;
     return {{a.temperature, a.humidity, a.pressure, a.deln}, a.count, {Zephal11_SettingPower}, {}};

@@ -192,6 +192,11 @@ bool Zephal_NextRecordWithinField(const Zephal_DeckField &field, const std::stri
         return true;
     const long long number = fortrt::inquire_record(Zephal_InputUnit);
     fortrt::backspace(fortrt::iostat, Zephal_InputUnit);
+    return Zephal_RecordWithinField(line, number, field, record, report);
+}
+
+bool Zephal_RecordWithinField(const std::string &line, long long number, const Zephal_DeckField &field,
+                              const std::string &record, Zephal_Report &report) {
     const std::size_t last = static_cast<std::size_t>(field.c2);
     if (line.size() <= last || line[last - 1] == ' ' || line[last] == ' ' || line[last] == '\r')
         return true;
@@ -306,20 +311,24 @@ int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
     const bool deckWasThere = fortrt::inquire_exists(defaults ? setup.deck : fortrt::getarg(3));
     const bool ok = defaults ? Zephal_DefaultSetup(setup, report) : Zephal_CommandLineSetup(setup, report);
     bool ran = false;
+    bool listingWritten = true;
     if (ok) {
         // A deck cut short or in another encoding is refused before anything is computed from it.
         if (Zephal_DeckWhole(setup.lastFieldEnd, report)) {
             run(setup, report);
             ran = true;
         }
-        if (!Zephal_CloseWrite(Zephal_ListingUnit))
+        if (!Zephal_CloseWrite(Zephal_ListingUnit)) {
             report.ERRFLG = true;
+            listingWritten = false;
+        }
         fortrt::close(fortrt::iostat, Zephal_InputUnit);
     }
-    // A run that computed nothing leaves a deck already there as it was: its failure is told by
-    // the listing and the exit status, and an empty deck must not take the place of the user's.
-    // Where there was none, the empty deck is made as before, for a caller that copies it back.
-    if (!ran && deckWasThere)
+    // A run that failed (computed nothing, stopped at a record, or could not write its listing)
+    // leaves a deck already there as it was: its failure is told by the listing and the exit
+    // status, and an empty or partial deck must not take the place of the user's. Where there was
+    // none, the deck is made as before, for a caller that copies it back.
+    if ((!ran || report.ERRFLG) && deckWasThere)
         fortrt::abandon_replacement(setup.deckUnit);
     else if (!Zephal_CloseWrite(setup.deckUnit))
         report.ERRFLG = true;
@@ -332,7 +341,7 @@ int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
         // The listing the messages went to: the default one by its file name, or the one the
         // command line named. A listing that could not be written was never there to check.
         const std::string listing = defaults ? setup.job + std::string(".OUT") : setup.listing;
-        if (defaults || fortrt::inquire_exists(setup.listing))
+        if (listingWritten && (defaults || fortrt::inquire_exists(setup.listing)))
             fortrt::write_record(fortrt::star, " Check file " + listing + " for error messages.");
     }
     return report.ExitStatus();

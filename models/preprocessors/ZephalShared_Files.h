@@ -65,6 +65,9 @@ struct Zephal_DeckField;
 // that record; at the end of the deck the result is true and the read that follows reports it.
 bool Zephal_NextRecordWithinField(const Zephal_DeckField &field, const std::string &record,
                                   Zephal_Report &report);
+// The same for a record already read: its text and its line number.
+bool Zephal_RecordWithinField(const std::string &line, long long number, const Zephal_DeckField &field,
+                              const std::string &record, Zephal_Report &report);
 // The same for a declared field.
 bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
                     Zephal_Report &report);
@@ -72,9 +75,17 @@ bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::stri
 // models' limits.
 inline constexpr model::Range Zephal_TemperatureF{-2147483648.0, model::kTemperatureFahrenheit.hi};
 inline constexpr model::Range Zephal_Humidity{-2147483648.0, model::kHumidityPercent.hi};
-// A requested flight power setting: above 0 and within the noise data's largest settings, as the
-// case editor keeps them. A setting outside would be extrapolated from the nearest curve.
-inline constexpr model::Range Zephal_FlightPowerSetting{0.00001, 999999.0};
+// A requested power setting, flight or static: above 0 and within the noise data's largest
+// settings, as the case editor keeps them. A setting outside would be extrapolated from the nearest
+// curve.
+inline constexpr model::Range Zephal_PowerSetting{0.00001, 999999.0};
+// A noise adjustment in dB: added to every level, so held to the levels' own range, which the
+// noise-data decks' level columns hold.
+inline constexpr model::Range Zephal_NoiseAdjustmentDb = model::kLevelDb;
+// A requested airspeed in knots: above 0, since the levels are adjusted by its ratio to the
+// reference speed, and within the three digits of whole knots that the noise-data deck's speed
+// column holds.
+inline constexpr model::Range Zephal_FlightAirspeedKnots{1.0, 999.0};
 
 // A number of an input-deck record: its columns (as the record's format places it), the range it
 // must lie within and its name in an error record. A reader checks its fields through these, and the
@@ -103,13 +114,13 @@ struct Zephal_FlightAircraftFields {
     Zephal_DeckField count =
         Zephal_Field(Zephal_FlightAircraftRecord.Count, Zephal_SettingCount, "NUMBER OF POWER SETTINGS");
     Zephal_DeckField deln =
-        Zephal_Field(Zephal_FlightAircraftRecord.Deln, model::kFinite, "NOISE ADJUSTMENT (DB)");
+        Zephal_Field(Zephal_FlightAircraftRecord.Deln, Zephal_NoiseAdjustmentDb, "NOISE ADJUSTMENT (DB)");
 };
 struct Zephal_FlightSettingFields {
     Zephal_DeckField power =
-        Zephal_Field(Zephal_FlightSettingRecord.Power, Zephal_FlightPowerSetting, "POWER SETTING");
+        Zephal_Field(Zephal_FlightSettingRecord.Power, Zephal_PowerSetting, "POWER SETTING");
     Zephal_DeckField airspeed =
-        Zephal_Field(Zephal_FlightSettingRecord.Airspeed, model::kFinite, "AIRSPEED (KNOTS)");
+        Zephal_Field(Zephal_FlightSettingRecord.Airspeed, Zephal_FlightAirspeedKnots, "AIRSPEED (KNOTS)");
 };
 
 // The numbers of a deck as its reader holds them, for the tests that sweep them: those of its

@@ -315,6 +315,8 @@ void ReadMissions(DeckReader &dr) {
         // Each number is checked on its own line, so that the line locator names it.
         auto number = [&](const char *label, double &v, const model::Range &range, const char *field) {
             labelled(label);
+            dr.RequireWithinField(line, 28, 10, problem, label);
+            dr.RequireValue(line, 28, 10, problem, label);
             if (!ReadNumberField(line, 28, v))
                 fail();
             dr.Require(v, range, problem, field);
@@ -323,6 +325,8 @@ void ReadMissions(DeckReader &dr) {
         text("Aircraft Name", m.aircraft, 20);
         text("Engine Name", m.engine, 20);
         labelled("Operational Power Code");
+        dr.RequireWithinField(line, 28, 12, problem, "Operational Power Code");
+        dr.RequireValue(line, 28, 12, problem, "Operational Power Code");
         if (!ReadWhole(line, 28, m.powerCode))
             fail();
         text("Operational Power Name", m.powerName, 20);

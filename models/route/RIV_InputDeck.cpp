@@ -131,6 +131,33 @@ void DeckReader::Require(double value, const model::Range &range, const std::str
                        model::Shown(value) + "; it must lie within " + range.text() + "."});
 }
 
+void DeckReader::RequireWithinField(const std::string &line, int col, int width, const std::string &problem,
+                                    const char *label) {
+    const std::size_t end = static_cast<std::size_t>(col + width - 1); // the first column after it
+    if (line.size() <= end || line[end] == ' ' || line[end - 1] == ' ')
+        return;
+    const std::size_t from = line.find_last_of(' ', end - 1) + 1;
+    const std::string inside = line.substr(from, end - from);
+    const std::string past = line.substr(end, line.find(' ', end) - end);
+    if (inside.find('.') != std::string::npos && (inside + past).find_first_of("eE") == std::string::npos)
+        return;
+    const std::string runs = std::string("The value of \"") + label + "\" runs past its columns " +
+                             std::to_string(col) + " to " + std::to_string(col + width - 1) + ".";
+    if (problem.empty())
+        Fail({runs});
+    Fail({problem, runs});
+}
+
+void DeckReader::RequireValue(const std::string &line, int col, int width, const std::string &problem,
+                              const char *label) {
+    if (Columns(line, col, col + width - 1).find_first_not_of(" \r") != std::string::npos)
+        return;
+    const std::string empty = std::string("The value of \"") + label + "\" is empty.";
+    if (problem.empty())
+        Fail({empty});
+    Fail({problem, empty});
+}
+
 void DeckReader::NoMatch(const std::string &name) {
     Fail({"Unable to find a match between the MOA names appearing",
           "under the MOA SPEC and the MOA names appearing", "under the operation cards.", "",
@@ -285,7 +312,10 @@ void ReadHeader(DeckReader &dr) {
         LogRaw("Error reading input file on line:" + Int(dr.lineCounter, 6));
         StopRun(" Process Stopped.");
     };
-    if (!dr.Skip(1) || !dr.Next(line) || !ReadReal(line, 10, run.cv.version, 4, 1))
+    // A blank version would read as 0.
+    if (!dr.Skip(1) || !dr.Next(line) ||
+        Columns(line, 10, 13).find_first_not_of(" \r") == std::string::npos ||
+        !ReadReal(line, 10, run.cv.version, 4, 1))
         fail();
     if (!dr.Skip(3) || !dr.Next(line))
         fail();
@@ -316,23 +346,13 @@ void ReadCase(DeckReader &dr) {
     };
     // Each value is checked on its own line, so that the line locator names it.
     const std::string problem = "Input format problem detected in CASE Section.";
-    // A number whose whole part or exponent runs past its field would be read cut to the field's
-    // columns, as another number (-65739894.74 as -6573989); decimals beyond the field only lose
-    // digits the model does not need.
     auto withinField = [&](const char *label, int col, int width) {
-        const std::size_t end = static_cast<std::size_t>(col + width - 1); // the first column after it
-        if (line.size() <= end || line[end] == ' ' || line[end - 1] == ' ')
-            return;
-        const std::size_t from = line.find_last_of(' ', end - 1) + 1;
-        const std::string inside = line.substr(from, end - from);
-        const std::string past = line.substr(end, line.find(' ', end) - end);
-        if (inside.find('.') == std::string::npos || past.find_first_of("eE") != std::string::npos)
-            dr.Fail({problem, std::string("The value of \"") + label + "\" runs past its columns " +
-                                  std::to_string(col) + " to " + std::to_string(col + width - 1) + "."});
+        dr.RequireWithinField(line, col, width, problem, label);
     };
     auto number = [&](const char *label, int col, double &v, const model::Range &range, const char *field) {
         next(label);
         withinField(label, col, 10);
+        dr.RequireValue(line, col, 10, problem, label);
         if (!ReadNumberField(line, col, v))
             fail();
         dr.Require(v, range, problem, field);
@@ -340,6 +360,7 @@ void ReadCase(DeckReader &dr) {
     auto whole = [&](const char *label, int col, int &v, int width) {
         next(label);
         withinField(label, col, width);
+        dr.RequireValue(line, col, width, problem, label);
         if (!ReadWhole(line, col, v, width))
             fail();
     };
@@ -347,6 +368,7 @@ void ReadCase(DeckReader &dr) {
                     const char *field) {
         next(label);
         withinField(label, col, width);
+        dr.RequireValue(line, col, width, problem, label);
         if (!ReadReal(line, col, v, width))
             fail();
         dr.Require(v, range, problem, field);
@@ -425,6 +447,10 @@ void ReadCase(DeckReader &dr) {
 }
 
 bool ReadCorner(const std::string &line, Corner &c) {
+    // Every field holds a number: a blank one would read as 0 degrees, minutes or seconds.
+    for (const auto &[from, to] : {std::pair{1, 3}, {5, 6}, {8, 14}, {21, 23}, {25, 26}, {28, 34}})
+        if (Columns(line, from, to).find_first_not_of(" \r") == std::string::npos)
+            return false;
     double latSec = 0, lonSec = 0;
     if (!ReadWhole(line, 1, c.latDeg, 3) || !ReadWhole(line, 5, c.latMin, 2) ||
         !ReadReal(line, 8, latSec, 7, 4) || !ReadWhole(line, 21, c.lonDeg, 3) ||

@@ -41,6 +41,17 @@ public:
     // A value of the current line that must lie within `range` (NaN never does): outside it, the
     // section's problem line, then the field, the deck and the limits, with the locator; stops.
     void Require(double value, const model::Range &range, const std::string &problem, const char *field);
+    // A number of the labelled line whose whole part or exponent runs past its field (columns col to
+    // col + width - 1) would be read cut to the field, as another number (-65739894.74 as -6573989):
+    // refused as RequireValue refuses; decimals beyond the field only lose digits the model does not
+    // need.
+    void RequireWithinField(const std::string &line, int col, int width, const std::string &problem,
+                            const char *label);
+    // The labelled line's value field (columns col to col + width - 1) must hold something: a blank
+    // field reads as 0, a value the deck does not give. Refused with the problem line (when not
+    // empty), the label and the locator; stops.
+    void RequireValue(const std::string &line, int col, int width, const std::string &problem,
+                      const char *label);
 
 private:
     Run &run_;
@@ -234,6 +245,8 @@ template <class Fail> int LabelledWhole(DeckReader &dr, int before, int col, con
     std::string line;
     if (!dr.Skip(before) || !dr.Next(line) || !HasLabel(line, label))
         fail();
+    dr.RequireWithinField(line, col, 12, std::string(), label);
+    dr.RequireValue(line, col, 12, std::string(), label);
     int n = 0;
     if (!ReadWhole(line, col, n))
         fail();

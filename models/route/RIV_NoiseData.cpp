@@ -41,6 +41,13 @@ void RequireWithinField(const std::string &line, const NoiseDataField &f, const 
                     std::to_string(f.c1) + " to " + std::to_string(f.c2) + ".");
 }
 
+// Stops the run at a field left blank: it would read as 0.
+void RequireFilled(const std::string &line, const NoiseDataField &f, const NoiseDataset &ds) {
+    if (Columns(line, f.c1, f.c2).find_first_not_of(" \r") == std::string::npos)
+        ReadFailure("The " + std::string(f.name) + " of profile " + ds.id + " in columns " +
+                    std::to_string(f.c1) + " to " + std::to_string(f.c2) + " is empty.");
+}
+
 // Next line of the noise data; false at the end of the file. A read error stops the run.
 bool Next(std::string &line) {
     fortrt::Status st = fortrt::read_record(fortrt::iostat, NoiseUnit, line);
@@ -64,6 +71,7 @@ void ReadNoiseData(Run &run, const std::string &file) {
     static const fortrt::Format profileFmt("(A9,T19,A8,T33,F9.0,T51,I10)");
     static const fortrt::Format rowFmt("(T12,F5.1,T19,F5.1,T28,F5.1,T35,F5.1,T44,F5.1,T51,F5.1)");
     static const fortrt::Format distanceFmt("(F7.0)");
+    static const fortrt::Format levelFmt("(F5.1)");
     run.datasets.clear();
     linesRead = 0;
     fortrt::OpenSpec spec;
@@ -99,13 +107,23 @@ void ReadNoiseData(Run &run, const std::string &file) {
                 return;
             }
         NeedLine(line);
+        // Blank (a count line left out, the line after it read in its place) or running on past its
+        // columns, the count is not the file's.
+        const NoiseDataField &c = NoisePowerSettingCount;
+        if (Columns(line, c.c1, c.c2).find_first_not_of(" \r") == std::string::npos)
+            ReadFailure("The " + std::string(c.name) + " in columns " + std::to_string(c.c1) + " to " +
+                        std::to_string(c.c2) + " is empty.");
+        if (Columns(line, c.c1 - 1, c.c1 - 1) != " " ||
+            line.find_first_not_of(" \r", static_cast<std::size_t>(c.c2)) != std::string::npos)
+            ReadFailure("The " + std::string(c.name) + " runs past its columns " + std::to_string(c.c1) +
+                        " to " + std::to_string(c.c2) + ".");
         int count = 0;
         if (fortrt::read(fortrt::iostat, line, countFmt, count) != fortrt::OK)
             ReadFailure();
         // A count below 0 is a damaged file, not an aircraft without power settings.
-        if (!model::kCount.holds(count))
-            ReadFailure("The number of power settings is " + std::to_string(count) + "; it must lie within " +
-                        model::kCount.text() + ".");
+        if (!c.range.holds(count))
+            ReadFailure("The " + std::string(c.name) + " is " + std::to_string(count) +
+                        "; it must lie within " + c.range.text() + ".");
         for (int p = 0; p < count; ++p) {
             NoiseDataset ds;
             for (int k = 0; k < NoiseLinesBeforeProfile; ++k)
@@ -117,18 +135,31 @@ void ReadNoiseData(Run &run, const std::string &file) {
                 ReadFailure();
             ds.speed = speed;
             RequireWithinField(line, NoisePowerSetting, ds);
+            RequireFilled(line, NoisePowerSetting, ds);
             RequireData(ds.power, NoisePowerSetting, ds);
             for (int k = 0; k < NoiseLinesBeforeRows; ++k)
                 NeedLine(line);
             for (int r = 0; r < NoiseRows; ++r) {
                 NeedLine(line);
+                RequireFilled(line, NoiseRowDistance, ds);
                 double distance = 0;
                 if (fortrt::read(fortrt::iostat, Columns(line, NoiseRowDistance.c1, NoiseRowDistance.c2),
                                  distanceFmt, distance) != fortrt::OK)
                     ReadFailure();
                 RequireData(distance, NoiseRowDistance, ds);
-                for (const NoiseDataField &f : NoiseRowLevels)
+                for (const NoiseDataField &f : NoiseRowLevels) {
                     RequireWithinField(line, f, ds);
+                    RequireFilled(line, f, ds);
+                }
+                for (const NoiseDataField &f : NoiseRowUnreadLevels) {
+                    RequireWithinField(line, f, ds);
+                    RequireFilled(line, f, ds);
+                    double level = 0;
+                    if (fortrt::read(fortrt::iostat, Columns(line, f.c1, f.c2), levelFmt, level) !=
+                        fortrt::OK)
+                        ReadFailure();
+                    RequireData(level, f, ds);
+                }
                 if (fortrt::read(fortrt::iostat, line, rowFmt, ds.selAG[r], ds.selGG[r], ds.epnlAG[r],
                                  ds.epnlGG[r], ds.almAG[r], ds.almGG[r]) != fortrt::OK)
                     ReadFailure();

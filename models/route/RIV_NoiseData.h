@@ -26,6 +26,9 @@ inline constexpr int NoiseLinesBeforeProfile = 3;
 inline constexpr int NoiseLinesBeforeRows = 3;
 inline constexpr int NoiseRows = 25;
 
+// The aircraft's count of power settings, on the line after its header, with a blank before it and
+// nothing after it.
+inline constexpr NoiseDataField NoisePowerSettingCount{38, 39, model::kCount, "number of power settings"};
 // The profile line's power setting, with a blank before and after it.
 inline constexpr NoiseDataField NoisePowerSetting{33, 41, model::kPower, "power setting"};
 // The distance that begins each row, and the row's six levels: SEL, EPNL and ALM, each air-to-ground
@@ -36,6 +39,14 @@ inline constexpr NoiseDataField NoiseRowLevels[6] = {
     {12, 16, model::kLevelDb, "noise level (dB)"}, {19, 23, model::kLevelDb, "noise level (dB)"},
     {28, 32, model::kLevelDb, "noise level (dB)"}, {35, 39, model::kLevelDb, "noise level (dB)"},
     {44, 48, model::kLevelDb, "noise level (dB)"}, {51, 55, model::kLevelDb, "noise level (dB)"},
+};
+
+// The row's PNLT levels, air-to-ground then ground-to-ground: no run reads them, but they are held
+// to their fields and range as the levels read are, so that a damaged row is refused whatever the
+// metric.
+inline constexpr NoiseDataField NoiseRowUnreadLevels[2] = {
+    {60, 64, model::kLevelDb, "PNLT level (dB)"},
+    {67, 71, model::kLevelDb, "PNLT level (dB)"},
 };
 
 // Reads the datasets of file (a file that does not exist reads as empty) into run.datasets.

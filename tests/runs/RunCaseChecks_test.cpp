@@ -5,6 +5,7 @@
 
 #include "DravikRunTestSupport.h"
 #include "ExampleCaseCopy.h"
+#include "FlightProfileTestSupport.h"
 #include "RunCaseProgram.h"
 
 #include "Dravik_CaseModifier.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -487,3 +489,172 @@ TEST(RunCaseChecks, ATrackTurnOfManyCirclesIsNamedWithinSecondsAndASmallMemory) 
 }
 
 } // namespace
+
+// A point above ground at the track distance (m), with the speed (knots) and engine power given.
+Dravik_FlightProfileSegment PoweredPoint(double distance, double height, double airspeed, double power) {
+    Dravik_FlightProfileSegment point = Point({distance, height, airspeed, Dravik_AltitudeReference_AGL});
+    point.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+        Dravik_NoisefilePowerSettingToken::InterpolationCode_Unspecified));
+    return point;
+}
+
+// A profile that ends where its track ends, as dragging a point past the end leaves it, runs for every
+// operation: Tessam once stopped departures and touch-and-goes whose power changes at the end ("Short
+// flight track. The effective number of subflights is 2 out of 3"), since the deck writes such a
+// point at the end itself. A point half a foot short, or just beyond the end within what the check
+// takes (held short of the end in the deck), runs as before. The deck's last point is pinned: at its
+// whole feet on a straight track (15,000 m is 49,212.6 ft, written at the track's 49,213), held short
+// of a turning track's end, whose length the deck's angle and radius only approach.
+TEST(RunCaseChecks, AProfileEndingAtItsTracksEndRunsForEveryOperation) {
+    const struct {
+        const char *Name;
+        Dravik_FlightTrackTypeType Type;
+        std::initializer_list<Dravik_PathSegment> Path;
+        // The last point's distance in the deck with it at the end, half a foot short and beyond.
+        const char *AtEnd, *Short, *Beyond;
+    } profiles[] = {
+        {"DEP4572",
+         Dravik_FlightTrackType_Departure,
+         {Dravik_PathSegment(4572, 0)},
+         "15000",
+         "14999",
+         "14999"},
+        {"DEP15000",
+         Dravik_FlightTrackType_Departure,
+         {Dravik_PathSegment(15000, 0)},
+         "49213",
+         "49212",
+         "49212"},
+        {"DEPTURN",
+         Dravik_FlightTrackType_Departure,
+         {Dravik_PathSegment(3000, 0), Dravik_PathSegment(1500, 90), Dravik_PathSegment(5000, 0)},
+         "33976",
+         "33976",
+         "33976"},
+        {"ARR4572", Dravik_FlightTrackType_Arrival, {Dravik_PathSegment(4572, 0)}, "15000", "14999", "14999"},
+        {"ARRTURN",
+         Dravik_FlightTrackType_Arrival,
+         {Dravik_PathSegment(3000, 0), Dravik_PathSegment(1500, -90), Dravik_PathSegment(5000, 0)},
+         "33976",
+         "33976",
+         "33976"},
+        {"TGO4572",
+         Dravik_FlightTrackType_ClosedPattern,
+         {Dravik_PathSegment(4572, 0)},
+         "15000",
+         "14999",
+         "14999"},
+        {"TGOTURN",
+         Dravik_FlightTrackType_ClosedPattern,
+         {Dravik_PathSegment(3000, 0), Dravik_PathSegment(1500, 90), Dravik_PathSegment(5000, 0)},
+         "33976",
+         "33976",
+         "33976"},
+    };
+    const struct {
+        const char *What;
+        double Beyond; // m past the track's end
+    } ends[] = {{"at the end", 0}, {"half a foot short", -0.5 * 0.3048}, {"0.9 m beyond", 0.9}};
+    for (size_t e = 0; e < std::size(ends); ++e) {
+        SCOPED_TRACE(ends[e].What);
+        const AirfieldCaseFile field;
+        Dravik_Case &aCase = field.Case();
+        const KV_UID runway = Dravik_GetRunways(aCase).Value()->GetInstanceId();
+        for (const auto &p : profiles) {
+            Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(aCase);
+            track->SetInstanceName(p.Name);
+            track->SetRunwayOrPad(runway);
+            track->SetFlightTrackType(p.Type);
+            Dravik_Path path(static_cast<int32_t>(p.Path.size()));
+            int32_t i = 0;
+            for (const Dravik_PathSegment &segment : p.Path)
+                path.SetSegment(i++, segment);
+            track->SetPath(path);
+            const double end = track->GetDisplacedPathProperties(0, 0).GetLength() + ends[e].Beyond;
+            // The power changes at the last point, where Tessam starts a subflight of its own.
+            std::vector<Dravik_FlightProfileSegment> points;
+            if (p.Type == Dravik_FlightTrackType_Arrival)
+                points = {PoweredPoint(0, 0, 140, 90), PoweredPoint(3000, 300, 200, 90),
+                          PoweredPoint(end, 900, 250, 100)};
+            else if (p.Type == Dravik_FlightTrackType_ClosedPattern)
+                points = {PoweredPoint(0, 0, 160, 100), PoweredPoint(1500, 300, 200, 100),
+                          PoweredPoint(end, 0, 160, 90)};
+            else
+                points = {PoweredPoint(0, 0, 0, 100), PoweredPoint(1500, 0, 160, 100),
+                          PoweredPoint(end, 1000, 300, 90)};
+            Dravik_Chunk_FlightProfile *profile = AddProfile(aCase, "FX-16", points, track);
+            profile->SetInstanceName(p.Name);
+            profile->SetNumOperations_Day(5);
+        }
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, 0) << outcome.Errors << outcome.Output;
+        EXPECT_EQ(outcome.Errors, "");
+        const std::vector<std::string> deck = Lines(ReadFileBytes(field.File("Baseline", " - Tessam.ops")));
+        for (const auto &p : profiles) {
+            SCOPED_TRACE(p.Name);
+            const auto header = std::find_if(deck.begin(), deck.end(), [&](const std::string &line) {
+                return line.starts_with(p.Name) && line.size() > 10 && line[10] != ' ' &&
+                       Trimmed(line.substr(0, 10)) == p.Name;
+            });
+            ASSERT_NE(header, deck.end());
+            // The operations line, then one line per point, blank in columns 1-10.
+            auto last = header + 1;
+            while (last + 1 != deck.end() && (last + 1)->starts_with("          "))
+                ++last;
+            ASSERT_EQ(last - header, 1 + 3);
+            const char *const written[] = {p.AtEnd, p.Short, p.Beyond};
+            EXPECT_EQ(Trimmed(last->substr(10, 10)), written[e]);
+        }
+    }
+}
+
+// Sites below sea level and high run with profile points on the ground (0 above ground), which the
+// deck carries above sea level, over the site: the case check once refused a polder field at -3 m
+// (the ground's floor held the height above sea level too), though Tessam reads heights down to
+// -100,000 ft. A point below the ground is refused by the check, naming it, and nothing runs.
+TEST(RunCaseChecks, ProfilePointsOnTheGroundRunAtSitesBelowSeaLevelAndHigh) {
+    const struct {
+        const char *What;
+        double Site;   // m above sea level
+        double Lowest; // m above ground of DEP16's first point
+        int ExitCode;
+        const char *Written; // its height in the deck, ft above sea level
+    } rows[] = {
+        {"the Dead Sea", -430, 0, 0, "-1411"}, {"30 m below sea level", -30, 0, 0, "-98"},
+        {"a polder at -3 m", -3, 0, 0, "-10"}, {"3 m above sea level", 3, 0, 0, "10"},
+        {"high ground", 3000, 0, 0, "9843"},   {"a point below the ground of a polder", -3, -1, 1, nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        const AirfieldCaseFile field;
+        Dravik_Case &aCase = field.Case();
+        Dravik_GetSite(aCase)->SetReferencePointElevation(row.Site);
+        Dravik_Chunk_FlightProfile *departure = Dravik_GetFlightProfile(KV_String("DEP16"), aCase);
+        ASSERT_NE(departure, nullptr);
+        auto points = departure->GetSegments();
+        ASSERT_EQ(points[0].GetAltitude().GetReference(), Dravik_AltitudeReference_AGL);
+        points[0].SetAltitude(Dravik_Altitude(row.Lowest, Dravik_AltitudeReference_AGL));
+        departure->SetSegments(points);
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, row.ExitCode) << outcome.Errors << outcome.Output;
+        const fs::path ops = field.File("Baseline", " - Tessam.ops");
+        if (!row.Written) {
+            EXPECT_TRUE(Holds(outcome.Errors,
+                              "The field \"Segments/1/Altitude\" of the flight profile \"DEP16\" "
+                              "holds the value -3.28084 ft, outside the limits of its page: the "
+                              "value must be between 0 and 100000 ft."))
+                << outcome.Errors;
+            EXPECT_FALSE(fs::exists(ops));
+            continue;
+        }
+        EXPECT_EQ(outcome.Errors, "");
+        const std::vector<std::string> deck = Lines(ReadFileBytes(ops));
+        const auto header = std::find_if(deck.begin(), deck.end(),
+                                         [](const std::string &line) { return line.starts_with("DEP16 "); });
+        ASSERT_NE(header, deck.end());
+        ASSERT_LT(header + 2, deck.end());
+        // The operations line, then the first point's line: its height in columns 21-30.
+        EXPECT_EQ(Trimmed((header + 2)->substr(20, 10)), row.Written);
+    }
+}

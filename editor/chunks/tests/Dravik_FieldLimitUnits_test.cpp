@@ -212,3 +212,66 @@ TEST(FieldLimitUnits, EveryDeclaredQuantityIsOneOfTheCasesUnits) {
     }
     EXPECT_GT(quantities, 0);
 }
+
+// A profile point's height above ground keeps the ground's floor (0) and its height above sea level
+// the models' range, over sites from the Dead Sea (-430 m) to high ground: a point on the ground of
+// a polder field (-3 m) was refused as "-9.84252 ft above sea level, beyond the heights the models
+// read: a height above sea level must be between 0 and 100000 ft", though the models read it.
+TEST(FieldLimitUnits, AProfilePointsHeightsKeepTheirOwnFloorsAtSitesBelowSeaLevelAndHigh) {
+    using R = Dravik_AltitudeReferenceType;
+    constexpr R AGL = Dravik_AltitudeReference_AGL, MSL = Dravik_AltitudeReference_MSL;
+    const struct {
+        const char *What;
+        double Site; // m above sea level
+        double Height;
+        R Reference;
+        // The check's words, from the value on; none for a height the models read.
+        const char *Imperial, *Metric;
+    } rows[] = {
+        {"on the ground by the Dead Sea", -430, 0, AGL, nullptr, nullptr},
+        {"on the ground of a polder", -3, 0, AGL, nullptr, nullptr},
+        {"on the ground 30 m below sea level", -30, 0, AGL, nullptr, nullptr},
+        {"on the ground at sea level", 0, 0, AGL, nullptr, nullptr},
+        {"on the ground of high ground", 4000, 0, AGL, nullptr, nullptr},
+        {"below the ground of a polder", -3, -1, AGL,
+         "-3.28084 ft, outside the limits of its page: the value must be between 0 and 100000 ft",
+         "-1 m, outside the limits of its page: the value must be between 0 and 30480 m"},
+        {"below the ground by the Dead Sea", -430, -0.01, AGL,
+         "-0.0328084 ft, outside the limits of its page: the value must be between 0 and 100000 ft",
+         "-0.01 m, outside the limits of its page: the value must be between 0 and 30480 m"},
+        {"below sea level above the Dead Sea", -430, -400, MSL, nullptr, nullptr},
+        {"below sea level over a site above it", 100, -50, MSL, nullptr, nullptr},
+        {"the models' lowest height above sea level", -3, -30480, MSL, nullptr, nullptr},
+        {"below the models' lowest height above sea level", -3, -30481, MSL,
+         "-100003.3 ft, outside the limits of its page: the value must be between -100000 and 100000 ft",
+         "-30481 m, outside the limits of its page: the value must be between -30480 and 30480 m"},
+        {"up to the models' highest over high ground", 4000, 26480, AGL, nullptr, nullptr},
+        {"beyond the models' highest over high ground", 4000, 26481, AGL,
+         "The field \"Segments/1/Altitude\" of the flight profile \"P\" holds the height 86879.92 ft above "
+         "ground, which over the site's elevation is 100003.3 ft above sea level, beyond the heights the "
+         "models read: a height above sea level must be between -100000 and 100000 ft",
+         "The field \"Segments/1/Altitude\" of the flight profile \"P\" holds the height 26481 m above "
+         "ground, which over the site's elevation is 30481 m above sea level, beyond the heights the models "
+         "read: a height above sea level must be between -30480 and 30480 m"},
+    };
+    for (const auto &row : rows)
+        for (const bool metric : {false, true}) {
+            SCOPED_TRACE(std::string(row.What) + (metric ? ", metric" : ", imperial"));
+            Dravik_Case aCase;
+            if (metric)
+                UseMetricUnits(aCase);
+            Dravik_GetSite(aCase)->SetReferencePointElevation(row.Site);
+            Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
+            profile->SetInstanceName("P");
+            Dravik_FlightProfileSegment point;
+            point.SetAltitude(Dravik_Altitude(row.Height, row.Reference));
+            Dravik_Chunk_FlightProfile::SegmentArray segments;
+            segments.Append(point);
+            profile->SetSegments(segments);
+            std::vector<std::string> errors = LimitErrors(*profile);
+            for (std::string &error : errors)
+                error = error.substr(0, error.find(".  Correct it"));
+            const char *said = metric ? row.Metric : row.Imperial;
+            EXPECT_EQ(errors, said ? std::vector<std::string>{said} : std::vector<std::string>());
+        }
+}

@@ -17,6 +17,7 @@
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 #include "KV_SeekableStreamSource.h"
+#include "KV_UnitFactors.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
@@ -160,12 +161,49 @@ TEST(SuiteGridSource, GunneryExampleGridLoadsWithTheFilesValuesInMetres) {
     int checked = 0;
     for (auto it = stored->GetPointIterator(); it.IsValid(); it.Increment()) {
         const KVCG_DiscretePointScalarField::PointType node = it.Value();
-        EXPECT_NEAR(source.ComputeElevation(toPlane.Transform(node.Location)), node.Z * 0.3048, 1e-3);
+        // The file says METR: its heights are metres as they stand.
+        EXPECT_NEAR(source.ComputeElevation(toPlane.Transform(node.Location)), node.Z, 1e-3);
         ++checked;
     }
     source.EndQueryElevationSession();
     EXPECT_EQ(checked, grid->NI * grid->NJ);
     EXPECT_FALSE(source.GetBoundingPolygonInStoreageCoords().IsEmpty());
+}
+
+// The grid the editor wrote in feet, rewritten in metres: every length (spacing, reference point,
+// heights) divided by the feet per metre. Both describe one ground and give one elevation.
+TEST(SuiteGridSource, HeightsInAMetricGridAreReadInItsUnit) {
+    TerrainCaseScope scope;
+    BuildGrids(scope.Case());
+    std::string bytes = ReadBytes(scope.GridFile(Elevation));
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        const std::string tag = bytes.substr(at, 4);
+        int32_t count = 0;
+        std::memcpy(&count, &bytes[at + 4], 4);
+        if (tag == "FEET")
+            bytes.replace(at, 4, "METR");
+        if (tag == "DIDJ" || tag == "XRYR" || tag == "ZALT")
+            for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
+                float v = 0;
+                std::memcpy(&v, &bytes[at + 8 + 4 * k], 4);
+                v = static_cast<float>(v / KV_FeetPerMeter);
+                std::memcpy(&bytes[at + 8 + 4 * k], &v, 4);
+            }
+        at += 8 + 4 * static_cast<size_t>(count);
+    }
+    const std::filesystem::path metric = scope.GridFile(Elevation).parent_path() / "metric.elv";
+    WriteBytes(metric, bytes);
+    const Dravik_ElevationDataSource feet = GridSource<Elevation>(Name(scope.GridFile(Elevation)));
+    const Dravik_ElevationDataSource metres = GridSource<Elevation>(Name(metric));
+    feet.BeginQueryElevationSession();
+    metres.BeginQueryElevationSession();
+    for (KV_Point<double> p : {KV_Point<double>(-1000, 0), KV_Point<double>(1000, 1000),
+                               KV_Point<double>(-500, 250), KV_Point<double>(700, -900)}) {
+        EXPECT_NEAR(metres.ComputeElevation(p), feet.ComputeElevation(p), 1e-3) << p.x << ", " << p.y;
+        EXPECT_NEAR(metres.ComputeElevation(p), 10 + p.x / 100, 1e-3) << p.x << ", " << p.y;
+    }
+    feet.EndQueryElevationSession();
+    metres.EndQueryElevationSession();
 }
 
 TEST(SuiteGridSource, UnreadableFilesGiveTheirTitleAndTextWithTheAbsolutePath) {

@@ -4,12 +4,15 @@
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_ImpedanceGrid.h"
 #include "KV_ProgressReportService.h"
+#include "KV_UnitFactors.h"
 #include "TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +72,39 @@ TEST(TerrainGridAvailability, FileFromTheSameOptionsLoadsBackInMetres) {
     // The grid in memory stays current when its file goes.
     std::filesystem::remove(scope.GridFile(Elevation));
     EXPECT_TRUE(Dravik_TerrainGrid_IsGridAvailable(Elevation));
+}
+
+// The grid rewritten in metres (its spacing, reference point and heights divided by the feet per
+// metre) loads back as the same ground.
+TEST(TerrainGridAvailability, GridInMetresLoadsBackAsTheSameGround) {
+    TerrainCaseScope scope;
+    BuildBoth(scope.Case());
+    std::ifstream in(scope.GridFile(Elevation), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        const std::string tag = bytes.substr(at, 4);
+        int32_t count = 0;
+        std::memcpy(&count, &bytes[at + 4], 4);
+        if (tag == "FEET")
+            bytes.replace(at, 4, "METR");
+        if (tag == "DIDJ" || tag == "XRYR" || tag == "ZALT")
+            for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
+                float v = 0;
+                std::memcpy(&v, &bytes[at + 8 + 4 * k], 4);
+                v = static_cast<float>(v / KV_FeetPerMeter);
+                std::memcpy(&bytes[at + 8 + 4 * k], &v, 4);
+            }
+        at += 8 + 4 * static_cast<size_t>(count);
+    }
+    std::ofstream(scope.GridFile(Elevation), std::ios::binary) << bytes;
+    ForgetGrids();
+    ASSERT_TRUE(Dravik_ElevationGrid_IsGridAvailable());
+    const KVCG_RegularGridScalarField &grid = Dravik_ElevationGrid_GetGridScalarField();
+    EXPECT_NEAR(grid.GetDI(), 1000, 1e-2);
+    EXPECT_NEAR(grid.GetOrigin().x, -1000, 1e-2);
+    EXPECT_NEAR(grid.GetPoint(2, 0), 60, 1e-3);
+    EXPECT_NEAR(grid.GetPoint(0, 0), 40, 1e-3);
 }
 
 TEST(TerrainGridAvailability, ChangedChecksumLoadsTheGridButIsNotCurrent) {

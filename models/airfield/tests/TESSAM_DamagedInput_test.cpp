@@ -467,6 +467,10 @@ std::vector<model::DeckEdit> OpxSweep() {
         {tessam::TESSAM_OpsRecord::RunwayEnds, at("RUNWAY") + 1, at("RUNWAY") + 1},
         {tessam::TESSAM_OpsRecord::Track, at("TRACK") + 1, at("TRACK") + 1},
         {tessam::TESSAM_OpsRecord::Track, at("TRACK") + 5, at("TRACK") + 5},
+        // The first track's two segments (the first, straight along the runway, with its angle) and
+        // the second track's one.
+        {tessam::TESSAM_OpsRecord::TrackSegment, at("TRACK") + 3, at("TRACK") + 4},
+        {tessam::TESSAM_OpsRecord::TrackSegment, at("TRACK") + 6, at("TRACK") + 6},
         // The first profile: its two lines and its four points.
         {tessam::TESSAM_OpsRecord::FlightProfileRunup, profiles + 1, profiles + 1},
         {tessam::TESSAM_OpsRecord::FlightProfileOperations, profiles + 2, profiles + 2},
@@ -495,6 +499,11 @@ std::vector<model::DeckEdit> OpxSweep() {
     declare(flightRows, flightLast, tessam::TESSAM_RowDistance);
     for (const tessam::TESSAM_NoiseField &f : tessam::TESSAM_FlightLevels[1])
         declare(flightRows, flightLast, f);
+    // The levels of the families the run's metric does not read are held to their range as well:
+    // swept on the first row.
+    for (int family = 2; family < static_cast<int>(std::size(tessam::TESSAM_FlightLevels)); ++family)
+        for (const tessam::TESSAM_NoiseField &f : tessam::TESSAM_FlightLevels[family])
+            declare(flightRows, flightRows, f);
 
     const int statics = static_cast<int>(lineStarting(lines, "STATICNOISE")) + 1;
     const int staticRows =
@@ -505,6 +514,14 @@ std::vector<model::DeckEdit> OpxSweep() {
     declare(staticRows, staticLast, tessam::TESSAM_RowDistance);
     for (int a = 1; a <= tessam::kAngles; ++a)
         declare(staticRows, staticLast, tessam::TESSAM_StaticLevel(a));
+    // The setting's three further tables (PNLT, ALMX, PNLTX), which the run does not read, held to
+    // the same ranges: swept on each one's first row.
+    for (int table = 1; table <= 3; ++table) {
+        const int row = staticRows + table * (tessam::TESSAM_StaticTableLines + tessam::kDistances);
+        d.moreLines.push_back({row, row});
+        for (int a = 1; a <= tessam::kAngles; ++a)
+            declare(row, row, tessam::TESSAM_StaticLevel(a));
+    }
     return model::DeckSweep(readText(fixture("demo.opx")), d);
 }
 

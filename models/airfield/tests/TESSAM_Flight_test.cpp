@@ -167,6 +167,72 @@ TEST(ProfileStorage, DepartureGroundRoll) {
     EXPECT_EQ(c.w().nRoll, 2);
 }
 
+// A profile whose last point lies at its track's end, where its power changes, covers the track: the
+// power set at the end is flown over none of it. Departures and closed patterns once stopped there
+// with "Short flight track" (2 out of 3, 1 out of 2), and so did a point half a foot short of the end
+// of a turn, which the deck's whole feet cannot place exactly. A point beyond the end still stops
+// them; an arrival's last point only ends its first stretch, so it runs however far out it lies.
+TEST(FlightPath, AProfileEndingAtItsTracksEndCoversIt) {
+    const struct {
+        const char *What;
+        int Type;
+        bool Turning;
+    } tracks[] = {
+        {"departure", kDeparture, false},
+        {"turning departure", kDeparture, true},
+        {"arrival", kArrival, false},
+        {"turning arrival", kArrival, true},
+        {"touch-and-go", kPattern, false},
+        {"turning touch-and-go", kPattern, true},
+        {"interfacility from rest", kInterfacility, false},
+    };
+    const struct {
+        double Beyond; // ft past the track's end of the profile's last point
+        bool Refused;  // for all but arrivals
+    } ends[] = {{-0.5, false}, {0, false}, {0.4, false}, {1, true}, {500, true}};
+    for (const auto &track : tracks)
+        for (const auto &end : ends) {
+            SCOPED_TRACE(std::string(track.What) + ", last point " + std::to_string(end.Beyond) +
+                         " ft beyond");
+            TrackCase c(track.Type);
+            TESSAM_Program &p = *c.prog.p;
+            if (track.Turning)
+                c.segments({{5000, 0}, {3000, 90}});
+            else
+                c.segments({{10000, 0}});
+            c.build();
+            const double total = c.w().track[static_cast<size_t>(c.w().ndist)].dist;
+            TESSAM_FlightProfile &f = p.cs.flightProf[1];
+            f.nSegments = 3;
+            const float dist[3] = {0, 2000, static_cast<float>(total + end.Beyond)};
+            const float speed[3] = {0, 160, 200};
+            const char *ids[3] = {"A", "A", "B"};
+            for (size_t j = 0; j < 3; ++j) {
+                f.seg[j].dist = dist[j];
+                f.seg[j].speed = speed[j];
+                f.seg[j].alt = 500.0f * static_cast<float>(j);
+                f.seg[j].noiseId = fixedWidth(ids[j], 10);
+            }
+            p.energy.nFlight = 2;
+            p.energy.flight[1].id = fixedWidth("A", 10);
+            p.energy.flight[2].id = fixedWidth("B", 10);
+            FPRFSTOR(p, 1);
+            if (end.Refused && track.Type != kArrival) {
+                EXPECT_THROW(FLYPATH(p, 1, 1), TESSAM_Stop);
+                EXPECT_NE(c.prog.text().find("Short flight track. The effective number of subflights is"),
+                          std::string::npos)
+                    << c.prog.text();
+                continue;
+            }
+            ASSERT_NO_THROW(FLYPATH(p, 1, 1)) << c.prog.text();
+            const TESSAM_FlightWork &w = c.w();
+            EXPECT_NEAR(w.ms[static_cast<size_t>(w.ns)], total, 1e-6 * total) << "the path reaches the end";
+            // A departure flies A up to the end; an arrival flies B from its far end in.
+            EXPECT_EQ(w.segEnergy[static_cast<size_t>(w.ns - 1)], track.Type == kArrival ? 2 : 1);
+            EXPECT_EQ(w.subLast[static_cast<size_t>(w.nSub)], w.ns);
+        }
+}
+
 TEST(TableLookup, InterpolationAndHolding) {
     const double d[4] = {0, 100, 200, 400};
     const double v[4] = {0, 1, 3, 7};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace tessam;
 using namespace tessam::test;
@@ -236,4 +237,45 @@ TEST_F(NoiseData, StaticAircraftWithoutRecordIsReadButLinkedToNone) {
     EXPECT_EQ(prog.p->noise.staticIds[2], "RIDL01    ");
     EXPECT_EQ(prog.p->cs.staticAc[1].firstNoise, 0);
     EXPECT_EQ(prog.p->cs.staticAc[1].lastNoise, 0);
+}
+
+// Every level of a row is held to its range and must be there, whether the run's metric reads it or
+// not: a blank field or a row cut short (which would read as 0 dB) and a level beyond 1000 dB are
+// refused naming the line and the columns, in the flight rows and in every static table.
+TEST_F(NoiseData, EveryLevelIsHeldToItsRangeReadOrNot) {
+    const std::vector<std::string> original = lines;
+    const size_t flightRow = lineStarting(lines, "EXJ1TO") + 4;
+    const size_t staticTitles[] = {lineStarting(lines, "ALM dBA"), lineStarting(lines, "PNLT PNdB"),
+                                   lineStarting(lines, "ALMX"), lineStarting(lines, "PNLTX")};
+    struct Case {
+        const char *what;
+        size_t line;
+        int col; // where `text` is written; 0 cuts the line there instead
+        const char *text;
+        const char *message;
+    } cases[] = {
+        {"the SEL the run reads, blank", flightRow, 12, "     ", "the level (columns 12-16) is empty"},
+        {"an EPNL level, blank", flightRow, 28, "     ", "the level (columns 28-32) is empty"},
+        {"a row cut after its ALM levels", flightRow, 56, "", "the level (columns 60-64) is empty"},
+        {"an EPNL level beyond 1000 dB", flightRow, 28, "1001.", "(columns 28-32) 1001 dB must lie within"},
+        {"a PNLT level beyond 1000 dB", flightRow, 67, "1001.", "(columns 67-71) 1001 dB must lie within"},
+        {"the PNLT table, blank", staticTitles[1] + 3, 16, "      ", "the level (columns 16-21) is empty"},
+        {"the ALMX table beyond 1000 dB", staticTitles[2] + 3, 16, "1001.0",
+         "the level (columns 16-21) 1001 dB must lie within"},
+        {"the PNLTX table cut short", staticTitles[3] + 3, 40, "", "the level (columns 40-45) is empty"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        lines = original;
+        if (c.col > 0 && *c.text)
+            lines[c.line] = put(lines[c.line], c.col, c.text);
+        else
+            lines[c.line] = lines[c.line].substr(0, static_cast<size_t>(c.col));
+        readAll();
+        EXPECT_TRUE(stopped) << prog.text();
+        EXPECT_NE(prog.text().find(c.message), std::string::npos) << prog.text();
+        char number[64];
+        std::snprintf(number, sizeof number, "Problem detected at line number >%5zu", c.line + 1);
+        EXPECT_NE(prog.text().find(number), std::string::npos) << prog.text();
+    }
 }

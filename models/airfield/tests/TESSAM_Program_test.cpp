@@ -3,7 +3,14 @@
 #include "TESSAM_Main.h"
 #include "TessamTestSupport.h"
 
+#include <ModelCommon_Lengths.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace tessam;
 using namespace tessam::test;
@@ -106,6 +113,56 @@ TEST_F(Program, ReadsTheTerrainGridsWhenAskedFor) {
     EXPECT_EQ(readLines(dir.file("demotop.log")).back(), "TESSAM Completed.");
     EXPECT_NE(readText(dir.file("demotop.poi")).find(" CALCULATIONS INCLUDE ATTENUATION DUE TO TOPOGRAPHY"),
               std::string::npos);
+}
+
+namespace {
+
+// The example's elevation grid rewritten in the unit given: the metric twin holds each of its
+// lengths (spacing, reference point, heights) divided by the reader's feet per metre, the feet twin
+// that metric value multiplied back, so both describe one ground exactly.
+void writeElevationTwin(const std::string &from, const std::string &to, bool metres) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const float f = model::kFeetPerMetreTessamTerrain;
+    size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        const std::string tag = bytes.substr(at, 4);
+        int32_t count = 0;
+        std::memcpy(&count, &bytes[at + 4], 4);
+        if (tag == "FEET" && metres)
+            bytes.replace(at, 4, "METR");
+        if (tag == "DIDJ" || tag == "XRYR" || tag == "ZALT")
+            for (int32_t k = 0; k < count; ++k) {
+                float v = 0;
+                std::memcpy(&v, &bytes[at + 8 + 4 * static_cast<size_t>(k)], 4);
+                const float m = v / f;
+                v = metres ? m : m * f;
+                std::memcpy(&bytes[at + 8 + 4 * static_cast<size_t>(k)], &v, 4);
+            }
+        at += 8 + 4 * static_cast<size_t>(count);
+    }
+    std::ofstream(to, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+TEST_F(Program, TheSameGroundInFeetAndInMetresGivesOneGrid) {
+    // The grid file holds the time of its run: both runs are given one clock.
+    struct FixedClock {
+        FixedClock() { ::setenv("SONDREL_FIXED_TIME", "2024-01-05 07:08:09", 1); }
+        ~FixedClock() { ::unsetenv("SONDREL_FIXED_TIME"); }
+    } clock;
+    const std::string original = dir.file("demo.elv") + ".orig";
+    std::filesystem::rename(dir.file("demo.elv"), original);
+    std::string grid[2];
+    for (bool metres : {false, true}) {
+        SCOPED_TRACE(metres ? "METR" : "FEET");
+        writeElevationTwin(original, dir.file("demo.elv"), metres);
+        ASSERT_EQ(run({"demotop.run"}), 0) << console;
+        grid[metres] = readText(dir.file("demotop.grd"));
+    }
+    EXPECT_FALSE(grid[0].empty());
+    EXPECT_TRUE(grid[0] == grid[1]) << "the metric grid computes another result";
 }
 
 TEST(RunDuration, AcrossMidnightAndWholeHours) {

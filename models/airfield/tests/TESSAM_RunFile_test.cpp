@@ -235,6 +235,9 @@ TEST_F(RunFile, ValuesOutsideWhatTheModelComputesAreRefusedNamingTheField) {
          "The grid X spacing (ft) 1.000000015e+30 must lie within -65739829 to 65739829"},
         // Once an infinite value taken for a number.
         {area + 1, 1, "     1E308", "Error reading Line"},
+        // A declination that turns the grid past half a turn either way.
+        {area + 1, 27, "999", "The grid declination (deg) 999 must lie within -180 to 180"},
+        {area + 1, 27, "181", "The grid declination (deg) 181 must lie within -180 to 180"},
         // Each once taken as none.
         {lineStarting(lines, "MAP"), 19, "-1", "The number of map files -1 must lie within 0 to 2147483647"},
         {lineStarting(lines, "demo.run"), 59, "-1",

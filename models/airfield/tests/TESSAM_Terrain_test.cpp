@@ -2,6 +2,7 @@
 #include "TESSAM_Terrain.h"
 #include "TessamTestSupport.h"
 
+#include <ModelCommon_Lengths.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -117,6 +118,42 @@ TEST_F(Terrain, MetresAndIndicesWrittenAsReals) {
     EXPECT_FLOAT_EQ(g.jr, 3);
     EXPECT_FLOAT_EQ(g.x0, 500 * 3.280833f - 98.424995f);
     EXPECT_FLOAT_EQ(g.y0, 800 * 3.280833f - 2 * 98.424995f);
+}
+
+// Heights are lengths like the spacing: a grid in metres is read in feet node by node, as its feet
+// twin is. The marks of missing data stay what they are, and the impedance (no length) is never
+// scaled. The metric twin holds each length of the feet twin divided by the reader's factor, the feet
+// twin the metric value multiplied by it, so both describe the same ground exactly.
+TEST_F(Terrain, HeightsInMetresReadAsTheirFeetTwin) {
+    const float f = model::kFeetPerMetreTessamTerrain;
+    const float metres[] = {0.0f, 370.0f, -12.5f, 1213.9f, 1.0e20f, 3.0e30f};
+    const auto grid = [&](const char *unit, float factor, const char *tag) {
+        GridWriter g;
+        g.title(1, 0).section(unit, 0).section("DIDJ", 2).real(30 * factor).real(30 * factor);
+        g.section("NINJ", 2).integer(3).integer(2).section("XRYR", 2).real(150 * factor).real(-60 * factor);
+        g.section(tag, 6);
+        for (float m : metres)
+            g.real(m < 1.0e20f ? m * factor : m);
+        g.section("ENDF", 0);
+        return g;
+    };
+    grid("METR", 1.0f, "ZALT").save(dir.file("t.elv"));
+    grid("METR", 1.0f, "FLOW").save(dir.file("t.imp"));
+    ASSERT_TRUE(read()) << prog.text();
+    const TESSAM_TerrainGrid metric = prog.p->elevation;
+    const TESSAM_TerrainGrid impedance = prog.p->impedance;
+    grid("FEET", f, "ZALT").save(dir.file("t.elv"));
+    ASSERT_TRUE(read()) << prog.text();
+    const TESSAM_TerrainGrid &feet = prog.p->elevation;
+    EXPECT_TRUE(TESSAM_SameNodes(metric, feet));
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 2; ++j)
+            EXPECT_EQ(metric.at(i, j), feet.at(i, j)) << i << ", " << j;
+    EXPECT_FLOAT_EQ(metric.at(1, 2), 370.0f * f);
+    EXPECT_EQ(metric.at(3, 1), 1.0e20f);
+    EXPECT_EQ(metric.at(3, 2), 3.0e30f);
+    for (size_t k = 0; k < 6; ++k) // the values in file order: j runs fastest
+        EXPECT_EQ(impedance.values[k], metres[k]) << k;
 }
 
 TEST_F(Terrain, ValuesInJMajorOrderAfterNJNI) {

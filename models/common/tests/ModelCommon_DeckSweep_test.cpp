@@ -88,6 +88,57 @@ TEST(DeckSweep, AcceptsACountOffItsRecordsOnlyRefusedNamingItsLine) {
     EXPECT_FALSE(model::DeckEditAccepted(model::DeckEditKind::TrailingBlank, refusedNamed));
 }
 
+// Asked for, each declared number and count is also left empty, a fixed-column field followed by a
+// blank column given a digit after it, and each count line deleted; an undeclared number is not.
+TEST(DeckSweep, EmptiesDeclaredNumbersRunsFieldsOnAndDropsCountLines) {
+    model::DeckSweepDeclaration d;
+    d.countLabels = {"Count"};
+    model::DeckNumberRange temperature{"", 3, 1, {-98.0, 212.0}};
+    temperature.c1 = 6;
+    temperature.c2 = 10;
+    temperature.pastField = true;
+    d.ranges = {temperature, {"", 4, 1, {0.0, 1.0}}};
+    d.empties = d.dropCounts = true;
+    const std::string deck = "Count = 2\nfree 7\nTemp: 59.0\n  0.5  9\n";
+    std::map<std::string, model::DeckEdit> byName;
+    for (const model::DeckEdit &e : model::DeckSweep(deck, d))
+        byName[e.name] = e;
+    const struct {
+        const char *name;
+        model::DeckEditKind kind;
+        const char *deck;
+    } expected[] = {
+        {"line 1 emptied", model::DeckEditKind::NumberEmptied, "Count =  \nfree 7\nTemp: 59.0\n  0.5  9\n"},
+        {"line 1 count line deleted", model::DeckEditKind::CountLineDropped,
+         "free 7\nTemp: 59.0\n  0.5  9\n"},
+        {"line 3 emptied", model::DeckEditKind::NumberEmptied, "Count = 2\nfree 7\nTemp:     \n  0.5  9\n"},
+        {"line 3 past its field", model::DeckEditKind::NumberPastField,
+         "Count = 2\nfree 7\nTemp: 59.09\n  0.5  9\n"},
+        {"line 4 number 1 emptied", model::DeckEditKind::NumberEmptied,
+         "Count = 2\nfree 7\nTemp: 59.0\n       9\n"},
+    };
+    for (const auto &e : expected) {
+        ASSERT_TRUE(byName.count(e.name)) << e.name;
+        EXPECT_EQ(byName[e.name].kind, e.kind) << e.name;
+        EXPECT_EQ(byName[e.name].deck, e.deck) << e.name;
+        EXPECT_EQ(byName[e.name].line, std::stoi(std::string(e.name).substr(5))) << e.name;
+    }
+    // Undeclared numbers keep only the changes of every sweep; a field without a blank column after
+    // it declared (line 4's) is not run on.
+    for (const char *name : {"line 2 emptied", "line 4 number 2 emptied", "line 4 number 1 past its field",
+                             "line 2 count line deleted"})
+        EXPECT_FALSE(byName.count(name)) << name;
+    model::DeckEditOutcome refusedNamed{true, true, false, false};
+    model::DeckEditOutcome refusedElsewhere{true, false, false, false};
+    model::DeckEditOutcome sameResult{false, false, true, true};
+    for (model::DeckEditKind k : {model::DeckEditKind::NumberEmptied, model::DeckEditKind::NumberPastField,
+                                  model::DeckEditKind::CountLineDropped}) {
+        EXPECT_TRUE(model::DeckEditAccepted(k, refusedNamed));
+        EXPECT_FALSE(model::DeckEditAccepted(k, refusedElsewhere));
+        EXPECT_FALSE(model::DeckEditAccepted(k, sameResult));
+    }
+}
+
 TEST(DeckSweep, ChangesNumbersOnlyWithinTheDeclaredLines) {
     model::DeckSweepDeclaration d = kDeclaration;
     d.firstLine = 5;

@@ -5,6 +5,7 @@
 #include "GunneryTestSupport.h"
 #include "Gunnery_Deck.h"
 #include "Gunnery_ProbFile.h"
+#include "Gunnery_SourceFile.h"
 
 #include <ModelCommon_DeckSweep.h>
 
@@ -82,6 +83,9 @@ const DeckEdit kDeckEdits[] = {
     // Once read as 210 receivers across, the last digit beyond the count's columns left out.
     {"ReceiverCountPastItsColumns", "NX:  21", "NX:  2100",
      "The NX in line 3 of the deck tempdrvk.dek (columns 4-7) runs past its columns: \"NX:  2100\""},
+    // Once read as 0 receivers, refused naming no line.
+    {"ReceiverCountLeftBlank", "NY:  21",
+     "NY:", "The NY in line 4 of the deck tempdrvk.dek (columns 4-7) is blank"},
 };
 
 TEST_F(DamagedAttackRun, BothModelsRefuseTheReceiverGrid) {
@@ -440,19 +444,65 @@ void PrintTo(const AttackRunEdit &e, std::ostream *out) {
     *out << e.program << " " << e.file << " " << e.edit.name;
 }
 
+// A number standing alone in fixed columns, with a blank column or the line's end after them.
+model::DeckNumberRange FixedColumns(int line, int first, int width, const model::Range &range, bool count) {
+    model::DeckNumberRange r{"", line, 1, range};
+    r.c1 = first;
+    r.c2 = first + width - 1;
+    r.pastField = true;
+    r.count = count;
+    return r;
+}
+
+// The lines of the example's weapon source file: the directivity coefficients, the band count, the
+// first and the last band, and the projectile data after the title line that ends the bands.
+constexpr int kSourceCountLine = 4, kSourceLastBandLine = 28, kProjectileTitleLine = 29;
+
 std::vector<AttackRunEdit> AttackRunSweep() {
     const fs::path examples = fs::path(SONDREL_SOURCE_DIR) / "examples" / "gunnery";
     model::DeckSweepDeclaration d;
     d.countLabels = {gunnery::kFiringPointCountLabel};
+    // Each declared number left empty and run past its field, each count line deleted.
+    d.empties = d.dropCounts = true;
     std::vector<AttackRunEdit> edits;
-    for (const char *file : {"tempdrvk.dek", "tempdrvk.prb", "tempdrvk.rcv"})
+    for (const char *file : {"tempdrvk.dek", "tempdrvk.prb", "tempdrvk.rcv", "EXCANNA.SRC"})
         for (const char *program : {"Brisan", "Felmark"}) {
             model::DeckSweepDeclaration declared = d;
+            const bool felmark = std::string(program) == "Felmark";
+            fs::path path = examples / file;
             // The deck's real fields, those of the six records Felmark reads too.
             if (std::string(file) == "tempdrvk.dek")
                 for (const gunnery::GunneryDeckRealField &f : gunnery::kGunneryDeckRealFields)
-                    if (std::string(program) == "Brisan" || f.record <= 6)
-                        declared.ranges.push_back({"", f.record, 1, f.range});
+                    if (!felmark || f.record <= 6)
+                        declared.ranges.push_back(FixedColumns(f.record, f.first, f.width, f.range, false));
+            // The weapon source file's groups, which both models read, and the projectile data, which
+            // Felmark reads after them.
+            if (std::string(file) == "EXCANNA.SRC") {
+                path = fs::path(SONDREL_SUITE_DIR) / "brisan" / "sources" / file;
+                for (int n = 1; n <= 5; ++n)
+                    declared.ranges.push_back({"", 2, n, model::kFinite, 3});
+                model::DeckNumberRange count{"", kSourceCountLine, 1, model::kCount};
+                count.count = true;
+                declared.ranges.push_back(count);
+                declared.ranges.push_back(
+                    {"", kSourceCountLine + 1, 1, gunnery::kBandFrequencyHz, kSourceLastBandLine});
+                declared.ranges.push_back(
+                    {"", kSourceCountLine + 1, 2, model::kLevelDb, kSourceLastBandLine});
+                declared.firstLine = 2;
+                declared.lastLine = kSourceCountLine + 1;
+                declared.moreLines = {{kSourceLastBandLine, kSourceLastBandLine},
+                                      {kProjectileTitleLine + 1, kProjectileTitleLine + 5}};
+                if (felmark) {
+                    int line = kProjectileTitleLine;
+                    for (const gunnery::FixedField &f : gunnery::kProjectileFields)
+                        declared.ranges.push_back(FixedColumns(++line, f.first, f.width, f.range, f.whole));
+                    for (int n = 1; n <= 12; ++n) {
+                        declared.ranges.push_back({"", line + 1, n, gunnery::kMachNumber});
+                        declared.ranges.push_back({"", line + 2, n, gunnery::kTrajectoryMetres});
+                    }
+                }
+                declared.cuts = true;
+            }
             // The probability file's target and its firing points (the example has one).
             if (std::string(file) == "tempdrvk.prb") {
                 for (const gunnery::ProbFileField &f : gunnery::kTargetFields)
@@ -464,9 +514,7 @@ std::vector<AttackRunEdit> AttackRunSweep() {
             }
             // The receiver file's count, and each point's place (the example has two).
             if (std::string(file) == "tempdrvk.rcv") {
-                model::DeckNumberRange count{"", 1, 1, model::kCount};
-                count.count = true;
-                declared.ranges.push_back(count);
+                declared.ranges.push_back(FixedColumns(1, 1, 6, model::kCount, true));
                 for (const auto &[number, range] : {std::pair{1, gunnery::kPlaneMetres},
                                                     {2, gunnery::kPlaneMetres},
                                                     {3, model::kHeightFeet}})
@@ -480,7 +528,7 @@ std::vector<AttackRunEdit> AttackRunSweep() {
             // line of the cut.
             declared.tabs = true;
             for (const model::DeckEdit &e :
-                 model::DeckSweep(readBytes(sondrel_test::ProgramPath(examples / file)), declared))
+                 model::DeckSweep(readBytes(sondrel_test::ProgramPath(path)), declared))
                 edits.push_back({program, file, e});
         }
     return edits;
@@ -531,8 +579,181 @@ INSTANTIATE_TEST_SUITE_P(Example, AttackRunSweepTest, ::testing::ValuesIn(Attack
                              return std::string(param.param.program) + "_" +
                                     (std::string(param.param.file) == "tempdrvk.dek"   ? "deck_"
                                      : std::string(param.param.file) == "tempdrvk.prb" ? "prob_"
+                                     : std::string(param.param.file) == "EXCANNA.SRC"  ? "source_"
                                                                                        : "receivers_") +
                                     model::DeckEditIdentifier(param.param.edit.name);
                          });
+
+} // namespace
+
+namespace {
+
+// A section's word count one off what its body takes, given to both models: once Brisan read a ZALT
+// of 442 words for 441 nodes where Felmark refused it, and both read NINJ and XRYR sections of 1 or 3
+// words as 2.
+TEST_F(DamagedAttackRun, BothModelsHoldATerrainSectionToItsWordCount) {
+    const struct {
+        const char *tag;
+        int32_t words;
+    } sections[] = {{"ZALT", 441}, {"NINJ", 2}, {"XRYR", 2}, {"DIDJ", 2}, {"IRJR", 2}, {"UTMZ", 1}};
+    for (const auto &section : sections)
+        for (const int32_t off : {-1, 1})
+            for (const char *program : {"Brisan", "Felmark"}) {
+                const int32_t said = section.words + off;
+                SCOPED_TRACE(std::string(section.tag) + " " + std::to_string(said) + " " + program);
+                SetUp();
+                std::string elv = readBytes(dir.file("range.elv"));
+                const std::size_t at = elv.find(section.tag);
+                ASSERT_NE(at, std::string::npos);
+                std::memcpy(&elv[at + 4], &said, sizeof said);
+                writeText(dir.file("range.elv"), elv);
+                std::string output;
+                EXPECT_EQ(RunModel(dir.path(), program, output), 2) << output;
+                EXPECT_NE(output.find("Read error in grid file range.elv at byte "), std::string::npos)
+                    << output;
+                EXPECT_NE(output.find("section " + std::string(section.tag) + " says it holds " +
+                                      std::to_string(said) + " words; its body takes " +
+                                      std::to_string(section.words)),
+                          std::string::npos)
+                    << output;
+                EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd"));
+                EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd"));
+            }
+}
+
+// Values of the weapon source file that were read as others without a word. Each edit is given to
+// the models that read its line, and refused naming it.
+TEST_F(DamagedAttackRun, ValuesOutOfStepWithTheSourceFilesLinesAreRefusedNamingTheLine) {
+    const struct {
+        const char *name, *from, *to, *message;
+        bool brisanReadsIt;
+    } cases[] = {
+        // Once read as band 1 of 24 Hz at 25 dB, the 25 Hz band's level lost, exit 0.
+        {"BandCountWrittenTwice", "\n24\n", "\n24\n24\n",
+         "Line 6 of EXCANNA.SRC holds more numbers than band 1's frequency and level (which begin on line 5)",
+         true},
+        // Once refused at the title line after the bands, "does not hold band 24".
+        {"TwoBandsOnOneLine", "    25.0   124.7\n    31.5   126.0\n", "    25.0   124.7    31.5   126.0\n",
+         "Line 5 of EXCANNA.SRC holds more numbers than band 1's frequency and level", true},
+        {"CountAndBandOnOneLine", "\n24\n    25.0   124.7\n", "\n24  25.0   124.7\n",
+         "Line 4 of EXCANNA.SRC holds more numbers than the number of bands", true},
+        {"SixDirectivityCoefficients", "0.00 4.00 1.00 0.50 0.20\n", "0.00 4.00 1.00 0.50 0.20 0.10\n",
+         "Line 2 of EXCANNA.SRC holds more numbers than the directivity coefficients a0 to a4", true},
+        // Each once read as 12 points.
+        {"PointsPastTheirField", "Points = 12", "Points = 120",
+         "The number of Mach points in line 32 of EXCANNA.SRC (columns 10-11) runs past its columns: "
+         "\"Points = 120\"",
+         false},
+        {"PointsWithDecimals", "Points = 12", "Points = 12.9",
+         "The number of Mach points in line 32 of EXCANNA.SRC (columns 10-11) runs past its columns", false},
+        {"PointsWithALetter", "Points = 12", "Points = 12x",
+         "The number of Mach points in line 32 of EXCANNA.SRC (columns 10-11) runs past its columns", false},
+        {"TwoPointCounts", "Points = 12", "Points = 12 13",
+         "The number of Mach points in line 32 of EXCANNA.SRC (columns 10-11) runs past its columns", false},
+        {"NoPointCount", "Points = 12",
+         "Points =", "The number of Mach points in line 32 of EXCANNA.SRC (columns 10-11) is blank", false},
+        // Once read as 0.0950.
+        {"ShapeFactorPastItsField", "Ks = 0.0950", "Ks = 0.09509",
+         "The shape factor Ks in line 30 of EXCANNA.SRC (columns 6-11) runs past its columns: "
+         "\"Ks = 0.09509\"",
+         false},
+        // Each once ended in "The level at grid node (1, 8) is -nan", naming no input line.
+        {"NegativeShapeFactor", "Ks = 0.0950", "Ks = -.095",
+         "The shape factor Ks in line 30 of EXCANNA.SRC (columns 6-11) must lie within 0.0001 to 999999",
+         false},
+        {"NegativeLength", "Length (m) = 0.1000", "Length (m) = -0.100",
+         "The projectile length (m) in line 31 of EXCANNA.SRC (columns 14-19) must lie within 0.0001 to "
+         "999999",
+         false},
+        {"EmptyLength", "Length (m) = 0.1000", "Length (m) =",
+         "The projectile length (m) in line 31 of EXCANNA.SRC (columns 14-19) is blank", false},
+        // Once taken.
+        {"NegativeMachNumber", "3.100 2.934", "3.100 -2.934",
+         "The Mach number in line 33 of EXCANNA.SRC is -2.934000015; it must lie within 0 to 100", false},
+        {"NegativeDistanceBeyondTheEarth", "0.0 250.0", "-1e30 250.0",
+         "The distance along the trajectory (m) in line 34 of EXCANNA.SRC is -1.000000015e+30", false},
+    };
+    for (const auto &c : cases)
+        for (const char *program : {"Brisan", "Felmark"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + program);
+            SetUp();
+            for (const char *grid : {"tempdrvk.grd", "tempdrvk_boom.grd"})
+                fs::remove(dir.path() / grid);
+            Edit("EXCANNA.SRC", c.from, c.to);
+            std::string output;
+            const int status = RunModel(dir.path(), program, output);
+            if (!c.brisanReadsIt && std::string(program) == "Brisan") {
+                EXPECT_EQ(status, 0) << output;
+                continue;
+            }
+            EXPECT_EQ(status, 1) << output;
+            EXPECT_NE(output.find(c.message), std::string::npos) << output;
+            EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd"));
+            EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd"));
+        }
+}
+
+// The receiver file's count line: once a file of one record without it read as a file without
+// points (its blank first columns a count of 0), a count of 1,000,000 was refused as "holds 100000
+// points of interest", and a byte-order mark ended in the run-time's "bad integer in input".
+TEST_F(DamagedAttackRun, BothModelsRefuseAReceiverFileWithoutItsCount) {
+    const std::string tower = "               2000.     2600.        0. RANGE TOWER\n";
+    const struct {
+        const char *name;
+        std::string text, message;
+    } cases[] = {
+        {"NoCountLine", tower,
+         "Line 1 of the receiver file tempdrvk.rcv holds no number of points of interest in columns 1 to 6: "
+         "the count line is missing"},
+        {"CountPastItsField", "1000000\n" + tower,
+         "The number of points of interest in line 1 of tempdrvk.rcv (columns 1-6) runs past its columns: "
+         "\"1000000\""},
+        {"EmptyFile", "",
+         "The number of points of interest in line 1 of tempdrvk.rcv (columns 1-6) is missing"},
+        {"ByteOrderMark", "\xEF\xBB\xBF    1\n" + tower,
+         "Line 1 of the receiver file tempdrvk.rcv begins with the byte-order mark of UTF-8; the file must "
+         "be "
+         "plain text"},
+        {"BlankY", "    1\n               2000.               0. RANGE TOWER\n",
+         "The Y (m) in line 2 of tempdrvk.rcv (columns 21-30) is blank"},
+    };
+    for (const auto &c : cases)
+        for (const char *program : {"Brisan", "Felmark"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + program);
+            SetUp();
+            for (const char *grid : {"tempdrvk.grd", "tempdrvk_boom.grd"})
+                fs::remove(dir.path() / grid);
+            writeText(dir.file("tempdrvk.rcv"), c.text);
+            std::string output;
+            EXPECT_EQ(RunModel(dir.path(), program, output), 1) << output;
+            EXPECT_NE(output.find(c.message), std::string::npos) << output;
+            EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd"));
+            EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk_boom.grd"));
+        }
+}
+
+// The cutoff is a level: once 1001. and 9e9 ran, the search distance at one of its ends.
+TEST_F(DamagedAttackRun, BrisanHoldsTheCutoffToTheLevelsRange) {
+    for (const char *cutoff : {"Cutoff: 1001.", "Cutoff:   9e9", "Cutoff:-1001."}) {
+        SCOPED_TRACE(cutoff);
+        SetUp();
+        fs::remove(dir.path() / "tempdrvk.grd");
+        EditDeck("Cutoff:  65.0", cutoff);
+        std::string output;
+        EXPECT_EQ(RunModel(dir.path(), "Brisan", output), 1) << output;
+        EXPECT_NE(output.find("The cutoff (dB) in line 7 of the deck tempdrvk.dek (columns 8-13) must lie "
+                              "within -1000 to 1000"),
+                  std::string::npos)
+            << output;
+        EXPECT_FALSE(fs::exists(dir.path() / "tempdrvk.grd"));
+    }
+    // The ends themselves run.
+    for (const char *cutoff : {"Cutoff: 1000.", "Cutoff:-1000."}) {
+        SetUp();
+        EditDeck("Cutoff:  65.0", cutoff);
+        std::string output;
+        EXPECT_EQ(RunModel(dir.path(), "Brisan", output), 0) << cutoff << output;
+    }
+}
 
 } // namespace

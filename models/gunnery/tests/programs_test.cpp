@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ModelCommon_Lengths.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <utility>
 
 using namespace gunnery::test;
@@ -188,6 +191,57 @@ TEST_F(ExampleRun, BrisanWithoutAnImpedanceGridUsesTwoHundredEverywhere) {
     const RunResult r = run(dir.path(), "Brisan", {"tempdrvk.dek"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(readBytes(file("tempdrvk.grd")), withoutGrid);
+}
+
+// The example range's ground as a slope rising from 150 m in the west to 250 m in the east, its
+// reference point at (1000 m, 2000 m), written in the unit given. The metric twin holds each length
+// of the feet twin as the readers take feet into metres, so both describe the same ground exactly.
+std::string slopingRange(bool metres) {
+    const float toMetres = metres ? model::kMetresPerFootGunneryTerrain : 1.0f;
+    const auto length = [&](double feet) { return static_cast<float>(feet) * toMetres; };
+    Words w;
+    w.section("TITL", 4).tag("Grid").tag("Vers").i32(1).i32(0);
+    w.section(metres ? "METR" : "FEET", 0);
+    w.section("DIDJ", 2).f32(length(656.168)).f32(length(656.168));
+    w.section("IRJR", 2).i32(1).i32(1).section("NINJ", 2).i32(21).i32(21);
+    w.section("XRYR", 2).f32(length(3280.84)).f32(length(6561.68));
+    w.section("ZALT", 21 * 21);
+    for (int i = 0; i < 21; ++i) {
+        for (int j = 0; j < 21; ++j) {
+            w.f32(length(492.126 + 16.4042 * i));
+        }
+    }
+    w.section("ENDF", 0);
+    return w.bytes;
+}
+
+TEST_F(ExampleRun, TheSameGroundInFeetAndInMetresGivesTheSameGrids) {
+    // Read as metres, the feet twin's heights (over 490 "m") would put the firing point 400 m up
+    // below the ground; read in its unit, it lies 200 m above it.
+    const char *grids[] = {"tempdrvk.grd", "tempdrvk_boom.grd", "tempdrvk_boom_peak.grd"};
+    std::map<std::string, std::string> metric;
+    for (bool metres : {true, false}) {
+        SCOPED_TRACE(metres ? "METR" : "FEET");
+        writeText(file("range.elv"), slopingRange(metres));
+        for (const char *program : {"Brisan", "Felmark"}) {
+            const RunResult r = run(dir.path(), program, {"tempdrvk.dek"});
+            ASSERT_EQ(r.exitCode, 0) << program << "\n" << r.output;
+        }
+        for (const char *grid : grids) {
+            const std::string bytes = readBytes(file(grid));
+            if (metres) {
+                metric[grid] = bytes;
+            } else {
+                EXPECT_EQ(bytes, metric[grid]) << grid;
+            }
+        }
+    }
+    // The reference point is written in metres whatever unit the terrain came in.
+    const GridFile g(file("tempdrvk.grd"));
+    const Section *cart = g.find("CART");
+    ASSERT_NE(cart, nullptr);
+    EXPECT_FLOAT_EQ(g.f32(cart->offset + 8), 3280.84f * model::kMetresPerFootGunneryTerrain);
+    EXPECT_FLOAT_EQ(g.f32(cart->offset + 12), 6561.68f * model::kMetresPerFootGunneryTerrain);
 }
 
 TEST_F(ExampleRun, BrisanWithAMissingElevationGridFailsWithoutAGrid) {

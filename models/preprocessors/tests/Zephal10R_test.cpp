@@ -176,4 +176,66 @@ TEST(Zephal10RProgram, Failures) {
     }
 }
 
+// A run that starts and then fails (an empty deck, only its date line, a record refused after one
+// aircraft was computed, an aircraft the database lacks) leaves the noise-data deck and the comdeck
+// file of an earlier run as they were.
+TEST(Zephal10RProgram, FailedRunKeepsTheDeckAndComdeckAlreadyThere) {
+    const std::string computed = Line("M00380", 59, 70) + Setting("T38    01", 90.0, "%NC", "VARIABLE", 300);
+    const struct {
+        const char *what;
+        std::string deck;
+        const char *listing; // in the listing ("" for none)
+    } cases[] = {
+        {"empty deck", "", ""},
+        {"only its date line", "19 Dec 2026 N Y\n", ""},
+        {"refused at a later record",
+         "19 Dec 2026 N Y\n" + computed + Line("M00380", 59, 70) +
+             Setting("T38    02", 90.0, "%NC", "VARIABLE", 0),
+         "(LINE 5): THE AIRSPEED (KNOTS) 0 LIES OUTSIDE 1 to 999"},
+        {"an aircraft the database lacks",
+         "19 Dec 2026 N Y\n" + computed + Line("M99999", 59, 70) +
+             Setting("X      01", 90.0, "%NC", "VARIABLE", 300),
+         "ERROR: AIRCRAFT CODE M99999 IS NOT IN THE FLIGHT NOISE DATABASE"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RouteDir run("z10r-keep");
+        run.Write("t.i10", c.deck);
+        const std::string deck = "FLIGHTNOISE\nyesterday's deck\n", comdeck = "yesterday's comdeck\n";
+        run.Write("t.o10", deck);
+        run.Write("IN", comdeck);
+        EXPECT_EQ(RunIn(run.path(), kZephal10R, {"t.i10"}), 2);
+        EXPECT_EQ(ReadText(run / "t.o10"), deck);
+        EXPECT_EQ(ReadText(run / "IN"), comdeck);
+        if (*c.listing) {
+            EXPECT_TRUE(Holds(ReadLines(run / "t.l10"), c.listing)) << ReadText(run / "t.l10");
+        }
+    }
+}
+
+// An airspeed is above 0 and within the three digits the decks give it. One outside is refused
+// naming its line, not computed as another speed or left out with a warning; one above 650 knots,
+// which the program cannot extrapolate to, is still left out with its warning.
+TEST(Zephal10RProgram, AirspeedsOutsideTheirRangeAreRefused) {
+    const struct {
+        int speed;
+        int status;
+    } cases[] = {{0, 2}, {-1, 2}, {-100, 2}, {1000, 2}, {9999, 2}, {1, 0}, {700, 0}, {999, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.speed);
+        RouteDir run("z10r-speed");
+        run.Write("t.i10", "19 Dec 2026 N Y\n" + Line("M00380", 59, 70) +
+                               Setting("T38    01", 90.0, "%NC", "VARIABLE", c.speed));
+        EXPECT_EQ(RunIn(run.path(), kZephal10R, {"t.i10"}), c.status);
+        const auto listing = ReadLines(run / "t.l10");
+        EXPECT_EQ(Holds(listing, "(LINE 3): THE AIRSPEED (KNOTS) " + std::to_string(c.speed) +
+                                     " LIES OUTSIDE 1 to 999"),
+                  c.status != 0)
+            << ReadText(run / "t.l10");
+        EXPECT_EQ(Holds(listing, "PROGRAM CANNOT EXTRAPOLATE TO SUPERSONIC AIRSPEEDS."),
+                  c.status == 0 && c.speed > 650);
+        EXPECT_FALSE(Holds(ReadLines(run / "t.o10"), "***"));
+    }
+}
+
 } // namespace

@@ -107,16 +107,16 @@ inline std::filesystem::path SourcePath(const std::string &relative) {
 }
 
 // One five-line dataset of the flight noise database "FLIGHT01.DAT": reference distance 1000 ft,
-// reference airspeed 250 knots, THETA 90 degrees, the reference SEL and SELT given, and the 31
+// reference airspeed 250 knots unless given, THETA 90 degrees, the reference SEL and SELT given, and the 31
 // band levels in tenths of a decibel.
 inline std::string FlightDataset(const char *code, int opc, char type, double value, const char *units,
-                                 const std::vector<int> &tenthsDb, double sel = 95.0) {
+                                 const std::vector<int> &tenthsDb, double sel = 95.0, int vref = 250) {
     char buf[512];
     std::string s;
     std::snprintf(buf, sizeof buf, "MILITARY F%-6s%02dA%c\n", code, opc, type);
     s += buf;
     std::snprintf(buf, sizeof buf, "%-20s%-20s 1 %-25s%-10s%-12s%-11s%5d   %5d\n", "TEST AIRCRAFT",
-                  "TEST ENGINE", "CLEAN", "", "TEST SOURCE", "01 Jan 2024", 1000, 250);
+                  "TEST ENGINE", "CLEAN", "", "TEST SOURCE", "01 Jan 2024", 1000, vref);
     s += buf;
     std::snprintf(buf, sizeof buf, "%-20s%9.2f %-10s\n", "TEST POWER", value, units);
     s += buf;

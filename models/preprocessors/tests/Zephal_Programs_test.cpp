@@ -1,6 +1,7 @@
 // End-to-end runs of the built preprocessors from the suite tree on the example decks and on
 // small decks written here, with the shipped example databases beside them.
 
+#include "ZephalShared_Files.h"
 #include "ZephalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,102 @@ TEST(Zephal10Program, ExampleDeck) {
     EXPECT_NE(ReadText(run / "INM10SEL.ERR").find("CAN NOT BE ADJUSTED TO NONSTANDARD WEATHER"),
               std::string::npos);
     EXPECT_NE(ReadText(run / "console.txt").find(" Flight data job complete!"), std::string::npos);
+}
+
+// An airspeed is above 0 (the levels are adjusted by its ratio to the reference speed) and within
+// the three digits of the noise-data deck's speed column: one outside is refused naming its line,
+// never computed as another speed or written as "***".
+TEST(Zephal10Program, AirspeedsOutsideTheirRangeAreRefused) {
+    const struct {
+        int speed;
+        bool refused;
+    } cases[] = {{0, true},    {-1, true}, {-100, true}, {1000, true},
+                 {9999, true}, {1, false}, {160, false}, {999, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.speed);
+        RunDir run("z10-speed");
+        run.Write("deck.i10", "19 Dec 2026 N Y\nM01600  59   70 W  1  0.0\n" +
+                                  Setting("X1", 85.0, "%NC", "VARIABLE", c.speed));
+        const int status = RunIn(run.path(), kZephal10, {"deck.i10", "deck.l10", "deck.o10"});
+        EXPECT_EQ(status, c.refused ? 1 : 0);
+        EXPECT_EQ(Holds(ReadLines(run / "deck.l10"), "(LINE 3): THE AIRSPEED (KNOTS) " +
+                                                         std::to_string(c.speed) + " LIES OUTSIDE 1 to 999"),
+                  c.refused)
+            << ReadText(run / "deck.l10");
+        const auto deck = ReadLines(run / "deck.o10");
+        EXPECT_FALSE(Holds(deck, "***"));
+        if (!c.refused) {
+            char speed[8];
+            std::snprintf(speed, sizeof speed, "%3d", c.speed);
+            const auto block = std::find_if(deck.begin(), deck.end(),
+                                            [](const std::string &l) { return l.rfind("X1", 0) == 0; });
+            ASSERT_NE(block, deck.end());
+            EXPECT_EQ(block->substr(57, 3), speed) << *block;
+        }
+    }
+}
+
+// A number that runs on past its field's last column would be read cut to the field (a power
+// setting of 85.005 as 85.00, a noise adjustment of 0.05 as 0.0): it is refused naming the line and
+// the field's columns.
+TEST(ZephalPrograms, NumbersRunningPastTheirFieldsAreRefused) {
+    const std::string kZephal10R = SuiteProgram("rivvel", "Zephal10R");
+    const struct {
+        const char *what;
+        const std::string *program;
+        std::string deck;
+        const char *message;
+    } cases[] = {
+        {"flight power setting", &kZephal10,
+         "19 Dec 2026 N Y\nM01600  59   70 W  1  0.0\nX1            85.005%NC        VARIABLE  300\n",
+         "(LINE 3): THE POWER SETTING RUNS PAST ITS COLUMNS 11 TO 19"},
+        {"flight noise adjustment", &kZephal10,
+         "19 Dec 2026 N Y\nM01600  59   70 W  1  0.05\n" + Setting("X1", 85.0, "%NC", "VARIABLE", 300),
+         "(LINE 2): THE NOISE ADJUSTMENT (DB) RUNS PAST ITS COLUMNS 21 TO 25"},
+        {"route power setting", &kZephal10R,
+         "19 Dec 2026 N Y\nM00380  59   70 W  1  0.0\nT38    01     90.005%NC        VARIABLE  300\n",
+         "(LINE 3): THE POWER SETTING RUNS PAST ITS COLUMNS 11 TO 19"},
+        {"static power setting", &kZephal11,
+         "19 Dec 2026 N Y N\nM01600  59   70 29.92   W    1  0.0\nS1            80.005%NC        V\n",
+         "(LINE 3): THE POWER SETTING RUNS PAST ITS COLUMNS 11 TO 19"},
+        {"static noise adjustment", &kZephal11,
+         "19 Dec 2026 N Y N\nM01600  59   70 29.92   W    1  0.05\nS1            80.00 %NC        V\n",
+         "(LINE 2): THE NOISE ADJUSTMENT (DB) RUNS PAST ITS COLUMNS 31 TO 35"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunDir run("past-field");
+        if (c.program == &kZephal10R)
+            run.CopyIn(SourcePath("data/aircraft/Flight02.dat"));
+        run.Write("deck.i10", c.deck);
+        const std::vector<std::string> args =
+            c.program == &kZephal10R ? std::vector<std::string>{"deck.i10"}
+                                     : std::vector<std::string>{"deck.i10", "deck.l10", "deck.o10"};
+        EXPECT_NE(RunIn(run.path(), *c.program, args), 0);
+        EXPECT_TRUE(Holds(ReadLines(run / "deck.l10"), c.message)) << ReadText(run / "deck.l10");
+    }
+}
+
+// Where the deck asks for every dataset, each goes into the noise-data deck at its own airspeed: a
+// dataset whose airspeed the deck's speed column cannot hold is left out, said in the listing, rather
+// than written as "***".
+TEST(Zephal10Program, ADatasetsAirspeedTheDeckCannotHoldIsLeftOut) {
+    const std::vector<int> flat(31, 800);
+    for (int vref : {1000, 0}) {
+        SCOPED_TRACE(vref);
+        RunDir run("z10-vref");
+        run.Write("FLIGHT01.DAT", FlightDataset("M09000", 1, 'V', 80.0, "%NC", flat, 95.0, vref) +
+                                      FlightDataset("M09000", 2, 'V', 90.0, "%NC", flat, 95.0, 300));
+        run.Write("deck.i10", "19 Dec 2026 N Y\nM09000  59   70 W  0  0.0\n");
+        EXPECT_EQ(RunIn(run.path(), kZephal10, {"deck.i10", "deck.l10", "deck.o10"}), 1);
+        EXPECT_TRUE(Holds(ReadLines(run / "deck.l10"), "DATASET M0900001AV: THE REFERENCE AIRSPEED (KNOTS) " +
+                                                           std::to_string(vref) + " LIES OUTSIDE 1 to 999"))
+            << ReadText(run / "deck.l10");
+        const auto deck = ReadLines(run / "deck.o10");
+        EXPECT_FALSE(Holds(deck, "***"));
+        EXPECT_FALSE(Holds(deck, "FM0900001"));
+        EXPECT_TRUE(Holds(deck, "FM0900002"));
+    }
 }
 
 TEST(Zephal10Program, UnknownAircraftFailsButLaterGroupsRun) {
@@ -244,6 +341,15 @@ TEST(Zephal11Program, DeckLimits) {
 // A run that computes nothing (its input deck or database missing, or its deck refused whole)
 // ends with its error flag and leaves a noise-data deck already there under the asked name as it
 // was, in a folder whose name holds the letters a user's may.
+namespace {
+// A flight deck whose first aircraft computes and whose second is refused at its setting line.
+const std::string kFlightRefusedLater = "19 Dec 2026 N Y\n"
+                                        "M01600  59   70 W  1  0.0\n" +
+                                        Setting("X1", 85.0, "%NC", "VARIABLE", 300) +
+                                        "M01600  59   70 W  1  0.0\n" +
+                                        Setting("X2", 85.0, "%NC", "VARIABLE", 0);
+} // namespace
+
 TEST(ZephalPrograms, FailedRunKeepsTheDeckAlreadyThere) {
     struct Case {
         const char *name;
@@ -251,6 +357,7 @@ TEST(ZephalPrograms, FailedRunKeepsTheDeckAlreadyThere) {
         const char *deckText; // written as the input deck, unless null (then it is missing)
         const char *database; // argument 4, when not null
         const char *expected; // in the listing
+        int status = 1;       // 2 where the listing's message holds no "ERROR"
     };
     const Case cases[] = {
         {"flight, no input deck", &kZephal10, nullptr, nullptr, " THE INPUT DECK in.dat CANNOT BE OPENED."},
@@ -258,6 +365,17 @@ TEST(ZephalPrograms, FailedRunKeepsTheDeckAlreadyThere) {
         {"flight, tab in the deck", &kZephal10, "19 Dec 2026\tN Y\n", nullptr, " HOLDS A TAB"},
         {"static, no input deck", &kZephal11, nullptr, nullptr, " THE INPUT DECK in.dat CANNOT BE OPENED."},
         {"static, tab in the deck", &kZephal11, "19 Dec 2026\t\n", nullptr, " HOLDS A TAB"},
+        // Runs that start and then fail: the deck they would write is empty or partial.
+        {"flight, empty deck", &kZephal10, "", nullptr, " THE DECK HAS NO HEADER RECORD"},
+        {"flight, only its date line", &kZephal10, "19 Dec 2026 N Y\n", nullptr, Zephal_NoAircraftText, 2},
+        {"flight, refused at a later record", &kZephal10, kFlightRefusedLater.c_str(), nullptr,
+         "(LINE 5): THE AIRSPEED (KNOTS) 0 LIES OUTSIDE 1 to 999"},
+        {"static, empty deck", &kZephal11, "", nullptr, " ZEPHAL11 INPUT FILE EMPTY", 2},
+        {"static, only its date line", &kZephal11, "19 Dec 2026 N Y\n", nullptr, Zephal_NoAircraftText, 2},
+        {"static, refused at a later record", &kZephal11,
+         "19 Dec 2026 N Y N\nM01600  59   70 29.92   W    1  0.0\nS1            80.00 %NC        V\n"
+         "M01600  59  170 29.92   W    1  0.0\nS2            80.00 %NC        V\n",
+         nullptr, "THE RELATIVE HUMIDITY (%) 170 IS ABOVE 100"},
     };
     const std::string previous = "FLIGHTNOISE\nthe analyst's deck of yesterday\n";
     for (const Case &c : cases) {
@@ -273,7 +391,7 @@ TEST(ZephalPrograms, FailedRunKeepsTheDeckAlreadyThere) {
         std::vector<std::string> args{"in.dat", "out.lst", "out.dat"};
         if (c.database)
             args.push_back(c.database);
-        EXPECT_EQ(RunIn(folder, *c.program, args), 1);
+        EXPECT_EQ(RunIn(folder, *c.program, args), c.status);
         EXPECT_EQ(ReadText(folder / "out.dat"), previous);
         EXPECT_TRUE(Holds(ReadLines(folder / "out.lst"), c.expected)) << ReadText(folder / "out.lst");
         EXPECT_NE(ReadText(folder / "console.txt").find(" Error flag was set."), std::string::npos);
@@ -282,6 +400,29 @@ TEST(ZephalPrograms, FailedRunKeepsTheDeckAlreadyThere) {
         for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(folder))
             ++entries;
         EXPECT_EQ(entries, 3u + 3u + (c.deckText ? 1u : 0u)) << "a temporary file was left behind";
+    }
+}
+
+// A listing that cannot be put in place (a folder stands under its name) fails the run, names the
+// file, and leaves the deck already there as it was.
+TEST(ZephalPrograms, ListingThatCannotBeWrittenKeepsTheDeck) {
+    const std::string previous = "FLIGHTNOISE\nthe analyst's deck of yesterday\n";
+    for (const std::string *program : {&kZephal10, &kZephal11}) {
+        SCOPED_TRACE(*program);
+        RunDir run("keep-deck-listing");
+        run.CopyIn(SourcePath("examples/preprocessors/flight.i10"));
+        run.CopyIn(SourcePath("examples/preprocessors/static.i11"));
+        ScratchDir::WriteFile(run / "out.dat", previous);
+        std::filesystem::create_directory(run / "out.lst");
+        const char *deck = program == &kZephal10 ? "flight.i10" : "static.i11";
+        EXPECT_NE(RunIn(run.path(), *program, {deck, "out.lst", "out.dat"}), 0);
+        EXPECT_EQ(ReadText(run / "out.dat"), previous);
+        const std::string console = ReadText(run / "console.txt");
+        EXPECT_NE(console.find(" ERROR: THE FILE out.lst COULD NOT BE WRITTEN"), std::string::npos)
+            << console;
+        EXPECT_NE(console.find(" Error flag was set."), std::string::npos) << console;
+        // The folder is no listing to look into.
+        EXPECT_EQ(console.find("Check file out.lst"), std::string::npos) << console;
     }
 }
 

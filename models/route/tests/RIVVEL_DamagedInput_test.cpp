@@ -111,6 +111,15 @@ const Edit kInputErrors[] = {
     // A mission beyond the count reads the next section's lines as its own.
     {"MissionCountOneOver", "Number of Missions = 2", "Number of Missions = 3",
      "The line should begin with \"Flight Noise Profile ID\"."},
+    // Once read cut to their columns: the power setting as 8, the floor as 50 ft.
+    {"PowerSettingPastItsField", "Engine Power Setting     = 85", "Engine Power Setting     = 00000000085",
+     "The value of \"Engine Power Setting\" runs past its columns 28 to 37."},
+    {"FloorPastItsField", "Floor (ft AGL)   = 500", "Floor (ft AGL)   = 0000000000500",
+     "The value of \"Floor\" runs past its columns 20 to 31."},
+    // Once read as 0 minutes.
+    {"LocationMinutesLeftEmpty", "\nCASE\n",
+     "\nLOCATION\n 35 10  0.0000 N    116    0.0000 W\n 35 20  0.0000 N    116 20  0.0000 W\n\nCASE\n",
+     "Input format problem detected in LOCATION."},
     {"AirspeedBeyondAnyAircraft", "Airspeed (knots)         = 450", "Airspeed (knots)         = 1e308",
      "The airspeed (knots) in the deck example.inx is 1e+308; it must lie within 1 to 9999999."},
 };
@@ -154,6 +163,17 @@ const Edit kNoiseDataErrors[] = {
      "The noise level (dB) of profile FRV10A101 runs past its columns 19 to 23."},
     {"RowAtNoDistance", "    800    102.2", "      0    102.2",
      "The distance (ft) of profile FRV10A101 is 0; it must lie within 1 to 65739829."},
+    // Once read as 0 dB.
+    {"LevelLeftEmpty", "    800    102.2", "    800         ",
+     "The noise level (dB) of profile FRV10A101 in columns 12 to 16 is empty."},
+    // The PNLT columns no run reads, once taken whatever they held: the same row is refused whatever
+    // the metric.
+    {"UnreadLevelBeyondAnyNoise", "   82.9      0.0", "   82.9    1.E30",
+     "The PNLT level (dB) of profile FRV10A101 is 1e+30; it must lie within -1000 to 1000."},
+    {"UnreadLevelReachingBeforeItsField", "   82.9      0.0    0.0", "   82.9      0.0 -990.0",
+     "The PNLT level (dB) of profile FRV10A101 runs past its columns 67 to 71."},
+    {"UnreadLevelLeftEmpty", "   82.9      0.0    0.0", "   82.9      0.0       ",
+     "The PNLT level (dB) of profile FRV10A101 in columns 67 to 71 is empty."},
 };
 
 class RivvelNoiseDataError : public ::testing::TestWithParam<Edit> {};
@@ -181,9 +201,50 @@ const Edit kExtremeValues[] = {
     // A cutoff far below any noise: every event counts, out to half-widths of millions of miles.
     {"CutoffFarBelowAnyNoise", "Noise Calculation Cutoff (dB) = 65", "Noise Calculation Cutoff (dB) = -300",
      ""},
+    // The corners of the empty-minutes case above, whole.
+    {"LocationCorners", "\n\n\n\nFLIGHTNOISE",
+     "\nLOCATION\n 35 10  0.0000 N    116 40  0.0000 W\n 35 20  0.0000 N    116 20  0.0000 "
+     "W\n\n\nFLIGHTNOISE",
+     ""},
     {"CutoffAtTheLowestDouble", "Noise Calculation Cutoff (dB) = 65",
      "Noise Calculation Cutoff (dB) = -1e308", ""},
 };
+
+// Labelled values left empty, each once run as 0 (the standoff distance at 0 ft, the temperature at
+// 0 F, the power setting as "Power = 0.0"), refused naming their line as an empty "Average Flying
+// Days per Month" was.
+const struct EmptyValue {
+    const char *name, *from, *to;
+    int line;
+} kEmptyValues[] = {
+    {"StandoffDistance", "Standoff Distance (ft)   = 3000", "Standoff Distance (ft)   =", 133},
+    {"Temperature", "Temperature (F)             = 59", "Temperature (F)             =", 32},
+    {"EnginePowerSetting", "Engine Power Setting     = 85", "Engine Power Setting     =", 130},
+    {"FlyingDays", "Average Flying Days per Month = 22", "Average Flying Days per Month =", 36},
+    {"MoaCount", "Number of MOAs = 1", "Number of MOAs =", 74},
+    {"Floor", "Floor (ft AGL)   = 500", "Floor (ft AGL)   =    ", 79},
+};
+
+class RivvelEmptyValue : public ::testing::TestWithParam<EmptyValue> {};
+
+TEST_P(RivvelEmptyValue, IsRefusedNamingItsLine) {
+    const EmptyValue &v = GetParam();
+    std::string log, dir;
+    const test::ProgramResult r = RunEdited({v.name, v.from, v.to, ""}, log, dir);
+    EXPECT_NE(r.status, 0) << r.output;
+    const std::string named = std::string(v.from).substr(0, std::string(v.from).find_first_of("(="));
+    EXPECT_TRUE(
+        Contains(log, "The value of \"" + named.substr(0, named.find_last_not_of(' ') + 1) + "\" is empty."))
+        << log;
+    char locator[64];
+    std::snprintf(locator, sizeof locator, "Problem detected at line number >%5d", v.line);
+    EXPECT_TRUE(Contains(log, locator)) << log;
+    EXPECT_FALSE(Contains(log, "Total Running Time")) << log;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/example.grd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deck, RivvelEmptyValue, ::testing::ValuesIn(kEmptyValues),
+                         [](const auto &param) { return std::string(param.param.name); });
 
 class RivvelExtremeValue : public ::testing::TestWithParam<Edit> {};
 
@@ -211,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Deck, RivvelExtremeValue, ::testing::ValuesIn(kExtremeV
 
 // The sweep over the example deck from the reader's own declarations: each section title deleted,
 // each count set to -1 and one off its records, each number of the airspace part and of the noise
-// data's first power setting set to nan, 1e308 and -1.
+// data's first power setting set to nan, 1e308 and -1, each declared one left empty, each noise
+// data field run past its columns and each count line deleted.
 struct SweepRun {
     test::ProgramResult result;
     std::string log, grid;
@@ -330,13 +392,29 @@ std::vector<model::DeckEdit> ExampleSweep() {
     const int profile = noise + NoiseHeaderLines + 1 + NoiseLinesBeforeProfile + 1;
     const int rows = profile + NoiseLinesBeforeRows + 1;
     d.lastLine = rows + NoiseRows - 1;
+    // Each field of the noise data stands before a blank column: a digit written there runs its
+    // value past the field.
     const auto declare = [&](int from, int to, const NoiseDataField &f) {
-        d.ranges.push_back({"", from, 1, f.range, to, f.c1, f.c2});
+        model::DeckNumberRange r{"", from, 1, f.range, to, f.c1, f.c2};
+        r.pastField = true;
+        d.ranges.push_back(r);
     };
+    model::DeckNumberRange settings{"",
+                                    noise + NoiseHeaderLines + 1,
+                                    1,
+                                    NoisePowerSettingCount.range,
+                                    0,
+                                    NoisePowerSettingCount.c1,
+                                    NoisePowerSettingCount.c2};
+    settings.count = settings.pastField = true;
+    d.ranges.push_back(settings);
     declare(profile, profile, NoisePowerSetting);
     declare(rows, d.lastLine, NoiseRowDistance);
     for (const NoiseDataField &f : NoiseRowLevels)
         declare(rows, d.lastLine, f);
+    for (const NoiseDataField &f : NoiseRowUnreadLevels)
+        declare(rows, d.lastLine, f);
+    d.empties = d.dropCounts = true;
     return model::DeckSweep(deck, d);
 }
 

@@ -628,6 +628,14 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
          "ground.  Please supply a height above ground of 0 ft or greater, or a height above sea level "
          "(MSL).;"},
         {"h-50msl", "d 0 h -15.24 MSL p -1/-1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        // The ground itself is taken; above sea level the models' range holds, down to the Dead Sea
+        // and beyond.
+        {"h0", "d 0 h 0 AGL p -1/-1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        {"h-1411msl", "d 0 h -430.07 MSL p -1/-1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        {"h-100000msl", "d 0 h -30480 MSL p -1/-1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        {"h-100001msl", "dialog Generic Application: Add Request Not Understood: The number -100001 is too "
+                        "small.  Please supply a value of -100000 ft or greater.//This error occurred at the "
+                        "following location in the quick add text.//h [Error Location] -100001msl;"},
         {"p'app'", "d 0 h 100 MSL p 80/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
         {"p85'APP'", "d 0 h 100 MSL p 85/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
         {"p90'aft'", "d 0 h 100 MSL p 104/5/2 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
@@ -950,6 +958,13 @@ TEST(FlightProfileGrid, TheHeightCellRefusesAHeightBelowTheGround) {
         {"m", 1000, Dravik_AltitudeReference_AGL, TypeHeight("0"), "h 0 AGL;"},
         {"m", 1000, Dravik_AltitudeReference_AGL, Then({PickReference("m"), TypeHeight("-50")}),
          "h -50 MSL;"},
+        // Above sea level the models' range holds: the Dead Sea's shore is taken, a height below the
+        // models' lowest is refused by the number field.
+        {"m", 1000, Dravik_AltitudeReference_AGL, Then({PickReference("m"), TypeHeight("-430")}),
+         "h -430 MSL;"},
+        {"m", 1000, Dravik_AltitudeReference_AGL, Then({PickReference("m"), TypeHeight("-30481")}),
+         "dialog Generic Application: Number out of range: The number -30481 is too small.  Please enter a "
+         "value between -30480 and 30480 m.;h 1000 MSL;"},
         {"ft", -50, Dravik_AltitudeReference_MSL, PickReference("a"), belowGround("ft") + "h -15.24 MSL;"},
         // A case edited by hand opens with the height as stored; the next user action is refused.
         {"ft", -50, Dravik_AltitudeReference_AGL, QuickAdd("d1000"), belowGround("ft") + "h -15.24 AGL;"},
