@@ -523,8 +523,12 @@ TEST(GunneryCaseRunCase, AGunneryModelsOwnReasonReachesTheRunsMessages) {
         EXPECT_EQ(outcome.ExitCode, 1);
         const std::string errors = OneLine(outcome.Errors);
         EXPECT_NE(errors.find("The program ended with status 1."), std::string::npos) << outcome.Errors;
-        EXPECT_NE(errors.find("of sources/EXCANNS.SRC does not hold band"), std::string::npos)
-            << outcome.Errors;
+        // Brisan's words, by their gist: the line of the source file in the suite's folder, and the band.
+        const size_t said = errors.find("The program said...");
+        ASSERT_NE(said, std::string::npos) << outcome.Errors;
+        const size_t line = errors.find("of sources/EXCANNS.SRC", said);
+        EXPECT_NE(line, std::string::npos) << outcome.Errors;
+        EXPECT_NE(errors.find("band", line), std::string::npos) << outcome.Errors;
         EXPECT_EQ(errors.find("Sources\\"), std::string::npos) << outcome.Errors;
     }
     {
