@@ -2021,12 +2021,13 @@ TEST_F(CaseIO, APowerValueTheFileLacksIsNamedWithThePowerTheRunUses) {
          "Interpolation",
          "Segments/1/Power/Interpolation\" of " + runup +
              ", which takes the default Variable, the interpolation the run uses"},
-        {"a static segment without its level",
+        // The run-up's steps are interpolated: without its level the step is the untouched power.
+        {"a variable static segment without its level",
          "StaticProfiles",
          "RUNUP1",
          {"Segments", "2", "Power"},
          "Power",
-         "Segments/2/Power/Power\" of " + runup + ", which takes the default 104 %NC"},
+         ""},
         {"a static segment without its power",
          "StaticProfiles",
          "RUNUP1",
