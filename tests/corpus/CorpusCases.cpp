@@ -236,8 +236,7 @@ public:
         c.Models = models;
         c.Metric = UsualMetric(models);
         // Gunnery needs the ground under the range: its cases use terrain unless the row says, on a
-        // range at sea level unless the row moves it (the firing points the stand-in of the outside
-        // run-definition program places stand above the target's height above ground alone).
+        // range at sea level unless the row moves it.
         if (models & BothGunnery) {
             c.Ground = Terrain::GridsInMetres;
             c.Place.ElevationMetres = 0;
