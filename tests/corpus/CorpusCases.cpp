@@ -126,6 +126,8 @@ const char *NameOf(Power p) {
         return "interpolated-nolevel";
     case Power::FixedWithoutLevel:
         return "fixed-nolevel";
+    case Power::FixedOffTheData:
+        return "fixed-off-the-data";
     }
     return "?";
 }
@@ -381,6 +383,13 @@ void AddPowerRows(CaseList &list) {
                      [powers](Case &c) { c.Powers = powers; });
 }
 
+// Added after the mixed rows, so that the cases before them keep their numbers.
+void AddFixedOffTheDataRows(CaseList &list) {
+    for (const uint32_t models : std::initializer_list<uint32_t>{Runups, Flights | Runups})
+        list.Add(std::string("power-") + NameOf(Power::FixedOffTheData) + "-" + ModelsName(models), models,
+                 [](Case &c) { c.Powers = Power::FixedOffTheData; });
+}
+
 void AddCountRows(CaseList &list) {
     for (const Counts count : {Counts::Zero, Counts::One, Counts::Fraction, Counts::Large})
         for (const uint32_t models : std::initializer_list<uint32_t>{Flights, Runups, Airspace, BothGunnery})
@@ -585,12 +594,17 @@ double OperationsPerDay(const Case &c) {
     return 1;
 }
 
+// The one fixed run-up setting of the FX-16 in the shipped static noise data (%NC, afterburner): a
+// run-up given FIXED runs there; one given FIXED at another level is refused by the case check.
+constexpr double kFx16FixedRunupPower = 104;
+
 Dravik_NoisefilePowerSettingToken PowerToken(const Case &c, double level) {
     using Token = Dravik_NoisefilePowerSettingToken;
     switch (c.Powers) {
     case Power::Interpolated:
         return Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Variable);
     case Power::Fixed:
+    case Power::FixedOffTheData:
         return Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed);
     case Power::RecordDecides:
         return Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Unspecified);
@@ -815,7 +829,8 @@ void AddRunups(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
                               Dravik_GetTessamLimit_MaxNumStaticProfileSegments());
     KV_Array<Dravik_StaticProfileSegment> steps(n);
     for (int32_t i = 0; i < n; ++i) {
-        steps[i].SetNoisefilePowerSetting(PowerToken(c, 80 + 15 * (i % 2)));
+        steps[i].SetNoisefilePowerSetting(
+            PowerToken(c, c.Powers == Power::Fixed ? kFx16FixedRunupPower : 80 + 15 * (i % 2)));
         steps[i].SetNumEngines(1);
         steps[i].SetNumOperations_Day(OperationsPerDay(c));
         steps[i].SetNumOperations_Night(OperationsPerDay(c) / 2);
@@ -1159,6 +1174,7 @@ std::vector<Case> AllCases() {
     AddFileRows(list);
     AddNameRows(list);
     AddMixedRows(list, 40);
+    AddFixedOffTheDataRows(list);
     return list.Cases;
 }
 
