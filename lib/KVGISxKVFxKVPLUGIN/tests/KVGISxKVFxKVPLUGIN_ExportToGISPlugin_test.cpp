@@ -181,7 +181,9 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
         "map_Sites_Points.prj", "map_Sites_Points.shp", "map_Sites_Points.shx"};
     EXPECT_EQ(afterShapefiles, shapefiles);
     std::vector<std::string> withDxf = shapefiles;
+    // The drawing's own projection file beside it, which a DXF file cannot hold.
     withDxf.push_back("map.dxf");
+    withDxf.push_back("map.prj");
     std::sort(withDxf.begin(), withDxf.end());
     EXPECT_EQ(afterDxf, withDxf);
     EXPECT_EQ(afterMissing, withDxf) << "nothing written for the missing folder";
