@@ -702,7 +702,8 @@ TEST(CheckCase, APointBelowTheGroundIsNamed) {
          "limits of its page: the value must be between 0 and 100000 ft."},
         {"a target on the ground", true, 0.0, ""},
         {"a target 1 cm below it", true, -0.01,
-         "The field \"Height\" of the target \"HILL\" holds the value -0.0328084 ft, outside the limits of its "
+         "The field \"Height\" of the target \"HILL\" holds the value -0.0328084 ft, outside the limits of "
+         "its "
          "page: the value must be between 0 and 100000 ft."},
     };
     for (const auto &row : rows) {
