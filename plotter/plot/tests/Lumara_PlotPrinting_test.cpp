@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -100,6 +101,35 @@ std::pair<double, double> InnermostRingSizes(const GreyPage &page, int offset) {
     return {down, chord};
 }
 
+// Prints the plot through the window's print command into the folder given, to scale when a scale
+// is given, and returns the PDF file the print job wrote (empty when it wrote none).
+std::string PrintedPdf(const KV_FileName &plotFile, const fs::path &printed, std::optional<int32_t> scale) {
+    RunPlotProgram({
+        Step([&] {
+            if (scale) {
+                KV_RegistryFolder *options =
+                    KV_GetApplicationConfigurationRegistry()->GetFolder("PrintOptionsConfiguration");
+                KV_SetBool(options, "PrintToScale", true);
+                KVGIS_SetMapScale(options, "Scale", KVGIS_MapScale(*scale));
+                Lumara::PrintOptions::LoadFromAppRegistry();
+            }
+            W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(printed).c_str());
+            KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
+        }),
+        Step([] {
+            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
+                KVF_PLUGIN_GetDocumentManager()->GetFocusView());
+            ASSERT_NE(view, nullptr);
+            view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
+        }),
+    });
+    std::string pdf;
+    for (const auto &entry : fs::directory_iterator(printed))
+        if (entry.path().extension() == ".pdf")
+            pdf = entry.path().string();
+    return pdf;
+}
+
 TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     RUN_IN_A_FRESH_PROCESS();
     if (!Have("pdftotext") || !Have("pdfinfo") || !Have("pdfimages"))
@@ -141,27 +171,7 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     const KV_FileName plotFile(sondrel_test::ProgramPath(folder / "cone.lmr").c_str());
     plot.WriteToLumara4PlotFormatFile(plotFile);
 
-    RunPlotProgram({
-        Step([&] {
-            KV_RegistryFolder *options =
-                KV_GetApplicationConfigurationRegistry()->GetFolder("PrintOptionsConfiguration");
-            KV_SetBool(options, "PrintToScale", true);
-            KVGIS_SetMapScale(options, "Scale", KVGIS_MapScale(24000));
-            Lumara::PrintOptions::LoadFromAppRegistry();
-            W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(folder / "printed").c_str());
-            KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
-        }),
-        Step([] {
-            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
-                KVF_PLUGIN_GetDocumentManager()->GetFocusView());
-            ASSERT_NE(view, nullptr);
-            view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
-        }),
-    });
-    std::string pdf;
-    for (const auto &entry : fs::directory_iterator(folder / "printed"))
-        if (entry.path().extension() == ".pdf")
-            pdf = entry.path().string();
+    const std::string pdf = PrintedPdf(plotFile, folder / "printed", 24000);
     ASSERT_FALSE(pdf.empty()) << "no print job was written";
     fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
     fs::copy_file(pdf, (std::string(SONDREL_BINARY_DIR) + "/demo/lumara-printed-plot.pdf").c_str(),
@@ -271,27 +281,7 @@ TEST_P(PrintedGradient, IsAPictureOfThePrintedAreaAtThePrintersResolutionWithinA
     fs::remove_all(folder);
     fs::create_directories(folder / "printed");
     const KV_FileName plotFile = WriteGradientPlot(folder);
-    RunPlotProgram({
-        Step([&] {
-            KV_RegistryFolder *options =
-                KV_GetApplicationConfigurationRegistry()->GetFolder("PrintOptionsConfiguration");
-            KV_SetBool(options, "PrintToScale", true);
-            KVGIS_SetMapScale(options, "Scale", KVGIS_MapScale(GetParam()));
-            Lumara::PrintOptions::LoadFromAppRegistry();
-            W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(folder / "printed").c_str());
-            KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
-        }),
-        Step([] {
-            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
-                KVF_PLUGIN_GetDocumentManager()->GetFocusView());
-            ASSERT_NE(view, nullptr);
-            view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
-        }),
-    });
-    std::string pdf;
-    for (const auto &entry : fs::directory_iterator(folder / "printed"))
-        if (entry.path().extension() == ".pdf")
-            pdf = entry.path().string();
+    const std::string pdf = PrintedPdf(plotFile, folder / "printed", GetParam());
     ASSERT_FALSE(pdf.empty()) << "no print job was written";
     const std::vector<ListedImage> images = ListImages(pdf);
     ASSERT_EQ(images.size(), 1u) << Output({"pdfimages", "-list", pdf});
@@ -328,22 +318,7 @@ TEST(PlotPrinting, TheShippedSamplePlotPrintsItsTitleMetricAndScale) {
     // plotter run from its own folder reads them.
     fs::current_path(folder);
     const KV_FileName plotFile(sondrel_test::ProgramPath(folder / "Sample Plot - Contours.lmr").c_str());
-    RunPlotProgram({
-        Step([&] {
-            W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(folder / "printed").c_str());
-            KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
-        }),
-        Step([] {
-            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
-                KVF_PLUGIN_GetDocumentManager()->GetFocusView());
-            ASSERT_NE(view, nullptr);
-            view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
-        }),
-    });
-    std::string pdf;
-    for (const auto &entry : fs::directory_iterator(folder / "printed"))
-        if (entry.path().extension() == ".pdf")
-            pdf = entry.path().string();
+    const std::string pdf = PrintedPdf(plotFile, folder / "printed", std::nullopt);
     ASSERT_FALSE(pdf.empty()) << "no print job was written";
     fs::create_directories((std::string(SONDREL_BINARY_DIR) + "/demo").c_str());
     if (Have("pdftoppm"))
