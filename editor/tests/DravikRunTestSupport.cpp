@@ -4,6 +4,7 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
@@ -12,6 +13,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
@@ -219,6 +221,26 @@ Dravik_MilitaryTrainingRouteSegment RoutePoint(double lon, double lat, double wi
     return segment;
 }
 } // namespace
+
+Dravik_Chunk_AttackRun *AddRangeAttackRun(Dravik_Case &aCase, const Dravik_Chunk_Target *target,
+                                          const char *aircraft, const char *munition, double heading) {
+    Dravik_Chunk_AttackRun *run = Dravik_AddAttackRun(aCase);
+    run->SetAircraft(aircraft);
+    run->SetMunition(munition);
+    run->SetTarget(target->GetInstanceId());
+    run->SetNominalHeading(heading);
+    run->SetRightOffset(20);
+    run->SetLeftOffset(10);
+    run->SetStartFireRange(1200);
+    run->SetNominalRange(900);
+    run->SetCeaseFireRange(600);
+    run->SetMinFiringAngle(5);
+    run->SetMaxFiringAngle(25);
+    run->SetMinFiringHeight(100);
+    run->SetMaxFiringHeight(500);
+    run->SetSigma(0.15);
+    return run;
+}
 
 void AddAirspaceOperations(Dravik_Case &aCase) {
     Dravik_Chunk_Site *site = Dravik_GetSite(aCase);

@@ -4,6 +4,8 @@
 // a case file named in it, and the small airfield case whose operations the runs write out.
 
 #include "Dravik_Case.h"
+#include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_Chunk_Target.h"
 #include "Dravik_Message.h"
 
 #include "KV_FileName.h"
@@ -152,6 +154,13 @@ Dravik_Case &MakeAirfieldCase();
 // a CX-130 profile "MTRP" on the route and a TX-38 profile "LOOSE" linked to nothing. The site
 // gets its case and site names.
 void AddAirspaceOperations(Dravik_Case &aCase);
+
+// Adds an attack run of the aircraft and munition given on the target, at the nominal heading
+// (degrees): a firing range of 1200 to 600 m (900 nominal), 20 m right and 10 m left of the line,
+// firing angles of 5 to 25 degrees from 100 to 500 m above the target, a sigma of 0.15. The caller
+// names it and gives its rounds.
+Dravik_Chunk_AttackRun *AddRangeAttackRun(Dravik_Case &aCase, const Dravik_Chunk_Target *target,
+                                          const char *aircraft, const char *munition, double heading);
 
 // Conversions and texts the run tests compare files with.
 namespace run_test {

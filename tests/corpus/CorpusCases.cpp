@@ -916,22 +916,8 @@ void AddArea(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
 
 void AddAttackRun(Dravik_Case &aCase, const Case &c, const Dravik_Chunk_Target *target,
                   const std::string &name, const char *aircraft, const char *munition, double heading) {
-    Dravik_Chunk_AttackRun *run = Dravik_AddAttackRun(aCase);
+    Dravik_Chunk_AttackRun *run = AddRangeAttackRun(aCase, target, aircraft, munition, heading);
     Named(c, run, name);
-    run->SetAircraft(aircraft);
-    run->SetMunition(munition);
-    run->SetTarget(target->GetInstanceId());
-    run->SetNominalHeading(heading);
-    run->SetRightOffset(20);
-    run->SetLeftOffset(10);
-    run->SetStartFireRange(1200);
-    run->SetNominalRange(900);
-    run->SetCeaseFireRange(600);
-    run->SetMinFiringAngle(5);
-    run->SetMaxFiringAngle(25);
-    run->SetMinFiringHeight(100);
-    run->SetMaxFiringHeight(500);
-    run->SetSigma(0.15);
     // Rounds a year: none, one, a few hundred, and the most the page takes.
     const long rounds[] = {0, 1, 370, 1000000};
     run->SetNumberOfRoundsFiredPerYear(rounds[static_cast<int>(c.Count)]);

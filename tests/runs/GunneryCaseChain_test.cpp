@@ -153,22 +153,8 @@ void WriteRangeTerrain(const fs::path &folder) {
 
 Dravik_Chunk_AttackRun *AddAttackRun(Dravik_Case &aCase, const Dravik_Chunk_Target *target, const char *name,
                                      const char *aircraft, const char *munition, double heading) {
-    Dravik_Chunk_AttackRun *run = Dravik_AddAttackRun(aCase);
+    Dravik_Chunk_AttackRun *run = AddRangeAttackRun(aCase, target, aircraft, munition, heading);
     run->SetInstanceName(name);
-    run->SetAircraft(aircraft);
-    run->SetMunition(munition);
-    run->SetTarget(target->GetInstanceId());
-    run->SetNominalHeading(heading);
-    run->SetRightOffset(20);
-    run->SetLeftOffset(10);
-    run->SetStartFireRange(1200);
-    run->SetNominalRange(900);
-    run->SetCeaseFireRange(600);
-    run->SetMinFiringAngle(5);
-    run->SetMaxFiringAngle(25);
-    run->SetMinFiringHeight(100);
-    run->SetMaxFiringHeight(500);
-    run->SetSigma(0.15);
     return run;
 }
 
