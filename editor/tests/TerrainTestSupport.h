@@ -26,6 +26,10 @@ private:
     Dravik_TerrainGridHooks PreviousHooks;
 };
 
+// The bytes of a FEET grid file written again as the same ground in METR: the unit section renamed,
+// the spacing, the reference and the heights taken into metres.
+std::string GridFileBytesInMetres(std::string bytes);
+
 // Shows the current case's short distances in the units of that name ("m", "ft").
 void UseShortDistanceUnits(const char *name);
 

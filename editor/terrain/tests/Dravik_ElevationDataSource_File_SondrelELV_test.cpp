@@ -175,22 +175,7 @@ TEST(SuiteGridSource, GunneryExampleGridLoadsWithTheFilesValuesInMetres) {
 TEST(SuiteGridSource, HeightsInAMetricGridAreReadInItsUnit) {
     TerrainCaseScope scope;
     BuildGrids(scope.Case());
-    std::string bytes = ReadBytes(scope.GridFile(Elevation));
-    for (size_t at = 0; at + 8 <= bytes.size();) {
-        const std::string tag = bytes.substr(at, 4);
-        int32_t count = 0;
-        std::memcpy(&count, &bytes[at + 4], 4);
-        if (tag == "FEET")
-            bytes.replace(at, 4, "METR");
-        if (tag == "DIDJ" || tag == "XRYR" || tag == "ZALT")
-            for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
-                float v = 0;
-                std::memcpy(&v, &bytes[at + 8 + 4 * k], 4);
-                v = static_cast<float>(v / KV_FeetPerMeter);
-                std::memcpy(&bytes[at + 8 + 4 * k], &v, 4);
-            }
-        at += 8 + 4 * static_cast<size_t>(count);
-    }
+    const std::string bytes = GridFileBytesInMetres(ReadBytes(scope.GridFile(Elevation)));
     const std::filesystem::path metric = scope.GridFile(Elevation).parent_path() / "metric.elv";
     WriteBytes(metric, bytes);
     const Dravik_ElevationDataSource feet = GridSource<Elevation>(Name(scope.GridFile(Elevation)));

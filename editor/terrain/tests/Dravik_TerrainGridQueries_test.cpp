@@ -82,21 +82,7 @@ TEST(TerrainGridAvailability, GridInMetresLoadsBackAsTheSameGround) {
     std::ifstream in(scope.GridFile(Elevation), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
-    for (size_t at = 0; at + 8 <= bytes.size();) {
-        const std::string tag = bytes.substr(at, 4);
-        int32_t count = 0;
-        std::memcpy(&count, &bytes[at + 4], 4);
-        if (tag == "FEET")
-            bytes.replace(at, 4, "METR");
-        if (tag == "DIDJ" || tag == "XRYR" || tag == "ZALT")
-            for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
-                float v = 0;
-                std::memcpy(&v, &bytes[at + 8 + 4 * k], 4);
-                v = static_cast<float>(v / KV_FeetPerMeter);
-                std::memcpy(&bytes[at + 8 + 4 * k], &v, 4);
-            }
-        at += 8 + 4 * static_cast<size_t>(count);
-    }
+    bytes = GridFileBytesInMetres(bytes);
     std::ofstream(scope.GridFile(Elevation), std::ios::binary) << bytes;
     ForgetGrids();
     ASSERT_TRUE(Dravik_ElevationGrid_IsGridAvailable());
