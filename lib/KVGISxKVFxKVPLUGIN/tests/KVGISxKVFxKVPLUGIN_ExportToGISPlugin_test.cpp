@@ -174,32 +174,23 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
 
     // One set for each layer name the map gives its shapefile layers, and kind they draw, each with
     // its own projection file.
-    const std::vector<std::string> shapefiles = {"map.prj",
-                                                 "map_Fields_Areas.cpg",
-                                                 "map_Fields_Areas.dbf",
-                                                 "map_Fields_Areas.prj",
-                                                 "map_Fields_Areas.shp",
-                                                 "map_Fields_Areas.shx",
-                                                 "map_Roads_Lines.cpg",
-                                                 "map_Roads_Lines.dbf",
-                                                 "map_Roads_Lines.prj",
-                                                 "map_Roads_Lines.shp",
-                                                 "map_Roads_Lines.shx",
-                                                 "map_Sites_Points.cpg",
-                                                 "map_Sites_Points.dbf",
-                                                 "map_Sites_Points.prj",
-                                                 "map_Sites_Points.shp",
-                                                 "map_Sites_Points.shx"};
+    const std::vector<std::string> shapefiles = {
+        "map_Fields_Areas.cpg", "map_Fields_Areas.dbf", "map_Fields_Areas.prj", "map_Fields_Areas.shp",
+        "map_Fields_Areas.shx", "map_Roads_Lines.cpg",  "map_Roads_Lines.dbf",  "map_Roads_Lines.prj",
+        "map_Roads_Lines.shp",  "map_Roads_Lines.shx",  "map_Sites_Points.cpg", "map_Sites_Points.dbf",
+        "map_Sites_Points.prj", "map_Sites_Points.shp", "map_Sites_Points.shx"};
     EXPECT_EQ(afterShapefiles, shapefiles);
     std::vector<std::string> withDxf = shapefiles;
+    // The DXF file, which holds no projection of its own, has one beside it.
     withDxf.push_back("map.dxf");
+    withDxf.push_back("map.prj");
     std::sort(withDxf.begin(), withDxf.end());
     EXPECT_EQ(afterDxf, withDxf);
     EXPECT_EQ(afterMissing, withDxf) << "nothing written for the missing folder";
     EXPECT_NE(missingError.find("does not exist"), std::string::npos) << missingError;
 
-    // The projection file names the caller's UTM system.
-    const std::string prj = Str(KV_LoadFileIntoString(KV_String((out + "/map.prj").c_str())));
+    // The projection files name the caller's UTM system; the base name has none of its own.
+    const std::string prj = Str(KV_LoadFileIntoString(KV_String((out + "/map_Sites_Points.prj").c_str())));
     EXPECT_NE(prj.find("UTM zone 15"), std::string::npos) << prj;
     const struct {
         const char *file, *expected;
@@ -223,6 +214,55 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
         EXPECT_EQ(*layers, "  Layer (String) = Sites;   Layer (String) = Sites;   Layer (String) = Roads; "
                            "  Layer (String) = Fields; ");
     }
+}
+
+// Each control of the dialog is reached by its label's letter: Alt+F puts the focus on the format,
+// Alt+N and Alt+D choose the base file's alternatives.
+TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, TheDialogsControlsAreReachedByTheirLabelsLetters) {
+    RUN_IN_A_FRESH_PROCESS();
+    static ExportPersonality personality;
+    fs::remove(fs::read_symlink("/proc/self/exe").parent_path() / "Generic Application.cfg");
+    const std::string folder = Folder("export-to-gis-letters");
+    setenv("XDG_CONFIG_HOME", (sondrel_test::SystemPath(folder) / "config").c_str(), 1);
+    WriteLayers(folder);
+    MapProgram p(folder);
+    ExportToGIS::ContextType context{KV_FileName((folder + "/case.xyz").c_str()), Utm(),
+                                     KVGIS_MapScale(24000)};
+    std::vector<std::string> seen;
+    const auto alt = [](char letter) {
+        return Step([letter] {
+            W32SI_PressKey(VK_MENU, TRUE);
+            W32SI_TypeKey(letter);
+            W32SI_PressKey(VK_MENU, FALSE);
+        });
+    };
+    const auto note = Step([&] {
+        const auto *format = Find<Dropdown>();
+        const auto *base = Find<KVF_ExclusiveAlternativeControlGroupGlyph>();
+        seen.push_back(std::string(format && format->IsOnFocusPath() ? "format" : "-") + " base " +
+                       (base ? std::to_string(base->GetValue()) : "none"));
+    });
+    std::vector<std::function<void()>> steps = {
+        p.Enlarge(),
+        Step([&] {
+            ExportToGIS::AccessCommonOptions().DestinationBaseFile_Method = 0;
+            RunLater([&] {
+                try {
+                    ExportToGIS::ExportToGIS(p.glyph, ExportToGIS::OptionsInitialization_ShowDialogBox,
+                                             context);
+                } catch (const KV_CancelCurrentOperationException &) {
+                }
+            });
+        }),
+        alt('N'),
+        note,
+        alt('F'),
+        note,
+        alt('D'),
+        note,
+        Key(VK_ESCAPE)};
+    RunProgramHere([&p] { return p.Make(); }, steps);
+    EXPECT_EQ(seen, (std::vector<std::string>{"- base 1", "format base 1", "- base 0"}));
 }
 
 TEST(KVGISxKVF_GISPictureGlyphUtils_ExportToGIS, LookupsFallBackToTheFirstRegisteredFilter) {
