@@ -147,6 +147,10 @@ void KV_SetErrorReportFunction(KV_ErrorReportFunType ReportFun) {
         ErrorReportFun = ReportFun;
 }
 
+KV_ErrorReportFunType KV_GetErrorReportFunction() {
+    return ErrorReportFun;
+}
+
 void KV_SetErrorReportFunctionToStandardInteractive() {
     ErrorReportFun = &StandardInteractiveReportFun;
 }

@@ -28,6 +28,8 @@ int32_t KV_ReportError_GetNumQueuedErrors();
 void KV_ReportError_RegisterCallbackFun(KV_ReportError_CallbackFunType callback);
 
 void KV_SetErrorReportFunction(KV_ErrorReportFunType reportFun);
+// The report function installed now, for a scope that installs its own and puts this one back.
+KV_ErrorReportFunType KV_GetErrorReportFunction();
 void KV_SetErrorReportFunctionToStandardInteractive();
 void KV_SetErrorReportFunctionToStandardBatch();
 

@@ -377,6 +377,11 @@ void KV_Process_MakeStartupInfo(const KV_ProcessStartupParameters &OtherParams, 
     }
     StartupInfo.dwFlags |= STARTF_USESHOWWINDOW;
     StartupInfo.wShowWindow = ShowCommand(OtherParams.InitialWindowState);
+    if (OtherParams.StandardOutput) {
+        StartupInfo.dwFlags |= STARTF_USESTDHANDLES;
+        StartupInfo.hStdOutput = OtherParams.StandardOutput;
+        StartupInfo.hStdError = OtherParams.StandardOutput;
+    }
     switch (OtherParams.InitialPriority) {
     case KV_ProcessStartupParameters::Priority_Normal:
         CreationFlags = 0;
@@ -415,7 +420,8 @@ KV_Process KV_Process_StartProcessImp(const KV_String &CommandLine, const KV_Str
         StepNote note("calling CreateProcess");
         // Each child leads a process group of its own, so that ending it (a cancelled run) also
         // ends the programs it started in turn.
-        KVLOW_WINBASE::CreateProcessA(nullptr, commandLineCopy.data(), nullptr, nullptr, FALSE,
+        KVLOW_WINBASE::CreateProcessA(nullptr, commandLineCopy.data(), nullptr, nullptr,
+                                      OtherParams.StandardOutput ? TRUE : FALSE,
                                       CreationFlags | CREATE_NEW_PROCESS_GROUP, nullptr,
                                       InitialDirectory.IsEmpty() ? nullptr : InitialDirectory.GetCharPtr(),
                                       &StartupInfo, &ProcessInformation);

@@ -125,6 +125,9 @@ public:
     ColorType SecondColor;
     WindowStateType InitialWindowState;
     PriorityType InitialPriority;
+    // Where the child's standard output and error go, a handle the child inherits; null leaves
+    // them the parent's.
+    HANDLE StandardOutput = nullptr;
 };
 
 // Fills the start-up record and the creation flags of a child from the startup parameters (the

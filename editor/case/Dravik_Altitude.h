@@ -21,6 +21,11 @@ enum Dravik_AltitudeReferenceType : int32_t {
 // that name a height.
 constexpr int32_t Dravik_AltitudeSignificantDigits = 7;
 
+// Nothing the case places stands, and no aircraft flies, below the ground: the lowest height above
+// ground of a flight profile's point, a point of interest and a target, which their pages and the
+// case check hold.
+inline constexpr double Dravik_LowestHeightAboveGround = 0.0;
+
 extern const KV_String Dravik_AltitudeReferenceName_AGL;
 extern const KV_String Dravik_AltitudeReferenceName_MSL;
 

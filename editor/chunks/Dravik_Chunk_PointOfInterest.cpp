@@ -1,4 +1,5 @@
 #include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Altitude.h"
 
 #include "Dravik_ChunkFieldKinds.h"
 
@@ -63,7 +64,7 @@ const KV_FieldList<Dravik_Chunk_PointOfInterest> &Dravik_Chunk_PointOfInterest::
                                     .Label("Height")
                                     .Units("m")
                                     .Quantity("ShortDistance"),
-                                Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+                                Dravik_LowestHeightAboveGround, Dravik_GetMaxHeightOrAltitude());
         const double leastReduction = Dravik_GetMinNoiseReduction(),
                      mostReduction = Dravik_GetMaxNoiseReduction();
         Dravik_HoldToPageLimits(l.Add(

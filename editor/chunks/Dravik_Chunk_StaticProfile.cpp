@@ -20,6 +20,7 @@
 #include "TESSAM_Checksum.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_StaticProfile";
@@ -298,6 +299,21 @@ void Dravik_Chunk_StaticProfile::CheckSegments(Dravik_MessageSetGenerator &gener
         Dravik_Case *aCase = GetContainingCase();
         const Dravik_Chunk_Site *site = aCase ? Dravik_GetSite(*aCase) : nullptr;
         const bool evening = site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+        // A fixed power runs at a fixed setting of the noise data: a level that none has would run
+        // at another power than the step gives.
+        const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+        for (int32_t i = 0; i < n; ++i) {
+            const Dravik_NoisefilePowerSettingToken &power = Segments[i].GetNoisefilePowerSetting();
+            if (const std::optional<KV_String> fixed = Dravik_FixedPowerNotInNoisefile(
+                    power, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, resolved,
+                    Engine, NoiseSuppressor, PowerUnits))
+                generator.AddError(
+                    "In step " + KV_ToString(i + 1) + " of the following static profile, " +
+                        Dravik_FixedPowerNotInNoisefileText(power, AircraftForMessages(Aircraft, resolved),
+                                                            Engine, PowerUnits, *fixed) +
+                        ".",
+                    GetInstanceId());
+        }
         for (int32_t i = 0; i < n; ++i) {
             const Dravik_StaticProfileSegment &s = Segments[i];
             if (s.GetNumOperations_Day() == 0 && s.GetNumOperations_Night() == 0 &&

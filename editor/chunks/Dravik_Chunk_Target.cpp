@@ -1,4 +1,5 @@
 #include "Dravik_Chunk_Target.h"
+#include "Dravik_Altitude.h"
 
 #include "Dravik_ChunkFieldKinds.h"
 
@@ -44,7 +45,7 @@ const KV_FieldList<Dravik_Chunk_Target> &Dravik_Chunk_Target::GetFieldList() {
                                     .Label("Height")
                                     .Units("m")
                                     .Quantity("ShortDistance"),
-                                Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+                                Dravik_LowestHeightAboveGround, Dravik_GetMaxHeightOrAltitude());
     });
     return list;
 }

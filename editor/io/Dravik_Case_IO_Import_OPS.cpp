@@ -21,6 +21,7 @@
 #include "Dravik_Kaldo.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
+#include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_Orvat.h"
 #include "Dravik_Path.h"
 #include "Dravik_WarningSet.h"
@@ -45,6 +46,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -565,6 +567,17 @@ void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase) {
         for (int32_t s = 0; s < numSegments; ++s) {
             NextLine(p);
             segments.push_back(GetStaticSegment(p));
+            // A fixed power runs at a fixed setting of the noise data, so a level that none has
+            // would run at another power than the deck says.
+            const Dravik_NoisefilePowerSettingToken &power = segments.back().GetNoisefilePowerSetting();
+            if (const std::optional<KV_String> fixed = Dravik_FixedPowerNotInNoisefile(
+                    power, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static,
+                    profile->GetAircraft(), profile->GetEngine(), profile->GetNoiseSuppressor(), units))
+                p.RaiseError(KV_Format("In the static profile \"{$1}\", step {$2}: ",
+                                       profile->GetInstanceName(), s + 1) +
+                             Dravik_FixedPowerNotInNoisefileText(power, profile->GetAircraft(),
+                                                                 profile->GetEngine(), units, *fixed) +
+                             ".");
         }
         KV_Array<Dravik_StaticProfileSegment> array(int32_t(segments.size()));
         for (int32_t s = 0; s < int32_t(segments.size()); ++s)

@@ -136,11 +136,11 @@ Dravik_FlightProfileSegment::StoredFields::StoredFields() {
     };
     number(Field_Distance, "Distance", &Segment::Distance, Dravik_GetMinTrackDistance(),
            Dravik_GetMaxTrackDistance(), "LongDistance");
-    // An aircraft flies no lower than the ground: the lowest height above ground is 0, which the
-    // case check and the page's quick-add hold a point's height above ground to.
+    // An aircraft flies no lower than the ground, which the case check and the page's quick-add hold
+    // a point's height above ground to.
     stored(Field_Altitude,
            List.Add("Altitude", &Segment::Altitude, Dravik_FieldKind_Altitude, fresh.Altitude, hashed)
-               .Limits(0.0, Dravik_GetMaxHeightOrAltitude()));
+               .Limits(Dravik_LowestHeightAboveGround, Dravik_GetMaxHeightOrAltitude()));
     stored(Field_NoisefilePowerSetting, List.Add("Power", &Segment::NoisefilePowerSetting, PowerKind,
                                                  fresh.NoisefilePowerSetting, hashed));
     number(Field_OrvatPowerSetting, "OrvatPowerSetting", &Segment::OrvatPowerSetting,

@@ -13,6 +13,7 @@
 #include "KV_Registry.h"
 #include "KV_ToString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -315,6 +316,46 @@ Token::PowerRangeType RangeOf(const Resolution &r, const Token::ResolvedValueTyp
     return range;
 }
 } // namespace
+
+std::optional<KV_String> Dravik_FixedPowerNotInNoisefile(const Token &token,
+                                                         Dravik_NoisefileFlavorType flavor,
+                                                         Dravik_Noisefile_RecordTypeType type,
+                                                         const KV_String &aircraft, const KV_String &engine,
+                                                         const KV_String &noiseSuppressor,
+                                                         const KV_String &powerUnits) {
+    if (Checked(token.GetInterpolationCode()) != Token::InterpolationCode_Fixed ||
+        token.GetPowerLevel() == Token::PowerLevel_None ||
+        token.GetOperationPowerCode() != Token::OperationPowerCode_Unknown)
+        return std::nullopt;
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    if (!r.Usable)
+        return std::nullopt;
+    // A level read from a deck's fixed columns or typed keeps its digits: a setting is met within
+    // a millionth of its power.
+    KV_String settings;
+    for (int32_t i = 0; i < r.Records.GetNumElements(); ++i) {
+        const Record &record = *r.Records[i];
+        if (record.InterpolationCode != Dravik_Noisefile_InterpolationCode_Fixed)
+            continue;
+        const double power = r.PowerOf(record);
+        if (std::fabs(power - std::fabs(token.GetPowerLevel())) <= 1e-6 * std::max(1.0, std::fabs(power)))
+            return std::nullopt;
+        const KV_String text = KV_ToString(power) + " " + powerUnits;
+        settings += (settings.IsEmpty() ? KV_String() : KV_String(", ")) +
+                    JoinedTexts({&text, &record.OperationPowerDescription});
+    }
+    return settings.IsEmpty() ? KV_String("none") : settings;
+}
+
+KV_String Dravik_FixedPowerNotInNoisefileText(const Token &token, const KV_String &aircraft,
+                                              const KV_String &engine, const KV_String &powerUnits,
+                                              const KV_String &fixedSettings) {
+    const KV_String level = KV_ToString(std::fabs(token.GetPowerLevel())) + " " + powerUnits;
+    return KV_Format(
+        "the power {$1} FIXED is no fixed setting of the noise data of {$2}, whose fixed settings "
+        "are {$3}: give one of them, or VARIABLE to run at {$1}",
+        level, JoinedTexts({&aircraft, &engine}), fixedSettings);
+}
 
 Dravik_NoisefilePowerSetting Token::GetPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
                                                          Dravik_Noisefile_RecordTypeType type,

@@ -9,6 +9,7 @@
 #include "KV_String.h"
 
 #include <cstdint>
+#include <optional>
 
 class KV_Hasher;
 class Dravik_PageLimitsFinder;
@@ -129,6 +130,25 @@ Dravik_NoisefilePowerSettingToken::PowerRangeType
 Dravik_GetNoisefileRecordsPowerRange(Dravik_NoisefileFlavorType flavor, Dravik_Noisefile_RecordTypeType type,
                                      const KV_String &aircraft, const KV_String &engine,
                                      const KV_String &noiseSuppressor, const KV_String &powerUnits);
+
+// A power given with fixed interpolation and a level, without an operation power code, runs at the
+// power of the noise data's fixed setting nearest it: a level that none of the aircraft's fixed
+// settings has is not the power the run takes. For such a token, the fixed settings the aircraft's
+// records hold in the units ("104 %NC Afterburner", joined by ", "; "none" without any); nothing for
+// a token the run takes as given (another interpolation, no level, a record's code, the level of a
+// fixed setting, no records in the units to say).
+std::optional<KV_String> Dravik_FixedPowerNotInNoisefile(const Dravik_NoisefilePowerSettingToken &token,
+                                                         Dravik_NoisefileFlavorType flavor,
+                                                         Dravik_Noisefile_RecordTypeType type,
+                                                         const KV_String &aircraft, const KV_String &engine,
+                                                         const KV_String &noiseSuppressor,
+                                                         const KV_String &powerUnits);
+// What is wrong with such a token, for the refusals that name its object and step before it: "the
+// power 95 %NC FIXED is no fixed setting of the noise data of FX-16 RT-220 TURBOFAN, whose fixed
+// settings are 104 %NC Afterburner: give one of them, or VARIABLE to run at 95 %NC".
+KV_String Dravik_FixedPowerNotInNoisefileText(const Dravik_NoisefilePowerSettingToken &token,
+                                              const KV_String &aircraft, const KV_String &engine,
+                                              const KV_String &powerUnits, const KV_String &fixedSettings);
 
 // The 8 bytes of the level, then the 4 of the code and the 4 of the interpolation code.
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSettingToken &token);

@@ -5,6 +5,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Model.h"
 #include "Dravik_ReportGenerator.h"
 #include "Dravik_ReportUserInterface.h"
@@ -37,6 +38,40 @@ bool IsGroupField(const KV_String &field) {
     return field.GetLength() > prefix.GetLength() && field.Left(prefix.GetLength()) == prefix;
 }
 
+// The symbols of a profile's daily counts, in the order the periods fall in a day.
+constexpr const char *DailyCountSymbols[] = {"DayOps", "EveningOps", "NightOps"};
+
+bool IsDailyCountSymbol(const KV_String &field) {
+    for (const char *symbol : DailyCountSymbols)
+        if (field == symbol)
+            return true;
+    return false;
+}
+
+// The fields a section writes in the case: where the stored fields show a daily count (a section
+// made in a case of two periods has no evening count), the counts of every period the case has
+// stand together at the first of them, and the evening stands only in a case of three periods.
+// typeHasCounts tells whether the symbols are a profile's own, with its counts among them.
+KV_Vector<KV_String> ShownFields(const KV_Vector<KV_String> &fields, bool typeHasCounts, Dravik_Case &aCase) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    const bool evening = site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+    KV_Vector<KV_String> shown;
+    bool countsShown = false;
+    for (int32_t i = 0; i < fields.GetNumElements(); ++i) {
+        if (!typeHasCounts || !IsDailyCountSymbol(fields[i])) {
+            shown.Append(fields[i]);
+            continue;
+        }
+        if (countsShown)
+            continue;
+        countsShown = true;
+        for (const char *symbol : DailyCountSymbols)
+            if (evening || KV_String(symbol) != DailyCountSymbols[1])
+                shown.Append(symbol);
+    }
+    return shown;
+}
+
 class Dravik_ReportGeneratorSectionImp_ObjectTables : public Dravik_ReportGeneratorSectionImp {
 public:
     Dravik_ReportGeneratorSectionImp_ObjectTables(const KV_UID &chunkTypeId, ShowMethodType showMethod)
@@ -62,6 +97,7 @@ private:
     struct SymbolTexts {
         KV_Map<KV_String, KV_String> HeadingBySymbol;
         KV_Map<KV_String, KV_String> UnitsBySymbol;
+        KV_Vector<KV_String> Fields; // the fields written, as ShownFields gives them
     };
     void AddSection_SingleTable(KVFO_DocumentStream &stream, const SymbolTexts &texts,
                                 Dravik_DocumentStreamContentCompiler_CurrentCaseContext &caseCompiler) const;
@@ -177,6 +213,9 @@ void Dravik_ReportGeneratorSectionImp_ObjectTables::AddSection(KVFO_DocumentStre
         texts.HeadingBySymbol.AddOrUpdate(it.Value().Symbol, it.Value().ColumnHeading);
         texts.UnitsBySymbol.AddOrUpdate(it.Value().Symbol, it.Value().Units);
     }
+    KV_String dayHeading;
+    texts.Fields = ShownFields(Fields, texts.HeadingBySymbol.GetValue(DailyCountSymbols[0], dayHeading),
+                               *Dravik_GetCurrentCase());
     Dravik_DocumentStreamContentCompiler_CurrentCaseContext caseCompiler;
     if (ShowMethod == ShowMethod_Summary)
         AddSection_SingleTable(stream, texts, caseCompiler);
@@ -204,13 +243,13 @@ void Dravik_ReportGeneratorSectionImp_ObjectTables::AddSection_SingleTable(
            "subtle highlighted text' cell_bottom_border_thickness='2 pt' cell_bottom_border_color='standard "
            "color - default text' justification='center' vertical_justification='bottom'"
         << ">";
-    for (int32_t i = 0; i < Fields.GetNumElements(); ++i) {
+    for (int32_t i = 0; i < texts.Fields.GetNumElements(); ++i) {
         KV_String heading, units;
-        if (!texts.HeadingBySymbol.GetValue(Fields[i], heading))
+        if (!texts.HeadingBySymbol.GetValue(texts.Fields[i], heading))
             continue;
         stream << "<kvfo_flowcell>"
                << ReplaceNewlinesWithLineBreaks(KVXML_MakeSpacesNonbreaking(Dravik_ReportEncode(heading)));
-        if (texts.UnitsBySymbol.GetValue(Fields[i], units) && units.GetLength() > 0) {
+        if (texts.UnitsBySymbol.GetValue(texts.Fields[i], units) && units.GetLength() > 0) {
             stream << "<kvfo_linebreak/>";
             caseCompiler.Compile(units, stream);
         }
@@ -226,13 +265,13 @@ void Dravik_ReportGeneratorSectionImp_ObjectTables::AddSection_SingleTable(
         Dravik_DocumentStreamContentCompiler_ObjectContext compiler(chunk, false);
         stream << "<kvfo_row justification='center'>";
         bool first = true;
-        for (int32_t i = 0; i < Fields.GetNumElements(); ++i) {
+        for (int32_t i = 0; i < texts.Fields.GetNumElements(); ++i) {
             KV_String heading;
-            if (!texts.HeadingBySymbol.GetValue(Fields[i], heading))
+            if (!texts.HeadingBySymbol.GetValue(texts.Fields[i], heading))
                 continue;
             stream << "<kvfo_flowcell" << (first ? " justification='left'" : "") << ">";
             first = false;
-            compiler.Compile("{" + Fields[i] + "}", stream);
+            compiler.Compile("{" + texts.Fields[i] + "}", stream);
             stream << "</kvfo_flowcell>";
         }
         stream << "</kvfo_row>" << nl;
@@ -270,9 +309,9 @@ void Dravik_ReportGeneratorSectionImp_ObjectTables::AddSection_MultipleTables_Pr
     StartSubsection(stream, Dravik_CreateCompositeObjectName(chunk->GetInstanceName(), chunk->GetLongName()),
                     0);
     StartPropertyList(stream);
-    for (int32_t i = 0; i < Fields.GetNumElements(); ++i) {
+    for (int32_t i = 0; i < texts.Fields.GetNumElements(); ++i) {
         KV_String heading;
-        if (!texts.HeadingBySymbol.GetValue(Fields[i], heading))
+        if (!texts.HeadingBySymbol.GetValue(texts.Fields[i], heading))
             continue;
         // AddProperty_ExpandValueSymbol: the value is the object's own content for the symbol.
         stream << "<kvfo_row>"
@@ -280,7 +319,7 @@ void Dravik_ReportGeneratorSectionImp_ObjectTables::AddSection_MultipleTables_Pr
                << " cell_right_margin='0.1 in'"
                << ">" << KVXML_MakeSpacesNonbreaking(Dravik_ReportEncode(heading)) << "</kvfo_flowcell>"
                << "<kvfo_flowcell>";
-        compiler.Compile("{" + Fields[i] + "}", stream);
+        compiler.Compile("{" + texts.Fields[i] + "}", stream);
         stream << "</kvfo_flowcell>"
                << "</kvfo_row>" << nl;
     }

@@ -27,7 +27,6 @@
 
 namespace {
 // The markup characters a text of the timing table must not carry raw.
-constexpr uint32_t EscapeOptions = 0x61F;
 const char *const TimeTemplate = "at {Time} on {DayOfWeek}, {MDYDate}";
 
 double Seconds(const KV_Stopwatch &stopwatch) {
@@ -35,7 +34,7 @@ double Seconds(const KV_Stopwatch &stopwatch) {
 }
 
 KV_String Encoded(const KV_String &text) {
-    return KVXML_EncodeSpecialCharacters(text, EscapeOptions);
+    return KVXML_EncodeSpecialCharacters(text, Dravik_RunMessageEscapeOptions);
 }
 
 // A duration of the timing table. Most steps of a case take well under a second, so durations

@@ -171,24 +171,28 @@ void RunModel(ModelToRunType model, const KV_String &deckFile, const KV_String &
         KV_FileUtils::SafeDelete(grid);
     const std::vector<std::string> arguments{std::string(deckFile.GetCharPtr())};
     const KV_String commandLine = CommandLineText(programName, arguments);
-    const int32_t status = Dravik_RunModelProgram(Dravik_GetBrisanDirectory(), programName, arguments, false);
-    if (status != 0)
+    const Dravik_ModelProgramOutcome outcome =
+        Dravik_RunModelProgram(Dravik_GetBrisanDirectory(), programName, arguments, false);
+    const KV_String said = Dravik_ModelSaid(outcome.Console);
+    if (outcome.ExitCode != 0)
         throw KV_Exception(ProgramErrorTitle(programName),
                            "An error occurred while running " + programName +
-                               ".  The program ended with status " + KV_ToString(static_cast<int>(status)) +
-                               ".  The command line that was being run was...\n\n    " + commandLine);
+                               ".  The program ended with status " +
+                               KV_ToString(static_cast<int>(outcome.ExitCode)) +
+                               ".  The command line that was being run was...\n\n    " + commandLine + said);
     for (const KV_String &grid : expectedGrids) {
         if (!KV_FileUtils::FileExists(KV_FileName(grid)))
             throw KV_Exception(ProgramErrorTitle(programName),
                                "An error occurred while running " + programName + ".  The grid file " + grid +
                                    " was not created.  The command line that was being run was...\n\n    " +
-                                   commandLine);
+                                   commandLine + said);
         if (!IsCompleteGridFile(grid))
             throw KV_Exception(ProgramErrorTitle(programName),
                                "An error occurred while running " + programName +
                                    ".  The grid that was created, " + grid +
                                    ", did not contain the text \"ENDF\" as expected.  This indicates that "
-                                   "something went wrong.");
+                                   "something went wrong." +
+                                   said);
     }
 }
 
@@ -265,16 +269,18 @@ void RunQuorlin(const KV_String &profileFile, const KV_String &probabilityFile) 
     KV_FileUtils::SafeDelete(probabilityFile);
     const KV_String programName = Dravik_GetBrisanQuorlinProgramName();
     const KV_String commandLine = programName + " " + profileFile + " " + probabilityFile;
-    Dravik_RunModelProgram(Dravik_GetBrisanDirectory(), programName,
-                           {std::string(profileFile.GetCharPtr()), std::string(probabilityFile.GetCharPtr())},
-                           false);
+    const KV_String said = Dravik_ModelSaid(
+        Dravik_RunModelProgram(
+            Dravik_GetBrisanDirectory(), programName,
+            {std::string(profileFile.GetCharPtr()), std::string(probabilityFile.GetCharPtr())}, false)
+            .Console);
     KV_FileUtils::SafeDelete(QuorlinScratchFile);
     if (!KV_FileUtils::FileExists(KV_FileName(probabilityFile)))
         throw KV_Exception(ProgramErrorTitle(programName),
                            "An error occurred while running the " + programName +
                                " program.  The probability file " + probabilityFile +
                                " was not created.  The command line that was being run was...\n\n    " +
-                               commandLine);
+                               commandLine + said);
     const KV_String content = KV_LoadFileIntoString(probabilityFile);
     for (const char *marker : ProbabilityFileMarkers)
         if (content.Index(marker) < 0)
@@ -282,7 +288,7 @@ void RunQuorlin(const KV_String &profileFile, const KV_String &probabilityFile) 
                                "An error occurred while running the " + programName +
                                    " program.  The probability file that was created, " + probabilityFile +
                                    ", did not contain the text \"" + marker +
-                                   "\" as expected.  This indicates that something went wrong.");
+                                   "\" as expected.  This indicates that something went wrong." + said);
 }
 
 void CreateInputDeckFile(const KV_String &deckFile, Dravik_Case &aCase, const KV_String &probabilityFile,

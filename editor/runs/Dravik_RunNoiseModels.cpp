@@ -318,7 +318,6 @@ void Dravik_WriteRunFile(Dravik_NoiseModelIdType model, Dravik_Case &aCase, cons
 namespace {
 const char *const SourceFile = "Dravik_RunNoiseModels";
 // What KVXML_EncodeSpecialCharacters is given for paths and quoted log text.
-constexpr uint32_t EscapeOptions = 1567;
 // The completion markers must lie in this many last characters of the log.
 constexpr int32_t CompletionMarkerWindow = 1000;
 // A position past the end of any log: the excerpt is then the log's last lines.
@@ -403,7 +402,7 @@ const NoiseModelRunInfo &GetRunInfo(Dravik_NoiseModelIdType model) {
 }
 
 KV_String Escape(const KV_String &text) {
-    return KVXML_EncodeSpecialCharacters(text, EscapeOptions);
+    return KVXML_EncodeSpecialCharacters(text, Dravik_RunMessageEscapeOptions);
 }
 
 KV_String QuotedLogMessage(const KV_String &opening, const KV_FileName &logFile, const KV_String &closing,
@@ -450,7 +449,7 @@ int32_t FindModelError(std::string text, const std::set<std::string> &echoed) {
 }
 
 void ScanNoiseModelLogForErrors(const KV_FileName &logFile, Dravik_MessageSetGenerator &messages,
-                                Dravik_NoiseModelIdType model, Dravik_Case &aCase) {
+                                Dravik_NoiseModelIdType model, Dravik_Case &aCase, const KV_String &console) {
     const NoiseModelRunInfo &info = GetRunInfo(model);
     const KV_String name = Dravik_NoiseModelIdToName(model);
     const KV_String log = KV_LoadFileIntoString(logFile.GetPathName());
@@ -473,16 +472,17 @@ void ScanNoiseModelLogForErrors(const KV_FileName &logFile, Dravik_MessageSetGen
         QuotedLogMessage("The " + name, logFile,
                          " is not complete. This indicates that an error occurred while running " + name +
                              ".  The last few lines of the log file are...",
-                         ExtractSurroundingLines(log, PastTheEndOfTheLog)),
+                         ExtractSurroundingLines(log, PastTheEndOfTheLog)) +
+            Dravik_ModelSaidParagraphs(console),
         Dravik_MessageFormatted(), KV_UID());
     throw Dravik_RunStoppedException();
 }
 
-KV_Exception ModelFailed(Dravik_NoiseModelIdType model, const char *what) {
+KV_Exception ModelFailed(Dravik_NoiseModelIdType model, const char *what, const KV_String &console) {
     const KV_String name = Dravik_NoiseModelIdToName(model);
     return KV_Exception(name + " Failed",
                         name + what + "  This indicates that something went wrong while attempting to run " +
-                            name + ".");
+                            name + "." + Dravik_ModelSaid(console));
 }
 
 void InsureInstalled(const NoiseModelRunInfo &info) {
@@ -499,8 +499,9 @@ void InsureInstalled(const NoiseModelRunInfo &info) {
 
 // The suite's own models end with a non-zero status exactly when they stop on an error or are
 // killed; a log that looks complete does not make such a run a success.
-void InsureExitStatusReportsSuccess(const NoiseModelRunInfo &info, int32_t exitCode,
+void InsureExitStatusReportsSuccess(const NoiseModelRunInfo &info, const Dravik_ModelProgramOutcome &outcome,
                                     const KV_FileName &logFile) {
+    const int32_t exitCode = outcome.ExitCode;
     if (!info.ExitStatusReportsFailure || exitCode == 0)
         return;
     const KV_String name = Dravik_NoiseModelIdToName(info.Model);
@@ -509,27 +510,29 @@ void InsureExitStatusReportsSuccess(const NoiseModelRunInfo &info, int32_t exitC
         name + " ended with the exit status " + KV_String(std::to_string(exitCode).c_str()) +
             ", which reports an error.  The last few lines of its log file \"" +
             logFile.GetAbsolutePathName() + "\" are...\n" +
-            ExtractSurroundingLines(KV_LoadFileIntoString(logFile.GetPathName()), PastTheEndOfTheLog));
+            ExtractSurroundingLines(KV_LoadFileIntoString(logFile.GetPathName()), PastTheEndOfTheLog) +
+            Dravik_ModelSaid(outcome.Console));
 }
 
 KV_FileName InFolder(const KV_String &folder, const char *name) {
     return KV_FileName(folder + name);
 }
 
-int32_t StartAndWait(const NoiseModelRunInfo &info, const KV_String &folder, const char *argument) {
+Dravik_ModelProgramOutcome StartAndWait(const NoiseModelRunInfo &info, const KV_String &folder,
+                                        const char *argument) {
     return Dravik_RunModelProgram(folder, info.ProgramName(), {argument}, false);
 }
 
 // Copies the log back and scans it; a missing log is the model's failure.
-void CopyBackAndScanLog(const NoiseModelRunInfo &info, const KV_String &folder, int32_t exitCode,
-                        const KV_FileName &logFile, Dravik_MessageSetGenerator &messages,
-                        Dravik_Case &aCase) {
+void CopyBackAndScanLog(const NoiseModelRunInfo &info, const KV_String &folder,
+                        const Dravik_ModelProgramOutcome &outcome, const KV_FileName &logFile,
+                        Dravik_MessageSetGenerator &messages, Dravik_Case &aCase) {
     const KV_FileName log = InFolder(folder, info.Log);
     if (!KV_FileUtils::FileExists(log))
-        throw ModelFailed(info.Model, " did not create a log file.");
+        throw ModelFailed(info.Model, " did not create a log file.", outcome.Console);
     Dravik_CopyRunFileWhole(log, logFile);
-    ScanNoiseModelLogForErrors(logFile, messages, info.Model, aCase);
-    InsureExitStatusReportsSuccess(info, exitCode, logFile);
+    ScanNoiseModelLogForErrors(logFile, messages, info.Model, aCase, outcome.Console);
+    InsureExitStatusReportsSuccess(info, outcome, logFile);
 }
 
 void RunNoiseModel(Dravik_NoiseModelIdType model, Dravik_Case &aCase, Dravik_MessageSetGenerator &messages,
@@ -598,14 +601,15 @@ void RunNoiseModel(Dravik_NoiseModelIdType model, Dravik_Case &aCase, Dravik_Mes
     Dravik_WriteRunFile(model, aCase, InFolder(folder, TemporaryRunFile), names, messages);
     Dravik_CopyRunFileWhole(InFolder(folder, TemporaryRunFile), runFile);
 
-    const int32_t exitCode = StartAndWait(info, programFolder, TemporaryRunFile);
-    CopyBackAndScanLog(info, folder, exitCode, logFile, messages, aCase);
+    const Dravik_ModelProgramOutcome outcome = StartAndWait(info, programFolder, TemporaryRunFile);
+    CopyBackAndScanLog(info, folder, outcome, logFile, messages, aCase);
 
     // A run that lacks its grid fails before any of its results stands beside the case.
     const bool gridMade = KV_FileUtils::FileExists(InFolder(folder, TemporaryGridFile));
     if (run->GetGrid_Compute() && !gridMade &&
         !TESSAM_DoesNoiseMetricInhibitCreationOfGridFile(run->GetNoiseMetric()))
-        throw ModelFailed(model, " appeared to run succesfully, but the grid file was not created.");
+        throw ModelFailed(model, " appeared to run succesfully, but the grid file was not created.",
+                          outcome.Console);
     if (run->GetPointOfInterest_Compute() &&
         KV_FileUtils::FileExists(InFolder(folder, TemporaryPointsOfInterestFile)))
         Dravik_CopyRunFileWhole(InFolder(folder, TemporaryPointsOfInterestFile), pointsOfInterestFile);
@@ -650,14 +654,15 @@ void Dravik_RunRivvel(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, 
         KV_FileUtils::SafeDelete(*permanent);
     KV_FileUtils::Copy(inxFile, InFolder(folder, info.Input), KV_FileUtils::ActionIfDestExists_Overwrite);
 
-    const int32_t exitCode = StartAndWait(info, programFolder, info.Input);
-    CopyBackAndScanLog(info, folder, exitCode, logFile, messages, aCase);
+    const Dravik_ModelProgramOutcome outcome = StartAndWait(info, programFolder, info.Input);
+    CopyBackAndScanLog(info, folder, outcome, logFile, messages, aCase);
 
     const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
     // A run that lacks its grid fails before any of its results stands beside the case.
     if (run->GetGrid_Compute() && !KV_FileUtils::FileExists(InFolder(folder, TemporaryGridFile)))
         throw ModelFailed(Dravik_NoiseModelId_Rivvel,
-                          " appeared to run succesfully, but the grid file was not created.");
+                          " appeared to run succesfully, but the grid file was not created.",
+                          outcome.Console);
     if (run->GetPointOfInterest_Compute()) {
         // The points and their levels come from the log; the model's own points file is not read.
         TESSAM_PointOfInterestDataset points;

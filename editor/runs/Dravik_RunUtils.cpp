@@ -15,6 +15,7 @@
 #include "Dravik_TerrainGrid.h"
 
 #include "KVLOW_WINBASE.h"
+#include "KVXML_Tree.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_FileReplacement.h"
@@ -23,6 +24,7 @@
 #include "KV_Process.h"
 #include "KV_ProgressReportService.h"
 #include "KV_TemporaryDirectoryChange.h"
+#include "KV_Utf8Text.h"
 #include "TESSAM_NoiseMetric.h"
 
 #include <algorithm>
@@ -340,8 +342,9 @@ void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &desti
     });
 }
 
-int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,
-                               const std::vector<std::string> &arguments, bool setInitialSize) {
+Dravik_ModelProgramOutcome Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,
+                                                  const std::vector<std::string> &arguments,
+                                                  bool setInitialSize) {
     const KV_String workFolder = TESSAM_GetModelWorkFolder(folder);
     KV_TemporaryDirectoryChange inFolder(workFolder);
     std::vector<std::string> commandLine{std::string((folder + programName).GetCharPtr())};
@@ -356,11 +359,84 @@ int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &program
         if (setInitialSize)
             parameters.SetInitialSize(KV_Point<int32_t>(area.width, area.height));
     }
-    const int32_t exitCode =
+    // The console goes to a file of its own in the temporary folder, made exclusively; the run
+    // folder holds only what the program itself writes.
+    const KV_String capture =
+        KV_FileUtils::GetTemporaryFileName("sondrel-console-", "txt", KV_FileUtils::GetTemporaryDirectory())
+            .GetAbsolutePathName();
+    const HANDLE console =
+        KVLOW_WINBASE::CreateFileA(capture.GetCharPtr(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                   TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Closed once the program ends, and deleted however the run ends (a cancel ends it by an
+    // exception).
+    struct Capture {
+        KV_String File;
+        HANDLE Handle;
+        void Close() {
+            if (Handle) {
+                KVLOW_WINBASE::CloseHandle(Handle);
+                Handle = nullptr;
+            }
+        }
+        ~Capture() {
+            Close();
+            KV_FileUtils::SafeDelete(File);
+        }
+    } captured{capture, console};
+    parameters.StandardOutput = console;
+    Dravik_ModelProgramOutcome outcome;
+    outcome.ExitCode =
         KV_ExecuteProcessWithCallback(W32SI_BuildCommandLine(commandLine).c_str(),
                                       Dravik_GetModelProgramRunCallback(), KV_String(), parameters);
+    captured.Close();
+    const KV_String bytes = KV_LoadFileIntoString(capture);
+    std::fwrite(bytes.GetCharPtr(), 1, static_cast<size_t>(bytes.GetLength()), stdout);
+    std::fflush(stdout);
+    outcome.Console = KV_Utf8FileTextToCodePage(bytes);
     Dravik_ShowWindowAfterRunningExternalProcess();
-    return exitCode;
+    return outcome;
+}
+
+KV_String Dravik_ModelConsoleExcerpt(const KV_String &console) {
+    if (KV_Strip(KV_Strip(console, Strip_Both, ' '), Strip_Both, '\n').IsEmpty())
+        return KV_String();
+    std::string text(console.GetCharPtr(), static_cast<size_t>(console.GetLength()));
+    // The models' names that the suite spells otherwise.
+    static const struct { const char *Model, *Suite; } names[] = {{"Sources\\", "sources/"}};
+    for (const auto &n : names)
+        for (size_t at = text.find(n.Model); at != std::string::npos; at = text.find(n.Model, at))
+            text.replace(at, std::strlen(n.Model), n.Suite);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return ExtractSurroundingLines(KV_String(text.c_str()), static_cast<int32_t>(text.size()));
+}
+
+KV_String Dravik_ModelSaidParagraphs(const KV_String &console) {
+    const KV_String excerpt = Dravik_ModelConsoleExcerpt(console);
+    if (excerpt.IsEmpty())
+        return KV_String();
+    return "<kvfo_para>The program said...</kvfo_para>\n"
+           "<kvfo_para font_family='monospace' font_height='10 pt' line_preformatted='true'>" +
+           KVXML_EncodeSpecialCharacters(excerpt, Dravik_RunMessageEscapeOptions) + "</kvfo_para>\n";
+}
+
+KV_String Dravik_ModelSaid(const KV_String &console) {
+    const KV_String excerpt = Dravik_ModelConsoleExcerpt(console);
+    if (excerpt.IsEmpty())
+        return KV_String();
+    KV_String said = "\n\nThe program said...\n";
+    const std::string lines(excerpt.GetCharPtr(), static_cast<size_t>(excerpt.GetLength()));
+    for (size_t start = 0; start <= lines.size();) {
+        size_t end = lines.find('\n', start);
+        if (end == std::string::npos)
+            end = lines.size();
+        std::string line = lines.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        said += "\n    " + KV_String(line.c_str());
+        start = end + 1;
+    }
+    return said;
 }
 
 KV_String ExtractSurroundingLines(const KV_String &text, int32_t position) {

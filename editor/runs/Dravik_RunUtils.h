@@ -122,10 +122,31 @@ void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &desti
 // folder is the run folder of the model folder while the run holds one (Dravik_ModelRunFolder), the
 // model folder itself otherwise; the arguments follow the program's full name, the window state, priority
 // and wait callback come from the run's progress dialog, and the main window is shown again after
-// a normal end. Answers the exit code; a child ended by a signal answers 128 and the signal. The
-// initial size is given only to programs that take it (the preprocessors).
-int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,
-                               const std::vector<std::string> &arguments, bool setInitialSize);
+// a normal end. The initial size is given only to programs that take it (the preprocessors). What
+// the program writes on its console (standard output and error) is kept, and then written on the
+// run's own standard output as before, so that a refusal the program states only there can be
+// quoted.
+struct Dravik_ModelProgramOutcome {
+    int32_t ExitCode = 0; // a child ended by a signal answers 128 and the signal
+    KV_String Console;    // in the code page
+};
+Dravik_ModelProgramOutcome Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,
+                                                  const std::vector<std::string> &arguments,
+                                                  bool setInitialSize);
+
+// What a run's message quotes of a model's console: its last lines, with the suite's names where
+// the model's own differ (the gunnery models name their weapon sources "Sources\", the suite's
+// folder "sources/"); empty when the model wrote nothing but blanks.
+KV_String Dravik_ModelConsoleExcerpt(const KV_String &console);
+// How a run's formatted messages escape the texts they quote.
+inline constexpr uint32_t Dravik_RunMessageEscapeOptions = 1567;
+
+// The excerpt as a formatted message's closing paragraphs: "The program said..." and the excerpt
+// in a preformatted paragraph; nothing when it is empty.
+KV_String Dravik_ModelSaidParagraphs(const KV_String &console);
+// The excerpt as the run's plain-text failures end with it: an empty line, "The program said...",
+// an empty line and the excerpt's lines indented by four blanks; nothing when it is empty.
+KV_String Dravik_ModelSaid(const KV_String &console);
 
 // The line of the text that holds the position with up to nine lines before it and nine after it.
 // Lines end at a line feed alone (a carriage return before it stays in the text), and a line feed

@@ -20,7 +20,6 @@
 namespace {
 const char *const SourceFile = "Dravik_RunZephals";
 // What KVXML_EncodeSpecialCharacters is given for paths and quoted listing text.
-constexpr uint32_t EscapeOptions = 1567;
 // Searches a whole text rather than line by line.
 constexpr uint32_t FindAcrossLines = 4;
 const char *const ExtrapolationTrigger = "POWER SETTING EXTRAPOLATION LIMITED";
@@ -40,7 +39,7 @@ const KV_RegularExpression &ErrorMessageRegEx() {
 }
 
 KV_String Escape(const KV_String &text) {
-    return KVXML_EncodeSpecialCharacters(text, EscapeOptions);
+    return KVXML_EncodeSpecialCharacters(text, Dravik_RunMessageEscapeOptions);
 }
 
 // The two paragraphs of a message quoting a listing: what was found where, then the quoted text.
@@ -121,17 +120,26 @@ void Dravik_RunZephal(const KV_FileName &inputFileName, const KV_FileName &outpu
     KV_FileUtils::SafeDelete(work + listing);
     KV_FileUtils::SafeDelete(outputFileName);
     KV_FileUtils::SafeDelete(logFileName);
-    const int32_t exitCode =
+    const Dravik_ModelProgramOutcome outcome =
         Dravik_RunModelProgram(folder, programFileName,
                                {std::string(input.GetCharPtr()), std::string(listing.GetCharPtr()),
                                 std::string(output.GetCharPtr())},
                                true);
+    const int32_t exitCode = outcome.ExitCode;
     if (static_cast<uint32_t>(exitCode) > 1)
         throw KV_Exception(programFileName + " Failed",
                            KV_String("The ") + programFileName + " program return an exit code of " +
                                std::to_string(exitCode).c_str() +
                                ".  This indicates that something went wrong while attempting to run the "
-                               "program.");
+                               "program." +
+                               Dravik_ModelSaid(outcome.Console));
+    // A program that refused its input before writing its files says why only on its console.
+    for (const KV_String &made : {output, listing})
+        if (!KV_FileUtils::FileExists(KV_FileName(work + made)))
+            throw KV_Exception(programFileName + " Failed",
+                               KV_String("The ") + programFileName + " program ended with the exit code " +
+                                   std::to_string(exitCode).c_str() + " without writing its file " + made +
+                                   "." + Dravik_ModelSaid(outcome.Console));
     KV_FileUtils::Copy(KV_FileName(work + output), outputFileName,
                        KV_FileUtils::ActionIfDestExists_Overwrite);
     KV_FileUtils::Copy(KV_FileName(work + listing), logFileName, KV_FileUtils::ActionIfDestExists_Overwrite);
@@ -142,7 +150,8 @@ void Dravik_RunZephal(const KV_FileName &inputFileName, const KV_FileName &outpu
         messages.AddError(KV_String("<kvfo_para>The ") + programFileName +
                               " program ended with the exit status 1, which reports an error, but no error "
                               "message was found in its log file \"" +
-                              Escape(logFileName.GetAbsolutePathName()) + "\".</kvfo_para>\n",
+                              Escape(logFileName.GetAbsolutePathName()) + "\".</kvfo_para>\n" +
+                              Dravik_ModelSaidParagraphs(outcome.Console),
                           Dravik_MessageFormatted(), KV_UID());
         foundError = true;
     }

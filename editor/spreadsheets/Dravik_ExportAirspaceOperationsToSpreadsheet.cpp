@@ -100,32 +100,35 @@ std::vector<ColumnInfo> DecideColumns(const Dravik_Chunk_SpreadsheetExportOption
     using W = Dravik_ExportToSpreadsheet_CellWriter;
     using P = Dravik_Chunk_TrainingProfile;
     Dravik_Case *c = &aCase;
+    const Dravik_SpreadsheetOperationsHeadings &headings = Dravik_AirspaceOperationsSheetHeadings();
     std::vector<ColumnInfo> columns;
     if (extra.Contains(typeKey))
         columns.push_back(
             {"   <Column/>", "Type", [](W &w, const P &p) {
                  w.PutTextCell(p.AssociatedWithArea() ? "MOA" : p.AssociatedWithRoute() ? "MTR" : "");
              }});
-    columns.push_back({Width(100), "Area or Route", [c](W &w, const P &p) {
+    columns.push_back({Width(100), headings.LinkedName, [c](W &w, const P &p) {
                            w.PutTextCell(
                                p.IsAreaOrRouteSet()
                                    ? Dravik_GetSortingAndFilteringKeyValue(
                                          Dravik_GetSortingAndFilteringKey_AreaOrRouteName(), p, *c, false)
                                    : KV_String());
                        }});
-    columns.push_back({Width(100), "Aircraft", [](W &w, const P &p) { w.PutTextCell(p.GetAircraft()); }});
+    columns.push_back({Width(100), Dravik_SpreadsheetAircraftLabel,
+                       [](W &w, const P &p) { w.PutTextCell(p.GetAircraft()); }});
     if (extra.Contains(engineKey))
         columns.push_back({Width(100), "Engine", [](W &w, const P &p) { w.PutTextCell(p.GetEngine()); }});
-    columns.push_back({Width(150), "Profile", [](W &w, const P &p) { w.PutTextCell(p.GetInstanceName()); }});
+    columns.push_back(
+        {Width(150), headings.ProfileName, [](W &w, const P &p) { w.PutTextCell(p.GetInstanceName()); }});
     if (extra.Contains(longNameKey))
         columns.push_back(
             {Width(200), "Profile Long Name", [](W &w, const P &p) { w.PutTextCell(p.GetLongName()); }});
     columns.push_back(
-        {Width(100), "Annual Num Day", [](W &w, const P &p) { w.PutFloatCell(p.GetNumOperations_Day()); }});
+        {Width(100), headings.NumDay, [](W &w, const P &p) { w.PutFloatCell(p.GetNumOperations_Day()); }});
     if (Dravik_SpreadsheetNumDailyPeriods(aCase) == 3)
-        columns.push_back({Width(120), "Annual Num Evening",
+        columns.push_back({Width(120), headings.NumEvening,
                            [](W &w, const P &p) { w.PutFloatCell(p.GetNumOperations_Evening()); }});
-    columns.push_back({Width(110), "Annual Num Night",
+    columns.push_back({Width(110), headings.NumNight,
                        [](W &w, const P &p) { w.PutFloatCell(p.GetNumOperations_Night()); }});
     if (options.IncludeAirtimeColumn)
         columns.push_back({Width(100), "Airtime, sec/op", [](W &w, const P &p) {
@@ -205,6 +208,12 @@ void ExportAirspaceOperations(const Dravik_Chunk_SpreadsheetExportOptions &optio
 }
 
 } // namespace
+
+const Dravik_SpreadsheetOperationsHeadings &Dravik_AirspaceOperationsSheetHeadings() {
+    static const Dravik_SpreadsheetOperationsHeadings headings{
+        "Profile", "Annual Num Day", "Annual Num Evening", "Annual Num Night", "Area or Route"};
+    return headings;
+}
 
 KV_UID Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId() {
     return OptionsTypeId();

@@ -11,12 +11,17 @@
 #include "KV_String.h"
 #include "KV_UID.h"
 
+#include "Dravik_SpreadsheetFile.h"
+
 #include <vector>
 
 class Dravik_Case;
 
 // The type UID, which is also the instance UID, of the airspace export's options chunk.
 KV_UID Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId();
+
+// The headings the export writes above the columns the airspace import reads.
+const Dravik_SpreadsheetOperationsHeadings &Dravik_AirspaceOperationsSheetHeadings();
 
 // The File menu's command: the options asked for, then the export.
 void Dravik_ExportAirspaceOperationsToSpreadsheet();

@@ -119,13 +119,14 @@ bool IsPercentage(ComputedColumn c) {
 }
 
 KV_String HeaderLabel(const ColumnKind &column, Dravik_Case &aCase) {
+    const Dravik_SpreadsheetOperationsHeadings &headings = Dravik_FlightOperationsSheetHeadings();
     switch (column.Computed) {
     case ComputedColumn::NumDay:
-        return "Num Day";
+        return headings.NumDay;
     case ComputedColumn::NumEvening:
-        return "Num Evening";
+        return headings.NumEvening;
     case ComputedColumn::NumNight:
-        return "Num Night";
+        return headings.NumNight;
     case ComputedColumn::NumTotal:
         return "Num Total";
     case ComputedColumn::PctDay:
@@ -141,13 +142,13 @@ KV_String HeaderLabel(const ColumnKind &column, Dravik_Case &aCase) {
     }
     const struct {
         KV_UID Key;
-        const char *Label;
+        KV_String Label;
     } fixed[] = {
-        {Dravik_GetSortingAndFilteringKey_AircraftName(), "Aircraft"},
+        {Dravik_GetSortingAndFilteringKey_AircraftName(), Dravik_SpreadsheetAircraftLabel},
         {Dravik_GetSortingAndFilteringKey_EngineName(), "Engine"},
-        {Dravik_GetSortingAndFilteringKey_Name(), "Profile"},
+        {Dravik_GetSortingAndFilteringKey_Name(), headings.ProfileName},
         {Dravik_GetSortingAndFilteringKey_LongName(), "Long Name"},
-        {Dravik_GetSortingAndFilteringKey_FlightTrackName(), "Track"},
+        {Dravik_GetSortingAndFilteringKey_FlightTrackName(), headings.LinkedName},
         {Dravik_GetSortingAndFilteringKey_FlightTrackType(), "Track Type"},
         {Dravik_GetSortingAndFilteringKey_RunwayOrPadName(), "Runway"},
     };
@@ -350,6 +351,12 @@ void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
                                        options.FilteringOptions.GetDescription(aCase));
 }
 } // namespace
+
+const Dravik_SpreadsheetOperationsHeadings &Dravik_FlightOperationsSheetHeadings() {
+    static const Dravik_SpreadsheetOperationsHeadings headings{"Profile", "Num Day", "Num Evening",
+                                                               "Num Night", "Track"};
+    return headings;
+}
 
 KV_UID Dravik_GetSpreadsheetExportOptionsChunkTypeId() {
     return OptionsTypeId();

@@ -7,6 +7,7 @@
 // edited by the user before every export when a user interface asks for them.
 
 #include "Dravik_SpreadsheetCommand.h"
+#include "Dravik_SpreadsheetFile.h"
 
 #include "KV_FileName.h"
 #include "KV_String.h"
@@ -18,6 +19,9 @@ class Dravik_Case;
 
 // The type UID, which is also the instance UID, of the flight export's options chunk.
 KV_UID Dravik_GetSpreadsheetExportOptionsChunkTypeId();
+
+// The headings the export writes above the columns the flight import reads.
+const Dravik_SpreadsheetOperationsHeadings &Dravik_FlightOperationsSheetHeadings();
 
 // The File menu's command: the options asked for, then the export.
 void Dravik_ExportOperationsToSpreadsheet();

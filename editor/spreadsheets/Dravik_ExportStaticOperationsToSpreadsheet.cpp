@@ -49,54 +49,8 @@ using Dravik_Chunk_SpreadsheetExportOptions = Dravik_SpreadsheetOptionsChunk<Opt
 const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetExportOptions>
     ChunkType_SpreadsheetExportOptions(OptionsTypeId(), "Spreadsheet Static Op Export Options", SourceFile);
 
-enum class ColumnType {
-    Aircraft,
-    Engine,
-    NoiseSuppressor,
-    Profile,
-    LongName,
-    Pad,
-    Heading,
-    Power,
-    Units,
-    Configuration,
-    Angle,
-    NumDay,
-    NumEvening,
-    NumNight,
-    Duration,
-    NumEngines,
-    Notes
-};
-
-struct ColumnInfo {
-    ColumnType Type;
-    const char *Header;
-};
-
-std::vector<ColumnInfo> Columns(bool threePeriods) {
-    std::vector<ColumnInfo> columns{
-        {ColumnType::Aircraft, "Aircraft"},
-        {ColumnType::Engine, "Engine"},
-        {ColumnType::NoiseSuppressor, "Noise Suppressor"},
-        {ColumnType::Profile, "Profile"},
-        {ColumnType::LongName, "Long Name"},
-        {ColumnType::Pad, "Pad"},
-        {ColumnType::Heading, "Heading"},
-        {ColumnType::Power, "Power"},
-        {ColumnType::Units, "Units"},
-        {ColumnType::Configuration, "Configuration"},
-        {ColumnType::Angle, "Angle"},
-        {ColumnType::NumDay, "Num Day"},
-    };
-    if (threePeriods)
-        columns.push_back({ColumnType::NumEvening, "Num Evening"});
-    for (const ColumnInfo &c :
-         {ColumnInfo{ColumnType::NumNight, "Num Night"}, ColumnInfo{ColumnType::Duration, "Duration"},
-          ColumnInfo{ColumnType::NumEngines, "Num Engines"}, ColumnInfo{ColumnType::Notes, "Notes"}})
-        columns.push_back(c);
-    return columns;
-}
+using ColumnType = Dravik_StaticSheetColumn;
+using ColumnInfo = Dravik_StaticSheetColumnInfo;
 
 const char *InterpolationCodeName(int32_t code) {
     switch (code) {
@@ -195,7 +149,8 @@ const Dravik_ViewIdHierarchyElement *Next(const Dravik_ViewIdHierarchyElement *e
 void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
     const KV_FileName fileName = options.GetFileNameToUse();
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
-    const std::vector<ColumnInfo> columns = Columns(Dravik_SpreadsheetNumDailyPeriods(aCase) == 3);
+    const std::vector<ColumnInfo> columns =
+        Dravik_StaticSheetColumns(Dravik_SpreadsheetNumDailyPeriods(aCase) == 3);
     std::vector<KV_String> headers;
     for (const ColumnInfo &column : columns)
         headers.push_back(column.Header);
@@ -244,6 +199,32 @@ void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
 }
 
 } // namespace
+
+std::vector<Dravik_StaticSheetColumnInfo> Dravik_StaticSheetColumns(bool threePeriods) {
+    using C = Dravik_StaticSheetColumn;
+    std::vector<Dravik_StaticSheetColumnInfo> columns{
+        {C::Aircraft, Dravik_SpreadsheetAircraftLabel},
+        {C::Engine, "Engine"},
+        {C::NoiseSuppressor, "Noise Suppressor"},
+        {C::Profile, "Profile"},
+        {C::LongName, "Long Name"},
+        {C::Pad, "Pad"},
+        {C::Heading, "Heading"},
+        {C::Power, "Power"},
+        {C::Units, "Units"},
+        {C::Configuration, "Configuration"},
+        {C::Angle, "Angle"},
+        {C::NumDay, "Num Day"},
+    };
+    if (threePeriods)
+        columns.push_back({C::NumEvening, "Num Evening"});
+    for (const Dravik_StaticSheetColumnInfo &c : {Dravik_StaticSheetColumnInfo{C::NumNight, "Num Night"},
+                                                  Dravik_StaticSheetColumnInfo{C::Duration, "Duration"},
+                                                  Dravik_StaticSheetColumnInfo{C::NumEngines, "Num Engines"},
+                                                  Dravik_StaticSheetColumnInfo{C::Notes, "Notes"}})
+        columns.push_back(c);
+    return columns;
+}
 
 KV_UID Dravik_GetStaticSpreadsheetExportOptionsChunkTypeId() {
     return OptionsTypeId();

@@ -11,6 +11,39 @@
 #include "KV_String.h"
 #include "KV_UID.h"
 
+#include <cstdint>
+#include <vector>
+
+// The columns of a static sheet, in the order the export writes them.
+enum class Dravik_StaticSheetColumn : int32_t {
+    Aircraft,
+    Engine,
+    NoiseSuppressor,
+    Profile,
+    LongName,
+    Pad,
+    Heading,
+    Power,
+    Units,
+    Configuration,
+    Angle,
+    NumDay,
+    NumEvening,
+    NumNight,
+    Duration,
+    NumEngines,
+    Notes
+};
+
+struct Dravik_StaticSheetColumnInfo {
+    Dravik_StaticSheetColumn Type;
+    const char *Header;
+};
+
+// The columns the export writes, with the headings it writes above them and the import finds them
+// by; "Num Evening" only with three daily periods.
+std::vector<Dravik_StaticSheetColumnInfo> Dravik_StaticSheetColumns(bool threePeriods);
+
 // The type UID, which is also the instance UID, of the static export's options chunk.
 KV_UID Dravik_GetStaticSpreadsheetExportOptionsChunkTypeId();
 

@@ -62,7 +62,8 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
     const bool areas = options.ImportLinkedObjects;
     const Dravik_SpreadsheetOperationsLayout layout = Dravik_OperationsImportLayout(
-        options, threePeriods, Dravik_GetTrainingProfileChunkType()->GetMaxNameLength(),
+        options, Dravik_AirspaceOperationsSheetHeadings(), threePeriods,
+        Dravik_GetTrainingProfileChunkType()->GetMaxNameLength(),
         std::max(Dravik_GetMilitaryOperatingAreaChunkType()->GetMaxNameLength(),
                  Dravik_GetMilitaryTrainingRouteChunkType()->GetMaxNameLength()),
         "an airspace profile", Dravik_GetTrainingProfileChunkTypeId(), aCase);

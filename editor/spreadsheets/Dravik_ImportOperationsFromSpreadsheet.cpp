@@ -61,10 +61,11 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
     const bool tracks = options.ImportLinkedObjects;
     std::vector<ImportRecordStruct> records = Dravik_ReadSpreadsheetOperationsRecords(
-        reader, Dravik_OperationsImportLayout(
-                    options, threePeriods, Dravik_GetFlightProfileChunkType()->GetMaxNameLength(),
-                    Dravik_GetFlightTrackChunkType()->GetMaxNameLength(), "a flight profile",
-                    Dravik_GetFlightProfileChunkTypeId(), aCase));
+        reader,
+        Dravik_OperationsImportLayout(options, Dravik_FlightOperationsSheetHeadings(), threePeriods,
+                                      Dravik_GetFlightProfileChunkType()->GetMaxNameLength(),
+                                      Dravik_GetFlightTrackChunkType()->GetMaxNameLength(),
+                                      "a flight profile", Dravik_GetFlightProfileChunkTypeId(), aCase));
     // The aircraft as the export writes it in the profile's row.
     const Dravik_SpreadsheetProfileComparison profiles = Dravik_MatchSpreadsheetProfiles(
         records,

@@ -1,9 +1,10 @@
 #pragma once
 // Importing the daily numbers of operations of flight profiles, and optionally their flight
 // tracks, from an XML spreadsheet, usually one the flight-operations export wrote and the analyst
-// edited. The options (file, columns, what to do with profiles and tracks on one side only) live
-// in a single-instance chunk of the case. Nothing changes before the user accepts the report of
-// what the import will add, update and delete; the report becomes a history event.
+// edited: the export's headings name its columns, wherever they stand; the options' columns are
+// for a sheet without them. The options (file, columns, what to do with profiles and tracks on one side only)
+// live in a single-instance chunk of the case. Nothing changes before the user accepts the report of what the
+// import will add, update and delete; the report becomes a history event.
 
 #include "KV_UID.h"
 

@@ -58,8 +58,9 @@ const Dravik_SpreadsheetOptionsChunkType<Dravik_Chunk_SpreadsheetImportOptions>
 
 constexpr double NoHeading = -9999.0;
 
-// The fixed columns, in the order the export writes them; "Num Evening" only with three daily
-// periods, the later columns one place further left without it.
+// The export's columns, in the order it writes them; "Num Evening" only with three daily periods,
+// the later columns one place further left without it. A row of the export's headings says where
+// each column stands in the rows below it.
 enum ColumnType {
     Column_Aircraft,
     Column_Engine,
@@ -80,6 +81,9 @@ enum ColumnType {
     Column_Notes,
     NumColumns
 };
+
+static_assert(static_cast<int32_t>(Dravik_StaticSheetColumn::Notes) == Column_Notes,
+              "the import's columns are the export's");
 
 int32_t ColumnNumber(ColumnType column, bool threePeriods) {
     if (column < Column_NumEvening)
@@ -129,8 +133,14 @@ bool ReadInteger(const KV_String &text, int32_t &value) {
 
 class SheetReader {
 public:
-    SheetReader(const KV_FileName &fileName, bool threePeriods)
-        : File(fileName), ThreePeriods(threePeriods) {}
+    SheetReader(const KV_FileName &fileName, bool threePeriods) : File(fileName), ThreePeriods(threePeriods) {
+        for (int32_t c = 0; c < NumColumns; ++c)
+            Columns[c] = ColumnNumber(ColumnType(c), ThreePeriods);
+        for (const Dravik_StaticSheetColumnInfo &column : Dravik_StaticSheetColumns(ThreePeriods)) {
+            Headings.push_back({column.Header, KV_String()});
+            HeadingColumns.push_back(static_cast<ColumnType>(column.Type));
+        }
+    }
 
     void Read(const Dravik_SpreadsheetReader &reader) {
         for (const Dravik_SpreadsheetRow &row : reader.GetRows())
@@ -173,8 +183,14 @@ private:
 
     void ReadRow(const Dravik_SpreadsheetRow &row) {
         RowNumber = row.GetRowNumber();
+        if (Dravik_IsSpreadsheetHeadingRow(row, Headings)) {
+            const std::vector<int32_t> found = Dravik_SpreadsheetHeadingColumns(row, Headings);
+            for (size_t k = 0; k < found.size(); ++k)
+                Columns[HeadingColumns[k]] = found[k];
+            return;
+        }
         for (int32_t c = 0; c < NumColumns; ++c) {
-            const int32_t number = ColumnNumber(ColumnType(c), ThreePeriods);
+            const int32_t number = Columns[c];
             Texts[c] = number > 0 && row.HasCell(number) ? KV_Strip(row.GetCellText(number), Strip_Both, ' ')
                                                          : KV_String();
         }
@@ -296,6 +312,10 @@ private:
 
     KV_FileName File;
     bool ThreePeriods;
+    // Where each column stands: the export's places until a row of headings names them.
+    int32_t Columns[NumColumns];
+    std::vector<Dravik_SpreadsheetHeading> Headings;
+    std::vector<ColumnType> HeadingColumns; // the column of each heading
     int64_t RowNumber = 0;
     KV_String Texts[NumColumns];
     bool Reading = false;

@@ -640,6 +640,72 @@ Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName) 
     }
 }
 
+namespace {
+bool IsHeading(const Dravik_SpreadsheetCell &cell, const KV_String &label) {
+    return !label.IsEmpty() && KV_ToLower(cell.Text) == KV_ToLower(label);
+}
+
+// A column as a spreadsheet program shows it: its number and its letters, "5 (E)".
+KV_String ColumnName(int64_t column) {
+    std::string letters;
+    for (int64_t n = column; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return KV_Format("{$1} ({$2})", column, KV_String(letters.c_str()));
+}
+} // namespace
+
+bool Dravik_IsSpreadsheetHeadingRow(const Dravik_SpreadsheetRow &row,
+                                    const std::vector<Dravik_SpreadsheetHeading> &headings) {
+    int32_t found = 0;
+    for (const Dravik_SpreadsheetCell &cell : row.GetCells()) {
+        double ignored = 0;
+        if (Dravik_ReadSpreadsheetNumber(cell.Text, ignored))
+            return false;
+        for (const Dravik_SpreadsheetHeading &heading : headings)
+            if (IsHeading(cell, heading.Label)) {
+                ++found;
+                break;
+            }
+    }
+    return found >= 2;
+}
+
+std::vector<int32_t>
+Dravik_SpreadsheetHeadingColumns(const Dravik_SpreadsheetRow &row,
+                                 const std::vector<Dravik_SpreadsheetHeading> &headings) {
+    const KV_String file = row.GetFileName().GetAbsolutePathName();
+    std::vector<int32_t> columns;
+    for (const Dravik_SpreadsheetHeading &heading : headings) {
+        int64_t column = 0;
+        for (const Dravik_SpreadsheetCell &cell : row.GetCells()) {
+            if (!IsHeading(cell, heading.Label) || cell.Column == column)
+                continue;
+            if (column != 0)
+                throw KV_Exception(
+                    "Error Reading Spreadsheet",
+                    KV_Format("Row {$1} of the file \"{$2}\" heads both column {$3} and column {$4} "
+                              "\"{$5}\", so the import cannot tell which of them {$6}.  Remove or rename one "
+                              "of the columns and import again.",
+                              row.GetRowNumber(), file, ColumnName(column), ColumnName(cell.Column),
+                              heading.Label,
+                              heading.Holds.IsEmpty() ? KV_String("to read") : "gives " + heading.Holds));
+            column = cell.Column;
+        }
+        if (column < 1 || column > INT32_MAX) {
+            if (heading.Required)
+                throw KV_Exception(
+                    "Error Reading Spreadsheet",
+                    KV_Format("Row {$1} of the file \"{$2}\" heads the columns below it, but no column is "
+                              "headed \"{$3}\"{$4}.  Add the column \"{$3}\" and import again.",
+                              row.GetRowNumber(), file, heading.Label,
+                              heading.Holds.IsEmpty() ? KV_String() : ", which gives " + heading.Holds));
+            column = 0;
+        }
+        columns.push_back(static_cast<int32_t>(column));
+    }
+    return columns;
+}
+
 std::vector<Dravik_SpreadsheetOperationsRecord>
 Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
                                         const Dravik_SpreadsheetOperationsLayout &layout) {
@@ -651,16 +717,33 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
         int32_t Field;
         const char *Period;
     } periods[] = {{Day, "day"}, {Evening, "evening"}, {Night, "night"}};
-    int32_t aircraftColumn = INT32_MIN;
+    // The columns read, each as the layout gives it until a row of headings names it; a field the
+    // import does not read is INT32_MIN.
+    int32_t columns[NumFields] = {layout.ProfileNameColumn,
+                                  layout.NumDayColumn,
+                                  layout.ThreePeriods ? layout.NumEveningColumn : INT32_MIN,
+                                  layout.NumNightColumn,
+                                  layout.ReadLinkedNames ? layout.LinkedNameColumn : INT32_MIN,
+                                  INT32_MIN};
+    const Dravik_SpreadsheetOperationsHeadings &h = layout.Headings;
+    const std::vector<Dravik_SpreadsheetHeading> headings{
+        {h.ProfileName, "the profiles' names"},
+        {h.NumDay, "the day operations"},
+        {h.NumEvening, "the evening operations", layout.ThreePeriods},
+        {h.NumNight, "the night operations"},
+        {h.LinkedName, "the names the profiles are flown on", layout.ReadLinkedNames},
+        {Dravik_SpreadsheetAircraftLabel, "the profiles' aircraft", false}};
     std::vector<Dravik_SpreadsheetOperationsRecord> records;
     for (const Dravik_SpreadsheetRow &row : reader.GetRows()) {
+        if (!h.ProfileName.IsEmpty() && Dravik_IsSpreadsheetHeadingRow(row, headings)) {
+            const std::vector<int32_t> found = Dravik_SpreadsheetHeadingColumns(row, headings);
+            for (int32_t f = 0; f < NumFields; ++f)
+                if (columns[f] != INT32_MIN || f == Aircraft)
+                    columns[f] =
+                        found[static_cast<size_t>(f)] > 0 ? found[static_cast<size_t>(f)] : INT32_MIN;
+            continue;
+        }
         KV_String texts[NumFields];
-        const int32_t columns[NumFields] = {layout.ProfileNameColumn,
-                                            layout.NumDayColumn,
-                                            layout.ThreePeriods ? layout.NumEveningColumn : INT32_MIN,
-                                            layout.NumNightColumn,
-                                            layout.ReadLinkedNames ? layout.LinkedNameColumn : INT32_MIN,
-                                            aircraftColumn};
         for (const Dravik_SpreadsheetCell &cell : row.GetCells())
             for (int32_t f = 0; f < NumFields; ++f)
                 if (columns[f] != INT32_MIN && cell.Column == columns[f]) {
@@ -677,10 +760,9 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
         // the rows below it, and it is no row of counts whatever its name column seems to name.
         bool header = false;
         for (const Dravik_SpreadsheetCell &cell : row.GetCells())
-            if (!anyCount && cell.Column >= 1 && cell.Column <= INT32_MAX &&
-                cell.Column != layout.ProfileNameColumn &&
+            if (!anyCount && cell.Column >= 1 && cell.Column <= INT32_MAX && cell.Column != columns[Name] &&
                 KV_ToLower(cell.Text) == KV_ToLower(KV_String(Dravik_SpreadsheetAircraftLabel))) {
-                aircraftColumn = static_cast<int32_t>(cell.Column);
+                columns[Aircraft] = static_cast<int32_t>(cell.Column);
                 header = true;
             }
         const KV_String profileName = name(texts[Name], layout.MaxProfileNameLength);

@@ -150,7 +150,35 @@ struct Dravik_SpreadsheetOperationsRecord {
     KV_UID ProfileId;
 };
 
-// Where an operations import finds its values, and how long its names may be.
+// A column an import reads, known by the heading the export writes above it: the heading, what
+// the import reads from the column (the refusals' words, "the night operations"; empty where the
+// heading says it) and whether the import needs it.
+struct Dravik_SpreadsheetHeading {
+    KV_String Label;
+    KV_String Holds;
+    bool Required = true;
+};
+
+// Whether the row heads the columns below it: none of its cells reads as a number, and two or
+// more of them hold a heading of the list (letters compared without their case).
+bool Dravik_IsSpreadsheetHeadingRow(const Dravik_SpreadsheetRow &row,
+                                    const std::vector<Dravik_SpreadsheetHeading> &headings);
+
+// The column of each heading of the list in a row of headings, in the list's order (0 for a
+// heading the import does without that the row lacks). A row that lacks a needed heading, or
+// heads two columns alike, is refused with "Error Reading Spreadsheet" naming the file, the row,
+// the heading and, for one given twice, both columns.
+std::vector<int32_t> Dravik_SpreadsheetHeadingColumns(const Dravik_SpreadsheetRow &row,
+                                                      const std::vector<Dravik_SpreadsheetHeading> &headings);
+
+// The headings of the columns an operations import reads, as its export writes them.
+struct Dravik_SpreadsheetOperationsHeadings {
+    KV_String ProfileName, NumDay, NumEvening, NumNight, LinkedName;
+};
+
+// Where an operations import finds its values, and how long its names may be. A row of headings
+// (one that gives two of the headings) names the columns of the rows below it; the column numbers
+// hold for rows above any such row, as in a sheet typed by hand without headings.
 struct Dravik_SpreadsheetOperationsLayout {
     int32_t ProfileNameColumn = 0;
     int32_t NumDayColumn = 0;
@@ -162,6 +190,7 @@ struct Dravik_SpreadsheetOperationsLayout {
     int32_t MaxProfileNameLength = 0;
     int32_t MaxLinkedNameLength = 0;
     KV_String ProfileKind; // "an airspace profile", "a flight profile": the refusals' words
+    Dravik_SpreadsheetOperationsHeadings Headings;
     // Whether the case holds a profile of the name: a row naming one is a row of counts even where
     // none of its counts reads.
     std::function<bool(const KV_String &)> NamedInCase;

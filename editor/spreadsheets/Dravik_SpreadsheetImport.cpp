@@ -170,7 +170,8 @@ void Dravik_FixUpOperationsImportColumns(Dravik_Chunk &chunk, Dravik_OperationsI
 }
 
 Dravik_SpreadsheetOperationsLayout
-Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options, bool threePeriods,
+Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options,
+                              const Dravik_SpreadsheetOperationsHeadings &headings, bool threePeriods,
                               int32_t maxProfileNameLength, int32_t maxLinkedNameLength,
                               const KV_String &profileKind, const KV_UID &profileTypeId, Dravik_Case &aCase) {
     Dravik_SpreadsheetOperationsLayout layout;
@@ -184,6 +185,7 @@ Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options, boo
     layout.MaxProfileNameLength = maxProfileNameLength;
     layout.MaxLinkedNameLength = maxLinkedNameLength;
     layout.ProfileKind = profileKind;
+    layout.Headings = headings;
     layout.NamedInCase = [profileTypeId, &aCase](const KV_String &name) {
         return aCase.GetChunkByInstanceName(profileTypeId, name) != nullptr;
     };

@@ -90,11 +90,13 @@ Dravik_OperationsImportFields(const Dravik_OperationsImportKeys &keys) {
 // The import's columns adapted to the case's daily periods, as every command run does first.
 void Dravik_FixUpOperationsImportColumns(Dravik_Chunk &chunk, Dravik_OperationsImportOptions &options);
 
-// Where the import's options say the rows hold their values; names are cut to the lengths given,
-// a profile is named in a refusal as one of profileKind ("a flight profile"), and a row naming a
-// profile of the type that the case holds is a row of counts.
+// Where the import's options say the rows hold their values, until a row of the export's headings
+// names the columns; names are cut to the lengths given, a profile is named in a refusal as one of
+// profileKind ("a flight profile"), and a row naming a profile of the type that the case holds is
+// a row of counts.
 Dravik_SpreadsheetOperationsLayout
-Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options, bool threePeriods,
+Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options,
+                              const Dravik_SpreadsheetOperationsHeadings &headings, bool threePeriods,
                               int32_t maxProfileNameLength, int32_t maxLinkedNameLength,
                               const KV_String &profileKind, const KV_UID &profileTypeId, Dravik_Case &aCase);
 

@@ -97,8 +97,9 @@ public:
 private:
     char Next() {
         if (Position >= Data.size())
-            throw KV_Exception("Error occurred while reading from file",
-                               KV_Format("An error occurred while reading from the file \"{$1}\".", PathName));
+            throw KV_Exception(
+                "Error occurred while reading from file",
+                KV_Format("An error occurred while reading from the file \"{$1}\".", PathName));
         return Data[Position++];
     }
     const char *Trimmed(int32_t first, int32_t last, int32_t &n) const {

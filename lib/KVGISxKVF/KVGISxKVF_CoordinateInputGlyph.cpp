@@ -126,9 +126,9 @@ KVGIS_CoordinateSystem FixedZoneSystem(const KVGIS_CoordinateSystem &utm, int32_
 
 KVGISxKVF_CoordinateInputGlyph::KVGISxKVF_CoordinateInputGlyph(
     const KVGIS_CoordinateSystem &interactionSystem, const KVGIS_CoordinateSystem &valueSystem,
-    bool requestMaximumPotentialSize)
+    bool requestMaximumPotentialSize, std::optional<double> xyReachInMeters)
     : KVF_RowGlyph(RowJustify_Center), InteractionSystem(interactionSystem), ValueSystem(valueSystem),
-      RequestMaximumPotentialSize(requestMaximumPotentialSize) {
+      RequestMaximumPotentialSize(requestMaximumPotentialSize), XYReachInMeters(xyReachInMeters) {
     AddGlyphs();
 }
 
@@ -278,15 +278,26 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_XY() {
         AddChild(Label(options.GetName() + "  "));
     if (!options.GetXName().IsEmpty())
         AddChild(Label(options.GetXName() + ":  "));
-    Controls.FirstNumber = FixedPointNumber(digitsAfterPoint, width, KVF_FloatInputGlyph::GetMinLimit(),
-                                            KVF_FloatInputGlyph::GetMaxLimit());
+    // Each number within the reach of the system's own origin (the user reference point), in the
+    // axis's units: the reach is a distance, so a rotated system holds it along either axis.
+    const auto numberOf = [&](double origin, const KVPU_PhysicalUnits &units) {
+        if (!XYReachInMeters)
+            return FixedPointNumber(digitsAfterPoint, width, KVF_FloatInputGlyph::GetMinLimit(),
+                                    KVF_FloatInputGlyph::GetMaxLimit());
+        // A number input always takes 0 (it shows 0 until a point is set), should the origin lie
+        // farther from 0 than the reach.
+        const double reach = std::fabs(units.DeltaFromBase(*XYReachInMeters));
+        return FixedPointNumber(digitsAfterPoint, width, std::min(origin - reach, 0.0),
+                                std::max(origin + reach, 0.0));
+    };
+    const KVGIS_Point &origin = options.GetUserReferencePoint();
+    Controls.FirstNumber = numberOf(origin.x, options.GetXUnits());
     AddChild(Controls.FirstNumber);
     const KV_String &xUnits = options.GetXUnits().GetName();
     AddChild(Label(xUnits.IsEmpty() ? Spacer : "  " + xUnits + "     "));
     if (!options.GetYName().IsEmpty())
         AddChild(Label(options.GetYName() + ":  "));
-    Controls.SecondNumber = FixedPointNumber(digitsAfterPoint, width, KVF_FloatInputGlyph::GetMinLimit(),
-                                             KVF_FloatInputGlyph::GetMaxLimit());
+    Controls.SecondNumber = numberOf(origin.y, options.GetYUnits());
     AddChild(Controls.SecondNumber);
     const KV_String &yUnits = options.GetYUnits().GetName();
     if (!yUnits.IsEmpty())

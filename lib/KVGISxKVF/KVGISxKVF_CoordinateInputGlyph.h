@@ -13,6 +13,8 @@
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVGIS_CoordinateSystem.h"
 
+#include <optional>
+
 class KVGISxKVF_CoordinateInputGlyph : public KVF_RowGlyph {
 public:
     enum InteractionClassificationType : int32_t {
@@ -28,9 +30,13 @@ public:
         InteractionClassification_UTM_VaryingZone = 9,
     };
 
+    // An X-Y layout holds each of its numbers within xyReachInMeters of its system's origin (what
+    // its user can hand on: a program's decks hold only so far), in the system's units; a number
+    // beyond is refused with the input's usual box. Unlimited by default.
     KVGISxKVF_CoordinateInputGlyph(const KVGIS_CoordinateSystem &interactionSystem,
                                    const KVGIS_CoordinateSystem &valueSystem,
-                                   bool requestMaximumPotentialSize);
+                                   bool requestMaximumPotentialSize,
+                                   std::optional<double> xyReachInMeters = std::nullopt);
     ~KVGISxKVF_CoordinateInputGlyph() override;
 
     // The point set last, until a child is edited; then the point the children show.
@@ -110,6 +116,7 @@ private:
     KVGIS_Point CachedValue{0, 0};
     bool HasCachedValue = false;
     bool RequestMaximumPotentialSize;
+    std::optional<double> XYReachInMeters;
     ChildControls Controls;
 };
 

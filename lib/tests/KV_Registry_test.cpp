@@ -271,9 +271,8 @@ TEST(KV_RegistryBinaryStream, AStreamThatIsNotAFolderLeavesTheFolderUnchanged) {
     KV_SetInt32(&r, "keep", 1);
     const std::string failure =
         DescribeFailure([&] { r.ReadFromString(Stream([](auto &f) { f << int32_t(1000) << int32_t(0); })); });
-    EXPECT_EQ(
-        failure,
-        "Error reading binary stream|An error occurred while reading a registry folder from a binary stream.");
+    EXPECT_EQ(failure, "Error reading binary stream|An error occurred while reading a registry folder from a "
+                       "binary stream.");
     EXPECT_EQ(KV_GetInt32(&r, "keep", 0), 1);
 }
 

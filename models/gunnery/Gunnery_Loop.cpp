@@ -93,8 +93,11 @@ float pairEnergy(const BrisanRun &run, const FiringPoint &fp, float x, float y, 
                         ? 1.0f
                         : DIRECTIV(run.directivity, g.gamma, g.beta) + 10.0f * std::log10(fp.probability);
     const int K = static_cast<int>(run.bands.size());
-    PATHLEV(A, B, work.prof.data(), kProfileSamples, work.gnd.data(), kProfileSamples, fp.z, kReceiverHeight,
-            work.excess.data(), K, work.frequencies.data(), work.path);
+    // The firing point's z is an altitude above sea level; the path's ground and terrain models take
+    // the source's height above the ground under it, the profile's first sample.
+    const float sourceHeight = fp.z - work.prof[0].z;
+    PATHLEV(A, B, work.prof.data(), kProfileSamples, work.gnd.data(), kProfileSamples, sourceHeight,
+            kReceiverHeight, work.excess.data(), K, work.frequencies.data(), work.path);
     float E = 0.0f;
     for (int b = 0; b < K; ++b) {
         const Band &band = run.bands[static_cast<size_t>(b)];

@@ -543,6 +543,30 @@ KVGIS_GeoreferencedRastorImage LumaraPlot::GetFieldGradientRastorImage() const {
     return FieldGradientRastorImageCache;
 }
 
+KVGIS_GeoreferencedRastorImage LumaraPlot::GetFieldGradientRastorImage(const KV_Rectangle<double> &area,
+                                                                       int32_t resolution) const {
+    const SRBGF_GridScalarFieldHandle field =
+        SRBGF_SectionTreeUtil_GetGridScalarField(AccessPrimaryGridSectionTree_ReadOnly());
+    const KVGIS_CoordinateSystem projection = GetProjectionCoordinateSystem();
+    const KVGIS_CoordinateSystem cartesian = GetGridStandardCartesianCoordinateSystem();
+    const double rotation = -GetRotationAngle();
+    KVGIS_FieldGradientImageOptions options = PlotOptionsSet.GetColorGradient_Options();
+    options.Resolution = resolution;
+    KV_Hasher h;
+    h << static_cast<const KVCG_ScalarField &>(*field) << cartesian << projection << options << rotation
+      << area.x << area.y << area.width << area.height;
+    const KV_UID digest = h.GetHash();
+    if (digest == AreaGradientRastorImageInputsChecksum)
+        return AreaGradientRastorImageCache;
+    AreaGradientRastorImageInputsChecksum = digest;
+    AreaGradientRastorImageCache = KVGIS_CreateFieldGradientGeoreferencedRastorImage(
+        *field, cartesian, area, projection, options, rotation);
+    ++NumFieldGradientImagesBuilt;
+    if (KV_CurrentOperationCanceled())
+        AreaGradientRastorImageInputsChecksum.SetToNull();
+    return AreaGradientRastorImageCache;
+}
+
 void LumaraPlot::ValidateChecksumCache() const {
     KV_Assert(!ChecksumCacheValid, SourceName);
     ChecksumCacheValid = true;

@@ -82,6 +82,11 @@ public:
     double GetMinGridValue() const;
     double GetMaxGridValue() const;
     KVGIS_GeoreferencedRastorImage GetFieldGradientRastorImage() const;
+    // The gradient image of the part of the grid within the area (in the grid's standard cartesian
+    // system) at the given pixels along its longer side: a print's own picture. The last one built
+    // is kept, so a page drawn again (a print preview's repaint) does not build it again.
+    KVGIS_GeoreferencedRastorImage GetFieldGradientRastorImage(const KV_Rectangle<double> &area,
+                                                               int32_t resolution) const;
     KV_UID GetChecksum() const;
     // How many times the gradient image has been built by this plot, for tests and benchmarks.
     int32_t GetNumFieldGradientImagesBuilt() const { return NumFieldGradientImagesBuilt; }
@@ -199,6 +204,8 @@ private:
     mutable KVGIS_GeoreferencedRastorImage FieldGradientRastorImageCache;
     mutable bool FieldGradientRastorImageCacheValid = false;
     mutable KV_UID FieldGradientRastorImageInputsChecksum;
+    mutable KVGIS_GeoreferencedRastorImage AreaGradientRastorImageCache;
+    mutable KV_UID AreaGradientRastorImageInputsChecksum;
     mutable KV_UID ChecksumCache;
     mutable bool ChecksumCacheValid = false;
     // The options checksum whose unusable level settings were reported, so that they are reported

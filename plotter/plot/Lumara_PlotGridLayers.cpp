@@ -17,6 +17,7 @@
 #include "SRBGF_SectionTreeUtil_GridScalarField.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -199,6 +200,34 @@ private:
     int32_t Nesting = 0;
 };
 
+// A printed gradient is built for the part of the grid on the page at the printer's own resolution,
+// so that no scale stretches a few pixels of the screen's picture over the page; its pixel count
+// stays at most about this, whatever the paper and the printer (some 200 pixels per inch over a
+// full A4 page).
+constexpr double MaxPrintedGradientPixels = 4.0e6;
+
+// The printed part of the grid's defined area (in the projection) as the picture to draw; none
+// when nothing of the grid is on the page.
+std::optional<KVGIS_GeoreferencedRastorImage> PrintedGradientImage(const KVGIS_Canvas &canvas,
+                                                                   const LumaraPlot &plot, KVGIS_BBox area) {
+    if (!canvas.IsRoughClippingAreaInfinite())
+        area = KV_Intersection(area, canvas.GetRoughClippingAreaInProjectionCoords());
+    if (!(area.width > 0) || !(area.height > 0))
+        return std::nullopt;
+    // The area's extent on the page, in millimetres, then in the printer's pixels.
+    const KV_Rectangle<double> page = canvas.GetProjectionToCanvasTransformation().TransformBoundingBox(area);
+    const KVPIC_Size perMillimeter = canvas.GetPictureCanvas().GetCanvasToDeviceLengthConversionFactor();
+    const double width = page.width * perMillimeter.x, height = page.height * perMillimeter.y;
+    if (!(width > 0) || !(height > 0))
+        return std::nullopt;
+    const double shrink = std::min(1.0, std::sqrt(MaxPrintedGradientPixels / (width * height)));
+    const int32_t resolution = std::max(2, int32_t(std::lround(std::max(width, height) * shrink)));
+    return plot.GetFieldGradientRastorImage(
+        KVGIS_TransformBoundingBox(area, plot.GetProjectionCoordinateSystem(),
+                                   plot.GetGridStandardCartesianCoordinateSystem()),
+        resolution);
+}
+
 } // namespace
 
 void Lumara_Plot_DrawBackgroundMaps(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage) {
@@ -223,10 +252,15 @@ void Lumara_Plot_DrawColorGradient(KVGIS_Canvas &canvas, const LumaraPlot &plot,
     const KVCG_Polygon definedArea = KVGIS_Transform(
         SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(plot.AccessPrimaryGridSectionTree_ReadOnly()),
         plot.GetSectionTreeCoordinateSystem(), projection);
-    const KVGIS_GeoreferencedRastorImage image = plot.GetFieldGradientRastorImage();
+    const std::optional<KVGIS_GeoreferencedRastorImage> image =
+        canvas.GetPictureCanvas().GetDestination() == KVPIC_Canvas::Destination_Printer
+            ? PrintedGradientImage(canvas, plot, definedArea.GetBoundingBox())
+            : plot.GetFieldGradientRastorImage();
+    if (!image)
+        return;
     canvas.ProjectionPushClippingRegion(definedArea);
     try {
-        image.Draw(canvas);
+        image->Draw(canvas);
     } catch (...) {
         canvas.PopClippingRegion();
         throw;

@@ -126,6 +126,8 @@ const char *NameOf(Power p) {
         return "interpolated-nolevel";
     case Power::FixedWithoutLevel:
         return "fixed-nolevel";
+    case Power::FixedOffTheData:
+        return "fixed-off-the-data";
     }
     return "?";
 }
@@ -236,8 +238,7 @@ public:
         c.Models = models;
         c.Metric = UsualMetric(models);
         // Gunnery needs the ground under the range: its cases use terrain unless the row says, on a
-        // range at sea level unless the row moves it (the firing points the stand-in of the outside
-        // run-definition program places stand above the target's height above ground alone).
+        // range at sea level unless the row moves it.
         if (models & BothGunnery) {
             c.Ground = Terrain::GridsInMetres;
             c.Place.ElevationMetres = 0;
@@ -380,6 +381,13 @@ void AddPowerRows(CaseList &list) {
         for (const uint32_t models : std::initializer_list<uint32_t>{Flights, Runups, Airspace})
             list.Add(std::string("power-") + NameOf(powers) + "-" + ModelsName(models), models,
                      [powers](Case &c) { c.Powers = powers; });
+}
+
+// Added after the mixed rows, so that the cases before them keep their numbers.
+void AddFixedOffTheDataRows(CaseList &list) {
+    for (const uint32_t models : std::initializer_list<uint32_t>{Runups, Flights | Runups})
+        list.Add(std::string("power-") + NameOf(Power::FixedOffTheData) + "-" + ModelsName(models), models,
+                 [](Case &c) { c.Powers = Power::FixedOffTheData; });
 }
 
 void AddCountRows(CaseList &list) {
@@ -586,12 +594,17 @@ double OperationsPerDay(const Case &c) {
     return 1;
 }
 
+// The one fixed run-up setting of the FX-16 in the shipped static noise data (%NC, afterburner): a
+// run-up given FIXED runs there; one given FIXED at another level is refused by the case check.
+constexpr double kFx16FixedRunupPower = 104;
+
 Dravik_NoisefilePowerSettingToken PowerToken(const Case &c, double level) {
     using Token = Dravik_NoisefilePowerSettingToken;
     switch (c.Powers) {
     case Power::Interpolated:
         return Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Variable);
     case Power::Fixed:
+    case Power::FixedOffTheData:
         return Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed);
     case Power::RecordDecides:
         return Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Unspecified);
@@ -816,7 +829,8 @@ void AddRunups(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
                               Dravik_GetTessamLimit_MaxNumStaticProfileSegments());
     KV_Array<Dravik_StaticProfileSegment> steps(n);
     for (int32_t i = 0; i < n; ++i) {
-        steps[i].SetNoisefilePowerSetting(PowerToken(c, 80 + 15 * (i % 2)));
+        steps[i].SetNoisefilePowerSetting(
+            PowerToken(c, c.Powers == Power::Fixed ? kFx16FixedRunupPower : 80 + 15 * (i % 2)));
         steps[i].SetNumEngines(1);
         steps[i].SetNumOperations_Day(OperationsPerDay(c));
         steps[i].SetNumOperations_Night(OperationsPerDay(c) / 2);
@@ -833,22 +847,31 @@ Dravik_TrainingProfileAltitudeBand Band(double floor, double ceiling, double use
     return band;
 }
 
-void AddAirspaceProfile(Dravik_Case &aCase, const Case &c, const std::string &name, const char *aircraft,
-                        const KV_UID &areaOrRoute) {
+// An airspace's aircraft with the power and airspeed it flies there, in its noise data's own units.
+struct AirspaceFlight {
+    const char *Aircraft;
+    double Power;
+    double Airspeed; // knots
+    // Yearly sorties for each operation of the other kinds.
+    double SortiesPerOperation;
+};
+
+void AddAirspaceProfile(Dravik_Case &aCase, const Case &c, const std::string &name,
+                        const AirspaceFlight &flight, const KV_UID &areaOrRoute) {
+    const char *aircraft = flight.Aircraft;
     Dravik_Chunk_TrainingProfile *profile = Dravik_AddTrainingProfile(aCase);
     Named(c, profile, name);
     profile->SetAircraft(aircraft);
     profile->SetEngine(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, aircraft));
     profile->SetPowerUnits(
         Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, aircraft, profile->GetEngine()));
-    profile->SetNoisefilePowerSetting(PowerToken(c, 85));
+    profile->SetNoisefilePowerSetting(PowerToken(c, flight.Power));
     profile->SetAreaOrRoute(areaOrRoute);
-    profile->SetAirspeed(400);
+    profile->SetAirspeed(flight.Airspeed);
     profile->SetStandoffDistance(1000);
     profile->SetAirTime(90);
-    // Sorties of an airspace come by the score: twenty for each operation of the other kinds.
-    profile->SetNumOperations_Day(20 * OperationsPerDay(c));
-    profile->SetNumOperations_Night(20 * OperationsPerDay(c) / 3);
+    profile->SetNumOperations_Day(flight.SortiesPerOperation * OperationsPerDay(c));
+    profile->SetNumOperations_Night(flight.SortiesPerOperation * OperationsPerDay(c) / 3);
     KV_Array<Dravik_TrainingProfileAltitudeBand> bands(2);
     bands[0] = Band(150, 600, 1);
     bands[1] = Band(600, 1500, 2);
@@ -858,7 +881,8 @@ void AddAirspaceProfile(Dravik_Case &aCase, const Case &c, const std::string &na
 void AddRoute(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
     Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(aCase);
     Named(c, route, "MTR1");
-    const KV_Point<double> points[] = {at(-5000, 4000), at(0, 4500), at(4500, 3000)};
+    // The route passes over the points of interest about the reference point.
+    const KV_Point<double> points[] = {at(-5000, 600), at(0, 900), at(4500, -600)};
     KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(3);
     for (int32_t i = 0; i < 3; ++i) {
         segments[i].SetLocation(points[i]);
@@ -869,7 +893,9 @@ void AddRoute(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
         segments[i].SetTurnExitFloor(Dravik_Altitude(150, Dravik_AltitudeReference_AGL));
     }
     route->SetSegments(segments);
-    AddAirspaceProfile(aCase, c, "MTRP", "CX-130", route->GetInstanceId());
+    // The turboprop at its low-level cruise power (ESHP), within its noise data's powers, and flown by
+    // the hundred: a yearly average of fewer sorties stays below the route model's cut-off everywhere.
+    AddAirspaceProfile(aCase, c, "MTRP", {"CX-130", 2000, 250, 200}, route->GetInstanceId());
 }
 
 void AddArea(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
@@ -884,7 +910,8 @@ void AddArea(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
     area->SetPoints(ring);
     area->SetFloor(Dravik_Altitude(150, Dravik_AltitudeReference_AGL));
     area->SetCeiling(Dravik_Altitude(3000, Dravik_AltitudeReference_AGL));
-    AddAirspaceProfile(aCase, c, "MOAP", "FX-16", area->GetInstanceId());
+    // Sorties of an area come by the score.
+    AddAirspaceProfile(aCase, c, "MOAP", {"FX-16", 85, 400, 20}, area->GetInstanceId());
 }
 
 void AddAttackRun(Dravik_Case &aCase, const Case &c, const Dravik_Chunk_Target *target,
@@ -1147,6 +1174,7 @@ std::vector<Case> AllCases() {
     AddFileRows(list);
     AddNameRows(list);
     AddMixedRows(list, 40);
+    AddFixedOffTheDataRows(list);
     return list.Cases;
 }
 

@@ -35,7 +35,16 @@ enum class Operation { Departure, Arrival, TouchAndGo };
 enum class ProfileEnd { Inside, AtTrackEnd, BeyondTrackEnd };
 enum class GroundContact { Touches, Airborne };
 // A power level interpolated, fixed or left to the record, or no level (the noise data's own).
-enum class Power { Interpolated, Fixed, RecordDecides, InterpolatedWithoutLevel, FixedWithoutLevel };
+// Fixed is a fixed setting of the noise data; FixedOffTheData a level given FIXED that no fixed
+// setting has, which the case check refuses for a run-up.
+enum class Power {
+    Interpolated,
+    Fixed,
+    RecordDecides,
+    InterpolatedWithoutLevel,
+    FixedWithoutLevel,
+    FixedOffTheData
+};
 enum class Counts { Zero, One, Fraction, Large };
 // The object counts and name lengths of the case: ordinary, each at its limit, one past it; the
 // limit of every counted kind or of one alone, as the model's own table holds it or as the case

@@ -114,7 +114,8 @@ TEST(AirfieldChain, TheBuiltProgramsRunTheEditorsFilesToTessamsResults) {
               Dravik_GetFilename_Tessam_Grid("").GetAbsolutePathName());
 
     const int32_t status = Dravik_RunModelProgram(Dravik_GetTessamDirectory(), Dravik_GetTessamProgramName(),
-                                                  {"tempdrvk.run"}, false);
+                                                  {"tempdrvk.run"}, false)
+                               .ExitCode;
     const std::vector<std::string> log = Lines(ReadFileBytes(tree.Tessam() / "tempdrvk.log"));
     ASSERT_EQ(status, 0) << ReadFileBytes(tree.Tessam() / "tempdrvk.log");
     ASSERT_FALSE(log.empty());

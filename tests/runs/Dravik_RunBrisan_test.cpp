@@ -46,6 +46,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -646,10 +647,13 @@ TEST(GunneryWeighting, FactorFollowsRoundsDaysAndTimeOfDay) {
     EXPECT_EQ(Dravik_BrisanWeightingFactor(1000, 250, true, 30, 10) / A, 2.499997399814845);
 }
 
-// Flat terrain over the gunnery example's 4 km range, built once by the editor's terrain builders:
-// ground level everywhere and soft ground of flow resistivity 10 over the whole range.
-const fs::path &RangeTerrainFolder() {
-    static const fs::path folder = [] {
+// Flat terrain over the gunnery example's 4 km range, built once for each ground height (m) by the
+// editor's terrain builders: soft ground of flow resistivity 10 over the whole range.
+const fs::path &RangeTerrainFolder(float ground = 0.0f) {
+    static std::map<float, fs::path> folders;
+    if (const auto found = folders.find(ground); found != folders.end())
+        return found->second;
+    return folders[ground] = [ground] {
         std::string pattern = (fs::temp_directory_path() / "gunnery-terrain-XXXXXX").string();
         const fs::path made = sondrel_test::MadeTempFolder(pattern);
         sondrel_test::RemoveAtExit(made);
@@ -662,7 +666,7 @@ const fs::path &RangeTerrainFolder() {
         elevation->SetGridSpacing_Manual(200);
         Dravik_ElevationDataSourceList flat;
         flat.SetSources(
-            {ManualElevation({{{-100, -100}, 0.0f}, {{4100, -100}, 0.0f}, {{2000, 4100}, 0.0f}})});
+            {ManualElevation({{{-100, -100}, ground}, {{4100, -100}, ground}, {{2000, 4100}, ground}})});
         elevation->SetElevationDataSourceList(flat);
         Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
         impedance->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
@@ -678,7 +682,6 @@ const fs::path &RangeTerrainFolder() {
         fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Impedance), made / "Base.imp");
         return made;
     }();
-    return folder;
 }
 
 // A scenario of two attack runs on one target, a supersonic cannon A and a subsonic cannon S, computed
@@ -691,7 +694,12 @@ public:
     Dravik_Chunk_AttackRun *Subsonic = nullptr;
     std::optional<Dravik_MessageSetGenerator> Messages;
 
-    static void SetUpTestSuite() { RangeTerrainFolder(); }
+    // The terrain builders work on the current case, so the grids are built before any test's case.
+    static constexpr float HighGround = 1500.0f;
+    static void SetUpTestSuite() {
+        RangeTerrainFolder();
+        RangeTerrainFolder(HighGround);
+    }
 
     GunneryRun() {
         setenv("SONDREL_FAKE_QUORLIN_LOG", QuorlinLog.c_str(), 1);
@@ -940,6 +948,45 @@ TEST_F(GunneryRun, ChecksBeforeTheAttackRuns) {
         Dravik_GetGrid(Case)->SetNumPoints(KV_Point<int32_t>(21, 21));
         Dravik_GetSite(Case)->SetAnnualOperatingDays(250);
     }
+}
+
+// The firing points (x, y, z, probability, heading, dive) of a probability file as Quorlin wrote it.
+std::vector<std::vector<double>> FiringPoints(const fs::path &file) {
+    const std::vector<std::string> lines = CrlfLines(file);
+    std::vector<std::vector<double>> points;
+    for (size_t k = 18; k < lines.size() && lines[k].find("Noise not computed yet!") == std::string::npos;
+         ++k) {
+        std::istringstream in(lines[k]);
+        std::vector<double> numbers;
+        for (double v = 0; in >> v;)
+            numbers.push_back(v);
+        points.push_back(numbers);
+    }
+    return points;
+}
+
+TEST_F(GunneryRun, FiringPointsOnHighGroundStandAboveIt) {
+    // The range 1500 m above sea level: the profile gives the target's height above its ground and
+    // the firing heights above the target, and the firing points' altitudes include the ground.
+    const double ground = HighGround;
+    fs::copy_file(RangeTerrainFolder(HighGround) / "Base.elv", Tree.Cases() / "Base.elv",
+                  fs::copy_options::overwrite_existing);
+    Target->SetHeight(10.9);
+    RunScenario();
+    EXPECT_EQ(Defined(), (std::vector<std::string>{"Profile:  PASS1", "Profile:  PASS2"}));
+    for (const char *pass : {"PASS1", "PASS2"}) {
+        SCOPED_TRACE(pass);
+        const std::vector<std::vector<double>> points =
+            FiringPoints(Cache / (std::string("Ravenmill_Brisan_AR_ProbabilityFile - ") + pass + ".prb"));
+        ASSERT_FALSE(points.empty());
+        for (const std::vector<double> &point : points) {
+            ASSERT_EQ(point.size(), 6u);
+            // The profile's target height is cut to whole metres; firing heights 100 to 500 m.
+            EXPECT_GE(point[2], ground + 10 + 100) << point[0] << " " << point[1];
+            EXPECT_LE(point[2], ground + 10 + 500) << point[0] << " " << point[1];
+        }
+    }
+    EXPECT_FALSE(GridValues(ReadGrid(GridFile)).empty());
 }
 
 TEST_F(GunneryRun, ReceiverFileListsThePointsOfInterest) {

@@ -505,3 +505,43 @@ TEST(GunneryCaseRunCase, ACaseOfTypedNamesRuns) {
 }
 
 } // namespace
+
+// Brisan refuses a weapon source with a band line cut short and says so on its console; the run's
+// messages quote it, naming the suite's folder "sources/" where Brisan writes "Sources\". Felmark,
+// stood in by a program that refuses on its console, is quoted the same way. The run said only
+// "The program ended with status 1."
+TEST(GunneryCaseRunCase, AGunneryModelsOwnReasonReachesTheRunsMessages) {
+    {
+        const GunneryCaseCopy copy;
+        const fs::path source = copy.Brisan / "sources/EXCANNS.SRC";
+        std::string text = ReadFileBytes(source);
+        const size_t at = text.find("   160.0   128.1");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 16, "   160.0");
+        WriteFileBytes(source, text);
+        const Outcome outcome = copy.Run();
+        EXPECT_EQ(outcome.ExitCode, 1);
+        const std::string errors = OneLine(outcome.Errors);
+        EXPECT_NE(errors.find("The program ended with status 1."), std::string::npos) << outcome.Errors;
+        // Brisan's words, by their gist: the line of the source file in the suite's folder, and the band.
+        const size_t said = errors.find("The program said...");
+        ASSERT_NE(said, std::string::npos) << outcome.Errors;
+        const size_t line = errors.find("of sources/EXCANNS.SRC", said);
+        EXPECT_NE(line, std::string::npos) << outcome.Errors;
+        EXPECT_NE(errors.find("band", line), std::string::npos) << outcome.Errors;
+        EXPECT_EQ(errors.find("Sources\\"), std::string::npos) << outcome.Errors;
+    }
+    {
+        const GunneryCaseCopy copy;
+        const fs::path felmark = copy.Brisan / "Felmark";
+        fs::remove(felmark);
+        WriteFileBytes(felmark,
+                       "#!/bin/sh\necho 'Firing point 3 lies 120 m from the target RANGE'\nexit 1\n");
+        fs::permissions(felmark, fs::perms::owner_all);
+        const Outcome outcome = copy.Run();
+        EXPECT_EQ(outcome.ExitCode, 1);
+        EXPECT_NE(OneLine(outcome.Errors).find("Firing point 3 lies 120 m from the target RANGE"),
+                  std::string::npos)
+            << outcome.Errors;
+    }
+}

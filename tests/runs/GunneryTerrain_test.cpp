@@ -61,7 +61,8 @@ int32_t RunBrisan(const fs::path &folder) {
     fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "examples/gunnery/tempdrvk.prb", folder / "tempdrvk.prb",
                   fs::copy_options::overwrite_existing);
     return Dravik_RunModelProgram(KV_String((sondrel_test::ProgramPath(folder) + "/").c_str()),
-                                  Dravik_GetBrisanBrisanProgramName(), {"tempdrvk.dek"}, false);
+                                  Dravik_GetBrisanBrisanProgramName(), {"tempdrvk.dek"}, false)
+        .ExitCode;
 }
 
 TEST(BrisanRun, ReadsTheTerrainGridsTheEditorBuilds) {

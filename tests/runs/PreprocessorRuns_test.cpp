@@ -131,7 +131,9 @@ TEST(PreprocessorRuns, AnUnknownAircraftFailsTheProgramAndNothingComesBack) {
         EXPECT_EQ(Str(e.GetName()), "Zephal10 Failed");
         EXPECT_EQ(Str(e.GetDescription()),
                   "The Zephal10 program return an exit code of 2.  This indicates that "
-                  "something went wrong while attempting to run the program.");
+                  "something went wrong while attempting to run the program.\n\nThe program said...\n\n"
+                  "     Running Flight data with ZEPHL109.\n     Flight data job terminated!\n"
+                  "     Error flag was set.\n     Check file tempdrvk.l10 for error messages.");
     }
     EXPECT_TRUE(Texts(messages).empty());
     EXPECT_FALSE(fs::exists(Path(names.Output)));

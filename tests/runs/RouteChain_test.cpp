@@ -58,7 +58,8 @@ TEST(RouteChain, RivvelReadsTheEditorsINXFileToTheEndOfItsReport) {
 
     fs::copy_file(Path(inx), tree.Rivvel() / "tempdrvk.inx", fs::copy_options::overwrite_existing);
     const int32_t status = Dravik_RunModelProgram(Dravik_GetRivvelDirectory(), Dravik_GetRivvelProgramName(),
-                                                  {"tempdrvk.inx"}, false);
+                                                  {"tempdrvk.inx"}, false)
+                               .ExitCode;
     const std::string log = ReadFileBytes(tree.Rivvel() / "tempdrvk.txt");
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;

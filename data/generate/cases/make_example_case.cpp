@@ -6,7 +6,9 @@
 // over both, DNL with contours from 55 to 75 dB, and two scenarios: the baseline, all of whose
 // operations fly by day, and "Night", which flies the same operations at night. Every profile
 // carries its count both by day and by night, and each scenario scales away the other half. The
-// case is written in the XML case format.
+// FX-16's run-up on the pad runs at the powers its deck states, 95 and 80 %NC, interpolated in the
+// static noise data (VARIABLE), as the airfield example's own deck gives them: the data's one fixed
+// setting is its afterburner. The case is written in the XML case format.
 //
 // Usage: dravik-make-example-case AIRFIELD_DECK OUTPUT_CASE
 // The case library finds the aircraft data in the suite's folders beside the one that holds the

@@ -687,6 +687,51 @@ TEST(CheckCase, AGridTheModelInputsCannotCarryIsAnError) {
     }
 }
 
+// A point of interest or a target stands on the ground or above it: one stored below is named by
+// the check with its field and the ground floor, one on the ground passes.
+TEST(CheckCase, APointBelowTheGroundIsNamed) {
+    const struct {
+        const char *What;
+        bool Target;
+        double Height;
+        std::string Says; // empty: no height message
+    } rows[] = {
+        {"a point of interest on the ground", false, 0.0, ""},
+        {"a point of interest 5 m below it", false, -5.0,
+         "The field \"Height\" of the point of interest \"SCHOOL\" holds the value -16.4042 ft, outside the "
+         "limits of its page: the value must be between 0 and 100000 ft."},
+        {"a target on the ground", true, 0.0, ""},
+        {"a target 1 cm below it", true, -0.01,
+         "The field \"Height\" of the target \"HILL\" holds the value -0.0328084 ft, outside the limits of its "
+         "page: the value must be between 0 and 100000 ft."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetNoiseModels(
+            Dravik_NoiseModelIdSet(row.Target ? Dravik_NoiseModelId_Brisan : Dravik_NoiseModelId_Tessam));
+        if (row.Target) {
+            Dravik_Chunk_Target *target = Dravik_AddTarget(Id(300), aCase);
+            target->SetInstanceName("HILL");
+            target->SetHeight(row.Height);
+        } else {
+            Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(Id(300), aCase);
+            point->SetInstanceName("SCHOOL");
+            point->SetHeight(row.Height);
+        }
+        std::vector<std::string> heights;
+        for (const std::string &line : Check(aCase))
+            if (line.find("\"Height\"") != std::string::npos)
+                heights.push_back(line);
+        if (row.Says.empty()) {
+            EXPECT_EQ(heights, std::vector<std::string>());
+            continue;
+        }
+        ASSERT_EQ(heights.size(), 1u);
+        EXPECT_NE(heights[0].find(row.Says), std::string::npos) << heights[0];
+    }
+}
+
 // A height above ground that its page takes is read by the models above sea level, over the site's
 // elevation: 30,470 m above a site 30.48 m high went into the deck as 100,067 ft, which Tessam refused
 // at its line while the check said nothing. The check names it with the height the models would read.

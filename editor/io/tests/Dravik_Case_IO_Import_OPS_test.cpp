@@ -305,7 +305,7 @@ TEST(ImportOPS, StaticProfileWithItsSegments) {
     EXPECT_EQ(Str(p.GetPowerUnits()), "%NC");
     ASSERT_EQ(p.GetSegments().GetLength(), 2);
     const Dravik_StaticProfileSegment &a = p.GetSegments()[0], &b = p.GetSegments()[1];
-    EXPECT_DOUBLE_EQ(a.GetNoisefilePowerSetting().GetPowerLevel(), 95.0);
+    EXPECT_DOUBLE_EQ(a.GetNoisefilePowerSetting().GetPowerLevel(), 104.0);
     EXPECT_EQ(a.GetNoisefilePowerSetting().GetInterpolationCode(),
               Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed);
     EXPECT_EQ(a.GetNumEngines(), 1);

@@ -2022,7 +2022,8 @@ TEST_F(CaseIO, APowerValueTheFileLacksIsNamedWithThePowerTheRunUses) {
          "Interpolation",
          "Segments/1/Power/Interpolation\" of " + runup +
              ", which takes the default Variable, the interpolation the run uses"},
-        {"a static segment without its level",
+        // The run-up's steps are interpolated: without its level the step is the untouched power.
+        {"a variable static segment without its level",
          "StaticProfiles",
          "RUNUP1",
          {"Segments", "2", "Power"},

@@ -6,10 +6,13 @@
 #include "DravikTestSupport.h"
 #include "ReportTestSupport.h"
 
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_ReportGenerator.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
 
+#include "KVFO_ExportDocumentToText.h"
 #include "KV_Assert.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
@@ -205,4 +208,64 @@ TEST_F(ObjectTables, TheHashFollowsEveryField) {
     };
     for (size_t i = 0; i < changes.size(); ++i)
         EXPECT_FALSE(HashOf(TrackSection(ShowMethod_Summary, changes[i])) == HashOf(base)) << i;
+}
+
+// A flight profile flown 12 times a day, twice in the evening and half a time at night: every
+// section of profiles writes the counts of each period the case has, whatever fields it was made
+// with, and the evening only in a case of three periods.
+TEST_F(ObjectTables, ProfileSectionsListEveryDailyPeriodOfTheCase) {
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
+    profile->SetInstanceName("TX38DEP");
+    profile->SetNumOperations_Day(12);
+    profile->SetNumOperations_Evening(2);
+    profile->SetNumOperations_Night(0.5);
+    struct Case {
+        Dravik_Chunk_Site::NumDailyPeriodsType Periods;
+        ShowMethodType Method;
+        std::vector<std::string> Fields; // empty: the section's own default fields
+        bool Evening;
+    };
+    const Case cases[] = {
+        {Dravik_Chunk_Site::NumDailyPeriods_3, ShowMethod_Details, {}, true},
+        {Dravik_Chunk_Site::NumDailyPeriods_3, ShowMethod_Summary, {}, true},
+        {Dravik_Chunk_Site::NumDailyPeriods_3, ShowMethod_Details, {"Name", "NightOps"}, true},
+        {Dravik_Chunk_Site::NumDailyPeriods_2, ShowMethod_Details, {}, false},
+        {Dravik_Chunk_Site::NumDailyPeriods_2, ShowMethod_Summary, {"Name", "EveningOps", "DayOps"}, false},
+    };
+    for (const Case &c : cases) {
+        Dravik_GetSite(aCase)->SetNumDailyPeriods(c.Periods);
+        Section section(
+            Dravik_CreateReportSection_ObjectTables(Dravik_GetFlightProfileChunkTypeId(), c.Method));
+        if (!c.Fields.empty()) {
+            KV_RegistryFolder folder;
+            section.ROAccessImp()->SaveState(&folder, &aCase);
+            SetFields(folder, c.Fields);
+            section.RWAccessImp()->LoadState(&folder, &aCase);
+        }
+        const std::string label = std::to_string(int(c.Periods)) + " periods, method " +
+                                  std::to_string(int(c.Method)) + ", " + std::to_string(c.Fields.size()) +
+                                  " fields";
+        const std::string markup = Markup(section);
+        const size_t day = markup.find("Day"), evening = markup.find("Evening"), night = markup.find("Night");
+        ASSERT_NE(day, std::string::npos) << label;
+        ASSERT_NE(night, std::string::npos) << label;
+        if (c.Evening) {
+            ASSERT_NE(evening, std::string::npos) << label;
+            EXPECT_LT(day, evening) << label;
+            EXPECT_LT(evening, night) << label;
+        } else {
+            EXPECT_EQ(evening, std::string::npos) << label;
+        }
+        // The text the print and HTML exports are written from holds the evening count too.
+        Dravik_ReportGenerator generator;
+        KV_Array<Section> sections(1);
+        sections[0] = section;
+        generator.SetSections(sections);
+        const std::string text =
+            AsStd(KV_ConvertDocumentToText(generator.GenerateDocument(Dravik_ReportOptions())));
+        EXPECT_NE(text.find("12"), std::string::npos) << label << "\n" << text;
+        EXPECT_NE(text.find("0.5"), std::string::npos) << label << "\n" << text;
+        EXPECT_EQ(text.find("Evening") != std::string::npos, c.Evening) << label << "\n" << text;
+    }
 }

@@ -246,3 +246,29 @@ TEST(RunUtils, ExcerptsHoldTheLineWithNineEachSide) {
 }
 
 } // namespace
+
+// What a failed run quotes of a model's console: the last ten lines, without the blank end, in the
+// suite's folder names; nothing for a console of blanks and line ends.
+TEST(RunUtils, AModelsConsoleIsQuotedByItsLastLinesInTheSuitesNames) {
+    std::string many;
+    for (int i = 1; i <= 30; ++i)
+        many += "line " + std::to_string(i) + "\n";
+    const struct {
+        std::string Console, Excerpt, Said;
+    } cases[] = {
+        {"", "", ""},
+        {"  \n\n \n", "", ""},
+        {"Line 15 of Sources\\EXCANNS.SRC is short\n\n", "Line 15 of sources/EXCANNS.SRC is short",
+         "\n\nThe program said...\n\n    Line 15 of sources/EXCANNS.SRC is short"},
+        {"a\r\nb\r\n", "a\r\nb", "\n\nThe program said...\n\n    a\n    b"},
+        {many, many.substr(many.find("line 21"), many.size() - many.find("line 21") - 1), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Console.substr(0, 20));
+        const KV_String console(c.Console.c_str());
+        EXPECT_EQ(std::string(Dravik_ModelConsoleExcerpt(console).GetCharPtr()), c.Excerpt);
+        if (!c.Said.empty() || c.Excerpt.empty()) {
+            EXPECT_EQ(std::string(Dravik_ModelSaid(console).GetCharPtr()), c.Said);
+        }
+    }
+}

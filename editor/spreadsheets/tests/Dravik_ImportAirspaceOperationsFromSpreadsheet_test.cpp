@@ -6,6 +6,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
+#include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
@@ -274,4 +275,73 @@ TEST_F(AirspaceImportTest, TheSpreadsheetProgramsSavedCopyImportsOntoTheSameProf
     EXPECT_EQ(report.find("but not in the"), std::string::npos) << report;
     EXPECT_EQ(Counts(), (std::map<std::string, std::vector<double>>{
                             {"Alpha", {12, 0.25}}, {"Caf\xE9", {3, 1}}, {"Keep", {7, 7}}}));
+}
+
+// A sheet the export wrote with each of its column options (and with them all off, and all on,
+// with the extra key columns) reads back onto the case: the import finds its columns by their
+// headings. (Airtime off, or Engine on, moved the counts away from columns 7 and 8.)
+TEST_F(AirspaceImportTest, ASheetExportedWithEachColumnOptionImportsBackUnchanged) {
+    const char *const switches[] = {"IncludeAirtimeColumn", "IncludeAirspeedColumn", "IncludeStandoffColumn",
+                                    "IncludeNotesColumn", "IncludeNoiseModelColumn"};
+    const std::vector<KV_UID> keys{Dravik_GetSortingAndFilteringKey_TrainingProfileType(),
+                                   Dravik_GetSortingAndFilteringKey_EngineName(),
+                                   Dravik_GetSortingAndFilteringKey_LongName()};
+    struct Choice {
+        std::set<std::string> Off;
+        std::vector<KV_UID> Extra;
+    };
+    std::vector<Choice> choices{{{}, {}}, {{}, keys}};
+    std::set<std::string> all;
+    for (const char *name : switches) {
+        choices.push_back({{name}, {}});
+        all.insert(name);
+    }
+    choices.push_back({all, {}});
+    for (const KV_UID &key : keys)
+        choices.push_back({{}, {key}});
+    for (int periods : {2, 3})
+        for (const Choice &c : choices) {
+            SCOPED_TRACE(std::to_string(periods) + " periods, " + std::to_string(c.Off.size()) + " off, " +
+                         std::to_string(c.Extra.size()) + " extra");
+            Dravik_GetSite(Current)->SetNumDailyPeriods(periods == 3 ? Dravik_Chunk_Site::NumDailyPeriods_3
+                                                                     : Dravik_Chunk_Site::NumDailyPeriods_2);
+            Dravik_Chunk &exportOptions =
+                *Current.GetChunkByInstanceId(Dravik_GetAirspaceSpreadsheetExportOptionsChunkTypeId());
+            KV_RegistryFolder folder;
+            exportOptions.SaveToFolder(&folder);
+            for (const char *name : switches)
+                KV_SetBool(&folder, name, !c.Off.count(name));
+            SetExtraColumns(&folder, c.Extra);
+            exportOptions.LoadFromFolder(&folder);
+            Dravik_ExportAirspaceOperationsToSpreadsheet_Write();
+            const auto written = Counts();
+            for (auto it = Dravik_GetTrainingProfiles(Current); it.IsValid(); it.Increment()) {
+                it.Value()->SetNumOperations_Day(1.0 / 3.0);
+                it.Value()->SetNumOperations_Night(1.0 / 7.0);
+            }
+            Dravik_ImportAirspaceOperationsFromSpreadsheet_FixUpColumns();
+            const std::string report = ImportAnswering(Dravik_Answer::OK);
+            EXPECT_EQ(report.find("but not in the"), std::string::npos) << report;
+            EXPECT_EQ(Counts(), written);
+        }
+}
+
+// A sheet whose night column was deleted is refused naming the heading, and nothing changes.
+TEST_F(AirspaceImportTest, ASheetWithoutAColumnItNeedsIsRefusedNamingItsHeading) {
+    const std::filesystem::path sheet = Scratch.Path() / "edited.xml";
+    WriteSpreadsheetRows(sheet,
+                         {{"Area or Route", "Aircraft", "Profile", "Annual Num Day", "Airtime, sec/op"},
+                          {"", "", "Alpha", "5", "600"}});
+    ReadFrom(sheet);
+    const KV_UID before = Current.GetFullChecksum();
+    try {
+        ImportAnswering(Dravik_Answer::OK);
+        ADD_FAILURE() << "the sheet was read";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(sondrel_test::SystemText(Text(e.GetDescription())),
+                  "Row 1 of the file \"" + sheet.string() +
+                      "\" heads the columns below it, but no column is headed \"Annual Num Night\", which "
+                      "gives the night operations.  Add the column \"Annual Num Night\" and import again.");
+    }
+    EXPECT_EQ(Current.GetFullChecksum(), before);
 }

@@ -511,3 +511,100 @@ TEST_F(FlightImportTest, ColumnAdjustmentToTheDailyPeriods) {
         EXPECT_EQ(StoredColumns(), c.After) << c.Periods << " periods from " << c.Before[0];
     }
 }
+
+// A sheet the export wrote with any of its column options, in either number of daily periods,
+// reads back onto the case exactly: the import finds its columns by their headings, wherever the
+// extra columns put them. (It kept columns 2, 5, 6 and 3, and read the Engine column as the
+// profiles' names.)
+TEST_F(FlightImportTest, ASheetExportedWithEachColumnOptionImportsBackUnchanged) {
+    std::vector<KV_UID> optional = Dravik_FlightOperationsExportOptionalKeys(Current);
+    std::vector<std::vector<KV_UID>> choices{{}};
+    for (const KV_UID &key : optional)
+        choices.push_back({key});
+    choices.push_back(optional);
+    ASSERT_GE(optional.size(), 5u);
+    for (int periods : {2, 3})
+        for (const std::vector<KV_UID> &extra : choices) {
+            SCOPED_TRACE(std::to_string(periods) + " periods, " + std::to_string(extra.size()) +
+                         " extra columns");
+            SetPeriods(periods);
+            StoreOptions(Dravik_GetSpreadsheetExportOptionsChunkTypeId(),
+                         [&](KV_RegistryFolder *f) { SetExtraColumns(f, extra); });
+            Dravik_ExportOperationsToSpreadsheet_Write();
+            Dravik_Case expected;
+            expected.Copy(Current);
+            Dravik_GetFlightProfile(KV_String("Bravo"), expected)->SetNumOperations_Day(0.33333333);
+            for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment()) {
+                it.Value()->SetNumOperations_Day(77);
+                it.Value()->SetNumOperations_Night(88);
+                if (periods == 3)
+                    it.Value()->SetNumOperations_Evening(66);
+            }
+            Dravik_ImportOperationsFromSpreadsheet_FixUpColumns();
+            const std::string report = ImportAnswering(Dravik_Answer::OK);
+            EXPECT_NE(report.find(BothList + "    Bravo\n    Alpha\n    Caf\xE9 & \"Co\"\n    Zero\n"),
+                      std::string::npos)
+                << report;
+            EXPECT_EQ(ProfilesAndTracks(Current), ProfilesAndTracks(expected));
+            Dravik_GetFlightProfile(KV_String("Bravo"), Current)->SetNumOperations_Day(1.0 / 3.0);
+        }
+}
+
+// A sheet edited by hand: its columns found by their headings in any order and under the
+// headings' letter case; a column the import needs deleted, or given twice, is refused naming its
+// heading and nothing changes. (A deleted "Num Evening" read the night as the evening and the
+// total as the night; reordered counts swapped day and night.)
+TEST_F(FlightImportTest, EditedColumnsAreFoundByTheirHeadingsOrRefusedNamingThem) {
+    const std::string file = (Scratch.Path() / "edited.xml").string();
+    const struct {
+        int Periods;
+        std::vector<std::vector<std::string>> Rows;
+        Counts3 Alpha;       // after the import, when it is not refused
+        std::string Refusal; // the refusal's text, empty for none
+    } cases[] = {
+        {2,
+         {{"Num Night", "Aircraft", "Total", "Profile", "Num Day"}, {"0.5", "F-16C", "12.5", "Alpha", "12"}},
+         {12, 2, 0.5},
+         ""},
+        {3,
+         {{"num evening", "PROFILE", "Num Night", "Num Day"}, {"1.5", "Alpha", "0.5", "12"}},
+         {12, 1.5, 0.5},
+         ""},
+        {3,
+         {{"Aircraft", "Profile", "Track", "Num Day", "Num Night", "Num Total"},
+          {"F-16C", "Alpha", "A1", "12", "0.5", "14.5"}},
+         {12, 2, 4.25},
+         "Row 1 of the file \"" + file +
+             "\" heads the columns below it, but no column is headed \"Num Evening\", which gives the "
+             "evening "
+             "operations.  Add the column \"Num Evening\" and import again."},
+        {2,
+         {{"Profile", "Num Day", "Num Night", "Num Day"}, {"Alpha", "12", "0.5", "12"}},
+         {12, 2, 4.25},
+         "Row 1 of the file \"" + file +
+             "\" heads both column 2 (B) and column 4 (D) \"Num Day\", so the import cannot tell which of "
+             "them gives the day operations.  Remove or rename one of the columns and import again."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Rows[0][0] + ", " + std::to_string(c.Periods) + " periods");
+        SetPeriods(c.Periods);
+        Dravik_Chunk_FlightProfile *alpha = Dravik_GetFlightProfile(KV_String("Alpha"), Current);
+        alpha->SetNumOperations_Day(12);
+        alpha->SetNumOperations_Evening(2);
+        alpha->SetNumOperations_Night(4.25);
+        ReadRows(c.Rows);
+        const KV_UID before = Current.GetFullChecksum();
+        std::string refusal;
+        try {
+            ImportAnswering(Dravik_Answer::OK);
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Error Reading Spreadsheet");
+            refusal = sondrel_test::SystemText(Str(e.GetDescription()));
+        }
+        EXPECT_EQ(refusal, c.Refusal);
+        if (!c.Refusal.empty()) {
+            EXPECT_EQ(Current.GetFullChecksum(), before);
+        }
+        EXPECT_EQ(Counts().at("Alpha"), c.Alpha);
+    }
+}

@@ -98,7 +98,7 @@ def full_deck():
           rec((1, "STATICPROF"), (18, "  1")),
           rec((1, "RUNUP1"), (11, "RM01600"), (21, "PAD1"), (35, num(270.0, 6, 2)), (49, " 0"), (59, " 2"),
               (71, "%NC")),
-          rec((12, num(95.0, 9, 2)), (23, " 1"), (27, "FIXED"), (37, num(1.0, 8, 3)), (47, num(0.0, 8, 3)),
+          rec((12, num(104.0, 9, 2)), (23, " 1"), (27, "FIXED"), (37, num(1.0, 8, 3)), (47, num(0.0, 8, 3)),
               (57, num(0.0, 8, 3)), (70, "  300")),
           rec((12, num(80.0, 9, 2)), (27, "VARIABLE"), (37, num(2.0, 8, 3)), (47, num(0.5, 8, 3)),
               (57, num(0.1, 8, 3)), (70, "  600")),
@@ -152,6 +152,11 @@ CHANGES = [
     ("static_interpolation", 69, 27, "fixed", 27,
      "The text 'fixed' is not a valid static power interpolation method.  Valid values are 'FIXED' and 'VARIABLE'."),
     ("static_engines", 69, 23, " 0", 23, "The number 0 " + RANGE + " an integer between 1 and 99."),
+    # A fixed power that is none of the aircraft's fixed settings (its afterburner's 104 %NC).
+    ("static_fixed_power", 69, 12, "    95.00", 0,
+     "In the static profile \"RUNUP1\", step 1: the power 95 %NC FIXED is no fixed setting of the noise data "
+     "of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC Afterburner: give one of them, or VARIABLE to "
+     "run at 95 %NC."),
 ]
 
 # Decks cut short: name, the number of lines kept, the line the error names.

@@ -8,6 +8,7 @@
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Model.h"
+#include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
 #include "Dravik_Orvat.h"
 #include "Dravik_SelectedControl.h"
@@ -23,6 +24,9 @@
 #include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KV_Assert.h"
+#include "KV_ToString.h"
+
+#include <optional>
 
 namespace {
 constexpr const char *SourceFile = "editor/ui/pages/Dravik_View_StaticProfile";
@@ -289,6 +293,26 @@ void Dravik_View_StaticProfile::AddAndLoadControls(KVF_ColumnGlyph *column) {
     column->AddToBottom(Control_Help);
 }
 
+// The first step of the profile whose power, given fixed, is no fixed setting of the noise data,
+// which the run would replace by one: named with the settings the data holds.
+KV_String Dravik_View_StaticProfile::FixedPowerMessage(const KV_String &aircraft, const KV_String &resolved,
+                                                       const KV_String &engine, const KV_String &suppressor,
+                                                       const KV_String &units) const {
+    const Dravik_Chunk_StaticProfile *profile = GetEditedChunkAs<Dravik_Chunk_StaticProfile>();
+    if (!profile)
+        return KV_String();
+    const KV_Array<Dravik_StaticProfileSegment> &segments = profile->GetSegments();
+    for (int32_t i = 0; i < segments.GetLength(); ++i) {
+        const Dravik_NoisefilePowerSettingToken &power = segments[i].GetNoisefilePowerSetting();
+        if (const std::optional<KV_String> fixed = Dravik_FixedPowerNotInNoisefile(
+                power, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, resolved, engine,
+                suppressor, units))
+            return "In step " + KV_ToString(i + 1) + ", " +
+                   Dravik_FixedPowerNotInNoisefileText(power, aircraft, engine, units, *fixed);
+    }
+    return KV_String();
+}
+
 void Dravik_View_StaticProfile::UpdateMessages(const KV_String &aircraft, const KV_String &resolved) {
     KV_String messages[4];
     const KV_String engine = Control_Engine->GetValue();
@@ -313,6 +337,7 @@ void Dravik_View_StaticProfile::UpdateMessages(const KV_String &aircraft, const 
             messages[3] = units + " is not in the library of recognized power units for aircraft " +
                           aircraft + ", engine " + engine + ", and noise suppressor " + suppressor;
     }
+    UnitsLibraryMessage = messages[3];
     KVF_StoredAttributeLabelGlyph *labels[4] = {Label_AircraftMessage, Label_EngineMessage,
                                                 Label_NoiseSuppressorMessage, Label_PowerUnitsMessage};
     for (int32_t i = 0; i < 4; ++i)
@@ -366,6 +391,16 @@ void Dravik_View_StaticProfile::UpdateDynamicViewState() {
     }
     if (bits & RecomputeMessages)
         UpdateMessages(aircraft, resolved);
+    // Below the power units, where they are the library's, the first step whose fixed power the run
+    // would replace: it follows the segments, which the grid edits, and is set only when it changes.
+    if (UnitsLibraryMessage.IsEmpty() && Dravik_IsTessamAircraft_Static(resolved) &&
+        Dravik_IsPowerUnits_Static(resolved, engine, suppressor, units)) {
+        const KV_String fixed = FixedPowerMessage(aircraft, resolved, engine, suppressor, units);
+        if (Label_PowerUnitsMessage->GetLabelText() != fixed) {
+            Label_PowerUnitsMessage->SetLabelText(fixed);
+            Label_PowerUnitsMessage->InvalidateToResizeAnchor();
+        }
+    }
     if (bits & TellGridAndHelp) {
         Control_Segments->NoteNewParameters(aircraft, engine, suppressor, units);
         Control_Help->BeginUpdate();

@@ -128,6 +128,8 @@ private:
                       void (Dravik_Chunk_StaticProfile::*set)(const KV_String &), Dropdown *&control,
                       KVF_StoredAttributeLabelGlyph *&message, int32_t *rowIndex);
     // The four messages from the current choices.
+    KV_String FixedPowerMessage(const KV_String &aircraft, const KV_String &resolved, const KV_String &engine,
+                                const KV_String &suppressor, const KV_String &units) const;
     void UpdateMessages(const KV_String &aircraft, const KV_String &resolved);
 
     Dropdown *Control_Aircraft = nullptr;
@@ -147,6 +149,8 @@ private:
     KV_String LastEngine;
     KV_String LastNoiseSuppressor;
     KV_String LastPowerUnits;
+    // The power units' message of the library, which the fixed-power message stands in for when empty.
+    KV_String UnitsLibraryMessage;
     KVF_StoredAttributeLabelGlyph *Label_AircraftMessage = nullptr;
     KVF_StoredAttributeLabelGlyph *Label_EngineMessage = nullptr;
     KVF_StoredAttributeLabelGlyph *Label_NoiseSuppressorMessage = nullptr;

@@ -7,6 +7,7 @@
 // two families of pages that start alike: the located points and the figures about a
 // navigational aid.
 
+#include "Dravik_Altitude.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_ChunkType.h"
@@ -88,11 +89,12 @@ auto &Dravik_AddIdentityRows(Dravik_ChunkRows<Chunk> &rows, const Dravik_ChunkTy
     return name;
 }
 
-// The compound "He&ight" row: a height within the model's limits and " above ground level".
+// The compound "He&ight" row: a height from the ground to the model's highest, and " above ground
+// level".
 template <class Chunk> auto &Dravik_AddHeightAboveGroundRow(Dravik_ChunkRows<Chunk> &rows) {
     return rows
         .Add("He&ight",
-             Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(Dravik_GetMinHeightOrAltitude(),
+             Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(Dravik_LowestHeightAboveGround,
                                                                             Dravik_GetMaxHeightOrAltitude()),
              &Chunk::GetHeight, &Chunk::SetHeight)
         .Unit(" above ground level");

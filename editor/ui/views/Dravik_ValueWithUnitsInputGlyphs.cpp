@@ -8,6 +8,8 @@
 #include "Dravik_QuickAddParser.h"
 
 #include "KV_Assert.h"
+#include "ModelCommon_Lengths.h"
+#include "ModelCommon_Limits.h"
 
 namespace {
 const char *const SourceFile = "Dravik_ValueWithUnitsInputGlyphs.cpp";
@@ -110,8 +112,10 @@ void Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance::SetValue(KVF_
         cell->LoadStoredValue(value);
 }
 
+// A place typed in an X-Y system is held to what the models' decks hold of an X or Y, so that a
+// slipped digit is refused at the field rather than stored as a place beyond the globe.
 Dravik_CoordinateInputGlyph::Dravik_CoordinateInputGlyph()
-    : KVGISxKVF_CoordinateInputGlyph(CurrentCoordinateSystem(), Dravik_GetStoreageCoordinateSystem(), false) {
-}
+    : KVGISxKVF_CoordinateInputGlyph(CurrentCoordinateSystem(), Dravik_GetStoreageCoordinateSystem(), false,
+                                     model::kPlaneFeet.hi * model::kMetresPerFoot) {}
 
 Dravik_CoordinateInputGlyph::~Dravik_CoordinateInputGlyph() = default;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -51,9 +52,9 @@ KVGIS_CoordinateSystem EmptyXY() {
 struct Detached {
     explicit Detached(const KVGIS_CoordinateSystem &interaction,
                       const KVGIS_CoordinateSystem &value = KVGIS_GetWGS84LongLatCoordinateSystem(),
-                      bool maximum = false) {
+                      bool maximum = false, std::optional<double> xyReach = std::nullopt) {
         EnsureFrameworkInitialized();
-        input = new CIG(interaction, value, maximum);
+        input = new CIG(interaction, value, maximum, xyReach);
         root.AddChild(input);
         root.Initialize();
     }
@@ -410,4 +411,53 @@ TEST(KVGISxKVF_CoordinateInputGlyph, AnAngleOfPartsBeyondTheGlobeIsRefused) {
         }
         EXPECT_EQ(refused, c.Refused);
     }
+}
+
+namespace {
+// A local X-Y system whose own origin (the user reference point) lies at origin, in units.
+KVGIS_CoordinateSystem XYFrom(const KVGIS_Point &origin, const KVPU_PhysicalUnits &units) {
+    return KVGIS_CreateCoordinateSystem_XY(
+        KVGIS_CoordinateSystemOptions_XY(KVGIS_Point(-80, 35), KVGIS_GetWGS84LongLatCoordinateSystem(),
+                                         "Site", origin, units),
+        WGS84);
+}
+} // namespace
+
+// With a reach, an X-Y layout holds each number within it of the system's own origin, in the
+// system's units (a reach of 1,000 m is 3,280.84 ft); without one, any number is taken.
+TEST(KVGISxKVF_CoordinateInputGlyph, AnXYNumberIsHeldToTheReachOfItsOrigin) {
+    const KVPU_PhysicalUnits metres = KVGIS_CoordinateSystemOptions_XY::GetMeterUnits(),
+                             feet = KVGIS_CoordinateSystemOptions_XY::GetFeetUnits();
+    const struct {
+        const char *What;
+        KVGIS_CoordinateSystem System;
+        std::optional<double> Reach;
+        bool Y;
+        double Typed;
+        bool Taken;
+    } cases[] = {
+        {"at the reach east", XYFrom({0, 0}, metres), 1000, false, 1000, true},
+        {"beyond it east", XYFrom({0, 0}, metres), 1000, false, 1000.01, false},
+        {"at the reach south", XYFrom({0, 0}, metres), 1000, true, -1000, true},
+        {"beyond it south", XYFrom({0, 0}, metres), 1000, true, -1000.01, false},
+        {"in feet, at the reach", XYFrom({0, 0}, feet), 1000, false, 3280.83, true},
+        {"in feet, beyond it", XYFrom({0, 0}, feet), 1000, false, 3280.85, false},
+        {"from a shifted origin", XYFrom({5000, -200}, metres), 1000, false, 5999, true},
+        {"past a shifted origin's reach", XYFrom({5000, -200}, metres), 1000, false, 6000.01, false},
+        {"a shifted origin's Y", XYFrom({5000, -200}, metres), 1000, true, -1200, true},
+        {"past a shifted origin's Y", XYFrom({5000, -200}, metres), 1000, true, 801, false},
+        {"no reach", XYFrom({0, 0}, metres), std::nullopt, false, 1e9, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Detached d(c.System, KVGIS_GetWGS84LongLatCoordinateSystem(), false, c.Reach);
+        KVF_FloatInputGlyph *number = c.Y ? d.C().SecondNumber : d.C().FirstNumber;
+        number->LoadStoredValue(c.Typed);
+        EXPECT_EQ(number->GetIsValid(), c.Taken);
+    }
+    // The reach stays with the input when its system changes.
+    Detached d(XYFrom({0, 0}, metres), KVGIS_GetWGS84LongLatCoordinateSystem(), false, 1000);
+    d.input->SetInteractionCoordinateSystem(XYFrom({0, 0}, feet));
+    d.C().FirstNumber->LoadStoredValue(3280.85);
+    EXPECT_FALSE(d.C().FirstNumber->GetIsValid());
 }

@@ -173,7 +173,7 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     EXPECT_EQ(notices, (std::vector<std::string>{"Export Complete", "Export Complete"}));
 
     // One set for each layer name the map gives its shapefile layers, and kind they draw, each with
-    // its own projection file.
+    // its own projection file, and nothing the export's file list does not name (no base "map.prj").
     const std::vector<std::string> shapefiles = {
         "map_Fields_Areas.cpg", "map_Fields_Areas.dbf", "map_Fields_Areas.prj", "map_Fields_Areas.shp",
         "map_Fields_Areas.shx", "map_Roads_Lines.cpg",  "map_Roads_Lines.dbf",  "map_Roads_Lines.prj",
@@ -181,7 +181,7 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
         "map_Sites_Points.prj", "map_Sites_Points.shp", "map_Sites_Points.shx"};
     EXPECT_EQ(afterShapefiles, shapefiles);
     std::vector<std::string> withDxf = shapefiles;
-    // The DXF file, which holds no projection of its own, has one beside it.
+    // The drawing's own projection file beside it, which a DXF file cannot hold.
     withDxf.push_back("map.dxf");
     withDxf.push_back("map.prj");
     std::sort(withDxf.begin(), withDxf.end());
@@ -189,8 +189,8 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     EXPECT_EQ(afterMissing, withDxf) << "nothing written for the missing folder";
     EXPECT_NE(missingError.find("does not exist"), std::string::npos) << missingError;
 
-    // The projection files name the caller's UTM system; the base name has none of its own.
-    const std::string prj = Str(KV_LoadFileIntoString(KV_String((out + "/map_Sites_Points.prj").c_str())));
+    // The projection file names the caller's UTM system.
+    const std::string prj = Str(KV_LoadFileIntoString(KV_String((out + "/map.prj").c_str())));
     EXPECT_NE(prj.find("UTM zone 15"), std::string::npos) << prj;
     const struct {
         const char *file, *expected;

@@ -165,6 +165,48 @@ TEST_F(Program, TheSameGroundInFeetAndInMetresGivesOneGrid) {
     EXPECT_TRUE(grid[0] == grid[1]) << "the metric grid computes another result";
 }
 
+TEST_F(Program, RunsInOneProcessStartAfresh) {
+    // Each run of the program in one process starts from nothing that an earlier run left: the same
+    // ground, in feet or in metres, gives the grid and the report of a run in a process of its own,
+    // after runs without terrain, on the other twin, or stopped by a damaged input.
+    struct FixedClock {
+        FixedClock() { ::setenv("SONDREL_FIXED_TIME", "2024-01-05 07:08:09", 1); }
+        ~FixedClock() { ::unsetenv("SONDREL_FIXED_TIME"); }
+    } clock;
+    const std::string original = dir.file("demo.elv") + ".orig";
+    std::filesystem::rename(dir.file("demo.elv"), original);
+    writeElevationTwin(original, dir.file("demo.elv"), false);
+    ASSERT_EQ(run({"demotop.run"}), 0) << console;
+    const std::string aloneGrid = readText(dir.file("demotop.grd")),
+                      aloneReport = readText(dir.file("demotop.poi"));
+    ASSERT_FALSE(aloneGrid.empty());
+    const std::vector<std::string> opx = readLines(dir.file("demo.opx"));
+    std::vector<std::string> damaged = opx;
+    const size_t school = lineStarting(damaged, "SCHOOL");
+    damaged[school] = put(damaged[school], 11, "    4O00.0");
+    struct Step {
+        const char *runFile;
+        bool metres;
+        bool damagedOpx;
+    };
+    const Step steps[] = {{"demotop.run", true, false}, {"demotop.run", false, false},
+                          {"demo.run", false, false},   {"demotop.run", false, false},
+                          {"demotop.run", true, true},  {"demotop.run", true, false},
+                          {"demotop.run", false, false}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.runFile) + (step.metres ? " METR" : " FEET") +
+                     (step.damagedOpx ? " damaged" : ""));
+        writeElevationTwin(original, dir.file("demo.elv"), step.metres);
+        writeLines(dir.file("demo.opx"), step.damagedOpx ? damaged : opx);
+        std::string text;
+        ASSERT_EQ(runInProcess({step.runFile}, text), step.damagedOpx ? 1 : 0) << text;
+        if (std::string(step.runFile) == "demotop.run" && !step.damagedOpx) {
+            EXPECT_TRUE(readText(dir.file("demotop.grd")) == aloneGrid) << "another grid than the run alone";
+            EXPECT_EQ(readText(dir.file("demotop.poi")), aloneReport);
+        }
+    }
+}
+
 TEST(RunDuration, AcrossMidnightAndWholeHours) {
     const TESSAM_Duration a = TESSAM_RunDuration(23, 50, 0, 0, 10, 0);
     EXPECT_EQ(a.hours, 0);

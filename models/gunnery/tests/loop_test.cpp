@@ -114,6 +114,25 @@ TEST(PairLevel, SpreadingDirectivityProbabilityGroundAndAbsorption) {
     EXPECT_NEAR(10.0f * std::log10(E), expected, 1e-3f);
 }
 
+TEST(PairLevel, GroundAndTerrainTakeTheHeightAboveTheGround) {
+    // The same attack over the same range lifted to other heights above sea level: the firing
+    // point's altitude rises with the ground, and the level at a receiver stays what it was.
+    BrisanRun level = simpleRun(0.5f);
+    LoopWork work;
+    work.excess.assign(1, 0.0f);
+    work.frequencies = {500.0f};
+    const float reference =
+        10.0f * std::log10(pairEnergy(level, level.firingPoints[0], 500.0f, 800.0f, work));
+    for (const float ground : {-430.0f, -3.0f, 250.0f, 1500.0f, 3000.0f}) {
+        BrisanRun lifted = simpleRun(0.5f);
+        lifted.elevation = flatGrid(11, 11, 100.0f, ground);
+        lifted.firingPoints[0].z += ground;
+        const float E = pairEnergy(lifted, lifted.firingPoints[0], 500.0f, 800.0f, work);
+        ASSERT_TRUE(std::isfinite(E)) << ground;
+        EXPECT_NEAR(10.0f * std::log10(E), reference, 1e-3f) << ground;
+    }
+}
+
 TEST(PairLevel, ZeroProbabilityContributesNothing) {
     BrisanRun run = simpleRun(0.0f);
     LoopWork work;

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <utility>
 #include <vector>
 #include <w32_commdlg_functions.h>
@@ -192,6 +193,120 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     // A vector page: no image as large as the page.
     const std::string images = Output({"pdfimages", "-list", pdf});
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+    fs::remove_all(folder);
+}
+
+// A plot of the colour gradient and the 60 dB contour over a plane rising 0.01 dB per metre eastwards
+// across 3.2 km of UTM zone 18, written beside its grid.
+KV_FileName WriteGradientPlot(const fs::path &folder) {
+    constexpr int32_t Nodes = 33;
+    constexpr double Spacing = 100;
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    KV_Array2D<double> values(Nodes, Nodes);
+    for (int32_t i = 0; i < Nodes; ++i)
+        for (int32_t j = 0; j < Nodes; ++j)
+            values(i, j) = 50 + 0.01 * i * Spacing;
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Plane", Nodes, Nodes, Spacing, Spacing,
+                                                     SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(498400, 4398400), 0, values));
+    const KV_FileName grid(sondrel_test::ProgramPath(folder / "plane.grd").c_str());
+    SRGF_WriteToSRGFFormatFile(grid, tree, SRGF_StreamWriter_Binary);
+    LumaraPlot plot;
+    LumaraPlotOptionsSet &o = plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetPrimaryGridFilename(grid);
+    o.SetColorGradient_Show(true);
+    o.SetContourLevelsMethod(LumaraPlotOptionsSet::ContourLevelsMethod_ManualExact);
+    LumaraPlotOptionsSet::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({"60", LumaraPlotOptionsSet::GetContourStyleID_Primary()});
+    o.SetContourLevels_ManualExact_Levels(levels);
+    o.SetLegend_Form(KVFORM_Form("Plane{Plot}{MapScale}"));
+    const KV_FileName plotFile(sondrel_test::ProgramPath(folder / "plane.lmr").c_str());
+    plot.WriteToLumara4PlotFormatFile(plotFile);
+    return plotFile;
+}
+
+// One image of a PDF as pdfimages lists it.
+struct ListedImage {
+    long Width = 0, Height = 0;
+    double PixelsPerInchX = 0, PixelsPerInchY = 0;
+};
+
+std::vector<ListedImage> ListImages(const std::string &pdf) {
+    std::istringstream list(Output({"pdfimages", "-list", pdf}));
+    std::vector<ListedImage> images;
+    std::string line;
+    for (int header = 0; header < 2 && std::getline(list, line); ++header) {
+    }
+    while (std::getline(list, line)) {
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        std::istringstream row(line);
+        std::vector<std::string> columns;
+        for (std::string column; row >> column;)
+            columns.push_back(column);
+        if (columns.size() < 14)
+            continue;
+        images.push_back(
+            {std::stol(columns[3]), std::stol(columns[4]), std::stod(columns[12]), std::stod(columns[13])});
+    }
+    return images;
+}
+
+class PrintedGradient : public testing::TestWithParam<int32_t> {};
+
+INSTANTIATE_TEST_SUITE_P(Scales, PrintedGradient, testing::Values(24000, 1000, 100),
+                         [](const testing::TestParamInfo<int32_t> &p) {
+                             return "OneTo" + std::to_string(p.param);
+                         });
+
+// A gradient printed at any scale is a picture of the part of the grid on the page at the printer's
+// resolution (300 pixels per inch here), never fewer than 72 pixels per inch of paper and never more
+// pixels than the bound, and the page renders with the gradient on it.
+TEST_P(PrintedGradient, IsAPictureOfThePrintedAreaAtThePrintersResolutionWithinABound) {
+    RUN_IN_A_FRESH_PROCESS();
+    if (!Have("pdfimages") || !Have("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const fs::path folder = fs::temp_directory_path() / ("lumara_gradient_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "printed");
+    const KV_FileName plotFile = WriteGradientPlot(folder);
+    RunPlotProgram({
+        Step([&] {
+            KV_RegistryFolder *options =
+                KV_GetApplicationConfigurationRegistry()->GetFolder("PrintOptionsConfiguration");
+            KV_SetBool(options, "PrintToScale", true);
+            KVGIS_SetMapScale(options, "Scale", KVGIS_MapScale(GetParam()));
+            Lumara::PrintOptions::LoadFromAppRegistry();
+            W32SI_SetPrintOutputFolder(sondrel_test::ProgramPath(folder / "printed").c_str());
+            KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
+        }),
+        Step([] {
+            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
+                KVF_PLUGIN_GetDocumentManager()->GetFocusView());
+            ASSERT_NE(view, nullptr);
+            view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
+        }),
+    });
+    std::string pdf;
+    for (const auto &entry : fs::directory_iterator(folder / "printed"))
+        if (entry.path().extension() == ".pdf")
+            pdf = entry.path().string();
+    ASSERT_FALSE(pdf.empty()) << "no print job was written";
+    const std::vector<ListedImage> images = ListImages(pdf);
+    ASSERT_EQ(images.size(), 1u) << Output({"pdfimages", "-list", pdf});
+    const ListedImage &gradient = images[0];
+    EXPECT_GE(gradient.PixelsPerInchX, 72) << Output({"pdfimages", "-list", pdf});
+    EXPECT_GE(gradient.PixelsPerInchY, 72) << Output({"pdfimages", "-list", pdf});
+    EXPECT_LE(gradient.Width * gradient.Height, 4'200'000) << Output({"pdfimages", "-list", pdf});
+    // Rendered, the middle of the page is the gradient's colour, not the white paper.
+    const std::string rendering = (folder / "page").string();
+    ASSERT_EQ(sondrel_test::RunStatus({"pdftoppm", "-gray", "-r", "20", "-singlefile", pdf, rendering}), 0);
+    const GreyPage page = ReadPgm(rendering + ".pgm");
+    ASSERT_GT(page.Width, 0);
+    const unsigned char middle =
+        page.Pixels[size_t(page.Height / 2) * size_t(page.Width) + size_t(page.Width / 2)];
+    EXPECT_LT(middle, 250);
     fs::remove_all(folder);
 }
 

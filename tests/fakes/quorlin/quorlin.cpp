@@ -5,9 +5,18 @@
 // the profile's firing angles and heights, with probabilities adding up to 1; then the mark that the
 // noise is still to be computed. It leaves a scratch file "tempprob.tmp" as the real program does.
 //
+// The profile gives the target's height above its ground and the firing heights above the target;
+// a firing point's Z is an altitude above sea level, so the ground's height under the target, read
+// from the elevation grid the profile names, is added. Without that grid file the ground stands at 0.
+//
 // SONDREL_FAKE_QUORLIN_FAILURE chooses a failure: "noprb" writes no probability file, "nomarker" one
 // without the closing mark. When SONDREL_FAKE_QUORLIN_LOG names a file, each run appends the
 // profile's "Profile:" line to it, so that a test can tell which attack runs were defined.
+
+#include <Gunnery_PathLevel.h>
+#include <Gunnery_TerrainGrid.h>
+#include <SRGF_Tags.h>
+#include <fortrt.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +61,27 @@ double TargetField(const std::string &line, size_t column) {
     return line.size() > column ? std::atof(line.substr(column, 9).c_str()) : 0.0;
 }
 
+// The ground's height (m) at the plane point, from the elevation grid as Brisan reads it; 0 when the
+// profile names no grid file that exists. A damaged grid stops the program without a probability file.
+double GroundHeight(const std::string &elevationLine, double x, double y) {
+    const std::string label = "Elevation File: ";
+    std::string file =
+        elevationLine.compare(0, label.size(), label) == 0 ? elevationLine.substr(label.size()) : "";
+    file.erase(file.find_last_not_of(' ') + 1);
+    if (file.empty() || !fortrt::inquire_exists(file))
+        return 0.0;
+    float unitFactor = 1.0f;
+    gunnery::Grid grid;
+    gunnery::GridReference reference;
+    gunnery::readTerrainGrid(file, SRGF_Tags::ZALT, unitFactor, grid, reference);
+    gunnery::GridInterpMemory memory;
+    return gunnery::GRIDINTERP(grid, static_cast<float>(x), static_cast<float>(y), memory);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    fortrt::init(argc, argv);
     if (argc != 3) {
         std::cerr << "usage: Quorlin PROFILE PROBABILITY-FILE\n";
         return 2;
@@ -73,7 +100,8 @@ int main(int argc, char **argv) {
         return 0;
 
     const std::string &target = profile[7];
-    const double tx = TargetField(target, 10), ty = TargetField(target, 20), tz = TargetField(target, 30);
+    const double tx = TargetField(target, 10), ty = TargetField(target, 20);
+    const double tz = GroundHeight(profile[3], tx, ty) + TargetField(target, 30);
     const std::vector<double> heading = Numbers(profile[9]), ranges = Numbers(profile[11]),
                               limits = Numbers(profile[13]);
     if (heading.size() < 3 || ranges.size() < 3 || limits.size() < 4) {

@@ -553,6 +553,37 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
          [&](Profile &p) { p.SetSegments(Segments({with([](auto &s) { s.SetDuration(2e-6); })})); },
          {}},
         {"no pad", TessamAndOrvat, 2, [](Profile &p) { p.SetStaticPad(KV_UID()); }, {noPad}},
+        // The run takes a fixed power at the fixed setting nearest it: 95 FIXED ran at 100.
+        {"a fixed power that no fixed setting of the noise data has",
+         TessamAndOrvat,
+         2,
+         [&](Profile &p) {
+             p.SetSegments(Segments({good, with([](auto &s) {
+                                         s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+                                             95,
+                                             Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+                                             Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed));
+                                     })}));
+         },
+         {"E: In step 2 of the following static profile, the power 95 %NC FIXED is no fixed setting of the "
+          "noise data of AC-A E1, whose fixed settings are 100 %NC Military: give one of them, or "
+          "VARIABLE to run at 95 %NC."}},
+        {"the fixed power of the fixed setting, and 95 interpolated",
+         TessamAndOrvat,
+         2,
+         [&](Profile &p) {
+             using Token = Dravik_NoisefilePowerSettingToken;
+             p.SetSegments(
+                 Segments({with([](auto &s) {
+                               s.SetNoisefilePowerSetting(Token(100, Token::OperationPowerCode_Unknown,
+                                                                Token::InterpolationCode_Fixed));
+                           }),
+                           with([](auto &s) {
+                               s.SetNoisefilePowerSetting(Token(95, Token::OperationPowerCode_Unknown,
+                                                                Token::InterpolationCode_Variable));
+                           })}));
+         },
+         {}},
     };
     for (const Case &c : cases) {
         Dravik_Case &aCase = CurrentCaseWithModels(c.Models);

@@ -15,6 +15,7 @@
 #include "KVR_Clipboard.h"
 
 #include "KVF_RefusedTextNotice.h"
+#include "KVF_ValidationFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,25 @@ TEST(PointOfInterestPage, ReductionRowsTakeZeroAndNinetyNineAndRefuseBeyond) {
                                          [] { return double(Point().GetNoiseReduction_WindowsOpen()); }));
     steps = Then(steps, RefuseThenAccept(closed, text("-1"), text("0"),
                                          [] { return double(Point().GetNoiseReduction_WindowsClosed()); }));
+    // A point below the ground is refused at its height, as the case check refuses a stored one.
+    const auto height = []() -> KVF_TextEditGlyph * {
+        auto *input = Find<KVPUxKVF_ValueWithUnitsInputGlyph>("He&ight");
+        return input ? input->GetNumberInput() : nullptr;
+    };
+    const auto noteHeight = [height] {
+        std::string refusal = "taken";
+        try {
+            height()->Validate();
+        } catch (const KVF_ValidationFailureException &failure) {
+            refusal = Str(failure.GetName());
+        }
+        Note(refusal + ", stores " + Num(Point().GetHeight()));
+        KeepGoing();
+    };
+    steps = Then(steps, TypeAndLeave(height, text("-5")));
+    steps = Then(steps, {Idle(), noteHeight});
+    steps = Then(steps, TypeAndLeave(height, text("0")));
+    steps = Then(steps, {Idle(), noteHeight});
     // Orvat alone uses them too.
     for (uint32_t models : {uint32_t(Dravik_NoiseModelId_Tessam), uint32_t(Dravik_NoiseModelId_Orvat)})
         EXPECT_EXIT(
@@ -87,7 +107,8 @@ TEST(PointOfInterestPage, ReductionRowsTakeZeroAndNinetyNineAndRefuseBeyond) {
                                steps));
             }(),
             ::testing::ExitedWithCode(0),
-            "rows 15 25;refused;kept;accepted;holds 99;refused;kept;accepted;holds 0;")
+            "rows 15 25;refused;kept;accepted;holds 99;refused;kept;accepted;holds 0;Number out of range, "
+            "stores 1.524;taken, stores 0;")
             << models;
 }
 

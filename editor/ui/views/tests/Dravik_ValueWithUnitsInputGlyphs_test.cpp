@@ -455,3 +455,44 @@ TEST(ValueWithUnitsInputs, APositionTypedFromTheReferencePointComesBackAsLongitu
     EXPECT_NEAR(back.x, 1000, 1e-6);
     EXPECT_NEAR(back.y, -2000, 1e-6);
 }
+
+// The case's X-Y system, in feet or in metres, holds a typed X or Y to what the models' decks hold
+// of a place, 65,739,829 ft from the reference point: a slipped digit beyond is refused at the
+// field with the number's own box.
+TEST(ValueWithUnitsInputs, AnXYPositionIsHeldToWhatTheDecksHold) {
+    FreshCase();
+    Metrics().SetCoordinateSystemMethod(
+        Dravik_Chunk_Metrics::CoordinateSystemMethod_WithRespectToReferencePoint);
+    const struct {
+        const char *What;
+        Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_UnitsType Units;
+        bool Y;
+        const char *Typed;
+        const char *Refusal;
+    } cases[] = {
+        {"feet, at the limit", Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Feet,
+         false, "65739829", ""},
+        {"feet, beyond", Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Feet, false,
+         "65740000", "Number out of range"},
+        {"feet, Y beyond", Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Feet,
+         true, "-65740000", "Number out of range"},
+        {"metres, at the limit",
+         Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Meters, true, "-20037479",
+         ""},
+        {"metres, beyond", Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Meters,
+         false, "20037500", "Number out of range"},
+        {"metres, a slipped digit",
+         Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Meters, false, "74860000",
+         "Number out of range"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Metrics().SetCoordinateSystem_WithRespectToReferencePoint_Units(c.Units);
+        Dravik_CoordinateInputGlyph input;
+        KVF_FloatInputGlyph *number =
+            c.Y ? input.GetChildControls().SecondNumber : input.GetChildControls().FirstNumber;
+        ASSERT_NE(number, nullptr);
+        Type(*number, c.Typed);
+        EXPECT_EQ(Refusal(*number), c.Refusal);
+    }
+}

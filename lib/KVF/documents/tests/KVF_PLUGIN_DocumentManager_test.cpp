@@ -237,9 +237,10 @@ TEST_F(DocumentManager, AReaderErrorNamesTheFileAndLeavesNoDocument) {
         FAIL() << "no exception";
     } catch (const KV_Exception &e) {
         EXPECT_EQ(Str(e.GetName()), "Bad note");
-        EXPECT_NE(Str(e.GetDescription())
-                      .find("This error occurred while attempting to read file \"" + Path("bad.note") + "\"."),
-                  std::string::npos)
+        EXPECT_NE(
+            Str(e.GetDescription())
+                .find("This error occurred while attempting to read file \"" + Path("bad.note") + "\"."),
+            std::string::npos)
             << Str(e.GetDescription());
     }
     EXPECT_EQ(Count(), 0);

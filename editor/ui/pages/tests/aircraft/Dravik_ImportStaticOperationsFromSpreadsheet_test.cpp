@@ -461,3 +461,61 @@ TEST_F(StaticImportTest, TheSpreadsheetProgramsSavedCopyImportsOntoTheSameProfil
         EXPECT_EQ(back[i].GetDuration(), 30 + i);
     }
 }
+
+// A sheet edited by hand is read by its headings: columns moved, headings in another letter case,
+// a column of its own added. One that lacks a column of the export, or gives one twice, is refused
+// naming the heading before anything changes. (Without "Num Night" every later column was read
+// one place off, and the refusal blamed "Num Engines".)
+TEST_F(StaticImportTest, ColumnsAreFoundByTheirHeadingsOrRefusedNamingThem) {
+    RUN_IN_A_FRESH_PROCESS();
+    // The header and a row of values, reordered alike: the notes first, night before day, and a
+    // column the export never writes after them.
+    const Row row = Data("SH-6", "Moved", "10", "80", "fixed", "3", "0.5", "60", "2");
+    const std::vector<size_t> order{15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 11, 13, 14};
+    Row movedHeader, movedRow;
+    for (size_t k : order) {
+        movedHeader.push_back(k == 3 ? "PROFILE" : Header[k]);
+        movedRow.push_back(row[k]);
+    }
+    movedHeader.push_back("Checked By");
+    movedRow.push_back("JS");
+    Sheet({movedHeader, movedRow});
+    ImportAnswering("  &OK  ");
+    ASSERT_NE(Profile("Moved"), nullptr);
+    const Dravik_StaticProfileSegment &s = Profile("Moved")->GetSegments()[0];
+    EXPECT_EQ(s.GetNumOperations_Day(), 3);
+    EXPECT_EQ(s.GetNumOperations_Night(), 0.5);
+    EXPECT_EQ(s.GetDuration(), 60);
+    EXPECT_EQ(s.GetNumEngines(), 2);
+    EXPECT_EQ(Text(s.GetNotes()), "note");
+    EXPECT_EQ(Profile("Moved")->GetHeading(), 10);
+
+    const std::string file = (Scratch.Path() / "static.xml").string();
+    const auto without = [](const Row &r, size_t k) {
+        Row out = r;
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+        return out;
+    };
+    Row twice = Header, twiceRow = Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1");
+    twice.push_back("Duration");
+    twiceRow.push_back("5");
+    const struct {
+        std::vector<Row> Rows;
+        std::string Message;
+    } cases[] = {
+        {{without(Header, 12), without(Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1"), 12)},
+         "Row 1 of the file \"" + file +
+             "\" heads the columns below it, but no column is headed \"Num Night\".  Add the column \"Num "
+             "Night\" and import again."},
+        {{twice, twiceRow},
+         "Row 1 of the file \"" + file +
+             "\" heads both column 14 (N) and column 17 (Q) \"Duration\", so the import cannot tell which of "
+             "them to read.  Remove or rename one of the columns and import again."},
+    };
+    for (const auto &c : cases) {
+        Sheet(c.Rows);
+        const KV_UID undo = Current.GetUndoChecksum();
+        EXPECT_EQ(sondrel_test::SystemText(ErrorOfImport()), "Error Reading Spreadsheet: " + c.Message);
+        EXPECT_EQ(Current.GetUndoChecksum(), undo);
+    }
+}

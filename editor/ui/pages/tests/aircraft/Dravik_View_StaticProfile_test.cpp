@@ -792,3 +792,42 @@ TEST(StaticProfileGrid, MulticellPasteTakesTheShownColumns) {
         ::testing::ExitedWithCode(0),
         Literally("Copy Segments;{99/5/1 100 c3 200 90 0 1 0.5 0.25 30 3 'warm'};"));
 }
+
+// A step whose power is given FIXED at a level that none of the aircraft's fixed settings has
+// (from an operations deck or an older file) showed the fixed setting the run takes in its place,
+// greyed, without a word. The page names the step and the settings the data holds, and the message
+// goes once the step gives a fixed setting's power.
+TEST(StaticProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
+    RUN_IN_A_FRESH_PROCESS();
+    InstallAircraft();
+    const auto fixedAt = [](double level) {
+        Dravik_StaticProfileSegment s;
+        s.SetNoisefilePowerSetting(
+            Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+        s.SetNumOperations_Day(1);
+        s.SetDuration(60);
+        return s;
+    };
+    const Steps steps{Later([] { GoTo(ProfileId()); }),
+                      Idle(),
+                      NoteThat([] { return Messages(); }),
+                      Later([fixedAt] {
+                          KV_Array<Dravik_StaticProfileSegment> segments = Profile()->GetSegments();
+                          segments[1] = fixedAt(100);
+                          Profile()->SetSegments(segments);
+                      }),
+                      Idle(),
+                      NoteThat([] { return Messages(); })};
+    EXPECT_EXIT(
+        RunEditor(
+            [fixedAt](Dravik_Case &c) {
+                Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Tessam));
+                ProfileId() = AddProfile(c, {"JA-1", "J1", "NONE", "%NC"}, {fixedAt(100), fixedAt(95)})
+                                  ->GetInstanceId();
+            },
+            ViewOf(KV_UID()), steps),
+        ::testing::ExitedWithCode(0),
+        Literally("units: In step 2, the power 95 %NC FIXED is no fixed setting of the noise data of JA-1 "
+                  "J1, whose fixed settings are 100 %NC Military: give one of them, or VARIABLE to "
+                  "run at 95 %NC;no messages;"));
+}

@@ -15,6 +15,8 @@
 
 #include "KVF_ActionQueue.h"
 #include "KVF_NumericInputGlyph.h"
+#include "KVF_ValidationFailure.h"
+#include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
 
@@ -282,3 +284,40 @@ TEST(GridPage, ALevelBelowOneFromACaseFileIsSavedBackUnchanged) {
 }
 
 } // namespace
+
+// The primary grid's spacing and number of points refuse, at the field, the values the case check
+// refuses of a stored grid: a spacing of -5 and a fractional count of points, whether typed key by
+// key or pasted (both leave the text in the field), with the input's own reason.
+TEST(GridPage, ASpacingOrCountTheCheckRefusesIsRefusedAtTheField) {
+    RUN_IN_A_FRESH_PROCESS();
+    const auto refusal = [](KVF_TextEditGlyph *field, const char *text) {
+        field->SetSelection(0, field->GetText().GetLength());
+        field->SetSelectionText(text, false);
+        try {
+            field->Validate();
+        } catch (const KVF_ValidationFailureException &failure) {
+            return Str(failure.GetName());
+        }
+        return std::string("taken");
+    };
+    EXPECT_EXIT(
+        RunEditorProgram(ShowGrid(Dravik_NoiseModelId_Tessam, {{1}}), {Do([=] {
+                             const std::vector<KVPUxKVF_ValueWithUnitsInputGlyph *> lengths =
+                                 InWorkspace<KVPUxKVF_ValueWithUnitsInputGlyph>();
+                             const std::vector<KVF_IntegerInputGlyph *> counts =
+                                 InWorkspace<KVF_IntegerInputGlyph>();
+                             // The centre's two lengths come first, then the spacing's.
+                             KVF_TextEditGlyph *spacingX = lengths.at(2)->GetNumberInput();
+                             KVF_TextEditGlyph *spacingY = lengths.at(3)->GetNumberInput();
+                             Note(refusal(spacingX, "-5"));
+                             Note(refusal(spacingY, "-5"));
+                             Note(refusal(spacingX, "30"));
+                             Note(refusal(counts.at(0), "2.5"));
+                             Note(refusal(counts.at(1), "2.5"));
+                             Note(refusal(counts.at(0), "2"));
+                             Note(refusal(counts.at(0), "3"));
+                         })}),
+        ::testing::ExitedWithCode(0),
+        Literally("Number out of range;Number out of range;taken;Cannot recognize number;Cannot recognize "
+                  "number;Integer out of range;taken;"));
+}
