@@ -40,6 +40,9 @@ KV_String Dravik_NumberText(double value);
 // "the value must be between <lowest> and <highest>", the numbers exact.
 KV_String Dravik_LimitsText(double lowest, double highest);
 
+// The sign of an angle in degrees, written straight after its number as the pages show it.
+inline constexpr char Dravik_DegreeSign[] = "\xB0";
+
 // An imported value the case would be refused with on its next open: outside lowest to highest
 // (or not a number) raise is called with "The <field> <value> is out of range: the value must be
 // between <lowest> and <highest>.", to which the importer's parser adds the file and the line.
@@ -49,6 +52,17 @@ double Dravik_CheckImportedValue(const KV_String &field, double value, double lo
     if (!(value >= lowest && value <= highest))
         raise("The " + field + " " + Dravik_NumberText(value) +
               " is out of range: " + Dravik_LimitsText(lowest, highest) + ".");
+    return value;
+}
+
+// The same for an angle in degrees (a longitude, a latitude, a declination): the value and the
+// limits are named with the degree sign, as the site's page shows them ("between -90 and 90\xB0").
+template <class Raise>
+double Dravik_CheckImportedAngle(const KV_String &field, double value, double lowest, double highest,
+                                 Raise raise) {
+    if (!(value >= lowest && value <= highest))
+        raise("The " + field + " " + Dravik_NumberText(value) + Dravik_DegreeSign +
+              " is out of range: " + Dravik_LimitsText(lowest, highest) + Dravik_DegreeSign + ".");
     return value;
 }
 
@@ -236,11 +250,11 @@ constexpr double Dravik_MaxImportedPlaneCoordinateMeters = 20037508.342789244;
 
 // An imported place in storage coordinates (long-lat degrees) that the case can hold: a longitude
 // beyond 180 degrees either way or a latitude beyond 90 (or not a number) raise as
-// Dravik_CheckImportedValue does, naming "longitude" or "latitude".
+// Dravik_CheckImportedAngle does, naming "longitude" or "latitude".
 template <class Raise>
 KV_Point<double> Dravik_CheckImportedPlace(const KV_Point<double> &place, Raise raise) {
-    Dravik_CheckImportedValue("longitude", place.x, -Dravik_MaxLongitude, Dravik_MaxLongitude, raise);
-    Dravik_CheckImportedValue("latitude", place.y, -Dravik_MaxLatitude, Dravik_MaxLatitude, raise);
+    Dravik_CheckImportedAngle("longitude", place.x, -Dravik_MaxLongitude, Dravik_MaxLongitude, raise);
+    Dravik_CheckImportedAngle("latitude", place.y, -Dravik_MaxLatitude, Dravik_MaxLatitude, raise);
     return place;
 }
 

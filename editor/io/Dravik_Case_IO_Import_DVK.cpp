@@ -188,8 +188,9 @@ void ProcessAirfieldSection(Parser &p, DVXReadingContextInfoType &, Dravik_Case 
     p.SkipSymbol();
     p.SkipSymbol();
     site->SetReferencePointElevation(GetHeightAsMetres(p));
-    const double declination = GetWithinLimits(p, "magnetic declination", Dravik_GetMinMagneticDeclination(),
-                                               Dravik_GetMaxMagneticDeclination());
+    const double declination = Dravik_CheckImportedAngle(
+        "magnetic declination", p.GetDouble(-AnyDouble, AnyDouble), Dravik_GetMinMagneticDeclination(),
+        Dravik_GetMaxMagneticDeclination(), [&p](const KV_String &message) { p.RaiseError(message); });
     const bool reversed = p.GetInt32(-AnyInt - 1, AnyInt) == 1;
     site->SetMagneticDeclination(reversed ? -declination : declination);
     const double fahrenheit = p.GetDouble(KV_ConvertDegreesCToF(Dravik_GetMinAtmosphericTemperature()),

@@ -99,6 +99,12 @@ double CheckLimits(Parser &p, const char *holds, double value, double lowest, do
                                      [&p](const KV_String &message) { p.RaiseError(message); });
 }
 
+// The same for an angle in degrees, named with its degree sign.
+double CheckAngleLimits(Parser &p, const char *holds, double value, double lowest, double highest) {
+    return Dravik_CheckImportedAngle(holds, value, lowest, highest,
+                                     [&p](const KV_String &message) { p.RaiseError(message); });
+}
+
 // Past the last line the parser would yield empty lines without end, so a record, note or segment
 // line that would begin there is an error naming the file and its last line.
 void NextLine(Parser &p) {
@@ -153,8 +159,8 @@ KV_Point<double> GetLongLat(Parser &p, const Field &field) {
     if (ns == "S")
         latitude = -latitude;
     // The case keeps no place beyond a half turn of longitude or a quarter of latitude.
-    CheckLimits(p, "longitude", longitude, -Dravik_MaxLongitude, Dravik_MaxLongitude);
-    CheckLimits(p, "latitude", latitude, -Dravik_MaxLatitude, Dravik_MaxLatitude);
+    CheckAngleLimits(p, "longitude", longitude, -Dravik_MaxLongitude, Dravik_MaxLongitude);
+    CheckAngleLimits(p, "latitude", latitude, -Dravik_MaxLatitude, Dravik_MaxLatitude);
     return KV_Point<double>(longitude, latitude);
 }
 
@@ -311,8 +317,8 @@ void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
     NextLine(p);
     const Field &declinationField = Col::Airfield::Declination;
     const double declination = std::fabs(
-        CheckLimits(p, declinationField.Holds, GetDouble(p, declinationField, -AnyDouble, AnyDouble),
-                    Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination()));
+        CheckAngleLimits(p, declinationField.Holds, GetDouble(p, declinationField, -AnyDouble, AnyDouble),
+                         Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination()));
     const bool west =
         KV_ToUpper(GetText(p, Col::Airfield::DeclinationLetter, Parser::StringStripping_Trailing)) == "W";
     site->SetMagneticDeclination(west ? -declination : declination);

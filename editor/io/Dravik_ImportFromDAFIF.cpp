@@ -129,9 +129,9 @@ public:
     // The case keeps no place beyond a half turn of longitude or a quarter of latitude.
     KV_Point<double> Point(int32_t longitude, int32_t latitude) {
         const auto raise = [this](const KV_String &message) { Parser.RaiseError(message); };
-        const double x = Dravik_CheckImportedValue("longitude", Number(longitude), -Dravik_MaxLongitude,
+        const double x = Dravik_CheckImportedAngle("longitude", Number(longitude), -Dravik_MaxLongitude,
                                                    Dravik_MaxLongitude, raise);
-        return KV_Point<double>(x, Dravik_CheckImportedValue("latitude", Number(latitude),
+        return KV_Point<double>(x, Dravik_CheckImportedAngle("latitude", Number(latitude),
                                                              -Dravik_MaxLatitude, Dravik_MaxLatitude, raise));
     }
     KV_DelimitedColumnTextStreamParser Parser;
@@ -533,7 +533,7 @@ const std::vector<ARPTElementType> &GetTable_ARPT() {
                     r.Parser.RaiseError("Illegal magnetic variation " + Quoted(variation));
                 // The site holds the declination to its page's limits, so an airfield beyond them
                 // would make a case refused when next opened.
-                Dravik_CheckImportedValue("magnetic variation", row.MagneticVariation,
+                Dravik_CheckImportedAngle("magnetic variation", row.MagneticVariation,
                                           Dravik_GetMinMagneticDeclination(),
                                           Dravik_GetMaxMagneticDeclination(),
                                           [&r](const KV_String &message) { r.Parser.RaiseError(message); });

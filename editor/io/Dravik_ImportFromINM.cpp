@@ -494,9 +494,9 @@ void Dravik_Importer_INM::ImportPoints() {
         const KV_String categoryText = Text(r, category);
         // A place the case could not hold stops the import, the case put back as it was.
         const auto refuse = t.Refusal(record);
-        Dravik_CheckImportedValue("LONGITUDE", Real(r, longitude), -Dravik_MaxLongitude, Dravik_MaxLongitude,
+        Dravik_CheckImportedAngle("LONGITUDE", Real(r, longitude), -Dravik_MaxLongitude, Dravik_MaxLongitude,
                                   refuse);
-        Dravik_CheckImportedValue("LATITUDE", Real(r, latitude), -Dravik_MaxLatitude, Dravik_MaxLatitude,
+        Dravik_CheckImportedAngle("LATITUDE", Real(r, latitude), -Dravik_MaxLatitude, Dravik_MaxLatitude,
                                   refuse);
         const KV_Point<double> location =
             LongLatToStorageTransformation.Transform(KVGIS_Point(Real(r, longitude), Real(r, latitude)));

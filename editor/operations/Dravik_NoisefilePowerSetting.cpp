@@ -431,14 +431,16 @@ void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_St
     KV_RegistryFolder *sub = folder->GetFolder(name);
     const bool level = token.GetPowerLevel() != Token::PowerLevel_None;
     const bool code = token.GetOperationPowerCode() != Token::OperationPowerCode_Unknown;
-    const bool interpolation = token.GetInterpolationCode() != Token::InterpolationCode_Unspecified;
-    // The keys a folder lacked that the run fills from the noise data, for the reader to name.
-    const bool keysOnly = Dravik_KeysOnlySave::IsUnderWay();
-    if (level || (keysOnly && !code && !(token == Token())))
+    const bool interpolation = token.GetInterpolationCode() != Token::InterpolationCode_Unspecified ||
+                               form == Dravik_PowerFolderForm::InterpolationStored;
+    // A folder of its interpolation alone is how the noise data's own power is written, so only a
+    // folder that would hold nothing lacked a level the run then fills from the noise data: the
+    // save beside the file's keys writes it, for the reader to name.
+    if (level || (!code && !interpolation && Dravik_KeysOnlySave::IsUnderWay()))
         KV_SetDouble(sub, Keys().Power, token.GetPowerLevel());
     if (code)
         KV_SetInt32(sub, Keys().OPC, token.GetOperationPowerCode());
-    if (interpolation || form == Dravik_PowerFolderForm::InterpolationStored)
+    if (interpolation)
         KV_SetInt32(sub, Keys().Interpolation, token.GetInterpolationCode());
 }
 

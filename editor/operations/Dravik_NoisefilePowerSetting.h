@@ -171,9 +171,11 @@ enum class Dravik_PowerFolderForm {
 
 // A sub-folder of the name holding only the keys that stand for something given. The save of the
 // case reader that sets an object's keys beside its file's (Dravik_KeysOnlySave) writes also the
-// keys a folder lacked that the run then fills from the noise data: the level of a token that
-// chooses no power (unless untouched); the reader then names them with the power the run uses
-// (Dravik_PowerTheRunUsesText).
+// keys a folder lacked that the run then fills from the noise data: the level of a token whose
+// folder would otherwise hold nothing; the reader then names it with the power the run uses
+// (Dravik_PowerTheRunUsesText). A folder of its interpolation alone is the writer's own form for
+// the noise data's own power (a new object's untouched power, a fixed setting the data holds), and
+// reads without a word.
 void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_String &name,
                                           const Dravik_NoisefilePowerSettingToken &token,
                                           Dravik_PowerFolderForm form);

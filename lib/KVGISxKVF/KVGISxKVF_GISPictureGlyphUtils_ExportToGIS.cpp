@@ -208,7 +208,7 @@ public:
                                                      KVF_ButtonGlyph::State_Up);
         auto *formatRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
         formatRow->SetInterglyphMargin(Metric(KVF_SizeMetric_Space16).x);
-        formatRow->AddToEnd(new KVF_StoredLabelGlyph("Format:"));
+        formatRow->AddToEnd(new KVF_StoredLabelGlyph("&Format:"));
         formatRow->AddToEnd(Format);
         formatRow->AddToEnd(Properties);
         formatRow->AddToEnd(new KVF_HorizontalGlueGlyph);
@@ -217,9 +217,9 @@ public:
         BaseFile = new Alternatives;
         FileName = new KVF_FileNameInputGlyph(KV_FileName());
         FileName->SetOptionsFolderName("KVGISxKVF_GISPicture_ExportToGIS");
-        BaseFile->AddToBottom("Create based on current document file name", nullptr,
+        BaseFile->AddToBottom("Create based on current &document file name", nullptr,
                               Alternatives::ClientPlacement_Below);
-        BaseFile->AddToBottom("Create based upon this file name:", FileName,
+        BaseFile->AddToBottom("Create based upon this file &name:", FileName,
                               Alternatives::ClientPlacement_Below);
         OutputFiles = new KVF_SimpleBreakingTextDisplayGlyph(OutputFileDescriptionLines);
         auto *fileColumn = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);

@@ -162,13 +162,16 @@ void ExpectTheChangedFixtureRefused(const RefusedChange &r) {
 }
 
 // A file holding a declination its case would be refused with when next opened is refused as it
-// is converted: the message names the file, the field, the value and the limits.
+// is converted: the message names the file, the field, the value and the limits (in degrees, the
+// sign in runcase's UTF-8).
 TEST(RunCaseImport, ADeclinationBeyondItsPageStopsTheConversionAndWritesNothing) {
     const RefusedChange refusals[] = {
         {Imports[0], "\n       2.W", "\n   200.00W",
-         "The magnetic declination 200 is out of range: the value must be between -180 and 180."},
+         "The magnetic declination 200\xC2\xB0 is out of range: the value must be between -180 and "
+         "180\xC2\xB0."},
         {Imports[1], "\nAF x 2000.0 10.5 1 ", "\nAF x 2000.0 190.5 1 ",
-         "The magnetic declination 190.5 is out of range: the value must be between -180 and 180."},
+         "The magnetic declination 190.5\xC2\xB0 is out of range: the value must be between -180 and "
+         "180\xC2\xB0."},
     };
     for (const RefusedChange &r : refusals)
         ExpectTheChangedFixtureRefused(r);

@@ -654,11 +654,11 @@ TEST(ImportOPS, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
     };
     const Case cases[] = {
         {"east beyond", Deck(AirfieldWithNotes("", "15.0", "", "180.01E")),
-         "The magnetic declination 180.01 is out of range: the value must be between -180 and 180.", 8, 4,
-         0.0, 0, 0},
+         "The magnetic declination 180.01\xB0 is out of range: the value must be between -180 and 180\xB0.",
+         8, 4, 0.0, 0, 0},
         {"west beyond, written negative", Deck(AirfieldWithNotes("", "15.0", "", "-200.0W")),
-         "The magnetic declination -200 is out of range: the value must be between -180 and 180.", 8, 4, 0.0,
-         0, 0},
+         "The magnetic declination -200\xB0 is out of range: the value must be between -180 and 180\xB0.", 8,
+         4, 0.0, 0, 0},
         {"east at the limit", Deck(AirfieldWithNotes("", "15.0", "", "180.00E")), "", 0, 0, 180.0, 0, 0},
         {"west at the limit", Deck(AirfieldWithNotes("", "15.0", "", "180.00W")), "", 0, 0, -180.0, 0, 0},
         {"open reduction below", Deck(PointWithReductions("-5", "25")),
@@ -669,9 +669,11 @@ TEST(ImportOPS, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
          122, 0.0, 0, 0},
         {"reductions at the limits", Deck(PointWithReductions(" 0", "99")), "", 0, 0, 0.0, 0, 99},
         {"longitude beyond", Deck(PointAt("200.000000", "W", "2.000000", "N")),
-         "The longitude -200 is out of range: the value must be between -180 and 180.", 5, 80, 0.0, 0, 0},
+         "The longitude -200\xB0 is out of range: the value must be between -180 and 180\xB0.", 5, 80, 0.0, 0,
+         0},
         {"latitude beyond", Deck(PointAt("1.000000", "E", "90.500000", "N")),
-         "The latitude 90.5 is out of range: the value must be between -90 and 90.", 5, 80, 0.0, 0, 0},
+         "The latitude 90.5\xB0 is out of range: the value must be between -90 and 90\xB0.", 5, 80, 0.0, 0,
+         0},
         {"place at the limits", Deck(PointAt("180.000000", "W", "90.000000", "S")), "", 0, 0, 0.0, 15, 25},
     };
     for (const Case &c : cases) {

@@ -1988,8 +1988,9 @@ KV_UID CanonicalHash(const KV_RegistryItem &item) {
 // level, an airspace profile's level or folder. Each is named with the power the run then flies,
 // never with the folder's stored form ("(Interpolation 0)"), and an interpolation with the
 // interpolation the run takes, not as a power ("95 %NC"); the case opened is saved as the file
-// held it, so it runs as before. A variable segment without its level reads as a new segment's
-// untouched power, which its writer writes so, and is not named.
+// held it, so it runs as before. A segment without its level whose folder holds its interpolation
+// (a variable flight segment, a static segment at a fixed setting) is in its writer's own form for
+// the noise data's own power, and is not named.
 TEST_F(CaseIO, APowerValueTheFileLacksIsNamedWithThePowerTheRunUses) {
     const std::string departure = "the flight profile \"FX16DEP\"",
                       arrival = "the flight profile \"TX38ARR\"", runup = "the static profile \"RUNUP1\"",
@@ -2200,6 +2201,63 @@ TEST_F(CaseIO, AStaticSegmentOfUnspecifiedInterpolationSavedOpensWithoutANotice)
     Dravik_WriteCaseFolder(made, saved);
     Dravik_Case reopened;
     EXPECT_EQ(OpenedDefaultedKeys(Path("saved.dravik"), saved, reopened), "");
+}
+
+// A power folder of its interpolation alone is the writer's own form for the noise data's own
+// power: a point flown at the fixed setting the data holds, with no level of its own, was saved so
+// and named on opening as a level that took its default. A folder the writer never writes, one
+// with neither a level nor an interpolation, is still named.
+TEST_F(CaseIO, APowerFolderOfItsInterpolationAloneReadsWithoutANotice) {
+    using Token = Dravik_NoisefilePowerSettingToken;
+    for (const Token::InterpolationCodeType code :
+         {Token::InterpolationCode_Variable, Token::InterpolationCode_Parallel,
+          Token::InterpolationCode_Fixed}) {
+        SCOPED_TRACE(int32_t(code));
+        const Token noLevel(Token::PowerLevel_None, Token::OperationPowerCode_Unknown, code);
+        Dravik_Case made;
+        ASSERT_EQ(OpenedDefaultedKeys(Path("example.dravik"), ExampleCaseFolder(), made), "");
+        Dravik_Chunk_FlightProfile *departure = Dravik_GetFlightProfile(KV_String("FX16DEP"), made);
+        Dravik_Chunk_StaticProfile *runup = Dravik_GetStaticProfile(KV_String("RUNUP1"), made);
+        Dravik_Chunk_TrainingProfile *moa = Dravik_GetTrainingProfile(KV_String("MOA FX16"), made);
+        ASSERT_TRUE(departure && runup && moa);
+        Dravik_Chunk_FlightProfile::SegmentArray points = departure->GetSegments();
+        for (int32_t i = 0; i < points.GetNumElements(); ++i)
+            points[i].SetNoisefilePowerSetting(noLevel);
+        departure->SetSegments(points);
+        KV_Array<Dravik_StaticProfileSegment> steps = runup->GetSegments();
+        for (int32_t i = 0; i < steps.GetLength(); ++i)
+            steps[i].SetNoisefilePowerSetting(noLevel);
+        runup->SetSegments(steps);
+        moa->SetNoisefilePowerSetting(noLevel);
+        KV_RegistryFolder saved;
+        Dravik_WriteCaseFolder(made, saved);
+        Dravik_Case reopened;
+        EXPECT_EQ(OpenedDefaultedKeys(Path("saved.dravik"), saved, reopened), "");
+    }
+    const struct {
+        const char *TypeKey;
+        const char *Object;
+        std::vector<std::string> Steps;
+        std::string Named;
+    } emptied[] = {
+        {"FlightProfiles", "FX16DEP", {"Segments", "3", "Power"}, "Segments/3/Power/"},
+        {"StaticProfiles", "RUNUP1", {"Segments", "2", "Power"}, "Segments/2/Power/"},
+        {"AirspaceProfiles", "MOA FX16", {"Power"}, "Power/"},
+    };
+    for (const auto &c : emptied) {
+        SCOPED_TRACE(c.Object);
+        KV_RegistryFolder edited = ExampleCaseFolder();
+        KV_RegistryFolder *power = Below(ObjectFolder(edited, c.TypeKey, c.Object), c.Steps);
+        ASSERT_NE(power, nullptr);
+        for (const char *key : {"Power", "OPC", "Interpolation"})
+            if (power->DoesExist(KV_String(key)))
+                power->Delete(KV_String(key));
+        ASSERT_EQ(power->GetNumItems(), 0);
+        Dravik_Case loaded;
+        const std::string said = OpenedDefaultedKeys(Path("emptied power.dravik"), edited, loaded);
+        EXPECT_NE(said.find("the key \"" + c.Named), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("\"") + c.Object + "\""), std::string::npos) << said;
+    }
 }
 
 // An object of a list without its name keeps the name the case gives a new object, one without

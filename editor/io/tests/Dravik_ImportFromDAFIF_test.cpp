@@ -388,13 +388,14 @@ TEST_F(DAFIFImport, AVariationOrPlaceBeyondTheLimitsOfTheSitePageStopsTheImport)
         {"E180000", -84, 33, "", 180.0},
         {"W180000", 180, -90, "", -180.0},
         {"E180006", -84, 33,
-         "The magnetic variation 180.01 is out of range: the value must be between -180 and 180.", 0.0},
-        {"W200000", -84, 33,
-         "The magnetic variation -200 is out of range: the value must be between -180 and 180.", 0.0},
-        {"E000000", -180.5, 33,
-         "The longitude -180.5 is out of range: the value must be between -180 and 180.", 0.0},
-        {"E000000", -84, 90.5, "The latitude 90.5 is out of range: the value must be between -90 and 90.",
+         "The magnetic variation 180.01\xB0 is out of range: the value must be between -180 and 180\xB0.",
          0.0},
+        {"W200000", -84, 33,
+         "The magnetic variation -200\xB0 is out of range: the value must be between -180 and 180\xB0.", 0.0},
+        {"E000000", -180.5, 33,
+         "The longitude -180.5\xB0 is out of range: the value must be between -180 and 180\xB0.", 0.0},
+        {"E000000", -84, 90.5,
+         "The latitude 90.5\xB0 is out of range: the value must be between -90 and 90\xB0.", 0.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Variation);
@@ -419,7 +420,8 @@ TEST_F(DAFIFImport, AVariationOrPlaceBeyondTheLimitsOfTheSitePageStopsTheImport)
         } catch (const KV_Exception &e) {
             const std::string all = Str(e.GetName()) + "\n" + Str(e.GetDescription());
             EXPECT_FALSE(c.Message.empty()) << all;
-            EXPECT_NE(all.find(c.Message), std::string::npos) << all;
+            // The description is in the system's text, the degree sign as UTF-8.
+            EXPECT_NE(all.find(sondrel_test::SystemText(c.Message.c_str())), std::string::npos) << all;
             EXPECT_NE(all.find("ARPT.TXT"), std::string::npos) << all;
             EXPECT_NE(all.find("row 2"), std::string::npos) << all;
         }

@@ -229,7 +229,7 @@ public:
         VersionFileInput = new KVF_FileNameInputGlyph(Options.VersionFile);
         VersionFileInput->SetQueryDialogBoxTitle("Select the DAFIF ED " + Edition() + " VERSION file");
         VersionFileInput->SetOptionsFolderName(KV_String(OptionsDialogName) + "_VersionFile");
-        AddLabelledAbove(column, VersionFileInput, "DAFIF ED " + Edition() + " VERSION file:");
+        AddLabelledAbove(column, VersionFileInput, "DAFIF ED " + Edition() + " &VERSION file:");
         AddGap(column, KVF_SizeMetric_Space8);
         column->AddToBottom(TextBlock({
             "Find the file named \"VERSION\", which is located in the root directory of your",
@@ -245,7 +245,7 @@ public:
             KVF_RowGlyph *row = Row(KVF_RowGlyph::RowJustify_Center);
             row->AddToEnd(RadiusInput);
             row->AddToEnd(UnitsInput);
-            AddLabelledAbove(column, Rigid(row), "Search Radius:");
+            AddLabelledAbove(column, Rigid(row), "Search &Radius:");
             AddGap(column, KVF_SizeMetric_Space8);
             const KV_String plural = GetImportElementTypePluralSentenceName();
             column->AddToBottom(TextBlock({

@@ -93,7 +93,7 @@ public:
         Control_Interval =
             new KVF_IntegerInputGlyph(static_cast<int32_t>(GetMaxAutosaveInterval()), 10, 10000, 5);
         auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        row->AddToRightEdge(new KVF_StoredLabelGlyph("Autosave new data at least every  "));
+        row->AddToRightEdge(new KVF_StoredLabelGlyph("&Autosave new data at least every  "));
         row->AddToRightEdge(Control_Interval);
         row->AddToRightEdge(new KVF_StoredLabelGlyph("  seconds"));
         column->AddToBottom(row);

@@ -358,6 +358,8 @@ public:
             ImportedCase, FileName,
             KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(GroupIds)),
             OptionsFolder));
+        // It describes the other pages' options: scrolled and copied, never typed in.
+        text->SetReadOnlyMode(true);
         text->SetBorder(KVF_Canvas::Border_None);
         text->SetBackgroundColor(KVF_Color(KVF_ColorMetric_DialogBackground));
         text->SetTextColor(KVF_Color(KVF_ColorMetric_DialogText));

@@ -216,6 +216,55 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     }
 }
 
+// Each control of the dialog is reached by its label's letter: Alt+F puts the focus on the format,
+// Alt+N and Alt+D choose the base file's alternatives.
+TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, TheDialogsControlsAreReachedByTheirLabelsLetters) {
+    RUN_IN_A_FRESH_PROCESS();
+    static ExportPersonality personality;
+    fs::remove(fs::read_symlink("/proc/self/exe").parent_path() / "Generic Application.cfg");
+    const std::string folder = Folder("export-to-gis-letters");
+    setenv("XDG_CONFIG_HOME", (sondrel_test::SystemPath(folder) / "config").c_str(), 1);
+    WriteLayers(folder);
+    MapProgram p(folder);
+    ExportToGIS::ContextType context{KV_FileName((folder + "/case.xyz").c_str()), Utm(),
+                                     KVGIS_MapScale(24000)};
+    std::vector<std::string> seen;
+    const auto alt = [](char letter) {
+        return Step([letter] {
+            W32SI_PressKey(VK_MENU, TRUE);
+            W32SI_TypeKey(letter);
+            W32SI_PressKey(VK_MENU, FALSE);
+        });
+    };
+    const auto note = Step([&] {
+        const auto *format = Find<Dropdown>();
+        const auto *base = Find<KVF_ExclusiveAlternativeControlGroupGlyph>();
+        seen.push_back(std::string(format && format->IsOnFocusPath() ? "format" : "-") + " base " +
+                       (base ? std::to_string(base->GetValue()) : "none"));
+    });
+    std::vector<std::function<void()>> steps = {
+        p.Enlarge(),
+        Step([&] {
+            ExportToGIS::AccessCommonOptions().DestinationBaseFile_Method = 0;
+            RunLater([&] {
+                try {
+                    ExportToGIS::ExportToGIS(p.glyph, ExportToGIS::OptionsInitialization_ShowDialogBox,
+                                             context);
+                } catch (const KV_CancelCurrentOperationException &) {
+                }
+            });
+        }),
+        alt('N'),
+        note,
+        alt('F'),
+        note,
+        alt('D'),
+        note,
+        Key(VK_ESCAPE)};
+    RunProgramHere([&p] { return p.Make(); }, steps);
+    EXPECT_EQ(seen, (std::vector<std::string>{"- base 1", "format base 1", "- base 0"}));
+}
+
 TEST(KVGISxKVF_GISPictureGlyphUtils_ExportToGIS, LookupsFallBackToTheFirstRegisteredFilter) {
     EnsureFrameworkInitialized();
     // What the start-up does, once however often it is asked.

@@ -242,6 +242,32 @@ TEST(DAFIFDialogs, RunwayImportThroughBothDialogsAndOptionsKeptForTheNextImport)
     std::filesystem::remove_all(Root);
 }
 
+// Each field of the options dialog is reached by its label's letter: Alt+V puts the focus in the
+// VERSION file, Alt+R in the search radius, each from the other.
+TEST(DAFIFDialogs, TheOptionsFieldsAreReachedByTheirLabelsLetters) {
+    RUN_IN_A_FRESH_PROCESS();
+    Notes.clear();
+    const auto alt = [](char letter) {
+        return [letter] {
+            W32SI_PressKey(VK_MENU, TRUE);
+            W32SI_TypeKey(letter);
+            W32SI_PressKey(VK_MENU, FALSE);
+            KeepGoing();
+        };
+    };
+    const auto noteFocus = [] {
+        auto *file = One<KVF_FileNameInputGlyph>();
+        auto *radius = One<KVF_FloatInputGlyph>();
+        Notes.push_back(file && file->IsOnFocusPath()       ? "file"
+                        : radius && radius->IsOnFocusPath() ? "radius"
+                                                            : "elsewhere");
+        KeepGoing();
+    };
+    RunProgramHere(MakeClient, {[] { Start(&Dravik_ImportFromDAFIF_Runways); }, alt('R'), noteFocus, alt('V'),
+                                noteFocus, alt('R'), noteFocus, [] { Press("Cancel"); }});
+    EXPECT_EQ(Lines(Notes), "before 1024\nradius\nfile\nradius\ncancel\n");
+}
+
 TEST(DAFIFDialogs, OtherEditionWarnsAndItsCancelLeavesTheCaseButKeepsTheOptions) {
     RUN_IN_A_FRESH_PROCESS();
     Notes.clear();

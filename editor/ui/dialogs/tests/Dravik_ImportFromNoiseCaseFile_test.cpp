@@ -5,6 +5,7 @@
 
 #include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "DravikCaseUserInterfaceTestSupport.h"
+#include "DravikDialogTestSupport.h"
 #include "DravikTestSupport.h"
 #include "FlightProfileTestSupport.h"
 
@@ -22,6 +23,7 @@
 
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_TextEditGlyph.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_InitializationService.h"
 
@@ -694,6 +696,59 @@ TEST_F(ImportCommand, OkCopiesTheChosenObjectsAsOneUserAction) {
     ASSERT_GE(PageLabels.size(), 4u);
     EXPECT_EQ(Strings(PageLabels.begin(), PageLabels.begin() + 4),
               (Strings{"Name and Notes", "Linked Objects", "Group Settings", "Import"}));
+}
+
+// The summary says what the options give and takes no typing: a letter typed in it went into the
+// text. Tab leaves it for the next control.
+TEST_F(ImportCommand, TabInTheSummaryMovesTheFocusOnAndLeavesTheText) {
+    RUN_IN_A_FRESH_PROCESS();
+    std::string before, typed, after, clicked, focus;
+    KVF_TextEditGlyph *summary = nullptr;
+    Run({[&] {
+             AnswerOpenDialog(Folder.Path / "old.dvk");
+             RunCommandLater();
+         },
+         NoteDialogAndType(VK_RETURN),
+         [&] {
+             auto *options = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+             KVF_ListGlyph *list = options ? options->GetPageList() : nullptr;
+             KVF_ListGlyphElement *page = list ? FindListElement(list, "Summary") : nullptr;
+             if (page) {
+                 if (!list->IsOpenToRoot(page))
+                     list->OpenToRoot(page);
+                 list->SimulateUserChoosingElement(page, false);
+                 list->ManuallyDispatchListChangeNotification();
+             }
+             std::vector<KVF_TextEditGlyph *> edits;
+             if (options && options->GetCurrentPage())
+                 FindAll(options->GetCurrentPage()->GetClient(), edits);
+             summary = edits.empty() ? nullptr : edits.front();
+             if (summary) {
+                 before = Str(summary->GetText());
+                 dravik_dialog_test::ClickOn(summary);
+             }
+             KeepGoing();
+         },
+         [&] {
+             clicked = summary && summary->IsOnFocusPath() ? "summary" : "elsewhere";
+             W32SI_TypeText("x");
+             KeepGoing();
+         },
+         [&] {
+             typed = summary ? Str(summary->GetText()) : "";
+             TypeKeyAndGoOn(VK_TAB);
+         },
+         [&] {
+             focus = summary && summary->IsOnFocusPath() ? "summary" : "moved on";
+             after = summary ? Str(summary->GetText()) : "";
+             TypeKeyAndGoOn(VK_ESCAPE);
+         }});
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(clicked, "summary");
+    EXPECT_EQ(typed, before);
+    EXPECT_EQ(focus, "moved on");
+    EXPECT_EQ(after, before);
+    EXPECT_NE(before.find("IMPORT SUMMARY"), std::string::npos) << before;
 }
 
 // A file that fails to read: the error alone, no warning report, the case unchanged.

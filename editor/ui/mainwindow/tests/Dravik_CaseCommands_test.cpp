@@ -923,8 +923,12 @@ TEST_F(CaseCommands, NewWithoutTheUsersFolderProposesTheNameAlone) {
     ExpectOpenCaseKept();
 }
 
+// How a step reaches the interval field of the "Autosave System" page.
+enum class ReachedBy { Click, LabelsLetter };
+
 // The options dialog on the "Autosave System" page, its interval field set to the text.
-void OpenAutosavePage(std::vector<std::function<void()>> &steps, const char *interval, UINT closingKey) {
+void OpenAutosavePage(std::vector<std::function<void()>> &steps, const char *interval, UINT closingKey,
+                      ReachedBy reach = ReachedBy::Click) {
     steps.push_back([] {
         RunLater([] {
             KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Options");
@@ -939,12 +943,18 @@ void OpenAutosavePage(std::vector<std::function<void()>> &steps, const char *int
             KeepGoing();
         });
     });
-    steps.push_back([interval] {
+    steps.push_back([interval, reach] {
         std::vector<KVF_IntegerInputGlyph *> inputs;
         if (KVF_DialogBox *d = FrontDialog())
             FindAll(d->GetClientGlyph(), inputs);
         if (!inputs.empty()) {
-            dravik_dialog_test::ClickOn(inputs[0]);
+            if (reach == ReachedBy::Click)
+                dravik_dialog_test::ClickOn(inputs[0]);
+            else {
+                W32SI_PressKey(VK_MENU, TRUE);
+                W32SI_TypeKey('A');
+                W32SI_PressKey(VK_MENU, FALSE);
+            }
             W32SI_TypeKey(VK_END);
             for (int i = 0; i < 6; ++i)
                 W32SI_TypeKey(VK_BACK);
@@ -998,6 +1008,26 @@ TEST_F(CaseCommands, ACommandLineCaseOpensAtStartAndTheExitWritesItAndTheOptions
     EXPECT_EQ(seen, (std::vector<std::string>{"named.dravik", "locked", "titled", "180", "25", "Open R1"}));
     EXPECT_EQ(RunwaysOnDisk(named), std::vector<std::string>{"At exit"});
     EXPECT_EQ(S(GetLastStartupCaseFileName().GetPathName()), named.string());
+}
+
+// The autosave interval is reached by its label's letter: Alt+A and the digits typed set it.
+TEST_F(CaseCommands, TheAutosaveIntervalIsReachedByItsLabelsLetter) {
+    RUN_IN_A_FRESH_PROCESS();
+    Dravik_SetCommandLineCaseFileNameForTest(sondrel_test::ProgramPath(Open).c_str());
+    Dravik_Subsystem_SaveAndLoad_Register();
+    std::vector<std::string> seen;
+    std::vector<std::function<void()>> steps = {[] {
+        if (FrontDialog() && S(FrontDialog()->GetTitle()) == "Welcome to Dravik")
+            W32SI_TypeKey(VK_ESCAPE);
+        KeepGoing();
+    }};
+    OpenAutosavePage(steps, "40", VK_RETURN, ReachedBy::LabelsLetter);
+    steps.push_back([&] {
+        seen.push_back(std::to_string(int(GetMaxAutosaveInterval())));
+        KeepGoing();
+    });
+    Run(steps);
+    EXPECT_EQ(seen, std::vector<std::string>{"40"});
 }
 
 TEST_F(CaseCommands, AReadOnlyCaseRefusesNewUntilSaveAsToAnotherFileSucceeds) {

@@ -564,8 +564,8 @@ TEST_F(INMImport, APlaceTheCaseCannotHoldStopsTheImportAtItsRecord) {
     EXPECT_EQ(
         Thrown([&] { importer.ImportPoints(); }),
         "Damaged INM Table|Record 2 of the INM table \"" + Absolute(Paths.StudyFolder / "loc_pts.dbf") +
-            "\" cannot be imported.  The LONGITUDE -200 is out of range: the value must be between -180 "
-            "and 180.");
+            "\" cannot be imported.  The LONGITUDE -200\xB0 is out of range: the value must be between -180 "
+            "and 180\xB0.");
     const std::string thrown = Thrown([&] { importer.ImportRunways(); });
     EXPECT_EQ(thrown.rfind("Damaged INM Table|Record 2 of the INM table \"" +
                                Absolute(Paths.StudyFolder / "rwy_end.dbf") +
