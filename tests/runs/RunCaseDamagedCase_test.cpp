@@ -142,7 +142,7 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
         {"a point 40,000 m up", "<float name='Height' value='1.524'/>",
          "<float name='Height' value='40000'/>",
          "The field \"Height\" of the point of interest \"FARM\" holds the value 131234 ft, "
-         "outside the limits of its page: the value must be between -100000 and 100000 ft.",
+         "outside the limits of its page: the value must be between 0 and 100000 ft.",
          ""},
         // runcase writes its messages in UTF-8, where the degree sign is two bytes.
         {"a declination of 200 degrees", "<float name='MagneticDeclination' value='-2'/>",

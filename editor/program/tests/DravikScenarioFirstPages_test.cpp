@@ -325,7 +325,7 @@ TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsOpenAndAreNamedByTheChe
          {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
          Open::NamedByTheCheck,
          "The field \"Height\" of the point of interest \"School\" holds the value 131234 ft, "
-         "outside the limits of its page: the value must be between -100000 and 100000 ft."},
+         "outside the limits of its page: the value must be between 0 and 100000 ft."},
         {"a reduction of 120 dB",
          {"<int name='NoiseReduction_WindowsOpen' value='12'/>",
           "<int name='NoiseReduction_WindowsOpen' value='120'/>"},
