@@ -144,14 +144,16 @@ void writeElevationTwin(const std::string &from, const std::string &to, bool met
     std::ofstream(to, std::ios::binary) << bytes;
 }
 
+// The grid file holds the time of its run: runs compared byte for byte are given one clock.
+struct FixedClock {
+    FixedClock() { ::setenv("SONDREL_FIXED_TIME", "2024-01-05 07:08:09", 1); }
+    ~FixedClock() { ::unsetenv("SONDREL_FIXED_TIME"); }
+};
+
 } // namespace
 
 TEST_F(Program, TheSameGroundInFeetAndInMetresGivesOneGrid) {
-    // The grid file holds the time of its run: both runs are given one clock.
-    struct FixedClock {
-        FixedClock() { ::setenv("SONDREL_FIXED_TIME", "2024-01-05 07:08:09", 1); }
-        ~FixedClock() { ::unsetenv("SONDREL_FIXED_TIME"); }
-    } clock;
+    const FixedClock clock; // the grid file holds the time of its run
     const std::string original = dir.file("demo.elv") + ".orig";
     std::filesystem::rename(dir.file("demo.elv"), original);
     std::string grid[2];
@@ -169,10 +171,7 @@ TEST_F(Program, RunsInOneProcessStartAfresh) {
     // Each run of the program in one process starts from nothing that an earlier run left: the same
     // ground, in feet or in metres, gives the grid and the report of a run in a process of its own,
     // after runs without terrain, on the other twin, or stopped by a damaged input.
-    struct FixedClock {
-        FixedClock() { ::setenv("SONDREL_FIXED_TIME", "2024-01-05 07:08:09", 1); }
-        ~FixedClock() { ::unsetenv("SONDREL_FIXED_TIME"); }
-    } clock;
+    const FixedClock clock;
     const std::string original = dir.file("demo.elv") + ".orig";
     std::filesystem::rename(dir.file("demo.elv"), original);
     writeElevationTwin(original, dir.file("demo.elv"), false);
