@@ -1116,9 +1116,8 @@ TEST(PlotDocument, ExportToGISWritesWhatTheBatchShapefileExportWrites) {
         EXPECT_NE(notice.find("\n    " + name), std::string::npos) << name << " in " << notice;
     EXPECT_FALSE(fs::exists(folder.Path / "cone.prj"));
     const sondrel_test::ProgramResult batch = sondrel_test::RunProgram(
-        {LUMARA_PROGRAM, "-se", sondrel_test::ProgramPath(folder.Path / "cone.grd"), "default",
-         sondrel_test::ProgramPath(folder.Path / "cone.lmr"),
-         sondrel_test::ProgramPath(folder.Path / "cone.shp")},
+        {LUMARA_PROGRAM, "-se", (folder.Path / "cone.grd").string(), "default",
+         (folder.Path / "cone.lmr").string(), (folder.Path / "cone.shp").string()},
         sondrel_test::Stream::Capture, sondrel_test::Stream::Capture, std::chrono::minutes(2),
         {"SONDREL_DISPLAY=headless", "XDG_STATE_HOME=" + (folder.Path / "state").string(),
          "XDG_CONFIG_HOME=" + (folder.Path / "config").string()});
