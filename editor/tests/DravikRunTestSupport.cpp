@@ -200,14 +200,6 @@ Dravik_Chunk_TrainingProfile *AddAirspaceProfile(Dravik_Case &aCase, const char 
     return profile;
 }
 
-Dravik_TrainingProfileAltitudeBand Band(double floor, double ceiling, double use) {
-    Dravik_TrainingProfileAltitudeBand band;
-    band.SetFloor(Dravik_Altitude(floor, Dravik_AltitudeReference_AGL));
-    band.SetCeiling(Dravik_Altitude(ceiling, Dravik_AltitudeReference_AGL));
-    band.SetRelativeUtilization(use);
-    return band;
-}
-
 Dravik_MilitaryTrainingRouteSegment RoutePoint(double lon, double lat, double width, double floor,
                                                Dravik_Chunk_MilitaryTrainingRoute_VariationType variation) {
     Dravik_MilitaryTrainingRouteSegment segment;
@@ -221,6 +213,14 @@ Dravik_MilitaryTrainingRouteSegment RoutePoint(double lon, double lat, double wi
     return segment;
 }
 } // namespace
+
+Dravik_TrainingProfileAltitudeBand AGLAltitudeBand(double floor, double ceiling, double use) {
+    Dravik_TrainingProfileAltitudeBand band;
+    band.SetFloor(Dravik_Altitude(floor, Dravik_AltitudeReference_AGL));
+    band.SetCeiling(Dravik_Altitude(ceiling, Dravik_AltitudeReference_AGL));
+    band.SetRelativeUtilization(use);
+    return band;
+}
 
 Dravik_Chunk_AttackRun *AddRangeAttackRun(Dravik_Case &aCase, const Dravik_Chunk_Target *target,
                                           const char *aircraft, const char *munition, double heading) {
@@ -275,12 +275,12 @@ void AddAirspaceOperations(Dravik_Case &aCase) {
     avoid->SetCeiling(Dravik_Altitude(500, Dravik_AltitudeReference_AGL));
 
     KV_Array<Dravik_TrainingProfileAltitudeBand> bands(3);
-    bands[0] = Band(300, 1000, 1);
-    bands[1] = Band(1000, 2000, 1);
-    bands[2] = Band(2000, 3000, 2);
+    bands[0] = AGLAltitudeBand(300, 1000, 1);
+    bands[1] = AGLAltitudeBand(1000, 2000, 1);
+    bands[2] = AGLAltitudeBand(2000, 3000, 2);
     AddAirspaceProfile(aCase, "MOAP", "FX-16", area->GetInstanceId())->SetAltitudeBands(bands);
     KV_Array<Dravik_TrainingProfileAltitudeBand> low(1);
-    low[0] = Band(150, 600, 1);
+    low[0] = AGLAltitudeBand(150, 600, 1);
     AddAirspaceProfile(aCase, "MTRP", "CX-130", route->GetInstanceId())->SetAltitudeBands(low);
     AddAirspaceProfile(aCase, "LOOSE", "TX-38", KV_UID());
 }

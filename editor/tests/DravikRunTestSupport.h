@@ -6,6 +6,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Message.h"
 
 #include "KV_FileName.h"
@@ -155,6 +156,9 @@ Dravik_Case &MakeAirfieldCase();
 // gets its case and site names.
 void AddAirspaceOperations(Dravik_Case &aCase);
 
+// An altitude band of an operating area or route, its floor and ceiling in feet above ground, and
+// its share of the time flown in the area.
+Dravik_TrainingProfileAltitudeBand AGLAltitudeBand(double floor, double ceiling, double use);
 // Adds an attack run of the aircraft and munition given on the target, at the nominal heading
 // (degrees): a firing range of 1200 to 600 m (900 nominal), 20 m right and 10 m left of the line,
 // firing angles of 5 to 25 degrees from 100 to 500 m above the target, a sigma of 0.15. The caller

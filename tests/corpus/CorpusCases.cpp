@@ -839,14 +839,6 @@ void AddRunups(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
     runup->SetSegments(steps);
 }
 
-Dravik_TrainingProfileAltitudeBand Band(double floor, double ceiling, double use) {
-    Dravik_TrainingProfileAltitudeBand band;
-    band.SetFloor(Dravik_Altitude(floor, Dravik_AltitudeReference_AGL));
-    band.SetCeiling(Dravik_Altitude(ceiling, Dravik_AltitudeReference_AGL));
-    band.SetRelativeUtilization(use);
-    return band;
-}
-
 // An airspace's aircraft with the power and airspeed it flies there, in its noise data's own units.
 struct AirspaceFlight {
     const char *Aircraft;
@@ -873,8 +865,8 @@ void AddAirspaceProfile(Dravik_Case &aCase, const Case &c, const std::string &na
     profile->SetNumOperations_Day(flight.SortiesPerOperation * OperationsPerDay(c));
     profile->SetNumOperations_Night(flight.SortiesPerOperation * OperationsPerDay(c) / 3);
     KV_Array<Dravik_TrainingProfileAltitudeBand> bands(2);
-    bands[0] = Band(150, 600, 1);
-    bands[1] = Band(600, 1500, 2);
+    bands[0] = AGLAltitudeBand(150, 600, 1);
+    bands[1] = AGLAltitudeBand(600, 1500, 2);
     profile->SetAltitudeBands(bands);
 }
 
