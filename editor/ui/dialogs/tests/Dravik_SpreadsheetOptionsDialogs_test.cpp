@@ -309,14 +309,26 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportMatchesEachRowByItsAircraft
     const struct {
         std::vector<std::string> Row;
         std::string Alphas;      // afterwards, by aircraft
-        const char *Day, *Night; // the refused count's period and text; none when accepted
+        const char *Day, *Night; // the refusal's rule and text; none when accepted
     } cases[] = {
         {{"Alpha", "20", "1.25", "", "A-10A"}, "A-10A 20/1.25; F-16C 12/4.25; ", nullptr, nullptr},
         {{"Alpha", "7", "8", "", "F-16C"}, "A-10A 20/1.25; F-16C 7/8; ", nullptr, nullptr},
-        {{"Alpha", "-3", "1", "", "F-16C"}, "A-10A 20/1.25; F-16C 7/8; ", "day", "-3"},
-        {{"Alpha", "1", "1e300", "", "A-10A"}, "A-10A 20/1.25; F-16C 7/8; ", "night", "1e300"},
-        {{"Alpha", "twenty", "1", "", "A-10A"}, "A-10A 20/1.25; F-16C 7/8; ", "day", "twenty"},
-        {{"Alpha", "nan", "1", "", "F-16C"}, "A-10A 20/1.25; F-16C 7/8; ", "day", "nan"},
+        {{"Alpha", "-3", "1", "", "F-16C"},
+         "A-10A 20/1.25; F-16C 7/8; ",
+         "Number of Day Ops must be in the range of 0 to 9999999",
+         "-3"},
+        {{"Alpha", "1", "1e300", "", "A-10A"},
+         "A-10A 20/1.25; F-16C 7/8; ",
+         "Number of Night Ops must be in the range of 0 to 9999999",
+         "1e300"},
+        {{"Alpha", "twenty", "1", "", "A-10A"},
+         "A-10A 20/1.25; F-16C 7/8; ",
+         "Number of Day Ops must be a number",
+         "twenty"},
+        {{"Alpha", "nan", "1", "", "F-16C"},
+         "A-10A 20/1.25; F-16C 7/8; ",
+         "Number of Day Ops must be a number",
+         "nan"},
     };
     // One program runs per process: the cases run one after the other in it.
     struct Outcome {
@@ -372,10 +384,8 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportMatchesEachRowByItsAircraft
                 << o.Report;
             continue;
         }
-        EXPECT_EQ(o.Refusal, "Row 2 of the file \"" + file.string() + "\" gives a flight profile \"Alpha\" " +
-                                 c.Day + " operations of \"" + c.Night +
-                                 "\", which is no count of operations (a number from 0 to 9999999).  Correct "
-                                 "the row and import again.");
+        EXPECT_EQ(o.Refusal, std::string(c.Day) + "; the flight profile \"Alpha\" gives \"" + c.Night +
+                                 "\".\nThis error occurred on row 2 of\nthe file \"edited.xml\".");
         EXPECT_TRUE(o.Unchanged);
     }
 }
