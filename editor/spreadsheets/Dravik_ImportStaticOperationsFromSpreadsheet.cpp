@@ -231,7 +231,7 @@ private:
                  .insert(std::string(name.GetCharPtr(), name.GetLength()) + '\0' +
                          std::string(aircraft.GetCharPtr(), aircraft.GetLength()))
                  .second)
-            Fail("More than one row has a static profile named \"" + name + "\".");
+            Fail(Dravik_SpreadsheetSecondRowRefusal(ProfileKind, name));
         Current = ImportRecordStruct();
         Current.RowNumber = RowNumber;
         Current.ProfileName = name;

@@ -49,15 +49,17 @@ namespace {
                   record.ProfileName + "\"" + what + ".");
 }
 
-// The second row of a profile: "More than one row has a flight profile named "Alpha"."
 [[noreturn]] void RefuseSecondRow(const Dravik_SpreadsheetOperationsRecord &record,
                                   const Dravik_SpreadsheetProfileMatching &matching,
                                   const KV_String &listedName) {
-    RefuseRow(record, matching,
-              "More than one row has " + Dravik_SpreadsheetProfileKindWithArticle(matching.ProfileKind) +
-                  " named \"" + listedName + "\".");
+    RefuseRow(record, matching, Dravik_SpreadsheetSecondRowRefusal(matching.ProfileKind, listedName));
 }
 } // namespace
+
+KV_String Dravik_SpreadsheetSecondRowRefusal(const KV_String &profileKind, const KV_String &name) {
+    return "More than one row has " + Dravik_SpreadsheetProfileKindWithArticle(profileKind) + " named \"" +
+           name + "\".";
+}
 
 Dravik_SpreadsheetProfileComparison
 Dravik_MatchSpreadsheetProfiles(std::vector<Dravik_SpreadsheetOperationsRecord> &records,

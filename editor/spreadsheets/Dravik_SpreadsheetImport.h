@@ -59,6 +59,10 @@ Dravik_SpreadsheetProfileComparison
 Dravik_MatchSpreadsheetProfiles(std::vector<Dravik_SpreadsheetOperationsRecord> &records,
                                 const Dravik_SpreadsheetProfileMatching &matching, Dravik_Case &aCase);
 
+// The message that refuses the second row of a profile: "More than one row has a flight profile
+// named "Alpha"."
+KV_String Dravik_SpreadsheetSecondRowRefusal(const KV_String &profileKind, const KV_String &name);
+
 // The keys a flight or airspace import's case files store its options under, where they name the
 // kind of profile or linked object.
 struct Dravik_OperationsImportKeys {
