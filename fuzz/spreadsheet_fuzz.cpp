@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     layout.ReadLinkedNames = (data[3] & 2) != 0;
     layout.MaxProfileNameLength = 1 + (data[2] >> 4);
     layout.MaxLinkedNameLength = 1 + (data[3] >> 4);
-    layout.ProfileKind = "a flight profile";
+    layout.ProfileKind = "flight profile";
     const KV_FileName file(
         FuzzProgramName(FuzzWriteScratchFile("input.xml", data + LayoutBytes, size - LayoutBytes)).c_str());
     FuzzRead([&] {

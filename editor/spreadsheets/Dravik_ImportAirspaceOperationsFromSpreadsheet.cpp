@@ -66,7 +66,7 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
         Dravik_GetTrainingProfileChunkType()->GetMaxNameLength(),
         std::max(Dravik_GetMilitaryOperatingAreaChunkType()->GetMaxNameLength(),
                  Dravik_GetMilitaryTrainingRouteChunkType()->GetMaxNameLength()),
-        "an airspace profile", Dravik_GetTrainingProfileChunkTypeId(), aCase);
+        "airspace profile", Dravik_GetTrainingProfileChunkTypeId(), aCase);
     std::vector<ImportRecordStruct> records = Dravik_ReadSpreadsheetOperationsRecords(reader, layout);
     const Dravik_SpreadsheetProfileComparison profiles =
         Dravik_MatchSpreadsheetProfiles(records,
@@ -76,7 +76,7 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                                                  dynamic_cast<const Dravik_Chunk_TrainingProfile *>(&profile);
                                              return training ? training->GetAircraft() : KV_String();
                                          },
-                                         "an airspace profile", fileName},
+                                         "airspace profile", fileName},
                                         aCase);
     const std::vector<KV_String> missingAreas =
         areas
@@ -86,6 +86,30 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                                                               Dravik_GetMilitaryTrainingRoute(name, aCase);
                                                    })
             : std::vector<KV_String>();
+
+    static const std::vector<const char *> newProfilesTake[4] = {
+        {"to match the values in the spreadsheet file.  You will need to edit each of",
+         "these new profiles and set their other options, such as the aircraft and engine."},
+        {"to match the values in the spreadsheet file, and each takes the aircraft its row",
+         "names, with its default engine.  You will need to edit each of these new",
+         "profiles and set their other options, such as the area or route."},
+        {"to match the values in the spreadsheet file, and each takes the area or route",
+         "its row names.  You will need to edit each of these new profiles and set their",
+         "other options, such as the aircraft and engine."},
+        {"to match the values in the spreadsheet file, and each takes the aircraft and the",
+         "area or route its row names, the aircraft with its default engine.  You may",
+         "edit each of these new profiles to set their other options."}};
+    std::vector<const char *> added{
+        "New airspace profiles with these names will be added to the Dravik case.  The",
+        "daily airspace profile operation counts for these new airspace profiles will be set"};
+    for (const char *line : Dravik_SpreadsheetNewProfilesLines(
+             Dravik_WhatNewSpreadsheetProfilesTake(records,
+                                                   [&aCase](const KV_String &name) {
+                                                       return Dravik_GetMilitaryOperatingArea(name, aCase) ||
+                                                              Dravik_GetMilitaryTrainingRoute(name, aCase);
+                                                   }),
+             newProfilesTake))
+        added.push_back(line);
 
     const KV_String shortName = fileName.GetFileName();
     KV_StringStream report;
@@ -101,11 +125,7 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
         report,
         {"The following airspace profiles appear in the spreadsheet file, but not in the", "Dravik case.",
          ""},
-        {{"New airspace profiles with these names will be added to the Dravik case.  The",
-          "daily airspace profile operation counts for these new airspace profiles will be set",
-          "to match the values in the spreadsheet file.  You will need to edit each of",
-          "these new profiles and set their other options, such as the aircraft and engine."},
-         {"These profiles will not be imported from the spreadsheet file."}},
+        {added, {"These profiles will not be imported from the spreadsheet file."}},
         options.ProfileMissingFromCaseAction, profiles.SheetOnly);
     Dravik_AppendImportReportSection(
         report,
@@ -132,7 +152,9 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                 continue;
             Dravik_GiveSpreadsheetAircraft(*profile, r, Dravik_NoisefileFlavor_Rivvel);
             Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
-            if (!areas)
+            // A profile the import adds takes the area or route its row names even where those are
+            // not imported: it has none of its own to keep.
+            if (!areas && (!r.ProfileId.IsNull() || r.LinkedName.IsEmpty()))
                 continue;
             if (auto *area = Dravik_GetMilitaryOperatingArea(r.LinkedName, aCase))
                 profile->SetAreaOrRoute(area->GetInstanceId());

@@ -61,11 +61,10 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
     const bool tracks = options.ImportLinkedObjects;
     std::vector<ImportRecordStruct> records = Dravik_ReadSpreadsheetOperationsRecords(
-        reader,
-        Dravik_OperationsImportLayout(options, Dravik_FlightOperationsSheetHeadings(), threePeriods,
-                                      Dravik_GetFlightProfileChunkType()->GetMaxNameLength(),
-                                      Dravik_GetFlightTrackChunkType()->GetMaxNameLength(),
-                                      "a flight profile", Dravik_GetFlightProfileChunkTypeId(), aCase));
+        reader, Dravik_OperationsImportLayout(options, Dravik_FlightOperationsSheetHeadings(), threePeriods,
+                                              Dravik_GetFlightProfileChunkType()->GetMaxNameLength(),
+                                              Dravik_GetFlightTrackChunkType()->GetMaxNameLength(),
+                                              "flight profile", Dravik_GetFlightProfileChunkTypeId(), aCase));
     // The aircraft as the export writes it in the profile's row.
     const Dravik_SpreadsheetProfileComparison profiles = Dravik_MatchSpreadsheetProfiles(
         records,
@@ -74,12 +73,36 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
              return Dravik_GetSortingAndFilteringKeyValue(Dravik_GetSortingAndFilteringKey_AircraftName(),
                                                           profile, aCase, false);
          },
-         "a flight profile", fileName},
+         "flight profile", fileName},
         aCase);
     const std::vector<KV_String> missingTracks =
         tracks ? Dravik_MissingSpreadsheetLinkedNames(
                      records, [&aCase](const KV_String &name) { return Dravik_GetFlightTrack(name, aCase); })
                : std::vector<KV_String>();
+
+    // A profile the import adds takes the row's track where the case holds it or the import adds it.
+    const bool addsTracks = tracks && options.LinkedMissingFromCaseAction == 2;
+    static const std::vector<const char *> newProfilesTake[4] = {
+        {"to match the values in the spreadsheet file.  You will need to edit each of",
+         "these new profiles and set their other options, such as the flight track and the", "aircraft."},
+        {"to match the values in the spreadsheet file, and each takes the aircraft its row",
+         "names.  You will need to edit each of these new profiles and set their other",
+         "options, such as the flight track."},
+        {"to match the values in the spreadsheet file, and each takes the flight track its",
+         "row names.  You will need to edit each of these new profiles and set their other",
+         "options, such as the aircraft."},
+        {"to match the values in the spreadsheet file, and each takes the aircraft and the",
+         "flight track its row names.  You may edit each of these new profiles to set",
+         "their other options."}};
+    std::vector<const char *> added{
+        "New flight profiles with these names will be added to the Dravik case.  The",
+        "daily flight profile operation counts for these new flight profiles will be set"};
+    for (const char *line : Dravik_SpreadsheetNewProfilesLines(
+             Dravik_WhatNewSpreadsheetProfilesTake(
+                 records,
+                 [&](const KV_String &name) { return addsTracks || Dravik_GetFlightTrack(name, aCase); }),
+             newProfilesTake))
+        added.push_back(line);
 
     const KV_String shortName = fileName.GetFileName();
     KV_StringStream report;
@@ -93,11 +116,7 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     Dravik_AppendImportActionSection(
         report,
         {"The following flight profiles appear in the spreadsheet file, but not in the", "Dravik case.", ""},
-        {{"New flight profiles with these names will be added to the Dravik case.  The",
-          "daily flight profile operation counts for these new flight profiles will be set",
-          "to match the values in the spreadsheet file.  You will need to edit each of",
-          "these new profiles and set their other options, such as the flight track and the", "aircraft."},
-         {"These profiles will not be imported from the spreadsheet file."}},
+        {added, {"These profiles will not be imported from the spreadsheet file."}},
         options.ProfileMissingFromCaseAction, profiles.SheetOnly);
     Dravik_AppendImportReportSection(
         report,
@@ -127,7 +146,9 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                 continue;
             Dravik_GiveSpreadsheetAircraft(*profile, r, Dravik_NoisefileFlavor_Tessam);
             Dravik_SetSpreadsheetCounts(*profile, r, threePeriods);
-            if (!tracks)
+            // A profile the import adds takes the track its row names even where the tracks are not
+            // imported: it has none of its own to keep.
+            if (!tracks && (!r.ProfileId.IsNull() || r.LinkedName.IsEmpty()))
                 continue;
             Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(r.LinkedName, aCase);
             if (!track && options.LinkedMissingFromCaseAction == 2) {

@@ -32,6 +32,9 @@
 
 namespace {
 constexpr char SourceFile[] = "editor/spreadsheets/Dravik_ImportStaticOperationsFromSpreadsheet";
+// The title of every refusal of the import's rows.
+constexpr char RefusalTitle[] = "Error importing static profiles";
+constexpr char ProfileKind[] = "static profile";
 
 const KV_UID &OptionsTypeId() {
     static const KV_UID id(KV_String("0018-2294-0000-e060-043f-2d48-5547-1f68"));
@@ -136,9 +139,16 @@ public:
     SheetReader(const KV_FileName &fileName, bool threePeriods) : File(fileName), ThreePeriods(threePeriods) {
         for (int32_t c = 0; c < NumColumns; ++c)
             Columns[c] = ColumnNumber(ColumnType(c), ThreePeriods);
-        for (const Dravik_StaticSheetColumnInfo &column : Dravik_StaticSheetColumns(ThreePeriods)) {
-            Headings.push_back({column.Header, KV_String()});
-            HeadingColumns.push_back(static_cast<ColumnType>(column.Type));
+        // The evening's heading is looked for in a case of two periods too, so that a count under
+        // it is refused and not dropped.
+        for (const Dravik_StaticSheetColumnInfo &column : Dravik_StaticSheetColumns(true)) {
+            const auto type = static_cast<ColumnType>(column.Type);
+            if (type == Column_NumEvening)
+                EveningLabel = column.Header;
+            Headings.push_back(type == Column_NumEvening
+                                   ? Dravik_SpreadsheetEveningHeading(column.Header, ThreePeriods)
+                                   : Dravik_SpreadsheetHeading{column.Header, KV_String()});
+            HeadingColumns.push_back(type);
         }
     }
 
@@ -154,30 +164,28 @@ public:
 
 private:
     [[noreturn]] void Fail(const KV_String &message) const {
-        throw KV_Exception("Error importing static profiles",
-                           message + "\nThis error occurred on row " + KV_ToString(RowNumber) +
-                               " of\nthe file \"" + File.GetFileName() + "\".");
+        Dravik_RefuseSpreadsheetRow(RefusalTitle, message, RowNumber, File);
     }
     KV_String Cell(ColumnType column) const { return Texts[column]; }
-    // What a refused cell held, and the profile whose row it is.
-    KV_String Given(ColumnType column) const {
-        return "; the static profile \"" + Current.ProfileName + "\" gives \"" + Cell(column) + "\".";
+    // Refuses the cell: the rule it breaks (a sentence, its full stop left out), then what it held
+    // and the profile whose row it is.
+    [[noreturn]] void FailCell(ColumnType column, const KV_String &rule) const {
+        Fail(Dravik_SpreadsheetValueRefusal(rule.Right(1) == "." ? rule.Left(rule.GetLength() - 1) : rule,
+                                            ProfileKind, Current.ProfileName, Cell(column)));
     }
     double Number(ColumnType column, const Range &range, const char *notNumber,
                   const char *outOfRange) const {
         double value = 0;
-        if (!Dravik_ReadSpreadsheetNumber(Cell(column), value)) {
-            KV_String message(notNumber);
-            Fail(message.Left(message.GetLength() - 1) + Given(column));
-        }
+        if (!Dravik_ReadSpreadsheetNumber(Cell(column), value))
+            FailCell(column, notNumber);
         if (!range.Contains(value))
-            Fail(outOfRange + range.Text() + Given(column));
+            FailCell(column, outOfRange + range.Text());
         return value;
     }
     int32_t Integer(ColumnType column, const char *notInteger) const {
         int32_t value = 0;
         if (!ReadInteger(Cell(column), value))
-            Fail(notInteger);
+            FailCell(column, notInteger);
         return value;
     }
 
@@ -223,7 +231,7 @@ private:
                  .insert(std::string(name.GetCharPtr(), name.GetLength()) + '\0' +
                          std::string(aircraft.GetCharPtr(), aircraft.GetLength()))
                  .second)
-            Fail("More than one row has a static profile named \"" + name + "\".");
+            Fail(Dravik_SpreadsheetSecondRowRefusal(ProfileKind, name));
         Current = ImportRecordStruct();
         Current.RowNumber = RowNumber;
         Current.ProfileName = name;
@@ -295,16 +303,23 @@ private:
         segment.SetNumOperations_Night(Number(Column_NumNight, operations,
                                               "Number of Night Ops must be a number.",
                                               "Number of Night Ops must be in the range of "));
-        if (ThreePeriods)
+        if (ThreePeriods) {
             segment.SetNumOperations_Evening(Number(Column_NumEvening, operations,
                                                     "Number of Evening Ops must be a number.",
                                                     "Number of Evening Ops must be in the range of "));
+        } else {
+            const KV_String refusal = Dravik_SpreadsheetEveningRefusal(
+                EveningLabel, ProfileKind, Current.ProfileName, Cell(Column_NumEvening));
+            if (!refusal.IsEmpty())
+                Fail(refusal);
+        }
         segment.SetDuration(Number(Column_Duration, {Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()},
                                    "Duration must be a number.", "Duration must be in the range of "));
         const int32_t engines = Integer(Column_NumEngines, "Num Engines must be an integer number.");
         if (engines < Dravik_GetMinNumEngines() || engines > Dravik_GetMaxNumEngines())
-            Fail("Num Engines must be in the range of " + KV_ToString(Dravik_GetMinNumEngines()) + " to " +
-                 KV_ToString(Dravik_GetMaxNumEngines()) + ".");
+            FailCell(Column_NumEngines, "Num Engines must be in the range of " +
+                                            KV_ToString(Dravik_GetMinNumEngines()) + " to " +
+                                            KV_ToString(Dravik_GetMaxNumEngines()));
         segment.SetNumEngines(engines);
         segment.SetNotes(Cell(Column_Notes));
         Current.Segments.push_back(segment);
@@ -316,6 +331,7 @@ private:
     int32_t Columns[NumColumns];
     std::vector<Dravik_SpreadsheetHeading> Headings;
     std::vector<ColumnType> HeadingColumns; // the column of each heading
+    KV_String EveningLabel;
     int64_t RowNumber = 0;
     KV_String Texts[NumColumns];
     bool Reading = false;
@@ -377,7 +393,7 @@ void ApplyRecord(const ImportRecordStruct &r, const Dravik_Chunk_SpreadsheetImpo
 
 void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     const KV_FileName fileName = options.GetFileNameToUse();
-    const Dravik_SpreadsheetReader reader(fileName);
+    const Dravik_SpreadsheetReader reader(fileName, RefusalTitle);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
     SheetReader sheet(fileName, threePeriods);
@@ -399,7 +415,7 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
                                                  dynamic_cast<const Dravik_Chunk_StaticProfile *>(&profile);
                                              return stat ? stat->GetAircraft() : KV_String();
                                          },
-                                         "a static profile", fileName},
+                                         ProfileKind, fileName, RefusalTitle},
                                         aCase);
     for (size_t i = 0; i < matched.size(); ++i)
         sheet.Records[i].ProfileId = matched[i].ProfileId;

@@ -553,6 +553,36 @@ KV_String Dravik_NormalizeSpreadsheetText(const KV_String &input, const KV_FileN
     return KV_String(out.data(), static_cast<int32_t>(out.size()));
 }
 
+namespace {
+// A column as a spreadsheet program shows it: its number and its letters, "5 (E)".
+KV_String ColumnName(int64_t column) {
+    std::string letters;
+    for (int64_t n = column; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return KV_Format("{$1} ({$2})", column, KV_String(letters.c_str()));
+}
+} // namespace
+
+void Dravik_RefuseSpreadsheetRow(const KV_String &title, const KV_String &message, int64_t rowNumber,
+                                 const KV_FileName &fileName) {
+    throw KV_Exception(title, KV_Format("{$1}\nThis error occurred on row {$2} of\nthe file \"{$3}\".",
+                                        message, rowNumber, fileName.GetFileName()));
+}
+
+KV_String Dravik_SpreadsheetProfileKindWithArticle(const KV_String &profileKind) {
+    const char first = profileKind.IsEmpty() ? 'x' : profileKind.GetCharPtr()[0];
+    return (std::string("aeiouAEIOU").find(first) != std::string::npos ? "an " : "a ") + profileKind;
+}
+
+KV_String Dravik_SpreadsheetValueRefusal(const KV_String &rule, const KV_String &profileKind,
+                                         const KV_String &profileName, const KV_String &text) {
+    return KV_Format("{$1}; the {$2} \"{$3}\" gives \"{$4}\".", rule, profileKind, profileName, text);
+}
+
+void Dravik_SpreadsheetRow::Refuse(const KV_String &message) const {
+    Dravik_RefuseSpreadsheetRow(RefusalTitle, message, Number, File);
+}
+
 bool Dravik_SpreadsheetRow::HasCell(int32_t column) const {
     for (const Dravik_SpreadsheetCell &cell : Cells)
         if (cell.Column == column)
@@ -581,17 +611,16 @@ KV_String Dravik_SpreadsheetRow::GetCellText(int32_t column) const {
             else
                 std::snprintf(what, sizeof what, "the byte 0x%02X (no UTF-8 text)",
                               static_cast<unsigned>(static_cast<unsigned char>(utf8[at])));
-            throw KV_Exception("Error Reading Spreadsheet",
-                               KV_Format("The cell in column {$1} of row {$2} of the file \"{$3}\" holds "
-                                         "{$4}, which a case cannot hold.",
-                                         column, Number, File.GetAbsolutePathName(), KV_String(what)));
+            Refuse(KV_Format("The cell in column {$1} holds {$2}, which a case cannot hold.",
+                             ColumnName(column), KV_String(what)));
         }
         result += static_cast<char>(byte);
     }
     return result;
 }
 
-Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName) : File(fileName) {
+Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName, const KV_String &refusalTitle)
+    : File(fileName) {
     const KV_String absolute = fileName.GetAbsolutePathName();
     // Said in the user's words before the read would say it as a failed system call.
     if (!KV_FileUtils::FileExists(fileName))
@@ -625,7 +654,7 @@ Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName) 
             continue;
         int64_t index = 0;
         rowNumber = IntegerAttribute(names, r, "Index", index) ? index : rowNumber + 1;
-        Dravik_SpreadsheetRow row(fileName, rowNumber);
+        Dravik_SpreadsheetRow row(fileName, rowNumber, refusalTitle);
         int64_t endColumn = 0;
         for (const KVXML_Node *c = r->GetFirstChildNode(); c; c = c->GetNextSiblingNode()) {
             if (c->GetNodeType() != KVXML_NodeType_Element || !names.IsSpreadsheetName(c, "Cell"))
@@ -645,13 +674,6 @@ bool IsHeading(const Dravik_SpreadsheetCell &cell, const KV_String &label) {
     return !label.IsEmpty() && KV_ToLower(cell.Text) == KV_ToLower(label);
 }
 
-// A column as a spreadsheet program shows it: its number and its letters, "5 (E)".
-KV_String ColumnName(int64_t column) {
-    std::string letters;
-    for (int64_t n = column; n > 0; n = (n - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-    return KV_Format("{$1} ({$2})", column, KV_String(letters.c_str()));
-}
 } // namespace
 
 bool Dravik_IsSpreadsheetHeadingRow(const Dravik_SpreadsheetRow &row,
@@ -673,7 +695,6 @@ bool Dravik_IsSpreadsheetHeadingRow(const Dravik_SpreadsheetRow &row,
 std::vector<int32_t>
 Dravik_SpreadsheetHeadingColumns(const Dravik_SpreadsheetRow &row,
                                  const std::vector<Dravik_SpreadsheetHeading> &headings) {
-    const KV_String file = row.GetFileName().GetAbsolutePathName();
     std::vector<int32_t> columns;
     for (const Dravik_SpreadsheetHeading &heading : headings) {
         int64_t column = 0;
@@ -681,29 +702,43 @@ Dravik_SpreadsheetHeadingColumns(const Dravik_SpreadsheetRow &row,
             if (!IsHeading(cell, heading.Label) || cell.Column == column)
                 continue;
             if (column != 0)
-                throw KV_Exception(
-                    "Error Reading Spreadsheet",
-                    KV_Format("Row {$1} of the file \"{$2}\" heads both column {$3} and column {$4} "
-                              "\"{$5}\", so the import cannot tell which of them {$6}.  Remove or rename one "
-                              "of the columns and import again.",
-                              row.GetRowNumber(), file, ColumnName(column), ColumnName(cell.Column),
-                              heading.Label,
+                row.Refuse(
+                    KV_Format("The row heads both column {$1} and column {$2} \"{$3}\", so the import "
+                              "cannot tell which of them {$4}.  Remove or rename one of the columns "
+                              "and import again.",
+                              ColumnName(column), ColumnName(cell.Column), heading.Label,
                               heading.Holds.IsEmpty() ? KV_String("to read") : "gives " + heading.Holds));
             column = cell.Column;
         }
         if (column < 1 || column > INT32_MAX) {
             if (heading.Required)
-                throw KV_Exception(
-                    "Error Reading Spreadsheet",
-                    KV_Format("Row {$1} of the file \"{$2}\" heads the columns below it, but no column is "
-                              "headed \"{$3}\"{$4}.  Add the column \"{$3}\" and import again.",
-                              row.GetRowNumber(), file, heading.Label,
-                              heading.Holds.IsEmpty() ? KV_String() : ", which gives " + heading.Holds));
+                row.Refuse(KV_Format(
+                    "The row heads the columns below it, but no column is headed "
+                    "\"{$1}\"{$2}.  Add the column \"{$1}\" and import again.",
+                    heading.Label, heading.Holds.IsEmpty() ? KV_String() : ", which gives " + heading.Holds));
             column = 0;
         }
         columns.push_back(static_cast<int32_t>(column));
     }
     return columns;
+}
+
+Dravik_SpreadsheetHeading Dravik_SpreadsheetEveningHeading(const KV_String &label, bool threePeriods) {
+    return {label,
+            threePeriods ? "the evening operations of the case's three daily periods"
+                         : "the evening operations",
+            threePeriods};
+}
+
+KV_String Dravik_SpreadsheetEveningRefusal(const KV_String &label, const KV_String &profileKind,
+                                           const KV_String &profileName, const KV_String &text) {
+    double value = 0;
+    if (text.IsEmpty() || (Dravik_ReadSpreadsheetNumber(text, value) && value == 0))
+        return KV_String();
+    return KV_Format("The {$1} \"{$2}\" gives \"{$3}\" under \"{$4}\", but this case has two daily periods, "
+                     "day and night, and holds no evening operations.  Give the case three daily periods, "
+                     "or empty the column, and import again.",
+                     profileKind, profileName, text, label);
 }
 
 std::vector<Dravik_SpreadsheetOperationsRecord>
@@ -716,9 +751,11 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
     const struct {
         int32_t Field;
         const char *Period;
-    } periods[] = {{Day, "day"}, {Evening, "evening"}, {Night, "night"}};
+    } periods[] = {{Day, "Day"}, {Evening, "Evening"}, {Night, "Night"}};
     // The columns read, each as the layout gives it until a row of headings names it; a field the
-    // import does not read is INT32_MIN.
+    // import does not read is INT32_MIN. A row of headings names every column it heads: the
+    // evening's in a case of two periods, so that a count under it is refused and not dropped;
+    // the linked name's and the aircraft's, which a profile the import adds takes.
     int32_t columns[NumFields] = {layout.ProfileNameColumn,
                                   layout.NumDayColumn,
                                   layout.ThreePeriods ? layout.NumEveningColumn : INT32_MIN,
@@ -729,7 +766,7 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
     const std::vector<Dravik_SpreadsheetHeading> headings{
         {h.ProfileName, "the profiles' names"},
         {h.NumDay, "the day operations"},
-        {h.NumEvening, "the evening operations", layout.ThreePeriods},
+        Dravik_SpreadsheetEveningHeading(h.NumEvening, layout.ThreePeriods),
         {h.NumNight, "the night operations"},
         {h.LinkedName, "the names the profiles are flown on", layout.ReadLinkedNames},
         {Dravik_SpreadsheetAircraftLabel, "the profiles' aircraft", false}};
@@ -738,9 +775,7 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
         if (!h.ProfileName.IsEmpty() && Dravik_IsSpreadsheetHeadingRow(row, headings)) {
             const std::vector<int32_t> found = Dravik_SpreadsheetHeadingColumns(row, headings);
             for (int32_t f = 0; f < NumFields; ++f)
-                if (columns[f] != INT32_MIN || f == Aircraft)
-                    columns[f] =
-                        found[static_cast<size_t>(f)] > 0 ? found[static_cast<size_t>(f)] : INT32_MIN;
+                columns[f] = found[static_cast<size_t>(f)] > 0 ? found[static_cast<size_t>(f)] : INT32_MIN;
             continue;
         }
         KV_String texts[NumFields];
@@ -753,7 +788,8 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
         bool anyCount = false;
         for (const auto &period : periods) {
             double ignored = 0;
-            anyCount |= columns[period.Field] != INT32_MIN &&
+            anyCount |= (period.Field != Evening || layout.ThreePeriods) &&
+                        columns[period.Field] != INT32_MIN &&
                         Dravik_ReadSpreadsheetNumber(texts[period.Field], ignored);
         }
         // A header row holds the aircraft column's label and no count; it names that column for
@@ -775,18 +811,24 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
             if (columns[period.Field] == INT32_MIN)
                 continue;
             const KV_String &text = texts[period.Field];
+            if (period.Field == Evening && !layout.ThreePeriods) {
+                const KV_String refusal =
+                    Dravik_SpreadsheetEveningRefusal(h.NumEvening, layout.ProfileKind, profileName, text);
+                if (!refusal.IsEmpty())
+                    row.Refuse(refusal);
+                continue;
+            }
             double &value = *values[period.Field];
-            if (!Dravik_ReadSpreadsheetNumber(text, value) || value < Dravik_GetMinNumOperations() ||
-                value > Dravik_GetMaxNumOperations())
-                throw KV_Exception(
-                    "Error Reading Spreadsheet",
-                    KV_Format("Row {$1} of the file \"{$2}\" gives {$3} \"{$4}\" {$5} operations of "
-                              "\"{$6}\", which is no count of operations (a number from {$7} to {$8}).  "
-                              "Correct the row and import again.",
-                              row.GetRowNumber(), reader.GetFileName().GetAbsolutePathName(),
-                              layout.ProfileKind, profileName, period.Period, text,
-                              Dravik_FormatSpreadsheetNumber(Dravik_GetMinNumOperations()),
-                              Dravik_FormatSpreadsheetNumber(Dravik_GetMaxNumOperations())));
+            const KV_String count = KV_String("Number of ") + period.Period + " Ops must be ";
+            if (!Dravik_ReadSpreadsheetNumber(text, value))
+                row.Refuse(Dravik_SpreadsheetValueRefusal(count + "a number", layout.ProfileKind, profileName,
+                                                          text));
+            if (value < Dravik_GetMinNumOperations() || value > Dravik_GetMaxNumOperations())
+                row.Refuse(Dravik_SpreadsheetValueRefusal(
+                    count + "in the range of " +
+                        Dravik_FormatSpreadsheetNumber(Dravik_GetMinNumOperations()) + " to " +
+                        Dravik_FormatSpreadsheetNumber(Dravik_GetMaxNumOperations()),
+                    layout.ProfileKind, profileName, text));
         }
         if (layout.ReadLinkedNames && texts[Linked].IsEmpty())
             continue;
@@ -795,8 +837,7 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
         record.Aircraft = KV_Strip(texts[Aircraft], Strip_Both, ' ');
         if (!layout.ThreePeriods)
             record.NumEvening = -1.0;
-        if (layout.ReadLinkedNames)
-            record.LinkedName = name(texts[Linked], layout.MaxLinkedNameLength);
+        record.LinkedName = name(texts[Linked], layout.MaxLinkedNameLength);
         records.push_back(record);
     }
     return records;

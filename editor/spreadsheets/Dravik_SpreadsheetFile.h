@@ -93,35 +93,59 @@ struct Dravik_SpreadsheetCell {
     KV_String Text;
 };
 
+// The title of an import's refusals where the import gives none of its own.
+inline constexpr const char *Dravik_SpreadsheetRefusalTitle = "Error Reading Spreadsheet";
+
+// Refuses a row of a workbook, as every import refuses one: under the import's title, the message
+// (what the row gives and what it must give), then "This error occurred on row N of the file
+// "name"." with the file's name without its folder.
+[[noreturn]] void Dravik_RefuseSpreadsheetRow(const KV_String &title, const KV_String &message,
+                                              int64_t rowNumber, const KV_FileName &fileName);
+
+// A profile's kind ("flight profile") with its indefinite article: "a flight profile", "an
+// airspace profile".
+KV_String Dravik_SpreadsheetProfileKindWithArticle(const KV_String &profileKind);
+
+// What a refused value's message says after the rule it breaks: the rule ("Power must be a
+// number"), then "; the static profile "A" gives "abc"."
+KV_String Dravik_SpreadsheetValueRefusal(const KV_String &rule, const KV_String &profileKind,
+                                         const KV_String &profileName, const KV_String &text);
+
 class Dravik_SpreadsheetRow {
 public:
-    Dravik_SpreadsheetRow(const KV_FileName &fileName, int64_t rowNumber)
-        : File(fileName), Number(rowNumber) {}
+    Dravik_SpreadsheetRow(const KV_FileName &fileName, int64_t rowNumber,
+                          const KV_String &refusalTitle = Dravik_SpreadsheetRefusalTitle)
+        : File(fileName), Number(rowNumber), RefusalTitle(refusalTitle) {}
 
     int64_t GetRowNumber() const { return Number; }
     const KV_FileName &GetFileName() const { return File; }
+    // Refuses the row under its import's title (Dravik_RefuseSpreadsheetRow).
+    [[noreturn]] void Refuse(const KV_String &message) const;
     const std::vector<Dravik_SpreadsheetCell> &GetCells() const { return Cells; }
     void AddCell(int64_t column, const KV_String &text) { Cells.push_back({column, text}); }
 
     // Whether a cell of the row lies in the column.
     bool HasCell(int32_t column) const;
     // The text of the last cell in the column (empty when there is none) in Windows-1252; a
-    // character that Windows-1252 lacks raises "Error Reading Spreadsheet" naming the file, the
-    // row, the column and the character's code point.
+    // character that Windows-1252 lacks refuses the row, naming the column and the character's
+    // code point.
     KV_String GetCellText(int32_t column) const;
 
 private:
     KV_FileName File;
     int64_t Number;
+    KV_String RefusalTitle;
     std::vector<Dravik_SpreadsheetCell> Cells;
 };
 
 // Reads a whole workbook on construction and checks its workbook, worksheet and table elements;
 // the rows are then handed out in document order. A workbook saved in a zipped format (.xlsx,
-// .ods) is refused as such, and every refusal names the file.
+// .ods) is refused as such, and every refusal names the file. The rows refuse themselves under
+// the import's title.
 class Dravik_SpreadsheetReader {
 public:
-    explicit Dravik_SpreadsheetReader(const KV_FileName &fileName);
+    explicit Dravik_SpreadsheetReader(const KV_FileName &fileName,
+                                      const KV_String &refusalTitle = Dravik_SpreadsheetRefusalTitle);
 
     const std::vector<Dravik_SpreadsheetRow> &GetRows() const { return Rows; }
     const KV_FileName &GetFileName() const { return File; }
@@ -136,8 +160,8 @@ private:
 bool Dravik_ReadSpreadsheetNumber(const KV_String &text, double &value);
 
 // One row of an operations import: a profile's name, the aircraft the row gives it (empty when
-// the sheet has no aircraft column), its counts (evening -1 with two daily periods) and, when the
-// import asks for it, the name of the object the profile is flown on. The row's number names it
+// the sheet has no aircraft column), its counts (evening -1 with two daily periods) and the name
+// of the object the profile is flown on. The row's number names it
 // in a refusal; the profile it updates is found once the case is compared (null for a new one).
 struct Dravik_SpreadsheetOperationsRecord {
     int64_t RowNumber = 0;
@@ -146,7 +170,7 @@ struct Dravik_SpreadsheetOperationsRecord {
     double NumDay = 0;
     double NumEvening = -1;
     double NumNight = 0;
-    KV_String LinkedName; // empty when the linked objects are not imported
+    KV_String LinkedName; // empty when the sheet gives none, or the import reads none
     KV_UID ProfileId;
 };
 
@@ -166,10 +190,19 @@ bool Dravik_IsSpreadsheetHeadingRow(const Dravik_SpreadsheetRow &row,
 
 // The column of each heading of the list in a row of headings, in the list's order (0 for a
 // heading the import does without that the row lacks). A row that lacks a needed heading, or
-// heads two columns alike, is refused with "Error Reading Spreadsheet" naming the file, the row,
-// the heading and, for one given twice, both columns.
+// heads two columns alike, is refused naming the heading and, for one given twice, both columns.
 std::vector<int32_t> Dravik_SpreadsheetHeadingColumns(const Dravik_SpreadsheetRow &row,
                                                       const std::vector<Dravik_SpreadsheetHeading> &headings);
+
+// The heading of the evening counts as an import looks for it: needed in a case of three daily
+// periods; in one of two it is looked for only so that a count under it is not dropped without a
+// word (Dravik_SpreadsheetEveningRefusal).
+Dravik_SpreadsheetHeading Dravik_SpreadsheetEveningHeading(const KV_String &label, bool threePeriods);
+
+// The message that refuses a count under the evening heading in a case of two daily periods,
+// which holds no evening operations; empty when the text is no such count (empty, or 0).
+KV_String Dravik_SpreadsheetEveningRefusal(const KV_String &label, const KV_String &profileKind,
+                                           const KV_String &profileName, const KV_String &text);
 
 // The headings of the columns an operations import reads, as its export writes them.
 struct Dravik_SpreadsheetOperationsHeadings {
@@ -189,7 +222,7 @@ struct Dravik_SpreadsheetOperationsLayout {
     bool ReadLinkedNames = false;
     int32_t MaxProfileNameLength = 0;
     int32_t MaxLinkedNameLength = 0;
-    KV_String ProfileKind; // "an airspace profile", "a flight profile": the refusals' words
+    KV_String ProfileKind; // "airspace profile", "flight profile": the refusals' words
     Dravik_SpreadsheetOperationsHeadings Headings;
     // Whether the case holds a profile of the name: a row naming one is a row of counts even where
     // none of its counts reads.
@@ -204,8 +237,10 @@ inline constexpr const char *Dravik_SpreadsheetAircraftLabel = "Aircraft";
 // one of its counts reads as a number, or when it names a profile the case holds; other rows
 // (headers, subtotals, notes, empty rows) are passed over, as are rows without an asked-for linked
 // name. A row of counts whose count is not one (empty, text, "nan", negative, beyond the largest
-// count) throws "Error Reading Spreadsheet" naming the file, the row, the profile, the period and
-// the text. Names are cut to their length and stripped.
+// count) is refused naming the period, the profile and the text; so is an evening count in a case
+// of two daily periods. The linked name is read where the linked objects are imported or a row of
+// headings names its column (a profile the import adds takes it). Names are cut to their length
+// and stripped.
 std::vector<Dravik_SpreadsheetOperationsRecord>
 Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
                                         const Dravik_SpreadsheetOperationsLayout &layout);

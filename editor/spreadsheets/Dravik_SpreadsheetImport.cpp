@@ -38,15 +38,28 @@ Dravik_CompareSpreadsheetProfiles(const std::vector<KV_String> &sheetNames,
 
 namespace {
 [[noreturn]] void RefuseRow(const Dravik_SpreadsheetOperationsRecord &record,
-                            const Dravik_SpreadsheetProfileMatching &matching, const KV_String &what) {
-    throw KV_Exception(
-        "Error Reading Spreadsheet",
-        KV_Format("Row {$1} of the file \"{$2}\" names {$3} \"{$4}\"{$5}.  Correct the row and "
-                  "import again.",
-                  record.RowNumber, matching.File.GetAbsolutePathName(), matching.ProfileKind,
-                  record.ProfileName, what));
+                            const Dravik_SpreadsheetProfileMatching &matching, const KV_String &message) {
+    Dravik_RefuseSpreadsheetRow(matching.RefusalTitle, message, record.RowNumber, matching.File);
+}
+
+[[noreturn]] void RefuseNamedRow(const Dravik_SpreadsheetOperationsRecord &record,
+                                 const Dravik_SpreadsheetProfileMatching &matching, const KV_String &what) {
+    RefuseRow(record, matching,
+              "The row names " + Dravik_SpreadsheetProfileKindWithArticle(matching.ProfileKind) + " \"" +
+                  record.ProfileName + "\"" + what + ".");
+}
+
+[[noreturn]] void RefuseSecondRow(const Dravik_SpreadsheetOperationsRecord &record,
+                                  const Dravik_SpreadsheetProfileMatching &matching,
+                                  const KV_String &listedName) {
+    RefuseRow(record, matching, Dravik_SpreadsheetSecondRowRefusal(matching.ProfileKind, listedName));
 }
 } // namespace
+
+KV_String Dravik_SpreadsheetSecondRowRefusal(const KV_String &profileKind, const KV_String &name) {
+    return "More than one row has " + Dravik_SpreadsheetProfileKindWithArticle(profileKind) + " named \"" +
+           name + "\".";
+}
 
 Dravik_SpreadsheetProfileComparison
 Dravik_MatchSpreadsheetProfiles(std::vector<Dravik_SpreadsheetOperationsRecord> &records,
@@ -79,19 +92,17 @@ Dravik_MatchSpreadsheetProfiles(std::vector<Dravik_SpreadsheetOperationsRecord> 
         const size_t ofName = named == byName.end() ? 0 : named->second.size();
         if (ofName == 0) {
             if (!newNames.insert(Key(r.ProfileName)).second)
-                throw KV_Exception("Error Reading Spreadsheet", "More than one row has " +
-                                                                    matching.ProfileKind + " named \"" +
-                                                                    r.ProfileName + "\".");
+                RefuseSecondRow(r, matching, r.ProfileName);
             comparison.SheetOnly.push_back(r.ProfileName);
             continue;
         }
         if (candidates.empty())
-            RefuseRow(r, matching,
-                      " with the aircraft \"" + r.Aircraft +
-                          "\", but no profile of that name in the case "
-                          "has that aircraft");
+            RefuseNamedRow(r, matching,
+                           " with the aircraft \"" + r.Aircraft +
+                               "\", but no profile of that name in the case "
+                               "has that aircraft");
         if (candidates.size() > 1)
-            RefuseRow(
+            RefuseNamedRow(
                 r, matching,
                 r.Aircraft.IsEmpty()
                     ? KV_Format(", but the case holds {$1} profiles of that name and the sheet gives no "
@@ -103,9 +114,7 @@ Dravik_MatchSpreadsheetProfiles(std::vector<Dravik_SpreadsheetOperationsRecord> 
                                 r.Aircraft, static_cast<int32_t>(candidates.size())));
         const Dravik_Chunk &profile = *candidates.front();
         if (!matched.insert(profile.GetInstanceId()).second)
-            throw KV_Exception("Error Reading Spreadsheet",
-                               "More than one row has " + matching.ProfileKind + " named \"" +
-                                   listed(r.ProfileName, matching.AircraftOf(profile)) + "\".");
+            RefuseSecondRow(r, matching, listed(r.ProfileName, matching.AircraftOf(profile)));
         r.ProfileId = profile.GetInstanceId();
         comparison.Both.push_back(listed(r.ProfileName, matching.AircraftOf(profile)));
     }
@@ -115,6 +124,24 @@ Dravik_MatchSpreadsheetProfiles(std::vector<Dravik_SpreadsheetOperationsRecord> 
             comparison.CaseOnlyIds.push_back(chunk->GetInstanceId());
         }
     return comparison;
+}
+
+Dravik_SpreadsheetNewProfilesTake
+Dravik_WhatNewSpreadsheetProfilesTake(const std::vector<Dravik_SpreadsheetOperationsRecord> &records,
+                                      const std::function<bool(const KV_String &)> &linkedTaken) {
+    Dravik_SpreadsheetNewProfilesTake take;
+    for (const Dravik_SpreadsheetOperationsRecord &r : records)
+        if (r.ProfileId.IsNull()) {
+            take.Aircraft &= !r.Aircraft.IsEmpty();
+            take.Linked &= !r.LinkedName.IsEmpty() && linkedTaken(r.LinkedName);
+        }
+    return take;
+}
+
+const std::vector<const char *> &
+Dravik_SpreadsheetNewProfilesLines(const Dravik_SpreadsheetNewProfilesTake &take,
+                                   const std::vector<const char *> (&byWhatTaken)[4]) {
+    return byWhatTaken[(take.Aircraft ? 1 : 0) + (take.Linked ? 2 : 0)];
 }
 
 std::vector<KV_String>

@@ -38,25 +38,30 @@ Dravik_CompareSpreadsheetProfiles(const std::vector<KV_String> &sheetNames,
                                   Dravik_Case &aCase);
 
 // What sets an operations import's rows against the case's profiles of one type: the type, the
-// aircraft a profile is written with in the sheet, the words for a profile in a refusal ("a flight
-// profile") and the workbook the refusals name.
+// aircraft a profile is written with in the sheet, the words for a profile in a refusal ("flight
+// profile"), the workbook the refusals name and the title they carry.
 struct Dravik_SpreadsheetProfileMatching {
     KV_UID ProfileTypeId;
     std::function<KV_String(const Dravik_Chunk &)> AircraftOf;
     KV_String ProfileKind;
     KV_FileName File;
+    KV_String RefusalTitle = Dravik_SpreadsheetRefusalTitle;
 };
 
 // Sets the rows against the case: a row is matched by every field it gives, its profile's name
 // and, where the sheet gives one, its aircraft. Each record then holds the id of the profile it
 // updates (null for a name the case lacks). Where the case holds more than one profile of a name,
-// the names in the lists carry the aircraft in parentheses. Refused with "Error Reading
-// Spreadsheet", naming the file, the row and the profile: a row whose aircraft no profile of its
-// name flies, a row that cannot tell apart the case's profiles of its name (it gives no aircraft,
-// or they fly the same one), two rows of one profile.
+// the names in the lists carry the aircraft in parentheses. Refused as a row of the sheet, naming
+// the profile: a row whose aircraft no profile of its name flies, a row that cannot tell apart
+// the case's profiles of its name (it gives no aircraft, or they fly the same one), two rows of one
+// profile (the second).
 Dravik_SpreadsheetProfileComparison
 Dravik_MatchSpreadsheetProfiles(std::vector<Dravik_SpreadsheetOperationsRecord> &records,
                                 const Dravik_SpreadsheetProfileMatching &matching, Dravik_Case &aCase);
+
+// The message that refuses the second row of a profile: "More than one row has a flight profile
+// named "Alpha"."
+KV_String Dravik_SpreadsheetSecondRowRefusal(const KV_String &profileKind, const KV_String &name);
 
 // The keys a flight or airspace import's case files store its options under, where they name the
 // kind of profile or linked object.
@@ -92,7 +97,7 @@ void Dravik_FixUpOperationsImportColumns(Dravik_Chunk &chunk, Dravik_OperationsI
 
 // Where the import's options say the rows hold their values, until a row of the export's headings
 // names the columns; names are cut to the lengths given, a profile is named in a refusal as one of
-// profileKind ("a flight profile"), and a row naming a profile of the type that the case holds is
+// profileKind ("flight profile"), and a row naming a profile of the type that the case holds is
 // a row of counts.
 Dravik_SpreadsheetOperationsLayout
 Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options,
@@ -109,6 +114,23 @@ bool Dravik_FinishSpreadsheetImport(const KV_String &report, const KV_String &ti
                                     const Dravik_SpreadsheetProfileComparison &profiles,
                                     int32_t profileMissingFromSpreadsheetAction,
                                     Dravik_HistoryEventTypeType historyEvent, Dravik_Case &aCase);
+
+// What every profile the import adds takes from its row beyond its counts: the aircraft, and the
+// object it is flown on (linkedTaken says whether the row's linked name gives one: a name the case
+// holds, or one the import adds). True where the import adds no profile.
+struct Dravik_SpreadsheetNewProfilesTake {
+    bool Aircraft = true;
+    bool Linked = true;
+};
+Dravik_SpreadsheetNewProfilesTake
+Dravik_WhatNewSpreadsheetProfilesTake(const std::vector<Dravik_SpreadsheetOperationsRecord> &records,
+                                      const std::function<bool(const KV_String &)> &linkedTaken);
+
+// Of the lines by what the new profiles take (none, the aircraft, the linked object, both), the
+// ones that say what they take.
+const std::vector<const char *> &
+Dravik_SpreadsheetNewProfilesLines(const Dravik_SpreadsheetNewProfilesTake &take,
+                                   const std::vector<const char *> (&byWhatTaken)[4]);
 
 // The records' linked names that the case does not hold, each once, in the sheet's order.
 std::vector<KV_String>

@@ -135,19 +135,24 @@ TEST_F(AirspaceImportTest, NamesAreExactAndOtherRowsArePassedOver) {
                   {"ALPHA", {0, 9999999}}, {"Alpha", {12, 0.25}}, {"Caf\xE9", {4, 2}}, {"Keep", {7, 7}}}));
 }
 
-// A count that is no count of operations is refused naming the file, the row and the profile, as
-// for flight profiles: the row is no note row to pass over, and nothing changes.
+// A count that is no count of operations is refused naming the profile, the row and the file, in
+// the words of the flight and static imports: the row is no note row to pass over, and nothing
+// changes.
 TEST_F(AirspaceImportTest, ACountThatIsNoCountIsRefused) {
     const std::filesystem::path sheet = Scratch.Path() / "edited.xml";
     const struct {
         const char *Day, *Night;
         std::string Refused;
     } cases[] = {
-        {"nan", "1", "day operations of \"nan\""},
-        {"-5", "1", "day operations of \"-5\""},
-        {"1", "12345678", "night operations of \"12345678\""},
-        {"12abc", "1", "day operations of \"12abc\""},
-        {"", "1", "day operations of \"\""},
+        {"nan", "1", "Number of Day Ops must be a number; the airspace profile \"Keep\" gives \"nan\"."},
+        {"-5", "1",
+         "Number of Day Ops must be in the range of 0 to 9999999; the airspace profile \"Keep\" gives "
+         "\"-5\"."},
+        {"1", "12345678",
+         "Number of Night Ops must be in the range of 0 to 9999999; the airspace profile \"Keep\" gives "
+         "\"12345678\"."},
+        {"12abc", "1", "Number of Day Ops must be a number; the airspace profile \"Keep\" gives \"12abc\"."},
+        {"", "1", "Number of Day Ops must be a number; the airspace profile \"Keep\" gives \"\"."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Refused);
@@ -162,10 +167,7 @@ TEST_F(AirspaceImportTest, ACountThatIsNoCountIsRefused) {
         } catch (const KV_Exception &e) {
             EXPECT_EQ(Text(e.GetName()), "Error Reading Spreadsheet");
             EXPECT_EQ(sondrel_test::SystemText(Text(e.GetDescription())),
-                      "Row 2 of the file \"" + sheet.string() + "\" gives an airspace profile \"Keep\" " +
-                          c.Refused +
-                          ", which is no count of operations (a number from 0 to 9999999).  Correct "
-                          "the row and import again.");
+                      c.Refused + "\nThis error occurred on row 2 of\nthe file \"edited.xml\".");
         }
         EXPECT_EQ(Current.GetFullChecksum(), before);
     }
@@ -206,7 +208,9 @@ TEST_F(AirspaceImportTest, TwoRowsNamingOneProfileAreAnErrorBeforeAnyChange) {
         FAIL() << "the duplicate was read";
     } catch (const KV_Exception &e) {
         EXPECT_EQ(Text(e.GetName()), "Error Reading Spreadsheet");
-        EXPECT_EQ(Text(e.GetDescription()), "More than one row has an airspace profile named \"Alpha\".");
+        EXPECT_EQ(Text(e.GetDescription()),
+                  "More than one row has an airspace profile named \"Alpha\".\nThis "
+                  "error occurred on row 2 of\nthe file \"twice.xml\".");
     }
     EXPECT_EQ(Current.GetUndoChecksum(), undo);
 }
@@ -339,9 +343,40 @@ TEST_F(AirspaceImportTest, ASheetWithoutAColumnItNeedsIsRefusedNamingItsHeading)
         ADD_FAILURE() << "the sheet was read";
     } catch (const KV_Exception &e) {
         EXPECT_EQ(sondrel_test::SystemText(Text(e.GetDescription())),
-                  "Row 1 of the file \"" + sheet.string() +
-                      "\" heads the columns below it, but no column is headed \"Annual Num Night\", which "
-                      "gives the night operations.  Add the column \"Annual Num Night\" and import again.");
+                  "The row heads the columns below it, but no column is headed \"Annual Num Night\", which "
+                  "gives the night operations.  Add the column \"Annual Num Night\" and import again.\nThis "
+                  "error occurred on row 1 of\nthe file \"edited.xml\".");
     }
     EXPECT_EQ(Current.GetFullChecksum(), before);
+}
+
+// A row adding an airspace profile gives it the row's aircraft and the area or route the row names,
+// areas imported or not, and the report no longer asks the user to set them: the profile was added
+// without its area, and the report asked for the aircraft the row gave. A profile the case holds
+// keeps its area when areas are not imported.
+TEST_F(AirspaceImportTest, ARowAddingAProfileTakesTheRowsAircraftAndArea) {
+    Dravik_Chunk_TrainingProfile *alpha = Dravik_GetTrainingProfile(KV_String("Alpha"), Current);
+    const std::string aircraft = Text(alpha->GetAircraft());
+    const KV_UID area = alpha->GetAreaOrRoute();
+    const std::filesystem::path sheet = Scratch.Path() / "edited.xml";
+    WriteSpreadsheetRows(sheet,
+                         {{"Area or Route", "Aircraft", "Profile", "Annual Num Day", "Annual Num Night"},
+                          {"Z\xE9phyr MOA", aircraft, "Newcomer", "2", "1"},
+                          {"", aircraft, "Alpha", "5", "6"}});
+    ReadFrom(sheet);
+    const std::string report = ImportAnswering(Dravik_Answer::OK);
+    EXPECT_NE(
+        report.find("New airspace profiles with these names will be added to the Dravik case.  The\n"
+                    "daily airspace profile operation counts for these new airspace profiles will be set\n"
+                    "to match the values in the spreadsheet file, and each takes the aircraft and the\n"
+                    "area or route its row names, the aircraft with its default engine.  You may\n"
+                    "edit each of these new profiles to set their other options.\n\n    Newcomer\n"),
+        std::string::npos)
+        << report;
+    const Dravik_Chunk_TrainingProfile *added = Dravik_GetTrainingProfile(KV_String("Newcomer"), Current);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetAreaOrRoute(), area);
+    EXPECT_EQ(Text(added->GetAircraft()), aircraft);
+    EXPECT_EQ(Dravik_GetTrainingProfile(KV_String("Alpha"), Current)->GetAreaOrRoute(), area);
+    EXPECT_EQ(Counts().at("Alpha"), (std::vector<double>{5, 6}));
 }

@@ -189,33 +189,37 @@ TEST_F(FlightImportTest, TwoRowsNamingOneProfileChangeNothing) {
         ADD_FAILURE() << "cancelled";
     } catch (const KV_Exception &e) {
         EXPECT_EQ(Str(e.GetName()), "Error Reading Spreadsheet");
-        EXPECT_EQ(Str(e.GetDescription()), "More than one row has a flight profile named \"Alpha\".");
+        EXPECT_EQ(Str(e.GetDescription()),
+                  "More than one row has a flight profile named \"Alpha\".\nThis error "
+                  "occurred on row 2 of\nthe file \"edited.xml\".");
     }
     EXPECT_EQ(Current.GetFullChecksum(), before);
 }
 
 // A row that names a profile and gives it a count that is no count of operations is refused,
-// naming the file, the row, the profile, the period and the text, and nothing changes: never
+// naming the period, the profile, the text, the row and the file, in the words the static import
+// refuses its counts in, and nothing changes: never
 // held to the limits, nor passed over as if the profile were not in the file. A row of a name
 // the case lacks is one of counts when one of its counts reads; rows that hold no count and name
 // no profile of the case (headers, notes) are still passed over.
 TEST_F(FlightImportTest, ACountThatIsNoCountIsRefusedNamingTheRow) {
+    const char *const number = "a number", *const range = "in the range of 0 to 9999999";
     const struct {
         std::vector<std::string> Row;
-        const char *Period, *Text; // of the refusal; none when the row is passed over
+        const char *Period, *Rule, *Text; // of the refusal; none when the row is passed over
     } cases[] = {
-        {{"Alpha", "nan", "2"}, "day", "nan"},
-        {{"Alpha", "1", "-inf"}, "night", "-inf"},
-        {{"Alpha", "1e999", "2"}, "day", "1e999"},
-        {{"Alpha", "-3", "2"}, "day", "-3"},
-        {{"Alpha", "1", "1e300"}, "night", "1e300"},
-        {{"Alpha", "12345678", "1"}, "day", "12345678"},
-        {{"Alpha", "twenty", "2"}, "day", "twenty"},
-        {{"Alpha", "many", "few"}, "day", "many"},
-        {{"Alpha", "1", ""}, "night", ""},
-        {{"Newcomer", "1", "-0.5"}, "night", "-0.5"},
-        {{"Newcomer", "many", "few"}, nullptr, nullptr},
-        {{"Notes", "", ""}, nullptr, nullptr},
+        {{"Alpha", "nan", "2"}, "Day", number, "nan"},
+        {{"Alpha", "1", "-inf"}, "Night", number, "-inf"},
+        {{"Alpha", "1e999", "2"}, "Day", number, "1e999"},
+        {{"Alpha", "-3", "2"}, "Day", range, "-3"},
+        {{"Alpha", "1", "1e300"}, "Night", range, "1e300"},
+        {{"Alpha", "12345678", "1"}, "Day", range, "12345678"},
+        {{"Alpha", "twenty", "2"}, "Day", number, "twenty"},
+        {{"Alpha", "many", "few"}, "Day", number, "many"},
+        {{"Alpha", "1", ""}, "Night", number, ""},
+        {{"Newcomer", "1", "-0.5"}, "Night", range, "-0.5"},
+        {{"Newcomer", "many", "few"}, nullptr, nullptr, nullptr},
+        {{"Notes", "", ""}, nullptr, nullptr, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Row[0] + " " + c.Row[1] + " " + c.Row[2]);
@@ -230,42 +234,92 @@ TEST_F(FlightImportTest, ACountThatIsNoCountIsRefusedNamingTheRow) {
             EXPECT_EQ(Str(e.GetName()), "Error Reading Spreadsheet");
             refusal = sondrel_test::SystemText(Str(e.GetDescription()));
         }
-        EXPECT_EQ(refusal, c.Period ? "Row 2 of the file \"" + (Scratch.Path() / "edited.xml").string() +
-                                          "\" gives a flight profile \"" + c.Row[0] + "\" " + c.Period +
-                                          " operations of \"" + c.Text +
-                                          "\", which is no count of operations (a number from 0 to "
-                                          "9999999).  Correct the row and import again."
+        EXPECT_EQ(refusal, c.Period ? std::string("Number of ") + c.Period + " Ops must be " + c.Rule +
+                                          "; the flight profile \"" + c.Row[0] + "\" gives \"" + c.Text +
+                                          "\".\nThis error occurred on row 2 of\nthe file \"edited.xml\"."
                                     : "(none)");
         EXPECT_EQ(Current.GetFullChecksum(), before);
     }
 }
 
 // A row naming a profile the case lacks adds it with the row's aircraft, its engine and power units
-// the aircraft's defaults: the profile was added under the case's default aircraft, and the same
-// sheet imported again was then refused as naming no profile of that name with that aircraft. Again,
-// the row updates the profile added.
-TEST_F(FlightImportTest, ARowAddingAProfileGivesItTheRowsAircraft) {
+// the aircraft's defaults, and the row's track where the case has it, tracks imported or not: the
+// profile was added under the case's default aircraft and without a track, and the same sheet
+// imported again was then refused as naming no profile of that name with that aircraft. Again, the
+// row updates the profile added. The report asks the user to set only what the rows did not give
+// (it asked for the aircraft and the track whatever the rows gave). A profile the case holds keeps
+// its track when tracks are not imported.
+TEST_F(FlightImportTest, ARowAddingAProfileTakesTheRowsAircraftAndTrack) {
     const std::string name = "CAF\xC9 D\xC9P";
-    const std::vector<std::vector<std::string>> rows{{"Profile", "Num Day", "Num Night", "Track", "Aircraft"},
-                                                     {name, "3", "1.5", "", "FX-16"}};
-    for (const char *import : {"first", "again"}) {
-        SCOPED_TRACE(import);
-        ReadRows(rows);
-        {
-            DravikAnsweringCaseUserInterface ui(Dravik_Answer::OK);
-            Dravik_ImportOperationsFromSpreadsheet_Read();
+    const std::vector<std::string> header{"Profile", "Num Day", "Num Night", "Track", "Aircraft"};
+    const std::string added =
+        "New flight profiles with these names will be added to the Dravik case.  The\n"
+        "daily flight profile operation counts for these new flight profiles will be set\n";
+    const struct {
+        std::vector<std::string> Row;
+        const char *Aircraft, *Track;
+        const char *Takes; // the report's lines after the two above
+    } cases[] = {
+        {{name, "3", "1.5", "A1", "FX-16"},
+         "FX-16",
+         "A1",
+         "to match the values in the spreadsheet file, and each takes the aircraft and the\n"
+         "flight track its row names.  You may edit each of these new profiles to set\n"
+         "their other options.\n"},
+        {{name, "3", "1.5", "", "FX-16"},
+         "FX-16",
+         "undefined",
+         "to match the values in the spreadsheet file, and each takes the aircraft its row\n"
+         "names.  You will need to edit each of these new profiles and set their other\n"
+         "options, such as the flight track.\n"},
+        // A track the case lacks, with tracks not imported, gives none.
+        {{name, "3", "1.5", "Z9", ""},
+         "",
+         "undefined",
+         "to match the values in the spreadsheet file.  You will need to edit each of\n"
+         "these new profiles and set their other options, such as the flight track and the\n"
+         "aircraft.\n"},
+        {{name, "3", "1.5", "C1", ""},
+         "",
+         "C1",
+         "to match the values in the spreadsheet file, and each takes the flight track its\n"
+         "row names.  You will need to edit each of these new profiles and set their other\n"
+         "options, such as the aircraft.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Aircraft) + " " + c.Track);
+        if (Dravik_Chunk_FlightProfile *old = Dravik_GetFlightProfile(KV_String(name.c_str()), Current))
+            Current.DeleteChunk(old->GetInstanceId());
+        const std::vector<std::vector<std::string>> rows{header, c.Row, {"Alpha", "1", "2", "D1", "F-16C"}};
+        for (const char *import : {"first", "again"}) {
+            SCOPED_TRACE(import);
+            ReadRows(rows);
+            std::string report;
+            {
+                DravikAnsweringCaseUserInterface ui(Dravik_Answer::OK);
+                Dravik_ImportOperationsFromSpreadsheet_Read();
+                report = ui.LastReportText();
+            }
+            if (std::string(import) == "first") {
+                EXPECT_NE(report.find(added + c.Takes + "\n    " + name + "\n"), std::string::npos) << report;
+            }
+            int32_t named = 0;
+            for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment())
+                named += Str(it.Value()->GetInstanceName()) == name ? 1 : 0;
+            EXPECT_EQ(named, 1);
+            const Dravik_Chunk_FlightProfile *profile =
+                Dravik_GetFlightProfile(KV_String(name.c_str()), Current);
+            ASSERT_NE(profile, nullptr);
+            if (*c.Aircraft) {
+                EXPECT_EQ(Str(profile->GetAircraft()), c.Aircraft);
+                EXPECT_EQ(Str(profile->GetEngine()), "RT-220 TURBOFAN");
+                EXPECT_EQ(Str(profile->GetPowerUnits()), "%NC");
+            }
+            EXPECT_EQ(TrackOf(name.c_str()), c.Track);
+            EXPECT_EQ(TrackOf("Alpha"), "A1");
+            EXPECT_EQ(profile->GetNumOperations_Day(), 3);
+            EXPECT_EQ(profile->GetNumOperations_Night(), 1.5);
         }
-        int32_t named = 0;
-        for (auto it = Dravik_GetFlightProfiles(Current); it.IsValid(); it.Increment())
-            named += Str(it.Value()->GetInstanceName()) == name ? 1 : 0;
-        EXPECT_EQ(named, 1);
-        const Dravik_Chunk_FlightProfile *added = Dravik_GetFlightProfile(KV_String(name.c_str()), Current);
-        ASSERT_NE(added, nullptr);
-        EXPECT_EQ(Str(added->GetAircraft()), "FX-16");
-        EXPECT_EQ(Str(added->GetEngine()), "RT-220 TURBOFAN");
-        EXPECT_EQ(Str(added->GetPowerUnits()), "%NC");
-        EXPECT_EQ(added->GetNumOperations_Day(), 3);
-        EXPECT_EQ(added->GetNumOperations_Night(), 1.5);
     }
 }
 
@@ -280,7 +334,7 @@ TEST_F(FlightImportTest, ARowIsMatchedByItsAircraftAndItsProfile) {
         std::vector<std::vector<std::string>> Rows;
         Counts3 F16, A10;    // Alpha's counts afterwards
         const char *Both;    // the report's list of profiles in both
-        const char *Refusal; // after "Row N of the file "..." names a flight profile "
+        const char *Refusal; // after "The row names a flight profile "
     } cases[] = {
         {{header, {"Alpha", "20", "1.25", "", "A-10A"}},
          {12, 2, 4.25},
@@ -324,9 +378,9 @@ TEST_F(FlightImportTest, ARowIsMatchedByItsAircraftAndItsProfile) {
             refusal = sondrel_test::SystemText(Str(e.GetDescription()));
         }
         if (c.Refusal) {
-            EXPECT_EQ(refusal, "Row " + std::to_string(c.Rows.size()) + " of the file \"" + file +
-                                   "\" names a flight profile " + c.Refusal +
-                                   "  Correct the row and import again.");
+            EXPECT_EQ(refusal, std::string("The row names a flight profile ") + c.Refusal +
+                                   "\nThis error occurred on row " + std::to_string(c.Rows.size()) +
+                                   " of\nthe file \"edited.xml\".");
             EXPECT_EQ(Current.GetFullChecksum(), before);
             continue;
         }
@@ -553,9 +607,11 @@ TEST_F(FlightImportTest, ASheetExportedWithEachColumnOptionImportsBackUnchanged)
 // A sheet edited by hand: its columns found by their headings in any order and under the
 // headings' letter case; a column the import needs deleted, or given twice, is refused naming its
 // heading and nothing changes. (A deleted "Num Evening" read the night as the evening and the
-// total as the night; reordered counts swapped day and night.)
+// total as the night; reordered counts swapped day and night.) A sheet of three daily periods
+// read into a case of two is refused where it gives an evening count, which the case cannot hold
+// (the column was dropped without a word); one whose evenings are all empty or 0 loses nothing.
 TEST_F(FlightImportTest, EditedColumnsAreFoundByTheirHeadingsOrRefusedNamingThem) {
-    const std::string file = (Scratch.Path() / "edited.xml").string();
+    const std::string where = "\nThis error occurred on row 1 of\nthe file \"edited.xml\".";
     const struct {
         int Periods;
         std::vector<std::vector<std::string>> Rows;
@@ -574,16 +630,30 @@ TEST_F(FlightImportTest, EditedColumnsAreFoundByTheirHeadingsOrRefusedNamingThem
          {{"Aircraft", "Profile", "Track", "Num Day", "Num Night", "Num Total"},
           {"F-16C", "Alpha", "A1", "12", "0.5", "14.5"}},
          {12, 2, 4.25},
-         "Row 1 of the file \"" + file +
-             "\" heads the columns below it, but no column is headed \"Num Evening\", which gives the "
-             "evening "
-             "operations.  Add the column \"Num Evening\" and import again."},
+         "The row heads the columns below it, but no column is headed \"Num Evening\", which gives the "
+         "evening operations of the case's three daily periods.  Add the column \"Num Evening\" and "
+         "import again." +
+             where},
         {2,
          {{"Profile", "Num Day", "Num Night", "Num Day"}, {"Alpha", "12", "0.5", "12"}},
          {12, 2, 4.25},
-         "Row 1 of the file \"" + file +
-             "\" heads both column 2 (B) and column 4 (D) \"Num Day\", so the import cannot tell which of "
-             "them gives the day operations.  Remove or rename one of the columns and import again."},
+         "The row heads both column 2 (B) and column 4 (D) \"Num Day\", so the import cannot tell which of "
+         "them gives the day operations.  Remove or rename one of the columns and import again." +
+             where},
+        {2,
+         {{"Profile", "Num Day", "Num Evening", "Num Night"},
+          {"Bravo", "1", "0", "2"},
+          {"Alpha", "12", "1.5", "0.5"}},
+         {12, 2, 4.25},
+         "The flight profile \"Alpha\" gives \"1.5\" under \"Num Evening\", but this case has two daily "
+         "periods, day and night, and holds no evening operations.  Give the case three daily periods, or "
+         "empty the column, and import again.\nThis error occurred on row 3 of\nthe file \"edited.xml\"."},
+        {2,
+         {{"Profile", "Num Day", "Num Evening", "Num Night"},
+          {"Bravo", "1", "0", "2"},
+          {"Alpha", "12", "", "0.5"}},
+         {12, 2, 0.5},
+         ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Rows[0][0] + ", " + std::to_string(c.Periods) + " periods");

@@ -337,9 +337,11 @@ TEST(SpreadsheetReader, TurnsTheWorkbooksCharactersIntoWindows1252) {
             ADD_FAILURE() << c.Fixture << ": a character Windows-1252 lacks was read";
         } catch (const KV_Exception &e) {
             EXPECT_EQ(Str(e.GetName()), "Error Reading Spreadsheet");
-            EXPECT_EQ(sondrel_test::SystemText(Str(e.GetDescription())),
-                      "The cell in column 2 of row 1 of the file \"" + (Fixtures / c.Fixture).string() +
-                          "\" holds the character U+263A, which a case cannot hold.");
+            EXPECT_EQ(
+                sondrel_test::SystemText(Str(e.GetDescription())),
+                "The cell in column 2 (B) holds the character U+263A, which a case cannot hold.\nThis error "
+                "occurred on row 1 of\nthe file \"" +
+                    std::string(c.Fixture) + "\".");
         }
     }
     // A byte that is not UTF-8 in a workbook that names no encoding is refused the same way.
@@ -348,9 +350,10 @@ TEST(SpreadsheetReader, TurnsTheWorkbooksCharactersIntoWindows1252) {
         reader.GetRows()[0].GetCellText(3);
         ADD_FAILURE() << "a byte that is not UTF-8 was read";
     } catch (const KV_Exception &e) {
-        EXPECT_EQ(sondrel_test::SystemText(Str(e.GetDescription())),
-                  "The cell in column 3 of row 1 of the file \"" + (Fixtures / "utf8.xml").string() +
-                      "\" holds the byte 0xE9 (no UTF-8 text), which a case cannot hold.");
+        EXPECT_EQ(
+            sondrel_test::SystemText(Str(e.GetDescription())),
+            "The cell in column 3 (C) holds the byte 0xE9 (no UTF-8 text), which a case cannot hold.\nThis "
+            "error occurred on row 1 of\nthe file \"utf8.xml\".");
     }
 }
 

@@ -26,10 +26,51 @@
 #include "KV_Exception.h"
 #include "KV_Map.h"
 
+#include <cctype>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
+
+// The letters the options dialog itself answers on every page: "&Option Categories", "Undo
+// Pa&ge" and "Appl&y".
+constexpr char DialogAccessKeys[] = "OGY";
+
+// The labels, each with an access key of its own within the page: the first letter of one of its
+// words that neither the dialog nor an earlier label holds, else its first such letter anywhere; a
+// label whose letters are all taken has none. An "&" of the label's own is written "&&".
+std::vector<KV_String> WithAccessKeys(const std::vector<KV_String> &labels) {
+    std::string taken = DialogAccessKeys;
+    const auto free = [&](char c) {
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return std::isalpha(static_cast<unsigned char>(c)) && (c & 0x80) == 0 &&
+               taken.find(upper) == std::string::npos;
+    };
+    std::vector<KV_String> keyed;
+    for (const KV_String &label : labels) {
+        const std::string text(label.GetCharPtr(), static_cast<size_t>(label.GetLength()));
+        size_t at = std::string::npos;
+        for (size_t i = 0; i < text.size() && at == std::string::npos; ++i)
+            if ((i == 0 || text[i - 1] == ' ') && free(text[i]))
+                at = i;
+        for (size_t i = 0; i < text.size() && at == std::string::npos; ++i)
+            if (free(text[i]))
+                at = i;
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (i == at) {
+                out += '&';
+                taken += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+            }
+            out += text[i];
+            if (text[i] == '&')
+                out += '&';
+        }
+        keyed.emplace_back(out.c_str());
+    }
+    return keyed;
+}
 
 // ---- The pages only the exports of flight and airspace operations have ----
 
@@ -56,20 +97,26 @@ public:
         display->SetAllowStretching(false);
         column->AddToBottom(display);
         auto *group = new KVF_CheckBoxGroupGlyph;
-        for (const KV_UID &key : OptionalKeys(aCase)) {
-            auto *box =
-                new KVF_CheckBoxGlyph(Dravik_GetSortingAndFilteringKeyLongName(key, ProfileTypeId, aCase));
+        const std::vector<KV_UID> keys = OptionalKeys(aCase);
+        // The group's caption first, then a label for each box.
+        std::vector<KV_String> labels{"Select any additional columns that you would like to export:"};
+        for (const KV_UID &key : keys)
+            labels.push_back(Dravik_GetSortingAndFilteringKeyLongName(key, ProfileTypeId, aCase));
+        for (const FlagType &flag : Flags)
+            labels.emplace_back(flag.Label);
+        const std::vector<KV_String> keyed = WithAccessKeys(labels);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            auto *box = new KVF_CheckBoxGlyph(keyed[1 + i]);
             group->AddToBottom(box);
-            KeyBoxes.AddOrUpdate(key, box);
+            KeyBoxes.AddOrUpdate(keys[i], box);
         }
         FlagBoxes.clear();
-        for (const FlagType &flag : Flags) {
-            FlagBoxes.push_back(new KVF_CheckBoxGlyph(flag.Label));
+        for (size_t i = 0; i < Flags.size(); ++i) {
+            FlagBoxes.push_back(new KVF_CheckBoxGlyph(keyed[1 + keys.size() + i]));
             group->AddToBottom(FlagBoxes.back());
         }
         column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
-            group, "Select any additional columns that you would like to export:",
-            KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+            group, keyed[0], KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
     }
 
     void LoadControls() const override {
@@ -176,20 +223,24 @@ MissingProfileActions(const KV_String &aProfile, int32_t &missingFromCase, int32
 }
 
 // The "Columns" page's selectors of an import's name and counts; the evening with three periods.
+// The counts take D, E and N; the name's label, and the page's check box and linked column, take
+// letters of their own.
 std::vector<Dravik_SpreadsheetColumnsPage::ColumnType> CountColumns(const KV_String &nameLabel,
                                                                     const KV_String &countPrefix,
                                                                     int32_t &name, int32_t &day,
                                                                     int32_t &evening, int32_t &night) {
-    std::vector<Dravik_SpreadsheetColumnsPage::ColumnType> columns{{nameLabel, &name},
-                                                                   {countPrefix + "Day Ops Column:  ", &day}};
+    std::vector<Dravik_SpreadsheetColumnsPage::ColumnType> columns{
+        {nameLabel, &name}, {countPrefix + "&Day Ops Column:  ", &day}};
     if (Dravik_SpreadsheetNumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
-        columns.push_back({countPrefix + "Evening Ops Column:  ", &evening});
-    columns.push_back({countPrefix + "Night Ops Column:  ", &night});
+        columns.push_back({countPrefix + "&Evening Ops Column:  ", &evening});
+    columns.push_back({countPrefix + "&Night Ops Column:  ", &night});
     return columns;
 }
 
 // Runs the options dialog with the pages added; false when the user cancelled it. Every dialog
-// names the general help on editing operations in a spreadsheet, then its own topic.
+// names the general help on editing operations in a spreadsheet, then its own topic. It opens on
+// its first page, "File", wherever it was closed: on the "Columns" page the letters a user types
+// would change the column selectors.
 bool RunOptionsDialog(const KV_String &title, const KV_String &configurationName, const KV_String &helpTopic,
                       const std::function<void(KVF_PLUGIN_OptionsHierarchyDialogBox &)> &addPages) {
     KVF_PLUGIN_OptionsHierarchyDialogBox dialog(title);
@@ -198,6 +249,7 @@ bool RunOptionsDialog(const KV_String &title, const KV_String &configurationName
     dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
     dialog.AddHelpTopic(helpTopic, 0);
     addPages(dialog);
+    dialog.SetInitialPage(KV_String("File"));
     try {
         dialog.Run();
     } catch (const KV_CancelCurrentOperationException &) {
@@ -306,10 +358,10 @@ bool AskFlightImportOptions(Dravik_Chunk &chunk, Dravik_FlightOperationsImportOp
         "Dravik_EditingFlightOpsWithSpreadsheet_Importing_id",
         DefaultFlightFile,
         "Flight",
-        "Flight Profile Name Column:  ",
+        "Flight &Profile Name Column:  ",
         "Num ",
-        "Also import flight tracks",
-        "Flight Track Name Column:  ",
+        "Also &import flight tracks",
+        "Flight &Track Name Column:  ",
         "a flight profile",
         "If you are also importing flight tracks, and a flight track in the spreadsheet is "
         "missing from the Dravik case, then...",
@@ -326,10 +378,10 @@ bool AskAirspaceImportOptions(Dravik_Chunk &chunk, Dravik_AirspaceOperationsImpo
         "Dravik_EditingAirspaceOpsWithSpreadsheet_id",
         DefaultAirspaceFile,
         "Airspace",
-        "Airspace Profile Name Column:  ",
+        "Airspace &Profile Name Column:  ",
         "Annual Num ",
-        "Also import areas and routes",
-        "Area or Route Name Column:  ",
+        "Also &import areas and routes",
+        "&Area or Route Name Column:  ",
         "an airspace profile",
         "If you are also importing areas and routes, and an area or route in the spreadsheet "
         "is missing from the Dravik case, then...",

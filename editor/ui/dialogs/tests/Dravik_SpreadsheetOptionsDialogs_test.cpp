@@ -15,6 +15,7 @@
 
 #include "KVF_CheckBoxContainerGlyph.h"
 #include "KVF_CheckBoxGlyph.h"
+#include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_StringListDropdownGlyph.h"
@@ -104,7 +105,8 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportDialogShowsItsPagesAndCance
                     },
                     [&] {
                         for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>()) {
-                            boxes.push_back(Str(box->GetLabel()) + (box->GetValue() ? "=1" : "=0"));
+                            boxes.push_back(Str(KVF_MnemonicQueryMessage::RemoveMenomics(box->GetLabel())) +
+                                            (box->GetValue() ? "=1" : "=0"));
                             ClickOn(box);
                         }
                         KeepGoing();
@@ -148,7 +150,8 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightExportColumnsPageDropsTheKeyOfADe
                     },
                     [&] {
                         for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>())
-                            boxes.push_back(Str(box->GetLabel()) + (box->GetValue() ? "=1" : "=0"));
+                            boxes.push_back(Str(KVF_MnemonicQueryMessage::RemoveMenomics(box->GetLabel())) +
+                                            (box->GetValue() ? "=1" : "=0"));
                         KeepGoing();
                     },
                     [] { ClickDialogButton("  OK  "); }});
@@ -194,8 +197,9 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceExportDialogShowsItsPagesAndCan
                     page("Columns"),
                     [&] {
                         for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>()) {
-                            boxes.push_back(Str(box->GetLabel()) + (box->GetValue() ? "=1" : "=0"));
-                            if (Str(box->GetLabel()) == "Airtime")
+                            boxes.push_back(Str(KVF_MnemonicQueryMessage::RemoveMenomics(box->GetLabel())) +
+                                            (box->GetValue() ? "=1" : "=0"));
+                            if (Str(KVF_MnemonicQueryMessage::RemoveMenomics(box->GetLabel())) == "Airtime")
                                 ClickOn(box);
                         }
                         KeepGoing();
@@ -309,14 +313,26 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportMatchesEachRowByItsAircraft
     const struct {
         std::vector<std::string> Row;
         std::string Alphas;      // afterwards, by aircraft
-        const char *Day, *Night; // the refused count's period and text; none when accepted
+        const char *Day, *Night; // the refusal's rule and text; none when accepted
     } cases[] = {
         {{"Alpha", "20", "1.25", "", "A-10A"}, "A-10A 20/1.25; F-16C 12/4.25; ", nullptr, nullptr},
         {{"Alpha", "7", "8", "", "F-16C"}, "A-10A 20/1.25; F-16C 7/8; ", nullptr, nullptr},
-        {{"Alpha", "-3", "1", "", "F-16C"}, "A-10A 20/1.25; F-16C 7/8; ", "day", "-3"},
-        {{"Alpha", "1", "1e300", "", "A-10A"}, "A-10A 20/1.25; F-16C 7/8; ", "night", "1e300"},
-        {{"Alpha", "twenty", "1", "", "A-10A"}, "A-10A 20/1.25; F-16C 7/8; ", "day", "twenty"},
-        {{"Alpha", "nan", "1", "", "F-16C"}, "A-10A 20/1.25; F-16C 7/8; ", "day", "nan"},
+        {{"Alpha", "-3", "1", "", "F-16C"},
+         "A-10A 20/1.25; F-16C 7/8; ",
+         "Number of Day Ops must be in the range of 0 to 9999999",
+         "-3"},
+        {{"Alpha", "1", "1e300", "", "A-10A"},
+         "A-10A 20/1.25; F-16C 7/8; ",
+         "Number of Night Ops must be in the range of 0 to 9999999",
+         "1e300"},
+        {{"Alpha", "twenty", "1", "", "A-10A"},
+         "A-10A 20/1.25; F-16C 7/8; ",
+         "Number of Day Ops must be a number",
+         "twenty"},
+        {{"Alpha", "nan", "1", "", "F-16C"},
+         "A-10A 20/1.25; F-16C 7/8; ",
+         "Number of Day Ops must be a number",
+         "nan"},
     };
     // One program runs per process: the cases run one after the other in it.
     struct Outcome {
@@ -372,10 +388,8 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportMatchesEachRowByItsAircraft
                 << o.Report;
             continue;
         }
-        EXPECT_EQ(o.Refusal, "Row 2 of the file \"" + file.string() + "\" gives a flight profile \"Alpha\" " +
-                                 c.Day + " operations of \"" + c.Night +
-                                 "\", which is no count of operations (a number from 0 to 9999999).  Correct "
-                                 "the row and import again.");
+        EXPECT_EQ(o.Refusal, std::string(c.Day) + "; the flight profile \"Alpha\" gives \"" + c.Night +
+                                 "\".\nThis error occurred on row 2 of\nthe file \"edited.xml\".");
         EXPECT_TRUE(o.Unchanged);
     }
 }
@@ -423,4 +437,201 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheAirspaceImportDialogShowsItsPagesAndCan
     KV_RegistryFolder folder;
     Chunk(Dravik_GetAirspaceSpreadsheetImportOptionsChunkTypeId()).SaveToFolder(&folder);
     EXPECT_TRUE(KV_GetBool(&folder, "ImportAreasOrRoutes", false));
+}
+
+namespace {
+
+// Alt and the letter, as a user presses them; the script goes on.
+std::function<void()> PressAlt(char letter) {
+    return [letter] {
+        W32SI_PressKey(VK_MENU, TRUE);
+        W32SI_TypeKey(letter);
+        W32SI_PressKey(VK_MENU, FALSE);
+        KeepGoing();
+    };
+}
+
+std::function<void()> ShowPage(const char *label) {
+    return [label] {
+        auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+        ClickListElement(d->GetPageList(), FindListElement(d->GetPageList(), label));
+    };
+}
+
+// The control of the front dialog's Columns page on the focus path: "selector N" (counted from 0
+// in the page's order), "check box", or "elsewhere".
+std::string FocusedColumnsControl() {
+    const std::vector<Dropdown *> selectors = InFrontDialog<Dropdown>();
+    for (size_t i = 0; i < selectors.size(); ++i)
+        if (selectors[i]->IsOnFocusPath())
+            return "selector " + std::to_string(i);
+    for (KVF_CheckBoxContainerGlyph *box : InFrontDialog<KVF_CheckBoxContainerGlyph>())
+        if (box->IsOnFocusPath())
+            return "check box";
+    return "elsewhere";
+}
+
+// The access key a label marks ("Num &Day" gives D), or 0.
+char AccessKey(const std::string &label) {
+    for (size_t i = 0; i + 1 < label.size(); ++i) {
+        if (label[i] == '&' && label[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        if (label[i] == '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(label[i + 1])));
+    }
+    return 0;
+}
+
+} // namespace
+
+// Each label of an import's Columns page takes the focus to its control by its letter (the page's
+// labels marked none), in both imports and with the evening's selector of three daily periods.
+TEST_F(SpreadsheetOptionsDialogsTest, TheImportColumnsPagesLabelsLeadToTheirControlsByTheirLetters) {
+    RUN_IN_A_FRESH_PROCESS();
+    SetPeriods(3);
+    const struct {
+        void (*Command)();
+        std::vector<std::pair<char, std::string>> Keys;
+    } imports[] = {
+        {Dravik_ImportOperationsFromSpreadsheet,
+         {{'N', "selector 3"},
+          {'P', "selector 0"},
+          {'E', "selector 2"},
+          {'D', "selector 1"},
+          {'I', "check box"},
+          {'T', "selector 4"}}},
+        {Dravik_ImportAirspaceOperationsFromSpreadsheet,
+         {{'D', "selector 1"},
+          {'N', "selector 3"},
+          {'E', "selector 2"},
+          {'I', "check box"},
+          {'A', "selector 4"},
+          {'P', "selector 0"}}},
+    };
+    std::vector<std::function<void()>> steps;
+    std::vector<std::vector<std::string>> reached(std::size(imports));
+    for (size_t i = 0; i < std::size(imports); ++i) {
+        steps.push_back([command = imports[i].Command] {
+            RunLater([command] {
+                try {
+                    command();
+                } catch (const KV_CancelCurrentOperationException &) {
+                }
+            });
+        });
+        steps.push_back(ShowPage("Columns"));
+        for (const auto &[letter, control] : imports[i].Keys) {
+            steps.push_back(PressAlt(letter));
+            steps.push_back([&reached, i] {
+                reached[i].push_back(FocusedColumnsControl());
+                KeepGoing();
+            });
+        }
+        steps.push_back([] { ClickDialogButton("  Cancel  "); });
+    }
+    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); }, steps);
+    for (size_t i = 0; i < std::size(imports); ++i) {
+        std::vector<std::string> expected;
+        for (const auto &key : imports[i].Keys)
+            expected.push_back(key.second);
+        EXPECT_EQ(reached[i], expected) << "import " << i;
+    }
+}
+
+// The export's Columns page marks a letter in its caption and in each of its boxes' labels, no two
+// alike and none that another label or a button of the dialog holds, and the letter puts the focus
+// on its box (the page's labels marked none).
+TEST_F(SpreadsheetOptionsDialogsTest, TheExportColumnsPagesBoxesEachTakeALetterOfTheirOwn) {
+    RUN_IN_A_FRESH_PROCESS();
+    std::vector<std::string> labels, others;
+    bool engineFocused = false;
+    char engine = 0;
+    RunProgramHere(
+        [] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+        {[] {
+             RunLater([] {
+                 try {
+                     Dravik_ExportAirspaceOperationsToSpreadsheet();
+                 } catch (const KV_CancelCurrentOperationException &) {
+                 }
+             });
+         },
+         ShowPage("Columns"),
+         [&] {
+             for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>()) {
+                 labels.push_back(Str(box->GetLabel()));
+                 if (Str(KVF_MnemonicQueryMessage::RemoveMenomics(box->GetLabel())) == "Engine Name")
+                     engine = AccessKey(labels.back());
+             }
+             for (KVF_ClientLabelGlyph *label : InFrontDialog<KVF_ClientLabelGlyph>())
+                 (Str(label->GetLabelText()).rfind("Select any", 0) == 0 ? labels : others)
+                     .push_back(Str(label->GetLabelText()));
+             for (KVF_StandardTextButtonGlyph *button : InFrontDialog<KVF_StandardTextButtonGlyph>())
+                 others.push_back(Str(button->GetText()));
+             KeepGoing();
+         },
+         [&] { PressAlt(engine ? engine : 'Q')(); },
+         [&] {
+             for (KVF_CheckBoxGlyph *box : InFrontDialog<KVF_CheckBoxGlyph>())
+                 if (Str(KVF_MnemonicQueryMessage::RemoveMenomics(box->GetLabel())) == "Engine Name") {
+                     engineFocused = box->IsOnFocusPath();
+                 }
+             KeepGoing();
+         },
+         [] { ClickDialogButton("  Cancel  "); }});
+    ASSERT_GT(labels.size(), 5u);
+    std::string letters;
+    for (const std::string &other : others)
+        if (const char key = AccessKey(other))
+            letters += key;
+    EXPECT_NE(letters.find('O'), std::string::npos) << "the page list's label was not seen";
+    for (const std::string &label : labels) {
+        const char key = AccessKey(label);
+        EXPECT_NE(key, 0) << label;
+        EXPECT_EQ(letters.find(key), std::string::npos) << label << " repeats a letter of " << letters;
+        letters += key;
+    }
+    EXPECT_NE(engine, 0);
+    EXPECT_TRUE(engineFocused);
+}
+
+// An import's dialog opened again opens on its File page, wherever it was closed: it reopened on
+// the Columns page, where the letters a user types change the column selectors.
+TEST_F(SpreadsheetOptionsDialogsTest, AnImportDialogOpenedAgainOpensOnItsFilePage) {
+    RUN_IN_A_FRESH_PROCESS();
+    std::vector<std::string> opened;
+    const auto open = [] {
+        RunLater([] {
+            try {
+                Dravik_ImportOperationsFromSpreadsheet();
+            } catch (const KV_CancelCurrentOperationException &) {
+            }
+        });
+    };
+    const auto note = [&] {
+        auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+        opened.push_back(d && d->GetCurrentPage() ? Str(d->GetCurrentPage()->GetPageLabel()) : "(none)");
+        KeepGoing();
+    };
+    std::vector<std::string> first, again;
+    const auto selectors = [](std::vector<std::string> &values) {
+        return [&values] {
+            for (Dropdown *d : InFrontDialog<Dropdown>())
+                values.push_back(Str(d->GetValue()));
+            KeepGoing();
+        };
+    };
+    RunProgramHere([] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+                   {open, note, ShowPage("Columns"), note, selectors(first),
+                    [] { ClickDialogButton("  Cancel  "); }, open, note,
+                    [] {
+                        W32SI_TypeKey('Z');
+                        KeepGoing();
+                    },
+                    ShowPage("Columns"), selectors(again), [] { ClickDialogButton("  Cancel  "); }});
+    EXPECT_EQ(opened, (std::vector<std::string>{"File", "Columns", "File"}));
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_EQ(again, first);
 }

@@ -293,9 +293,10 @@ TEST_F(StaticImportTest, TheFirstBadValueStopsTheImportNamingItsRowBeforeAnyChan
          "Headings must be in the range of -360 to 360; the static profile \"A\" gives \"360.5\"."},
         {{Data("SH-6", "A", "", "0", "fixed", "1", "0", "1", "1")},
          "Power must be in the range of 1E-5 to 999999; the static profile \"A\" gives \"0\"."},
-        {{Data("SH-6", "A", "", "80", "", "1", "0", "1", "1")}, "Configuration must be an integer number."},
+        {{Data("SH-6", "A", "", "80", "", "1", "0", "1", "1")},
+         "Configuration must be an integer number; the static profile \"A\" gives \"\"."},
         {{Data("SH-6", "A", "", "80", "2.0", "1", "0", "1", "1")},
-         "Configuration must be an integer number."},
+         "Configuration must be an integer number; the static profile \"A\" gives \"2.0\"."},
         {{Data("SH-6", "A", "", "80", "fixed", "x", "0", "1", "1")},
          "Number of Day Ops must be a number; the static profile \"A\" gives \"x\"."},
         {{Data("SH-6", "A", "", "80", "fixed", "1", "-1", "1", "1")},
@@ -306,9 +307,19 @@ TEST_F(StaticImportTest, TheFirstBadValueStopsTheImportNamingItsRowBeforeAnyChan
         {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "", "1")},
          "Duration must be a number; the static profile \"A\" gives \"\"."},
         {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "0")},
-         "Num Engines must be in the range of 1 to 99."},
+         "Num Engines must be in the range of 1 to 99; the static profile \"A\" gives \"0\"."},
         {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1.5")},
-         "Num Engines must be an integer number."},
+         "Num Engines must be an integer number; the static profile \"A\" gives \"1.5\"."},
+        // The refusals the import shares with the flight import come in the same words.
+        {{Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1"),
+          Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1")},
+         "More than one row has a static profile named \"A\"."},
+        {{Data("SH-6", "B", "", "80", "fixed", "1", "0", "1", "1"),
+          Data("QQ-1", "B", "", "80", "fixed", "1", "0", "1", "1")},
+         "More than one row has a static profile named \"B\"."},
+        {{Data("QQ-1", "Keep", "", "80", "fixed", "1", "0", "1", "1")},
+         "The row names a static profile \"Keep\" with the aircraft \"QQ-1\", but no profile of that name in "
+         "the case has that aircraft."},
     };
     for (const Case &c : cases) {
         Sheet(c.Rows);
@@ -351,11 +362,10 @@ TEST_F(StaticImportTest, ARowIsMatchedByItsProfileAndItsAircraft) {
     Sheet({Data("QQ-1", "Keep", "", "80", "fixed", "7", "0", "1", "1")});
     const KV_UID undo = Current.GetUndoChecksum();
     const std::string error = ErrorOfImport();
-    EXPECT_NE(error.find("Row 1 of the file \""), std::string::npos) << error;
-    EXPECT_NE(error.find("names a static profile \"Keep\" with the aircraft \"QQ-1\", but no profile of that "
-                         "name in the case has that aircraft."),
-              std::string::npos)
-        << error;
+    EXPECT_EQ(error,
+              "Error importing static profiles: The row names a static profile \"Keep\" with the aircraft "
+              "\"QQ-1\", but no profile of that name in the case has that aircraft.\nThis error occurred on "
+              "row 1 of\nthe file \"static.xml\".");
     EXPECT_EQ(Current.GetUndoChecksum(), undo);
 }
 
@@ -427,6 +437,57 @@ TEST_F(StaticImportTest, AThreePeriodSheetReadIntoATwoPeriodCaseIsReadShifted) {
     EXPECT_EQ(Text(s.GetNotes()), "5");
 }
 
+// A sheet exported under three daily periods, its headings above its rows, read into a case of
+// two: a row that gives an evening count is refused naming it and the case's periods (the count
+// was dropped without a word), one whose evening is empty or 0 reads by its headings. Into a
+// case of three, a sheet of two is refused for the evening column it lacks.
+TEST_F(StaticImportTest, TheEveningOfAThreePeriodSheetIsNeverDroppedWithoutAWord) {
+    RUN_IN_A_FRESH_PROCESS();
+    Row header = Header;
+    header.insert(header.begin() + 12, "Num Evening");
+    const auto row = [](const char *profile, const char *evening) {
+        Row r = Data("SH-6", profile, "", "80", "fixed", "1", "0.5", "60", "2");
+        r.insert(r.begin() + 12, evening);
+        return r;
+    };
+    const struct {
+        int Periods;
+        std::vector<Row> Rows;
+        std::string Error;
+    } refused[] = {
+        {2,
+         {header, row("Three", "0"), row("Evening", "2")},
+         "Error importing static profiles: The static profile \"Evening\" gives \"2\" under \"Num Evening\", "
+         "but "
+         "this case has two daily periods, day and night, and holds no evening operations.  Give the case "
+         "three daily periods, or empty the column, and import again.\nThis error occurred on row 3 of\nthe "
+         "file \"static.xml\"."},
+        {3,
+         {Header, Data("SH-6", "Two", "", "80", "fixed", "1", "0.5", "60", "2")},
+         "Error importing static profiles: The row heads the columns below it, but no column is headed \"Num "
+         "Evening\", which gives the evening operations of the case's three daily periods.  Add the column "
+         "\"Num Evening\" and import again.\nThis error occurred on row 1 of\nthe file \"static.xml\"."},
+    };
+    for (const auto &c : refused) {
+        Dravik_GetSite(Current)->SetNumDailyPeriods(c.Periods == 3 ? Dravik_Chunk_Site::NumDailyPeriods_3
+                                                                   : Dravik_Chunk_Site::NumDailyPeriods_2);
+        Sheet(c.Rows);
+        const KV_UID undo = Current.GetUndoChecksum();
+        EXPECT_EQ(ErrorOfImport(), c.Error);
+        EXPECT_EQ(Current.GetUndoChecksum(), undo);
+    }
+    Dravik_GetSite(Current)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_2);
+    Sheet({header, row("Three", "0"), row("Evening", "")});
+    ImportAnswering("  &OK  ");
+    // The sheet read: its night, duration and engines by their headings.
+    const Dravik_Chunk_StaticProfile *three = Profile("Three");
+    ASSERT_NE(three, nullptr);
+    const Dravik_StaticProfileSegment &s = three->GetSegments()[0];
+    EXPECT_EQ(s.GetNumOperations_Night(), 0.5);
+    EXPECT_EQ(s.GetDuration(), 60);
+    EXPECT_EQ(s.GetNumEngines(), 2);
+}
+
 // The export, written back by the spreadsheet program in the XML spreadsheet format, imports
 // onto the same profiles, a name with an accented letter included, and keeps their segments.
 TEST_F(StaticImportTest, TheSpreadsheetProgramsSavedCopyImportsOntoTheSameProfiles) {
@@ -490,7 +551,7 @@ TEST_F(StaticImportTest, ColumnsAreFoundByTheirHeadingsOrRefusedNamingThem) {
     EXPECT_EQ(Text(s.GetNotes()), "note");
     EXPECT_EQ(Profile("Moved")->GetHeading(), 10);
 
-    const std::string file = (Scratch.Path() / "static.xml").string();
+    const std::string where = "\nThis error occurred on row 1 of\nthe file \"static.xml\".";
     const auto without = [](const Row &r, size_t k) {
         Row out = r;
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
@@ -504,18 +565,19 @@ TEST_F(StaticImportTest, ColumnsAreFoundByTheirHeadingsOrRefusedNamingThem) {
         std::string Message;
     } cases[] = {
         {{without(Header, 12), without(Data("SH-6", "A", "", "80", "fixed", "1", "0", "1", "1"), 12)},
-         "Row 1 of the file \"" + file +
-             "\" heads the columns below it, but no column is headed \"Num Night\".  Add the column \"Num "
-             "Night\" and import again."},
+         "The row heads the columns below it, but no column is headed \"Num Night\".  Add the column \"Num "
+         "Night\" and import again." +
+             where},
         {{twice, twiceRow},
-         "Row 1 of the file \"" + file +
-             "\" heads both column 14 (N) and column 17 (Q) \"Duration\", so the import cannot tell which of "
-             "them to read.  Remove or rename one of the columns and import again."},
+         "The row heads both column 14 (N) and column 17 (Q) \"Duration\", so the import cannot tell which "
+         "of "
+         "them to read.  Remove or rename one of the columns and import again." +
+             where},
     };
     for (const auto &c : cases) {
         Sheet(c.Rows);
         const KV_UID undo = Current.GetUndoChecksum();
-        EXPECT_EQ(sondrel_test::SystemText(ErrorOfImport()), "Error Reading Spreadsheet: " + c.Message);
+        EXPECT_EQ(sondrel_test::SystemText(ErrorOfImport()), "Error importing static profiles: " + c.Message);
         EXPECT_EQ(Current.GetUndoChecksum(), undo);
     }
 }
