@@ -16,6 +16,8 @@
 #include "KV_String.h"
 #include "KV_ToString.h"
 #include "KV_UID.h"
+#include "ModelCommon_Lengths.h"
+#include "ModelCommon_Limits.h"
 
 #include <cstdint>
 #include <functional>
@@ -243,10 +245,12 @@ KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const
                                           const KV_Point<double> &defaultLocation);
 
 // The farthest an imported file's plane coordinate (X or Y, from the file's own origin) can lie and
-// still name a place on the globe: half the equator's length, in metres. Beyond it, or not a number,
-// the file's coordinate systems are asked for places they do not have (1E308 ft reached an
-// assertion; Y = 1E308 ft became a latitude of 2.7e302).
-constexpr double Dravik_MaxImportedPlaneCoordinateMeters = 20037508.342789244;
+// still name a place on the globe: the X or Y that the models' decks hold (half the earth's
+// circumference), in feet as they hold it and in metres. Beyond it, or not a number, the file's
+// coordinate systems are asked for places they do not have (1E308 ft reached an assertion;
+// Y = 1E308 ft became a latitude of 2.7e302).
+constexpr double Dravik_MaxImportedPlaneCoordinateFeet = model::kPlaneFeet.hi;
+constexpr double Dravik_MaxImportedPlaneCoordinateMeters = model::kPlaneFeet.hi * model::kMetresPerFoot;
 
 // An imported place in storage coordinates (long-lat degrees) that the case can hold: a longitude
 // beyond 180 degrees either way or a latitude beyond 90 (or not a number) raise as

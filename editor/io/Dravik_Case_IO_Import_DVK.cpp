@@ -142,7 +142,7 @@ KV_Point<double> CheckPlace(Parser &p, const KV_Point<double> &place) {
 
 // An X or Y in the file's feet that can name a place on the globe.
 double GetPlaneCoordinate(Parser &p, const char *field) {
-    const double limit = Dravik_MaxImportedPlaneCoordinateMeters * KV_FeetPerMeter;
+    const double limit = Dravik_MaxImportedPlaneCoordinateFeet;
     return GetWithinLimits(p, field, -limit, limit);
 }
 

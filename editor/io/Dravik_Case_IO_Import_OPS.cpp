@@ -27,6 +27,7 @@
 #include "Dravik_WarningSet.h"
 #include "OPS_DeckColumns.h"
 #include "OPS_DeckKeywords.h"
+#include "OPS_TableSizes.h"
 
 #include "KV_Array.h"
 #include "KV_Assert.h"
@@ -116,9 +117,17 @@ void NextLine(Parser &p) {
 // The next line of records that are passed over; defined with the section table below.
 void NextPassedOverLine(Parser &p, int32_t count);
 
-// A count of lines or records that follow; a negative one cannot be honoured.
+// A count of the lines or records that follow, read at the full width of its field as the airfield
+// model reads it, so that a count whose digits reach left of the written columns is read whole and
+// never as its last digits. A negative one cannot be honoured.
 int32_t GetCount(Parser &p, const Field &f) {
-    return GetInt32(p, f, 0, AnyInt);
+    return GetInt32(p, f.FullWidth(), 0, AnyInt);
+}
+
+// The number of description lines that follow, at the full width of its field; a negative one
+// gives none.
+int32_t GetDescriptionLineCount(Parser &p, const Field &f) {
+    return GetInt32(p, f.FullWidth(), INT32_MIN, AnyInt);
 }
 
 double DummyDoNothingConversionFunction(double value) {
@@ -323,7 +332,7 @@ void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
         KV_ToUpper(GetText(p, Col::Airfield::DeclinationLetter, Parser::StringStripping_Trailing)) == "W";
     site->SetMagneticDeclination(west ? -declination : declination);
     site->SetNumDailyPeriods(GetNumDailyPeriods(p));
-    const int32_t numNoteLines = GetInt32(p, Col::Airfield::NumDescriptionLines, INT32_MIN, AnyInt);
+    const int32_t numNoteLines = GetDescriptionLineCount(p, Col::Airfield::NumDescriptionLines);
     ApplyAnnualDaysRule(*site, GetMultilineTextBlock(p, numNoteLines));
     NextLine(p); // the line naming the weather data, not read
     NextLine(p);
@@ -337,8 +346,7 @@ int32_t GetNoiseReduction(Parser &p, const Field &f, double defaultValue) {
                                Dravik_GetMinNoiseReduction(), Dravik_GetMaxNoiseReduction()));
 }
 
-void ProcessPointSection(Parser &p, Dravik_Case &aCase, bool skipRecords) {
-    const int32_t count = GetCount(p, Col::Keyword::PointCount);
+void ProcessPointSection(Parser &p, Dravik_Case &aCase, int32_t count, bool skipRecords) {
     for (int32_t i = 0; i < count; ++i) {
         if (skipRecords) {
             NextPassedOverLine(p, count);
@@ -357,8 +365,7 @@ void ProcessPointSection(Parser &p, Dravik_Case &aCase, bool skipRecords) {
     }
 }
 
-void ProcessNavAidSection(Parser &p, Dravik_Case &aCase) {
-    const int32_t count = GetCount(p, Col::Keyword::NavAidCount);
+void ProcessNavAidSection(Parser &p, Dravik_Case &aCase, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_NavAid *navAid = Dravik_AddNavAid(aCase);
         NextLine(p);
@@ -372,8 +379,7 @@ void ProcessNavAidSection(Parser &p, Dravik_Case &aCase) {
 // RUNWAY, VTOLPAD, STATICPAD, TRACK, STATICPROF
 //
 
-void ProcessRunwaySection(Parser &p, Dravik_Case &aCase) {
-    const int32_t count = GetCount(p, Col::Keyword::RunwayCount);
+void ProcessRunwaySection(Parser &p, Dravik_Case &aCase, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
         NextLine(p);
@@ -398,8 +404,7 @@ template <class Pad> void ReadPadRecord(Parser &p, Pad &pad) {
     pad.SetElevation_Manual(GetHeightAsMetres(p, Col::Place::Elevation));
 }
 
-void ProcessVTOLPadSection(Parser &p, Dravik_Case &aCase) {
-    const int32_t count = GetCount(p, Col::Keyword::VTOLPadCount);
+void ProcessVTOLPadSection(Parser &p, Dravik_Case &aCase, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_VTOLPad *pad = Dravik_AddVTOLPad(aCase);
         NextLine(p);
@@ -407,8 +412,7 @@ void ProcessVTOLPadSection(Parser &p, Dravik_Case &aCase) {
     }
 }
 
-void ProcessStaticPadSection(Parser &p, Dravik_Case &aCase) {
-    const int32_t count = GetCount(p, Col::Keyword::StaticPadCount);
+void ProcessStaticPadSection(Parser &p, Dravik_Case &aCase, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_StaticPad *pad = Dravik_AddStaticPad(aCase);
         NextLine(p);
@@ -470,8 +474,7 @@ Dravik_PathSegment GetTrackSegment(Parser &p) {
     return Dravik_PathSegment(distance, left ? -angle : angle);
 }
 
-void ProcessTrackSection(Parser &p, Dravik_Case &aCase) {
-    const int32_t count = GetCount(p, Col::Keyword::TrackCount);
+void ProcessTrackSection(Parser &p, Dravik_Case &aCase, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(aCase);
         NextLine(p);
@@ -485,7 +488,7 @@ void ProcessTrackSection(Parser &p, Dravik_Case &aCase) {
         SetTrackLinks(*track, type, first, second);
         track->SetInitialPadHeading(
             GetDouble(p, Col::Track::PadHeading, Dravik_GetMinHeading(), Dravik_GetMaxHeading()));
-        const int32_t numNoteLines = GetInt32(p, Col::Track::NumDescriptionLines, INT32_MIN, AnyInt);
+        const int32_t numNoteLines = GetDescriptionLineCount(p, Col::Track::NumDescriptionLines);
         const int32_t numSegments = GetCount(p, Col::Track::NumSegments);
         SetLongNameAndNotes(*track, GetMultilineTextBlock(p, numNoteLines));
         // The path is sized only from the lines actually read.
@@ -540,9 +543,8 @@ void ReadStaticAircraft(Parser &p, const Dravik_Noisefile &noisefile, Dravik_Chu
     profile.SetNoiseSuppressor(suppressor);
 }
 
-void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase) {
+void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase, int32_t count) {
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
-    const int32_t count = GetCount(p, Col::Keyword::StaticProfileCount);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_StaticProfile *profile = Dravik_AddStaticProfile(aCase);
         NextLine(p);
@@ -553,7 +555,7 @@ void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase) {
         profile->SetStaticPad(pad ? pad->GetInstanceId() : KV_UID());
         profile->SetHeading(
             GetDouble(p, Col::StaticProfile::Heading, Dravik_GetMinHeading(), Dravik_GetMaxHeading()));
-        const int32_t numNoteLines = GetInt32(p, Col::StaticProfile::NumDescriptionLines, INT32_MIN, AnyInt);
+        const int32_t numNoteLines = GetDescriptionLineCount(p, Col::StaticProfile::NumDescriptionLines);
         const int32_t numSegments = GetCount(p, Col::StaticProfile::NumSegments);
         const KV_String units = GetText(p, Col::StaticProfile::PowerUnits, Parser::StringStripping_Both);
         if (!noisefile.IsPowerUnits_Static(profile->GetAircraft(), profile->GetEngine(),
@@ -754,16 +756,16 @@ void ReadFlightProfileLine2(Parser &p, Dravik_Case &aCase, Dravik_Chunk_FlightPr
     profile.SetNumOperations_Day(GetDouble(p, Col::FlightProfile::DayOperations, minOps, maxOps));
     profile.SetNumOperations_Evening(GetDouble(p, Col::FlightProfile::EveningOperations, minOps, maxOps));
     profile.SetNumOperations_Night(GetDouble(p, Col::FlightProfile::NightOperations, minOps, maxOps));
-    numNoteLines = GetInt32(p, Col::FlightProfile::NumDescriptionLines, INT32_MIN, AnyInt);
+    numNoteLines = GetDescriptionLineCount(p, Col::FlightProfile::NumDescriptionLines);
     numSegments = GetCount(p, Col::FlightProfile::NumSegments);
 }
 
-void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, FlightProfileTypeType type) {
+void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, int32_t count,
+                                        FlightProfileTypeType type) {
     KV_Assert(type == FlightProfileType_Flight || type == FlightProfileType_FixedWing ||
                   type == FlightProfileType_RotaryWing,
               SourceFile);
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
-    const int32_t count = GetCount(p, Col::Keyword::FlightProfileCount);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
         NextLine(p);
@@ -788,8 +790,7 @@ void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, FlightPro
     }
 }
 
-void ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection(Parser &p) {
-    const int32_t count = GetCount(p, Col::Keyword::AircraftCount);
+void ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection(Parser &p, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         NextPassedOverLine(p, count);
 }
@@ -797,19 +798,16 @@ void ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection(Parser &p) {
 // Orvat's run-up sections, which the writer writes into the decks of that model alone: their
 // records are passed over as the aircraft sections' are, a profile with its description and
 // segment lines.
-void ProcessOrvatStaticACSection(Parser &p) {
-    const int32_t count = GetCount(p, Col::OrvatStatic::AircraftCount);
+void ProcessOrvatStaticACSection(Parser &p, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         NextPassedOverLine(p, count);
 }
 
-void ProcessOrvatStaticProfSection(Parser &p) {
-    const int32_t count = GetCount(p, Col::OrvatStatic::ProfileCount);
+void ProcessOrvatStaticProfSection(Parser &p, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         NextPassedOverLine(p, count);
-        const int32_t lines =
-            std::max(0, GetInt32(p, Col::OrvatStatic::NumDescriptionLines, INT32_MIN, AnyInt)) +
-            GetCount(p, Col::OrvatStatic::NumSegments);
+        const int32_t lines = std::max(0, GetDescriptionLineCount(p, Col::OrvatStatic::NumDescriptionLines)) +
+                              GetCount(p, Col::OrvatStatic::NumSegments);
         for (int32_t j = 0; j < lines; ++j)
             NextPassedOverLine(p, count);
     }
@@ -819,51 +817,123 @@ void ProcessOrvatStaticProfSection(Parser &p) {
 // The reading frame
 //
 
-// The deck's sections by their keyword line: the keyword in its columns, and the reader.
+// A section's record count: the field it is read from, and the most records of the section that
+// the run writer writes (the airfield model's table, or an outside model's limit), as its messages
+// name them.
+struct SectionCount {
+    const Field *Columns; // none: a keyword line without records after it
+    int32_t (*Limit)();
+    const char *Holds;
+};
+
+constexpr SectionCount TableCount(const Field &columns, int32_t (*limit)(), OPS_Table table) {
+    return {&columns, limit, OPS_TableSizes::Of(table).Holds};
+}
+constexpr SectionCount NoRecords{nullptr, nullptr, ""};
+
+// The deck's sections by their keyword line: the keyword in its columns, the count, and the reader.
 struct Section {
     const char *Keyword;
     const Field &KeywordColumns;
-    void (*Read)(Parser &, Dravik_Case &, uint32_t options);
+    SectionCount Count;
+    void (*Read)(Parser &, Dravik_Case &, uint32_t options, int32_t count);
 };
-template <FlightProfileTypeType Type> void ReadProfiles(Parser &p, Dravik_Case &aCase, uint32_t) {
-    ProcessFlightRotaryWingProfSection(p, aCase, Type);
+template <FlightProfileTypeType Type>
+void ReadProfiles(Parser &p, Dravik_Case &aCase, uint32_t, int32_t count) {
+    ProcessFlightRotaryWingProfSection(p, aCase, count, Type);
 }
-template <void (*Read)(Parser &, Dravik_Case &)> void ReadRecords(Parser &p, Dravik_Case &aCase, uint32_t) {
-    Read(p, aCase);
+template <void (*Read)(Parser &, Dravik_Case &, int32_t)>
+void ReadRecords(Parser &p, Dravik_Case &aCase, uint32_t, int32_t count) {
+    Read(p, aCase, count);
 }
-template <void (*Read)(Parser &)> void PassOver(Parser &p, Dravik_Case &, uint32_t) {
-    Read(p);
+template <void (*Read)(Parser &, int32_t)> void PassOver(Parser &p, Dravik_Case &, uint32_t, int32_t count) {
+    Read(p, count);
 }
+namespace K = Col::Keyword;
+namespace O = Col::OrvatStatic;
 const Section Sections[] = {
-    {Kw::Airfield, Col::Keyword::Word, ReadRecords<ProcessAirfieldSection>},
-    {Kw::Point, Col::Keyword::Word,
-     [](Parser &p, Dravik_Case &aCase, uint32_t options) {
-         ProcessPointSection(p, aCase, (options & Dravik_ImportOPSOption_SkipPointsOfInterest) != 0);
+    {Kw::Airfield, K::Word, NoRecords,
+     [](Parser &p, Dravik_Case &aCase, uint32_t, int32_t) { ProcessAirfieldSection(p, aCase); }},
+    {Kw::Point, K::Word, TableCount(K::PointCount, Dravik_GetTessamMaxNumPointsOfInterest, OPS_Table::Points),
+     [](Parser &p, Dravik_Case &aCase, uint32_t options, int32_t count) {
+         ProcessPointSection(p, aCase, count, (options & Dravik_ImportOPSOption_SkipPointsOfInterest) != 0);
      }},
-    {Kw::NavAid, Col::Keyword::Word, ReadRecords<ProcessNavAidSection>},
-    {Kw::Runway, Col::Keyword::Word, ReadRecords<ProcessRunwaySection>},
-    {Kw::VTOLPad, Col::Keyword::Word, ReadRecords<ProcessVTOLPadSection>},
-    {Kw::StaticPad, Col::Keyword::Word, ReadRecords<ProcessStaticPadSection>},
-    {Kw::Track, Col::Keyword::Word, ReadRecords<ProcessTrackSection>},
-    {Kw::FlightProfile, Col::Keyword::Word, ReadProfiles<FlightProfileType_Flight>},
-    {Kw::RotaryWingProfile, Col::Keyword::Word, ReadProfiles<FlightProfileType_RotaryWing>},
-    {Kw::FixedWingProfile, Col::Keyword::Word, ReadProfiles<FlightProfileType_FixedWing>},
-    {Kw::StaticProfile, Col::Keyword::Word, ReadRecords<ProcessStaticProfSection>},
-    {Kw::FlightAircraft, Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
-    {Kw::RotaryWingAircraft, Col::Keyword::Word,
+    {Kw::NavAid, K::Word, TableCount(K::NavAidCount, Dravik_GetTessamMaxNumNavAids, OPS_Table::NavAids),
+     ReadRecords<ProcessNavAidSection>},
+    {Kw::Runway, K::Word, TableCount(K::RunwayCount, Dravik_GetTessamMaxNumRunways, OPS_Table::Runways),
+     ReadRecords<ProcessRunwaySection>},
+    {Kw::VTOLPad, K::Word, TableCount(K::VTOLPadCount, Dravik_GetTessamMaxNumVTOLPads, OPS_Table::VTOLPads),
+     ReadRecords<ProcessVTOLPadSection>},
+    {Kw::StaticPad, K::Word,
+     TableCount(K::StaticPadCount, Dravik_GetTessamMaxNumStaticPads, OPS_Table::StaticPads),
+     ReadRecords<ProcessStaticPadSection>},
+    {Kw::Track, K::Word, TableCount(K::TrackCount, Dravik_GetTessamMaxNumFlightTracks, OPS_Table::Tracks),
+     ReadRecords<ProcessTrackSection>},
+    {Kw::FlightProfile, K::Word,
+     TableCount(K::FlightProfileCount, Dravik_GetTessamMaxNumFlightProfiles, OPS_Table::FlightProfiles),
+     ReadProfiles<FlightProfileType_Flight>},
+    {Kw::RotaryWingProfile,
+     K::Word,
+     {&K::FlightProfileCount, Dravik_GetTessamMaxNumRotaryWingProfiles, "rotary wing flight profiles"},
+     ReadProfiles<FlightProfileType_RotaryWing>},
+    {Kw::FixedWingProfile,
+     K::Word,
+     {&K::FlightProfileCount, Dravik_GetTessamMaxNumFixedWingProfiles, "fixed wing flight profiles"},
+     ReadProfiles<FlightProfileType_FixedWing>},
+    {Kw::StaticProfile, K::Word,
+     TableCount(K::StaticProfileCount, Dravik_GetTessamMaxNumStaticProfiles, OPS_Table::StaticProfiles),
+     ReadRecords<ProcessStaticProfSection>},
+    {Kw::FlightAircraft, K::Word,
+     TableCount(K::AircraftCount, Dravik_GetTessamMaxNumFlightAircraft, OPS_Table::FlightAircraft),
      PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
-    {Kw::FixedWingAircraft, Col::Keyword::Word,
+    {Kw::RotaryWingAircraft,
+     K::Word,
+     {&K::AircraftCount, Dravik_GetTessamMaxNumRotaryWingAircraft, "rotary wing aircraft"},
      PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
-    {Kw::StaticAircraft, Col::Keyword::Word, PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
-    {Kw::RotaryWingStaticAircraft, Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticACSection>},
-    {Kw::FixedWingStaticAircraft, Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticACSection>},
-    {Kw::RotaryWingStaticProfile, Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticProfSection>},
-    {Kw::FixedWingStaticProfile, Col::OrvatStatic::Keyword, PassOver<ProcessOrvatStaticProfSection>},
+    {Kw::FixedWingAircraft,
+     K::Word,
+     {&K::AircraftCount, Dravik_GetTessamMaxNumRotaryWingAircraft, "fixed wing aircraft"},
+     PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
+    {Kw::StaticAircraft, K::Word,
+     TableCount(K::AircraftCount, Dravik_GetTessamMaxNumStaticAircraft, OPS_Table::StaticAircraft),
+     PassOver<ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection>},
+    {Kw::RotaryWingStaticAircraft,
+     O::Keyword,
+     {&O::AircraftCount, Dravik_GetTessamMaxNumRotaryWingAircraft, "rotary wing static aircraft"},
+     PassOver<ProcessOrvatStaticACSection>},
+    {Kw::FixedWingStaticAircraft,
+     O::Keyword,
+     {&O::AircraftCount, Dravik_GetTessamMaxNumRotaryWingAircraft, "fixed wing static aircraft"},
+     PassOver<ProcessOrvatStaticACSection>},
+    {Kw::RotaryWingStaticProfile,
+     O::Keyword,
+     {&O::ProfileCount, Dravik_GetTessamMaxNumRotaryWingProfiles, "rotary wing static profiles"},
+     PassOver<ProcessOrvatStaticProfSection>},
+    {Kw::FixedWingStaticProfile,
+     O::Keyword,
+     {&O::ProfileCount, Dravik_GetTessamMaxNumRotaryWingProfiles, "fixed wing static profiles"},
+     PassOver<ProcessOrvatStaticProfSection>},
     // The keyword line alone: the run chunk keeps the flag, on which the outside acoustic model's
     // deck carries the keyword again.
-    {Kw::NoTerrainCheck, Col::Keyword::Word,
-     [](Parser &, Dravik_Case &aCase, uint32_t) { Dravik_GetRun(aCase)->SetInsertNoTerrCheckKeyword(true); }},
+    {Kw::NoTerrainCheck, K::Word, NoRecords,
+     [](Parser &, Dravik_Case &aCase, uint32_t, int32_t) {
+         Dravik_GetRun(aCase)->SetInsertNoTerrCheckKeyword(true);
+     }},
 };
+
+// A section's count, read whole. A count beyond what the run writer writes into the section is no
+// deck of a case: it is refused at its line rather than read as fewer records.
+int32_t GetSectionCount(Parser &p, const Section &section) {
+    if (!section.Count.Columns)
+        return 0;
+    const int32_t count = GetCount(p, *section.Count.Columns);
+    const int32_t limit = section.Count.Limit();
+    if (count > limit)
+        p.RaiseError(KV_Format("The section {$1} counts {$2} records, more than the {$3} {$4} an operations "
+                               "deck of a case holds.",
+                               section.Keyword, count, limit, section.Count.Holds));
+    return count;
+}
 
 const Section *SectionOfKeywordLine(Parser &p) {
     for (const Section &section : Sections)
@@ -889,7 +959,7 @@ bool ReadsAsNumber(Parser &p, const Field &f) {
     return Dravik_ColumnsHoldNumber(p, f.ReadFirst(), f.ReadLast());
 }
 bool ReadsAsCount(Parser &p, const Field &f) {
-    const KV_String text = GetText(p, f, Parser::StringStripping_Both);
+    const KV_String text = GetText(p, f.FullWidth(), Parser::StringStripping_Both);
     for (int32_t i = 0; i < text.GetLength(); ++i)
         if (text[i] < '0' || text[i] > '9')
             return false;
@@ -961,7 +1031,7 @@ void RunSectionLoop(Parser &p, Dravik_Case &aCase, uint32_t options) {
             p.RaiseError("Unexpected end of file: the deck has no ENDOPS line.");
         p.AdvanceToNextLine();
         if (const Section *section = SectionOfKeywordLine(p))
-            section->Read(p, aCase, options);
+            section->Read(p, aCase, options, GetSectionCount(p, *section));
         else if (GetText(p, Col::Keyword::Word, Parser::StringStripping_Trailing) == Kw::EndOps)
             return;
         else

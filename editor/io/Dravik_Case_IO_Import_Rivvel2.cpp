@@ -286,7 +286,7 @@ Dravik_Altitude GetHeightAGL(Parser &p, int32_t first, int32_t last) {
 
 // An X or Y in the file's feet that can name a place on the globe.
 double GetPlaneCoordinate(Parser &p, int32_t first, int32_t last, const char *field) {
-    const double limit = Dravik_MaxImportedPlaneCoordinateMeters * KV_FeetPerMeter;
+    const double limit = Dravik_MaxImportedPlaneCoordinateFeet;
     return GetWithinLimits(p, first, last, field, 1.0, -limit, limit);
 }
 
@@ -500,8 +500,8 @@ TrackPoint ReadTrackPoint(Parser &p) {
     point.Floor = GetWithinLimits(p, numbers[3].First, numbers[3].Last, "height", KV_MetersPerFoot,
                                   Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
     if (point.PointType == 'T') {
-        point.TurnRadius = GetWithinLimits(p, 71, 80, "turn radius", 1.0, 0,
-                                           Dravik_MaxImportedPlaneCoordinateMeters * KV_FeetPerMeter);
+        point.TurnRadius =
+            GetWithinLimits(p, 71, 80, "turn radius", 1.0, 0, Dravik_MaxImportedPlaneCoordinateFeet);
         // The format sets no bound; the case's own track segment angle limits (ten turns either
         // way) keep a very long run of turn points from a damaged angle out of the route.
         point.TurnAngle =

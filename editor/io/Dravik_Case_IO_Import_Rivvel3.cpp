@@ -243,9 +243,6 @@ double GetWithinLimits(Parser &p, const char *field, double toCase, double lowes
                                      [&p](const KV_String &message) { p.RaiseError(message); });
 }
 
-// The farthest from the file's origin, in its feet, that an X or Y can name a place on the globe.
-constexpr double MaxPlaneCoordinateFeet = Dravik_MaxImportedPlaneCoordinateMeters * KV_FeetPerMeter;
-
 // The place of the file's feet in the case, which must lie on the globe.
 KV_Point<double> PlaceOf(Parser &p, const ReadingContextInfoType &context, const KV_Point<double> &feet) {
     return Dravik_CheckImportedPlace(context.XYToStoreageTransformation.Transform(feet),
@@ -255,13 +252,16 @@ KV_Point<double> PlaceOf(Parser &p, const ReadingContextInfoType &context, const
 // A named X or Y in the file's feet, which must name a place on the globe.
 double GetNamedPlaneCoordinate(Parser &p, const char *name) {
     SkipParameterName(p, name);
-    return GetWithinLimits(p, name, 1, -MaxPlaneCoordinateFeet, MaxPlaneCoordinateFeet);
+    return GetWithinLimits(p, name, 1, -Dravik_MaxImportedPlaneCoordinateFeet,
+                           Dravik_MaxImportedPlaneCoordinateFeet);
 }
 
 // X then Y in the file's feet, in storage coordinates.
 KV_Point<double> GetLocation(Parser &p, const ReadingContextInfoType &context) {
-    const double x = GetWithinLimits(p, "X coordinate", 1, -MaxPlaneCoordinateFeet, MaxPlaneCoordinateFeet);
-    const double y = GetWithinLimits(p, "Y coordinate", 1, -MaxPlaneCoordinateFeet, MaxPlaneCoordinateFeet);
+    const double x = GetWithinLimits(p, "X coordinate", 1, -Dravik_MaxImportedPlaneCoordinateFeet,
+                                     Dravik_MaxImportedPlaneCoordinateFeet);
+    const double y = GetWithinLimits(p, "Y coordinate", 1, -Dravik_MaxImportedPlaneCoordinateFeet,
+                                     Dravik_MaxImportedPlaneCoordinateFeet);
     return PlaceOf(p, context, KV_Point<double>(x, y));
 }
 

@@ -65,7 +65,8 @@ KV_String UnplacedPart(const SRBGF_SectionTree &tree) {
     const SRBGF_Section_CART *cart = SRBGF_SectionTreeUtil_FindSection_CART(tree);
     const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
     const bool feet = cart ? cart->Unit == SRBGF_Section_CART::Unit_Feet : true;
-    const double limit = Dravik_MaxImportedPlaneCoordinateMeters * (feet ? KV_FeetPerMeter : 1.0);
+    const double limit =
+        feet ? Dravik_MaxImportedPlaneCoordinateFeet : Dravik_MaxImportedPlaneCoordinateMeters;
     const char *units = feet ? " ft" : " m";
     if (cart)
         for (const auto &[name, value] :

@@ -1,4 +1,5 @@
 #include "TerrainTestSupport.h"
+#include "SondrelGridFileUnits.h"
 #include "SondrelTempFolder.h"
 
 #include "Dravik_CaseCoordinates.h"
@@ -10,7 +11,6 @@
 #include "KV_UnitFactors.h"
 
 #include <cstdlib>
-#include <cstring>
 
 TerrainCaseScope::TerrainCaseScope() {
     std::string pattern = (std::filesystem::temp_directory_path() / "terrain-XXXXXX").string();
@@ -84,20 +84,6 @@ template class ScriptedSourceImp<Dravik_TerrainFamily::Elevation>;
 template class ScriptedSourceImp<Dravik_TerrainFamily::Impedance>;
 
 std::string GridFileBytesInMetres(std::string bytes) {
-    for (size_t at = 0; at + 8 <= bytes.size();) {
-        const std::string tag = bytes.substr(at, 4);
-        int32_t count = 0;
-        std::memcpy(&count, &bytes[at + 4], 4);
-        if (tag == "FEET")
-            bytes.replace(at, 4, "METR");
-        if (tag == "DIDJ" || tag == "XRYR" || tag == "ZALT")
-            for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
-                float v = 0;
-                std::memcpy(&v, &bytes[at + 8 + 4 * k], 4);
-                v = static_cast<float>(v / KV_FeetPerMeter);
-                std::memcpy(&bytes[at + 8 + 4 * k], &v, 4);
-            }
-        at += 8 + 4 * static_cast<size_t>(count);
-    }
-    return bytes;
+    return sondrel_test::GridFileInMetres(
+        std::move(bytes), [](float feet) { return static_cast<float>(feet / KV_FeetPerMeter); });
 }

@@ -13,12 +13,13 @@
 //   the writer would put it (a deck written by hand or by another tool); every deck the writer
 //   writes reads the same either way, since the writer leaves those columns blank.
 // - Narrower (`ReadFrom` after `First`): the description line counts, the segment counts and the
-//   other sections' record counts, of which only the last columns are read. Every count the
-//   writer's limits allow fits those columns.
+//   other sections' record counts: their last columns alone hold every count the writer's limits
+//   allow, and the readers take the whole field (below).
 // The long names of runways and pads are read only: the writer leaves their columns blank.
 //
-// Tessam reads every count from its field at its full width (`FullWidth`: a section's count from
-// 15-20, the POINT count from 12), and the weather data line by its file, date and time.
+// Tessam and the import read every count from its field at its full width (`FullWidth`: a
+// section's count from 15-20, the POINT count from 12), so that no digit of a count is left unread,
+// and Tessam reads the weather data line by its file, date and time.
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 // program's place in a suite tree gives them, development mode, and the composite names.
 
 #include "DravikTestSupport.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Model.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,11 @@ const LimitRow Limits[] = {
      [] { return double(Dravik_GetDefaultStructureNoiseReduction_WindowsOpen()); }, 15},
     {"DefaultStructureNoiseReduction_WindowsClosed",
      [] { return double(Dravik_GetDefaultStructureNoiseReduction_WindowsClosed()); }, 25},
+    // An imported file's X or Y: what the models' decks hold, 65,739,829 ft exactly (no place lies
+    // farther along the ground), and as metres of the international foot.
+    {"MaxImportedPlaneCoordinateFeet", [] { return Dravik_MaxImportedPlaneCoordinateFeet; }, 65739829},
+    {"MaxImportedPlaneCoordinateMeters", [] { return Dravik_MaxImportedPlaneCoordinateMeters; },
+     20037499.8792},
 };
 
 std::string Text(const KV_String &s) {

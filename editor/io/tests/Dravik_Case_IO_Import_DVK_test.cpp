@@ -397,7 +397,8 @@ TEST(ImportDVK, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
         // The first runway's X and Y place the file's X-Y system: 1E308 reached an assertion.
         {"runway X beyond the globe",
          "0 0 1 0 0 0 0 0 0\n/RUNWAY SECTION\nR 1E308 0 0 0 0 0\nB -117 35 -116.9 35\n",
-         "The X coordinate 1e+308 is out of range: the value must be between -65739856.", 6, 0.0, 0.0},
+         "The X coordinate 1e+308 is out of range: the value must be between -65739829 and 65739829.", 6, 0.0,
+         0.0},
         {"point Y beyond the globe",
          "1 0 1 0 0 0 0 0 0\n/RUNWAY SECTION\nR 0 0 0 0 0 0\nB -117 35 -116.9 35\n/SPECIFIC POINT SECTION\n"
          "SP 0 -1E308\n",

@@ -595,6 +595,93 @@ TEST(ImportOPS, OrvatRunUpSectionsArePassedOverWhole) {
     EXPECT_TRUE(All(Dravik_GetStaticProfiles(read)).empty());
 }
 
+// A keyword line with its count right-justified in columns 15-20.
+std::string KeywordLine(const std::string &keyword, const std::string &count) {
+    return Rec({{1, keyword}, {21 - int(count.size()), count}});
+}
+
+// A count is read at the full width of its field, as the airfield model reads it: a section at the
+// size of its table reads whole, a track's 100 segments are 100 (their last two columns read 0, and
+// the segment lines were passed over as remarks), and a count beyond what the run writer writes
+// into a section is refused at its keyword line, naming the keyword and the limit, rather than read
+// as its last digits (RUNWAY 1001 was 1 runway, FLIGHTAC 1002 two aircraft).
+TEST(ImportOPS, CountsAreReadWholeAndHeldToTheWritersLimits) {
+    const auto place = [](int k) {
+        std::string line = kLongLat;
+        const std::string name = "P" + std::to_string(k);
+        line.replace(0, name.size(), name);
+        line.replace(35, 5, "100.0");
+        return line;
+    };
+    const auto section = [&place](const char *keyword, int count) {
+        std::string text = KeywordLine(keyword, std::to_string(count));
+        for (int k = 0; k < count; ++k)
+            text += place(k);
+        return text;
+    };
+    const struct {
+        const char *What;
+        std::string Deck;
+        size_t (*Count)(Dravik_Case &);
+        size_t Expected;
+    } whole[] = {
+        {"POINT 100", section("POINT", 100),
+         [](Dravik_Case &c) { return All(Dravik_GetPointsOfInterest(c)).size(); }, 100},
+        {"NAVAID 100", section("NAVAID", 100),
+         [](Dravik_Case &c) { return All(Dravik_GetNavAids(c)).size(); }, 100},
+        {"VTOLPAD 50", section("VTOLPAD", 50),
+         [](Dravik_Case &c) { return All(Dravik_GetVTOLPads(c)).size(); }, 50},
+        {"STATICPAD 150", section("STATICPAD", 150),
+         [](Dravik_Case &c) { return All(Dravik_GetStaticPads(c)).size(); }, 150},
+        {"a track of 100 segments",
+         [] {
+             std::string text = KeywordLine("TRACK", "1") +
+                                Rec({{1, "DEP1"}, {18, "DEP"}, {21, "RW09"}, {60, "0"}, {68, "100"}});
+             for (int k = 0; k < 100; ++k)
+                 text += Rec({{11, "    1000.0"}, {24, "   0.0"}});
+             return text;
+         }(),
+         [](Dravik_Case &c) {
+             const Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(KV_String("DEP1"), c);
+             return track ? size_t(track->GetPath().GetNumSegments()) : 0;
+         },
+         100},
+    };
+    for (const auto &c : whole) {
+        SCOPED_TRACE(c.What);
+        ScratchFile file(Deck(c.Deck + "ENDOPS\n"));
+        auto aCase = Import(file.Path);
+        EXPECT_EQ(c.Count(*aCase), c.Expected);
+    }
+    const struct {
+        const char *Keyword, *Count, *Message;
+    } beyond[] = {
+        {"RUNWAY", "1001", "The section RUNWAY counts 1001 records, more than the 50 runways "},
+        {"POINT", "1002", "The section POINT counts 1002 records, more than the 100 points of interest "},
+        {"NAVAID", "101", "The section NAVAID counts 101 records, more than the 100 navigational aids "},
+        {"STATICPAD", "151", "The section STATICPAD counts 151 records, more than the 150 static pads "},
+        {"TRACK", "1002", "The section TRACK counts 1002 records, more than the 400 flight tracks "},
+        {"FLIGHTAC", "1002", "The section FLIGHTAC counts 1002 records, more than the 200 flight aircraft "},
+        {"STATICAC", "1001", "The section STATICAC counts 1001 records, more than the 200 static aircraft "},
+        {"ROTARYWINGPROF", "2001",
+         "The section ROTARYWINGPROF counts 2001 records, more than the 2000 rotary wing flight profiles "},
+    };
+    for (const auto &c : beyond) {
+        SCOPED_TRACE(std::string(c.Keyword) + " " + c.Count);
+        // No record follows: the count is refused before any is read.
+        ScratchFile file(Deck(KeywordLine(c.Keyword, c.Count) + "ENDOPS\n"));
+        Dravik_Case read;
+        try {
+            Dravik_ImportCase_OPS(Name(file.Path), read, 0);
+            ADD_FAILURE() << "the import did not fail";
+        } catch (const KV_Exception &e) {
+            const std::string text = Str(e.GetDescription());
+            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+            EXPECT_NE(text.find("at line 4 "), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(ImportOPS, CaseSectionAloneCreatesNothing) {
     ScratchFile file(Deck("\nsome remark\nENDOPS\nRUNWAY           999\n"));
     Dravik_Case fresh;

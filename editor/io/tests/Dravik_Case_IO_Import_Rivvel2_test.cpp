@@ -489,7 +489,7 @@ TEST(ImportRivvel2, BadLinesStopTheImportAtTheirField) {
          46},
         // Places no coordinate system holds: 1E308 ft reached an assertion and left the case file.
         {"an area corner beyond the globe", 25, Line().Num(10, "1E308").Num(20, Ft(kNorth)).Text,
-         "The X coordinate 1e+308 is out of range: the value must be between -65739856.", 26},
+         "The X coordinate 1e+308 is out of range: the value must be between -65739829 and 65739829.", 26},
         {"a track point beyond the globe", 32,
          Line().At(1, "LW").Num(20, Ft(kEast)).Num(30, "-1E308").Num(40, "2000").Num(50, "3000").Text,
          "The Y coordinate -1e+308 is out of range", 33},

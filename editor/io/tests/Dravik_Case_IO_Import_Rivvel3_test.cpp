@@ -388,12 +388,15 @@ TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {
          190, 41},
         // Places no coordinate system holds: Y = 1E308 ft became a latitude of 2.7e302, run with exit 0.
         {"a point north of the globe", "  \"Ranch\"       12000  14000", "  \"Ranch\"       12000  1E308",
-         "The Y coordinate 1e+308 is out of range: the value must be between -65739856.", 53, 24},
+         "The Y coordinate 1e+308 is out of range: the value must be between -65739829 and 65739829.", 53,
+         24},
         {"a boundary point west of the globe", "   6000   6000\n  26000", "   -1E308   6000\n  26000",
          "The X coordinate -1e+308 is out of range", 87, 4},
         {"a reference point X beyond the globe", "Reference Point X (ft) = 0",
          "Reference Point X (ft) = 1E308",
-         "The Reference Point X (ft) 1e+308 is out of range: the value must be between -65739856.", 21, 26},
+         "The Reference Point X (ft) 1e+308 is out of range: the value must be between -65739829 and "
+         "65739829.",
+         21, 26},
         {"a grid edge beyond the globe", "Grid Right X (ft) = 50000", "Grid Right X (ft) = 1E308",
          "The Grid Right X (ft) 1e+308 is out of range", 25, 21},
         {"a grid too coarse for its page", "Grid Left X (ft)  = -10000\nGrid Right X (ft) = 50000",

@@ -125,7 +125,7 @@ CHANGES = [
     ("track_category", 40, 18, "XYZ", 18,
      "The text 'XYZ' is not a valid flight track category.  Valid values are 'ARR', 'DEP', 'PAT', and 'ITF'."),
     ("track_heading", 40, 45, "361.00", 45, "The number 361 " + RANGE),
-    ("track_negative_segments", 40, 69, "-1", 69, "The number -1 " + RANGE + " an integer between 0 and"),
+    ("track_negative_segments", 40, 69, "-1", 65, "The number -1 " + RANGE + " an integer between 0 and"),
     ("track_angle", 42, 24, "3601.0", 24, "The number 3601 " + RANGE),
     ("category_lower_case", 51, 11, "based", 11,
      "The text 'based' is not a valid aircraft category.  Valid values are 'BASED', 'TRANSIENT', 'CIVILIAN', "
@@ -135,7 +135,7 @@ CHANGES = [
     ("flight_power_units", 51, 61, "%NC ", 61, "\"%NC\" are not recognized power units for flyover aircraft TX-38 and engine "),
     ("displacement", 52, 11, "   50001.0", 11, "The number 50001 " + RANGE),
     ("operations_text", 52, 33, "    abc ", 32, "The text 'abc' cannot be recognized as a floating-point number."),
-    ("profile_negative_segments", 52, 78, " -1", 78, "The number -1 " + RANGE + " an integer between 0 and"),
+    ("profile_negative_segments", 52, 78, " -1", 75, "The number -1 " + RANGE + " an integer between 0 and"),
     ("flight_interpolation", 54, 43, "variable", 43,
      "The text 'variable' is not a valid power interpolation method.  Valid values are 'FIXED', 'PARALLEL', and "
      "'VARIABLE'."),
@@ -146,7 +146,7 @@ CHANGES = [
     ("rotarywing_name", 61, 21, "NOPE ", 21, "\"NOPE\" is not a recognized Kaldo or Orvat aircraft name."),
     ("rotarywing_nacelle", 63, 71, "      96.0", 71, "The number 96 " + RANGE),
     ("static_id", 68, 11, "RM99999", 11, "The static aircraft ID 'RM99999' cannot be found in Noisefile."),
-    ("static_negative_segments", 68, 59, "-1", 59, "The number -1 " + RANGE + " an integer between 0 and"),
+    ("static_negative_segments", 68, 59, "-1", 54, "The number -1 " + RANGE + " an integer between 0 and"),
     ("static_power_units", 68, 71, "%RPM", 71,
      "\"%RPM\" are not recognized power units for static aircraft FX-16 and engine "),
     ("static_interpolation", 69, 27, "fixed", 27,

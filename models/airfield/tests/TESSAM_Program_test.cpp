@@ -1,5 +1,6 @@
 // The program as the case editor starts it: command line, exit status, console and log, run on the
 // example case from the installed suite tree.
+#include "SondrelGridFileUnits.h"
 #include "TESSAM_Main.h"
 #include "TessamTestSupport.h"
 
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -124,23 +124,9 @@ void writeElevationTwin(const std::string &from, const std::string &to, bool met
     std::ifstream in(from, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const float f = model::kFeetPerMetreTessamTerrain;
-    size_t at = 0;
-    while (at + 8 <= bytes.size()) {
-        const std::string tag = bytes.substr(at, 4);
-        int32_t count = 0;
-        std::memcpy(&count, &bytes[at + 4], 4);
-        if (tag == "FEET" && metres)
-            bytes.replace(at, 4, "METR");
-        if (tag == "DIDJ" || tag == "XRYR" || tag == "ZALT")
-            for (int32_t k = 0; k < count; ++k) {
-                float v = 0;
-                std::memcpy(&v, &bytes[at + 8 + 4 * static_cast<size_t>(k)], 4);
-                const float m = v / f;
-                v = metres ? m : m * f;
-                std::memcpy(&bytes[at + 8 + 4 * static_cast<size_t>(k)], &v, 4);
-            }
-        at += 8 + 4 * static_cast<size_t>(count);
-    }
+    bytes = metres ? sondrel_test::GridFileInMetres(std::move(bytes), [f](float feet) { return feet / f; })
+                   : sondrel_test::GridFileWithLengths(std::move(bytes),
+                                                       [f](float feet) { return feet / f * f; });
     std::ofstream(to, std::ios::binary) << bytes;
 }
 

@@ -2,6 +2,7 @@
 // (examples/gunnery) and variants of it: the files they write, their console lines and exit codes.
 
 #include "GunneryTestSupport.h"
+#include "SondrelGridFileUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -197,11 +198,10 @@ TEST_F(ExampleRun, BrisanWithoutAnImpedanceGridUsesTwoHundredEverywhere) {
 // reference point at (1000 m, 2000 m), written in the unit given. The metric twin holds each length
 // of the feet twin as the readers take feet into metres, so both describe the same ground exactly.
 std::string slopingRange(bool metres) {
-    const float toMetres = metres ? model::kMetresPerFootGunneryTerrain : 1.0f;
-    const auto length = [&](double feet) { return static_cast<float>(feet) * toMetres; };
+    const auto length = [](double feet) { return static_cast<float>(feet); };
     Words w;
     w.section("TITL", 4).tag("Grid").tag("Vers").i32(1).i32(0);
-    w.section(metres ? "METR" : "FEET", 0);
+    w.section("FEET", 0);
     w.section("DIDJ", 2).f32(length(656.168)).f32(length(656.168));
     w.section("IRJR", 2).i32(1).i32(1).section("NINJ", 2).i32(21).i32(21);
     w.section("XRYR", 2).f32(length(3280.84)).f32(length(6561.68));
@@ -212,7 +212,11 @@ std::string slopingRange(bool metres) {
         }
     }
     w.section("ENDF", 0);
-    return w.bytes;
+    if (!metres) {
+        return w.bytes;
+    }
+    return sondrel_test::GridFileInMetres(
+        w.bytes, [](float feet) { return feet * model::kMetresPerFootGunneryTerrain; });
 }
 
 TEST_F(ExampleRun, TheSameGroundInFeetAndInMetresGivesTheSameGrids) {
