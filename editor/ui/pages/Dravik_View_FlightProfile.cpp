@@ -38,6 +38,7 @@
 #include "KV_MD4.h"
 #include "KV_RawArrayHeapSort.h"
 #include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1126,7 +1127,7 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::GetQuickAddHints() const {
     const auto unit = [](Q quantity) {
         return Dravik_GetCurrentUnitsCategory(quantity).GetDefaultUnitsName();
     };
-    constexpr double Foot = 0.3048;
+    constexpr double Foot = KV_MetersPerFoot;
     const std::vector<std::pair<const char *, KV_String>> tokens = {
         {"$D", unit(Q::LongDistance)},
         {"$H", unit(Q::ShortDistance)},
