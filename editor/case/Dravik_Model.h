@@ -46,6 +46,7 @@ class KV_RegistryFolder;
     X(TessamMaxNumStaticProfiles, int32_t, OPS_TableSizes::SizeOf(OPS_Table::StaticProfiles))                \
     X(TessamLimit_MaxNumDistinctFlyoverPowerSettings, int32_t, 9)                                            \
     X(TessamLimit_MaxNumFlightTrackSegments, int32_t, OPS_TableSizes::SizeOf(OPS_Table::TrackSegments))      \
+    X(TessamLimit_MaxNumFlightTrackPoints, int32_t, OPS_TableSizes::SizeOf(OPS_Table::TrackPoints))          \
     X(TessamLimit_MaxNumFlightProfileSegments, int32_t,                                                      \
       OPS_TableSizes::SizeOf(OPS_Table::FlightProfileSegments))                                              \
     X(TessamLimit_MaxNumStaticProfileSegments, int32_t,                                                      \

@@ -2,6 +2,7 @@
 
 #include "KV_Exception.h"
 #include "KV_Format.h"
+#include "KV_StringStream.h"
 #include "KV_ToString.h"
 
 int64_t Dravik_RunWholeNumberToInteger(double whole, const KV_String &field) {
@@ -14,4 +15,12 @@ int64_t Dravik_RunWholeNumberToInteger(double whole, const KV_String &field) {
                                      "the model input files can hold.",
                                      field, KV_ToString(whole, KV_String())));
     return static_cast<int64_t>(whole);
+}
+
+KV_String Dravik_RunRealText(double value) {
+    KV_StringStream text;
+    text << KV_TextFormatterAttributeType_Precision(16) << KV_TextFormatterAttributeType_PrecisionOrigin(1)
+         << KV_TextFormatterAttributeType_ShowExponent(1)
+         << KV_TextFormatterAttributeType_ShowTrailingPoint(true) << value;
+    return text.Copy();
 }

@@ -41,3 +41,8 @@ int64_t Dravik_RunWholeNumberToInteger(double whole, const KV_String &field);
 inline int64_t Dravik_RunRoundToInteger(double x, const KV_String &field) {
     return Dravik_RunWholeNumberToInteger(Dravik_RunRound(x), field);
 }
+
+// A real number as the operations and run files write it, before it is fitted to its field: 16
+// significant digits with a trailing point (an exponent where the digits need one). The writer cuts
+// it to its field's width, and a model reads the cut text.
+KV_String Dravik_RunRealText(double value);

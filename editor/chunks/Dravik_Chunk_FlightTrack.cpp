@@ -4,6 +4,7 @@
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkLinks.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
@@ -11,17 +12,23 @@
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
+#include "Dravik_RunConventions.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
 #include "KVCG_TurtleCursor.h"
 #include "KVFO_DocumentStream.h"
 #include "KVXML_Tree.h"
 #include "KV_Angles.h"
+#include "KV_Format.h"
 #include "KV_Registry.h"
 #include "KV_ToString.h"
 
+#include <OPS_DeckColumns.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_FlightTrack";
@@ -259,11 +266,52 @@ void Dravik_Chunk_FlightTrack::CheckCase(Dravik_MessageSetGenerator &generator) 
         generator.AddError(text, id);
         return;
     }
+    if (Dravik_GetSite(aCase)->GetNoiseModels().Contains(Dravik_NoiseModelId_Tessam))
+        CheckTessamTrackPoints(aCase, generator);
     if (std::fabs(Path.GetSegment(0).GetAngleToRight()) >= StraightAngle)
         generator.AddError(
             "The following flight tracks begin with curved track segments.  Every track must begin "
             "with a straight segment.",
             id);
+}
+
+float Dravik_Chunk_FlightTrack::GetOPSTurnAngle(int32_t segment) const {
+    const double angle = Path.GetSegment(segment).GetAngleToRight();
+    if (std::fabs(angle) < StraightAngle)
+        return 0;
+    // Tessam reads the text the deck holds, the angle's digits cut to the field.
+    const KV_String text =
+        Dravik_RunRealText(std::fabs(angle)).Left(OPS_DeckColumns::Track::SegmentAngle.Width);
+    const float read = static_cast<float>(std::strtod(text.GetCharPtr(), nullptr));
+    return angle < 0 ? -read : read;
+}
+
+int32_t Dravik_Chunk_FlightTrack::GetTessamTrackPoints(OPS_TurnLayout layout) const {
+    std::vector<float> angles;
+    for (int32_t i = 0; i < Path.GetNumSegments(); ++i)
+        angles.push_back(GetOPSTurnAngle(i));
+    return OPS_TrackLayout::Points(angles, layout);
+}
+
+void Dravik_Chunk_FlightTrack::CheckTessamTrackPoints(Dravik_Case &aCase,
+                                                      Dravik_MessageSetGenerator &generator) const {
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    if (!run)
+        return;
+    const KV_String metric = KV_ToUpper(run->GetNoiseMetricRunFileCode());
+    const OPS_TurnLayout layout = OPS_TrackLayout::TurnLayoutOf(metric.GetCharPtr());
+    const int32_t points = GetTessamTrackPoints(layout);
+    const int32_t limit = Dravik_GetTessamLimit_MaxNumFlightTrackPoints();
+    if (points <= limit)
+        return;
+    generator.AddError(
+        KV_Format("The following flight tracks have too many flight track points once Tessam lays out their "
+                  "segments: {$1} under the noise metric {$2}, where Tessam lays each turn out in chords, "
+                  "two more for every whole 30 degrees of the turn.  Tessam imposes an upper limit of {$3} "
+                  "points per flight track.  Use fewer or smaller turns, or another noise metric.",
+                  points, metric, limit),
+        GetInstanceId());
+    generator.SetFieldKeyOfLastMessage("Segments");
 }
 
 bool Dravik_Chunk_FlightTrack::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,

@@ -13,6 +13,8 @@
 
 #include "KV_FieldList.h"
 
+#include <OPS_TrackLayout.h>
+
 enum Dravik_FlightTrackTypeType : int32_t {
     Dravik_FlightTrackType_Arrival = 0,
     Dravik_FlightTrackType_Departure = 1,
@@ -101,6 +103,12 @@ public:
     // Empty without a start.
     Dravik_PathProperties GetDisplacedPathProperties(double takeoff, double landing) const;
 
+    // A segment's turn angle (degrees, right positive, 0 for a straight segment) as Tessam reads it
+    // from the operations deck the case writes.
+    float GetOPSTurnAngle(int32_t segment) const;
+    // The points Tessam lays the track out as, with its turns laid out so.
+    int32_t GetTessamTrackPoints(OPS_TurnLayout layout) const;
+
 private:
     Dravik_FlightTrackTypeType FlightTrackType = Dravik_FlightTrackType_Arrival;
     KV_UID SecondaryDestinationRunwayOrPad;
@@ -112,6 +120,9 @@ private:
 
     // The runway's first end and true heading, or the pad's place without a heading.
     bool GetAnchorCursor(const KV_UID &id, Dravik_PathCursor &cursor) const;
+    // Refuses a track that Tessam would lay out as more points than its table holds, under the
+    // case's noise metric.
+    void CheckTessamTrackPoints(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) const;
 };
 
 KV_UID Dravik_GetFlightTrackChunkTypeId();

@@ -352,6 +352,11 @@ DRAVIK_RUN_SETTER(ProcessInitialWindowStateType, ProcessInitialWindowState)
 DRAVIK_RUN_SETTER(ProcessInitialPriorityType, ProcessInitialPriority)
 #undef DRAVIK_RUN_SETTER
 
+KV_String Dravik_Chunk_Run::GetNoiseMetricRunFileCode() const {
+    return TESSAM_GetNoiseMetricRunFileCode(NoiseMetric, NoiseMetric_AdditionalIntegerParameter,
+                                            NoiseMetric_AdditionalHourParameter);
+}
+
 KV_String Dravik_Chunk_Run::GetNoiseMetric_AdditionalFlightProfileParameterAsName() const {
     Dravik_Case *aCase = GetContainingCase();
     if (!aCase)

@@ -120,6 +120,8 @@ public:
     KV_String GetNoiseMetric_AdditionalFlightOrStaticProfileParameterAsName() const;
     // The metric's long name with its additional parameters (profiles by name).
     KV_String GetNoiseMetricLongName() const;
+    // The metric's code in Tessam's run file, with its threshold or hours.
+    KV_String GetNoiseMetricRunFileCode() const;
 
 private:
     bool PointOfInterest_Compute;

@@ -97,12 +97,7 @@ Dravik_OPSFileCreator::Dravik_OPSFileCreator(const KV_FileName &fileName, Dravik
       MessageSetGenerator(messageSetGenerator),
       StorageToOPSFileXYTransformation(Dravik_GetStoreageToOPSFileXYTransformation(aCase)),
       ReferencePointElevationFeet(
-          Dravik_RunMetersToFeet(Dravik_GetSite(aCase)->GetReferencePointElevation())) {
-    FloatFormatter << KV_TextFormatterAttributeType_Precision(16)
-                   << KV_TextFormatterAttributeType_PrecisionOrigin(1)
-                   << KV_TextFormatterAttributeType_ShowExponent(1)
-                   << KV_TextFormatterAttributeType_ShowTrailingPoint(true);
-}
+          Dravik_RunMetersToFeet(Dravik_GetSite(aCase)->GetReferencePointElevation())) {}
 
 Dravik_OPSFileCreator::~Dravik_OPSFileCreator() = default;
 
@@ -162,14 +157,13 @@ void Dravik_OPSFileCreator::PutFloatAsInt(double value, int32_t StartColumn, int
 
 KV_String Dravik_OPSFileCreator::PutFloat(double value, int32_t StartColumn, int32_t EndColumn,
                                           const char *field) {
-    FloatFormatter.SetLength(0);
-    FloatFormatter << value;
-    KV_String text = FloatFormatter.Copy();
+    const KV_String whole = Dravik_RunRealText(value);
+    KV_String text = whole;
     const int32_t width = EndColumn - StartColumn + 1;
     if (width > 0 && text.GetLength() > width)
         text = text.Left(width);
     if (!text.Contains("."))
-        FailField(FloatFormatter, StartColumn, EndColumn, field);
+        FailField(whole, StartColumn, EndColumn, field);
     CheckField(text, StartColumn, EndColumn, field);
     OPSLines.PutRight(text, EndColumn);
     return text;

@@ -185,7 +185,6 @@ protected:
     const Dravik_ZephalRecordSet &ZephalRecordSet;
     Dravik_MessageSetGenerator &MessageSetGenerator;
     Dravik_FixedColumnLines OPSLines{MaxLineLength};
-    KV_StringStream FloatFormatter;
     KVGIS_CoordinateSystemTransformation StorageToOPSFileXYTransformation;
     double ReferencePointElevationFeet = 0;
     // Track instance name to the track's total length in feet as the TRACK section wrote it.

@@ -278,9 +278,7 @@ void Dravik_RUNFileCreator::CreateRUNFile() {
     PutPermanentName(Names.Impedance.Permanent, SecondPermanentNameStart, SecondPermanentNameEnd,
                      "impedance file name");
 
-    const KV_String metricCode = TESSAM_GetNoiseMetricRunFileCode(
-        run->GetNoiseMetric(), run->GetNoiseMetric_AdditionalIntegerParameter(),
-        run->GetNoiseMetric_AdditionalHourParameter());
+    const KV_String metricCode = run->GetNoiseMetricRunFileCode();
     const KV_String profile = GetProfileParameter(metricCode);
 
     StartNewLine();

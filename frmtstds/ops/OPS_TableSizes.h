@@ -1,9 +1,10 @@
 #pragma once
 // The sizes of the airfield model Tessam's case tables: how many records of each section of the
-// operations deck, and how many segments of a track or profile, it holds. Tessam sizes its tables
-// by them and refuses a deck beyond them, and the case editor's check holds a case to them, so that
-// a case the check passes fits the model's tables. Each count column of the deck
-// (`OPS_DeckColumns.h`) is wide enough for its table's size, which is checked here.
+// operations deck, how many segments of a track or profile, and how many points a track is laid
+// out as (`OPS_TrackLayout.h`), it holds. Tessam sizes its tables by them and refuses a deck beyond
+// them, and the case editor's check holds a case to them, so that a case the check passes fits the
+// model's tables. Each count column of the deck (`OPS_DeckColumns.h`) is wide enough for its
+// table's size, which is checked here.
 
 #include <OPS_DeckColumns.h>
 #include <OPS_DeckKeywords.h>
@@ -20,6 +21,7 @@ enum class OPS_Table {
     StaticPads,
     Tracks,
     TrackSegments,
+    TrackPoints,
     FlightAircraft,
     FlightProfiles,
     FlightProfileSegments,
@@ -29,20 +31,23 @@ enum class OPS_Table {
 };
 
 // A table: its size, what it holds (as the messages name it) and the deck field its count is read
-// from (a section's keyword line, or the segment count of a track's or profile's line).
+// from (a section's keyword line, or the segment count of a track's or profile's line), or no
+// field (width 0) for a table the model fills by its own layout of what it read (a track's points).
 struct OPS_TableSize {
     OPS_Table Table;
     int32_t Size;
     const char *Holds;
     OPS_DeckField Count;
+
+    constexpr bool IsCountRead() const { return Count.Width > 0; }
 };
 
 namespace OPS_TableSizes {
 
 namespace Col = OPS_DeckColumns;
 
-// A track's segments: a track of n straight segments is laid out as n + 1 points, of which the
-// model holds 100.
+// A track's segments: a track of n segments is laid out as at least n + 1 points, of which the
+// model holds 100 (turns may take more, `OPS_TrackLayout::Points`).
 inline constexpr int32_t TrackPoints = 100;
 
 inline constexpr OPS_TableSize All[] = {
@@ -53,6 +58,7 @@ inline constexpr OPS_TableSize All[] = {
     {OPS_Table::StaticPads, 150, "static pads", Col::Keyword::StaticPadCount},
     {OPS_Table::Tracks, 400, "flight tracks", Col::Keyword::TrackCount},
     {OPS_Table::TrackSegments, TrackPoints - 1, "segments of a flight track", Col::Track::NumSegments},
+    {OPS_Table::TrackPoints, TrackPoints, "points of a flight track", {}},
     {OPS_Table::FlightAircraft, 200, "flight aircraft", Col::Keyword::AircraftCount},
     {OPS_Table::FlightProfiles, 2000, "flight profiles", Col::Keyword::FlightProfileCount},
     {OPS_Table::FlightProfileSegments, 30, "points of a flight profile", Col::FlightProfile::NumSegments},
@@ -89,7 +95,7 @@ constexpr bool ListsEveryTableOnce() {
 }
 constexpr bool EveryCountFitsItsColumns() {
     for (const OPS_TableSize &size : All)
-        if (Digits(size.Size) > size.Count.FullWidth().Width)
+        if (size.IsCountRead() && Digits(size.Size) > size.Count.FullWidth().Width)
             return false;
     return true;
 }

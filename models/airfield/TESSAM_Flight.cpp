@@ -5,6 +5,7 @@
 #include "TESSAM_Text.h"
 
 #include <ModelCommon_Angles.h>
+#include <OPS_TrackLayout.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -234,7 +235,7 @@ private:
 } // namespace
 
 bool TESSAM_IsMaxLevel(const std::string &m) {
-    return textAt(m, 1, "TA") || textAt(m, 1, "ALM") || textAt(m, 6, "ALM") || textAt(m, 6, "PNLT");
+    return OPS_TrackLayout::IsMaxLevelMetric(m);
 }
 
 void TURNARC(double x, double y, double h, double radius, double angle, double &ex, double &ey, double &eh,
@@ -298,17 +299,18 @@ void FLTTRK(TESSAM_Program &p, int profile, int track) {
     w.track[1].length = 0;
     w.track[2].length = first;
     w.track[1].turn = w.track[2].turn = w.track[2].cx = w.track[2].cy = 0;
+    // The whole track is counted before it is laid out, as the case editor's check counts it.
+    const OPS_TurnLayout layout = OPS_TrackLayout::TurnLayoutOf(p.run.metric);
+    const int points = OPS_TrackLayout::Points({t.angle.data(), static_cast<size_t>(std::max(n, 0))}, layout);
+    if (points > kMaxTrackPoints) {
+        char message[96];
+        std::snprintf(message, sizeof message, "FLTTRK makes %3d (NDIST) track segments; %3d is max", points,
+                      kMaxTrackPoints);
+        computeError(p, message);
+    }
     int np = 2;
-    auto addPoint = [&]() {
-        if (np + 1 > kMaxTrackPoints) {
-            char message[96];
-            std::snprintf(message, sizeof message, "FLTTRK makes %3d (NDIST) track segments; %3d is max",
-                          np + 1, kMaxTrackPoints);
-            computeError(p, message);
-        }
-        return static_cast<size_t>(++np);
-    };
-    const bool chords = TESSAM_IsMaxLevel(p.run.metric);
+    auto addPoint = [&]() { return static_cast<size_t>(++np); };
+    const bool chords = layout == OPS_TurnLayout::Chords;
     for (int i = 2; i <= n; ++i) {
         const double v = value(i);
         const double a = t.angle[static_cast<size_t>(i - 1)];
@@ -331,11 +333,9 @@ void FLTTRK(TESSAM_Program &p, int profile, int track) {
             w.track[k].turn = phi;
             w.track[k].dist = w.track[prev].dist + v * std::fabs(phi);
         } else {
-            // Single precision, as the part counts of the turns have always been computed.
-            const float phi = static_cast<float>(a) * model::kRadiansPerDegreeSingle;
-            const int parts = 2 * static_cast<int>(std::floor(std::fabs(phi) / 0.5235988f)) + 2;
-            const double delta = static_cast<double>(phi) / parts;
-            for (int k2 = 0; k2 < parts; ++k2) {
+            const OPS_TurnChords turn = OPS_TrackLayout::Chords(static_cast<float>(a));
+            const double delta = static_cast<double>(turn.Angle) / turn.Count;
+            for (int k2 = 0; k2 < turn.Count; ++k2) {
                 const size_t from = static_cast<size_t>(np);
                 const size_t k = addPoint();
                 TURNCHORD(heading, w.track[from].x, w.track[from].y, v, delta, w.track[k].x, w.track[k].y,

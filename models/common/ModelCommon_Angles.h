@@ -28,7 +28,8 @@ inline double LongitudeInRange(double degrees) {
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // pi / 180 cut to nine digits: Tessam's run-up directions and flight-path angles.
 inline constexpr double kRadiansPerDegree9 = 0.017453292;
-// The same nine digits in single precision: the gunnery models and Tessam's single-precision path.
+// The same nine digits in single precision: the gunnery models. (Tessam counts and lays out the
+// chords of its turns with OPS_TrackLayout's, which the case editor's check counts them by.)
 inline constexpr float kRadiansPerDegreeSingle = 0.017453292f;
 // 180 / pi cut to seven digits: Tessam's runway headings, Rivvel's elevation angles.
 inline constexpr double kDegreesPerRadian7 = 57.29578;

@@ -5,14 +5,17 @@
 
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_PointChunk.h"
 
 #include <OPS_TableSizes.h>
+#include <OPS_TrackLayout.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -78,6 +81,23 @@ void SetTrackSegments(Dravik_Case &c, int32_t n) {
     track->SetPath(path);
 }
 
+// The departure's track D09 laid out by Tessam as n points: under a metric of maximum levels (the
+// number of events above 65 dB ALM), a straight segment of 200 m, turns of 45 degrees (4 chords
+// each) on a radius of 1,000 m, then straight segments of 200 m for the points the turns leave.
+void SetTrackPoints(Dravik_Case &c, int32_t n) {
+    Dravik_Chunk_Run *run = Dravik_GetRun(c);
+    run->SetNoiseMetric(TESSAM_NoiseMetric_NAALM);
+    run->SetNoiseMetric_AdditionalIntegerParameter(65);
+    const int32_t turns = std::min<int32_t>(24, (n - 2) / 4), straight = n - 2 - 4 * turns;
+    Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(Profile(c, "DEP16")->GetFlightTrack(), c);
+    Dravik_Path path(1 + turns + straight);
+    path.SetSegment(0, Dravik_PathSegment(200, 0));
+    for (int32_t i = 1; i < path.GetNumSegments(); ++i)
+        path.SetSegment(i, i <= turns ? Dravik_PathSegment(1000, 45) : Dravik_PathSegment(200, 0));
+    track->SetPath(path);
+    ASSERT_EQ(track->GetTessamTrackPoints(OPS_TurnLayout::Chords), n);
+}
+
 void SetRunupSegments(Dravik_Case &c, int32_t n) {
     Dravik_Chunk_StaticProfile *runup = Dravik_GetStaticProfiles(c).Value();
     KV_Array<Dravik_StaticProfileSegment> segments(n);
@@ -137,6 +157,11 @@ const std::map<OPS_Table, TableSweep> &TableSweeps() {
          {SetTrackSegments, Beyond::Refused,
           [](int32_t size) {
               return "upper limit of " + std::to_string(size) + " segments per flight track";
+          }}},
+        {T::TrackPoints,
+         {SetTrackPoints, Beyond::Refused,
+          [](int32_t size) {
+              return "upper limit of " + std::to_string(size) + " points per flight track";
           }}},
         {T::FlightAircraft,
          {nullptr, Beyond::Unreachable,

@@ -49,6 +49,8 @@ const LimitRow Limits[] = {
      [] { return double(Dravik_GetTessamLimit_MaxNumDistinctFlyoverPowerSettings()); }, 9},
     {"TessamLimit_MaxNumFlightTrackSegments",
      [] { return double(Dravik_GetTessamLimit_MaxNumFlightTrackSegments()); }, 99},
+    {"TessamLimit_MaxNumFlightTrackPoints",
+     [] { return double(Dravik_GetTessamLimit_MaxNumFlightTrackPoints()); }, 100},
     {"TessamLimit_MaxNumFlightProfileSegments",
      [] { return double(Dravik_GetTessamLimit_MaxNumFlightProfileSegments()); }, 30},
     {"TessamLimit_MaxNumStaticProfileSegments",

@@ -6,6 +6,7 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
@@ -153,6 +154,74 @@ TEST(FlightTrack, ChecksReportTheAnchorDestinationAndSegmentRules) {
             path.SetSegment(i, i == 0 && c.TurnFirst ? turn : straight);
         track->SetPath(path);
         EXPECT_EQ(Messages(*track), c.Expected) << c.What;
+    }
+}
+
+// Under a metric of maximum levels Tessam lays each turn out in chords, two more for every whole
+// 30 degrees, into a table of 100 track points: the check counts the points from the angles the
+// deck holds (29.99999999 degrees is written 29.999, 2 chords, where the unwritten value would make
+// 4), refuses one point beyond, and passes a track at the limit or one flown under another metric.
+TEST(FlightTrack, TheCheckHoldsATurningTrackToTessamsTrackPoints) {
+    struct Case {
+        const char *What;
+        TESSAM_NoiseMetricType Metric;
+        double Angle; // of each turn, right positive
+        int32_t Turns, Straight;
+        int32_t Points; // as Tessam lays the track out under the metric
+    } cases[] = {
+        {"at the limit", TESSAM_NoiseMetric_NAALM, 45, 24, 2, 100},
+        {"one beyond", TESSAM_NoiseMetric_NAALM, 45, 24, 3, 101},
+        {"one beyond, left turns", TESSAM_NoiseMetric_TA, -45, 24, 3, 101},
+        {"one beyond, time above ALM", TESSAM_NoiseMetric_TAALM, 45, 24, 3, 101},
+        {"as arcs", TESSAM_NoiseMetric_DNL, 45, 24, 3, 29},
+        {"as arcs, maximum level kept by other means", TESSAM_NoiseMetric_LMAX, 45, 24, 3, 29},
+        {"just under 30 degrees as the deck writes it", TESSAM_NoiseMetric_NAPNLT, 29.99999999, 25, 48, 100},
+        {"30 degrees", TESSAM_NoiseMetric_NAPNLT, 30, 25, 48, 150},
+        {"a big turn", TESSAM_NoiseMetric_NAALM, 359, 4, 0, 2 + 4 * 24},
+        {"a bigger turn", TESSAM_NoiseMetric_NAALM, 360, 4, 0, 2 + 4 * 26},
+    };
+    const std::string refused = "The following flight tracks have too many flight track points once Tessam "
+                                "lays out their segments: ";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Airfield field;
+        Dravik_InsureRequiredChunksPresent(field.Case);
+        Dravik_Chunk_Run *run = Dravik_GetRun(field.Case);
+        ASSERT_NE(run, nullptr);
+        run->SetNoiseMetric(c.Metric);
+        run->SetNoiseMetric_AdditionalIntegerParameter(85);
+        Dravik_Chunk_FlightTrack *track = field.Track(Dravik_FlightTrackType_Departure, field.Runway, {});
+        Dravik_Path path(1 + c.Turns + c.Straight);
+        path.SetSegment(0, Dravik_PathSegment(1000, 0));
+        for (int32_t i = 1; i < path.GetNumSegments(); ++i)
+            path.SetSegment(i, i <= c.Turns ? Dravik_PathSegment(500, c.Angle) : Dravik_PathSegment(1000, 0));
+        track->SetPath(path);
+        const OPS_TurnLayout layout = OPS_TrackLayout::TurnLayoutOf(Text(run->GetNoiseMetricRunFileCode()));
+        EXPECT_EQ(track->GetTessamTrackPoints(layout), c.Points);
+
+        Dravik_MessageSetGenerator generator;
+        track->CheckCase(generator);
+        const Dravik_MessageSet set = generator.GetMessageSet();
+        std::vector<std::string> texts;
+        for (auto it = set.GetMessages(); it.IsValid(); it.Increment()) {
+            texts.push_back(Text(it.Value().Description));
+            EXPECT_EQ(Text(it.Value().FieldKey), "Segments");
+        }
+        if (c.Points <= 100) {
+            EXPECT_EQ(texts, std::vector<std::string>{});
+            continue;
+        }
+        const std::string code = Text(run->GetNoiseMetricRunFileCode());
+        EXPECT_EQ(texts, std::vector<std::string>{
+                             refused + std::to_string(c.Points) + " under the noise metric " + code +
+                             ", where Tessam lays each turn out in chords, two more for every "
+                             "whole 30 degrees of the turn.  Tessam imposes an upper limit "
+                             "of 100 points per flight track.  Use fewer or smaller turns, "
+                             "or another noise metric."});
+
+        // Without Tessam the track is not the airfield model's to lay out.
+        Dravik_GetSite(field.Case)->SetNoiseModels(Dravik_NoiseModelIdSet(2));
+        EXPECT_EQ(Messages(*track), std::vector<std::string>{});
     }
 }
 

@@ -5,11 +5,16 @@
 #include "TESSAM_Runway.h"
 #include "TessamTestSupport.h"
 
+#include <OPS_TrackLayout.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
+#include <vector>
 
 using namespace tessam;
 using namespace tessam::test;
@@ -92,14 +97,80 @@ TEST(FlightTrack, ChordCountsOfTurns) {
     }
 }
 
+// The points the layout makes are the ones the shared count gives, which the case editor's check
+// holds a track to: straight and turning tracks, small and big turns, left and right, under a
+// metric of maximum levels (chords) and one of exposure (arcs).
+TEST(FlightTrack, LaysATrackOutAsTheSharedCountSays) {
+    struct Case {
+        const char *what;
+        const char *metric;
+        std::vector<std::pair<float, float>> segments;
+        int points;
+    } cases[] = {
+        {"one straight segment", "DNL", {{10000, 0}}, 2},
+        {"one straight segment, max level", "ALM", {{10000, 0}}, 2},
+        {"three straight segments, max level", "TA085", {{5000, 0}, {2000, 0}, {3000, 0}}, 4},
+        {"a small turn as an arc", "SEL", {{5000, 0}, {3000, 10}, {2000, 0}}, 4},
+        {"a small turn in chords", "ALM", {{5000, 0}, {3000, 10}, {2000, 0}}, 2 + 2 + 1},
+        {"a big left turn as an arc", "DNL", {{5000, 0}, {3000, -350}}, 3},
+        {"a big left turn in chords", "NA085ALM", {{5000, 0}, {3000, -350}}, 2 + 24},
+        {"turns of 29.9 and 30 degrees", "NA070PNLT", {{5000, 0}, {3000, 29.9f}, {3000, 30}}, 2 + 2 + 4},
+        {"turns of 29.9 and 30 degrees as arcs", "LMAX", {{5000, 0}, {3000, 29.9f}, {3000, 30}}, 4},
+        {"a first segment's angle is not read", "ALM", {{5000, 90}, {3000, 0}}, 3},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        TrackCase c(kDeparture, k.metric);
+        TESSAM_Track &t = c.prog.p->cs.tracks[1];
+        t.nSegments = 0;
+        for (auto [value, angle] : k.segments) {
+            t.value[static_cast<size_t>(t.nSegments)] = value;
+            t.angle[static_cast<size_t>(t.nSegments++)] = angle;
+        }
+        c.build();
+        EXPECT_EQ(c.w().ndist, k.points);
+        std::vector<float> angles;
+        for (auto [value, angle] : k.segments)
+            angles.push_back(angle);
+        EXPECT_EQ(OPS_TrackLayout::Points(angles, OPS_TrackLayout::TurnLayoutOf(fixedWidth(k.metric, 9))),
+                  k.points);
+    }
+}
+
+// A track of more points than the table holds is refused before it is laid out, with its whole
+// count; one at the table's size is laid out.
 TEST(FlightTrack, PointLimit) {
-    TrackCase c(kDeparture);
-    c.prog.p->cs.tracks[1].nSegments = 100;
-    for (int i = 0; i < 100; ++i)
-        c.prog.p->cs.tracks[1].value[static_cast<size_t>(i)] = 1000;
-    RWYGEOM(*c.prog.p, 1, 1);
-    EXPECT_THROW(FLTTRK(*c.prog.p, 1, 1), TESSAM_Stop);
-    EXPECT_NE(c.prog.text().find("FLTTRK makes 101 (NDIST) track segments; 100 is max"), std::string::npos);
+    struct Case {
+        const char *metric;
+        int turns;    // of 45 degrees, 4 chords each under a metric of maximum levels
+        int straight; // straight segments after the turns
+        int points;
+    } cases[] = {
+        {"DNL", kMaxTrackSegments - 1, 0, kMaxTrackPoints},
+        {"ALM", 24, 2, kMaxTrackPoints},
+        {"ALM", 24, 3, kMaxTrackPoints + 1},
+        {"NA085ALM", kMaxTrackSegments - 1, 0, 2 + 4 * (kMaxTrackSegments - 1)},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.metric) + " " + std::to_string(k.turns));
+        TrackCase c(kDeparture, k.metric);
+        TESSAM_Track &t = c.prog.p->cs.tracks[1];
+        t.nSegments = 1 + k.turns + k.straight;
+        for (int i = 0; i < t.nSegments; ++i) {
+            t.value[static_cast<size_t>(i)] = 1000;
+            t.angle[static_cast<size_t>(i)] = i >= 1 && i <= k.turns ? 45 : 0;
+        }
+        if (k.points <= kMaxTrackPoints) {
+            c.build();
+            EXPECT_EQ(c.w().ndist, k.points);
+            continue;
+        }
+        RWYGEOM(*c.prog.p, 1, 1);
+        EXPECT_THROW(FLTTRK(*c.prog.p, 1, 1), TESSAM_Stop);
+        char said[80];
+        std::snprintf(said, sizeof said, "FLTTRK makes %3d (NDIST) track segments; 100 is max", k.points);
+        EXPECT_NE(c.prog.text().find(said), std::string::npos) << c.prog.text();
+    }
 }
 
 TEST(FlightTrack, ClosedPatternEndsFurtherByTheTakeoffDisplacement) {
