@@ -200,6 +200,9 @@ TEST_F(OPSFileTest, PutFloatWritesThePointAlwaysAndCutsAtTheRight) {
         {33.3333333, 6, "33.333"},
         {1.0 / 3.0, 20, "  0.3333333333333333"},
         {1e20, 22, "100000000000000000000."},
+        // A tiny value is written in fixed decimals, never with an exponent that the cut would drop.
+        {7.18935e-4, 6, "0.0007"},
+        {-3e-7, 10, "-0.0000003"},
     };
     for (const Row &c : cases) {
         SCOPED_TRACE(c.Value);
