@@ -4,6 +4,8 @@
 // below are the ones some models' results have always been computed with: their outputs (in places
 // single-precision arithmetic) depend on the rounding, so each value stays as it is, named once here.
 
+#include "OPS_TrackLayout.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -28,9 +30,9 @@ inline double LongitudeInRange(double degrees) {
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // pi / 180 cut to nine digits: Tessam's run-up directions and flight-path angles.
 inline constexpr double kRadiansPerDegree9 = 0.017453292;
-// The same nine digits in single precision: the gunnery models. (Tessam counts and lays out the
-// chords of its turns with OPS_TrackLayout's, which the case editor's check counts them by.)
-inline constexpr float kRadiansPerDegreeSingle = 0.017453292f;
+// The same nine digits in single precision: the gunnery models, and Tessam's turn chords, which
+// the case editor's check counts with the same factor (declared with the track layout below both).
+inline constexpr float kRadiansPerDegreeSingle = OPS_TrackLayout::RadiansPerDegree;
 // 180 / pi cut to seven digits: Tessam's runway headings, Rivvel's elevation angles.
 inline constexpr double kDegreesPerRadian7 = 57.29578;
 // 180 / pi as Tessam's lateral attenuation has it, a value of single-precision width.
