@@ -771,23 +771,25 @@ std::optional<KV_String> DocumentInCodePage(std::string_view text) {
                   where, line, KV_String(W32SI_DescribeTextProblem(problem).c_str())));
 }
 
+// The document's text in the code page from the stream's position on, or empty when its bytes are
+// that text as they stand. A stream that holds its bytes in memory (a mapped file, a string) is
+// looked at in place: a document in ASCII alone, as the writer writes one, is then parsed with no
+// copy of its text.
+std::optional<KV_String> StreamInCodePage(KV_SeekableStreamSource &source) {
+    const int64_t start = source.GetPosition();
+    const int64_t length = source.GetLength() - start;
+    if (const auto *raw = static_cast<const char *>(source.GetRawSourceData()); raw && length >= 0)
+        return DocumentInCodePage(std::string_view(raw + start, static_cast<size_t>(length)));
+    const KV_String copy = KV_LoadStreamIntoString(source);
+    return DocumentInCodePage(std::string_view(copy.GetCharPtr(), static_cast<size_t>(copy.GetLength())));
+}
+
 // Loads the document from the stream's position: as it stands, or from its text in the code page.
 template <class... Rest>
 void LoadStream(KV_SeekableStreamSource source, KV_RegistryFolder &target, Rest &&...rest) {
     target.DeleteAll();
     const int64_t start = source.GetPosition();
-    // A stream that holds its bytes in memory (a mapped file, a string) is looked at in place: a
-    // document in ASCII alone, as the writer writes one, is then parsed with no copy of its text.
-    KV_String copy;
-    std::string_view bytes;
-    const int64_t length = source.GetLength() - start;
-    if (const auto *raw = static_cast<const char *>(source.GetRawSourceData()); raw && length >= 0)
-        bytes = std::string_view(raw + start, static_cast<size_t>(length));
-    else {
-        copy = KV_LoadStreamIntoString(source);
-        bytes = std::string_view(copy.GetCharPtr(), static_cast<size_t>(copy.GetLength()));
-    }
-    const std::optional<KV_String> text = DocumentInCodePage(bytes);
+    const std::optional<KV_String> text = StreamInCodePage(source);
     if (text)
         return Load(*text, target, std::forward<Rest>(rest)...);
     source.SetPosition(start, KV_SeekableStreamSource::PositionReferencePoint_Start);
@@ -824,9 +826,8 @@ void KVXREG_LoadFolderFromFileInXMLFormat(const KV_FileName &fileName, KV_Regist
                            KV_Format("The file \"{$1}\" does not appear to be a {$2} file.",
                                      fileName.GetPathName(), typeName));
     // Read by its declared encoding as a stream is, with its folder as the context of what it names.
-    const KV_String bytes = KV_LoadFileIntoString(fileName.GetPathName());
-    const std::optional<KV_String> text =
-        DocumentInCodePage(std::string_view(bytes.GetCharPtr(), static_cast<size_t>(bytes.GetLength())));
+    KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    const std::optional<KV_String> text = StreamInCodePage(source);
     if (text)
         return Load(DecodedFile{*text, fileName}, target, typeName, typeUID, unreadable);
     Load(fileName, target, typeName, typeUID, unreadable);
