@@ -241,7 +241,13 @@ void KV_RegistryItemSequence::AddItem(KV_RegistryItem *item) {
 }
 
 void KV_RegistryItemSequence::Clear() {
-    for (int32_t i = 0; i < NumItems - NumPacked; ++i) {
+    // The items of a long list read from a file lie wherever the pools had room: each is fetched
+    // a few items ahead of its deletion, so that the fetches overlap instead of waiting in turn.
+    constexpr int32_t Ahead = 8;
+    const int32_t objects = NumItems - NumPacked;
+    for (int32_t i = 0; i < objects; ++i) {
+        if (i + Ahead < objects)
+            __builtin_prefetch(Items[i + Ahead]);
         delete Items[i];
         Items[i] = nullptr;
     }

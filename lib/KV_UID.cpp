@@ -14,10 +14,14 @@
 
 namespace {
 
-void AppendHexWord(KV_String &text, uint32_t value, int digits) {
+// Writes the value's lowest digits in hexadecimal at `out` and answers the end of what it wrote.
+// The texts are built in a buffer and made a string once: a case's load writes every object's
+// identifiers again to compare what it read with what the object keeps.
+char *PutHexWord(char *out, uint32_t value, int digits) {
     static const char Hex[] = "0123456789abcdef";
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        text += Hex[(value >> shift) & 0xF];
+        *out++ = Hex[(value >> shift) & 0xF];
+    return out;
 }
 
 [[noreturn]] void ThrowParseError(const KV_String &stripped) {
@@ -108,26 +112,31 @@ bool operator<(const KV_UID &a, const KV_UID &b) {
 }
 
 KV_String KV_UID::GetTextRepresentation() const {
-    KV_String text(39);
+    char text[39];
+    char *out = text;
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
-            text += '-';
-        AppendHexWord(text, Words[i] >> 16, 4);
-        text += '-';
-        AppendHexWord(text, Words[i] & 0xFFFF, 4);
+            *out++ = '-';
+        out = PutHexWord(out, Words[i] >> 16, 4);
+        *out++ = '-';
+        out = PutHexWord(out, Words[i] & 0xFFFF, 4);
     }
-    return text;
+    return KV_String(text, static_cast<int32_t>(out - text));
 }
 
 KV_String KV_UID::GetCTextRepresentation() const {
-    KV_String text(48);
+    char text[48];
+    char *out = text;
     for (int i = 0; i < 4; ++i) {
-        if (i > 0)
-            text += ", ";
-        text += "0x";
-        AppendHexWord(text, Words[i], 8);
+        if (i > 0) {
+            *out++ = ',';
+            *out++ = ' ';
+        }
+        *out++ = '0';
+        *out++ = 'x';
+        out = PutHexWord(out, Words[i], 8);
     }
-    return text;
+    return KV_String(text, static_cast<int32_t>(out - text));
 }
 
 KV_UID KV_UID::ParseTextRepresentation(const KV_String &text, const KV_UID *defaultUID) {

@@ -718,15 +718,37 @@ std::string_view KeyAround(std::string_view text, size_t offset) {
     return end == std::string_view::npos ? std::string_view() : tag.substr(name + 6, end - name - 6);
 }
 
+// Whether the bytes are ASCII alone. A case file of tens of megabytes is looked at whole before it
+// is parsed, so the bytes are taken eight at a time, without a branch on each.
+bool IsAscii(std::string_view text) {
+    constexpr uint64_t HighBits = 0x8080808080808080u;
+    const char *p = text.data();
+    size_t left = text.size();
+    constexpr size_t Stride = 64;
+    for (; left >= Stride; p += Stride, left -= Stride) {
+        uint64_t any = 0;
+        for (size_t k = 0; k < Stride; k += sizeof(uint64_t)) {
+            uint64_t word;
+            std::memcpy(&word, p + k, sizeof word);
+            any |= word;
+        }
+        if (any & HighBits)
+            return false;
+    }
+    for (; left > 0; ++p, --left)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
+}
+
 // A document read from a file is UTF-8 unless its declaration names another encoding: the writer
 // declares UTF-8 and writes every character beyond ASCII as a character reference, and a person's
 // editor writes such letters in UTF-8. They are read as the code page's letters; a byte that is not
 // UTF-8, or a character the code page lacks, is refused naming the key whose element holds it and
 // its line, never taken as other letters without a word.
 // Empty when the bytes are the document's text as they stand (ASCII, or another encoding declared).
-std::optional<KV_String> DocumentInCodePage(const KV_String &bytes) {
-    const std::string_view text(bytes.GetCharPtr(), static_cast<size_t>(bytes.GetLength()));
-    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+std::optional<KV_String> DocumentInCodePage(std::string_view text) {
+    if (IsAscii(text))
         return std::nullopt;
     std::string encoding(DeclaredEncoding(text));
     std::transform(encoding.begin(), encoding.end(), encoding.begin(),
@@ -749,12 +771,25 @@ std::optional<KV_String> DocumentInCodePage(const KV_String &bytes) {
                   where, line, KV_String(W32SI_DescribeTextProblem(problem).c_str())));
 }
 
+// The document's text in the code page from the stream's position on, or empty when its bytes are
+// that text as they stand. A stream that holds its bytes in memory (a mapped file, a string) is
+// looked at in place: a document in ASCII alone, as the writer writes one, is then parsed with no
+// copy of its text.
+std::optional<KV_String> StreamInCodePage(KV_SeekableStreamSource &source) {
+    const int64_t start = source.GetPosition();
+    const int64_t length = source.GetLength() - start;
+    if (const auto *raw = static_cast<const char *>(source.GetRawSourceData()); raw && length >= 0)
+        return DocumentInCodePage(std::string_view(raw + start, static_cast<size_t>(length)));
+    const KV_String copy = KV_LoadStreamIntoString(source);
+    return DocumentInCodePage(std::string_view(copy.GetCharPtr(), static_cast<size_t>(copy.GetLength())));
+}
+
 // Loads the document from the stream's position: as it stands, or from its text in the code page.
 template <class... Rest>
 void LoadStream(KV_SeekableStreamSource source, KV_RegistryFolder &target, Rest &&...rest) {
     target.DeleteAll();
     const int64_t start = source.GetPosition();
-    const std::optional<KV_String> text = DocumentInCodePage(KV_LoadStreamIntoString(source));
+    const std::optional<KV_String> text = StreamInCodePage(source);
     if (text)
         return Load(*text, target, std::forward<Rest>(rest)...);
     source.SetPosition(start, KV_SeekableStreamSource::PositionReferencePoint_Start);
@@ -791,7 +826,8 @@ void KVXREG_LoadFolderFromFileInXMLFormat(const KV_FileName &fileName, KV_Regist
                            KV_Format("The file \"{$1}\" does not appear to be a {$2} file.",
                                      fileName.GetPathName(), typeName));
     // Read by its declared encoding as a stream is, with its folder as the context of what it names.
-    const std::optional<KV_String> text = DocumentInCodePage(KV_LoadFileIntoString(fileName.GetPathName()));
+    KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    const std::optional<KV_String> text = StreamInCodePage(source);
     if (text)
         return Load(DecodedFile{*text, fileName}, target, typeName, typeUID, unreadable);
     Load(fileName, target, typeName, typeUID, unreadable);

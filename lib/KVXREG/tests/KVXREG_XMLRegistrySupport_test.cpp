@@ -5,6 +5,7 @@
 #include "KV_AbstractTextStreamParser.h"
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
+#include "KV_FileStreamSource.h"
 #include "KV_RegistryNumbers.h"
 #include "KV_ResourceStreamSource.h"
 #include "KV_SeekableStreamSink.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -567,6 +569,80 @@ TEST(KVXREG_Document, TextBeyondAsciiInAFileIsUtf8OrRefusedNamingTheKey) {
                 ASSERT_NE(c.Refusal, nullptr) << Std(e.GetDescription());
                 EXPECT_EQ(Std(e.GetDescription()).find(c.Refusal), 0u) << Std(e.GetDescription());
                 EXPECT_FALSE(KV_GetInt32(&target, "Old", 0) == 1 && c.Refusal) << "the target keeps nothing";
+            }
+        }
+}
+
+} // namespace
+
+namespace {
+
+// A document is looked at whole for bytes beyond ASCII before it is parsed, in place where the
+// stream holds its bytes in memory (a file's stream is mapped): a letter or a damaged byte is
+// found wherever it lies, at any offset from the document's start and however near its end, and
+// the mapped file, the string and the file read by name take it alike.
+TEST(KVXREG_Document, ABytePastAsciiIsFoundWhereverItLies) {
+    const std::string head = "<registry type='Sample' type_id='" + Uid() + "'>\n";
+    TempDir dir;
+    const std::string file = dir.File("offsets.xml");
+    const KV_FileName fileName(sondrel_test::ProgramText(file).c_str());
+    const struct {
+        const char *What;
+        std::function<void(KV_RegistryFolder &)> Read;
+    } readers[] = {
+        {"mapped file stream",
+         [&](KV_RegistryFolder &target) {
+             KVXREG_LoadFolderFromStreamInXMLFormat(KV_CreateFileStreamSource(fileName.GetPathName(), 0),
+                                                    target, "Sample", SampleUID);
+         }},
+        {"string stream",
+         [&](KV_RegistryFolder &target) {
+             std::ifstream in(file, std::ios::binary);
+             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             KVXREG_LoadFolderFromStreamInXMLFormat(
+                 KV_CreateStringStreamSource(KV_String(text.data(), static_cast<int32_t>(text.size()))),
+                 target, "Sample", SampleUID);
+         }},
+        {"file by name",
+         [&](KV_RegistryFolder &target) {
+             KVXREG_LoadFolderFromFileInXMLFormat(fileName, target, "Sample", SampleUID);
+         }},
+    };
+    // The padding moves the byte through every offset of a block of 64, and the trailing blanks
+    // put it in the last whole block, in the rest after it, or at the very end.
+    for (size_t before = 0; before <= 64; ++before)
+        for (const size_t after : {size_t(0), size_t(1), size_t(9), size_t(63), size_t(64), size_t(130)}) {
+            const std::string padding(before, ' ');
+            const std::string trailing(after, '\n');
+            const struct {
+                const char *What;
+                std::string Document;
+            } documents[] = {
+                {"a UTF-8 letter",
+                 head + padding + "<text name='Name' value='\xC3\xA9'/>\n</registry>\n" + trailing},
+                {"a damaged byte at the end",
+                 head + "<text name='Name' value='e'/>\n</registry>\n" + padding + trailing + "<!--\xFF-->"},
+            };
+            for (const auto &document : documents) {
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << document.Document;
+                for (const auto &reader : readers) {
+                    SCOPED_TRACE(std::string(reader.What) + ": " + document.What + ", " +
+                                 std::to_string(before) + " before, " + std::to_string(after) + " after");
+                    KV_RegistryFolder target;
+                    if (document.Document.find('\xFF') == std::string::npos) {
+                        reader.Read(target);
+                        EXPECT_EQ(Std(KV_GetString(&target, "Name", "")), "\xE9");
+                    } else {
+                        try {
+                            reader.Read(target);
+                            ADD_FAILURE() << "read as " << Std(KV_GetString(&target, "Name", ""));
+                        } catch (const KV_Exception &e) {
+                            EXPECT_NE(Std(e.GetDescription()).find("holds the byte 0xFF, which is not UTF-8"),
+                                      std::string::npos)
+                                << Std(e.GetDescription());
+                        }
+                    }
+                }
             }
         }
 }
