@@ -7,10 +7,13 @@
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
 #include "KV_Angles.h"
+#include "KV_SetFormat.h"
+#include "KV_StringStream.h"
 #include "KV_ToString.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 KV_Point<double> ReferencePoint(Dravik_Case &aCase) {
@@ -126,8 +129,37 @@ double Dravik_Altitude_AGL_to_MSL(double height, Dravik_Case &aCase) {
     return height + Dravik_GetReferencePointElevation(aCase);
 }
 
+double Dravik_RoundDegrees(double degrees, int32_t decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::ceil(degrees * scale - 0.5) / scale;
+    // -0 (a small negative value, or a small positive one rounded down) reads as 0.
+    return rounded == 0 ? 0.0 : rounded;
+}
+
+namespace {
+// The rounded number with its decimals, less the zeros that end them: a number that is not finite
+// is written as the formatter writes it.
+KV_String FixedDecimalsText(double rounded, int32_t decimals) {
+    if (!std::isfinite(rounded))
+        return KV_ToString(rounded);
+    KV_StringStream stream;
+    stream << KV_SetNumDigitsPastDecimalPoint(std::max(decimals, 0)) << rounded;
+    std::string text = KV_String(stream).GetCharPtr();
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return KV_String(text.c_str());
+}
+} // namespace
+
+KV_String Dravik_FormatDegrees(double degrees, int32_t decimals) {
+    return FixedDecimalsText(Dravik_RoundDegrees(degrees, decimals), decimals);
+}
+
 KV_String Dravik_FormatAngle(double angle) {
-    return KV_ToString(std::ceil(angle * 10 - 0.5) / 10);
+    return Dravik_FormatDegrees(angle, 1);
 }
 
 Dravik_BBox Dravik_GetDefaultHomeView() {

@@ -54,7 +54,15 @@ double Dravik_TrueHeadingToMagneticHeading(double heading, Dravik_Case &aCase);
 double Dravik_Altitude_MSL_to_AGL(double height, Dravik_Case &aCase);
 double Dravik_Altitude_AGL_to_MSL(double height, Dravik_Case &aCase);
 
-// The angle to one decimal, halves rounded down.
+// Degrees (an angle or a heading) as the pages, labels and reports show them: rounded to
+// `decimals` places, halves rounded down, a value that rounds to zero without a minus sign ("-0"
+// was shown for a heading of 0.0007). A heading just short of north rounds to 360, as headings are
+// written.
+double Dravik_RoundDegrees(double degrees, int32_t decimals);
+// The rounded number as text: fixed decimals, trailing zeros dropped, never an exponent (a runway's
+// heading of 0.0007 showed as "7.18935E-4").
+KV_String Dravik_FormatDegrees(double degrees, int32_t decimals);
+// The angle or heading to one decimal, as the map's labels, the reports and the runway page show it.
 KV_String Dravik_FormatAngle(double angle);
 
 // The square of the default map context radius around the plane origin.

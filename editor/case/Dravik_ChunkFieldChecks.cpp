@@ -103,10 +103,10 @@ KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const
         const char *Coordinate;
         double Value;
         double Limit;
-        const char *Expected;
+        KV_String Expected;
     } checks[] = {
-        {"X", location.x, Dravik_MaxLongitude, "a longitude must be between -180 and 180 degrees"},
-        {"Y", location.y, Dravik_MaxLatitude, "a latitude must be between -90 and 90 degrees"},
+        {"X", location.x, Dravik_MaxLongitude, Dravik_LongitudeLimitsText()},
+        {"Y", location.y, Dravik_MaxLatitude, Dravik_LatitudeLimitsText()},
     };
     for (const auto &check : checks)
         if (!(std::fabs(check.Value) <= check.Limit))
@@ -152,12 +152,14 @@ void Dravik_PageLimitsFinder::CoordinateSystem(const KV_String &key,
             return;
         const Dravik_PageLimitsFinder system = Below(key);
         const Dravik_PageLimitsFinder options = system.Below(n.Options);
+        // An angle is named in degrees, as the system's input shows it.
+        const Dravik_ShownUnit unit = n.Units ? Dravik_ShownUnit::Fixed(n.Units) : Dravik_ShownUnit();
         if (!n.Part) {
-            options.Number(n.Field, n.Value, n.Lowest, n.Highest);
+            options.Number(n.Field, n.Value, n.Lowest, n.Highest, unit);
             return;
         }
         const Dravik_PageLimitsFinder field = options.Below(n.Field);
-        field.Number(n.Part, n.Value, n.Lowest, n.Highest);
+        field.Number(n.Part, n.Value, n.Lowest, n.Highest, unit);
     });
 }
 
@@ -201,4 +203,23 @@ KV_String Dravik_NumberText(double value) {
 
 KV_String Dravik_LimitsText(double lowest, double highest) {
     return "the value must be between " + Dravik_NumberText(lowest) + " and " + Dravik_NumberText(highest);
+}
+
+KV_String Dravik_AngleLimitsText(double lowest, double highest) {
+    return Dravik_LimitsText(lowest, highest) + Dravik_DegreeSign;
+}
+
+namespace {
+KV_String CoordinateLimitsText(const char *coordinate, double limit) {
+    return KV_String("a ") + coordinate + " must be between " + Dravik_NumberText(-limit) + " and " +
+           Dravik_NumberText(limit) + Dravik_DegreeSign;
+}
+} // namespace
+
+KV_String Dravik_LongitudeLimitsText() {
+    return CoordinateLimitsText("longitude", Dravik_MaxLongitude);
+}
+
+KV_String Dravik_LatitudeLimitsText() {
+    return CoordinateLimitsText("latitude", Dravik_MaxLatitude);
 }

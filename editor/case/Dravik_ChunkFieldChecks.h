@@ -45,6 +45,10 @@ KV_String Dravik_LimitsText(double lowest, double highest);
 // The sign of an angle in degrees, written straight after its number as the pages show it.
 inline constexpr char Dravik_DegreeSign[] = "\xB0";
 
+// The same for an angle in degrees: "the value must be between -360 and 360\xB0", the unit after
+// the highest as the pages and the case check name a range.
+KV_String Dravik_AngleLimitsText(double lowest, double highest);
+
 // An imported value the case would be refused with on its next open: outside lowest to highest
 // (or not a number) raise is called with "The <field> <value> is out of range: the value must be
 // between <lowest> and <highest>.", to which the importer's parser adds the file and the line.
@@ -64,7 +68,7 @@ double Dravik_CheckImportedAngle(const KV_String &field, double value, double lo
                                  Raise raise) {
     if (!(value >= lowest && value <= highest))
         raise("The " + field + " " + Dravik_NumberText(value) + Dravik_DegreeSign +
-              " is out of range: " + Dravik_LimitsText(lowest, highest) + Dravik_DegreeSign + ".");
+              " is out of range: " + Dravik_AngleLimitsText(lowest, highest) + ".");
     return value;
 }
 
@@ -241,6 +245,9 @@ KV_Point<double> Dravik_GetStoredPoint(const KV_RegistryFolder *folder, const KV
 // either way or a latitude beyond 90 is no place, and the field that holds it is damaged.
 constexpr double Dravik_MaxLongitude = 180.0;
 constexpr double Dravik_MaxLatitude = 90.0;
+// What a damaged longitude or latitude must be: "a longitude must be between -180 and 180\xB0".
+KV_String Dravik_LongitudeLimitsText();
+KV_String Dravik_LatitudeLimitsText();
 KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const KV_String &key,
                                           const KV_Point<double> &defaultLocation);
 

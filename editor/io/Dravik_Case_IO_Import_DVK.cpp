@@ -74,6 +74,12 @@ double GetWithinLimits(Parser &p, const char *field, double lowest, double highe
                                      [&p](const KV_String &message) { p.RaiseError(message); });
 }
 
+// The same for an angle in degrees, named with its degree sign.
+double GetAngleWithinLimits(Parser &p, const char *field, double lowest, double highest) {
+    return Dravik_CheckImportedAngle(field, p.GetDouble(-AnyDouble, AnyDouble), lowest, highest,
+                                     [&p](const KV_String &message) { p.RaiseError(message); });
+}
+
 // The value of a map entry, or the type's default when there is none.
 template <class K, class V> V Lookup(const KV_Map<K, V> &map, const K &key) {
     V value{};
@@ -188,9 +194,8 @@ void ProcessAirfieldSection(Parser &p, DVXReadingContextInfoType &, Dravik_Case 
     p.SkipSymbol();
     p.SkipSymbol();
     site->SetReferencePointElevation(GetHeightAsMetres(p));
-    const double declination = Dravik_CheckImportedAngle(
-        "magnetic declination", p.GetDouble(-AnyDouble, AnyDouble), Dravik_GetMinMagneticDeclination(),
-        Dravik_GetMaxMagneticDeclination(), [&p](const KV_String &message) { p.RaiseError(message); });
+    const double declination = GetAngleWithinLimits(
+        p, "magnetic declination", Dravik_GetMinMagneticDeclination(), Dravik_GetMaxMagneticDeclination());
     const bool reversed = p.GetInt32(-AnyInt - 1, AnyInt) == 1;
     site->SetMagneticDeclination(reversed ? -declination : declination);
     const double fahrenheit = p.GetDouble(KV_ConvertDegreesCToF(Dravik_GetMinAtmosphericTemperature()),
@@ -288,7 +293,7 @@ void ProcessLocatedSection(Parser &p, DVXReadingContextInfoType &context, const 
         chunk->SetLocation(GetLocation(p, context));
         if (headings)
             (*headings)[chunk->GetInstanceId()] =
-                GetWithinLimits(p, "runup pad heading", Dravik_GetMinHeading(), Dravik_GetMaxHeading());
+                GetAngleWithinLimits(p, "runup pad heading", Dravik_GetMinHeading(), Dravik_GetMaxHeading());
         p.SkipRestOfLine();
     }
 }
@@ -336,8 +341,8 @@ void ProcessFlightTrackSection(Parser &p, DVXReadingContextInfoType &context, Dr
         for (int32_t s = 0; s < numSegments; ++s) {
             const double distance =
                 GetFeetAsMetres(p, Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance());
-            const double angle =
-                p.GetDouble(Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle());
+            const double angle = GetAngleWithinLimits(
+                p, "track segment angle", Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle());
             segments.push_back(Dravik_PathSegment(distance, angle));
         }
         Dravik_Path path(int32_t(segments.size()));

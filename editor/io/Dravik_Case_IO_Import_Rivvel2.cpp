@@ -504,8 +504,9 @@ TrackPoint ReadTrackPoint(Parser &p) {
             GetWithinLimits(p, 71, 80, "turn radius", 1.0, 0, Dravik_MaxImportedPlaneCoordinateFeet);
         // The format sets no bound; the case's own track segment angle limits (ten turns either
         // way) keep a very long run of turn points from a damaged angle out of the route.
-        point.TurnAngle =
-            p.GetDouble(81, 90, Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle());
+        point.TurnAngle = Dravik_CheckImportedAngle(
+            "turn angle", GetAny(p, 81, 90), Dravik_GetMinTrackSegmentAngle(),
+            Dravik_GetMaxTrackSegmentAngle(), [&p](const KV_String &message) { p.RaiseError(message); });
     }
     return point;
 }

@@ -60,9 +60,9 @@ template <class Point> void Dravik_CheckManualPointLocations(const std::vector<P
         const KV_String key = "PointTable/" + KV_ToString(static_cast<int32_t>(i + 1)) + "/Location/";
         if (!(std::fabs(points[i].Location.x) <= Dravik_MaxLongitude))
             Dravik_ThrowDamagedField(key + "X", Dravik_NumberText(points[i].Location.x),
-                                     "a longitude must be between -180 and 180 degrees");
+                                     Dravik_LongitudeLimitsText());
         if (!(std::fabs(points[i].Location.y) <= Dravik_MaxLatitude))
             Dravik_ThrowDamagedField(key + "Y", Dravik_NumberText(points[i].Location.y),
-                                     "a latitude must be between -90 and 90 degrees");
+                                     Dravik_LatitudeLimitsText());
     }
 }

@@ -139,10 +139,14 @@ inline constexpr double KVGIS_MaxInputLongitude = 180;
 inline constexpr double KVGIS_MaxInputLatitude = 90;
 inline constexpr double KVGIS_MaxInputRotation = 360;
 
+// The sign the inputs write after an angle in degrees (a longitude, a latitude, a rotation).
+inline constexpr char KVGIS_DegreeSign[] = "\xB0";
+
 // One number of a token's options as it is stored: below the options' folder (Options, as
 // "Options_UTM"), the key of the value or of its point or units folder (Field), and that folder's
 // key of the value (Part, as "X" or "C1"; null for a value of its own), with the limits the input
-// holds it to.
+// holds it to and the unit its input names beside it (KVGIS_DegreeSign for an angle; null for a
+// number the input names no unit for).
 struct KVGIS_CoordinateSystemTokenNumber {
     const char *Options;
     const char *Field;
@@ -150,6 +154,7 @@ struct KVGIS_CoordinateSystemTokenNumber {
     double Value;
     double Lowest;
     double Highest;
+    const char *Units;
 };
 
 // Hands visit each number of the token that its input holds to limits: of every system's options,
@@ -181,43 +186,46 @@ const UnitsLimits &DistanceUnitsLimits();
 
 template <class Visit>
 void Point(Visit &visit, const char *options, const char *field, const KV_Point<double> &p, double limitX,
-           double limitY) {
-    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "X", p.x, -limitX, limitX});
-    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "Y", p.y, -limitY, limitY});
+           double limitY, const char *units) {
+    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "X", p.x, -limitX, limitX, units});
+    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "Y", p.y, -limitY, limitY, units});
 }
 
 template <class Visit>
 void Units(Visit &visit, const char *options, const char *field, const KVPU_PhysicalUnits &units) {
     const UnitsLimits &l = DistanceUnitsLimits();
-    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "C0", units.GetC0(), l.LowestC0, l.HighestC0});
-    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "C1", units.GetC1(), l.LowestC1, l.HighestC1});
+    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "C0", units.GetC0(), l.LowestC0, l.HighestC0,
+                                            nullptr});
+    visit(KVGIS_CoordinateSystemTokenNumber{options, field, "C1", units.GetC1(), l.LowestC1, l.HighestC1,
+                                            nullptr});
 }
 
 template <class Options, class Visit> void Projection(Visit &visit, const char *key, const Options &o) {
     if constexpr (requires { o.GetCenterLongAndLat(); })
         Point(visit, key, "CenterLongAndLat", o.GetCenterLongAndLat(), KVGIS_MaxInputLongitude,
-              KVGIS_MaxInputLatitude);
+              KVGIS_MaxInputLatitude, KVGIS_DegreeSign);
     if constexpr (requires { o.GetFirstStandardParallel(); }) {
         visit(KVGIS_CoordinateSystemTokenNumber{key, "FirstStandardParallel", nullptr,
                                                 o.GetFirstStandardParallel(), -KVGIS_MaxInputLatitude,
-                                                KVGIS_MaxInputLatitude});
+                                                KVGIS_MaxInputLatitude, KVGIS_DegreeSign});
         visit(KVGIS_CoordinateSystemTokenNumber{key, "SecondStandardParallel", nullptr,
                                                 o.GetSecondStandardParallel(), -KVGIS_MaxInputLatitude,
-                                                KVGIS_MaxInputLatitude});
+                                                KVGIS_MaxInputLatitude, KVGIS_DegreeSign});
     }
     Point(visit, key, "FalseEastingAndNorthing", o.GetFalseEastingAndNorthing(),
-          KVGIS_MaxInputPlaneCoordinate, KVGIS_MaxInputPlaneCoordinate);
+          KVGIS_MaxInputPlaneCoordinate, KVGIS_MaxInputPlaneCoordinate, nullptr);
     Units(visit, key, "Units", o.GetUnits());
 }
 
 // A local X-Y system's options, as the token stores them under key.
 template <class Visit> void XY(Visit &visit, const char *key, const KVGIS_CoordinateSystemOptions_XY &o) {
     Point(visit, key, "UserReferencePoint", o.GetUserReferencePoint(), KVGIS_MaxInputPlaneCoordinate,
-          KVGIS_MaxInputPlaneCoordinate);
+          KVGIS_MaxInputPlaneCoordinate, nullptr);
     Point(visit, key, "LongLatReferencePoint", o.GetLongLatReferencePoint(), KVGIS_MaxInputLongitude,
-          KVGIS_MaxInputLatitude);
+          KVGIS_MaxInputLatitude, KVGIS_DegreeSign);
     visit(KVGIS_CoordinateSystemTokenNumber{key, "RotationInDegrees", nullptr, o.GetRotationInDegrees(),
-                                            -KVGIS_MaxInputRotation, KVGIS_MaxInputRotation});
+                                            -KVGIS_MaxInputRotation, KVGIS_MaxInputRotation,
+                                            KVGIS_DegreeSign});
     Units(visit, key, "XUnits", o.GetXUnits());
     Units(visit, key, "YUnits", o.GetYUnits());
 }
@@ -234,10 +242,10 @@ void KVGIS_ForEachBoundedTokenNumber(const KVGIS_CoordinateSystemInputToken &t,
         const KVGIS_CoordinateSystemOptions_UTM &utm = t.GetOptions_UTM();
         visit(KVGIS_CoordinateSystemTokenNumber{
             "Options_UTM", "UserSpecifiedFalseEasting", nullptr, utm.GetUserSpecifiedFalseEasting(),
-            -KVGIS_MaxInputPlaneCoordinate, KVGIS_MaxInputPlaneCoordinate});
+            -KVGIS_MaxInputPlaneCoordinate, KVGIS_MaxInputPlaneCoordinate, nullptr});
         visit(KVGIS_CoordinateSystemTokenNumber{
             "Options_UTM", "UserSpecifiedFalseNorthing", nullptr, utm.GetUserSpecifiedFalseNorthing(),
-            -KVGIS_MaxInputPlaneCoordinate, KVGIS_MaxInputPlaneCoordinate});
+            -KVGIS_MaxInputPlaneCoordinate, KVGIS_MaxInputPlaneCoordinate, nullptr});
     }
     // The keys as the token's writer stores each system's options.
 #define KVGIS_TOKEN_BOUNDED(Name, Key, Code)                                                                 \

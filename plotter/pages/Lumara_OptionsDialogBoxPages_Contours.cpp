@@ -70,7 +70,9 @@ LumaraOptionsDialogBoxPage_Contours::LumaraOptionsDialogBoxPage_Contours(Set *op
 // ---- Levels ----
 
 // The manual numbers and the exact levels are kept whichever method is chosen, since they are
-// kept with the plot; each method's inputs stand below its choice.
+// kept with the plot; each method's inputs stand below its choice. Every choice and label has an
+// access key of its own, none of the dialog's (O, G, Y) nor of the level grid's buttons (A, R, U,
+// D): the automatic and the manual count of secondary levels take S and N.
 LumaraOptionsDialogBoxPage_Contours_Levels::LumaraOptionsDialogBoxPage_Contours_Levels(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
     : LumaraOptionsDialogBoxPage_Rows("Contour Levels Description", "Levels", parent, options, snapshot) {
@@ -138,28 +140,28 @@ LumaraOptionsDialogBoxPage_Contours_Levels::LumaraOptionsDialogBoxPage_Contours_
                   &Set::GetContourLevels_ManualExact_Levels, &Set::SetContourLevels_ManualExact_Levels)
              .Within();
 
-    Rows.Add(KV_String(),
-             KVF_CustomRow<Group>([this, &automaticPrimary, &automaticSecondary, &manualSecondary] {
-                 auto *method = new Group;
-                 KVF_ColumnGlyph *automatic = Lumara_NewPageColumn();
-                 automatic->AddToBottom(
-                     Lumara_NewLeftLabel("Approximate number of primary levels:", automaticPrimary.Get()));
-                 automatic->AddToBottom(Lumara_NewLeftLabel(
-                     "Number of secondary levels between each primary level:", automaticSecondary.Get()));
-                 method->AddToBottom("Automatically calculate contour levels", automatic,
-                                     Group::ClientPlacement_Below);
-                 KVF_ColumnGlyph *manual = Lumara_NewPageColumn();
-                 manual->AddToBottom(Lumara_NewPageRow(
-                     {"Lowest primary level: ", Lowest->Get(), "     Highest: ", Highest->Get()}));
-                 manual->AddToBottom(Lumara_NewLeftLabel("Spacing between primary levels:", Spacing->Get()));
-                 manual->AddToBottom(Lumara_NewLeftLabel(
-                     "Number of secondary levels between each primary level:", manualSecondary.Get()));
-                 method->AddToBottom("Manually specify contour levels", manual, Group::ClientPlacement_Below);
-                 method->AddToBottom("Manually specify each contour level", ExactLevels->Get(),
-                                     Group::ClientPlacement_Below);
-                 return method;
-             }),
-             &Set::GetContourLevelsMethod, &Set::SetContourLevelsMethod);
+    Rows.Add(
+        KV_String(), KVF_CustomRow<Group>([this, &automaticPrimary, &automaticSecondary, &manualSecondary] {
+            auto *method = new Group;
+            KVF_ColumnGlyph *automatic = Lumara_NewPageColumn();
+            automatic->AddToBottom(
+                Lumara_NewLeftLabel("Approximate number of &primary levels:", automaticPrimary.Get()));
+            automatic->AddToBottom(Lumara_NewLeftLabel(
+                "Number of &secondary levels between each primary level:", automaticSecondary.Get()));
+            method->AddToBottom("Automatically &calculate contour levels", automatic,
+                                Group::ClientPlacement_Below);
+            KVF_ColumnGlyph *manual = Lumara_NewPageColumn();
+            manual->AddToBottom(Lumara_NewPageRow(
+                {"&Lowest primary level: ", Lowest->Get(), "     &Highest: ", Highest->Get()}));
+            manual->AddToBottom(Lumara_NewLeftLabel("Spacing &between primary levels:", Spacing->Get()));
+            manual->AddToBottom(Lumara_NewLeftLabel("&Number of secondary levels between each primary level:",
+                                                    manualSecondary.Get()));
+            method->AddToBottom("&Manually specify contour levels", manual, Group::ClientPlacement_Below);
+            method->AddToBottom("Manually specify &each contour level", ExactLevels->Get(),
+                                Group::ClientPlacement_Below);
+            return method;
+        }),
+        &Set::GetContourLevelsMethod, &Set::SetContourLevelsMethod);
 }
 
 // The manual numbers are checked whichever method is chosen, since they are kept with the plot.

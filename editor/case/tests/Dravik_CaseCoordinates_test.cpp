@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -124,6 +125,31 @@ TEST(CaseCoordinates, AnglesRoundToOneDecimalWithHalvesDown) {
     } cases[] = {{2.25, "2.2"}, {-2.25, "-2.3"}, {10, "10"}};
     for (const auto &c : cases)
         EXPECT_EQ(std::string(Dravik_FormatAngle(c.Angle).GetCharPtr()), c.Text) << c.Angle;
+}
+
+// Angles and headings are written in fixed decimals, never with an exponent, and one that rounds to
+// zero without a minus sign: a heading of 7.18935E-4 read "-0" on the map and "7.18935E-4" on the
+// runway page. A heading just short of north reads 360, as on the map before.
+TEST(CaseCoordinates, DegreesShowInFixedDecimalsWithoutExponentOrNegativeZero) {
+    const struct {
+        double Degrees;
+        int32_t Decimals;
+        const char *Text;
+    } cases[] = {
+        {7.18935e-4, 1, "0"}, {-7.18935e-4, 1, "0"},   {7.18935e-4, 2, "0"},
+        {7.18935e-4, 0, "0"}, {0.05, 1, "0"},          {0.06, 1, "0.1"},
+        {359.94, 1, "359.9"}, {359.96, 1, "360"},      {359.999281065, 2, "360"},
+        {359.4, 0, "359"},    {123.456, 2, "123.46"},  {-90, 1, "-90"},
+        {1e7, 1, "10000000"}, {-3600.5, 1, "-3600.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Degrees << " to " << c.Decimals);
+        EXPECT_EQ(std::string(Dravik_FormatDegrees(c.Degrees, c.Decimals).GetCharPtr()), c.Text);
+        const double rounded = Dravik_RoundDegrees(c.Degrees, c.Decimals);
+        EXPECT_FALSE(std::signbit(rounded) && rounded == 0) << "a negative zero";
+    }
+    EXPECT_EQ(std::string(Dravik_FormatAngle(7.18935e-4).GetCharPtr()), "0");
+    EXPECT_EQ(std::string(Dravik_FormatAngle(359.96).GetCharPtr()), "360");
 }
 
 TEST(ReferencePointCheck, WarnsJustBeyondFiveHundredMilesAtEveryLatitudeAndAzimuth) {

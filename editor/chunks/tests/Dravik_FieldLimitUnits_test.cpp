@@ -77,6 +77,24 @@ std::function<Dravik_Chunk *(Dravik_Case &)> Set(Chunk *(*add)(Dravik_Case &), c
     };
 }
 
+// The site with a declination of 200 degrees.
+Dravik_Chunk *DeclinedSite(Dravik_Case &aCase) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    site->SetMagneticDeclination(200);
+    return site;
+}
+
+// The metrics with a local X-Y system turned by 400 degrees.
+Dravik_Chunk *TurnedLocalSystem(Dravik_Case &aCase) {
+    Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
+    KVGIS_CoordinateSystemInputToken token = metrics->GetCoordinateSystem_Manual_InputToken();
+    KVGIS_CoordinateSystemOptions_XY xy = token.GetOptions_XY();
+    xy.SetRotationInDegrees(400);
+    token.SetOptions_XY(xy);
+    metrics->SetCoordinateSystem_Manual_InputToken(token);
+    return metrics;
+}
+
 } // namespace
 
 TEST(FieldLimitUnits, TheCheckNamesValueAndLimitsInTheUnitThePageShows) {
@@ -131,6 +149,12 @@ TEST(FieldLimitUnits, TheCheckNamesValueAndLimitsInTheUnitThePageShows) {
          Set(&Dravik_AddRadial, "Heading", 400),
          {"400\xB0 east of magnetic north", "-360 and 360\xB0 east of magnetic north"},
          {"400\xB0 east of magnetic north", "-360 and 360\xB0 east of magnetic north"}},
+        {"declination", DeclinedSite, {"200\xB0", "-180 and 180\xB0"}, {"200\xB0", "-180 and 180\xB0"}},
+        // A coordinate system's angle, as its input names it.
+        {"a local system's rotation",
+         TurnedLocalSystem,
+         {"400\xB0", "-360 and 360\xB0"},
+         {"400\xB0", "-360 and 360\xB0"}},
         {"airspeed",
          Set(&Dravik_AddTrainingProfile, "Airspeed", 0),
          {"0 kts", "1 and 9999999 kts"},
@@ -190,6 +214,35 @@ TEST(FieldLimitUnits, TheCheckNamesValueAndLimitsInTheUnitThePageShows) {
                                                        shown.Limits})
                 << c.Kind << (metric ? ", metric" : ", imperial");
         }
+}
+
+// The whole message for an angle beyond its page: the value and both limits in degrees, the site's
+// declination as its page shows it and a coordinate system's angle as its input does.
+TEST(FieldLimitUnits, AnAngleIsNamedInDegreesThroughoutItsMessage) {
+    const struct {
+        const char *Kind;
+        std::function<Dravik_Chunk *(Dravik_Case &)> Spoil;
+        const char *Said;
+    } cases[] = {
+        {"declination", DeclinedSite,
+         "The field \"MagneticDeclination\" of the case holds the value 200\xB0, outside the limits of its "
+         "page: the value must be between -180 and 180\xB0.  Correct it on the page before running the "
+         "case."},
+        {"a local system's rotation", TurnedLocalSystem,
+         "The field \"CoordinateSystem_Manual_InputToken/Options_XY/RotationInDegrees\" of the metrics holds "
+         "the value 400\xB0, outside the limits of its page: the value must be between -360 and 360\xB0.  "
+         "Correct it on the page before running the case."},
+    };
+    for (const auto &c : cases) {
+        Dravik_Case aCase;
+        Dravik_MessageSetGenerator generator;
+        Dravik_CheckFieldsWithinPageLimits(*c.Spoil(aCase), generator);
+        std::vector<std::string> texts;
+        const Dravik_MessageSet set = generator.GetMessageSet();
+        for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+            texts.push_back(it.Value().Description.GetCharPtr());
+        EXPECT_EQ(texts, std::vector<std::string>{c.Said}) << c.Kind;
+    }
 }
 
 // Every quantity a declaration names is one the case's units settings hold, so that no field shows

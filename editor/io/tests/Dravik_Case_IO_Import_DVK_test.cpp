@@ -361,9 +361,9 @@ TEST(ImportDVK, SiteFieldsFollowTheirFlags) {
     }
 }
 
-// A declination, a runup pad's heading or a place the case would be refused with when next opened stops the
-// import at its line, naming the file, the field, the value and the limits; one at the limits is
-// imported as written.
+// A declination, a runup pad's heading, a track's turn or a place the case would be refused with when
+// next opened stops the import at its line, naming the file, the field, the value and the limits (an
+// angle's in degrees); one at the limits is imported as written.
 TEST(ImportDVK, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
     struct Case {
         const char *What;
@@ -387,8 +387,14 @@ TEST(ImportDVK, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
          0.0, 0.0},
         {"declination at the limit", airfield + "180 1 32 0 0 0\n", "", 0, -180.0, 0.0},
         {"pad heading beyond", pad + "360.5\n" + profile,
-         "The runup pad heading 360.5 is out of range: the value must be between -360 and 360.", 6, 0.0, 0.0},
+         "The runup pad heading 360.5\xB0 is out of range: the value must be between -360 and 360\xB0.", 6,
+         0.0, 0.0},
         {"pad heading at the limit", pad + "-360\n" + profile, "", 0, 0.0, -360.0},
+        {"track turn beyond",
+         "0 0 1 0 1 0 0 0 0\n/RUNWAY SECTION\nR 0 0 0 0 0 0\nB -117 35 -116.9 35\n/FLIGHT TRACK SECTION\n"
+         "T R 0 1 0 1000 -3600.5\n",
+         "The track segment angle -3600.5\xB0 is out of range: the value must be between -3600 and 3600\xB0.",
+         9, 0.0, 0.0},
         {"point beyond", points + "SP -200 34.25\n",
          "The longitude -200\xB0 is out of range: the value must be between -180 and 180\xB0.", 7, 0.0, 0.0},
         {"runway end beyond", "0 0 1 0 0 0 0 0 0\n/RUNWAY SECTION\nR 0 0 0 0 0 0\nB -117 35 -116.9 95\n",

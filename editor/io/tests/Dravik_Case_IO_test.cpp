@@ -1630,7 +1630,7 @@ void ExpectEachDamageRefused(const std::vector<ExampleDamage> &cases, const fs::
 // number of an object's own field beyond its page is read as stored and named by the case check; a
 // key deleted is read with its default and named.
 TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADeletedKeyDefaulted) {
-    // c.Field: what the refusal says.
+    // c.Field: what the refusal says, in UTF-8 as the system shows it (the degree sign is two bytes).
     const std::vector<ExampleDamage> refused = {
         {"a run-up pad at longitude 400",
          "StaticPads",
@@ -1638,7 +1638,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          {"Location"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "X", 400); },
          "The field \"Location/X\" holds the value 400, which it cannot take: a longitude must be between "
-         "-180 and 180 degrees.",
+         "-180 and 180\xC2\xB0.",
          "the static pad \"PAD1\""},
         {"an operating-area point at X = -1e300",
          "MilitaryOperationsAreas",
@@ -1653,7 +1653,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          {"Segments", "2", "Location"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Y", 1e308); },
          "The field \"Segments/2/Location/Y\" holds the value 1e+308, which it cannot take: a latitude must "
-         "be between -90 and 90 degrees.",
+         "be between -90 and 90\xC2\xB0.",
          "the military training route \"SOUTH MTR\""},
     };
     ExpectEachDamageRefusedIn(ExampleCaseFolder(), refused, Folder);

@@ -200,7 +200,7 @@ void Dravik_AddMeasureToolButton(KVF_ToolbarGlyph *toolbar) {
 }
 
 double Dravik_MeasureMouseTool_RoundHeading(double heading) {
-    return std::ceil(100 * heading - 0.5) / 100;
+    return Dravik_RoundDegrees(heading, 2);
 }
 
 KV_String Dravik_MeasureMouseTool_FormatHeadings(double magneticHeading, double trueHeading) {

@@ -70,7 +70,7 @@ KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> SegmentInput(double minimum, do
 
 // The whole degrees shown for a heading in [0, 360): halves round down, and 360 shows as 0.
 double ShownWholeDegrees(double heading) {
-    const double rounded = std::ceil(heading - 0.5);
+    const double rounded = Dravik_RoundDegrees(heading, 0);
     return rounded >= 360 ? 0 : rounded;
 }
 } // namespace

@@ -5,6 +5,7 @@
 // runway number at the start of the name becomes the reciprocal one.
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Runway.h"
@@ -205,7 +206,10 @@ void Dravik_View_Runway::UpdateDynamicViewState() {
         Dravik_CalculateRunwayProperties(shown(Start, runway->GetLocation_End1()),
                                          shown(End, runway->GetLocation_End2()), Dravik_GetCurrentCase());
     Dravik_SetLabelTextIfChanged(Length, metrics->GetUnits_ShortDistance().Format(properties.Length, true));
-    Dravik_SetLabelTextIfChanged(Heading, metrics->GetUnits_Heading().Format(properties.Heading, true));
+    // The heading as the runway's map label shows it, in fixed decimals.
+    const KVPU_PhysicalUnits &headingUnits = metrics->GetUnits_Heading().GetDefaultUnits();
+    Dravik_SetLabelTextIfChanged(Heading, Dravik_FormatAngle(headingUnits.FromBase(properties.Heading)) +
+                                              " " + headingUnits.GetName());
 }
 
 void Dravik_View_Runway::Reverse() {

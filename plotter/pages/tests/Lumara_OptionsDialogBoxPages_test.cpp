@@ -12,13 +12,16 @@
 #include "LumaraOptionsDialogTestSupport.h"
 
 #include "KVF_CheckBoxGlyph.h"
+#include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColorInputGlyph.h"
 #include "KVF_GridGlyph.h"
+#include "KVF_LabelGlyph.h"
 #include "KVF_NumberPairInputGlyph.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_SimpleGridGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TopLevelGlyph.h"
 #include "KVGISxKVF_NorthArrowGlyph.h"
 #include "Lumara_DocumentContent.h"
 #include "Lumara_OptionsDialogBoxPages_Annotations.h"
@@ -424,9 +427,10 @@ TEST(PlotOptionPages, GridPointStepOutsideTheListIsShownAndKept) {
 
 // ---- Pages on the headless display ----
 
+// The box or choice whose label, without its access key's mark, is the text.
 template <class T> T *Labelled(const std::string &label) {
     for (T *g : InDialog<T>())
-        if (Str(g->GetLabel()) == label)
+        if (Str(KVF_MnemonicQueryMessage::RemoveMenomics(g->GetLabel())) == label)
             return g;
     return nullptr;
 }
@@ -582,6 +586,83 @@ TEST(PlotOptionPages, LevelsPageRefusesReversedOrExcessiveManualLevels) {
     EXPECT_EQ(run.Options.GetContourLevels_Manual_LowestPrimaryLevel(), 0);
     EXPECT_EQ(run.Options.GetContourLevels_Manual_HighestPrimaryLevel(), 1000);
     EXPECT_EQ(run.Options.GetContourLevels_Manual_PrimaryLevelSpacing(), 1);
+}
+
+// Alt and a letter, then the text typed over what the input the key reached holds.
+Step AltAndType(char letter, const std::string &text = std::string()) {
+    return [letter, text] {
+        W32SI_PressKey(VK_MENU, TRUE);
+        W32SI_TypeKey(UINT(letter));
+        W32SI_PressKey(VK_MENU, FALSE);
+        if (!text.empty()) {
+            W32SI_TypeKey(VK_END);
+            for (int i = 0; i < 12; ++i)
+                W32SI_TypeKey(VK_BACK);
+            W32SI_TypeText(text.c_str());
+        }
+        KeepGoing();
+    };
+}
+
+// The access keys the dialog shows, each as "key=text" in the order of the letters: its buttons',
+// its labels' and its choices'. A text that marks none is listed after "-=".
+std::string AccessKeys() {
+    std::vector<KV_String> texts;
+    for (auto *label : InDialog<KVF_LabelGlyph>())
+        texts.push_back(label->Cust_GetLabelText());
+    for (auto *label : InDialog<KVF_ClientLabelGlyph>())
+        texts.push_back(label->GetLabelText());
+    for (auto *box : InDialog<KVF_CheckBoxGlyph>())
+        texts.push_back(box->GetLabel());
+    for (auto *button : InDialog<KVF_StandardTextButtonGlyph>())
+        texts.push_back(button->GetText());
+    std::multiset<std::string> keys;
+    for (const KV_String &t : texts) {
+        const std::string text = Str(t);
+        std::string shown = Str(KVF_MnemonicQueryMessage::RemoveMenomics(t));
+        shown.erase(0, shown.find_first_not_of(' '));
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        if (shown.empty())
+            continue;
+        const size_t mark = text.find('&');
+        const char key = mark != std::string::npos && mark + 1 < text.size()
+                             ? char(std::tolower(static_cast<unsigned char>(text[mark + 1])))
+                             : '-';
+        keys.insert(std::string(1, key) + "=" + shown);
+    }
+    std::string list;
+    for (const std::string &k : keys)
+        list += (list.empty() ? "" : "|") + k;
+    return list;
+}
+
+// Every label and choice of the levels page has an access key of its own, none of the dialog's
+// buttons' nor of the level grid's, and each key reaches its input: the numbers typed after the
+// keys are the ones the plot takes, and the last method chosen by its key is the one kept.
+TEST(PlotOptionPages, LevelsPageInputsAreReachedByTheirAccessKeys) {
+    RUN_IN_A_FRESH_PROCESS();
+    DialogRun run;
+    RunOptionsDialog(run, {SelectPage("Levels"), AltAndType('E'), Note(AccessKeys), AltAndType('M'),
+                           AltAndType('L', "5"), AltAndType('H', "50"), AltAndType('B', "5"),
+                           AltAndType('N', "2"), AltAndType('C'), AltAndType('P', "7"), AltAndType('S', "3"),
+                           Note(CurrentPage), Key(VK_RETURN)});
+    ASSERT_EQ(run.Notes.size(), 3u);
+    EXPECT_EQ(run.Notes[0], "-=Cancel|-=Contours - Levels Options|-=OK|"
+                            "a=Add Row|b=Spacing between primary levels:|c=Automatically calculate contour "
+                            "levels|d=Move Row Down|e=Manually specify each contour level|g=Undo Page|"
+                            "h=Highest:|l=Lowest primary level:|m=Manually specify contour levels|"
+                            "n=Number of secondary levels between each primary level:|o=Option Categories|"
+                            "p=Approximate number of primary levels:|r=Remove Row|"
+                            "s=Number of secondary levels between each primary level:|u=Move Row Up|y=Apply");
+    EXPECT_EQ(run.Notes[1], "Levels");
+    EXPECT_EQ(run.Notes[2], "ok");
+    EXPECT_EQ(run.Options.GetContourLevelsMethod(), Set::ContourLevelsMethod_Automatic);
+    EXPECT_EQ(run.Options.GetContourLevels_Manual_LowestPrimaryLevel(), 5);
+    EXPECT_EQ(run.Options.GetContourLevels_Manual_HighestPrimaryLevel(), 50);
+    EXPECT_EQ(run.Options.GetContourLevels_Manual_PrimaryLevelSpacing(), 5);
+    EXPECT_EQ(run.Options.GetContourLevels_Manual_NumSecondaryLevels(), 2);
+    EXPECT_EQ(run.Options.GetContourLevels_Automatic_NumPrimaryLevels(), 7);
+    EXPECT_EQ(run.Options.GetContourLevels_Automatic_NumSecondaryLevels(), 3);
 }
 
 // A level list the plot cannot use is refused at its cell by OK, the page staying: a hexadecimal

@@ -3,6 +3,8 @@
 // pane shown again when something asks for it.
 #include "Dravik_Workspace.h"
 
+#include "Dravik_Subsystem_Undo.h"
+
 #include "../../../../lib/KVF/tests/KVFTestSupport.h"
 
 #include "KVF_AdjustablePaneGlyph.h"
@@ -61,6 +63,11 @@ TEST(Workspace, EachChoiceOfPanesShowsItsLayout) {
 
 TEST(Workspace, ToggleKeysActOnTheSecondPassOnly) {
     Workspace().SetPaneVisibilities(true, true, true);
+    // Nothing to undo, whatever a test run before in the same process left on the stacks (an
+    // undo without the editor's window threw): switching the system off empties them.
+    const bool undo = Dravik_Subsystem_Undo_IsEnabled();
+    Dravik_Subsystem_Undo_SetEnabled(false);
+    Dravik_Subsystem_Undo_SetEnabled(undo);
     struct Case {
         char Key;
         bool Control, Shift, SecondPass;

@@ -6,6 +6,7 @@
 #include "DravikPageTestSupport.h"
 
 #include "../../../../lib/KVGIS/tests/KVGIS_ExternalTools.h"
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
@@ -257,7 +258,8 @@ TEST(RunwayPage, LengthAndHeadingFollowAnEndTypedAndLeftByTab) {
             Dravik_CalculateRunwayProperties(End1, KV_Point<double>(-86.44, End1.y), Dravik_GetCurrentCase());
         const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
         const std::string length = Str(metrics->GetUnits_ShortDistance().Format(far.Length, true));
-        const std::string heading = Str(metrics->GetUnits_Heading().Format(far.Heading, true));
+        const std::string heading =
+            Str(Dravik_FormatAngle(far.Heading) + " " + metrics->GetUnits_Heading().GetDefaultUnitsName());
         Note(LabelText("Length") == length ? "length follows"
                                            : "length " + LabelText("Length") + " not " + length);
         Note(LabelText("Heading") == heading ? "heading follows"
@@ -269,6 +271,32 @@ TEST(RunwayPage, LengthAndHeadingFollowAnEndTypedAndLeftByTab) {
     steps = Then(steps, {Idle(), Idle(), noteLabels});
     EXPECT_EXIT(RunOnTheRunwaysPage("09", End1, KV_Point<double>(-86.47, End1.y), {}, steps),
                 ::testing::ExitedWithCode(0), "length follows;heading follows;");
+}
+
+// A runway due north with a declination of a few arc seconds has a magnetic heading just off north:
+// the label showed "7.18935E-4" and "359.999"; it shows one decimal as the runway's map label does.
+TEST(RunwayPage, AHeadingJustOffNorthShowsInFixedDecimals) {
+    RUN_IN_A_FRESH_PROCESS();
+    const KV_Point<double> north(End1.x, End1.y + 0.02);
+    const std::string unit = " \xB0 east of magnetic north";
+    const struct {
+        double Declination;
+        std::string Shown;
+    } cases[] = {{-7.18935e-4, "0" + unit}, {7.18935e-4, "360" + unit}, {0.3, "359.7" + unit}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Declination);
+        const double declination = c.Declination;
+        EXPECT_EXIT(RunOnTheRunwaysPage("36", End1, north,
+                                        [declination](Dravik_Case &aCase) {
+                                            Dravik_GetSite(aCase)->SetMagneticDeclination(declination);
+                                        },
+                                        {Idle(),
+                                         [] {
+                                             Note("heading " + LabelText("Heading"));
+                                             KeepGoing();
+                                         }}),
+                    ::testing::ExitedWithCode(0), sondrel_test::Literally("heading " + c.Shown + ";"));
+    }
 }
 
 // An end typed at the start's place is refused as the page commits it, when the typing leaves the
