@@ -6,15 +6,23 @@
 
 #include <typeinfo>
 
+namespace {
+bool IsValue(const KV_RegistryItem &item) {
+    return item.GetKind() != KV_RegistryItemKind::Folder && item.GetKind() != KV_RegistryItemKind::Sequence;
+}
+} // namespace
+
+bool KV_IsStoredOfAnotherKind(const KV_RegistryItem &stored, const KV_RegistryItem &written) {
+    if (!IsValue(stored) || !IsValue(written))
+        return stored.GetKind() != written.GetKind();
+    return !stored.IsLegacyDatatype() && typeid(stored) != typeid(written);
+}
+
 std::optional<KV_MisreadRegistryValue> KV_FindMisreadRegistryValue(const KV_RegistryItem &stored,
                                                                    const KV_RegistryItem &written) {
-    for (const KV_RegistryItem *item : {&stored, &written})
-        if (item->GetKind() == KV_RegistryItemKind::Folder ||
-            item->GetKind() == KV_RegistryItemKind::Sequence)
-            return std::nullopt;
-    if (stored.IsLegacyDatatype())
+    if (!IsValue(stored) || !IsValue(written) || stored.IsLegacyDatatype())
         return std::nullopt;
-    if (typeid(stored) != typeid(written))
+    if (KV_IsStoredOfAnotherKind(stored, written))
         return KV_MisreadRegistryValue{true, KV_String(), KV_String()};
     KV_Hasher hs, hw;
     stored.Hash(hs);

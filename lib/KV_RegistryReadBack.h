@@ -19,6 +19,12 @@ struct KV_MisreadRegistryValue {
     KV_String ReadAs;
 };
 
+// Whether the stored item is of another kind than the one written at its place, which its reader
+// cannot have read and took the default for: a text where a number is read, a number where a
+// folder or a sequence is, a folder where a value is. A stored item of a class no longer written
+// (a float, a 16-bit number) is of the kind it is read widened into.
+bool KV_IsStoredOfAnotherKind(const KV_RegistryItem &stored, const KV_RegistryItem &written);
+
 // Nothing when the written value is the stored one, or where either item is a folder or a
 // sequence (their items are set side by side one by one), or where the stored item is of a class
 // no longer written (a float, a 16-bit number), which is read widened.

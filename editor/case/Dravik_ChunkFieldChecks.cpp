@@ -43,6 +43,23 @@ Dravik_FindMisreadField(const KV_String &key, const KV_RegistryItem &stored, con
     return Dravik_DamagedFieldException(key, misread->Stored, "it would be read as " + misread->ReadAs);
 }
 
+std::optional<Dravik_DamagedFieldException> Dravik_FindFieldOfAnotherKind(const KV_String &key,
+                                                                          const KV_RegistryItem &stored,
+                                                                          const KV_RegistryItem &written) {
+    if (!KV_IsStoredOfAnotherKind(stored, written))
+        return std::nullopt;
+    const auto isValue = [](const KV_RegistryItem &item) {
+        return item.GetKind() != KV_RegistryItemKind::Folder &&
+               item.GetKind() != KV_RegistryItemKind::Sequence;
+    };
+    if (isValue(stored) && isValue(written))
+        return Dravik_DamagedFieldException(key, KV_RegistryValueText(stored),
+                                            "the field holds a value of another kind");
+    return Dravik_DamagedFieldException(
+        key, KV_Format("a {$1}", KV_RegistryItemKindWord(stored.GetKind())),
+        KV_Format("Dravik reads a {$1} there", KV_RegistryItemKindWord(written.GetKind())));
+}
+
 KV_FileName Dravik_GetFileName(const KV_RegistryFolder *folder, const KV_String &key,
                                const KV_FileName &defaultName) {
     const KV_FileName name = KV_GetFileName(folder, key, defaultName);

@@ -196,6 +196,13 @@ template <class R> KV_Field<R> &Dravik_HoldToChoices(KV_Field<R> &field, int32_t
 // are named; nothing when the two are the same.
 std::optional<Dravik_DamagedFieldException>
 Dravik_FindMisreadField(const KV_String &key, const KV_RegistryItem &stored, const KV_RegistryItem &written);
+// The refusal of the item stored under key when it is of another kind than the one its field
+// writes (a text where a number belongs, a value where a folder does), which the field's reader
+// cannot read and took its default for without a word; nothing when the kinds agree. For the
+// objects whose values are not all set beside the stored ones.
+std::optional<Dravik_DamagedFieldException> Dravik_FindFieldOfAnotherKind(const KV_String &key,
+                                                                          const KV_RegistryItem &stored,
+                                                                          const KV_RegistryItem &written);
 
 // The file name stored under key, read as it is written: a name that reading would change (a quote,
 // which a file name cannot hold, dropped: Kes"trel.elv read as Kestrel.elv, another file) is a

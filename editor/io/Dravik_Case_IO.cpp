@@ -603,6 +603,8 @@ public:
                 NoteMissing(stored);
             else {
                 ++found;
+                if (!ComparesValues)
+                    CheckKind(*held, *mine);
                 WalkItem(*held, *mine, pair.Key, kept);
             }
             Steps.pop_back();
@@ -676,6 +678,14 @@ private:
             throw *misread;
     }
 
+    // A stored item its reader cannot read for its kind took the field's default: refused, as a
+    // value written otherwise is where every value is set beside the stored one.
+    void CheckKind(const KV_RegistryItem &held, const KV_RegistryItem &mine) const {
+        if (const std::optional<Dravik_DamagedFieldException> other =
+                Dravik_FindFieldOfAnotherKind(Path(false), held, mine))
+            throw *other;
+    }
+
     // The first value of the folder written otherwise than stored is refused.
     void CheckFolderReadAsStored(const KV_RegistryFolder &stored, const KV_RegistryFolder &written) {
         std::optional<Dravik_DamagedFieldException> misread;
@@ -744,6 +754,8 @@ private:
             } else if (element) {
                 if (ComparesValues)
                     CheckReadAsStored(*element, *myElement);
+                else
+                    CheckKind(*element, *myElement);
                 WalkItem(*element, *myElement, KV_String(), nullptr);
             }
             Steps.pop_back();

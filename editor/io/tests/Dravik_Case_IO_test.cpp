@@ -2455,6 +2455,40 @@ TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsR
     ExpectEachDamageRefusedOrSaid(ExampleCaseFolder(), cases, Folder);
 }
 
+// A stored value of another kind than its field's (a text or a whole number where a real number
+// belongs, a text where a list belongs) cannot be read by the field's reader, which took its
+// default without a word: a declination of "abc" ran as 0. Each is refused as a damaged field, or
+// taken at its default and named when the user asks for that.
+TEST_F(CaseIO, AValueOfAnotherKindThanItsFieldsIsRefusedAndOfferedWithItsDefault) {
+    const std::string departure = "the flight profile \"FX16DEP\"";
+    const std::string otherKind = ", which it cannot take: the field holds a value of another kind.";
+    std::vector<ExampleDamage> cases = {
+        Stored(
+            "a declination in words", "Case", nullptr, {},
+            [](KV_RegistryFolder *f) { KV_SetString(f, "MagneticDeclination", "abc"); },
+            "The field \"MagneticDeclination\" holds the value \"abc\"" + otherKind, "the case"),
+        Stored(
+            "a declination as a whole number", "Case", nullptr, {},
+            [](KV_RegistryFolder *f) { KV_SetInt32(f, "MagneticDeclination", 2); },
+            "The field \"MagneticDeclination\" holds the value 2" + otherKind, "the case"),
+        Stored(
+            "a run-up heading as a text", "StaticProfiles", "RUNUP1", {},
+            [](KV_RegistryFolder *f) { KV_SetString(f, "Heading", "90"); },
+            "The field \"Heading\" holds the value \"90\"" + otherKind, "the static profile \"RUNUP1\""),
+        Stored(
+            "a profile point's airspeed as a text", "FlightProfiles", "FX16DEP", {"Segments", "3"},
+            [](KV_RegistryFolder *f) { KV_SetString(f, "Airspeed", "300"); },
+            "The field \"Segments/3/Airspeed\" holds the value \"300\"" + otherKind, departure),
+        Stored(
+            "a profile's points as a text", "FlightProfiles", "FX16DEP", {},
+            [](KV_RegistryFolder *f) { KV_SetString(f, "Segments", "none"); },
+            "The field \"Segments\" holds the value a key, which it cannot take: Dravik reads a sequence "
+            "there.",
+            departure),
+    };
+    ExpectEachDamageRefusedOrSaid(ExampleCaseFolder(), cases, Folder);
+}
+
 // A number or an altitude of a list's element (a track's or a profile's segment, a route's point,
 // an airspace profile's band, a month of the weather) beyond its page was refused on load, so the
 // case could not be opened to correct it. Each is read as stored, written back as it was, and the
