@@ -32,6 +32,8 @@ namespace OPS_TrackLayout {
 // the side they give (30 degrees takes 4 chords, 29.9 degrees 2).
 inline constexpr float RadiansPerDegree = 0.017453292f;
 inline constexpr float ChordAngle = 0.5235988f;
+// The same nine digits in double precision: the angle of a turn laid out as one arc.
+inline constexpr double ArcRadiansPerDegree = 0.017453292;
 
 // True for a metric of maximum levels, from its code in the run file as the model reads it (upper
 // case, left-adjusted): the times above a level (TA...), the maximum A-weighted level (ALM) and the

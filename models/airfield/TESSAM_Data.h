@@ -4,6 +4,7 @@
 // stages read them; one `TESSAM_Program` holds everything that lives for one run.
 #pragma once
 
+#include <OPS_FlightPath.h>
 #include <OPS_TableSizes.h>
 
 #include <array>
@@ -377,7 +378,7 @@ struct TESSAM_RunwayGeometry {
 
 // Capacities of the per-profile working tables.
 inline constexpr int kMaxPolyline = 400; // track points, with the subflight boundaries inserted
-inline constexpr int kMaxMergedPoints = 300;
+inline constexpr int kMaxMergedPoints = OPS_FlightPath::MaxPoints;
 inline constexpr int kMaxSubflights = kMaxFlightSegments + 1;
 
 // Receptors an event evaluation computes side by side, one vector of doubles wide; a lane holds
@@ -403,7 +404,8 @@ struct TESSAM_TrackPoint {
 // The flight work area of the profile being computed: its track polyline, its profile tables, its
 // subflights and its merged flight path with the segment attributes. Rebuilt for every profile.
 struct TESSAM_FlightWork {
-    // Track polyline (1-based).
+    // Track polyline (1-based), and the track it lays out.
+    int trackNo = 0;
     int ndist = 0;
     double trackEnd = 0;
     std::array<TESSAM_TrackPoint, kMaxPolyline + 2> track{};

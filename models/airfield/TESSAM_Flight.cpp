@@ -10,13 +10,16 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 namespace tessam {
 
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kSnap = 100.0; // ft: distances this close are one place on the path
+constexpr double kSnap = OPS_FlightPath::Snap; // ft: distances this close are one place on the path
+// The merge stops one point beyond the table, so that a full path is told from a longer one.
+constexpr int kMergeRoom = kMaxMergedPoints + 1;
 
 [[noreturn]] void computeError(TESSAM_Program &p, const std::string &message) {
     ERRMSG(p, kComputeError, 0, message);
@@ -91,7 +94,7 @@ public:
         int it = 1;
         int next[3] = {1, 1, 1};
         bool othersDone = false;
-        while (it <= w.ndist && w.ns < kMaxMergedPoints) {
+        while (it <= w.ndist && w.ns < kMergeRoom) {
             const double t = w.track[static_cast<size_t>(it)].dist;
             int which = -1;
             double e = 0;
@@ -181,13 +184,15 @@ private:
             return;
         }
         const double sweep = angle - previousPartial_;
-        const int pieces = std::fabs(sweep) <= 1.0 ? 1 : static_cast<int>(std::ceil(std::fabs(sweep)));
+        const int pieces = std::fabs(sweep) <= OPS_FlightPath::MaxArcPiece
+                               ? 1
+                               : static_cast<int>(std::ceil(std::fabs(sweep)));
         if (pieces == 1) {
             arcPiece(x, y, heading, sweep, cx, cy, radius);
             return;
         }
         const double piece = sweep / pieces;
-        for (int k = 0; k < pieces && w.ns < kMaxMergedPoints; ++k) {
+        for (int k = 0; k < pieces && w.ns < kMergeRoom; ++k) {
             const size_t i = static_cast<size_t>(w.ns);
             double ex, ey, eh, ecx, ecy;
             TURNARC(w.mx[i], w.my[i], w.mheading[i], radius, piece, ex, ey, eh, ecx, ecy);
@@ -197,7 +202,7 @@ private:
 
     void arcPiece(double x, double y, double heading, double angle, double cx, double cy, double radius) {
         TESSAM_FlightWork &w = w_;
-        if (w.ns >= kMaxMergedPoints)
+        if (w.ns >= kMergeRoom)
             return;
         const size_t i = static_cast<size_t>(++w.ns);
         w.mx[i] = x;
@@ -259,10 +264,42 @@ void TURNCHORD(double h, double x, double y, double radius, double delta, double
     ey = y + chord * std::sin(hp - delta / 2);
 }
 
+namespace {
+OPS_PathKind pathKind(int trackType) {
+    switch (trackType) {
+    case kPattern:
+        return OPS_PathKind::Pattern;
+    case kDeparture:
+        return OPS_PathKind::Departure;
+    case kInterfacility:
+        return OPS_PathKind::Interfacility;
+    default:
+        return OPS_PathKind::Arrival;
+    }
+}
+} // namespace
+
 bool TESSAM_TakeoffRoll(const TESSAM_Program &p, int profile) {
     const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
-    return f.trackType == kDeparture ||
-           (f.trackType == kInterfacility && f.nSegments > 0 && f.seg[0].speed == 0);
+    return OPS_FlightPath::TakeoffRoll(pathKind(f.trackType), f.nSegments > 0 && f.seg[0].speed == 0);
+}
+
+int TESSAM_MergedPathPoints(const TESSAM_Program &p, int profile, int track) {
+    const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
+    const TESSAM_Track &t = p.tracks()[static_cast<size_t>(track)];
+    std::vector<OPS_PathSegment> segments;
+    for (int i = 0; i < t.nSegments; ++i)
+        segments.push_back({t.value[static_cast<size_t>(i)], t.angle[static_cast<size_t>(i)]});
+    std::vector<OPS_PathPoint> points;
+    for (int j = 0; j < f.nSegments; ++j)
+        points.push_back({f.seg[static_cast<size_t>(j)].dist, f.seg[static_cast<size_t>(j)].noiseId});
+    const OPS_PathProfile path{pathKind(f.trackType),
+                               f.takeoffDisp,
+                               f.landingDisp,
+                               TESSAM_TakeoffRoll(p, profile),
+                               f.type == kBased || f.type == kTransient,
+                               points};
+    return OPS_FlightPath::Points(segments, OPS_TrackLayout::TurnLayoutOf(p.run.metric), path);
 }
 
 void FLTTRK(TESSAM_Program &p, int profile, int track) {
@@ -270,6 +307,7 @@ void FLTTRK(TESSAM_Program &p, int profile, int track) {
     const TESSAM_Track &t = p.tracks()[static_cast<size_t>(track)];
     const TESSAM_RunwayGeometry &g = p.rwy;
     TESSAM_FlightWork &w = p.fw;
+    w.trackNo = track;
     const int n = t.nSegments;
     auto value = [&](int i) {
         double v = t.value[static_cast<size_t>(i - 1)];
@@ -324,7 +362,7 @@ void FLTTRK(TESSAM_Program &p, int profile, int track) {
             w.track[k].turn = w.track[k].cx = w.track[k].cy = 0;
             w.track[k].dist = w.track[prev].dist + v;
         } else if (!chords) {
-            const double phi = a * model::kRadiansPerDegree9;
+            const double phi = a * OPS_TrackLayout::ArcRadiansPerDegree;
             const size_t k = addPoint();
             TURNARC(w.track[prev].x, w.track[prev].y, heading, v, phi, w.track[k].x, w.track[k].y, heading,
                     w.track[k].cx, w.track[k].cy);
@@ -556,6 +594,13 @@ void insertSubflightBoundaries(TESSAM_Program &p, double total) {
     }
 }
 
+[[noreturn]] void tooManyMergedPoints(TESSAM_Program &p, int points) {
+    char message[96];
+    std::snprintf(message, sizeof message, "No. of points in merged flight path is %3d; nmfp is maximum",
+                  points);
+    computeError(p, message);
+}
+
 // The attributes of the merged path's segments that each event evaluation reads.
 void segmentAttributes(TESSAM_FlightWork &w) {
     for (int k = 1; k < w.ns; ++k) {
@@ -653,13 +698,13 @@ void FLYPATH(TESSAM_Program &p, int aircraft, int profile) {
     locate(w, &w.profDist[0], w.nProf, prof);
     locate(w, &w.rollDist[0], w.nRoll, roll);
     locate(w, &w.profDist[0], w.nAsplc, spd);
+    // The whole path is counted before it is merged, as the case editor's check counts it.
+    const int points = TESSAM_MergedPathPoints(p, profile, w.trackNo);
+    if (points > kMaxMergedPoints)
+        tooManyMergedPoints(p, points);
     Merger(p, prof, roll, spd).run();
-    if (w.ns >= kMaxMergedPoints) {
-        char message[96];
-        std::snprintf(message, sizeof message, "No. of points in merged flight path is %3d; nmfp is maximum",
-                      w.ns);
-        computeError(p, message);
-    }
+    if (w.ns > kMaxMergedPoints)
+        tooManyMergedPoints(p, w.ns);
 
     segmentAttributes(w);
     mapSubflights(p);

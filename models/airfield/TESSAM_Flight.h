@@ -28,6 +28,10 @@ void FLYPATH(TESSAM_Program &p, int aircraft, int profile);
 // Value of a table at x: held before the first and after the last distance, linear between.
 double TABINTERP(double x, const double *distances, const double *values, int n);
 
+// The points of the profile's merged flight path on the track, counted from the profile and the
+// track as read (the count the case editor's check holds a profile to).
+int TESSAM_MergedPathPoints(const TESSAM_Program &p, int profile, int track);
+
 // A profile that begins with a takeoff roll (departures, and interfacility tracks whose first
 // point has no airspeed).
 bool TESSAM_TakeoffRoll(const TESSAM_Program &p, int profile);

@@ -28,8 +28,9 @@ inline double LongitudeInRange(double degrees) {
 
 // pi / 180 to double precision (0.017453292519943295).
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-// pi / 180 cut to nine digits: Tessam's run-up directions and flight-path angles.
-inline constexpr double kRadiansPerDegree9 = 0.017453292;
+// pi / 180 cut to nine digits: Tessam's run-up directions and flight-path angles (declared with
+// the track layout, whose arcs the case editor's check counts in pieces with it).
+inline constexpr double kRadiansPerDegree9 = OPS_TrackLayout::ArcRadiansPerDegree;
 // The same nine digits in single precision: the gunnery models, and Tessam's turn chords, which
 // the case editor's check counts with the same factor (declared with the track layout below both).
 inline constexpr float kRadiansPerDegreeSingle = OPS_TrackLayout::RadiansPerDegree;

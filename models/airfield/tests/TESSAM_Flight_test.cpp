@@ -304,6 +304,144 @@ TEST(FlightPath, AProfileEndingAtItsTracksEndCoversIt) {
         }
 }
 
+// The merged path's points are the ones the shared count gives, which the case editor's check
+// holds a profile to: the start, the ground roll's thirds, the subflights' ends put into the
+// track, the track's points and every arc in pieces of at most one radian, a profile point taking
+// a place of its own only 100 ft or more from the points around it. The path is counted before it
+// is merged: one of 300 points fills the table and runs, a longer one is refused with its whole
+// count (the merge used to stop at 300 and refuse a path that filled the table).
+TEST(FlightPath, MergesAsManyPointsAsTheSharedCountSays) {
+    constexpr float kEnd = -1; // the last point at the track's end, in whole feet
+    struct Case {
+        const char *what;
+        int type;
+        const char *metric;
+        int turns; // after a first straight of 2200 ft, radius 1000 ft
+        float angle;
+        std::vector<std::pair<float, const char *>> points; // distance, noise identifier
+        int merged;
+    } cases[] = {
+        {"straight", kDeparture, "DNL", 0, 0, {{0, "A"}, {2000, "A"}, {kEnd, "A"}}, 2 + 2 + 1},
+        {"straight arrival", kArrival, "DNL", 0, 0, {{0, "A"}, {2000, "A"}, {kEnd, "A"}}, 3},
+        {"a point at the first segment's end",
+         kDeparture,
+         "DNL",
+         1,
+         90,
+         {{0, "A"}, {2000, "A"}, {2200, "A"}, {kEnd, "A"}},
+         5 + 2},
+        {"points inside a turn cut it into pieces of their own",
+         kDeparture,
+         "DNL",
+         1,
+         90,
+         {{0, "A"}, {2000, "A"}, {2500, "A"}, {2800, "A"}, {kEnd, "A"}},
+         5 + 3},
+        {"a point within 100 ft of a track point is that point",
+         kDeparture,
+         "DNL",
+         1,
+         90,
+         {{0, "A"}, {2000, "A"}, {2290, "A"}, {kEnd, "A"}},
+         5 + 2},
+        {"an arc of just under one radian is one piece",
+         kDeparture,
+         "DNL",
+         1,
+         57.29578f,
+         {{0, "A"}, {2000, "A"}, {kEnd, "A"}},
+         5 + 1},
+        {"one of just over one radian two",
+         kDeparture,
+         "DNL",
+         1,
+         57.3f,
+         {{0, "A"}, {2000, "A"}, {kEnd, "A"}},
+         5 + 2},
+        {"a subflight's end cuts a turn",
+         kDeparture,
+         "DNL",
+         1,
+         180,
+         {{0, "A"}, {2000, "A"}, {3300, "B"}, {kEnd, "B"}},
+         5 + 2 + 3},
+        {"the same in chords",
+         kDeparture,
+         "ALM",
+         1,
+         180,
+         {{0, "A"}, {2000, "A"}, {3300, "B"}, {kEnd, "B"}},
+         2 + 14 + 3},
+        {"a left turn on an arrival",
+         kArrival,
+         "SEL",
+         1,
+         -180,
+         {{0, "A"}, {2000, "A"}, {3300, "B"}, {kEnd, "B"}},
+         3 + 2 + 3},
+        {"42 circles", kDeparture, "DNL", 42, 360, {{0, "A"}, {2000, "A"}, {kEnd, "A"}}, 5 + 42 * 7},
+        {"42 circles and a point: the table's size",
+         kDeparture,
+         "DNL",
+         42,
+         360,
+         {{0, "A"}, {1800, "A"}, {2000, "A"}, {kEnd, "A"}},
+         kMaxMergedPoints},
+        {"43 circles", kDeparture, "DNL", 43, 360, {{0, "A"}, {2000, "A"}, {kEnd, "A"}}, 5 + 43 * 7},
+        {"43 circles on an arrival",
+         kArrival,
+         "DNL",
+         43,
+         360,
+         {{0, "A"}, {2000, "A"}, {kEnd, "A"}},
+         3 + 43 * 7},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        TrackCase c(k.type, k.metric);
+        TESSAM_Program &p = *c.prog.p;
+        TESSAM_Track &t = p.cs.tracks[1];
+        t.nSegments = 1 + k.turns;
+        t.value[0] = k.turns > 0 ? 2200 : 10000;
+        t.angle[0] = 0;
+        for (size_t i = 1; i <= static_cast<size_t>(k.turns); ++i) {
+            t.value[i] = 1000;
+            t.angle[i] = k.angle;
+        }
+        c.build();
+        const double total = c.w().track[static_cast<size_t>(c.w().ndist)].dist;
+        TESSAM_FlightProfile &f = p.cs.flightProf[1];
+        f.nSegments = static_cast<int>(k.points.size());
+        for (size_t j = 0; j < k.points.size(); ++j) {
+            const auto [dist, id] = k.points[j];
+            f.seg[j].dist = dist == kEnd ? std::floor(static_cast<float>(total)) : dist;
+            f.seg[j].speed = j == 0 ? 0 : 160;
+            f.seg[j].alt = 100.0f * static_cast<float>(j);
+            f.seg[j].noiseId = fixedWidth(id, 10);
+        }
+        p.energy.nFlight = 2;
+        p.energy.flight[1].id = fixedWidth("A", 10);
+        p.energy.flight[2].id = fixedWidth("B", 10);
+        FPRFSTOR(p, 1);
+        EXPECT_EQ(TESSAM_MergedPathPoints(p, 1, 1), k.merged);
+        if (k.merged > kMaxMergedPoints) {
+            EXPECT_THROW(FLYPATH(p, 1, 1), TESSAM_Stop);
+            char said[80];
+            std::snprintf(said, sizeof said, "No. of points in merged flight path is %3d; nmfp is maximum",
+                          k.merged);
+            EXPECT_NE(c.prog.text().find(said), std::string::npos) << c.prog.text();
+            continue;
+        }
+        ASSERT_NO_THROW(FLYPATH(p, 1, 1)) << c.prog.text();
+        EXPECT_EQ(c.w().ns, k.merged);
+        // Along arcs the path is as long as the track (chords are shorter than their arcs).
+        if (OPS_TrackLayout::TurnLayoutOf(fixedWidth(k.metric, 9)) == OPS_TurnLayout::Arcs) {
+            EXPECT_NEAR(c.w().ms[static_cast<size_t>(c.w().ns)], total, 1e-6 * total)
+                << "the path reaches the end";
+        }
+    }
+}
+
 TEST(TableLookup, InterpolationAndHolding) {
     const double d[4] = {0, 100, 200, 400};
     const double v[4] = {0, 1, 3, 7};
