@@ -311,11 +311,12 @@ struct FilePartsWalk {
     // A value is written back as it was read (KV_FindMisreadRegistryValue), but for the texts that
     // reading tidies. Empty when it was read as it stands.
     static KV_String Misread(const KV_RegistryItem &s, const KV_RegistryItem &w, const KV_String &path) {
+        // A value where the plot holds a folder or a list, or the reverse, is not read at all.
+        if (KV_IsStoredOfAnotherKind(s, w))
+            return KV_Format("The key \"{$1}\" holds a value of another kind than a plot holds there.", path);
         const std::optional<KV_MisreadRegistryValue> misread = KV_FindMisreadRegistryValue(s, w);
         if (!misread)
             return KV_String();
-        if (misread->OtherKind)
-            return KV_Format("The key \"{$1}\" holds a value of another kind than a plot holds there.", path);
         if (IsTidiedOnReading(path))
             return KV_String();
         return KV_Format(

@@ -253,6 +253,8 @@ TEST_P(FailedBatchRun, EndsWithExitCodeOneAndTheErrorInTheFlagFile) {
         KV_SetInt32(o.GetFolder(KV_String("Legend_Form"))->GetFolder(KV_String("RootElement")), "ElementType",
                     99);
     });
+    // A text where the plot holds its legend's layout, which was drawn with the default legend.
+    WriteDamagedPlot("form.lmr", [](KV_RegistryFolder &o) { KV_SetString(&o, "Legend_Form", "none"); });
     EXPECT_EQ(Run(run.arguments, {"XDG_STATE_HOME=" + Folder.Path("state")}), 1)
         << ReadText(Folder.Path("stderr.txt"));
     const std::string flag = FlagFile();
@@ -327,6 +329,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-exporttodxf", "a.grd", "legend.lmr", "out.dxf", "default"},
                   {"legend.lmr", "The key \"ElementType\" holds the value 99"},
                   "out.dxf"},
+        FailedRun{
+            "png_legend_form_a_text",
+            {"-exporttopng", "a.grd", "form.lmr", "out.png", "1200"},
+            {"form.lmr", "The key \"Legend_Form\" holds a value of another kind than a plot holds there."},
+            "out.png"},
         FailedRun{"pi_no_grid", {"-pi", "nogrid.grd", "default"}, {"after pi must contain"}, "nogrid.out"},
         // The arguments left out are named after the grid, and the error says so rather than
         // speaking of a parameter nobody gave.
