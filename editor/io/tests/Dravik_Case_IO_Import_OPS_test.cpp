@@ -69,6 +69,19 @@ std::unique_ptr<Dravik_Case> Import(const std::string &path, uint32_t options = 
     return aCase;
 }
 
+// The refusal of the deck's import: its title and its text; a failure of the test when the import
+// takes the deck.
+std::pair<std::string, std::string> Refusal(const std::string &path) {
+    Dravik_Case scratch;
+    try {
+        Dravik_ImportCase_OPS(Name(path), scratch, 0);
+    } catch (const KV_Exception &e) {
+        return {Str(e.GetName()), Str(e.GetDescription())};
+    }
+    ADD_FAILURE() << "the import did not fail";
+    return {};
+}
+
 template <class T> std::vector<T *> All(KV_ReadOnlyIterator<T *> it) {
     std::vector<T *> out;
     for (; it.IsValid(); it.Increment())
@@ -462,15 +475,9 @@ TEST(ImportOPS, ALostKeywordOrACountPastItsRecordsSaysWhy) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
         ScratchFile file(c.Text);
-        Dravik_Case read;
-        try {
-            Dravik_ImportCase_OPS(Name(file.Path), read, 0);
-            ADD_FAILURE() << "the import did not fail";
-        } catch (const KV_Exception &e) {
-            const std::string text = Str(e.GetDescription());
-            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
-            EXPECT_NE(text.find("at line " + std::to_string(c.Line) + " "), std::string::npos) << text;
-        }
+        const std::string text = Refusal(file.Path).second;
+        EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+        EXPECT_NE(text.find("at line " + std::to_string(c.Line) + " "), std::string::npos) << text;
     }
 }
 
@@ -487,20 +494,14 @@ TEST(ImportOPS, ChangedDecksFailAtTheirField) {
     for (const Change &c : changes) {
         SCOPED_TRACE(c.Name);
         const std::string path = kDecks + "changed/" + c.Name + ".ops";
-        Dravik_Case scratch;
-        try {
-            Dravik_ImportCase_OPS(Name(path), scratch, 0);
-            ADD_FAILURE() << "the import did not fail";
-        } catch (const KV_Exception &e) {
-            const std::string title = Str(e.GetName()), text = Str(e.GetDescription());
-            EXPECT_EQ(title.rfind("Error ", 0), 0u) << title;
-            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
-            std::string where = "at line " + std::to_string(c.Line) + " ";
-            if (c.Column > 0)
-                where += "and column " + std::to_string(c.Column) + " ";
-            EXPECT_NE(text.find(where), std::string::npos) << text;
-            EXPECT_NE(text.find(c.Name + ".ops"), std::string::npos) << text;
-        }
+        const auto [title, text] = Refusal(path);
+        EXPECT_EQ(title.rfind("Error ", 0), 0u) << title;
+        EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+        std::string where = "at line " + std::to_string(c.Line) + " ";
+        if (c.Column > 0)
+            where += "and column " + std::to_string(c.Column) + " ";
+        EXPECT_NE(text.find(where), std::string::npos) << text;
+        EXPECT_NE(text.find(c.Name + ".ops"), std::string::npos) << text;
     }
 }
 
@@ -670,15 +671,9 @@ TEST(ImportOPS, CountsAreReadWholeAndHeldToTheWritersLimits) {
         SCOPED_TRACE(std::string(c.Keyword) + " " + c.Count);
         // No record follows: the count is refused before any is read.
         ScratchFile file(Deck(KeywordLine(c.Keyword, c.Count) + "ENDOPS\n"));
-        Dravik_Case read;
-        try {
-            Dravik_ImportCase_OPS(Name(file.Path), read, 0);
-            ADD_FAILURE() << "the import did not fail";
-        } catch (const KV_Exception &e) {
-            const std::string text = Str(e.GetDescription());
-            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
-            EXPECT_NE(text.find("at line 4 "), std::string::npos) << text;
-        }
+        const std::string text = Refusal(file.Path).second;
+        EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+        EXPECT_NE(text.find("at line 4 "), std::string::npos) << text;
     }
 }
 
