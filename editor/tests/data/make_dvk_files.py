@@ -142,7 +142,7 @@ CHANGES = [
     ("track_type_4", "/ FLIGHT TRACK SECTION", 0, 2, "4", "The number 4 is out of range."),
     ("track_no_segments", "/ FLIGHT TRACK SECTION", 0, 3, "0", "The number 0 is out of range."),
     ("track_segments_huge", "/ FLIGHT TRACK SECTION", 3, 3, "2147483647", None),
-    ("track_angle_3601", "/ FLIGHT TRACK SECTION", 0, 8, "3601", "The number 3601 is out of range."),
+    ("track_angle_3601", "/ FLIGHT TRACK SECTION", 0, 8, "3601", "The track segment angle 3601"),
     ("profile_track_undefined", "/ FLIGHT PROFILE SECTION", 0, 3, "T9",
      "Flight track \"T9\" was not defined in the Flight Track section of the DVK file."),
     ("profile_category_4", "/ FLIGHT PROFILE SECTION", 0, 1, "4", "The number 4 is out of range."),
