@@ -193,7 +193,11 @@ OPS_PathKind PathKindOf(Dravik_FlightTrackTypeType type) {
 }
 
 // Refuses a profile whose merged flight path Tessam's table cannot hold, under the case's metric.
+// A profile without operations is left out of every run's deck (a scenario that gives it some is
+// checked as the scenario's case).
 void CheckTessamMergedPath(const CheckContext &c) {
+    if (!Dravik_RunFlightProfile(&c.Profile))
+        return;
     const Dravik_Chunk_Site *site = Dravik_GetSite(*c.Case);
     const Dravik_Chunk_Run *run = Dravik_GetRun(*c.Case);
     if (!site || !site->GetNoiseModels().Contains(Dravik_NoiseModelId_Tessam) || !run)

@@ -231,23 +231,27 @@ TEST(FlightProfileCheck, TessamsMergedFlightPathMustFitItsTable) {
         "metric.";
     struct Case {
         int32_t Circles, Legs, Models;
+        double Operations;
         TESSAM_NoiseMetricType Metric;
         int32_t Points; // 0: under chords, far inside
         bool Refused;
     };
     const Case cases[] = {
-        {42, 0, 31, TESSAM_NoiseMetric_DNL, 300, false},
-        {42, 1, 31, TESSAM_NoiseMetric_DNL, 301, true},
+        {42, 0, 31, 1, TESSAM_NoiseMetric_DNL, 300, false},
+        {42, 1, 31, 1, TESSAM_NoiseMetric_DNL, 301, true},
+        // A profile without operations is left out of the model's deck.
+        {42, 1, 31, 0, TESSAM_NoiseMetric_DNL, 301, false},
         // Without Tessam among the case's models, no model merges the path.
-        {42, 1, 30, TESSAM_NoiseMetric_DNL, 301, false},
+        {42, 1, 30, 1, TESSAM_NoiseMetric_DNL, 301, false},
         // Three circles in chords (26 each) and 20 legs are 100 track points, as many as a track
         // may hold.
-        {3, 20, 31, TESSAM_NoiseMetric_ALM, 0, false},
+        {3, 20, 31, 1, TESSAM_NoiseMetric_ALM, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.Circles << " circles, " << c.Legs << " legs, models " << c.Models
                                         << ", metric " << c.Metric);
         track->SetPath(CirclingPath(c.Circles, c.Legs));
+        p->SetNumOperations_Day(c.Operations);
         Dravik_GetSite(field.Case)->SetNoiseModels(Dravik_NoiseModelIdSet(c.Models));
         Dravik_GetRun(field.Case)->SetNoiseMetric(c.Metric);
         const OPS_TurnLayout layout =
