@@ -34,8 +34,7 @@ namespace {
 constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_FlightTrack";
 // The markup escapes of texts taken from data.
 constexpr uint32_t MarkupTextFlags = 0x61F;
-// Below this magnitude a segment's angle makes it straight.
-constexpr double StraightAngle = 1e-12;
+constexpr double StraightAngle = Dravik_Chunk_FlightTrack::StraightAngle;
 
 struct TrackTypeNames {
     Dravik_FlightTrackTypeType Type;

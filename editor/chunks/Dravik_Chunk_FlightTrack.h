@@ -104,6 +104,9 @@ public:
     // Empty without a start.
     Dravik_PathProperties GetDisplacedPathProperties(double takeoff, double landing) const;
 
+    // Below this magnitude (degrees) a segment's angle makes it straight, in the case and its decks.
+    static constexpr double StraightAngle = 1e-12;
+
     // A segment's turn angle (degrees, right positive, 0 for a straight segment) as Tessam reads it
     // from the operations deck the case writes.
     float GetOPSTurnAngle(int32_t segment) const;

@@ -42,8 +42,7 @@ namespace Kw = OPS_DeckKeywords;
 
 namespace {
 
-// Angles below this are straight segments.
-constexpr double StraightAngle = 1e-12;
+constexpr double StraightAngle = Dravik_Chunk_FlightTrack::StraightAngle;
 constexpr int32_t NumMonthsInYear = 12;
 // Description blocks: the case header's and every other record's.
 constexpr int32_t MaxCaseDescriptionLines = 5;
