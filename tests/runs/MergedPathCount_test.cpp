@@ -70,6 +70,12 @@ const std::vector<ProfileCase> &Cases() {
          "FX-16",
          Dravik_FlightTrackType_Departure,
          {At(0, 0, 100), At(2990, 160, 95), At(6505, 200, 90), At(16000, 250, 90)}},
+        // A helicopter's power change 49 ft past a point near one radian into the turn, where the
+        // new subflight cuts the arc.
+        {"DEPCLOSE",
+         "HX-60",
+         Dravik_FlightTrackType_Departure,
+         {At(0, 0, 100), At(500, 80, 90), At(3990, 100, 90), At(4005, 100, 80), At(9000, 100, 80)}},
         {"ARRTURN",
          "TX-38",
          Dravik_FlightTrackType_Arrival,
