@@ -32,6 +32,21 @@ inline double Dravik_RunRound(double x) {
     return std::ceil(x - 0.5);
 }
 
+// Where the operations deck places a profile's point (ft) on its track of the given length (ft),
+// before the point is rounded to its field. A point on its track, its end included, is written
+// where it lies, in whole feet that do not pass the track's end: Tessam leaves out a point beyond
+// the track it lays out from the same deck. A point beyond the end is held 0.6 ft short of it.
+// The track's length is a sum of whole feet unless it turns; a turn's length is only as exact as
+// the deck's angle, so a point rounded to within a thousandth of a foot of its end is held too.
+inline double Dravik_RunProfilePointOnTrack(double distance, double trackLengthFeet) {
+    const double written = Dravik_RunRound(distance);
+    const bool wholeFeet = trackLengthFeet == std::round(trackLengthFeet);
+    if (written <= trackLengthFeet - 0.001 || (wholeFeet && written <= trackLengthFeet))
+        return written;
+    const double limit = trackLengthFeet - 0.6;
+    return distance < limit ? distance : limit;
+}
+
 // A whole number (already rounded or cut) as the 64-bit integer a model input is written from. A
 // value beyond the 64-bit integers, or one that is not finite, is refused with a KV_Exception
 // naming the field and the value: no model input ever carries a number the case did not hold.

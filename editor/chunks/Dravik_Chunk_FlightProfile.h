@@ -15,6 +15,8 @@
 #include "KV_FieldList.h"
 #include "KV_Vector.h"
 
+#include <OPS_TrackLayout.h>
+
 #include <vector>
 
 class Dravik_Chunk_FlightProfile : public Dravik_LinkingOperationChunk {
@@ -73,6 +75,19 @@ public:
     // landing on an arrival; 0 without a track.
     double GetDisplacementToUse_Takeoff() const;
     double GetDisplacementToUse_Landing() const;
+
+    // How Tessam's operations deck gives the point at the index: its power setting (a run-up's
+    // first point at its static setting) and its airspeed (knots; a helicopter's from its noise
+    // record at that power). Either raises a KV_Exception for an aircraft without the data.
+    Dravik_NoisefilePowerSetting GetTessamPowerSetting(int32_t index) const;
+    double GetTessamAirspeed(int32_t index, const Dravik_NoisefilePowerSetting &setting) const;
+
+    // The points of the profile's merged flight path as Tessam counts it from the operations deck
+    // the case writes, with its track's turns laid out so: the track's segments, the
+    // displacements, the points where the deck places them, and each point's noise identifier (a
+    // new one for each power setting of the aircraft and engine, the run-up's static one apart).
+    // -1 where the deck cannot be written (no track, no points, no noise data: the check names why).
+    int32_t GetTessamMergedPathPoints(OPS_TurnLayout layout) const;
 
     // An Orvat aircraft with two points or more, some with a dispersion width.
     bool UsesFlightDispersion() const;

@@ -34,8 +34,7 @@ namespace {
 constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_FlightTrack";
 // The markup escapes of texts taken from data.
 constexpr uint32_t MarkupTextFlags = 0x61F;
-// Below this magnitude a segment's angle makes it straight.
-constexpr double StraightAngle = 1e-12;
+constexpr double StraightAngle = Dravik_Chunk_FlightTrack::StraightAngle;
 
 struct TrackTypeNames {
     Dravik_FlightTrackTypeType Type;
@@ -275,15 +274,43 @@ void Dravik_Chunk_FlightTrack::CheckCase(Dravik_MessageSetGenerator &generator) 
             id);
 }
 
+namespace {
+constexpr double Pi = 3.141592653589793;
+
+// The digits of a turn's angle (degrees, unsigned) as the deck holds them, cut to the field.
+double DeckAngle(double angle) {
+    const KV_String text =
+        Dravik_RunRealText(std::fabs(angle)).Left(OPS_DeckColumns::Track::SegmentAngle.Width);
+    return std::strtod(text.GetCharPtr(), nullptr);
+}
+} // namespace
+
 float Dravik_Chunk_FlightTrack::GetOPSTurnAngle(int32_t segment) const {
     const double angle = Path.GetSegment(segment).GetAngleToRight();
     if (std::fabs(angle) < StraightAngle)
         return 0;
     // Tessam reads the text the deck holds, the angle's digits cut to the field.
-    const KV_String text =
-        Dravik_RunRealText(std::fabs(angle)).Left(OPS_DeckColumns::Track::SegmentAngle.Width);
-    const float read = static_cast<float>(std::strtod(text.GetCharPtr(), nullptr));
+    const float read = static_cast<float>(DeckAngle(angle));
     return angle < 0 ? -read : read;
+}
+
+OPS_PathSegment Dravik_Chunk_FlightTrack::GetOPSSegment(int32_t segment) const {
+    const double value = Dravik_RunRound(Dravik_RunMetersToFeet(Path.GetSegment(segment).GetDistance()));
+    return {static_cast<float>(value), GetOPSTurnAngle(segment)};
+}
+
+double Dravik_Chunk_FlightTrack::GetOPSSegmentLength(int32_t segment) const {
+    const Dravik_PathSegment &s = Path.GetSegment(segment);
+    const double value = Dravik_RunRound(Dravik_RunMetersToFeet(s.GetDistance()));
+    const double angle = s.GetAngleToRight();
+    return std::fabs(angle) < StraightAngle ? value : value * Pi * DeckAngle(angle) / 180.0;
+}
+
+double Dravik_Chunk_FlightTrack::GetOPSTrackLength() const {
+    double total = 0;
+    for (int32_t i = 0; i < Path.GetNumSegments(); ++i)
+        total += GetOPSSegmentLength(i);
+    return total;
 }
 
 int32_t Dravik_Chunk_FlightTrack::GetTessamTrackPoints(OPS_TurnLayout layout) const {

@@ -13,6 +13,7 @@
 
 #include "KV_FieldList.h"
 
+#include <OPS_FlightPath.h>
 #include <OPS_TrackLayout.h>
 
 enum Dravik_FlightTrackTypeType : int32_t {
@@ -103,9 +104,20 @@ public:
     // Empty without a start.
     Dravik_PathProperties GetDisplacedPathProperties(double takeoff, double landing) const;
 
+    // Below this magnitude (degrees) a segment's angle makes it straight, in the case and its decks.
+    static constexpr double StraightAngle = 1e-12;
+
     // A segment's turn angle (degrees, right positive, 0 for a straight segment) as Tessam reads it
     // from the operations deck the case writes.
     float GetOPSTurnAngle(int32_t segment) const;
+    // A segment as the operations deck writes it: its length, or a turn's radius, in whole feet,
+    // and its turn angle as Tessam reads it.
+    OPS_PathSegment GetOPSSegment(int32_t segment) const;
+    // The distance a segment covers along the track as the deck writes it (ft): a straight
+    // segment's length, or a turn's arc from its radius and the angle's digits in the deck.
+    double GetOPSSegmentLength(int32_t segment) const;
+    // The track's length as the deck writes it (ft): its segments' lengths summed in order.
+    double GetOPSTrackLength() const;
     // The points Tessam lays the track out as, with its turns laid out so.
     int32_t GetTessamTrackPoints(OPS_TurnLayout layout) const;
 

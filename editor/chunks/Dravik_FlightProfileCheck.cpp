@@ -8,19 +8,27 @@
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_NoiseSignificanceBoundary.h"
 #include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_OperationsInRun.h"
+#include "Dravik_RunConventions.h"
 
 #include "KV_Assert.h"
+#include "KV_Exception.h"
 #include "KV_Format.h"
 #include "KV_Set.h"
 #include "KV_ToString.h"
 
+#include <OPS_FlightPath.h>
+
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr char SourceFile[] = "editor/chunks/Dravik_FlightProfileCheck";
@@ -168,6 +176,46 @@ void CheckTrackLength(const CheckContext &c) {
                     ".  The maximum allowable flight track distance is " + LongDistanceText(length, *c.Case) +
                     ".",
                 PointFieldKey(c.NumSegments() - 1, Dravik_FlightProfileSegment::Field_Distance));
+}
+
+// How Tessam flies a track of the kind.
+OPS_PathKind PathKindOf(Dravik_FlightTrackTypeType type) {
+    switch (type) {
+    case Dravik_FlightTrackType_Departure:
+        return OPS_PathKind::Departure;
+    case Dravik_FlightTrackType_ClosedPattern:
+        return OPS_PathKind::Pattern;
+    case Dravik_FlightTrackType_Interfacility:
+        return OPS_PathKind::Interfacility;
+    default:
+        return OPS_PathKind::Arrival;
+    }
+}
+
+// Refuses a profile whose merged flight path Tessam's table cannot hold, under the case's metric.
+// A profile without operations is left out of every run's deck (a scenario that gives it some is
+// checked as the scenario's case).
+void CheckTessamMergedPath(const CheckContext &c) {
+    if (!Dravik_RunFlightProfile(&c.Profile))
+        return;
+    const Dravik_Chunk_Site *site = Dravik_GetSite(*c.Case);
+    const Dravik_Chunk_Run *run = Dravik_GetRun(*c.Case);
+    if (!site || !site->GetNoiseModels().Contains(Dravik_NoiseModelId_Tessam) || !run)
+        return;
+    const KV_String metric = KV_ToUpper(run->GetNoiseMetricRunFileCode());
+    const int32_t points =
+        c.Profile.GetTessamMergedPathPoints(OPS_TrackLayout::TurnLayoutOf(metric.GetCharPtr()));
+    const int32_t limit = OPS_FlightPath::MaxPoints;
+    if (points <= limit)
+        return;
+    c.Error(
+        KV_Format("The flight profile {$1} has too many points in its merged flight path: {$2} under the "
+                  "noise metric {$3}, where Tessam flies its track's turns in pieces of at most one "
+                  "radian and adds a point wherever the power setting changes.  Tessam imposes an upper "
+                  "limit of {$4} points per merged flight path.  Use fewer or smaller turns on its track, "
+                  "fewer changes of power setting, or another noise metric.",
+                  c.Profile.GetInstanceName(), points, metric, limit),
+        "Segments");
 }
 
 // The end of the run-up's data messages: which data is missing and why it is needed.
@@ -416,6 +464,83 @@ void Dravik_Chunk_FlightProfile::CheckCase(Dravik_MessageSetGenerator &generator
         CheckDistinctPowerSettings(c);
     if (c.IsTessam)
         CheckPowersWithinTheData(c);
+    if (c.IsTessam && c.Track && n > 0 && n <= limit)
+        CheckTessamMergedPath(c);
     if ((c.IsKaldo || c.IsOrvat) && c.Track)
         CheckKaldoAndOrvatGeometry(c);
+}
+
+Dravik_NoisefilePowerSetting Dravik_Chunk_FlightProfile::GetTessamPowerSetting(int32_t index) const {
+    const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+    const Dravik_NoisefilePowerSettingToken &token = Segments[index].GetNoisefilePowerSetting();
+    if (index == 0 && Dravik_FirstSegmentIsStaticRunup(this))
+        return token.GetStaticPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, aircraft, Engine,
+                                                Dravik_Noisefile_GetNoiseSuppressorName_None(), PowerUnits);
+    return token.GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, aircraft, Engine, PowerUnits);
+}
+
+double Dravik_Chunk_FlightProfile::GetTessamAirspeed(int32_t index,
+                                                     const Dravik_NoisefilePowerSetting &setting) const {
+    const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+    const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
+    if (!noisefile.IsAircraftHelicopter(aircraft))
+        return Segments[index].GetAirspeed();
+    return noisefile
+        .GetClosestMatchingRecord(Dravik_Noisefile_RecordType_Flyover, aircraft, Engine, KV_String(),
+                                  setting.InterpolationCode, setting.Value, PowerUnits)
+        .Airspeed;
+}
+
+int32_t Dravik_Chunk_FlightProfile::GetTessamMergedPathPoints(OPS_TurnLayout layout) const {
+    Dravik_Case *aCase = GetContainingCase();
+    const Dravik_Chunk_FlightTrack *trackChunk =
+        aCase ? Dravik_GetFlightTrack(GetFlightTrack(), *aCase) : nullptr;
+    if (!trackChunk)
+        return -1;
+    const Dravik_Chunk_FlightTrack &track = *trackChunk;
+    const int32_t numTrackSegments = track.GetPath().GetNumSegments();
+    const int32_t n = Segments.GetNumElements();
+    if (numTrackSegments == 0 || n == 0)
+        return -1;
+    std::vector<OPS_PathSegment> segments;
+    for (int32_t i = 0; i < numTrackSegments; ++i)
+        segments.push_back(track.GetOPSSegment(i));
+    const double trackLength = track.GetOPSTrackLength();
+    const bool runup = Dravik_FirstSegmentIsStaticRunup(this);
+    std::vector<std::string> noiseIds;
+    double firstAirspeed = 0;
+    try {
+        for (int32_t i = 0; i < n; ++i) {
+            const Dravik_NoisefilePowerSetting setting = GetTessamPowerSetting(i);
+            if (i == 0)
+                firstAirspeed = GetTessamAirspeed(i, setting);
+            char value[64];
+            // Every bit of the setting: two settings are one noise identifier only when equal.
+            std::snprintf(value, sizeof value, "%a %d", setting.Value,
+                          static_cast<int>(setting.InterpolationCode));
+            noiseIds.push_back(std::string(runup && i == 0 ? "static " : "flyover ") + value);
+        }
+    } catch (const KV_Exception &) {
+        return -1;
+    }
+    std::vector<OPS_PathPoint> points;
+    for (int32_t i = 0; i < n; ++i) {
+        const double distance = Dravik_RunMetersToFeet(Segments[i].GetDistance());
+        points.push_back(
+            {static_cast<float>(Dravik_RunRound(Dravik_RunProfilePointOnTrack(distance, trackLength))),
+             noiseIds[static_cast<size_t>(i)]});
+    }
+    const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+    const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
+    const bool groundRoll =
+        !noisefile.IsAircraftHelicopter(aircraft) && !noisefile.IsAircraftCivilian(aircraft);
+    const OPS_PathKind kind = PathKindOf(track.GetFlightTrackType());
+    const OPS_PathProfile path{
+        kind,
+        static_cast<float>(Dravik_RunRound(Dravik_RunMetersToFeet(GetDisplacementToUse_Takeoff()))),
+        static_cast<float>(Dravik_RunRound(Dravik_RunMetersToFeet(GetDisplacementToUse_Landing()))),
+        OPS_FlightPath::TakeoffRoll(kind, Dravik_RunRound(firstAirspeed) == 0),
+        groundRoll,
+        points};
+    return OPS_FlightPath::Points(segments, layout, path);
 }

@@ -42,9 +42,7 @@ namespace Kw = OPS_DeckKeywords;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-// Angles below this are straight segments.
-constexpr double StraightAngle = 1e-12;
+constexpr double StraightAngle = Dravik_Chunk_FlightTrack::StraightAngle;
 constexpr int32_t NumMonthsInYear = 12;
 // Description blocks: the case header's and every other record's.
 constexpr int32_t MaxCaseDescriptionLines = 5;
@@ -577,11 +575,11 @@ void Dravik_OPSFileCreator::WriteSection_TRACK() {
             const double d = Dravik_RunRound(Dravik_RunMetersToFeet(segment.GetDistance()));
             StartNewLine();
             PutFloatAsInt(d, Col::Track::SegmentDistance);
-            const KV_String angleText = PutFloat(straight ? 0.0 : std::fabs(angle), Col::Track::SegmentAngle);
+            PutFloat(straight ? 0.0 : std::fabs(angle), Col::Track::SegmentAngle);
             if (!straight)
                 PutText(angle >= StraightAngle ? "R" : "L", Col::Track::SegmentTurn);
-            const double a = std::strtod(angleText.GetCharPtr(), nullptr);
-            const double length = straight ? d : d * Pi * a / 180.0;
+            // The length from the angle's digits as written, as the case check measures the track.
+            const double length = track.GetOPSSegmentLength(i);
             PutFloatAsInt(length, Col::Track::SegmentLength);
             total += length;
             PutFloatAsInt(total, Col::Track::TrackLength);
@@ -668,28 +666,13 @@ void Dravik_OPSFileCreator::PutFlightProfileOperations(const Dravik_Chunk_Flight
     PutDescriptionLines(description, MaxDescriptionLines);
 }
 
-namespace {
-// The whole feet a profile point is written at. A point on its track, its end included, is written
-// where it lies, in whole feet that do not pass the track's end: Tessam leaves out a point beyond
-// the track it lays out from the same deck. A point beyond the end is held 0.6 ft short of it.
-// The track's length is a sum of whole feet unless it turns; a turn's length is only as exact as
-// the deck's angle, so a point rounded to within a thousandth of a foot of its end is held too.
-double SegmentDistanceOnTrack(double distance, double trackLengthFeet) {
-    const double written = Dravik_RunRound(distance);
-    const bool wholeFeet = trackLengthFeet == std::round(trackLengthFeet);
-    if (written <= trackLengthFeet - 0.001 || (wholeFeet && written <= trackLengthFeet))
-        return written;
-    const double limit = trackLengthFeet - 0.6;
-    return distance < limit ? distance : limit;
-}
-} // namespace
-
 void Dravik_OPSFileCreator::PutFlightProfileSegmentGeometry(const Dravik_Chunk_FlightProfile &profile,
                                                             int32_t segmentIndex, double trackLengthFeet) {
     const Dravik_FlightProfileSegment &segment = profile.GetSegments()[segmentIndex];
     const double distance = Dravik_RunMetersToFeet(segment.GetDistance());
     StartNewLine();
-    PutFloatAsInt(SegmentDistanceOnTrack(distance, trackLengthFeet), Col::FlightProfile::SegmentDistance);
+    PutFloatAsInt(Dravik_RunProfilePointOnTrack(distance, trackLengthFeet),
+                  Col::FlightProfile::SegmentDistance);
     PutFloatAsInt(Dravik_RunMetersToFeet(Dravik_GetHeight_MSL(segment.GetAltitude(), Case)),
                   Col::FlightProfile::SegmentHeight);
 }
@@ -768,14 +751,9 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
         const double trackLength = GetOPSTotalTrackLength(profile);
         const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile.GetSegments();
         for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
-            const Dravik_FlightProfileSegment &segment = segments[i];
             PutFlightProfileSegmentGeometry(profile, i, trackLength);
             const bool staticSegment = runup && i == 0;
-            const Dravik_NoisefilePowerSetting setting =
-                staticSegment ? segment.GetNoisefilePowerSetting().GetStaticPowerSettingToUse(
-                                    Dravik_NoisefileFlavor_Tessam, aircraft, engine, none, units)
-                              : segment.GetNoisefilePowerSetting().GetFlyoverPowerSettingToUse(
-                                    Dravik_NoisefileFlavor_Tessam, aircraft, engine, units);
+            const Dravik_NoisefilePowerSetting setting = profile.GetTessamPowerSetting(i);
             const Dravik_ZephalRecord &request =
                 staticSegment
                     ? ZephalRecordSet.GetZephal11Record(profile.GetAircraft(), engine, none, units, setting)
@@ -783,14 +761,7 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
             PutFloat(setting.Value, Col::FlightSegment::PowerSetting);
             PutText(Dravik_Noisefile_InterpolationCodeToUpperCaseName(setting.InterpolationCode),
                     Col::FlightSegment::Interpolation);
-            const double speed =
-                helicopter ? noisefile
-                                 .GetClosestMatchingRecord(Dravik_Noisefile_RecordType_Flyover, aircraft,
-                                                           engine, KV_String(), setting.InterpolationCode,
-                                                           setting.Value, units)
-                                 .Airspeed
-                           : segment.GetAirspeed();
-            PutFloatAsInt(speed, Col::FlightSegment::Speed);
+            PutFloatAsInt(profile.GetTessamAirspeed(i, setting), Col::FlightSegment::Speed);
             PutText(request.GroupId, Col::FlightSegment::GroupId);
         }
     }

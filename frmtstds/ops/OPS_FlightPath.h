@@ -13,6 +13,7 @@
 // arcs, and stays far inside the table (at most the track's points, its subflights' ends and its
 // profile's and ground roll's points).
 
+#include <OPS_TableSizes.h>
 #include <OPS_TrackLayout.h>
 
 #include <algorithm>
@@ -54,7 +55,7 @@ struct OPS_PathProfile {
 
 namespace OPS_FlightPath {
 
-inline constexpr int32_t MaxPoints = 300;
+inline constexpr int32_t MaxPoints = OPS_TableSizes::SizeOf(OPS_Table::MergedPathPoints);
 // Places this close along the path are one (ft).
 inline constexpr double Snap = 100.0;
 // The longest arc piece (radians).

@@ -28,6 +28,7 @@ enum class OPS_Table {
     StaticAircraft,
     StaticProfiles,
     StaticProfileSegments,
+    MergedPathPoints,
 };
 
 // A table: its size, what it holds (as the messages name it) and the deck field its count is read
@@ -65,6 +66,9 @@ inline constexpr OPS_TableSize All[] = {
     {OPS_Table::StaticAircraft, 200, "static aircraft", Col::Keyword::AircraftCount},
     {OPS_Table::StaticProfiles, 500, "static profiles", Col::Keyword::StaticProfileCount},
     {OPS_Table::StaticProfileSegments, 20, "segments of a static profile", Col::StaticProfile::NumSegments},
+    // The points of a profile's merged flight path (`OPS_FlightPath.h`), which the model fills from
+    // the profile's track and points.
+    {OPS_Table::MergedPathPoints, 300, "points of a merged flight path", {}},
 };
 
 constexpr const OPS_TableSize &Of(OPS_Table table) {
@@ -91,7 +95,7 @@ constexpr bool ListsEveryTableOnce() {
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(All)); ++i)
         if (static_cast<int32_t>(All[i].Table) != i)
             return false;
-    return static_cast<int32_t>(std::size(All)) == static_cast<int32_t>(OPS_Table::StaticProfileSegments) + 1;
+    return static_cast<int32_t>(std::size(All)) == static_cast<int32_t>(OPS_Table::MergedPathPoints) + 1;
 }
 constexpr bool EveryCountFitsItsColumns() {
     for (const OPS_TableSize &size : All)

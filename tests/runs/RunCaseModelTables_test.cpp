@@ -23,6 +23,7 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -96,6 +97,28 @@ void SetTrackPoints(Dravik_Case &c, int32_t n) {
         path.SetSegment(i, i <= turns ? Dravik_PathSegment(1000, 45) : Dravik_PathSegment(200, 0));
     track->SetPath(path);
     ASSERT_EQ(track->GetTessamTrackPoints(OPS_TurnLayout::Chords), n);
+}
+
+// The departure DEP16's merged flight path made n points long under a metric that keeps arcs (the
+// day-night level): its track D09 a straight segment of 10 km, full circles of 1 km radius (seven
+// arc pieces each), then straight segments of 500 m for the points the circles leave.
+void SetMergedPathPoints(Dravik_Case &c, int32_t n) {
+    Dravik_GetRun(c)->SetNoiseMetric(TESSAM_NoiseMetric_DNL);
+    Dravik_Chunk_FlightProfile *departure = Profile(c, "DEP16");
+    Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(departure->GetFlightTrack(), c);
+    std::vector<Dravik_PathSegment> segments{Dravik_PathSegment(10000, 0)};
+    const auto count = [&] {
+        Dravik_Path path(static_cast<int32_t>(segments.size()));
+        for (size_t i = 0; i < segments.size(); ++i)
+            path.SetSegment(static_cast<int32_t>(i), segments[i]);
+        track->SetPath(path);
+        return departure->GetTessamMergedPathPoints(OPS_TurnLayout::Arcs);
+    };
+    while (count() + 10 < n)
+        segments.push_back(Dravik_PathSegment(1000, 360));
+    while (count() < n)
+        segments.push_back(Dravik_PathSegment(500, 0));
+    ASSERT_EQ(count(), n);
 }
 
 void SetRunupSegments(Dravik_Case &c, int32_t n) {
@@ -188,6 +211,11 @@ const std::map<OPS_Table, TableSweep> &TableSweeps() {
          {SetRunupSegments, Beyond::Refused,
           [](int32_t size) {
               return "upper limit of " + std::to_string(size) + " segments per static profile";
+          }}},
+        {T::MergedPathPoints,
+         {SetMergedPathPoints, Beyond::Refused,
+          [](int32_t size) {
+              return "upper limit of " + std::to_string(size) + " points per merged flight path";
           }}},
     };
     return sweeps;

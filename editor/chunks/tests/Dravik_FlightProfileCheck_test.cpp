@@ -10,6 +10,7 @@
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Message.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -200,6 +202,78 @@ TEST(FlightProfileCheck, TrackAndSegmentCountRules) {
     EXPECT_EQ(messages[1].substr(0, prefix.size()), prefix);
     EXPECT_EQ(Check(AddProfile(field.Case, example::Kaldo, Points(limit, 50), field.Departure)),
               std::vector<std::string>());
+}
+
+// A departure track of 3 km straight, full circles of 1 km radius (seven arc pieces each) and
+// straight legs of 500 m after them.
+Dravik_Path CirclingPath(int32_t circles, int32_t legs) {
+    Dravik_Path path(1 + circles + legs);
+    path.SetSegment(0, Dravik_PathSegment(3000, 0));
+    for (int32_t i = 1; i < path.GetNumSegments(); ++i)
+        path.SetSegment(i, i <= circles ? Dravik_PathSegment(1000, 360) : Dravik_PathSegment(500, 0));
+    return path;
+}
+
+// Tessam merges a profile's path into a table of 300 points; under a metric that keeps arcs, a
+// circling departure fills it, and one point more is refused naming the profile, the count and the
+// table. Under a metric of maximum levels the turns are chords: a track the check lets through
+// stays far inside.
+TEST(FlightProfileCheck, TessamsMergedFlightPathMustFitItsTable) {
+    CheckField field;
+    Dravik_Chunk_FlightTrack *track = field.Track(Dravik_FlightTrackType_Departure, {{3000, 0}});
+    Dravik_Chunk_FlightProfile *p = AddProfile(field.Case, example::TessamFixedWing, Points(3), track);
+    p->SetInstanceName("CIRCLES");
+    const std::string refused =
+        "E: The flight profile CIRCLES has too many points in its merged flight path: 301 under the noise "
+        "metric DNL, where Tessam flies its track's turns in pieces of at most one radian and adds a point "
+        "wherever the power setting changes.  Tessam imposes an upper limit of 300 points per merged flight "
+        "path.  Use fewer or smaller turns on its track, fewer changes of power setting, or another noise "
+        "metric.";
+    struct Case {
+        int32_t Circles, Legs, Models;
+        double Operations;
+        TESSAM_NoiseMetricType Metric;
+        int32_t Points; // 0: under chords, far inside
+        bool Refused;
+    };
+    const Case cases[] = {
+        {42, 0, 31, 1, TESSAM_NoiseMetric_DNL, 300, false},
+        {42, 1, 31, 1, TESSAM_NoiseMetric_DNL, 301, true},
+        // A profile without operations is left out of the model's deck.
+        {42, 1, 31, 0, TESSAM_NoiseMetric_DNL, 301, false},
+        // Without Tessam among the case's models, no model merges the path.
+        {42, 1, 30, 1, TESSAM_NoiseMetric_DNL, 301, false},
+        // Three circles in chords (26 each) and 20 legs are 100 track points, as many as a track
+        // may hold.
+        {3, 20, 31, 1, TESSAM_NoiseMetric_ALM, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Circles << " circles, " << c.Legs << " legs, models " << c.Models
+                                        << ", metric " << c.Metric);
+        track->SetPath(CirclingPath(c.Circles, c.Legs));
+        p->SetNumOperations_Day(c.Operations);
+        Dravik_GetSite(field.Case)->SetNoiseModels(Dravik_NoiseModelIdSet(c.Models));
+        Dravik_GetRun(field.Case)->SetNoiseMetric(c.Metric);
+        const OPS_TurnLayout layout =
+            c.Metric == TESSAM_NoiseMetric_ALM ? OPS_TurnLayout::Chords : OPS_TurnLayout::Arcs;
+        if (c.Points > 0) {
+            EXPECT_EQ(p->GetTessamMergedPathPoints(layout), c.Points);
+        } else {
+            EXPECT_EQ(track->GetTessamTrackPoints(layout), 100);
+            EXPECT_LT(p->GetTessamMergedPathPoints(layout), 150);
+        }
+        Dravik_MessageSetGenerator generator;
+        p->CheckCase(generator);
+        const std::vector<std::string> said = Messages(generator);
+        const auto at = std::find(said.begin(), said.end(), refused);
+        EXPECT_EQ(at != said.end(), c.Refused) << testing::PrintToString(said);
+        if (c.Models == 31) {
+            EXPECT_EQ(said.size(), c.Refused ? 1u : 0u) << testing::PrintToString(said);
+        }
+        if (c.Refused && said.size() == 1) {
+            EXPECT_EQ(generator.GetMessageSet().GetMessages().Value().FieldKey, KV_String("Segments"));
+        }
+    }
 }
 
 TEST(FlightProfileCheck, DistancesMustIncreaseAndTessamSegmentsBeLongerThan100Feet) {
