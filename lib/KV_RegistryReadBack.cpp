@@ -6,21 +6,19 @@
 
 #include <typeinfo>
 
-namespace {
-bool IsValue(const KV_RegistryItem &item) {
+bool KV_IsRegistryValue(const KV_RegistryItem &item) {
     return item.GetKind() != KV_RegistryItemKind::Folder && item.GetKind() != KV_RegistryItemKind::Sequence;
 }
-} // namespace
 
 bool KV_IsStoredOfAnotherKind(const KV_RegistryItem &stored, const KV_RegistryItem &written) {
-    if (!IsValue(stored) || !IsValue(written))
+    if (!KV_IsRegistryValue(stored) || !KV_IsRegistryValue(written))
         return stored.GetKind() != written.GetKind();
     return !stored.IsLegacyDatatype() && typeid(stored) != typeid(written);
 }
 
 std::optional<KV_MisreadRegistryValue> KV_FindMisreadRegistryValue(const KV_RegistryItem &stored,
                                                                    const KV_RegistryItem &written) {
-    if (!IsValue(stored) || !IsValue(written) || stored.IsLegacyDatatype())
+    if (!KV_IsRegistryValue(stored) || !KV_IsRegistryValue(written) || stored.IsLegacyDatatype())
         return std::nullopt;
     if (KV_IsStoredOfAnotherKind(stored, written))
         return KV_MisreadRegistryValue{true, KV_String(), KV_String()};

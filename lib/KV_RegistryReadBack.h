@@ -19,6 +19,9 @@ struct KV_MisreadRegistryValue {
     KV_String ReadAs;
 };
 
+// Whether the item holds one value: neither a folder nor a sequence.
+bool KV_IsRegistryValue(const KV_RegistryItem &item);
+
 // Whether the stored item is of another kind than the one written at its place, which its reader
 // cannot have read and took the default for: a text where a number is read, a number where a
 // folder or a sequence is, a folder where a value is. A stored item of a class no longer written

@@ -48,11 +48,7 @@ std::optional<Dravik_DamagedFieldException> Dravik_FindFieldOfAnotherKind(const 
                                                                           const KV_RegistryItem &written) {
     if (!KV_IsStoredOfAnotherKind(stored, written))
         return std::nullopt;
-    const auto isValue = [](const KV_RegistryItem &item) {
-        return item.GetKind() != KV_RegistryItemKind::Folder &&
-               item.GetKind() != KV_RegistryItemKind::Sequence;
-    };
-    if (isValue(stored) && isValue(written))
+    if (KV_IsRegistryValue(stored) && KV_IsRegistryValue(written))
         return Dravik_DamagedFieldException(key, KV_RegistryValueText(stored),
                                             "the field holds a value of another kind");
     return Dravik_DamagedFieldException(

@@ -41,11 +41,7 @@ TEST(KV_RegistryReadBack, AStoredItemIsOfAnotherKindWhenItsClassOrItsShapeDiffer
         EXPECT_EQ(KV_IsStoredOfAnotherKind(*stored, *written), row.OtherKind);
         // A misread value of another kind says so; one of the same kind names both values.
         const std::optional<KV_MisreadRegistryValue> misread = KV_FindMisreadRegistryValue(*stored, *written);
-        const bool values = stored->GetKind() != KV_RegistryItemKind::Folder &&
-                            stored->GetKind() != KV_RegistryItemKind::Sequence &&
-                            written->GetKind() != KV_RegistryItemKind::Folder &&
-                            written->GetKind() != KV_RegistryItemKind::Sequence;
-        if (values) {
+        if (KV_IsRegistryValue(*stored) && KV_IsRegistryValue(*written)) {
             ASSERT_TRUE(misread.has_value());
             EXPECT_EQ(misread->OtherKind, row.OtherKind);
         } else {
