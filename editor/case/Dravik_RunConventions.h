@@ -61,3 +61,11 @@ inline int64_t Dravik_RunRoundToInteger(double x, const KV_String &field) {
 // significant digits with a trailing point (an exponent where the digits need one). The writer cuts
 // it to its field's width, and a model reads the cut text.
 KV_String Dravik_RunRealText(double value);
+
+// The number a model reads from Dravik_RunRealText(value) cut to width columns, computed from the
+// digits themselves rather than from the text: the same 16 correctly rounded significant digits, the
+// same cut, and the kept digits divided by their power of ten, which rounds as the model's reading
+// of the decimal text does. For the checks that count what a deck will hold, at every value they
+// look at; a width beyond 15 columns, where the kept digits need not fit a double exactly, reads the
+// text.
+double Dravik_RunRealFieldValue(double value, int32_t width);

@@ -277,11 +277,9 @@ void Dravik_Chunk_FlightTrack::CheckCase(Dravik_MessageSetGenerator &generator) 
 namespace {
 constexpr double Pi = 3.141592653589793;
 
-// The digits of a turn's angle (degrees, unsigned) as the deck holds them, cut to the field.
+// A turn's angle (degrees, unsigned) as Tessam reads it from the deck: its digits cut to the field.
 double DeckAngle(double angle) {
-    const KV_String text =
-        Dravik_RunRealText(std::fabs(angle)).Left(OPS_DeckColumns::Track::SegmentAngle.Width);
-    return std::strtod(text.GetCharPtr(), nullptr);
+    return Dravik_RunRealFieldValue(std::fabs(angle), OPS_DeckColumns::Track::SegmentAngle.Width);
 }
 } // namespace
 
@@ -314,9 +312,12 @@ double Dravik_Chunk_FlightTrack::GetOPSTrackLength() const {
 }
 
 int32_t Dravik_Chunk_FlightTrack::GetTessamTrackPoints(OPS_TurnLayout layout) const {
-    std::vector<float> angles;
-    for (int32_t i = 0; i < Path.GetNumSegments(); ++i)
-        angles.push_back(GetOPSTurnAngle(i));
+    // A turn laid out as one arc is one point, as a straight segment is: its angle counts only
+    // where turns are laid out as chords.
+    std::vector<float> angles(static_cast<size_t>(Path.GetNumSegments()), 0.0f);
+    if (layout == OPS_TurnLayout::Chords)
+        for (int32_t i = 0; i < Path.GetNumSegments(); ++i)
+            angles[static_cast<size_t>(i)] = GetOPSTurnAngle(i);
     return OPS_TrackLayout::Points(angles, layout);
 }
 
