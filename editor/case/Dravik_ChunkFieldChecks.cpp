@@ -116,15 +116,15 @@ KV_Point<double> Dravik_GetStoredLocation(const KV_RegistryFolder *folder, const
         const char *Coordinate;
         double Value;
         double Limit;
-        KV_String Expected;
+        KV_String (*Expected)(); // the limits' text, made for a refusal only
     } checks[] = {
-        {"X", location.x, Dravik_MaxLongitude, Dravik_LongitudeLimitsText()},
-        {"Y", location.y, Dravik_MaxLatitude, Dravik_LatitudeLimitsText()},
+        {"X", location.x, Dravik_MaxLongitude, Dravik_LongitudeLimitsText},
+        {"Y", location.y, Dravik_MaxLatitude, Dravik_LatitudeLimitsText},
     };
     for (const auto &check : checks)
         if (!(std::fabs(check.Value) <= check.Limit))
             Dravik_ThrowDamagedField(key + "/" + check.Coordinate, Dravik_NumberText(check.Value),
-                                     check.Expected);
+                                     check.Expected());
     return location;
 }
 

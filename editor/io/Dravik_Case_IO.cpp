@@ -667,9 +667,12 @@ private:
                (stem > 0 && key.EndsWith(nameSuffix) && stored.DoesExist(key.Left(stem)));
     }
 
-    // The refusal of a value written otherwise than stored, or nothing.
+    // The refusal of a value written otherwise than stored, or nothing. The item's path is made
+    // for a refusal only: the walk passes every stored item.
     std::optional<Dravik_DamagedFieldException> Misread(const KV_RegistryItem &held,
                                                         const KV_RegistryItem &mine) const {
+        if (!KV_FindMisreadRegistryValue(held, mine))
+            return std::nullopt;
         return Dravik_FindMisreadField(Path(false), held, mine);
     }
 
@@ -681,6 +684,8 @@ private:
     // A stored item its reader cannot read for its kind took the field's default: refused, as a
     // value written otherwise is where every value is set beside the stored one.
     void CheckKind(const KV_RegistryItem &held, const KV_RegistryItem &mine) const {
+        if (!KV_IsStoredOfAnotherKind(held, mine))
+            return;
         if (const std::optional<Dravik_DamagedFieldException> other =
                 Dravik_FindFieldOfAnotherKind(Path(false), held, mine))
             throw *other;
