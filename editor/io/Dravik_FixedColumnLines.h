@@ -29,10 +29,11 @@ public:
         if (NoLineStarted) {
             NoLineStarted = false;
         } else {
+            const char *line = CurrentLine.GetCharPtr();
             int32_t length = CurrentLine.GetLength();
-            while (length > 0 && CurrentLine[length - 1] == ' ')
+            while (length > 0 && line[length - 1] == ' ')
                 --length;
-            Text.Append(CurrentLine.GetCharPtr(), length);
+            Text.Append(line, length);
             Text.Append("\n", 1);
         }
         CurrentLine = KV_String(' ', MaxLineLength);
