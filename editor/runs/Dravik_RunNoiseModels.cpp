@@ -31,6 +31,7 @@
 #include <w32_cp1252.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ const char *const MissingProfileChecks = "  Things to check:\nHas a profile been
 class Dravik_RUNFileCreator {
 public:
     static constexpr int32_t MaxLineLength = 4096;
+    // The most decimals a length in feet is written with.
+    static constexpr int32_t MaxFeetDecimals = 6;
 
     Dravik_RUNFileCreator(Dravik_NoiseModelIdType model, Dravik_Case &aCase, const KV_FileName &runFile,
                           const Dravik_RunFileNames &names, Dravik_MessageSetGenerator &messageSetGenerator)
@@ -95,6 +98,10 @@ private:
     void PutText(const KV_String &X, int32_t StartColumn, int32_t EndColumn, const char *field = "text");
     void PutInt(int64_t value, int32_t StartColumn, int32_t EndColumn, const char *field = "number");
     void PutPermanentName(const KV_FileName &name, int32_t StartColumn, int32_t EndColumn, const char *field);
+    // A length in feet: Tessam reads the grid's corners and spacing as reals, and is given them with
+    // the decimals that keep its nodes on the case's own grid whatever unit the case was laid out
+    // in; the other models read whole feet.
+    void PutFeet(double feet, int32_t StartColumn, int32_t EndColumn, const char *field);
     void CheckField(const KV_String &text, int32_t StartColumn, int32_t EndColumn, const char *field);
     KV_String GetProfileParameter(const KV_String &metricCode) const;
     void WriteGridArea();
@@ -158,6 +165,25 @@ KV_String Dravik_RUNFileCreator::GetProfileParameter(const KV_String &metricCode
     return KV_Truncate(parameter, 10);
 }
 
+void Dravik_RUNFileCreator::PutFeet(double feet, int32_t StartColumn, int32_t EndColumn, const char *field) {
+    if (Model != Dravik_NoiseModelId_Tessam) {
+        PutInt(Dravik_RunRoundToInteger(feet, field), StartColumn, EndColumn, field);
+        return;
+    }
+    // A value no integer holds is refused as it is for the other models.
+    const int64_t whole = Dravik_RunRoundToInteger(feet, field);
+    // As many decimals as the field holds beside a leading blank, the sign, the whole feet and the
+    // point: a hundredth of a foot even for a corner a hundred thousand feet out.
+    const int32_t width = EndColumn - StartColumn + 1;
+    const int32_t wholeWidth =
+        static_cast<int32_t>(std::to_string(whole < 0 ? -whole : whole).size()) + (feet < 0);
+    const int32_t decimals = std::clamp(width - wholeWidth - 2, 0, MaxFeetDecimals);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), feet);
+    CheckField(KV_String(text), StartColumn, EndColumn, field);
+    Lines.PutRight(KV_String(text), EndColumn);
+}
+
 void Dravik_RUNFileCreator::WriteGridArea() {
     const Dravik_Chunk_Grid *grid = Dravik_GetGrid(Case);
     const double cx = Dravik_RunMetersToFeet(grid->GetCenterLocation().x);
@@ -167,13 +193,13 @@ void Dravik_RUNFileCreator::WriteGridArea() {
     const double hx = (grid->GetNumPoints().x - 1) * sx * 0.5;
     const double hy = (grid->GetNumPoints().y - 1) * sy * 0.5;
     StartNewLine();
-    PutInt(Dravik_RunRoundToInteger(cx - hx, "grid minimum x"), 1, 10, "grid minimum x");
-    PutInt(Dravik_RunRoundToInteger(cy - hy, "grid minimum y"), 11, 20, "grid minimum y");
-    PutInt(Dravik_RunRoundToInteger(cx + hx, "grid maximum x"), 21, 30, "grid maximum x");
-    PutInt(Dravik_RunRoundToInteger(cy + hy, "grid maximum y"), 31, 40, "grid maximum y");
+    PutFeet(cx - hx, 1, 10, "grid minimum x");
+    PutFeet(cy - hy, 11, 20, "grid minimum y");
+    PutFeet(cx + hx, 21, 30, "grid maximum x");
+    PutFeet(cy + hy, 31, 40, "grid maximum y");
     StartNewLine();
-    PutInt(Dravik_RunRoundToInteger(sx, "grid spacing x"), 1, 10, "grid spacing x");
-    PutInt(Dravik_RunRoundToInteger(sy, "grid spacing y"), 11, 20, "grid spacing y");
+    PutFeet(sx, 1, 10, "grid spacing x");
+    PutFeet(sy, 11, 20, "grid spacing y");
     PutText("  0W", 27, 30);
 }
 
