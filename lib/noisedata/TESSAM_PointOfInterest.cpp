@@ -277,15 +277,12 @@ void TESSAM_PointOfInterest::Combine(const TESSAM_PointOfInterest &other,
     // The other's levels are read before this point's change: it may be this very point. Its events
     // are appended before this point's own are moved, so the same holds for them.
     const double otherFlight = other.FlightValue, otherStatic = other.StaticValue;
-    if (TotalValueGiven || other.TotalValueGiven) {
-        const double ownTotal = TotalValueGiven ? TotalValue : Combined(FlightValue, StaticValue, method);
-        const double otherTotal =
-            other.TotalValueGiven ? other.TotalValue : Combined(otherFlight, otherStatic, method);
-        TotalValue = Combined(ownTotal, otherTotal, method);
-        TotalValueGiven = true;
-    }
     FlightValue = Combined(FlightValue, otherFlight, method);
     StaticValue = Combined(StaticValue, otherStatic, method);
+    // The reports give every level rounded to its last printed place, a model's total as much as
+    // its parts: a combined total is the sum of the combined flight and static levels, so that it
+    // agrees with the levels it is printed beside. It follows at the next computation.
+    TotalValueGiven = false;
     Append(FlightEvents, other.FlightEvents);
     Append(StaticEvents, other.StaticEvents);
 }

@@ -226,6 +226,38 @@ TEST_F(PointOfInterestTest, CombineAddsLevelsAndAppendsEventsUnranked) {
     }
 }
 
+TEST_F(PointOfInterestTest, ACombinedTotalIsTheSumOfTheCombinedLevelsAsPrinted) {
+    // Each model's total is its own sum before rounding; combined, the total agrees with the
+    // combined flight and static levels it is printed beside, not with the sum of two rounded totals.
+    struct Case {
+        const char *What;
+        TESSAM_NoiseMetricGridCombiningMethodType method;
+        double flight, statics, total, otherFlight, otherStatics, otherTotal;
+        double combinedTotal;
+    };
+    const Case cases[] = {
+        {"airfield and route levels", DB, 57.6, 46.1, 57.8, 36.8, 0.0, 36.8,
+         10 * std::log10(std::pow(10.0, 5.76) + std::pow(10.0, 4.61) + std::pow(10.0, 3.68))},
+        {"the other without a total", DB, 57.6, 46.1, 57.8, 36.8, 0.0, -1,
+         10 * std::log10(std::pow(10.0, 5.76) + std::pow(10.0, 4.61) + std::pow(10.0, 3.68))},
+        {"event counts", Sum, 1.234, 0.5, 1.734, 2.0, 0.25, 2.25, 3.984},
+        {"maximum levels", Max, 80.1, 70.2, 80.1, 79.0, 81.3, 81.3, 81.3},
+    };
+    for (const Case &c : cases) {
+        TESSAM_PointOfInterest p, q;
+        p.SetFlightValue(c.flight);
+        p.SetStaticValue(c.statics);
+        p.SetTotalValue(c.total);
+        q.SetFlightValue(c.otherFlight);
+        q.SetStaticValue(c.otherStatics);
+        if (c.otherTotal >= 0)
+            q.SetTotalValue(c.otherTotal);
+        p.Combine(q, c.method);
+        p.ComputeCalculatedValues(c.method, true);
+        EXPECT_NEAR(p.GetTotalValue(), c.combinedTotal, 1e-9) << c.What;
+    }
+}
+
 // The models write 0.0 dB where no operation of a kind reaches a point: such a level is absent, so
 // it neither turns into 3 dB when two models' absent levels meet nor raises a level or a total.
 TEST_F(PointOfInterestTest, AnAbsentDecibelLevelAddsNothing) {
