@@ -9,6 +9,7 @@
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_FixedColumnLines.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
@@ -31,6 +32,7 @@
 #include <w32_cp1252.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -178,6 +180,11 @@ void Dravik_RUNFileCreator::PutFeet(double feet, int32_t StartColumn, int32_t En
     const int32_t wholeWidth =
         static_cast<int32_t>(std::to_string(whole < 0 ? -whole : whole).size()) + (feet < 0);
     const int32_t decimals = std::clamp(width - wholeWidth - 2, 0, MaxFeetDecimals);
+    // A grid laid out in feet stays in whole feet, as the other models have it.
+    if (std::fabs(feet - static_cast<double>(whole)) < 0.5 * std::pow(10.0, -decimals)) {
+        PutInt(whole, StartColumn, EndColumn, field);
+        return;
+    }
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), feet);
     CheckField(KV_String(text), StartColumn, EndColumn, field);
@@ -663,6 +670,49 @@ void Dravik_RunOrvat(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, c
                   pointsOfInterestFile, logFile);
 }
 
+namespace {
+
+// The route model's log names each event by its airspace and mission and gives no counts: each
+// event takes the day, evening and night operations of the case's profile that flies that mission
+// in that airspace. An event whose names more than one profile of the case could give keeps none.
+void GiveRouteEventsTheirCounts(TESSAM_PointOfInterestDataset &points, Dravik_Case &aCase) {
+    struct Flown {
+        KV_String Airspace, Mission;
+        const Dravik_Chunk_TrainingProfile *Profile;
+    };
+    std::vector<Flown> flown;
+    for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_TrainingProfile *profile = it.Value();
+        const Dravik_Chunk *areaOrRoute = aCase.GetChunkByInstanceId(profile->GetAreaOrRoute());
+        if (areaOrRoute)
+            flown.push_back({TESSAM_RivvelLogEventNameOf(areaOrRoute->GetInstanceName()),
+                             TESSAM_RivvelLogEventNameOf(profile->GetInstanceName()), profile});
+    }
+    KV_List<TESSAM_PointOfInterest> list = points.GetPoints();
+    for (auto *link = list.GetHead(); link; link = link->Next) {
+        KV_Array<TESSAM_PointOfInterest_FlightEvent> events = link->Value.GetFlightEvents();
+        for (int32_t i = 0; i < events.GetLength(); ++i) {
+            TESSAM_PointOfInterest_FlightEvent &event = events[i];
+            const Dravik_Chunk_TrainingProfile *match = nullptr;
+            int32_t matches = 0;
+            for (const Flown &f : flown)
+                if (f.Airspace == event.TrackID && f.Mission == event.ProfileID) {
+                    match = f.Profile;
+                    ++matches;
+                }
+            if (matches != 1)
+                continue;
+            event.NumDaytimeEvents = match->GetNumOperations_Day();
+            event.NumEveningEvents = match->GetNumOperations_Evening();
+            event.NumNighttimeEvents = match->GetNumOperations_Night();
+        }
+        link->Value.SetFlightEvents(events);
+    }
+    points.SetPoints(list);
+}
+
+} // namespace
+
 void Dravik_RunRivvel(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_FileName &inxFile,
                       const KV_FileName &gridFile, const KV_FileName &pointsOfInterestFile,
                       const KV_FileName &logFile) {
@@ -690,8 +740,10 @@ void Dravik_RunRivvel(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, 
     if (run->GetPointOfInterest_Compute()) {
         // The points and their levels come from the log; the model's own points file is not read.
         TESSAM_PointOfInterestDataset points;
-        if (Dravik_GetPointsOfInterest(aCase).IsValid())
+        if (Dravik_GetPointsOfInterest(aCase).IsValid()) {
             points = TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(InFolder(folder, info.Log));
+            GiveRouteEventsTheirCounts(points, aCase);
+        }
         TESSAM_WritePointOfInterestDataset(points, pointsOfInterestFile);
     }
     if (run->GetGrid_Compute())
