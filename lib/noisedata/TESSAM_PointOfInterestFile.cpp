@@ -235,10 +235,15 @@ void PutEventRow(KV_String &text, const TableLayout<Event> &table, const TESSAM_
         case ColumnKind::Count:
             PutNumberText(line, KV_ToString(e.*c.Integer, ("Rw" + w).GetCharPtr()), width);
             break;
-        case ColumnKind::Decimal:
-            PutNumberText(line, KV_ToString(e.*c.Number, (KV_ToString(decimals) + "Rw" + w).GetCharPtr()),
-                          width);
+        case ColumnKind::Decimal: {
+            // A value too wide for its field gives up decimals, so that the columns after it stay
+            // where the reader takes them from.
+            KV_String number = KV_ToString(e.*c.Number, (KV_ToString(decimals) + "Rw" + w).GetCharPtr());
+            for (int32_t fewer = decimals - 1; fewer >= 0 && number.GetLength() > width; --fewer)
+                number = KV_ToString(e.*c.Number, (KV_ToString(fewer) + "Rw" + w).GetCharPtr());
+            PutNumberText(line, number, width);
             break;
+        }
         }
     }
     text += line;
