@@ -536,8 +536,8 @@ TESSAM_PointOfInterest ReadSummaryRow(const KV_String &row, const TESSAM_PoiSumm
     // Each value from the columns the model writes it in for the metric.
     p.SetFlightValue(ReadValueField(row, fields.Flight));
     p.SetStaticValue(ReadValueField(row, fields.Static));
-    // The model's own total, summed before rounding, stands as the point's total while the point
-    // is the model's alone.
+    // The model's own total, summed before rounding: a combination adds totals, held to what the
+    // rounded parts allow.
     if (!TESSAM_AccessString(row, fields.Total.First, fields.Total.Last).IsEmpty())
         p.SetTotalValue(ReadValueField(row, fields.Total));
     return p;
