@@ -55,6 +55,10 @@ std::vector<KV_String> LevelTexts(const std::vector<double> &levels) {
     return texts;
 }
 
+// The words of the model plot's texts that name the grid's units, left out of a plot of a grid
+// without units (a number-above metric counts events): a title never ends in a dangling "in".
+const char *const UnitPhrases[] = {" in {Units}", " ({Units})", " {Units}"};
+
 // Each occurrence of what replaced by by.
 KV_String Replaced(KV_String text, const char *what, const char *by) {
     const int32_t length = int32_t(std::strlen(what));
@@ -75,20 +79,27 @@ KV_String NumberList(const KV_Array<double> &levels) {
     return text;
 }
 
-// The form's text cells, every level down: the key cell gets the key text, and the plot's name in
-// any cell becomes the grid's.
-void RewriteFormTexts(KV_RegistryFolder &folder, const KV_String &keyText) {
+// A text without its words on the grid's units.
+KV_String WithoutUnits(KV_String text) {
+    for (const char *phrase : UnitPhrases)
+        text = Replaced(text, phrase, "");
+    return text;
+}
+
+// The form's text cells, every level down: the key cell gets the key text, the plot's name in any
+// cell becomes the grid's, and for a grid without units the words on its units go.
+void RewriteFormTexts(KV_RegistryFolder &folder, const KV_String &keyText, bool gridHasUnits) {
     const KV_String content("Content");
     if (folder.DoesExist(content) && !folder.IsFolder(content)) {
         const KV_String text = KV_GetString(&folder, content, KV_String());
-        KV_SetString(&folder, content,
-                     text.FindIndexOfFirstOccurrence(KeyCellMark) >= 0
-                         ? keyText
-                         : Replaced(text, PlotNameSymbol, GridNameSymbol));
+        const KV_String rewritten = text.FindIndexOfFirstOccurrence(KeyCellMark) >= 0
+                                        ? keyText
+                                        : Replaced(text, PlotNameSymbol, GridNameSymbol);
+        KV_SetString(&folder, content, gridHasUnits ? rewritten : WithoutUnits(rewritten));
     }
     for (auto it = folder.GetKeyItemPairs(); it.IsValid(); it.Increment())
         if (it.Value().Value->GetKind() == KV_RegistryItemKind::Folder)
-            RewriteFormTexts(static_cast<KV_RegistryFolder &>(*it.Value().Value), keyText);
+            RewriteFormTexts(static_cast<KV_RegistryFolder &>(*it.Value().Value), keyText, gridHasUnits);
 }
 
 KV_RegistryFolder *PrimaryStyle(KV_RegistryFolder &plot, const KV_FileName &modelPlot) {
@@ -126,7 +137,7 @@ std::vector<double> Dravik_GetContourLevelsReachingGridEdge(const SRBGF_SectionT
 }
 
 KV_String Dravik_GetContourPictureKeyText(const KV_Array<double> &levels,
-                                          const std::vector<double> &reachingEdge) {
+                                          const std::vector<double> &reachingEdge, bool gridHasUnits) {
     // Short lines: the key shares its row with the scale bar and the north arrow.
     KV_String text;
     if (levels.GetLength() == 0) {
@@ -141,16 +152,19 @@ KV_String Dravik_GetContourPictureKeyText(const KV_Array<double> &levels,
             text += "\nThe " + Joined(LevelTexts(reachingEdge)) +
                     " contours are left open at the grid's edge:\nthe grid is smaller than they are";
     }
-    return text + "\nGrid {GridFilename {FileName}}";
+    text += "\nGrid {GridFilename {FileName}}";
+    return gridHasUnits ? text : WithoutUnits(text);
 }
 
 void Dravik_WriteContourPicturePlot(const KV_FileName &modelPlot, const KV_FileName &plotFile,
-                                    const KV_Array<double> &levels, const KV_String &keyText) {
+                                    const KV_Array<double> &levels, const KV_String &keyText,
+                                    bool gridHasUnits) {
     KV_RegistryFolder plot;
     KVXREG_LoadFolderFromFileInXMLFormat(modelPlot, plot, TESSAM_PlotDocumentTypeName,
                                          TESSAM_GetPlotDocumentTypeUID());
     KV_RegistryFolder *primary = PrimaryStyle(plot, modelPlot);
-    KV_SetString(primary, "Label", PrimaryStyleLabel);
+    KV_SetString(primary, "Label",
+                 gridHasUnits ? KV_String(PrimaryStyleLabel) : WithoutUnits(PrimaryStyleLabel));
     KV_SetBool(primary, "DrawOutline", true);
 
     // One list of exact levels, all in the primary style.
@@ -167,7 +181,7 @@ void Dravik_WriteContourPicturePlot(const KV_FileName &modelPlot, const KV_FileN
     KV_SetBool(&plot, ClipAtGridEdgeKey, true);
     KV_SetBool(&plot, "ShowContours", levels.GetLength() > 0);
     if (KV_RegistryFolder *form = plot.GetFolderIfExists(LegendFormKey))
-        RewriteFormTexts(*form, keyText);
+        RewriteFormTexts(*form, keyText, gridHasUnits);
     KVXREG_SaveFolderToFileInXMLFormat(plotFile, plot, TESSAM_PlotDocumentTypeName,
                                        TESSAM_GetPlotDocumentTypeUID());
 }

@@ -22,12 +22,15 @@ std::vector<double> Dravik_GetContourLevelsReachingGridEdge(const SRBGF_SectionT
 
 // The picture's key: the metric and units (as plot symbols), the levels drawn, that each is
 // labelled with its level, the levels that reach the grid's edge (left open there, the grid being
-// smaller than they are), and the grid's name (as a plot symbol).
+// smaller than they are), and the grid's name (as a plot symbol). Of a grid without units (its
+// metric section names none) the key says nothing of units.
 KV_String Dravik_GetContourPictureKeyText(const KV_Array<double> &levels,
-                                          const std::vector<double> &reachingEdge);
+                                          const std::vector<double> &reachingEdge, bool gridHasUnits = true);
 
 // Writes the picture's plot file: the model plot file with the levels and the key text put in, as
 // said at the top. The plot's title names the grid, since the picture's plot file has a name of
-// its own. A model plot that cannot be read, or lacks the primary contour style, throws.
+// its own. Of a grid without units, no title or label names them. A model plot that cannot be
+// read, or lacks the primary contour style, throws.
 void Dravik_WriteContourPicturePlot(const KV_FileName &modelPlot, const KV_FileName &plotFile,
-                                    const KV_Array<double> &levels, const KV_String &keyText);
+                                    const KV_Array<double> &levels, const KV_String &keyText,
+                                    bool gridHasUnits = true);

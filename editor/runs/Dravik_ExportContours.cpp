@@ -290,7 +290,16 @@ bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
         SaveEmptyContours(files.Shape, options.OutputCoordinateSystem);
     }
 
-    Dravik_WriteMetadataFile(files.Metadata, aCase, picture.GetContourExtent(), system, gridFile);
+    // A contour across the 180th meridian is kept one line: its longitudes run on past ±180°.
+    const KV_Rectangle<double> extent = picture.GetContourExtent();
+    if (messages && system.GetCoordinateSystemCode() == KVGIS_CoordinateSystemCode_LongLat &&
+        (extent.x < -180 || extent.x + extent.width > 180))
+        messages->AddNote("The contours of \"" + gridFile.GetAbsolutePathName() +
+                          "\" cross the 180th meridian: each line is kept whole, so its longitudes run on "
+                          "past 180 degrees (from " +
+                          KV_ToString(extent.x) + " to " + KV_ToString(extent.x + extent.width) +
+                          ") rather than jumping from 180 to -180.");
+    Dravik_WriteMetadataFile(files.Metadata, aCase, extent, system, gridFile);
     return KVGIS_ExportFilter::SaveProjectionFile(files.Projection, options.OutputCoordinateSystem);
 }
 

@@ -9,6 +9,7 @@
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_FixedColumnLines.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
@@ -31,6 +32,8 @@
 #include <w32_cp1252.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +72,8 @@ const char *const MissingProfileChecks = "  Things to check:\nHas a profile been
 class Dravik_RUNFileCreator {
 public:
     static constexpr int32_t MaxLineLength = 4096;
+    // The most decimals a length in feet is written with.
+    static constexpr int32_t MaxFeetDecimals = 6;
 
     Dravik_RUNFileCreator(Dravik_NoiseModelIdType model, Dravik_Case &aCase, const KV_FileName &runFile,
                           const Dravik_RunFileNames &names, Dravik_MessageSetGenerator &messageSetGenerator)
@@ -95,6 +100,10 @@ private:
     void PutText(const KV_String &X, int32_t StartColumn, int32_t EndColumn, const char *field = "text");
     void PutInt(int64_t value, int32_t StartColumn, int32_t EndColumn, const char *field = "number");
     void PutPermanentName(const KV_FileName &name, int32_t StartColumn, int32_t EndColumn, const char *field);
+    // A length in feet: Tessam reads the grid's corners and spacing as reals, and is given them with
+    // the decimals that keep its nodes on the case's own grid whatever unit the case was laid out
+    // in; the other models read whole feet.
+    void PutFeet(double feet, int32_t StartColumn, int32_t EndColumn, const char *field);
     void CheckField(const KV_String &text, int32_t StartColumn, int32_t EndColumn, const char *field);
     KV_String GetProfileParameter(const KV_String &metricCode) const;
     void WriteGridArea();
@@ -158,6 +167,30 @@ KV_String Dravik_RUNFileCreator::GetProfileParameter(const KV_String &metricCode
     return KV_Truncate(parameter, 10);
 }
 
+void Dravik_RUNFileCreator::PutFeet(double feet, int32_t StartColumn, int32_t EndColumn, const char *field) {
+    if (Model != Dravik_NoiseModelId_Tessam) {
+        PutInt(Dravik_RunRoundToInteger(feet, field), StartColumn, EndColumn, field);
+        return;
+    }
+    // A value no integer holds is refused as it is for the other models.
+    const int64_t whole = Dravik_RunRoundToInteger(feet, field);
+    // As many decimals as the field holds beside a leading blank, the sign, the whole feet and the
+    // point: a hundredth of a foot even for a corner a hundred thousand feet out.
+    const int32_t width = EndColumn - StartColumn + 1;
+    const int32_t wholeWidth =
+        static_cast<int32_t>(std::to_string(whole < 0 ? -whole : whole).size()) + (feet < 0);
+    const int32_t decimals = std::clamp(width - wholeWidth - 2, 0, MaxFeetDecimals);
+    // A grid laid out in feet stays in whole feet, as the other models have it.
+    if (std::fabs(feet - static_cast<double>(whole)) < 0.5 * std::pow(10.0, -decimals)) {
+        PutInt(whole, StartColumn, EndColumn, field);
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), feet);
+    CheckField(KV_String(text), StartColumn, EndColumn, field);
+    Lines.PutRight(KV_String(text), EndColumn);
+}
+
 void Dravik_RUNFileCreator::WriteGridArea() {
     const Dravik_Chunk_Grid *grid = Dravik_GetGrid(Case);
     const double cx = Dravik_RunMetersToFeet(grid->GetCenterLocation().x);
@@ -167,13 +200,13 @@ void Dravik_RUNFileCreator::WriteGridArea() {
     const double hx = (grid->GetNumPoints().x - 1) * sx * 0.5;
     const double hy = (grid->GetNumPoints().y - 1) * sy * 0.5;
     StartNewLine();
-    PutInt(Dravik_RunRoundToInteger(cx - hx, "grid minimum x"), 1, 10, "grid minimum x");
-    PutInt(Dravik_RunRoundToInteger(cy - hy, "grid minimum y"), 11, 20, "grid minimum y");
-    PutInt(Dravik_RunRoundToInteger(cx + hx, "grid maximum x"), 21, 30, "grid maximum x");
-    PutInt(Dravik_RunRoundToInteger(cy + hy, "grid maximum y"), 31, 40, "grid maximum y");
+    PutFeet(cx - hx, 1, 10, "grid minimum x");
+    PutFeet(cy - hy, 11, 20, "grid minimum y");
+    PutFeet(cx + hx, 21, 30, "grid maximum x");
+    PutFeet(cy + hy, 31, 40, "grid maximum y");
     StartNewLine();
-    PutInt(Dravik_RunRoundToInteger(sx, "grid spacing x"), 1, 10, "grid spacing x");
-    PutInt(Dravik_RunRoundToInteger(sy, "grid spacing y"), 11, 20, "grid spacing y");
+    PutFeet(sx, 1, 10, "grid spacing x");
+    PutFeet(sy, 11, 20, "grid spacing y");
     PutText("  0W", 27, 30);
 }
 
@@ -637,6 +670,49 @@ void Dravik_RunOrvat(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, c
                   pointsOfInterestFile, logFile);
 }
 
+namespace {
+
+// The route model's log names each event by its airspace and mission and gives no counts: each
+// event takes the day, evening and night operations of the case's profile that flies that mission
+// in that airspace. An event whose names more than one profile of the case could give keeps none.
+void GiveRouteEventsTheirCounts(TESSAM_PointOfInterestDataset &points, Dravik_Case &aCase) {
+    struct Flown {
+        KV_String Airspace, Mission;
+        const Dravik_Chunk_TrainingProfile *Profile;
+    };
+    std::vector<Flown> flown;
+    for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_TrainingProfile *profile = it.Value();
+        const Dravik_Chunk *areaOrRoute = aCase.GetChunkByInstanceId(profile->GetAreaOrRoute());
+        if (areaOrRoute)
+            flown.push_back({TESSAM_RivvelLogEventNameOf(areaOrRoute->GetInstanceName()),
+                             TESSAM_RivvelLogEventNameOf(profile->GetInstanceName()), profile});
+    }
+    KV_List<TESSAM_PointOfInterest> list = points.GetPoints();
+    for (auto *link = list.GetHead(); link; link = link->Next) {
+        KV_Array<TESSAM_PointOfInterest_FlightEvent> events = link->Value.GetFlightEvents();
+        for (int32_t i = 0; i < events.GetLength(); ++i) {
+            TESSAM_PointOfInterest_FlightEvent &event = events[i];
+            const Dravik_Chunk_TrainingProfile *match = nullptr;
+            int32_t matches = 0;
+            for (const Flown &f : flown)
+                if (f.Airspace == event.TrackID && f.Mission == event.ProfileID) {
+                    match = f.Profile;
+                    ++matches;
+                }
+            if (matches != 1)
+                continue;
+            event.NumDaytimeEvents = match->GetNumOperations_Day();
+            event.NumEveningEvents = match->GetNumOperations_Evening();
+            event.NumNighttimeEvents = match->GetNumOperations_Night();
+        }
+        link->Value.SetFlightEvents(events);
+    }
+    points.SetPoints(list);
+}
+
+} // namespace
+
 void Dravik_RunRivvel(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_FileName &inxFile,
                       const KV_FileName &gridFile, const KV_FileName &pointsOfInterestFile,
                       const KV_FileName &logFile) {
@@ -664,8 +740,10 @@ void Dravik_RunRivvel(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, 
     if (run->GetPointOfInterest_Compute()) {
         // The points and their levels come from the log; the model's own points file is not read.
         TESSAM_PointOfInterestDataset points;
-        if (Dravik_GetPointsOfInterest(aCase).IsValid())
+        if (Dravik_GetPointsOfInterest(aCase).IsValid()) {
             points = TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(InFolder(folder, info.Log));
+            GiveRouteEventsTheirCounts(points, aCase);
+        }
         TESSAM_WritePointOfInterestDataset(points, pointsOfInterestFile);
     }
     if (run->GetGrid_Compute())

@@ -2,10 +2,12 @@
 
 #include "TESSAM_Checksum.h"
 #include "TESSAM_FixedColumnText.h"
+#include "TESSAM_PoiSummaryColumns.h"
 
 #include "KV_Assert.h"
 #include "KV_RawArrayHeapSort.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool TESSAM_SortByPrimaryMetricValue = true;
@@ -111,6 +113,18 @@ double Combined(double a, double b, TESSAM_NoiseMetricGridCombiningMethodType me
     default:
         return a;
     }
+}
+
+// A combined decibel total. The models' own totals are summed before rounding, their flight and
+// static levels rounded to the report's last place, and each level lies within half a unit of
+// that place of what it stands for; so does a sum of such levels, adding as energies. The sum of
+// the models' totals is held within that half unit of the sum of the combined flight and static
+// levels: it then agrees with both, as the exact total does.
+double WithinThePrintedLevels(double totals, double levels) {
+    if (levels == AbsentDecibelLevel || totals == AbsentDecibelLevel)
+        return totals;
+    const double half = 0.5 * std::pow(10.0, -TESSAM_PoiSummaryLevelFields.Total.Decimals);
+    return std::clamp(totals, levels - half, levels + half);
 }
 
 } // namespace
@@ -277,15 +291,22 @@ void TESSAM_PointOfInterest::Combine(const TESSAM_PointOfInterest &other,
     // The other's levels are read before this point's change: it may be this very point. Its events
     // are appended before this point's own are moved, so the same holds for them.
     const double otherFlight = other.FlightValue, otherStatic = other.StaticValue;
-    if (TotalValueGiven || other.TotalValueGiven) {
+    const bool totalGiven = TotalValueGiven || other.TotalValueGiven;
+    double totals = 0;
+    if (totalGiven) {
         const double ownTotal = TotalValueGiven ? TotalValue : Combined(FlightValue, StaticValue, method);
         const double otherTotal =
             other.TotalValueGiven ? other.TotalValue : Combined(otherFlight, otherStatic, method);
-        TotalValue = Combined(ownTotal, otherTotal, method);
-        TotalValueGiven = true;
+        totals = Combined(ownTotal, otherTotal, method);
     }
     FlightValue = Combined(FlightValue, otherFlight, method);
     StaticValue = Combined(StaticValue, otherStatic, method);
+    if (totalGiven) {
+        TotalValue = totals;
+        TotalValueGiven = true;
+        if (method == TESSAM_NoiseMetricGridCombiningMethod_AddNoiseDecibels)
+            TotalValue = WithinThePrintedLevels(totals, Combined(FlightValue, StaticValue, method));
+    }
     Append(FlightEvents, other.FlightEvents);
     Append(StaticEvents, other.StaticEvents);
 }

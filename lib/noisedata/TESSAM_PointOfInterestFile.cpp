@@ -235,10 +235,15 @@ void PutEventRow(KV_String &text, const TableLayout<Event> &table, const TESSAM_
         case ColumnKind::Count:
             PutNumberText(line, KV_ToString(e.*c.Integer, ("Rw" + w).GetCharPtr()), width);
             break;
-        case ColumnKind::Decimal:
-            PutNumberText(line, KV_ToString(e.*c.Number, (KV_ToString(decimals) + "Rw" + w).GetCharPtr()),
-                          width);
+        case ColumnKind::Decimal: {
+            // A value too wide for its field gives up decimals, so that the columns after it stay
+            // where the reader takes them from.
+            KV_String number = KV_ToString(e.*c.Number, (KV_ToString(decimals) + "Rw" + w).GetCharPtr());
+            for (int32_t fewer = decimals - 1; fewer >= 0 && number.GetLength() > width; --fewer)
+                number = KV_ToString(e.*c.Number, (KV_ToString(fewer) + "Rw" + w).GetCharPtr());
+            PutNumberText(line, number, width);
             break;
+        }
         }
     }
     text += line;
@@ -531,8 +536,8 @@ TESSAM_PointOfInterest ReadSummaryRow(const KV_String &row, const TESSAM_PoiSumm
     // Each value from the columns the model writes it in for the metric.
     p.SetFlightValue(ReadValueField(row, fields.Flight));
     p.SetStaticValue(ReadValueField(row, fields.Static));
-    // The model's own total, summed before rounding: a combination adds totals, not their rounded
-    // parts.
+    // The model's own total, summed before rounding: a combination adds totals, held to what the
+    // rounded parts allow.
     if (!TESSAM_AccessString(row, fields.Total.First, fields.Total.Last).IsEmpty())
         p.SetTotalValue(ReadValueField(row, fields.Total));
     return p;

@@ -26,6 +26,8 @@ constexpr char LogErrorTitle[] = "Error reading LOG file";
 constexpr const char *PoiErrorTitle = TESSAM_PointOfInterestReadErrorTitle;
 constexpr int32_t MaxPointIDLength = 10;
 constexpr int32_t MaxMissionAndAirspaceLength = 11;
+// The columns of an event's airspace and mission.
+constexpr int32_t AirspaceFirst = 5, AirspaceLast = 44, MissionFirst = 51, MissionLast = 90;
 
 struct LogMetric {
     const char *Name;
@@ -108,8 +110,10 @@ TESSAM_NoiseMetricType ReadMetric(const std::vector<KV_String> &lines) {
 
 TESSAM_PointOfInterest_FlightEvent ReadEvent(const KV_String &line, bool percentHighlyAnnoyed) {
     TESSAM_PointOfInterest_FlightEvent e;
-    e.TrackID = KV_Truncate(TESSAM_AccessString(line, 5, 44), MaxMissionAndAirspaceLength);
-    e.ProfileID = KV_Truncate(TESSAM_AccessString(line, 51, 90), MaxMissionAndAirspaceLength);
+    e.TrackID =
+        KV_Truncate(TESSAM_AccessString(line, AirspaceFirst, AirspaceLast), MaxMissionAndAirspaceLength);
+    e.ProfileID =
+        KV_Truncate(TESSAM_AccessString(line, MissionFirst, MissionLast), MaxMissionAndAirspaceLength);
     e.AircraftName = TESSAM_AccessString(line, 93, 102);
     e.PrimaryMetricValue = AccessLevel(line);
     if (percentHighlyAnnoyed && !TESSAM_AccessString(line, 116, 120).IsEmpty())
@@ -156,6 +160,14 @@ TESSAM_PointOfInterest ReadPoint(const std::vector<KV_String> &lines, size_t &i,
 }
 
 } // namespace
+
+KV_String TESSAM_RivvelLogEventNameOf(const KV_String &inputName) {
+    KV_String written = KV_Truncate(inputName, AirspaceLast - AirspaceFirst + 1);
+    for (int32_t i = 0; i < written.GetLength(); ++i)
+        if (written[i] >= 'a' && written[i] <= 'z')
+            written[i] = static_cast<char>(written[i] - 'a' + 'A');
+    return KV_Truncate(TESSAM_AccessString(written, 1, written.GetLength()), MaxMissionAndAirspaceLength);
+}
 
 bool TESSAM_ContainsPointOfInterestDatasetInRivvelLogFileFormat(KV_SeekableStreamSource &source) {
     return TESSAM_StreamBeginsWith(source, Banner);

@@ -22,4 +22,8 @@ bool TESSAM_ContainsPointOfInterestDatasetInRivvelLogFileFormat(const KV_FileNam
 TESSAM_PointOfInterestDataset
 TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(KV_SeekableStreamSource &source);
 // The same on a file; an error gets the file's name appended to its description.
+// The airspace or mission of an event read from the log for a name of the model's input: the model
+// upper-cases the letters a to z, writes the first 40 characters, and the reader strips the blanks
+// around them and cuts them to 11 characters.
+KV_String TESSAM_RivvelLogEventNameOf(const KV_String &inputName);
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(const KV_FileName &fileName);

@@ -428,6 +428,10 @@ struct TESSAM_FlightWork {
     // Heading at the start of an arc piece.
     std::array<double, kMaxMergedPoints + 1> segStartSin{}, segStartCos{};
     std::array<int, kMaxMergedPoints + 1> segEnergy{};
+    // For the segment ending at point b: the end point of the first segment of the straight line
+    // it lies on (consecutive straight segments of one heading and one climb are one line cut into
+    // pieces), b itself for an arc or a line's first segment.
+    std::array<int, kMaxMergedPoints + 2> segLine{};
     double opsMultiplier = 0;
     // Per-segment working values of one event evaluation (indexed by the segment's end point), one
     // lane per receptor evaluated at once: the share, governing distance, attenuation factor, end

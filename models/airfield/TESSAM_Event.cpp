@@ -581,20 +581,19 @@ __attribute__((target_clones("avx2", "default"))) void attenuateSegments(TESSAM_
     }
 }
 
-// The closest approach so far, and a subflight's sum and largest share, lane by lane.
+// The closest approach so far, and a subflight's sum, lane by lane.
 struct LaneSums {
-    TESSAM_Lanes closestSlant, closestS, closestAlt, sum, largest;
+    TESSAM_Lanes closestSlant, closestS, closestAlt, sum;
 };
 
 // Takes the segments first + 1 to last of a subflight into the lanes' sums: each segment's share
-// times its attenuation (kept in evEnergy), the subflight's sum and largest, and the closest
+// times its attenuation (kept in evEnergy), the subflight's sum, and the closest
 // approach. Compiled for the wider vectors too, where the processor has them.
 __attribute__((target_clones("avx2", "default"))) void addSubflight(TESSAM_FlightWork &w, int first, int last,
                                                                     LaneSums &acc) {
     double *closestSlant = acc.closestSlant.v.data(), *closestS = acc.closestS.v.data(),
-           *closestAlt = acc.closestAlt.v.data(), *sum = acc.sum.v.data(), *largest = acc.largest.v.data();
+           *closestAlt = acc.closestAlt.v.data(), *sum = acc.sum.v.data();
     acc.sum.v.fill(0);
-    acc.largest.v.fill(-1);
     for (int i = first + 1; i <= last; ++i) {
         const size_t b = static_cast<size_t>(i);
         const double s = w.ms[b];
@@ -605,14 +604,12 @@ __attribute__((target_clones("avx2", "default"))) void addSubflight(TESSAM_Fligh
         for (size_t l = 0; l < kLanes; ++l) {
             // Values first, then selections between them (which become vector blends).
             const double e = share[l] * factor[l], d = slant[l], h = alt[l];
-            const double nearest = closestSlant[l], nearestS = closestS[l], nearestAlt = closestAlt[l],
-                         most = largest[l];
+            const double nearest = closestSlant[l], nearestS = closestS[l], nearestAlt = closestAlt[l];
             const bool closer = d < nearest;
             closestSlant[l] = closer ? d : nearest;
             closestS[l] = closer ? s : nearestS;
             closestAlt[l] = closer ? h : nearestAlt;
             sum[l] += e;
-            largest[l] = most < e ? e : most; // std::max(most, e)
             energy[l] = e;
         }
     }
@@ -643,19 +640,48 @@ void subflightEvents(TESSAM_Program &p, int mode, int profile, const TESSAM_Lane
                                        w.evFy[b][l0], w.evFz[b][l0], xr[l0], yr[l0], zr[l0]);
         }
         addSubflight(w, first, last, acc);
-        const double *sum = acc.sum.v.data(), *largest = acc.largest.v.data();
-        // Governing segment: the largest share, nearest among equals (the later one on a tie).
-        int gov[kLanes] = {};
+        const double *sum = acc.sum.v.data();
+        // Governing segment: the largest share, nearest among equals (the later one on a tie). The
+        // pieces of one straight line count as one segment, their shares summed, so that a line
+        // governs as it would whole however it is cut; the piece nearest the receptor gives its
+        // distance. The line's end cosines are its first piece's start and its last piece's end.
+        int gov[kLanes] = {}, govFirst[kLanes] = {}, govLast[kLanes] = {};
         for (size_t l = l0; l < l1; ++l) {
+            struct Line {
+                int first, last, nearest;
+                double energy;
+            };
+            Line lines[kMaxMergedPoints + 1];
+            int count = 0;
+            double most = -1;
             for (int i = first + 1; i <= last; ++i) {
                 const size_t b = static_cast<size_t>(i);
-                if (w.evEnergy[b][l] == largest[l] && w.evD[b][l] <= 100000.0 &&
-                    (gov[l] == 0 || w.evD[b][l] <= w.evD[static_cast<size_t>(gov[l])][l]))
-                    gov[l] = i;
+                if (count > 0 && w.segLine[b] == w.segLine[static_cast<size_t>(lines[count - 1].last)]) {
+                    Line &line = lines[count - 1];
+                    line.last = i;
+                    line.energy += w.evEnergy[b][l];
+                    if (w.evD[b][l] <= w.evD[static_cast<size_t>(line.nearest)][l])
+                        line.nearest = i;
+                } else {
+                    lines[count++] = {i, i, i, w.evEnergy[b][l]};
+                }
+                most = std::max(most, lines[count - 1].energy);
             }
-            for (int i = first + 1; i <= last && gov[l] == 0; ++i)
-                if (w.evEnergy[static_cast<size_t>(i)][l] == largest[l])
-                    gov[l] = i;
+            const auto take = [&](const Line &line) {
+                gov[l] = line.nearest;
+                govFirst[l] = line.first;
+                govLast[l] = line.last;
+            };
+            for (int k = 0; k < count; ++k) {
+                const Line &line = lines[k];
+                const double d = w.evD[static_cast<size_t>(line.nearest)][l];
+                if (line.energy == most && d <= 100000.0 &&
+                    (gov[l] == 0 || d <= w.evD[static_cast<size_t>(gov[l])][l]))
+                    take(line);
+            }
+            for (int k = 0; k < count && gov[l] == 0; ++k)
+                if (lines[k].energy == most)
+                    take(lines[k]);
         }
         // The lanes' noise-curve readings, and their start-of-roll energies, one after another (each
         // independent of the others).
@@ -688,8 +714,8 @@ void subflightEvents(TESSAM_Program &p, int mode, int profile, const TESSAM_Lane
             total[l] = maxLevel ? std::max(total[l], q) : total[l] + q;
             if (mode % 2 == 0 && q > 0 && 10.0 * std::log10(q) >= p.run.threshold) {
                 // The angles at the governing segment's ends matter only to the time above.
-                const double alpha1 = std::asin(clamp1(w.evC1[g][l])),
-                             alpha2 = std::asin(clamp1(w.evC2[g][l]));
+                const double alpha1 = std::asin(clamp1(w.evC1[static_cast<size_t>(govFirst[l])][l])),
+                             alpha2 = std::asin(clamp1(w.evC2[static_cast<size_t>(govLast[l])][l]));
                 TAFLY(p, profile, sub, govD, alpha1, alpha2, q, timeAbove[l]);
             }
         }

@@ -20,6 +20,9 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kSnap = OPS_FlightPath::Snap; // ft: distances this close are one place on the path
 // The merge stops one point beyond the table, so that a full path is told from a longer one.
 constexpr int kMergeRoom = kMaxMergedPoints + 1;
+// The difference of climb (ft per ft flown) within which two straight segments of one heading
+// are one line: far above the rounding of a line's points, far below any climb a profile gives.
+constexpr double kLineClimbTolerance = 1e-9;
 
 [[noreturn]] void computeError(TESSAM_Program &p, const std::string &message) {
     ERRMSG(p, kComputeError, 0, message);
@@ -601,8 +604,26 @@ void insertSubflightBoundaries(TESSAM_Program &p, double total) {
     computeError(p, message);
 }
 
+// Whether the straight segments ending at points b - 1 and b lie on one line: one heading and
+// one climb. A line cut into pieces keeps its heading exactly; its climb is equal to the last few
+// places.
+bool continuesLine(const TESSAM_FlightWork &w, size_t b) {
+    const size_t a = b - 1;
+    if (a < 2 || w.mturn[a] != 0 || w.mturn[b] != 0 || w.mheading[a] != w.mheading[b])
+        return false;
+    const double runA = w.ms[a] - w.ms[a - 1], runB = w.ms[b] - w.ms[a];
+    if (!(runA > 0 && runB > 0))
+        return false;
+    const double climbA = (w.mz[a] - w.mz[a - 1]) / runA, climbB = (w.mz[b] - w.mz[a]) / runB;
+    return std::fabs(climbA - climbB) <= kLineClimbTolerance * (1.0 + std::fabs(climbA));
+}
+
 // The attributes of the merged path's segments that each event evaluation reads.
 void segmentAttributes(TESSAM_FlightWork &w) {
+    for (int k = 2; k <= w.ns; ++k) {
+        const size_t b = static_cast<size_t>(k);
+        w.segLine[b] = continuesLine(w, b) ? w.segLine[b - 1] : k;
+    }
     for (int k = 1; k < w.ns; ++k) {
         const size_t a = static_cast<size_t>(k), b = a + 1;
         w.segSin[a] = std::sin(w.mheading[b]);

@@ -10,7 +10,9 @@
 
 #include <initializer_list>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tessam {
 
@@ -77,12 +79,22 @@ void requireRanges(RunReader &in, std::initializer_list<RangedValue> values) {
                                      .c_str());
 }
 
+// The part of a spacing by which a grid's extent may miss a multiple of it and still be one.
+constexpr float kExtentFraction = 1.0e-4f;
+
 } // namespace
 
 bool TESSAM_FitExtent(float &minimum, float &maximum, float spacing) {
     if (!(spacing > 0))
         return false;
-    if (std::fmod(maximum - minimum, spacing) == 0.0f)
+    // A run file writes the corners and the spacing with decimals, which single precision takes in
+    // to within a few units of its last place: a difference that far from a multiple is one.
+    const float remainder = std::fabs(std::fmod(maximum - minimum, spacing));
+    const float ulp = std::nextafter(std::max(std::fabs(minimum), std::fabs(maximum)),
+                                     std::numeric_limits<float>::infinity()) -
+                      std::max(std::fabs(minimum), std::fabs(maximum));
+    const float tolerance = std::max(kExtentFraction * spacing, 8.0f * ulp);
+    if (remainder <= tolerance || spacing - remainder <= tolerance)
         return true;
     minimum = std::trunc(minimum);
     maximum = std::trunc(maximum);

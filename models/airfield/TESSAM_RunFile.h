@@ -12,7 +12,9 @@ struct TESSAM_Program;
 void RDRUN(TESSAM_Program &p);
 
 // Makes the extent from `minimum` to `maximum` an exact multiple of `spacing` the way the run
-// file's grid area is made whole; false when no whole-foot maximum can be found.
+// file's grid area is made whole; false when no whole-foot maximum can be found. An extent within a
+// ten-thousandth of a spacing (or the few last places of single precision) of a multiple is one,
+// and is left as written.
 bool TESSAM_FitExtent(float &minimum, float &maximum, float spacing);
 
 } // namespace tessam

@@ -7,6 +7,7 @@
 #include "Boom_Levels.h"
 #include "Gunnery_Deck.h"
 #include "Gunnery_OutputGrid.h"
+#include "Gunnery_PathLevel.h"
 #include "Gunnery_ProbFile.h"
 #include "Gunnery_SourceFile.h"
 #include "Gunnery_TerrainGrid.h"
@@ -54,6 +55,9 @@ void FELMARK_MAIN() {
     BoomFrame frame;
     GridReference reference;
     RDGRID(pf.elevationFile, frame.terrain, reference);
+    // The firing points' z are altitudes above sea level; the trajectory is flown in the attack
+    // frame, whose heights are measured up from the ground at the target.
+    float targetGround = 0.0f;
     {
         // The firing points Brisan refuses, refused here too: a point below the ground.
         Grid elevation;
@@ -61,6 +65,8 @@ void FELMARK_MAIN() {
         float unitFactor = 1.0f;
         readTerrainGrid(pf.elevationFile, SRGF_Tags::ZALT, unitFactor, elevation, unused);
         requireAboveGround(pf.firingPoints, pf.firingPointZLines, elevation, deck.probabilityFile);
+        GridInterpMemory memory;
+        targetGround = GRIDINTERP(elevation, pf.target.x, pf.target.y, memory);
     }
     frame.targetX = pf.target.x;
     frame.targetY = pf.target.y;
@@ -77,7 +83,7 @@ void FELMARK_MAIN() {
         const float dy = fp.y - pf.target.y;
         const float a = std::atan2(-dy, -dx);
         const float xf = dx * std::cos(a) + dy * std::sin(a);
-        FIREGEOM(xf, fp.z, kAtmosphereOffset, projectile, mesh);
+        FIREGEOM(xf, fp.z - targetGround, kAtmosphereOffset, projectile, mesh);
         BOOMGRID(mesh, frame, E, K, deck.NX, deck.NY, xf, a, fp.probability);
         BOOMPOI(mesh, frame, points, Epoi, Kpoi, xf, a, fp.probability);
         if (counter > 48 && k < N) {

@@ -719,9 +719,20 @@ Dravik_Path TrackPath(const Case &c) {
         break;
     }
     }
-    Dravik_Path path(static_cast<int32_t>(segments.size()));
-    for (size_t i = 0; i < segments.size(); ++i)
-        path.SetSegment(static_cast<int32_t>(i), segments[i]);
+    std::vector<Dravik_PathSegment> cut;
+    for (const Dravik_PathSegment &segment : segments) {
+        if (segment.GetAngleToRight() != 0 || c.LegPieces <= 1) {
+            cut.push_back(segment);
+            continue;
+        }
+        const double piece = std::round(segment.GetDistance() / Foot / c.LegPieces) * Foot;
+        for (int k = 1; k < c.LegPieces; ++k)
+            cut.push_back(Dravik_PathSegment(piece, 0));
+        cut.push_back(Dravik_PathSegment(segment.GetDistance() - piece * (c.LegPieces - 1), 0));
+    }
+    Dravik_Path path(static_cast<int32_t>(cut.size()));
+    for (size_t i = 0; i < cut.size(); ++i)
+        path.SetSegment(static_cast<int32_t>(i), cut[i]);
     return path;
 }
 
@@ -1166,7 +1177,8 @@ std::string Describe(const Case &c) {
            (c.Size != Limits::Ordinary ? std::string("-") + NameOf(c.Which) + "-" + NameOf(c.From)
                                        : std::string()) +
            " terrain-" + NameOf(c.Ground) + " " + NameOf(c.Form) + " names-" + NameOf(c.Letters) +
-           " grid-step-" + std::to_string(c.GridSpacingStep);
+           " grid-step-" + std::to_string(c.GridSpacingStep) +
+           (c.LegPieces != 1 ? " leg-pieces-" + std::to_string(c.LegPieces) : std::string());
 }
 
 fs::path WriteCase(const Case &c, const fs::path &folder, const std::string &base) {

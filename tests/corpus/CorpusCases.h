@@ -85,6 +85,10 @@ struct Case {
     int GridSpacingStep = 1;
     // Seeds what the case's own choices draw (the left-out keys, the turn's side).
     uint64_t Seed = 0;
+    // Each straight leg of the track cut into this many collinear pieces: the same track written
+    // another way (every piece but the last a whole number of feet, so that the legs' lengths as
+    // the operations file writes them stay what they are whole).
+    int LegPieces = 1;
 };
 
 // Every case of the corpus, in a fixed order, names unique.

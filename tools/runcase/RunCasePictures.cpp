@@ -11,6 +11,7 @@
 #include "KV_Process.h"
 #include "KV_ToString.h"
 #include "SRBGF_SectionTree.h"
+#include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 
 #include <w32_kernel.h>
@@ -48,8 +49,10 @@ void RunCase_DrawPlotPicture(const KV_FileName &combinedGrid, const KV_Array<dou
                                                     grid.GetPathName() + "\" was not drawn.");
     SRBGF_SectionTree tree;
     SRBGF_ReadGridFromFile(grid, tree);
+    const SRBGF_Section_MTRC *metric = SRBGF_SectionTreeUtil_FindSection_MTRC(tree);
+    const bool gridHasUnits = metric && !KV_Strip(metric->Units, Strip_Both, ' ').IsEmpty();
     const KV_String key = Dravik_GetContourPictureKeyText(
-        contourLevels, Dravik_GetContourLevelsReachingGridEdge(tree, contourLevels));
+        contourLevels, Dravik_GetContourLevelsReachingGridEdge(tree, contourLevels), gridHasUnits);
     const KV_FileName plotFile =
         KV_FileUtils::GetTemporaryFileName(grid.GetBase() + " - Picture ", "lmr", grid.GetAbsolutePath());
     // The plotter draws into a file made here, then moved to the picture's name: a name the plotter
@@ -61,7 +64,8 @@ void RunCase_DrawPlotPicture(const KV_FileName &combinedGrid, const KV_Array<dou
     try {
         drawn =
             KV_FileUtils::GetTemporaryFileName(grid.GetBase() + " - Picture ", "png", grid.GetAbsolutePath());
-        Dravik_WriteContourPicturePlot(Dravik_GetModelPlotFileName(), plotFile, contourLevels, key);
+        Dravik_WriteContourPicturePlot(Dravik_GetModelPlotFileName(), plotFile, contourLevels, key,
+                                       gridHasUnits);
         exitCode = RunPlotter(grid, plotFile, drawn);
         if (exitCode == 0 && KV_FileUtils::FileExists(drawn) && KV_FileUtils::GetFileSize(drawn) > 0)
             KV_FileUtils::Move(drawn, picture);

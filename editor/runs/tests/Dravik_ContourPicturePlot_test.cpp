@@ -87,6 +87,22 @@ TEST(ContourPicturePlot, TheKeyNamesTheLevelsDrawnAndThoseLeftOpenAtTheGridsEdge
         EXPECT_EQ(Str(Dravik_GetContourPictureKeyText(Levels(c.Levels), c.ReachingEdge)), c.Key);
 }
 
+// A number-above grid counts events and names no units: its key leaves them out.
+TEST(ContourPicturePlot, TheKeyOfAGridWithoutUnitsNamesNone) {
+    const struct {
+        std::vector<double> Levels;
+        std::string Key;
+    } cases[] = {
+        {{60, 65},
+         "{Metric} contours at 60 and 65,\nthe case's contour levels, each labelled with its level\nGrid "
+         "{GridFilename {FileName}}"},
+        {{},
+         "{Metric}: the case exports\nno contour levels, so none are drawn\nGrid {GridFilename {FileName}}"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Str(Dravik_GetContourPictureKeyText(Levels(c.Levels), {}, false)), c.Key);
+}
+
 class PicturePlotFile : public ::testing::Test {
 protected:
     // A folder of each test's own: the tests may run at once in separate processes.
@@ -144,6 +160,25 @@ TEST_F(PicturePlotFile, HoldsTheCasesLevelsInOneLabelledStyleClippedAtTheGridsEd
     }
     EXPECT_EQ(plot.GetFolder("PointAnnotations_Rules")->GetChecksum(),
               model.GetFolder("PointAnnotations_Rules")->GetChecksum());
+}
+
+// Of a grid without units no title, key or label says "in" or names a unit.
+TEST_F(PicturePlotFile, AGridWithoutUnitsHasNoWordsOnUnits) {
+    Dravik_WriteContourPicturePlot(run_test::Name(ModelPlot), run_test::Name(PlotFile), Levels({60}),
+                                   "the key", false);
+    const KV_RegistryFolder plot = ReadPlot(PlotFile);
+    const auto *primary =
+        static_cast<const KV_RegistryFolder *>(plot.GetSequenceIfExists("ContourStyles")->GetItem(0));
+    EXPECT_EQ(Str(KV_GetString(primary, "Label", KV_String())), "{Level}");
+    std::vector<std::string> texts;
+    CollectContents(*plot.GetFolder("Legend_Form"), texts);
+    bool titleNamesMetric = false;
+    for (const std::string &text : texts) {
+        EXPECT_EQ(text.find("{Units}"), std::string::npos) << text;
+        EXPECT_EQ(text.find(" in \n"), std::string::npos) << text;
+        titleNamesMetric |= text.find("{Metric}") != std::string::npos;
+    }
+    EXPECT_TRUE(titleNamesMetric);
 }
 
 TEST_F(PicturePlotFile, WithoutLevelsDrawsNoContoursAndAModelPlotWithoutStylesIsRefused) {

@@ -386,7 +386,20 @@ TEST_F(ContourExport, LongLatContoursAcrossTheAntimeridianStayShortValidAndBoxed
                                                      KV_Point<double>(-half, -half), 0, values));
     Contours->SetContourLevels(Levels({-300, -500, -700, -950}));
     Contours->SetContourCoordinateSystem(LongLat());
-    Export(Case, Grid(tree));
+    Dravik_MessageSetGenerator messages;
+    try {
+        Dravik_ExportContours(Case, Grid(tree), &messages);
+    } catch (const KV_Exception &e) {
+        FAIL() << e.GetNameAndDescription().GetCharPtr();
+    }
+    // The lines stay whole across the meridian, their longitudes past 180: the export says so.
+    std::vector<std::string> notes;
+    const Dravik_MessageSet set = messages.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        notes.push_back(it.Value().Description.GetCharPtr());
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("cross the 180th meridian: each line is kept whole"), std::string::npos)
+        << notes[0];
 
     KVGIS_ShapefileLoadOptions o;
     o.Filename = KV_FileName(sondrel_test::ProgramPath(Out(".shp")).c_str());

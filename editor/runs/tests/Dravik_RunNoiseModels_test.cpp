@@ -9,6 +9,7 @@
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Message.h"
+#include "Dravik_RunConventions.h"
 #include "Dravik_RunNoiseModels.h"
 
 #include "KV_Exception.h"
@@ -86,16 +87,55 @@ protected:
     std::string Bytes;
 };
 
-TEST_F(RunFileTest, TheWorkedGridGivesItsAreaAndSpacingInWholeFeet) {
+TEST_F(RunFileTest, TheWorkedGridGivesItsAreaAndSpacingInFeet) {
+    // Tessam reads the corners and the spacing as reals and lays its nodes on the case's grid; the
+    // other models read whole feet.
+    struct Written {
+        Dravik_NoiseModelIdType model;
+        const char *area, *spacing;
+    };
+    const Written cases[] = {
+        {Dravik_NoiseModelId_Tessam, " 1640.4199 4921.2598 4921.2598 8202.0997",
+         " 328.08399 164.04199        0W"},
+        {Dravik_NoiseModelId_Kaldo, "      1640      4921      4921      8202",
+         "       328       164        0W"},
+        {Dravik_NoiseModelId_Orvat, "      1640      4921      4921      8202",
+         "       328       164        0W"},
+    };
+    for (const Written &c : cases) {
+        SCOPED_TRACE(c.area);
+        const std::vector<std::string> lines = Write(c.model);
+        ASSERT_GE(lines.size(), 12u);
+        EXPECT_EQ(lines[8].substr(0, 10), "COMPUTEGRD");
+        EXPECT_EQ(Columns(lines[8], 21, 32), "tempdrvk.grd");
+        EXPECT_EQ(lines[9], c.area);
+        EXPECT_EQ(lines[10], c.spacing);
+        EXPECT_EQ(lines[11], "MAP                0");
+        EXPECT_EQ(lines[12], "ENDRUN");
+        EXPECT_EQ(lines[13], "");
+    }
+}
+
+TEST_F(RunFileTest, AMetricGridReachesTessamOnItsOwnNodes) {
+    // 51 x 51 nodes 225 m apart: in whole feet the spacing would be 738 ft over 36,910 ft, which is
+    // no multiple of it, and Tessam would lay a 52nd row. Written with decimals, every corner lies
+    // within a hundredth of a foot of the case's and the extent is fifty spacings.
+    Dravik_Chunk_Grid *grid = Dravik_GetGrid(*Case);
+    grid->SetCenterLocation(KV_Point<double>(0, 0));
+    grid->SetSpacing(KV_Point<double>(225, 225));
+    grid->SetNumPoints(KV_Point<int32_t>(51, 51));
     const std::vector<std::string> lines = Write();
-    ASSERT_GE(lines.size(), 12u);
-    EXPECT_EQ(lines[8].substr(0, 10), "COMPUTEGRD");
-    EXPECT_EQ(Columns(lines[8], 21, 32), "tempdrvk.grd");
-    EXPECT_EQ(lines[9], "      1640      4921      4921      8202");
-    EXPECT_EQ(lines[10], "       328       164        0W");
-    EXPECT_EQ(lines[11], "MAP                0");
-    EXPECT_EQ(lines[12], "ENDRUN");
-    EXPECT_EQ(lines[13], "");
+    ASSERT_GE(lines.size(), 11u);
+    const double feet = 225 * Dravik_RunFeetPerMeter;
+    const double corners[] = {-25 * feet, -25 * feet, 25 * feet, 25 * feet};
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(std::stod(Columns(lines[9], 1 + 10 * k, 10 + 10 * k)), corners[k], 0.01) << k;
+    const double spacing = std::stod(Columns(lines[10], 1, 10));
+    EXPECT_NEAR(spacing, feet, 1e-5);
+    EXPECT_NEAR(std::stod(Columns(lines[10], 11, 20)), feet, 1e-5);
+    const double steps =
+        (std::stod(Columns(lines[9], 21, 30)) - std::stod(Columns(lines[9], 1, 10))) / spacing;
+    EXPECT_NEAR(steps, 50.0, 1e-5);
 }
 
 TEST_F(RunFileTest, HeaderFileNamesAndSwitchesStandInTheirColumns) {
@@ -137,7 +177,8 @@ TEST_F(RunFileTest, TheRunFileReaderTakesThePermanentNamesFromColumn81) {
     EXPECT_EQ(read.GetFullGroundImpedanceFilename().GetPathName(),
               Permanent("terrain.imp").GetAbsolutePathName());
     EXPECT_TRUE(read.GetUseTopography());
-    EXPECT_EQ(read.GetGridSpacing(), KV_Point<double>(328, 164));
+    EXPECT_NEAR(read.GetGridSpacing().x, 328.08399, 1e-9);
+    EXPECT_NEAR(read.GetGridSpacing().y, 164.04199, 1e-9);
 }
 
 // The long names are for the user: a folder's double quote and backslash stand in them as

@@ -242,6 +242,40 @@ TEST_F(PointOfInterestFileTest, NumericEventFieldsRoundTripAtTheirExtremes) {
     EXPECT_EQ(Points(Read(Format(OneEventEach({}, s))))[0]->GetStaticEvents()[0].NumEngines, 99);
 }
 
+TEST_F(PointOfInterestFileTest, CountsTooWideForTheirFieldsGiveUpDecimalsAndKeepTheRowsColumns) {
+    using F = TESSAM_PointOfInterest_FlightEvent;
+    using St = TESSAM_PointOfInterest_StaticEvent;
+    F f;
+    f.NumDaytimeEvents = 500000;
+    f.NumEveningEvents = 166666.667;
+    f.NumNighttimeEvents = 12345.678;
+    f.PrimaryMetricValue = 77.2;
+    St s;
+    s.NumDaytimeEvents = 2500000.25;
+    s.NumNighttimeEvents = 99999.5;
+    s.Duration = 120;
+    s.PrimaryMetricValue = 61.4;
+    const TESSAM_PointOfInterestDataset back = Read(Format(OneEventEach(f, s)));
+    const TESSAM_PointOfInterest &p = *Points(back)[0];
+    const F &g = p.GetFlightEvents()[0];
+    const St &t = p.GetStaticEvents()[0];
+    const struct {
+        const char *Name;
+        double Read, Written, Within;
+    } cases[] = {
+        {"flight daytime", g.NumDaytimeEvents, 500000, 0.05},
+        {"flight evening", g.NumEveningEvents, 166666.667, 0.05},
+        {"flight nighttime", g.NumNighttimeEvents, 12345.678, 0.005},
+        {"flight level", g.PrimaryMetricValue, 77.2, 0},
+        {"static daytime", t.NumDaytimeEvents, 2500000.25, 0.5},
+        {"static nighttime", t.NumNighttimeEvents, 99999.5, 0.05},
+        {"static duration", t.Duration, 120, 0},
+        {"static level", t.PrimaryMetricValue, 61.4, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(c.Read, c.Written, c.Within) << c.Name;
+}
+
 TEST_F(PointOfInterestFileTest, HeaderLinesAreLaidOutExactly) {
     TESSAM_PointOfInterestDataset d;
     const std::vector<std::string> lines = Lines(Format(d));

@@ -226,6 +226,49 @@ TEST_F(PointOfInterestTest, CombineAddsLevelsAndAppendsEventsUnranked) {
     }
 }
 
+TEST_F(PointOfInterestTest, ACombinedTotalAgreesWithTheModelsTotalsAndTheLevelsAsPrinted) {
+    // Each model's total is its own sum before rounding, its levels rounded to a tenth: the
+    // combined total is the sum of the totals, held within 0.05 dB of the sum of the combined
+    // flight and static levels, as the exact total lies within 0.05 dB of both.
+    const auto sum = [](std::initializer_list<double> levels) {
+        double energy = 0;
+        for (double l : levels)
+            energy += std::pow(10.0, l / 10);
+        return 10 * std::log10(energy);
+    };
+    struct Case {
+        const char *What;
+        TESSAM_NoiseMetricGridCombiningMethodType method;
+        double flight, statics, total, otherFlight, otherStatics, otherTotal;
+        double combinedTotal;
+    };
+    const Case cases[] = {
+        // 57.8 and 36.8 give 57.83, below what 57.6, 46.1 and 36.8 can add up to.
+        {"the totals below the levels", DB, 57.6, 46.1, 57.8, 36.8, 0.0, 36.8,
+         sum({57.6, 46.1, 36.8}) - 0.05},
+        {"the other without a total", DB, 57.6, 46.1, 57.8, 36.8, 0.0, -1, sum({57.6, 46.1, 36.8}) - 0.05},
+        // 71.6 and 37.4 give 71.60, above what 71.4, 56.1 and 37.4 can add up to.
+        {"the totals above the levels", DB, 71.4, 56.1, 71.6, 37.4, 0.0, 37.4,
+         sum({71.4, 56.1, 37.4}) + 0.05},
+        {"the totals within the levels' range", DB, 60.0, 50.0, 60.4, 55.0, 0.0, 55.0, sum({60.4, 55.0})},
+        {"event counts", Sum, 1.234, 0.5, 1.734, 2.0, 0.25, 2.25, 3.984},
+        {"maximum levels", Max, 80.1, 70.2, 80.1, 79.0, 81.3, 81.3, 81.3},
+    };
+    for (const Case &c : cases) {
+        TESSAM_PointOfInterest p, q;
+        p.SetFlightValue(c.flight);
+        p.SetStaticValue(c.statics);
+        p.SetTotalValue(c.total);
+        q.SetFlightValue(c.otherFlight);
+        q.SetStaticValue(c.otherStatics);
+        if (c.otherTotal >= 0)
+            q.SetTotalValue(c.otherTotal);
+        p.Combine(q, c.method);
+        p.ComputeCalculatedValues(c.method, true);
+        EXPECT_NEAR(p.GetTotalValue(), c.combinedTotal, 1e-9) << c.What;
+    }
+}
+
 // The models write 0.0 dB where no operation of a kind reaches a point: such a level is absent, so
 // it neither turns into 3 dB when two models' absent levels meet nor raises a level or a total.
 TEST_F(PointOfInterestTest, AnAbsentDecibelLevelAddsNothing) {

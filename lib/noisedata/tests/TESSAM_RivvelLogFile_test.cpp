@@ -250,3 +250,15 @@ TEST_F(RivvelLogFileTest, EveryTruncationReadsOrFailsCleanly) {
 }
 
 } // namespace
+
+TEST(RivvelLogEventName, IsTheInputNameAsAnEventReadFromTheLogHoldsIt) {
+    const struct {
+        const char *input, *event;
+    } cases[] = {{"MOAP", "MOAP"},
+                 {"Mtrp low", "MTRP LOW"},
+                 {"a-twelve-characters", "A-TWELVE-CH"},
+                 {"  lead", "LEAD"},
+                 {"", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(S(TESSAM_RivvelLogEventNameOf(c.input)), c.event) << c.input;
+}

@@ -155,7 +155,7 @@ TEST_F(FlightStage, GridAndReportKeepTheirRecordedBytesOnOneAndEightThreads) {
         {"demo.run", "DNL", "", true, 0x1064eff4cbab8c56ULL, 0x22543a2490098281ULL},
         // The counts since they take JETDEP's start of roll into its event, as its SEL does.
         {"demo.run", "NA065SEL", "", true, 0x7d6a0773c44b4de2ULL, 0x4a154c39f08568d0ULL},
-        {"demo.run", "TA065ALM", "", false, 0xc2c47651af8806bbULL, 0xa9b98a6c252c3343ULL},
+        {"demo.run", "TA065ALM", "", false, 0xfc94d0727d773592ULL, 0x45d7f968de06556aULL},
         {"demo.run", "ALM", "JETDEP", true, 0x4cd1b820d0bb967fULL, 0xc1bf7735da7e68bcULL},
         // No grid file for the probability of awakening: its hash is that of no bytes.
         {"demo.run", "PA", "", false, 0x14650fb0739d0383ULL, 0x96697850e1d24401ULL},

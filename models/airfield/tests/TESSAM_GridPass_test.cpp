@@ -240,3 +240,82 @@ TEST(EventLanes, EachLaneIsTheReceptorsOwnEvent) {
             }
     }
 }
+
+namespace {
+
+// The first leg of 4,000 m and the leg of 8,000 m after the turn, in feet.
+constexpr float kFirstLeg = 13123, kCutLeg = 26247;
+
+// The leg after the departure's first leg and a turn (or a straight leg in its place), cut into
+// `pieces` collinear segments of equal length: one track written two ways. The profile climbs over
+// the whole track unless it is level at `level` ft.
+struct CutLeg {
+    const char *what;
+    float turnRadius, turnAngle;
+    float level;
+    double toleranceDb;
+};
+
+void cutLegCase(TESSAM_Program &p, const CutLeg &c, int pieces) {
+    departureCase(p, 11, 1000, kCivilian, "DNL", c.level);
+    TESSAM_Track &t = p.cs.tracks[1];
+    t.nSegments = 2 + pieces;
+    t.value[0] = kFirstLeg;
+    t.value[1] = c.turnRadius;
+    t.angle[0] = 0;
+    t.angle[1] = c.turnAngle;
+    for (size_t k = 0; k < static_cast<size_t>(pieces); ++k) {
+        t.value[2 + k] = kCutLeg / static_cast<float>(pieces);
+        t.angle[2 + k] = 0;
+    }
+    p.cs.flightProf[1].seg[2].dist = 60000;
+    INTLZE(p);
+    FLTPREP(p, 1);
+    RWYGEOM(p, 1, 1);
+    FLTTRK(p, 1, 1);
+    FPRFSTOR(p, 1);
+    FLYOVER(p, 1, 1);
+}
+
+} // namespace
+
+TEST(CollinearPieces, ALegCutIntoPiecesGivesTheWholeLegsEvents) {
+    // Receptors 1 to 4 km either side of the leg's middle. Cut into many short pieces, a piece's
+    // share falls below the turn's: the pieces of the leg govern together, as the leg does whole.
+    // What remains is the formulas' own: a straight segment seen off its end at low height takes
+    // an end correction, and each segment is attenuated at its own closest point (a piece's nearer
+    // end, higher up a climb than the whole leg's closest point). Level at 3,000 ft neither applies.
+    const CutLeg legs[] = {
+        {"a 60 degree right turn, climbing", 9843, 60, 0, 0.1},
+        {"a 60 degree left turn, climbing", 9843, -60, 0, 0.1},
+        {"a 60 degree right turn, level at 1,000 ft", 9843, 60, 1000, 0.2},
+        {"a 7,000 m straight, climbing", 22966, 0, 0, 0.25},
+        {"a 60 degree right turn, level at 3,000 ft", 9843, 60, 3000, 1e-6},
+        {"a 7,000 m straight, level at 3,000 ft", 22966, 0, 3000, 1e-6},
+    };
+    for (const CutLeg &c : legs) {
+        std::vector<double> whole;
+        for (int pieces : {1, 2, 5, 10, 25, 50, 97}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << pieces << " pieces");
+            ProgramUnderTest t;
+            TESSAM_Program &p = *t.p;
+            cutLegCase(p, c, pieces);
+            const TESSAM_TrackPoint &start = p.fw.track[c.turnAngle == 0 ? 3 : 4];
+            const double h = start.heading, half = kCutLeg / 2;
+            const double mx = start.x + half * std::cos(h), my = start.y + half * std::sin(h);
+            std::vector<double> levels;
+            for (double side : {-1.0, 1.0})
+                for (double feet : {3281.0, 6562.0, 9843.0, 13123.0}) {
+                    const double d = side * feet;
+                    levels.push_back(
+                        10 * std::log10(FLTEVENT(p, 1, 1, mx + d * std::sin(h), my - d * std::cos(h), 4)));
+                }
+            if (pieces == 1) {
+                whole = levels;
+                continue;
+            }
+            for (size_t k = 0; k < levels.size(); ++k)
+                EXPECT_NEAR(levels[k], whole[k], c.toleranceDb) << "receptor " << k;
+        }
+    }
+}

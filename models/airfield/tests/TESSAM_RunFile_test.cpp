@@ -137,6 +137,32 @@ TEST_F(RunFile, GridExtentIsMadeAWholeMultipleOfTheSpacing) {
     expectError("Error with the grid data along the y-axis", static_cast<int>(area) + 2);
 }
 
+TEST_F(RunFile, AGridWrittenWithDecimalsKeepsItsCornersAndSpacing) {
+    // A grid laid out in metres reaches the run file in feet with decimals; read in single
+    // precision its extent misses a multiple of the spacing by a few last places, and is kept. An
+    // extent that misses by a part of a foot is made whole as before.
+    struct Case {
+        const char *area, *spacing;
+        float xmin, xmax;
+    };
+    const Case cases[] = {
+        {"-18454.724-18454.724 18454.724 18454.724", "738.188976738.188976", -18454.724f, 18454.724f},
+        {"1640.41995 4921.25984921.25984 8202.0997", "328.083990164.041995", 1640.41995f, 4921.25984f},
+        {"123456.789 -1000.000189073.587 -901.5748", "328.083990 1.9685039", 123456.789f, 189073.587f},
+        {"       0.0       0.0    1000.5    1000.0", "     100.0     100.0", 0.0f, 1000.0f},
+    };
+    const size_t area = lineStarting(lines, "COMPUTEGRD") + 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.area);
+        lines[area] = c.area;
+        lines[area + 1] = put(lines[area + 1], 1, c.spacing);
+        read();
+        ASSERT_FALSE(stopped);
+        EXPECT_FLOAT_EQ(prog.p->run.xmin, c.xmin);
+        EXPECT_FLOAT_EQ(prog.p->run.xmax, c.xmax);
+    }
+}
+
 TEST_F(RunFile, DeclinationLetterInSmallLetters) {
     const size_t spacing = lineStarting(lines, "COMPUTEGRD") + 2;
     lines[spacing] = put(lines[spacing], 27, "  5w");

@@ -248,6 +248,85 @@ TEST_F(ExampleRun, TheSameGroundInFeetAndInMetresGivesTheSameGrids) {
     EXPECT_FLOAT_EQ(g.f32(cart->offset + 12), 6561.68f * model::kMetresPerFootGunneryTerrain);
 }
 
+// The example range's ground in metres, rising from 150 m to 250 m across the grid, every height
+// raised by lift.
+std::string liftedRange(float lift) {
+    Words w;
+    w.section("TITL", 4).tag("Grid").tag("Vers").i32(1).i32(0);
+    w.section("METR", 0);
+    w.section("DIDJ", 2).f32(200.0f).f32(200.0f);
+    w.section("IRJR", 2).i32(1).i32(1).section("NINJ", 2).i32(21).i32(21);
+    w.section("XRYR", 2).f32(1000.0f).f32(2000.0f);
+    w.section("ZALT", 21 * 21);
+    for (int i = 0; i < 21; ++i) {
+        for (int j = 0; j < 21; ++j) {
+            w.f32(150.0f + 5.0f * static_cast<float>(i) + lift);
+        }
+    }
+    w.section("ENDF", 0);
+    return w.bytes;
+}
+
+TEST_F(ExampleRun, TheRangeLiftedWithItsGroundGivesTheSameGrids) {
+    // Every distance, angle and height above the ground stays what it was: only the altitudes above
+    // sea level change. The models compute in single precision; the tolerance covers the rounding of
+    // altitudes some thousand metres up, far below any change a misread height would make.
+    struct Grid {
+        const char *file;
+        float toleranceDb;
+    };
+    const Grid grids[] = {
+        {"tempdrvk.grd", 0.01f}, {"tempdrvk_boom.grd", 0.01f}, {"tempdrvk_boom_peak.grd", 0.01f}};
+    struct Shot {
+        float x, y, heightAboveTheRange;
+    };
+    const Shot shots[] = {{2000.0f, 800.0f, 400.0f}, {1200.0f, 900.0f, 650.0f}, {2900.0f, 700.0f, 300.0f}};
+    const auto runLifted = [&](float lift) {
+        writeText(file("range.elv"), liftedRange(lift));
+        std::vector<std::string> records;
+        for (const Shot &s : shots) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%.1f %.1f %.1f 0.3 0.0 18.43", s.x, s.y,
+                          s.heightAboveTheRange + lift);
+            records.push_back(line);
+        }
+        setFiringPoints(records);
+        for (const char *program : {"Brisan", "Felmark"}) {
+            const RunResult r = run(dir.path(), program, {"tempdrvk.dek"});
+            EXPECT_EQ(r.exitCode, 0) << program << "\n" << r.output;
+        }
+        std::map<std::string, std::vector<float>> values;
+        for (const Grid &g : grids) {
+            const GridFile grid(file(g.file));
+            std::vector<float> &v = values[g.file];
+            for (int i = 1; i <= grid.NX(); ++i) {
+                for (int j = 1; j <= grid.NY(); ++j) {
+                    v.push_back(grid.gridValue(i, j));
+                }
+            }
+        }
+        for (const Grid &g : grids) {
+            fs::remove(dir.path() / g.file);
+        }
+        return values;
+    };
+    const auto level = runLifted(0.0f);
+    for (const float lift : {1.0f, 1700.0f, 3000.0f, -30.0f}) {
+        SCOPED_TRACE(lift);
+        const auto lifted = runLifted(lift);
+        for (const Grid &g : grids) {
+            const std::vector<float> &want = level.at(g.file);
+            const std::vector<float> &got = lifted.at(g.file);
+            ASSERT_EQ(got.size(), want.size()) << g.file;
+            float worst = 0.0f;
+            for (size_t k = 0; k < want.size(); ++k) {
+                worst = std::max(worst, std::fabs(got[k] - want[k]));
+            }
+            EXPECT_LE(worst, g.toleranceDb) << g.file;
+        }
+    }
+}
+
 TEST_F(ExampleRun, BrisanWithAMissingElevationGridFailsWithoutAGrid) {
     fs::remove(dir.path() / "range.elv");
     const RunResult r = run(dir.path(), "Brisan", {"tempdrvk.dek"});

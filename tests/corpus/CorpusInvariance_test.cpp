@@ -1,0 +1,206 @@
+// The same physical case written two ways gives the same grids: cases drawn by a seeded generator
+// from the corpus list, each run by the built runcase as it stands and as its twin (its track's
+// straight legs cut into collinear pieces, its site lifted with its ground), every grid both write
+// compared node by node within the tolerance the pair states, where both give a level the reports
+// count (a node below the models' floor in either is where a footprint's edge fell, not a level).
+
+#include "CorpusCases.h"
+
+#include "DravikRunTestSupport.h"
+#include "RunCaseProgram.h"
+
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace run_test;
+
+// splitmix64, as the corpus draws its mixed cases: the same draws on every machine.
+class Draw {
+public:
+    explicit Draw(uint64_t seed) : State(seed) {}
+    uint64_t Next() {
+        uint64_t z = (State += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
+
+private:
+    uint64_t State;
+};
+
+// One way of writing a case again: which corpus cases it applies to, what it changes, and how far
+// apart the two grids may lie, with the reason.
+struct Twin {
+    const char *Name;
+    std::function<bool(const corpus::Case &)> Applies;
+    std::function<void(corpus::Case &, Draw &)> Make;
+    double ToleranceDb;
+    const char *Reason;
+    // The lowest level compared: below it in either grid a node lies where a footprint's edge fell
+    // (the models' cut-off), or where the gunnery models' accumulators hold their starting value.
+    double FloorDb;
+};
+
+bool Ordinary(const corpus::Case &c) {
+    return c.Size == corpus::Limits::Ordinary && c.Count != corpus::Counts::Zero &&
+           c.Form == corpus::FileForm::Xml && c.Letters == corpus::Names::Plain;
+}
+
+constexpr uint32_t BothGunnery = corpus::Gunnery | corpus::GunnerySupersonic;
+
+const Twin Twins[] = {
+    {"a track's straight legs cut into collinear pieces",
+     [](const corpus::Case &c) {
+         return Ordinary(c) && (c.Models & corpus::Flights) && c.Path != corpus::Track::AtSegmentLimit;
+     },
+     [](corpus::Case &c, Draw &draw) { c.LegPieces = 2 + static_cast<int>(draw.Below(20)); },
+     // Each piece seen off its end near the ground takes its own end correction, and each is
+     // attenuated at its own closest point (higher up a climb than the whole leg's): the formulas'
+     // own, largest beside the climb and the take-off roll (measured up to 2.8 dB there).
+     3.0, "end corrections and attenuation of each piece at its own height", 35.0},
+    {"a range lifted with its ground",
+     [](const corpus::Case &c) {
+         return Ordinary(c) && (c.Models & BothGunnery) && !(c.Models & ~BothGunnery) &&
+                c.Place.ElevationMetres >= 0 && c.Place.ElevationMetres <= 1500;
+     },
+     [](corpus::Case &c, Draw &draw) {
+         const double lifts[] = {1, 1700 - c.Place.ElevationMetres, 1500, -30};
+         c.Place.ElevationMetres += lifts[draw.Below(4)];
+     },
+     // Every height above the ground is the same: only the single precision of altitudes some
+     // thousand metres up.
+     0.01, "single precision of the altitudes", -50.0},
+    {"a site lifted with its ground",
+     [](const corpus::Case &c) {
+         return Ordinary(c) && !(c.Models & BothGunnery) && c.Place.ElevationMetres >= 0 &&
+                c.Place.ElevationMetres <= 1500;
+     },
+     [](corpus::Case &c, Draw &draw) {
+         const double lifts[] = {1, 30, 300, -30};
+         c.Place.ElevationMetres += lifts[draw.Below(4)];
+     },
+     // The operations file writes the site's elevation and the profiles' altitudes in whole feet
+     // above sea level: lifted, a height above the ground rounds to another foot, which moves a
+     // level near the take-off roll (measured up to 0.17 dB).
+     0.25, "heights written in whole feet above sea level", 35.0},
+};
+
+// The twins drawn for each kind, seeded: a sample in CI.
+constexpr int PairsPerTwin = 3, MaxAttempts = 30;
+constexpr uint64_t Seed = 0x51DE0195u;
+
+// Every grid a run wrote, by its name less the case's base, as its nodes (i outer).
+std::map<std::string, std::vector<double>> Grids(const fs::path &folder, const std::string &base) {
+    std::map<std::string, std::vector<double>> grids;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".grd" || name.rfind(base, 0) != 0)
+            continue;
+        SRBGF_SectionTree tree;
+        SRBGF_ReadGridFromFile(Name(entry.path()), tree);
+        const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
+        if (!grid)
+            continue;
+        std::vector<double> &nodes = grids[name.substr(base.size())];
+        for (int32_t i = 0; i < grid->NI; ++i)
+            for (int32_t j = 0; j < grid->NJ; ++j)
+                nodes.push_back(grid->Values(i, j));
+    }
+    return grids;
+}
+
+// A suite tree with the built airfield and route models, Brisan and Felmark with the stand-in
+// Quorlin, and the stand-ins of the outside models.
+class Runs {
+public:
+    Runs() {
+        Tree.InstallFakeOutsideModels();
+        const fs::path built(SONDREL_SUITE_DIR);
+        fs::copy(built / "brisan", Tree.Root() / "brisan", fs::copy_options::recursive);
+        fs::copy_file(fs::path(SONDREL_BINARY_DIR) / "tests/fakes/quorlin/Quorlin",
+                      Tree.Root() / "brisan/Quorlin");
+    }
+    // Writes the case, runs it, and answers its grids, runcase's exit code and its output.
+    std::map<std::string, std::vector<double>> Run(const corpus::Case &c, const std::string &base,
+                                                   int &exitCode, std::string &output) {
+        const fs::path folder = Tree.Cases() / base;
+        fs::create_directories(folder);
+        const fs::path file = corpus::WriteCase(c, folder, base);
+        const Outcome run =
+            StartAndWait({RUNCASE_PROGRAM, "--suite", Tree.Root().string(), file.string()}, folder);
+        exitCode = run.ExitCode;
+        output = run.Output + run.Errors;
+        auto grids = Grids(folder, base);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        return grids;
+    }
+
+private:
+    SuiteTreeScope Tree;
+};
+
+} // namespace
+
+TEST(CorpusInvariance, TheSameCaseWrittenTwoWaysGivesTheSameGrids) {
+    const std::vector<corpus::Case> cases = corpus::AllCases();
+    Runs runs;
+    Draw draw(Seed);
+    for (const Twin &twin : Twins) {
+        std::vector<const corpus::Case *> candidates;
+        for (const corpus::Case &c : cases)
+            if (twin.Applies(c))
+                candidates.push_back(&c);
+        ASSERT_FALSE(candidates.empty()) << twin.Name;
+        // A case the suite refuses (a metric none of its models computes) has no twin to compare:
+        // another is drawn.
+        int pairs = 0;
+        for (int attempt = 0; attempt < MaxAttempts && pairs < PairsPerTwin; ++attempt) {
+            const corpus::Case &c = *candidates[draw.Below(candidates.size())];
+            corpus::Case other = c;
+            twin.Make(other, draw);
+            SCOPED_TRACE(std::string(twin.Name) + ": " + corpus::Describe(c) + " and " +
+                         corpus::Describe(other));
+            int exitOne = -1, exitOther = -1;
+            std::string outputOne, outputOther;
+            const auto one = runs.Run(c, "one", exitOne, outputOne);
+            if (exitOne != 0)
+                continue;
+            ++pairs;
+            const auto two = runs.Run(other, "two", exitOther, outputOther);
+            ASSERT_EQ(exitOther, 0) << outputOther;
+            ASSERT_FALSE(one.empty());
+            for (const auto &[name, nodes] : one) {
+                const auto found = two.find(name);
+                ASSERT_NE(found, two.end()) << name;
+                ASSERT_EQ(found->second.size(), nodes.size()) << name;
+                double worst = 0;
+                size_t compared = 0;
+                for (size_t k = 0; k < nodes.size(); ++k)
+                    if (std::min(nodes[k], found->second[k]) >= twin.FloorDb) {
+                        worst = std::max(worst, std::fabs(found->second[k] - nodes[k]));
+                        ++compared;
+                    }
+                EXPECT_GT(compared, 0u) << name;
+                EXPECT_LE(worst, twin.ToleranceDb) << name << " (" << twin.Reason << ")";
+            }
+        }
+        EXPECT_EQ(pairs, PairsPerTwin) << twin.Name;
+    }
+}
