@@ -33,6 +33,7 @@
 #include "KV_ProgramFileName.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
+#include "Lumara_OutputFiles.h"
 #include "Lumara_Picture.h"
 #include "Lumara_PlotHandle.h"
 #include "Lumara_PlotImage.h"
@@ -73,6 +74,41 @@ KV_FileName DerivedName(const KV_String &given, const KV_FileName &grid, const K
     if (!name.HasExtension())
         name.SetExtension(extension);
     return name;
+}
+
+KV_FileName WithExtension(KV_FileName name, const char *extension) {
+    name.SetExtension(extension, KV_FileName::ReplaceExisting);
+    return name;
+}
+
+// The files a vector export writes for its output name: the DXF file and its projection file, or
+// the shapefiles, one set for each layer drawn, named after the output with the layer and kind
+// added ("out_Contours_Lines.shp"). The shapefiles' names are known only once the plot is drawn:
+// an input is refused when it could be one of them (one of their extensions and a name that
+// begins as theirs do, in their folder), before anything is drawn.
+void RefuseDXFOverInputs(const KV_FileName &output, const std::vector<Lumara_InputFile> &inputs) {
+    for (const KV_FileName &file :
+         {WithExtension(output, "dxf"), KVGIS_ExportFilter::GetProjectionFileName(output)})
+        Lumara_RefuseOutputThatIsAnInput(file, inputs);
+}
+
+void RefuseShapefilesOverInputs(const KV_FileName &output, const std::vector<Lumara_InputFile> &inputs) {
+    const KV_String prefix = KV_ToLower(WithExtension(output, "shp").GetBase() + "_");
+    const KV_FileName folder(output.GetAbsolutePath());
+    for (const Lumara_InputFile &input : inputs) {
+        const KV_String extension = KV_ToLower(input.File.GetExtension());
+        const KV_String base = KV_ToLower(input.File.GetBase());
+        bool shapefileExtension = false;
+        for (const char *e : {".shp", ".shx", ".dbf", ".cpg", ".prj"})
+            shapefileExtension |= extension == e;
+        if (shapefileExtension && base.Left(prefix.GetLength()) == prefix &&
+            Lumara_IsSameFile(KV_FileName(input.File.GetAbsolutePath()), folder))
+            throw KV_Exception(Lumara_OutputIsAnInputTitle,
+                               "The shapefiles named after \"" + output.GetAbsolutePathName() +
+                                   "\" could write over " + input.Role + ", \"" +
+                                   input.File.GetAbsolutePathName() +
+                                   "\"; it is left as it was.  Name another output file.");
+    }
 }
 
 // A batch run opens no document, so a word of the command line that no option took (one beyond
@@ -155,6 +191,19 @@ KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_MultipleParameterFlagComm
     KVGIS_CoordinateSystemInputToken token;
     token.LoadFromFile(file);
     return token.GetCorrespondingCoordinateSystem();
+}
+
+// The inputs of "se" and "pi" with the coordinate-system file, when the second parameter names one.
+std::vector<Lumara_InputFile> WithCoordinateSystemFile(const KV_MultipleParameterFlagCommandLineElement &e,
+                                                       const KV_FileName &grid,
+                                                       std::vector<Lumara_InputFile> inputs) {
+    const KV_String parameter = e.GetSecondParameterText();
+    if (KV_ToLower(parameter) != "default")
+        inputs.push_back(
+            {"the coordinate-system file",
+             DerivedName(parameter, grid,
+                         KVGIS_CoordinateSystemInputToken::GetDefaultCoordinateSystemFileExtension())});
+    return inputs;
 }
 
 // The plot exported by the filter in one drawing: while it draws, what each stage adds to the
@@ -301,8 +350,9 @@ void ExportToDXF() {
         keyword == "longlat"
             ? KVGIS_CreateCoordinateSystem_LongLat(KVGIS_CoordinateSystem_GetGlobalOptions(gridSystem))
             : gridSystem;
-    ExportPlot<KVGIS_DXFVectorExportFilter>(plotName, KV_FileName(e.GetFirstParameterText()),
-                                            KV_FileName(e.GetThirdParameterText()), system);
+    const KV_FileName gridName(e.GetFirstParameterText()), output(e.GetThirdParameterText());
+    RefuseDXFOverInputs(output, {{"the grid file", gridName}, {"the plot file", plotName}});
+    ExportPlot<KVGIS_DXFVectorExportFilter>(plotName, gridName, output, system);
 }
 
 void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
@@ -330,6 +380,8 @@ void ExportToShapefile() {
                                      "must be the name of an existing Lumara .lmr plot file.\n\"" +
                                      plotName.GetPathName() + "\" is not a plot file.");
     const KV_FileName shapefile = DerivedName(e.GetFourthParameterText(), grid, "shp");
+    RefuseShapefilesOverInputs(
+        shapefile, WithCoordinateSystemFile(e, grid, {{"the grid file", grid}, {"the plot file", plotName}}));
     ExportPlot<KVGIS_ShapefileVectorExportFilter>(plotName, grid, shapefile, system);
     // Each shapefile has its projection file beside it, as the other exports write them, except in a
     // local flat-earth system, which none can express: that is said, as the window's export says it.
@@ -425,11 +477,13 @@ void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
                                "file.\n\"" +
                                plotName.GetPathName() + "\" is not a plot file.");
     const int32_t width = PictureWidth(e);
+    const KV_FileName output(e.GetThirdParameterText());
+    Lumara_RefuseOutputThatIsAnInput(output, {{"the grid file", gridName}, {"the plot file", plotName}});
     const LumaraPlotHandle handle = PlotOfTheGrid(plotName, gridName);
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     CheckThePlotDrawsSomething(plot, plotName);
     const KV_ReportedErrorsAsBatchWarnings drawingGoesOn;
-    Lumara_SavePlotImageAsPNG(plot, plotName, width, KV_FileName(e.GetThirdParameterText()));
+    Lumara_SavePlotImageAsPNG(plot, plotName, width, output);
 }
 
 void Lumara_CommandLineOptions_ExportToPNG_InitializationServiceCallback(
@@ -518,6 +572,9 @@ void InterpolateAtPoints() {
     const KVGIS_CoordinateSystem pointSystem = ChosenCoordinateSystem(e, grid, tree);
     const KV_FileName pointsFile = DerivedName(e.GetThirdParameterText(), grid, "pts");
     const KV_FileName outputFile = DerivedName(e.GetFourthParameterText(), grid, "out");
+    Lumara_RefuseOutputThatIsAnInput(
+        outputFile,
+        WithCoordinateSystemFile(e, grid, {{"the grid file", grid}, {"the points file", pointsFile}}));
     const KVGIS_CoordinateSystemTransformation toGrid = KVGIS_GetTransformation(
         pointSystem, SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree));
     const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
