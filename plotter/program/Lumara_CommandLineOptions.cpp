@@ -439,23 +439,37 @@ private:
 };
 
 // A picture of the plot that would show nothing (no contour line, colour gradient, grid point or
-// contouring cell, no background map and no annotation of the grid) is not the picture asked for:
-// the run fails, after the warnings that said why. A plot of maps alone draws as the window draws
-// it.
+// contouring cell, no background map that can be read and no annotation of the grid) is not the
+// picture asked for: the run fails, after the warnings that said why. A plot of maps alone draws
+// as the window draws it.
 void CheckThePlotDrawsSomething(const LumaraPlot &plot, const KV_FileName &plotName) {
     const LumaraPlotOptionsSet &o = plot.AccessPlotOptionsSet_ReadOnly();
     const bool contours = o.GetShowContours() && !plot.GetContourLevelList().IsEmpty();
     const bool gridPoints = o.GetGridPoints_Show() && plot.AreGridPointSettingsUsable();
     if (contours || gridPoints || o.GetColorGradient_Show() || o.GetContourCells_Show())
         return;
-    if (o.GetBackgroundMaps_Show())
-        for (auto *l = o.GetBackgroundMaps_Layers().GetHead(); l; l = l->Next)
-            if (l->Value.Show)
-                return;
     ShownAnnotations annotations(o);
     plot.AccessPrimaryGridSectionTree_ReadOnly().TourTopLevelSections(annotations);
     if (annotations.Any)
         return;
+    // A map shows when its layer can be read: one whose file is gone draws nothing, and says why
+    // as the drawing would, a warning of the run.
+    if (o.GetBackgroundMaps_Show()) {
+        const KV_ReportedErrorsAsBatchWarnings said;
+        const KV_InhibitErrorReporting heldUntilAllAreTried;
+        for (auto *l = o.GetBackgroundMaps_Layers().GetHead(); l; l = l->Next) {
+            if (!l->Value.Show)
+                continue;
+            const int32_t reported = KV_ReportError_GetNumQueuedErrors();
+            try {
+                l->Value.Layer.GetBoundingBox(plot.GetProjectionCoordinateSystem());
+            } catch (const KV_Exception &error) {
+                KV_ReportError(error);
+            }
+            if (KV_ReportError_GetNumQueuedErrors() == reported)
+                return;
+        }
+    }
     throw KV_Exception(
         "Nothing to Draw",
         KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\": no contour line, "

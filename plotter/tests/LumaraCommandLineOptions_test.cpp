@@ -691,6 +691,38 @@ TEST_F(WarnedBatchRun, APlotThatDrawsNothingAskedForFails) {
     }
 }
 
+// A plot whose background map is gone and whose levels all lie outside the grid's values would
+// show nothing: every export fails after the warnings that say why, and writes no file.
+TEST_F(WarnedBatchRun, APlotOfAGoneMapAloneFailsInEveryExport) {
+    const struct {
+        std::vector<std::string> Arguments;
+        const char *NotWritten;
+        const char *Title;
+    } cases[] = {
+        {{"-exporttodxf", "difference.grd", "map gone.lmr", "m.dxf", "default"},
+         "m.dxf",
+         "Nothing to Export"},
+        {{"-se", "difference.grd", "default", "map gone.lmr", "m"},
+         "m_ContourLine_Lines.shp",
+         "Nothing to Export"},
+        {{"-exporttopng", "difference.grd", "map gone.lmr", "m.png", "600"}, "m.png", "Nothing to Draw"},
+    };
+    std::string mapGone = MapGone;
+    mapGone.replace(mapGone.find("{folder}"), 8, Folder.Path(""));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Arguments.front());
+        EXPECT_EQ(Run(c.Arguments), 1);
+        const std::string said = ReadText(Folder.Path("stderr.txt"));
+        EXPECT_NE(said.find(mapGone), std::string::npos) << said;
+        EXPECT_NE(
+            said.find("\nlumara: " + std::string(c.Title) + ": The plot \"map gone.lmr\" draws nothing"),
+            std::string::npos)
+            << said;
+        EXPECT_LT(said.find(mapGone), said.find(c.Title)) << said;
+        EXPECT_FALSE(Exists(c.NotWritten)) << Listing();
+    }
+}
+
 // A plot that names a grid by its whole path, copied with a grid of the same name beside it, is
 // exported on the grid the command names; the note names that grid as the one drawn and the
 // plot's own as the one passed over, each by its whole path. It once named them the other way
