@@ -1444,4 +1444,33 @@ TEST(PlotDocument, ExitEndsTheProgramAfterTheLevelsPageOfAMillionLevels) {
     EXPECT_TRUE(run.Notes.empty()) << testing::PrintToString(run.Notes);
 }
 
+// File > Exit chosen while a long piece of work yields to the message loop (a drawing's progress
+// report, a dialog closing) ends the program: the quit that the closing main window posts, met by
+// one of the work's yields, is not lost, and the program does not wait on with no window.
+TEST(PlotDocument, ExitChosenWhileWorkYieldsEndsTheProgram) {
+    RUN_IN_A_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
+    std::vector<std::string> notes;
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        [&notes] {
+            RunLater([&notes] {
+                Choose(KVF_PLUGIN_AppMainMenu::MenuSection_File_Exit, "E&xit", notes)();
+                // The work goes on after the windows have gone, yielding as it goes.
+                int yields = 0;
+                while (yields < 5 && KVF_ApplicationInstance->YieldToMessageLoop(nullptr))
+                    ++yields;
+                notes.push_back("work ended after " + std::to_string(yields) + " yields");
+            });
+            KeepGoing();
+        },
+        [&notes] {
+            notes.push_back("running after Exit");
+            KeepGoing();
+        },
+    });
+    EXPECT_EQ(notes, (std::vector<std::string>{"work ended after 0 yields"}));
+}
+
 } // namespace
