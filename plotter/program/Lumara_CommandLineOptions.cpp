@@ -45,6 +45,8 @@
 #include "SRBGF_SectionVisitor.h"
 #include "SRBGF_StreamReaderSupport.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
+#include "w32_kernel.h"
+#include "w32si_codepage.h"
 
 #include <charconv>
 #include <cmath>
@@ -74,6 +76,24 @@ KV_FileName DerivedName(const KV_String &given, const KV_FileName &grid, const K
     if (!name.HasExtension())
         name.SetExtension(extension);
     return name;
+}
+
+// The name of a file a run writes, as the user typed it: a backslash in it is a letter of the name,
+// as a Linux name holds it. The command line's reading takes a backslash for a folder separator
+// where the name is new and the folder before it exists (a path written on Windows, for the files
+// a run reads); a file to make is named as given.
+KV_String OutputNameAsTyped(const KV_String &parameter) {
+    if (parameter.FindIndexOfFirstOccurrence('\\') == KV_NoMatch)
+        return parameter;
+    const std::vector<std::string> system = W32SI_SystemArguments();
+    for (size_t i = 1; i < system.size(); ++i) {
+        const std::vector<std::string> read = W32SI_ProgramArguments({system[0], system[i]}, nullptr);
+        std::string asTyped;
+        if (read.size() == 2 && read[1] == parameter.GetCharPtr() &&
+            W32SI_SystemNameToCodePage(system[i], &asTyped))
+            return KV_String(asTyped.c_str());
+    }
+    return parameter;
 }
 
 KV_FileName WithExtension(KV_FileName name, const char *extension) {
@@ -350,7 +370,8 @@ void ExportToDXF() {
         keyword == "longlat"
             ? KVGIS_CreateCoordinateSystem_LongLat(KVGIS_CoordinateSystem_GetGlobalOptions(gridSystem))
             : gridSystem;
-    const KV_FileName gridName(e.GetFirstParameterText()), output(e.GetThirdParameterText());
+    const KV_FileName gridName(e.GetFirstParameterText()),
+        output(OutputNameAsTyped(e.GetThirdParameterText()));
     RefuseDXFOverInputs(output, {{"the grid file", gridName}, {"the plot file", plotName}});
     ExportPlot<KVGIS_DXFVectorExportFilter>(plotName, gridName, output, system);
 }
@@ -379,7 +400,7 @@ void ExportToShapefile() {
                                      " command line option " +
                                      "must be the name of an existing Lumara .lmr plot file.\n\"" +
                                      plotName.GetPathName() + "\" is not a plot file.");
-    const KV_FileName shapefile = DerivedName(e.GetFourthParameterText(), grid, "shp");
+    const KV_FileName shapefile = DerivedName(OutputNameAsTyped(e.GetFourthParameterText()), grid, "shp");
     RefuseShapefilesOverInputs(
         shapefile, WithCoordinateSystemFile(e, grid, {{"the grid file", grid}, {"the plot file", plotName}}));
     ExportPlot<KVGIS_ShapefileVectorExportFilter>(plotName, grid, shapefile, system);
@@ -491,7 +512,7 @@ void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
                                "file.\n\"" +
                                plotName.GetPathName() + "\" is not a plot file.");
     const int32_t width = PictureWidth(e);
-    const KV_FileName output(e.GetThirdParameterText());
+    const KV_FileName output(OutputNameAsTyped(e.GetThirdParameterText()));
     Lumara_RefuseOutputThatIsAnInput(output, {{"the grid file", gridName}, {"the plot file", plotName}});
     const LumaraPlotHandle handle = PlotOfTheGrid(plotName, gridName);
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
@@ -585,7 +606,7 @@ void InterpolateAtPoints() {
     const SRBGF_SectionTree &tree = handle.AccessData_ReadOnly();
     const KVGIS_CoordinateSystem pointSystem = ChosenCoordinateSystem(e, grid, tree);
     const KV_FileName pointsFile = DerivedName(e.GetThirdParameterText(), grid, "pts");
-    const KV_FileName outputFile = DerivedName(e.GetFourthParameterText(), grid, "out");
+    const KV_FileName outputFile = DerivedName(OutputNameAsTyped(e.GetFourthParameterText()), grid, "out");
     Lumara_RefuseOutputThatIsAnInput(
         outputFile,
         WithCoordinateSystemFile(e, grid, {{"the grid file", grid}, {"the points file", pointsFile}}));

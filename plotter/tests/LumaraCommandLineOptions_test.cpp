@@ -287,6 +287,31 @@ INSTANTIATE_TEST_SUITE_P(
                          "the coordinate-system file"}),
     [](const testing::TestParamInfo<OutputIsInputRun> &p) { return std::string(p.param.name); });
 
+// ---- an output named with a backslash ----
+
+// A backslash in an output's name is a letter of it, as a Linux name holds it: each export writes
+// its file under the name typed beside the folder "sub", which the name begins with, and nothing
+// in that folder.
+TEST_F(BatchRun, AnOutputNamedWithABackslashIsWrittenAsTyped) {
+    WriteText(Folder.Path("a.pts"), "P1,500000,4400000\n");
+    const struct {
+        std::vector<std::string> Arguments;
+        const char *Written;
+    } cases[] = {
+        {{"-exporttopng", "a.grd", "a.lmr", "sub\\p.png", "600"}, "sub\\p.png"},
+        {{"-exporttodxf", "a.grd", "a.lmr", "sub\\d.dxf", "default"}, "sub\\d.dxf"},
+        {{"-se", "a.grd", "default", "a.lmr", "sub\\s"}, "sub\\s_ContourLine_Lines.shp"},
+        {{"-pi", "a.grd", "default", "a.pts", "sub\\v.out"}, "sub\\v.out"},
+    };
+    fs::create_directories(Folder.Path("sub"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Arguments.front());
+        EXPECT_EQ(Run(c.Arguments), 0) << ReadText(Folder.Path("stderr.txt"));
+        EXPECT_TRUE(Exists(c.Written)) << Listing();
+        EXPECT_TRUE(fs::is_empty(Folder.Path("sub"))) << c.Written;
+    }
+}
+
 // ---- the failures: exit code 1, the error in the flag file, no output ----
 
 struct FailedRun {
