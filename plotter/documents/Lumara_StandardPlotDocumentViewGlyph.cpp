@@ -195,7 +195,14 @@ void LumaraStandardPlotDocumentViewGlyph::HandleExportToGISRequest(bool displayO
     ExportToGIS::ContextType context{
         GetDocumentInstance()->GetFileName(),
         GetPlotDocumentInstance()->AccessPlot_ReadOnly().GetSectionTreeCoordinateSystem(),
-        PictureGlyph->GetCurrentScale()};
+        PictureGlyph->GetCurrentScale(),
+        // Nor does it write over a file the plot is drawn from.
+        [this](const KVGIS_ExportFilterType &type, const KV_FileName &base) {
+            Lumara_RefuseVectorExportOverInputs(
+                type, base,
+                Lumara_PlotInputFiles(GetPlotDocumentInstance()->AccessPlot_ReadOnly(),
+                                      GetDocumentInstance()->GetFileName()));
+        }};
     ExportToGIS::ExportToGIS(PictureGlyph,
                              displayOptionsDialogBox ? ExportToGIS::OptionsInitialization_ShowDialogBox
                                                      : ExportToGIS::OptionsInitialization_UseStoredOptions,

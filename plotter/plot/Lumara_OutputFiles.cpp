@@ -1,5 +1,8 @@
 #include "Lumara_OutputFiles.h"
 
+#include "KVGIS_DXFVectorExportFilter.h"
+#include "KVGIS_ShapefileFileDataset.h"
+#include "KVGIS_ShapefileVectorExportFilter.h"
 #include "KV_Exception.h"
 #include "Lumara_Plot.h"
 #include "Lumara_PlotOptionsSet.h"
@@ -19,6 +22,31 @@ std::filesystem::path Resolved(const KV_FileName &name) {
     if (!real.empty())
         return std::filesystem::path(W32SI_SystemPath(real.c_str()));
     return std::filesystem::path(W32SI_SystemPath(absolute.GetCharPtr())).lexically_normal();
+}
+
+KV_FileName WithExtension(KV_FileName name, const char *extension) {
+    name.SetExtension(extension, KV_FileName::ReplaceExisting);
+    return name;
+}
+
+void RefuseShapefilesOverInputs(const KV_FileName &base, const std::vector<Lumara_InputFile> &inputs) {
+    using Dataset = KVGIS_ShapefileFileDataset;
+    const KV_String prefix = KV_ToLower(WithExtension(base, Dataset::GetSHPFileExtension()).GetBase() + "_");
+    const KV_FileName folder(base.GetAbsolutePath());
+    for (const Lumara_InputFile &input : inputs) {
+        bool shapefileExtension = false;
+        for (const char *e :
+             {Dataset::GetSHPFileExtension(), Dataset::GetSHXFileExtension(), Dataset::GetDBFFileExtension(),
+              Dataset::GetCPGFileExtension(), Dataset::GetPRJFileExtension()})
+            shapefileExtension |= input.File.HasExtension(e);
+        if (shapefileExtension && KV_ToLower(input.File.GetBase()).Left(prefix.GetLength()) == prefix &&
+            Lumara_IsSameFile(KV_FileName(input.File.GetAbsolutePath()), folder))
+            throw KV_Exception(Lumara_OutputIsAnInputTitle,
+                               "The shapefiles named after \"" + base.GetAbsolutePathName() +
+                                   "\" could write over " + input.Role + ", \"" +
+                                   input.File.GetAbsolutePathName() +
+                                   "\"; it is left as it was.  Name another output file.");
+    }
 }
 
 } // namespace
@@ -60,4 +88,15 @@ std::vector<Lumara_InputFile> Lumara_PlotInputFiles(const LumaraPlot &plot, cons
     if (!plotFile.GetPathName().IsEmpty())
         inputs.push_back({"the plot file", plotFile});
     return inputs;
+}
+
+void Lumara_RefuseVectorExportOverInputs(const KVGIS_ExportFilterType &type, const KV_FileName &base,
+                                         const std::vector<Lumara_InputFile> &inputs) {
+    if (dynamic_cast<const KVGIS_ShapefileVectorExportFilterType *>(&type)) {
+        RefuseShapefilesOverInputs(base, inputs);
+        return;
+    }
+    for (const KV_FileName &file :
+         {WithExtension(base, "dxf"), KVGIS_ExportFilter::GetProjectionFileName(base)})
+        Lumara_RefuseOutputThatIsAnInput(file, inputs);
 }

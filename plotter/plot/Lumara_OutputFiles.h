@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class KVGIS_ExportFilterType;
 class LumaraPlot;
 
 // One file an operation reads, and what it is to that operation ("the grid file", "one of the
@@ -37,3 +38,11 @@ void Lumara_RefuseOutputThatIsAnInput(const KV_FileName &output, const std::vect
 
 // The files a plot is drawn from: its grid file and the plot file (when it has one).
 std::vector<Lumara_InputFile> Lumara_PlotInputFiles(const LumaraPlot &plot, const KV_FileName &plotFile);
+
+// The same for a vector export of the filter's type to the base name: the files it writes, the
+// DXF file and its projection file, or the shapefiles of each layer drawn, named after the base
+// with the layer and kind added ("out_Contours_Lines.shp"). The shapefiles' names are known only
+// once the plot is drawn: an input is refused when it could be one of them (one of their
+// extensions and a name that begins as theirs do, in their folder).
+void Lumara_RefuseVectorExportOverInputs(const KVGIS_ExportFilterType &type, const KV_FileName &base,
+                                         const std::vector<Lumara_InputFile> &inputs);

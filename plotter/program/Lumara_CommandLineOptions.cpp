@@ -96,41 +96,6 @@ KV_String OutputNameAsTyped(const KV_String &parameter) {
     return parameter;
 }
 
-KV_FileName WithExtension(KV_FileName name, const char *extension) {
-    name.SetExtension(extension, KV_FileName::ReplaceExisting);
-    return name;
-}
-
-// The files a vector export writes for its output name: the DXF file and its projection file, or
-// the shapefiles, one set for each layer drawn, named after the output with the layer and kind
-// added ("out_Contours_Lines.shp"). The shapefiles' names are known only once the plot is drawn:
-// an input is refused when it could be one of them (one of their extensions and a name that
-// begins as theirs do, in their folder), before anything is drawn.
-void RefuseDXFOverInputs(const KV_FileName &output, const std::vector<Lumara_InputFile> &inputs) {
-    for (const KV_FileName &file :
-         {WithExtension(output, "dxf"), KVGIS_ExportFilter::GetProjectionFileName(output)})
-        Lumara_RefuseOutputThatIsAnInput(file, inputs);
-}
-
-void RefuseShapefilesOverInputs(const KV_FileName &output, const std::vector<Lumara_InputFile> &inputs) {
-    const KV_String prefix = KV_ToLower(WithExtension(output, "shp").GetBase() + "_");
-    const KV_FileName folder(output.GetAbsolutePath());
-    for (const Lumara_InputFile &input : inputs) {
-        const KV_String extension = KV_ToLower(input.File.GetExtension());
-        const KV_String base = KV_ToLower(input.File.GetBase());
-        bool shapefileExtension = false;
-        for (const char *e : {".shp", ".shx", ".dbf", ".cpg", ".prj"})
-            shapefileExtension |= extension == e;
-        if (shapefileExtension && base.Left(prefix.GetLength()) == prefix &&
-            Lumara_IsSameFile(KV_FileName(input.File.GetAbsolutePath()), folder))
-            throw KV_Exception(Lumara_OutputIsAnInputTitle,
-                               "The shapefiles named after \"" + output.GetAbsolutePathName() +
-                                   "\" could write over " + input.Role + ", \"" +
-                                   input.File.GetAbsolutePathName() +
-                                   "\"; it is left as it was.  Name another output file.");
-    }
-}
-
 // A batch run opens no document, so a word of the command line that no option took (one beyond
 // the parameters an option takes) would be left unused: the command line is not one the plotter
 // takes, refused as an unknown option is, with the usage and exit code 2, before the work starts.
@@ -372,7 +337,8 @@ void ExportToDXF() {
             : gridSystem;
     const KV_FileName gridName(e.GetFirstParameterText()),
         output(OutputNameAsTyped(e.GetThirdParameterText()));
-    RefuseDXFOverInputs(output, {{"the grid file", gridName}, {"the plot file", plotName}});
+    Lumara_RefuseVectorExportOverInputs(KVGIS_DXFVectorExportFilterType::GetInstance(), output,
+                                        {{"the grid file", gridName}, {"the plot file", plotName}});
     ExportPlot<KVGIS_DXFVectorExportFilter>(plotName, gridName, output, system);
 }
 
@@ -401,8 +367,9 @@ void ExportToShapefile() {
                                      "must be the name of an existing Lumara .lmr plot file.\n\"" +
                                      plotName.GetPathName() + "\" is not a plot file.");
     const KV_FileName shapefile = DerivedName(OutputNameAsTyped(e.GetFourthParameterText()), grid, "shp");
-    RefuseShapefilesOverInputs(
-        shapefile, WithCoordinateSystemFile(e, grid, {{"the grid file", grid}, {"the plot file", plotName}}));
+    Lumara_RefuseVectorExportOverInputs(
+        KVGIS_ShapefileVectorExportFilterType::GetInstance(), shapefile,
+        WithCoordinateSystemFile(e, grid, {{"the grid file", grid}, {"the plot file", plotName}}));
     ExportPlot<KVGIS_ShapefileVectorExportFilter>(plotName, grid, shapefile, system);
     // Each shapefile has its projection file beside it, as the other exports write them, except in a
     // local flat-earth system, which none can express: that is said, as the window's export says it.

@@ -1473,4 +1473,74 @@ TEST(PlotDocument, ExitChosenWhileWorkYieldsEndsTheProgram) {
     EXPECT_EQ(notes, (std::vector<std::string>{"work ended after 0 yields"}));
 }
 
+// File > Export to GIS of a plot whose grid lies under a name the
+// shapefile export would write (the plot's own name with a layer and kind added): the export is
+// refused with an error naming the grid, which stays byte for byte as it was, and nothing is
+// said to be written.
+TEST(PlotDocument, ExportToGISOverTheGridOfThePlotIsRefused) {
+    RUN_IN_A_FRESH_PROCESS();
+    Folder folder;
+    WriteCone(folder, "cone.grd");
+    fs::rename(folder.Path / "cone.grd", folder.Path / "cone_ContourLine_Lines.shp");
+    const KV_FileName shp = folder.File("cone_ContourLine_Lines.shp");
+    LumaraPlot plot;
+    Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetPrimaryGridFilename(shp);
+    o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+    Set::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({"90", Set::GetContourStyleID_Primary()});
+    o.SetContourLevels_ManualExact_Levels(levels);
+    const KV_FileName plotFile = folder.File("cone.lmr");
+    plot.WriteToLumara4PlotFormatFile(plotFile);
+    const std::string before = Bytes(folder.Path / "cone_ContourLine_Lines.shp");
+    std::vector<std::string> notes;
+    const auto answer = [&notes] {
+        if (KVF_DialogBox *d = FrontDialog()) {
+            std::string text = Str(d->GetTitle());
+            std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+            FindAll(d->GetClientGlyph(), texts);
+            for (auto *t : texts)
+                text += "|" + Str(t->GetText());
+            notes.push_back(text);
+            TypeKeyAndGoOn(VK_RETURN);
+        } else {
+            KeepGoing();
+        }
+    };
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([] {
+            KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::AccessCommonOptions()
+                .CurrentExportFilterRegistryKeyName =
+                KVGIS_ShapefileVectorExportFilterType::GetInstance().GetRegistryKeyName();
+        }),
+        // The command the menu item sends, with the stored options; its error reported as the
+        // framework's command handling reports it.
+        [] {
+            RunLater([] {
+                KVGISxKVF_ExportToGISCommandMessage command(false);
+                try {
+                    FocusPlotView()->HandleCommand(command, false);
+                } catch (const KV_Exception &e) {
+                    KV_ReportError(e);
+                }
+                KeepGoing();
+            });
+        },
+        answer,
+        answer,
+        answer,
+    });
+    std::string all;
+    for (const std::string &n : notes)
+        all += n + "\n";
+    EXPECT_NE(all.find("Output File Is an Input|The shapefiles named after \"" +
+                       sondrel_test::ProgramPath(folder.Path / "cone.lmr") +
+                       "\" could write over the plot's grid file"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("Export Complete"), std::string::npos) << all;
+    EXPECT_EQ(Bytes(folder.Path / "cone_ContourLine_Lines.shp"), before);
+}
+
 } // namespace
