@@ -451,6 +451,8 @@ void KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::ExportToGIS(KVGISxKVF_GISPictur
     CheckBaseFile(shared.DestinationBaseFile);
     const KVGIS_ExportFilterType *type =
         GetExportFilterTypeByRegistryKeyName(AccessCommonOptions().CurrentExportFilterRegistryKeyName);
+    if (context.CheckDestination)
+        context.CheckDestination(*type, shared.DestinationBaseFile);
     // The filter goes however the export ends.
     const std::unique_ptr<KVGIS_ExportFilter> filter(type->CreateNew());
     filter->PerformExport(*glyph->GetAssociatedGISPicture(), shared);

@@ -15,6 +15,7 @@
 #include "KV_Functor.h"
 
 #include <cstdint>
+#include <functional>
 
 class KVGIS_ExportFilterType;
 class KVGISxKVF_GISPictureGlyph;
@@ -51,6 +52,10 @@ public:
         KVGIS_CoordinateSystem DefaultCoordinateSystem;
         // The scale under ExportScale_SameAsScreen.
         KVGIS_MapScale CurrentScale;
+        // Asked with the filter's type and the base name chosen, before anything is drawn or
+        // written: it raises a KV_Exception to refuse them (files the document reads among those
+        // the export would write), and the export ends with that error.
+        std::function<void(const KVGIS_ExportFilterType &, const KV_FileName &)> CheckDestination = nullptr;
     };
 
     // The export options of the program run, each named by its configuration key.

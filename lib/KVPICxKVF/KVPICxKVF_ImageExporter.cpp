@@ -485,6 +485,8 @@ KV_FileName KVPICxKVF_ImageExporter::Export(KVPICxKVF_PictureGlyph *glyph, Expor
         // Cancel restores the folder's values and throws the user's cancel out of here.
         dialog.Run();
     }
+    if (destination == ExportDestination_ImageFile && FileCheck)
+        FileCheck(KVIMGIO_GetFileNameToWrite(GetOption_WriteOptionsToken(folder)));
 
     KV_ProgressReportService_Task task("Rendering Image");
     DOI::OptionsType options;

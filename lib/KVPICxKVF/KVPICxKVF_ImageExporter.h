@@ -11,6 +11,7 @@
 #include "KV_Point.h"
 
 #include <cstdint>
+#include <functional>
 
 class KV_RegistryFolder;
 class KVF_PLUGIN_OptionsHierarchyDialogBox;
@@ -74,6 +75,10 @@ public:
     KV_FileName Export(KVPICxKVF_PictureGlyph *glyph, ExportDestinationType destination,
                        ShowDialogBoxType showDialog);
 
+    // Asked with the image file to write once the options are confirmed, before anything is drawn:
+    // a KV_Exception it raises ends the export, nothing written.
+    void SetFileCheck(std::function<void(const KV_FileName &)> check) { FileCheck = std::move(check); }
+
     // Stores as the file to write the document's base name with the stored format's extension, in
     // the document's folder; the format and its options stay.
     static void ProposeFileNameFromDocument(KV_RegistryFolder *folder, const KV_FileName &document);
@@ -105,4 +110,7 @@ public:
 
     // The most pixels one image of the given bits per pixel can hold in the imaging kit.
     static int64_t GetMaximumImagePixels(int32_t bitsPerPixel);
+
+private:
+    std::function<void(const KV_FileName &)> FileCheck;
 };

@@ -548,6 +548,7 @@ KVPICxKVF_ImageExporter *KVPICxKVF_PictureGlyph::CreateImageExporter() const {
 void KVPICxKVF_PictureGlyph::HandleImageExportRequest(ImageExportDestinationType destination) {
     // The exporter goes however the export ends.
     const std::unique_ptr<KVPICxKVF_ImageExporter> exporter(CreateImageExporter());
+    exporter->SetFileCheck(ExportFileCheck);
     if (destination == ImageExportDestination_Clipboard) {
         exporter->Export(this, KVPICxKVF_ImageExporter::ExportDestination_Clipboard,
                          KVPICxKVF_ImageExporter::ShowDialogBox_Yes);

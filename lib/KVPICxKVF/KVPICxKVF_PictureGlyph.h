@@ -140,6 +140,12 @@ public:
     void SetExportDocumentFileNameSource(std::function<KV_FileName()> source) {
         ExportDocumentFileNameSource = std::move(source);
     }
+    // Asked with the image file an export is to write, once its options are confirmed and before
+    // anything is drawn or written: it raises a KV_Exception to refuse the file (one the document
+    // reads, say), and the export ends with that error, the file left as it was.
+    void SetExportFileCheck(std::function<void(const KV_FileName &)> check) {
+        ExportFileCheck = std::move(check);
+    }
     // The file of the document this control shows, for other outputs made from it; empty while the
     // document has no file or no source was set.
     KV_FileName GetExportDocumentFileName() const {
@@ -195,6 +201,7 @@ private:
     bool ViewEstablished = false;
     KVPIC_Picture *AssociatedPicture;
     std::function<KV_FileName()> ExportDocumentFileNameSource;
+    std::function<void(const KV_FileName &)> ExportFileCheck;
     InteractionModeType InteractionMode;
     KVPIC_Point AutomaticHomeViewMargin{5, 5};
     KVCG_AffineTransformation UserToCanvas;

@@ -216,6 +216,10 @@ std::vector<std::string> W32SI_SplitCommandLine(const char *commandLine);
 // (GetCommandLineA writes each such sentence to standard error).
 std::vector<std::string> W32SI_ProgramArguments(const std::vector<std::string> &systemArguments,
                                                 std::vector<std::string> *refused);
+// The program's own arguments as the system gave them (UTF-8, argv), the program's name first:
+// for a program that must take an argument as the system spelled it (a file to make, named with a
+// backslash as a letter), where W32SI_ProgramArguments would read the backslash as a separator.
+std::vector<std::string> W32SI_SystemArguments();
 std::string W32SI_QuoteArgument(const std::string &argument);
 std::string W32SI_BuildCommandLine(const std::vector<std::string> &arguments);
 

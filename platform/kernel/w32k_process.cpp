@@ -422,24 +422,28 @@ std::vector<std::string> W32SI_ProgramArguments(const std::vector<std::string> &
     return args;
 }
 
+std::vector<std::string> W32SI_SystemArguments() {
+    std::vector<std::string> args;
+    if (FILE *f = fopen("/proc/self/cmdline", "re")) {
+        std::string cur;
+        int c;
+        while ((c = fgetc(f)) != EOF) {
+            if (c == '\0') {
+                args.push_back(cur);
+                cur.clear();
+            } else {
+                cur += char(c);
+            }
+        }
+        fclose(f);
+    }
+    return args;
+}
+
 LPSTR GetCommandLineA() {
     static std::string *line = [] {
-        std::vector<std::string> args;
-        if (FILE *f = fopen("/proc/self/cmdline", "re")) {
-            std::string cur;
-            int c;
-            while ((c = fgetc(f)) != EOF) {
-                if (c == '\0') {
-                    args.push_back(cur);
-                    cur.clear();
-                } else {
-                    cur += char(c);
-                }
-            }
-            fclose(f);
-        }
         std::vector<std::string> refused;
-        const std::vector<std::string> program = W32SI_ProgramArguments(args, &refused);
+        const std::vector<std::string> program = W32SI_ProgramArguments(W32SI_SystemArguments(), &refused);
         for (const std::string &message : refused)
             fprintf(stderr, "%s\n", message.c_str());
         return new std::string(W32SI_BuildCommandLine(program));

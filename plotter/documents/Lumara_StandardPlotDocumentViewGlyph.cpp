@@ -10,6 +10,7 @@
 #include "Lumara_CreateMovie.h"
 #include "Lumara_DocumentContent.h"
 #include "Lumara_EditPlotOptions.h"
+#include "Lumara_OutputFiles.h"
 #include "Lumara_Picture.h"
 #include "Lumara_Plot.h"
 #include "Lumara_PlotCommands.h"
@@ -76,6 +77,12 @@ KVF_Glyph *LumaraStandardPlotDocumentViewGlyph::Init_CreateClient() {
     PictureGlyph = new LumaraGISPictureGlyph(Picture.get());
     // The plot's image export proposes the plot's name in the plot's folder.
     PictureGlyph->SetExportDocumentFileNameSource([this] { return GetDocumentInstance()->GetFileName(); });
+    // Nor does it write over a file the plot is drawn from.
+    PictureGlyph->SetExportFileCheck([this](const KV_FileName &image) {
+        Lumara_RefuseOutputThatIsAnInput(
+            image, Lumara_PlotInputFiles(GetPlotDocumentInstance()->AccessPlot_ReadOnly(),
+                                         GetDocumentInstance()->GetFileName()));
+    });
     return PictureGlyph;
 }
 
@@ -188,7 +195,14 @@ void LumaraStandardPlotDocumentViewGlyph::HandleExportToGISRequest(bool displayO
     ExportToGIS::ContextType context{
         GetDocumentInstance()->GetFileName(),
         GetPlotDocumentInstance()->AccessPlot_ReadOnly().GetSectionTreeCoordinateSystem(),
-        PictureGlyph->GetCurrentScale()};
+        PictureGlyph->GetCurrentScale(),
+        // Nor does it write over a file the plot is drawn from.
+        [this](const KVGIS_ExportFilterType &type, const KV_FileName &base) {
+            Lumara_RefuseVectorExportOverInputs(
+                type, base,
+                Lumara_PlotInputFiles(GetPlotDocumentInstance()->AccessPlot_ReadOnly(),
+                                      GetDocumentInstance()->GetFileName()));
+        }};
     ExportToGIS::ExportToGIS(PictureGlyph,
                              displayOptionsDialogBox ? ExportToGIS::OptionsInitialization_ShowDialogBox
                                                      : ExportToGIS::OptionsInitialization_UseStoredOptions,

@@ -140,7 +140,10 @@ LumaraOptionsDialogBoxPage_Contours_Levels::LumaraOptionsDialogBoxPage_Contours_
                   &Set::GetContourLevels_ManualExact_Levels, &Set::SetContourLevels_ManualExact_Levels)
              .Within();
 
-    Rows.Add(
+    AutomaticPrimary = &automaticPrimary;
+    AutomaticSecondary = &automaticSecondary;
+    ManualSecondary = &manualSecondary;
+    Method = &Rows.Add(
         KV_String(), KVF_CustomRow<Group>([this, &automaticPrimary, &automaticSecondary, &manualSecondary] {
             auto *method = new Group;
             KVF_ColumnGlyph *automatic = Lumara_NewPageColumn();
@@ -186,6 +189,27 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::ValidatePage() {
                                   KV_Format("The contour levels list {$1} levels; a plot draws {$2} at most.",
                                             KV_ToString(count), LumaraPlot::MaxContourLevelSteps),
                                   ExactLevels->Get(), ExactLevels->Get());
+    // The levels the chosen method makes, primaries and secondaries together, are held to the same
+    // bound as the plot holds them to.
+    switch (Method->Get()->GetValue()) {
+    case Set::ContourLevelsMethod_Automatic:
+        if (const KV_String tooMany = LumaraPlot::FindTooManyAutomaticLevels(
+                AutomaticPrimary->Get()->GetValue(), AutomaticSecondary->Get()->GetValue());
+            !tooMany.IsEmpty())
+            ReportPageValidationError("Too Many Contour Levels", tooMany, AutomaticSecondary->Get(),
+                                      AutomaticSecondary->Get());
+        break;
+    case Set::ContourLevelsMethod_Manual:
+        if (const KV_String tooMany =
+                LumaraPlot::FindTooManyManualLevels(Lowest->Get()->GetValue(), Highest->Get()->GetValue(),
+                                                    spacing, ManualSecondary->Get()->GetValue());
+            !tooMany.IsEmpty())
+            ReportPageValidationError("Too Many Contour Levels", tooMany, ManualSecondary->Get(),
+                                      ManualSecondary->Get());
+        break;
+    default:
+        break;
+    }
     for (int32_t i = 0; i < grid->GetNumRows(); ++i) {
         KVF_Glyph *cell = grid->GetElementGlyph(i, LevelsColumn);
         bool empty = false;

@@ -4,6 +4,7 @@
 // clipping at the grid's edge, the topology of contour polygons and the contouring cells. Each
 // page copies exactly the options its controls edit; only the levels page validates.
 
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_ListGridGlyph.h"
 #include "KVF_StandardGridColumns.h"
 #include "Lumara_OptionsDialogBox.h"
@@ -36,6 +37,11 @@ private:
     NumberRow *Lowest = nullptr;
     NumberRow *Highest = nullptr;
     NumberRow *Spacing = nullptr;
+    using CountRow = Row<KVF_ShownBySetValue<KVF_IntegerRow>>;
+    CountRow *AutomaticPrimary = nullptr;
+    CountRow *AutomaticSecondary = nullptr;
+    CountRow *ManualSecondary = nullptr;
+    Row<KVF_CustomRow<KVF_ExclusiveAlternativeControlGroupGlyph>> *Method = nullptr;
     Row<KVF_CustomRow<KVF_ListGridGlyph<Level>>> *ExactLevels = nullptr;
 };
 

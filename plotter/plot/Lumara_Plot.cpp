@@ -210,6 +210,38 @@ void LumaraPlot::ComputeLevels(double lowest, double highest, double spacing, in
     }
 }
 
+KV_String LumaraPlot::FindTooManyAutomaticLevels(int32_t numPrimary, int32_t numSecondary) {
+    const int64_t levels = int64_t(numPrimary) * (int64_t(numSecondary) + 1);
+    if (levels <= MaxContourLevelSteps)
+        return KV_String();
+    return KV_Format(
+        "About {$1} primary contour levels with {$2} secondary levels between each make about {$3} "
+        "levels, more than {$4}.",
+        numPrimary, numSecondary, KV_ToString(levels), MaxContourLevelSteps);
+}
+
+KV_String LumaraPlot::FindTooManyManualLevels(double lowest, double highest, double spacing,
+                                              int32_t numSecondary) {
+    const double steps = (highest - lowest) / spacing;
+    if (steps > MaxContourLevelSteps)
+        return KV_Format("The primary contour levels from {$1} to {$2} by {$3} are more than {$4} levels.",
+                         lowest, highest, spacing, MaxContourLevelSteps);
+    const double levels = std::floor(steps) * (double(numSecondary) + 1);
+    if (levels <= MaxContourLevelSteps)
+        return KV_String();
+    return KV_Format(
+        "The primary contour levels from {$1} to {$2} by {$3} with {$4} secondary levels between each "
+        "make {$5} levels, more than {$6}.",
+        lowest, highest, spacing, numSecondary, KV_ToString(int64_t(levels) + 1), MaxContourLevelSteps);
+}
+
+KV_String LumaraPlot::FindTooManyExactLevels(int64_t numLevels) {
+    if (numLevels <= MaxContourLevelSteps)
+        return KV_String();
+    return KV_Format("The exact contour levels (\"{$1}\") list {$2} levels, more than {$3}.",
+                     TESSAM_PlotKey_ManualExactLevels, KV_ToString(numLevels), MaxContourLevelSteps);
+}
+
 KV_String LumaraPlot::FindUnusableLevelSettings() const {
     const LumaraPlotOptionsSet &o = PlotOptionsSet;
     const auto usableSecondaries = [](int32_t n) { return n <= MaxContourLevelSteps; };
@@ -224,7 +256,8 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
         if (!usableSecondaries(o.GetContourLevels_Automatic_NumSecondaryLevels()))
             return KV_Format("The number of secondary contour levels, {$1}, is above {$2}.",
                              o.GetContourLevels_Automatic_NumSecondaryLevels(), MaxContourLevelSteps);
-        return KV_String();
+        return FindTooManyAutomaticLevels(o.GetContourLevels_Automatic_NumPrimaryLevels(),
+                                          o.GetContourLevels_Automatic_NumSecondaryLevels());
     case LumaraPlotOptionsSet::ContourLevelsMethod_Manual: {
         const double lowest = o.GetContourLevels_Manual_LowestPrimaryLevel();
         const double highest = o.GetContourLevels_Manual_HighestPrimaryLevel();
@@ -233,23 +266,19 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
             return KV_String("The lowest or highest primary contour level is not a number.");
         if (!(spacing > 0) || !std::isfinite(spacing))
             return KV_Format("The primary contour level spacing, {$1}, is not a positive number.", spacing);
-        if ((highest - lowest) / spacing > MaxContourLevelSteps)
-            return KV_Format(
-                "The primary contour levels from {$1} to {$2} by {$3} are more than {$4} levels.", lowest,
-                highest, spacing, MaxContourLevelSteps);
         if (!usableSecondaries(o.GetContourLevels_Manual_NumSecondaryLevels()))
             return KV_Format("The number of secondary contour levels, {$1}, is above {$2}.",
                              o.GetContourLevels_Manual_NumSecondaryLevels(), MaxContourLevelSteps);
-        return KV_String();
+        return FindTooManyManualLevels(lowest, highest, spacing,
+                                       o.GetContourLevels_Manual_NumSecondaryLevels());
     }
     case LumaraPlotOptionsSet::ContourLevelsMethod_ManualExact: {
         // Counted before any list is read, so that a list of a million levels is refused at once.
         int64_t count = 0;
         for (auto *l = o.GetContourLevels_ManualExact_Levels().GetHead(); l; l = l->Next)
             count += LumaraPlotOptionsSet::CountNumberListItems(l->Value.Levels);
-        if (count > MaxContourLevelSteps)
-            return KV_Format("The exact contour levels (\"{$1}\") list {$2} levels, more than {$3}.",
-                             TESSAM_PlotKey_ManualExactLevels, KV_ToString(count), MaxContourLevelSteps);
+        if (const KV_String tooMany = FindTooManyExactLevels(count); !tooMany.IsEmpty())
+            return tooMany;
         for (auto *l = o.GetContourLevels_ManualExact_Levels().GetHead(); l; l = l->Next) {
             try {
                 const KV_List<double> values = LumaraPlotOptionsSet::ParseNumberList(l->Value.Levels);

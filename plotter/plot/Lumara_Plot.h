@@ -56,6 +56,14 @@ public:
     // Level settings that could only come from a damaged or foreign plot file give no levels: more
     // levels than this per plot are never made.
     static constexpr int32_t MaxContourLevelSteps = 1000;
+    // The bound holds for every level a method's settings make, the primaries and the secondaries
+    // between them together, and is checked before any level is made, by the plot and by its
+    // options page alike: each answers the reason the settings make too many levels, naming the
+    // bound, or an empty text. Exact levels are counted as levels, not as the items of their lists.
+    static KV_String FindTooManyAutomaticLevels(int32_t numPrimary, int32_t numSecondary);
+    static KV_String FindTooManyManualLevels(double lowest, double highest, double spacing,
+                                             int32_t numSecondary);
+    static KV_String FindTooManyExactLevels(int64_t numLevels);
 
     LumaraPlot();
     LumaraPlot(const LumaraPlot &other);

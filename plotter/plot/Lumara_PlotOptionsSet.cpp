@@ -413,9 +413,16 @@ int64_t LumaraPlotOptionsSet::CountNumberListItems(const KV_String &text) {
         const KV_String &l = line.Value();
         if (KV_Strip(l, Strip_Both, ' ').IsEmpty())
             continue;
-        ++count;
-        for (int32_t k = 0; k < l.GetLength(); ++k)
-            count += l[k] == ',';
+        // An item holds a level when anything but blanks stands between its commas.
+        bool filled = false;
+        for (int32_t k = 0; k <= l.GetLength(); ++k) {
+            if (k == l.GetLength() || l[k] == ',') {
+                count += filled;
+                filled = false;
+            } else if (l[k] != ' ' && l[k] != '\r' && l[k] != '\t') {
+                filled = true;
+            }
+        }
     }
     return count;
 }

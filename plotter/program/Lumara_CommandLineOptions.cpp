@@ -33,6 +33,7 @@
 #include "KV_ProgramFileName.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
+#include "Lumara_OutputFiles.h"
 #include "Lumara_Picture.h"
 #include "Lumara_PlotHandle.h"
 #include "Lumara_PlotImage.h"
@@ -44,6 +45,8 @@
 #include "SRBGF_SectionVisitor.h"
 #include "SRBGF_StreamReaderSupport.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
+#include "w32_kernel.h"
+#include "w32si_codepage.h"
 
 #include <charconv>
 #include <cmath>
@@ -73,6 +76,24 @@ KV_FileName DerivedName(const KV_String &given, const KV_FileName &grid, const K
     if (!name.HasExtension())
         name.SetExtension(extension);
     return name;
+}
+
+// The name of a file a run writes, as the user typed it: a backslash in it is a letter of the name,
+// as a Linux name holds it. The command line's reading takes a backslash for a folder separator
+// where the name is new and the folder before it exists (a path written on Windows, for the files
+// a run reads); a file to make is named as given.
+KV_String OutputNameAsTyped(const KV_String &parameter) {
+    if (parameter.FindIndexOfFirstOccurrence('\\') == KV_NoMatch)
+        return parameter;
+    const std::vector<std::string> system = W32SI_SystemArguments();
+    for (size_t i = 1; i < system.size(); ++i) {
+        const std::vector<std::string> read = W32SI_ProgramArguments({system[0], system[i]}, nullptr);
+        std::string asTyped;
+        if (read.size() == 2 && read[1] == parameter.GetCharPtr() &&
+            W32SI_SystemNameToCodePage(system[i], &asTyped))
+            return KV_String(asTyped.c_str());
+    }
+    return parameter;
 }
 
 // A batch run opens no document, so a word of the command line that no option took (one beyond
@@ -155,6 +176,19 @@ KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_MultipleParameterFlagComm
     KVGIS_CoordinateSystemInputToken token;
     token.LoadFromFile(file);
     return token.GetCorrespondingCoordinateSystem();
+}
+
+// The inputs of "se" and "pi" with the coordinate-system file, when the second parameter names one.
+std::vector<Lumara_InputFile> WithCoordinateSystemFile(const KV_MultipleParameterFlagCommandLineElement &e,
+                                                       const KV_FileName &grid,
+                                                       std::vector<Lumara_InputFile> inputs) {
+    const KV_String parameter = e.GetSecondParameterText();
+    if (KV_ToLower(parameter) != "default")
+        inputs.push_back(
+            {"the coordinate-system file",
+             DerivedName(parameter, grid,
+                         KVGIS_CoordinateSystemInputToken::GetDefaultCoordinateSystemFileExtension())});
+    return inputs;
 }
 
 // The plot exported by the filter in one drawing: while it draws, what each stage adds to the
@@ -301,8 +335,11 @@ void ExportToDXF() {
         keyword == "longlat"
             ? KVGIS_CreateCoordinateSystem_LongLat(KVGIS_CoordinateSystem_GetGlobalOptions(gridSystem))
             : gridSystem;
-    ExportPlot<KVGIS_DXFVectorExportFilter>(plotName, KV_FileName(e.GetFirstParameterText()),
-                                            KV_FileName(e.GetThirdParameterText()), system);
+    const KV_FileName gridName(e.GetFirstParameterText()),
+        output(OutputNameAsTyped(e.GetThirdParameterText()));
+    Lumara_RefuseVectorExportOverInputs(KVGIS_DXFVectorExportFilterType::GetInstance(), output,
+                                        {{"the grid file", gridName}, {"the plot file", plotName}});
+    ExportPlot<KVGIS_DXFVectorExportFilter>(plotName, gridName, output, system);
 }
 
 void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
@@ -329,7 +366,10 @@ void ExportToShapefile() {
                                      " command line option " +
                                      "must be the name of an existing Lumara .lmr plot file.\n\"" +
                                      plotName.GetPathName() + "\" is not a plot file.");
-    const KV_FileName shapefile = DerivedName(e.GetFourthParameterText(), grid, "shp");
+    const KV_FileName shapefile = DerivedName(OutputNameAsTyped(e.GetFourthParameterText()), grid, "shp");
+    Lumara_RefuseVectorExportOverInputs(
+        KVGIS_ShapefileVectorExportFilterType::GetInstance(), shapefile,
+        WithCoordinateSystemFile(e, grid, {{"the grid file", grid}, {"the plot file", plotName}}));
     ExportPlot<KVGIS_ShapefileVectorExportFilter>(plotName, grid, shapefile, system);
     // Each shapefile has its projection file beside it, as the other exports write them, except in a
     // local flat-earth system, which none can express: that is said, as the window's export says it.
@@ -387,23 +427,37 @@ private:
 };
 
 // A picture of the plot that would show nothing (no contour line, colour gradient, grid point or
-// contouring cell, no background map and no annotation of the grid) is not the picture asked for:
-// the run fails, after the warnings that said why. A plot of maps alone draws as the window draws
-// it.
+// contouring cell, no background map that can be read and no annotation of the grid) is not the
+// picture asked for: the run fails, after the warnings that said why. A plot of maps alone draws
+// as the window draws it.
 void CheckThePlotDrawsSomething(const LumaraPlot &plot, const KV_FileName &plotName) {
     const LumaraPlotOptionsSet &o = plot.AccessPlotOptionsSet_ReadOnly();
     const bool contours = o.GetShowContours() && !plot.GetContourLevelList().IsEmpty();
     const bool gridPoints = o.GetGridPoints_Show() && plot.AreGridPointSettingsUsable();
     if (contours || gridPoints || o.GetColorGradient_Show() || o.GetContourCells_Show())
         return;
-    if (o.GetBackgroundMaps_Show())
-        for (auto *l = o.GetBackgroundMaps_Layers().GetHead(); l; l = l->Next)
-            if (l->Value.Show)
-                return;
     ShownAnnotations annotations(o);
     plot.AccessPrimaryGridSectionTree_ReadOnly().TourTopLevelSections(annotations);
     if (annotations.Any)
         return;
+    // A map shows when its layer can be read: one whose file is gone draws nothing, and says why
+    // as the drawing would, a warning of the run.
+    if (o.GetBackgroundMaps_Show()) {
+        const KV_ReportedErrorsAsBatchWarnings said;
+        const KV_InhibitErrorReporting heldUntilAllAreTried;
+        for (auto *l = o.GetBackgroundMaps_Layers().GetHead(); l; l = l->Next) {
+            if (!l->Value.Show)
+                continue;
+            const int32_t reported = KV_ReportError_GetNumQueuedErrors();
+            try {
+                l->Value.Layer.GetBoundingBox(plot.GetProjectionCoordinateSystem());
+            } catch (const KV_Exception &error) {
+                KV_ReportError(error);
+            }
+            if (KV_ReportError_GetNumQueuedErrors() == reported)
+                return;
+        }
+    }
     throw KV_Exception(
         "Nothing to Draw",
         KV_Format("The plot \"{$1}\" draws nothing of the grid \"{$2}\": no contour line, "
@@ -425,11 +479,13 @@ void ExportPlotToPNG(const KV_MultipleParameterFlagCommandLineElement &e) {
                                "file.\n\"" +
                                plotName.GetPathName() + "\" is not a plot file.");
     const int32_t width = PictureWidth(e);
+    const KV_FileName output(OutputNameAsTyped(e.GetThirdParameterText()));
+    Lumara_RefuseOutputThatIsAnInput(output, {{"the grid file", gridName}, {"the plot file", plotName}});
     const LumaraPlotHandle handle = PlotOfTheGrid(plotName, gridName);
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     CheckThePlotDrawsSomething(plot, plotName);
     const KV_ReportedErrorsAsBatchWarnings drawingGoesOn;
-    Lumara_SavePlotImageAsPNG(plot, plotName, width, KV_FileName(e.GetThirdParameterText()));
+    Lumara_SavePlotImageAsPNG(plot, plotName, width, output);
 }
 
 void Lumara_CommandLineOptions_ExportToPNG_InitializationServiceCallback(
@@ -517,7 +573,10 @@ void InterpolateAtPoints() {
     const SRBGF_SectionTree &tree = handle.AccessData_ReadOnly();
     const KVGIS_CoordinateSystem pointSystem = ChosenCoordinateSystem(e, grid, tree);
     const KV_FileName pointsFile = DerivedName(e.GetThirdParameterText(), grid, "pts");
-    const KV_FileName outputFile = DerivedName(e.GetFourthParameterText(), grid, "out");
+    const KV_FileName outputFile = DerivedName(OutputNameAsTyped(e.GetFourthParameterText()), grid, "out");
+    Lumara_RefuseOutputThatIsAnInput(
+        outputFile,
+        WithCoordinateSystemFile(e, grid, {{"the grid file", grid}, {"the points file", pointsFile}}));
     const KVGIS_CoordinateSystemTransformation toGrid = KVGIS_GetTransformation(
         pointSystem, SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree));
     const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);

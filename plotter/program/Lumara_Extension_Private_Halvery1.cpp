@@ -26,10 +26,7 @@
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
-#include "w32_kernel.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -60,15 +57,6 @@ struct CombiningOptions {
     KV_FileName BaseGridFile;
     std::vector<KV_FileName> GridsToCombine;
 };
-
-// One file named twice, by the same name or another path to it.
-bool SameFile(const KV_FileName &a, const KV_FileName &b) {
-    if (a == b)
-        return true;
-    std::error_code ignored;
-    return std::filesystem::equivalent(W32SI_SystemPath(a.GetPathName().GetCharPtr()),
-                                       W32SI_SystemPath(b.GetPathName().GetCharPtr()), ignored);
-}
 
 void ReadOptionsFile(KV_FreeFormatTextStreamParser &parser, CombiningOptions &options) {
     parser.SkipWhitespace();
@@ -107,13 +95,15 @@ void ReadOptionsFile(KV_FreeFormatTextStreamParser &parser, CombiningOptions &op
     }
 }
 
-bool OutputIsAnInput(const CombiningOptions &options, bool baseRead) {
-    if (baseRead && SameFile(options.OutputFile, options.BaseGridFile))
-        return true;
+// The grids the run reads: the base grid once it has been read from the options file, and the grids
+// to combine into it.
+std::vector<Lumara_InputFile> InputsOf(const CombiningOptions &options, bool baseRead) {
+    std::vector<Lumara_InputFile> inputs;
+    if (baseRead)
+        inputs.push_back({"one of the grids to combine", options.BaseGridFile});
     for (const KV_FileName &grid : options.GridsToCombine)
-        if (SameFile(options.OutputFile, grid))
-            return true;
-    return false;
+        inputs.push_back({"one of the grids to combine", grid});
+    return inputs;
 }
 
 // A file of the output's name goes; a folder of that name stays.
@@ -166,15 +156,12 @@ void CombineAsTheOptionsFileSays(const KV_FileName &optionsFile) {
     } catch (const KV_Exception &) {
         // A failed run leaves no output behind; an input named as the output is never touched.
         if (options.HaveOutputFile &&
-            !OutputIsAnInput(options, !options.BaseGridFile.GetPathName().IsEmpty()))
+            !Lumara_FindInputNamedAsOutput(options.OutputFile,
+                                           InputsOf(options, !options.BaseGridFile.GetPathName().IsEmpty())))
             DeleteOldOutput(options.OutputFile);
         throw;
     }
-    if (OutputIsAnInput(options, true))
-        throw KV_Exception("Grid Combining Error",
-                           "The output grid file \"" + options.OutputFile.GetAbsolutePathName() +
-                               "\" is also one of the grids to combine; name another output file in \"" +
-                               optionsFile.GetAbsolutePathName() + "\".");
+    Lumara_RefuseOutputThatIsAnInput(options.OutputFile, InputsOf(options, true));
     DeleteOldOutput(options.OutputFile);
     SRBGF_SectionTree result;
     ReadGrid(options.BaseGridFile, result);

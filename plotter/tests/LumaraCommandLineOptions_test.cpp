@@ -207,6 +207,111 @@ INSTANTIATE_TEST_SUITE_P(
         GoodRun{"pi_named_files", {"-pi", "a.grd", "default", "a.pts", "values"}, {"values.out"}}),
     [](const testing::TestParamInfo<GoodRun> &p) { return std::string(p.param.name); });
 
+// ---- an output named as one of the run's inputs ----
+
+// Every export with its output named as each file it reads, by its own name or by another path to
+// it: the run ends with exit code 1 before anything is written, naming the output and the input
+// it would have replaced, and every file of the folder is left byte for byte as it was.
+struct OutputIsInputRun {
+    const char *name;
+    std::vector<std::string> arguments;
+    const char *role; // the input's role as the refusal names it
+};
+
+void PrintTo(const OutputIsInputRun &run, std::ostream *out) {
+    *out << run.name;
+}
+
+class OutputIsInputBatchRun : public BatchRun, public testing::WithParamInterface<OutputIsInputRun> {
+protected:
+    std::map<std::string, std::string> FolderBytes() const {
+        std::map<std::string, std::string> files;
+        for (const auto &entry : fs::recursive_directory_iterator(Folder.Path("")))
+            if (entry.is_regular_file())
+                files[entry.path().lexically_relative(Folder.Path("")).string()] = ReadText(entry.path());
+        // What the run may write beside the inputs: its messages, its error flag and its logs.
+        for (const char *name : {"stdout.txt", "stderr.txt", "lumaraBatchErrorFlagFile.txt"})
+            files.erase(name);
+        std::erase_if(files, [](const auto &file) { return file.first.rfind("state/", 0) == 0; });
+        return files;
+    }
+};
+
+TEST_P(OutputIsInputBatchRun, IsRefusedAndEveryInputKept) {
+    const OutputIsInputRun &run = GetParam();
+    WriteText(Folder.Path("a.pts"), "P1,500000,4400000\n");
+    // Inputs under names an export writes: a plot named as a DXF file, a grid, a plot and a
+    // coordinate-system file named as the shapefiles of the output "x", another link to the grid.
+    WritePlot("plot.dxf");
+    fs::copy_file(Folder.Path("a.grd"), Folder.Path("x_ContourLine_Lines.shp"));
+    WritePlot("x_ContourLine_Lines.dbf");
+    fs::copy_file(Folder.Path("a.coordsys"), Folder.Path("x_ContourLine_Lines.prj"));
+    fs::create_hard_link(Folder.Path("a.grd"), Folder.Path("link.grd"));
+    fs::create_directories(Folder.Path("sub"));
+    const std::map<std::string, std::string> before = FolderBytes();
+    EXPECT_EQ(Run(run.arguments, {"XDG_STATE_HOME=" + Folder.Path("state")}), 1)
+        << ReadText(Folder.Path("stderr.txt"));
+    const std::string error = ReadText(Folder.Path("stderr.txt"));
+    EXPECT_NE(error.find("Output File Is an Input"), std::string::npos) << error;
+    EXPECT_NE(error.find(run.role), std::string::npos) << error;
+    EXPECT_NE(FlagFile().find(run.role), std::string::npos) << FlagFile();
+    EXPECT_TRUE(FolderBytes() == before) << Listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, OutputIsInputBatchRun,
+    testing::Values(
+        OutputIsInputRun{"png_grid", {"-exporttopng", "a.grd", "a.lmr", "a.grd", "600"}, "the grid file"},
+        OutputIsInputRun{"png_plot", {"-exporttopng", "a.grd", "a.lmr", "a.lmr", "600"}, "the plot file"},
+        OutputIsInputRun{"png_grid_other_path",
+                         {"-exporttopng", "a.grd", "a.lmr", "sub/../a.grd", "600"},
+                         "the grid file"},
+        OutputIsInputRun{
+            "png_grid_hard_link", {"-exporttopng", "a.grd", "a.lmr", "link.grd", "600"}, "the grid file"},
+        OutputIsInputRun{
+            "dxf_plot", {"-exporttodxf", "a.grd", "plot.dxf", "plot", "default"}, "the plot file"},
+        OutputIsInputRun{
+            "se_grid", {"-se", "x_ContourLine_Lines.shp", "default", "a.lmr", "x"}, "the grid file"},
+        OutputIsInputRun{
+            "se_plot", {"-se", "a.grd", "default", "x_ContourLine_Lines.dbf", "x"}, "the plot file"},
+        OutputIsInputRun{"se_coordinate_system",
+                         {"-se", "a.grd", "x_ContourLine_Lines.prj", "a.lmr", "x"},
+                         "the coordinate-system file"},
+        OutputIsInputRun{"pi_grid", {"-pi", "a.grd", "default", "a.pts", "a.grd"}, "the grid file"},
+        OutputIsInputRun{"pi_points", {"-pi", "a.grd", "default", "a.pts", "a.pts"}, "the points file"},
+        OutputIsInputRun{"pi_points_other_path",
+                         {"-pi", "a.grd", "default", "a.pts", "./sub/../a.pts"},
+                         "the points file"},
+        OutputIsInputRun{"pi_coordinate_system",
+                         {"-pi", "a.grd", "a.coordsys", "a.pts", "a.coordsys"},
+                         "the coordinate-system file"}),
+    [](const testing::TestParamInfo<OutputIsInputRun> &p) { return std::string(p.param.name); });
+
+// ---- an output named with a backslash ----
+
+// A backslash in an output's name is a letter of it, as a Linux name holds it: each export writes
+// its file under the name typed beside the folder "sub", which the name begins with, and nothing
+// in that folder.
+TEST_F(BatchRun, AnOutputNamedWithABackslashIsWrittenAsTyped) {
+    WriteText(Folder.Path("a.pts"), "P1,500000,4400000\n");
+    const struct {
+        std::vector<std::string> Arguments;
+        const char *Written;
+    } cases[] = {
+        {{"-exporttopng", "a.grd", "a.lmr", "sub\\p.png", "600"}, "sub\\p.png"},
+        {{"-exporttodxf", "a.grd", "a.lmr", "sub\\d.dxf", "default"}, "sub\\d.dxf"},
+        {{"-se", "a.grd", "default", "a.lmr", "sub\\s"}, "sub\\s_ContourLine_Lines.shp"},
+        {{"-pi", "a.grd", "default", "a.pts", "sub\\v.out"}, "sub\\v.out"},
+    };
+    fs::create_directories(Folder.Path("sub"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Arguments.front());
+        EXPECT_EQ(Run(c.Arguments), 0) << ReadText(Folder.Path("stderr.txt"));
+        EXPECT_TRUE(Exists(c.Written)) << Listing();
+        EXPECT_TRUE(fs::is_empty(Folder.Path("sub"))) << c.Written;
+    }
+}
+
 // ---- the failures: exit code 1, the error in the flag file, no output ----
 
 struct FailedRun {
@@ -607,6 +712,38 @@ TEST_F(WarnedBatchRun, APlotThatDrawsNothingAskedForFails) {
         EXPECT_EQ(said.rfind("lumara: Warning: Contour levels not drawn: ", 0), 0u) << said;
         EXPECT_NE(said.find("\nlumara: " + c.Title + ": " + c.Reason + "\n"), std::string::npos) << said;
         EXPECT_NE(FlagFile().find(c.Reason), std::string::npos) << FlagFile();
+        EXPECT_FALSE(Exists(c.NotWritten)) << Listing();
+    }
+}
+
+// A plot whose background map is gone and whose levels all lie outside the grid's values would
+// show nothing: every export fails after the warnings that say why, and writes no file.
+TEST_F(WarnedBatchRun, APlotOfAGoneMapAloneFailsInEveryExport) {
+    const struct {
+        std::vector<std::string> Arguments;
+        const char *NotWritten;
+        const char *Title;
+    } cases[] = {
+        {{"-exporttodxf", "difference.grd", "map gone.lmr", "m.dxf", "default"},
+         "m.dxf",
+         "Nothing to Export"},
+        {{"-se", "difference.grd", "default", "map gone.lmr", "m"},
+         "m_ContourLine_Lines.shp",
+         "Nothing to Export"},
+        {{"-exporttopng", "difference.grd", "map gone.lmr", "m.png", "600"}, "m.png", "Nothing to Draw"},
+    };
+    std::string mapGone = MapGone;
+    mapGone.replace(mapGone.find("{folder}"), 8, Folder.Path(""));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Arguments.front());
+        EXPECT_EQ(Run(c.Arguments), 1);
+        const std::string said = ReadText(Folder.Path("stderr.txt"));
+        EXPECT_NE(said.find(mapGone), std::string::npos) << said;
+        EXPECT_NE(
+            said.find("\nlumara: " + std::string(c.Title) + ": The plot \"map gone.lmr\" draws nothing"),
+            std::string::npos)
+            << said;
+        EXPECT_LT(said.find(mapGone), said.find(c.Title)) << said;
         EXPECT_FALSE(Exists(c.NotWritten)) << Listing();
     }
 }

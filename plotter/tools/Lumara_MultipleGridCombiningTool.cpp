@@ -19,6 +19,7 @@
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
 #include "KV_ToString.h"
+#include "Lumara_OutputFiles.h"
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
@@ -227,6 +228,11 @@ public:
                                       "The grid file \"" + names[i].GetAbsolutePathName() +
                                           "\" cannot be found.",
                                       InputList, nullptr);
+        const KV_FileName output = OutputInput->GetValue();
+        const std::vector<Lumara_InputFile> inputs = Lumara_MultipleGridCombiningTool_Inputs(names);
+        if (const Lumara_InputFile *input = Lumara_FindInputNamedAsOutput(output, inputs))
+            ReportValidationError(Lumara_OutputIsAnInputTitle, Lumara_OutputIsAnInputText(output, *input),
+                                  OutputInput, nullptr);
     }
 
 private:
@@ -300,6 +306,7 @@ void Lumara_MultipleGridCombiningTool_CombineGrids(const Lumara_MultipleGridComb
     KV_AssertText(n > 1, "NumInputGridFiles > 1", SourceFile);
     if (n < 2)
         throw KV_Exception("Not Enough Input Grid Specified", "At least two input grids must be specified.");
+    Lumara_RefuseOutputThatIsAnInput(options.OutputGridFile, Lumara_MultipleGridCombiningTool_Inputs(inputs));
     const KV_String method = Combine::GetFunctionName(options.CombinationFunction);
     SRBGF_SectionTree result;
     SRBGF_ReadGridFromFile(inputs[0], result);
@@ -324,6 +331,13 @@ void Lumara_MultipleGridCombiningTool_CombineGrids(const Lumara_MultipleGridComb
     SRGF_WriteToSRGFFormatFile(options.OutputGridFile, result, SRGF_StreamWriter_Binary);
     SRBGFxKVF_ReportMissingResults(options.OutputGridFile.GetAbsolutePathName(), numLeftMissing,
                                    SRBGF_SectionTreeUtil_GetNumGridPoints(result));
+}
+
+std::vector<Lumara_InputFile> Lumara_MultipleGridCombiningTool_Inputs(const KV_Array<KV_FileName> &grids) {
+    std::vector<Lumara_InputFile> inputs;
+    for (int32_t i = 0; i < grids.GetLength(); ++i)
+        inputs.push_back({"one of the grids to combine", grids[i]});
+    return inputs;
 }
 
 void Lumara_RefuseCombinedGridWithoutDataPoints(const SRBGF_SectionTree &result, const KV_String &method,

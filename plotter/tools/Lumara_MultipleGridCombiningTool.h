@@ -9,8 +9,10 @@
 #include "KV_Array.h"
 #include "KV_FileName.h"
 #include "KV_String.h"
+#include "Lumara_OutputFiles.h"
 
 #include <cstdint>
+#include <vector>
 
 class KV_RegistryFolder;
 class SRBGF_SectionTree;
@@ -35,8 +37,12 @@ void Lumara_MultipleGridCombiningTool_SaveOptions();
 
 // Reads every input, combines them and writes the output (through a temporary file renamed over an
 // existing one); raises the grid library's exception when a grid cannot be read or combined, and
-// then writes nothing.
+// then writes nothing. An output that is one of the inputs is refused before anything is read.
 void Lumara_MultipleGridCombiningTool_CombineGrids(const Lumara_MultipleGridCombiningToolOptions &options);
+
+// The grids a combination reads, as the check of its output against them names them; the dialog
+// and the batch option refuse an output among them alike.
+std::vector<Lumara_InputFile> Lumara_MultipleGridCombiningTool_Inputs(const KV_Array<KV_FileName> &grids);
 
 // A combination whose every point is missing is no result: raises "Grid has no data points",
 // naming the method and the output that is therefore not written. Both combining tools, the

@@ -67,7 +67,7 @@ std::map<std::string, std::string> PinnedBlocks() {
 }
 
 // Two blocks in two columns, the lines that differ marked.
-std::string SideBySide(const std::string &pinned, const std::string &now) {
+std::string SideBySide(const std::string &name, const std::string &pinned, const std::string &now) {
     const std::vector<std::string> a = Lines(pinned), b = Lines(now);
     constexpr size_t Width = 90;
     std::string text = "  pinned" + std::string(Width - 6, ' ') + "| now\n";
@@ -80,8 +80,8 @@ std::string SideBySide(const std::string &pinned, const std::string &now) {
     // The lines that differ once more in full, where the left column cut them.
     for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
         if (i >= a.size() || i >= b.size() || a[i] != b[i])
-            text += "pinned: " + (i < a.size() ? a[i] : "<none>") +
-                    "\nnow:    " + (i < b.size() ? b[i] : "<none>") + "\n";
+            text += name + " pinned: " + (i < a.size() ? a[i] : "<none>") + "\n" + name +
+                    " now:    " + (i < b.size() ? b[i] : "<none>") + "\n";
     return text;
 }
 
@@ -156,6 +156,7 @@ TEST_P(CorpusOutcomes, AreThePinnedOnes) {
     fs::create_directories(FreshFolder);
     CorpusTree tree;
     const char *only = std::getenv("SONDREL_CORPUS_CASE");
+    std::vector<std::string> moved;
     for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += Shards) {
         if (only && cases[i].Name != only)
             continue;
@@ -164,12 +165,26 @@ TEST_P(CorpusOutcomes, AreThePinnedOnes) {
         std::snprintf(file, sizeof file, "%03zu.txt", i + 1);
         WriteFileBytes(FreshFolder / file, block);
         const auto it = pinned.find(cases[i].Name);
-        if (it == pinned.end())
+        if (it == pinned.end()) {
+            moved.push_back(cases[i].Name);
             ADD_FAILURE() << "case " << cases[i].Name << " has no pinned outcome; its outcome now:\n"
                           << block;
-        else if (it->second != block)
+        } else if (it->second != block) {
+            moved.push_back(cases[i].Name);
             ADD_FAILURE() << "case " << cases[i].Name << " has a new outcome:\n"
-                          << SideBySide(it->second, block);
+                          << SideBySide(cases[i].Name, it->second, block);
+        }
+    }
+    // Last, so that the end of the output, which a summary of the run shows, names them.
+    if (!moved.empty()) {
+        std::string names;
+        for (const std::string &name : moved)
+            names += "\n    " + name;
+        ADD_FAILURE()
+            << moved.size() << " corpus case" << (moved.size() == 1 ? "" : "s")
+            << " of this shard moved:" << names
+            << "\nIf the change is meant, run tests/corpus/update-outcomes with this build folder, "
+               "review git diff tests/corpus/outcomes.txt and name the cases and why in the commit.";
     }
 }
 

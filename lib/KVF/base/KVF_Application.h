@@ -62,6 +62,8 @@ public:
     virtual bool OnIdle();
     // False for the quit message.
     virtual bool PumpMessage(HWND window);
+    // Handles the messages waiting, then answers; false when the quit message came, which is put
+    // back for the loops outside.
     virtual bool YieldToMessageLoop(KVF_Window *window);
     virtual KVF_Glyph *CreateDefaultClient();
     // Stages 8 and 9, while the main window and its glyphs still exist.

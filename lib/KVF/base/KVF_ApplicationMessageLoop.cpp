@@ -100,8 +100,13 @@ bool KVF_Application::YieldToMessageLoop(KVF_Window *window) {
     for (;;) {
         if (!MessageInWinQueue(handle))
             return true;
-        if (!PumpMessage(handle))
+        if (!PumpMessage(handle)) {
+            // The quit message is the outermost loop's: put back, so that the loop the caller
+            // returns to ends too, whether or not the caller heeds the answer (a dialog closing,
+            // a drawing's progress report), and the program does not wait on with no window.
+            KVLOW_WINUSER::PostQuitMessage(QuitCode);
             return false;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "KVR_DeviceContext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -178,6 +179,10 @@ void KVF_TextEditGlyph::DrawSelf(KVF_Canvas &canvas) {
     uint32_t runCode = Util_GetFormatCode(p, info);
     uint32_t applied = NoFormatApplied;
     KVF_Coordinate baselineOffset = 0;
+    // Where the characters drawn of a line that runs past the right edge stop: the rest of it is
+    // not seen, and is passed over unmeasured, so that a line of millions of characters draws as
+    // fast as a short one.
+    const char *drawStop = nullptr;
     while (textArea.height > 0 && y < bottom) {
         const uint32_t code = Util_GetFormatCode(p, info);
         if (code != runCode) {
@@ -192,7 +197,7 @@ void KVF_TextEditGlyph::DrawSelf(KVF_Canvas &canvas) {
                 }
                 canvas.Fill(KVF_Rectangle(runX, y, x - runX, s));
                 if (!(runCode & FormatCode_Tab)) {
-                    const int32_t count = int32_t(p - runStart);
+                    const int32_t count = int32_t((drawStop && drawStop < p ? drawStop : p) - runStart);
                     if (GetHideTextMode()) {
                         const std::string bullets(size_t(count), HiddenTextCharacter);
                         canvas.Draw(bullets.data(), count, runX, y + baselineOffset);
@@ -214,9 +219,15 @@ void KVF_TextEditGlyph::DrawSelf(KVF_Canvas &canvas) {
             if (p >= end)
                 break;
             x = lineLeft;
+            drawStop = nullptr;
         } else {
             const uint32_t index = code & FormatCode_IndexMask;
             x += Util_GetBufferCharWidth(p, Cust_GetFont(index).GetWidthTable(dc.GetDC()));
+            if (x > areaRight && !drawStop) {
+                drawStop = p + 1;
+                const void *lineEnd = std::memchr(drawStop, '\n', size_t(end - drawStop));
+                p = (lineEnd ? static_cast<const char *>(lineEnd) : end) - 1;
+            }
         }
         ++p;
     }

@@ -547,7 +547,8 @@ const std::string ExcessiveContours =
     "The primary contour spacing is too small, and would result in an excessive number of contours.";
 
 // The manual numbers are checked whichever method is chosen: each failing case is refused by OK,
-// by Apply or by leaving the page, with its message, and the page stays; 1000 levels pass.
+// by Apply or by leaving the page, with its message, and the page stays; 1000 primary steps
+// without secondaries pass.
 TEST(PlotOptionPages, LevelsPageRefusesReversedOrExcessiveManualLevels) {
     RUN_IN_A_FRESH_PROCESS();
     struct Case {
@@ -574,10 +575,10 @@ TEST(PlotOptionPages, LevelsPageRefusesReversedOrExcessiveManualLevels) {
         steps.insert(steps.end(), {c.Leave, Note(Message), Key(VK_RETURN), Note(CurrentPage)});
         expected.insert(expected.end(), {LevelsTitle + c.Message, "Levels"});
     }
-    steps.insert(steps.end(),
-                 {ClickLabelled("Manually specify contour levels"), Retype<KVF_FloatInputGlyph>(0, "0"),
-                  Retype<KVF_FloatInputGlyph>(1, "1000"), Retype<KVF_FloatInputGlyph>(2, "1"),
-                  Screenshot("lumara-plot-options-levels.png"), Key(VK_RETURN)});
+    steps.insert(steps.end(), {ClickLabelled("Manually specify contour levels"),
+                               Retype<KVF_FloatInputGlyph>(0, "0"), Retype<KVF_FloatInputGlyph>(1, "1000"),
+                               Retype<KVF_FloatInputGlyph>(2, "1"), Retype<KVF_IntegerInputGlyph>(2, "0"),
+                               Screenshot("lumara-plot-options-levels.png"), Key(VK_RETURN)});
     expected.push_back("ok");
     RunOptionsDialog(run, steps);
     EXPECT_EQ(run.Notes, expected);
@@ -586,6 +587,34 @@ TEST(PlotOptionPages, LevelsPageRefusesReversedOrExcessiveManualLevels) {
     EXPECT_EQ(run.Options.GetContourLevels_Manual_LowestPrimaryLevel(), 0);
     EXPECT_EQ(run.Options.GetContourLevels_Manual_HighestPrimaryLevel(), 1000);
     EXPECT_EQ(run.Options.GetContourLevels_Manual_PrimaryLevelSpacing(), 1);
+}
+
+// The levels the chosen method makes are bounded as a whole: a thousand primary levels with a
+// thousand secondaries between each, or manual primaries whose secondaries pass the bound, are
+// refused by OK with the bound named, and the page stays; at the bound they are taken.
+TEST(PlotOptionPages, LevelsPageRefusesPrimariesAndSecondariesBeyondTheBound) {
+    RUN_IN_A_FRESH_PROCESS();
+    const std::string title = "Generic Application: Too Many Contour Levels|";
+    DialogRun run;
+    RunOptionsDialog(run,
+                     {SelectPage("Levels"), ClickLabelled("Automatically calculate contour levels"),
+                      Retype<KVF_IntegerInputGlyph>(0, "1000"), Retype<KVF_IntegerInputGlyph>(1, "1000"),
+                      Key(VK_RETURN), Note(Message), Key(VK_RETURN), Note(CurrentPage),
+                      ClickLabelled("Manually specify contour levels"), Retype<KVF_FloatInputGlyph>(0, "0"),
+                      Retype<KVF_FloatInputGlyph>(1, "100"), Retype<KVF_FloatInputGlyph>(2, "1"),
+                      Retype<KVF_IntegerInputGlyph>(2, "10"), Key(VK_RETURN), Note(Message), Key(VK_RETURN),
+                      Note(CurrentPage), Retype<KVF_IntegerInputGlyph>(2, "9"), Key(VK_RETURN)});
+    EXPECT_EQ(
+        run.Notes,
+        (std::vector<std::string>{
+            title + "About 1000 primary contour levels with 1000 secondary levels between each make about "
+                    "1001000 levels, more than 1000.",
+            "Levels",
+            title + "The primary contour levels from 0 to 100 by 1 with 10 secondary levels between each "
+                    "make 1101 levels, more than 1000.",
+            "Levels", "ok"}));
+    EXPECT_EQ(run.Options.GetContourLevelsMethod(), Set::ContourLevelsMethod_Manual);
+    EXPECT_EQ(run.Options.GetContourLevels_Manual_NumSecondaryLevels(), 9);
 }
 
 // Alt and a letter, then the text typed over what the input the key reached holds.

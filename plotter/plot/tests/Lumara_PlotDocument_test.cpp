@@ -1359,3 +1359,188 @@ TEST(PlotDocument, ExportToBitmapWritesWhatTheViewShowsAtTheAskedSize) {
 }
 
 } // namespace
+
+namespace {
+
+// The item of that text in a section of the main menu, groups looked through.
+KVF_StandardTextMenuElement *MenuItem(const KVF_MenuElement *element, const std::string &text) {
+    for (KVF_MenuElement *c = element ? element->GetFirstChild() : nullptr; c; c = c->GetNextSibling()) {
+        if (auto *item = dynamic_cast<KVF_StandardTextMenuElement *>(c); item && Str(item->GetText()) == text)
+            return item;
+        if (KVF_StandardTextMenuElement *found = MenuItem(c, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// The item chosen as a click chooses it: its command sent to the main window.
+std::function<void()> Choose(KVF_PLUGIN_AppMainMenu::MenuSectionType section, const std::string &text,
+                             std::vector<std::string> &notes) {
+    return [section, text, &notes] {
+        KVF_StandardTextMenuElement *item = MenuItem(KVF_PLUGIN_GetAppMainMenu()->GetSection(section), text);
+        if (!item) {
+            notes.push_back("no item " + text);
+            KeepGoing();
+            return;
+        }
+        PostMessageA(MainWindowHandle(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(item->GetMenuID()), 0), 0);
+    };
+}
+
+// Plot > Options of a plot holding a million exact levels, chosen from the menu, opens on its
+// Levels page (which refuses the list with the bound named), and File > Exit then ends the
+// program: no step after it runs.
+TEST(PlotDocument, ExitEndsTheProgramAfterTheLevelsPageOfAMillionLevels) {
+    RUN_IN_A_FRESH_PROCESS();
+    Folder folder;
+    LumaraPlot plot;
+    Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetPrimaryGridFilename(WriteCone(folder, "cone.grd"));
+    o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+    std::string text = "60";
+    for (int32_t k = 1; k < 1000000; ++k)
+        text += ", 60";
+    Set::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({KV_String(text.c_str()), Set::GetContourStyleID_Primary()});
+    o.SetContourLevels_ManualExact_Levels(levels);
+    const KV_FileName plotFile = folder.File("million.lmr");
+    plot.WriteToLumara4PlotFormatFile(plotFile);
+    std::vector<std::string> notes;
+    lumara_dialog_test::DialogRun run;
+    lumara_dialog_test::CurrentRun() = &run;
+    const auto front = [&notes](const char *what) {
+        return [&notes, what] {
+            notes.push_back(std::string(what) + ": " +
+                            (FrontDialog() ? Str(FrontDialog()->GetTitle()) : "none"));
+            KeepGoing();
+        };
+    };
+    using M = KVF_PLUGIN_AppMainMenu;
+    RunPlotProgram({
+        [&] {
+            RunLater([&] { Manager()->LoadCommandLineDocument(plotFile); });
+            KeepGoing();
+        },
+        // The plot says it draws no contours.
+        front("opened"),
+        [] { TypeKeyAndGoOn(VK_RETURN); },
+        Choose(M::MenuSection_DocTypeSpecific, "&Options...", notes),
+        lumara_dialog_test::SelectPage("Levels"),
+        [&notes] {
+            notes.push_back("page: " +
+                            Str(lumara_dialog_test::OptionsDialog()->GetCurrentPage()->GetPageLabel()));
+            TypeKeyAndGoOn(VK_RETURN);
+        },
+        front("ok"),
+        [] { TypeKeyAndGoOn(VK_RETURN); },
+        [] { TypeKeyAndGoOn(VK_ESCAPE); },
+        Choose(M::MenuSection_File_Exit, "E&xit", notes),
+        front("running after Exit"),
+    });
+    ASSERT_EQ(notes.size(), 3u) << testing::PrintToString(notes);
+    EXPECT_NE(notes[0].find("Contour levels not drawn"), std::string::npos) << notes[0];
+    EXPECT_EQ(notes[1], "page: Levels");
+    EXPECT_NE(notes[2].find("Too Many Contour Levels"), std::string::npos) << notes[2];
+    EXPECT_TRUE(run.Notes.empty()) << testing::PrintToString(run.Notes);
+}
+
+// File > Exit chosen while a long piece of work yields to the message loop (a drawing's progress
+// report, a dialog closing) ends the program: the quit that the closing main window posts, met by
+// one of the work's yields, is not lost, and the program does not wait on with no window.
+TEST(PlotDocument, ExitChosenWhileWorkYieldsEndsTheProgram) {
+    RUN_IN_A_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
+    std::vector<std::string> notes;
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        [&notes] {
+            RunLater([&notes] {
+                Choose(KVF_PLUGIN_AppMainMenu::MenuSection_File_Exit, "E&xit", notes)();
+                // The work goes on after the windows have gone, yielding as it goes.
+                int yields = 0;
+                while (yields < 5 && KVF_ApplicationInstance->YieldToMessageLoop(nullptr))
+                    ++yields;
+                notes.push_back("work ended after " + std::to_string(yields) + " yields");
+            });
+            KeepGoing();
+        },
+        [&notes] {
+            notes.push_back("running after Exit");
+            KeepGoing();
+        },
+    });
+    EXPECT_EQ(notes, (std::vector<std::string>{"work ended after 0 yields"}));
+}
+
+// File > Export to GIS of a plot whose grid lies under a name the
+// shapefile export would write (the plot's own name with a layer and kind added): the export is
+// refused with an error naming the grid, which stays byte for byte as it was, and nothing is
+// said to be written.
+TEST(PlotDocument, ExportToGISOverTheGridOfThePlotIsRefused) {
+    RUN_IN_A_FRESH_PROCESS();
+    Folder folder;
+    WriteCone(folder, "cone.grd");
+    fs::rename(folder.Path / "cone.grd", folder.Path / "cone_ContourLine_Lines.shp");
+    const KV_FileName shp = folder.File("cone_ContourLine_Lines.shp");
+    LumaraPlot plot;
+    Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetPrimaryGridFilename(shp);
+    o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+    Set::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({"90", Set::GetContourStyleID_Primary()});
+    o.SetContourLevels_ManualExact_Levels(levels);
+    const KV_FileName plotFile = folder.File("cone.lmr");
+    plot.WriteToLumara4PlotFormatFile(plotFile);
+    const std::string before = Bytes(folder.Path / "cone_ContourLine_Lines.shp");
+    std::vector<std::string> notes;
+    const auto answer = [&notes] {
+        if (KVF_DialogBox *d = FrontDialog()) {
+            std::string text = Str(d->GetTitle());
+            std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+            FindAll(d->GetClientGlyph(), texts);
+            for (auto *t : texts)
+                text += "|" + Str(t->GetText());
+            notes.push_back(text);
+            TypeKeyAndGoOn(VK_RETURN);
+        } else {
+            KeepGoing();
+        }
+    };
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([] {
+            KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::AccessCommonOptions()
+                .CurrentExportFilterRegistryKeyName =
+                KVGIS_ShapefileVectorExportFilterType::GetInstance().GetRegistryKeyName();
+        }),
+        // The command the menu item sends, with the stored options; its error reported as the
+        // framework's command handling reports it.
+        [] {
+            RunLater([] {
+                KVGISxKVF_ExportToGISCommandMessage command(false);
+                try {
+                    FocusPlotView()->HandleCommand(command, false);
+                } catch (const KV_Exception &e) {
+                    KV_ReportError(e);
+                }
+                KeepGoing();
+            });
+        },
+        answer,
+        answer,
+        answer,
+    });
+    std::string all;
+    for (const std::string &n : notes)
+        all += n + "\n";
+    EXPECT_NE(all.find("Output File Is an Input|The shapefiles named after \"" +
+                       sondrel_test::ProgramPath(folder.Path / "cone.lmr") +
+                       "\" could write over the plot's grid file"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("Export Complete"), std::string::npos) << all;
+    EXPECT_EQ(Bytes(folder.Path / "cone_ContourLine_Lines.shp"), before);
+}
+
+} // namespace

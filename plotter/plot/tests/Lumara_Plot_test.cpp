@@ -311,6 +311,74 @@ TEST(LumaraPlot, UnusableLevelSettingsGiveNoLevelsAndOneReport) {
     }
 }
 
+// The bound on levels holds for all a method makes, primaries and secondaries together: settings
+// whose total passes it draw no contours and say so, naming the bound; those at the bound draw.
+// Exact levels are counted as levels: a list of one level and empty items is told as the list it
+// is, not as thousands of levels.
+TEST(LumaraPlot, TheLevelBoundHoldsForPrimariesAndSecondariesTogether) {
+    const auto automatic = [](int32_t primary, int32_t secondary) {
+        return [=](Set &s) {
+            s.SetContourLevelsMethod(Set::ContourLevelsMethod_Automatic);
+            s.SetContourLevels_Automatic_NumPrimaryLevels(primary);
+            s.SetContourLevels_Automatic_NumSecondaryLevels(secondary);
+        };
+    };
+    const auto manual = [](double lowest, double highest, double spacing, int32_t secondary) {
+        return [=](Set &s) {
+            s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+            s.SetContourLevels_Manual_LowestPrimaryLevel(lowest);
+            s.SetContourLevels_Manual_HighestPrimaryLevel(highest);
+            s.SetContourLevels_Manual_PrimaryLevelSpacing(spacing);
+            s.SetContourLevels_Manual_NumSecondaryLevels(secondary);
+        };
+    };
+    const struct {
+        const char *Name;
+        std::function<void(Set &)> Configure;
+        const char *Said; // empty: the levels are drawn
+    } cases[] = {
+        {"automatic 100 by 100", automatic(100, 100),
+         "About 100 primary contour levels with 100 secondary levels between each make about 10100 levels, "
+         "more than 1000."},
+        {"automatic 1000 by 1000", automatic(1000, 1000), "make about 1001000 levels, more than 1000."},
+        {"automatic 1000 by 1", automatic(1000, 1), "make about 2000 levels, more than 1000."},
+        {"automatic 100 by 9", automatic(100, 9), ""},
+        {"automatic 1000 by 0", automatic(1000, 0), ""},
+        {"manual 0 to 1000 by 1 with 1", manual(0, 1000, 1, 1),
+         "The primary contour levels from 0 to 1000 by 1 with 1 secondary levels between each make 2001 "
+         "levels, more than 1000."},
+        {"manual 0 to 100 by 1 with 9", manual(0, 100, 1, 9), ""},
+        {"manual 0 to 100 by 1 with 10", manual(0, 100, 1, 10), "make 1101 levels, more than 1000."},
+        {"one exact level and 2000 empty items",
+         [](Set &s) {
+             s.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+             Set::ContourLevels_ManualExact_LevelsListType l;
+             l.AddToTail(
+                 {KV_String(("65" + std::string(2000, ',')).c_str()), Set::GetContourStyleID_Primary()});
+             s.SetContourLevels_ManualExact_Levels(l);
+         },
+         "cannot be read"},
+    };
+    TemporaryFolder folder;
+    const KV_FileName grid = WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ReportedErrors errors;
+        LumaraPlot plot;
+        plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
+        c.Configure(plot.AccessPlotOptionsSet_ReadWrite());
+        const std::vector<double> levels = Levels(plot);
+        EXPECT_LE(levels.size(), size_t(LumaraPlot::MaxContourLevelSteps) + 1);
+        if (std::string(c.Said).empty()) {
+            EXPECT_FALSE(levels.empty());
+            continue;
+        }
+        EXPECT_TRUE(levels.empty());
+        ASSERT_EQ(errors.Errors().size(), 1u);
+        EXPECT_NE(errors.Errors()[0].find(c.Said), std::string::npos) << errors.Errors()[0];
+    }
+}
+
 // A plot that shows contours but whose levels all lie at or above the grid's highest value (a
 // constant grid of 65 under levels 65 to 85) draws not one line: said once, naming the grid and
 // the ranges, where it once showed a blank plot without a word. A level below the highest draws.

@@ -5,9 +5,14 @@
 #include "Lumara_ApplicationShell.h"
 
 #include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "KVF_FileNameInputGlyph.h"
 #include "KVF_MenuElement.h"
+#include "KVF_PLUGIN_AppMainMenu.h"
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVF_PLUGIN_DocumentType.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVF_Window.h"
+#include "KVIMGIOxKVF_WriteOptionsTokenInputGlyph.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_InitializationService.h"
 #include "LumaraPlotFileAttribute.h"
@@ -143,14 +148,10 @@ TEST(LumaraShell, TheRunningProgramHasItsDocumentTypesAndMenus) {
     EXPECT_EQ(print.substr(0, print.find(';') + 1), "P&rint Options...;");
 }
 
-// "Display Primary Grid of this Plot" opens the plot's grid as a grid document, and "Create Plot of
-// This Grid" on that document opens a new plot of it named after the grid: each command reaches the
-// other document type through the program's registration.
-TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
-    RUN_IN_A_FRESH_PROCESS();
-    walktest::TempFolder folder;
+// The sample grid under the name given and the sample plot of it as "plot.lmr" in the folder.
+void WriteSamplePlot(const fs::path &folder, const std::string &gridName = "site.grd") {
     const fs::path samples = fs::path(SONDREL_SUITE_DIR) / "lumara";
-    fs::copy_file(samples / "Sample Grid - Airport Noise.grd", folder / "site.grd");
+    fs::copy_file(samples / "Sample Grid - Airport Noise.grd", folder / gridName);
     fs::copy_file(samples / "Sample Plot - Contours.lmr", folder / "plot.lmr");
     {
         // The plot reads the grid beside it, and shows no map (whose files it names relative to
@@ -161,14 +162,22 @@ TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
         const std::string grid = "<text name='PrimaryGridFilename' value='";
         const size_t at = text.find(grid) + grid.size();
         ASSERT_NE(at, grid.size() - 1);
-        text.replace(at, text.find('\'', at) - at,
-                     lumara_program_test::PlotFileAttribute(folder / "site.grd"));
+        text.replace(at, text.find('\'', at) - at, lumara_program_test::PlotFileAttribute(folder / gridName));
         const size_t layers = text.find("<sequence name='Layers'>");
         ASSERT_NE(layers, std::string::npos);
         const size_t end = text.find("</sequence>\n    </folder>", layers);
         text.replace(layers, end + std::string("</sequence>").size() - layers, "<sequence name='Layers'/>");
         std::ofstream(folder / "plot.lmr", std::ios::binary) << text;
     }
+}
+
+// "Display Primary Grid of this Plot" opens the plot's grid as a grid document, and "Create Plot of
+// This Grid" on that document opens a new plot of it named after the grid: each command reaches the
+// other document type through the program's registration.
+TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
+    RUN_IN_A_FRESH_PROCESS();
+    walktest::TempFolder folder;
+    WriteSamplePlot(folder.Path());
     // The default legend form is read once per run, on first use: here, before the program runs,
     // as a plot made in the test would.
     LumaraPlotOptionsSet::GetDefaultLegend_Form();
@@ -217,6 +226,90 @@ TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
     EXPECT_EQ(gridDocument, "site.grd");
     EXPECT_EQ(newPlot, "site.lmr");
     EXPECT_EQ(newPlotGrid, "site.grd");
+}
+
+std::string Bytes(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// File > Export to Bitmap, chosen from the menu, with the image to write named as the plot's grid
+// (a grid file under a name the image format takes): the export is refused with an error naming
+// the grid, which stays byte for byte as it was, and no image is said to be written.
+TEST(LumaraShell, ExportToBitmapOverTheGridOfThePlotIsRefused) {
+    RUN_IN_A_FRESH_PROCESS();
+    walktest::TempFolder folder;
+    WriteSamplePlot(folder.Path(), "site.png");
+    LumaraPlotOptionsSet::GetDefaultLegend_Form();
+    const std::string gridBefore = Bytes(folder / "site.png"), plotBefore = Bytes(folder / "plot.lmr");
+    static std::vector<std::string> titles, texts;
+    static std::string missing;
+    const auto exportOver = [](const fs::path &target) -> std::vector<std::function<void()>> {
+        return {[] {
+                    RunLater([] {
+                        using M = KVF_PLUGIN_AppMainMenu;
+                        KVF_StandardTextMenuElement *item = nullptr;
+                        for (KVF_MenuElement *c = KVF_PLUGIN_GetAppMainMenu()
+                                                      ->GetSection(M::MenuSection_File_Export)
+                                                      ->GetFirstChild();
+                             c; c = c->GetNextSibling())
+                            if (auto *i = dynamic_cast<KVF_StandardTextMenuElement *>(c);
+                                i && Str(i->GetText()) == "Export to &Bitmap...")
+                                item = i;
+                        if (!item) {
+                            missing = "no Export to Bitmap item";
+                            return;
+                        }
+                        // As a click on the item sends it to the main window.
+                        KVF_Window *main = KVF_Window::GetFocusWindow();
+                        PostMessageA(main->GetWindowHandle(), WM_COMMAND,
+                                     MAKEWPARAM(static_cast<WORD>(item->GetMenuID()), 0), 0);
+                    });
+                    KeepGoing();
+                },
+                // The export's options: the image file named as the target, then OK.
+                [target] {
+                    std::vector<KVIMGIOxKVF_WriteOptionsTokenInputGlyph *> inputs;
+                    if (KVF_DialogBox *d = FrontDialog())
+                        FindAll(d->GetClientGlyph(), inputs);
+                    if (inputs.empty())
+                        missing = "no file field";
+                    else {
+                        KVIMGIO_WriteOptionsToken token = inputs[0]->GetValue();
+                        token.SetFileName(KV_FileName(sondrel_test::ProgramPath(target).c_str()));
+                        inputs[0]->SetValue(token);
+                    }
+                    TypeKeyAndGoOn(VK_RETURN);
+                },
+                // What the program says then, answered with Enter.
+                [] {
+                    KVF_DialogBox *d = FrontDialog();
+                    titles.push_back(d ? Str(d->GetTitle()) : "<none>");
+                    std::vector<KVF_SimpleBreakingTextDisplayGlyph *> shown;
+                    if (d)
+                        FindAll(d->GetClientGlyph(), shown);
+                    texts.push_back(shown.empty() ? "<none>" : Str(shown[0]->GetText()));
+                    TypeKeyAndGoOn(VK_RETURN);
+                }};
+    };
+    ProgramScript script;
+    script.Steps = {[&] {
+        KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(
+            KV_FileName(sondrel_test::ProgramPath(folder / "plot.lmr").c_str()));
+        KeepGoing();
+    }};
+    for (auto &step : exportOver(folder / "site.png"))
+        script.Steps.push_back(step);
+    script.Steps.push_back(CloseMainWindowFromTheCloseBox);
+    EXPECT_EQ(RunWholeProgram(script), 0);
+    EXPECT_EQ(missing, "");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_NE(titles[0].find("Output File Is an Input"), std::string::npos) << titles[0];
+    EXPECT_EQ(texts[0],
+              "The output file \"" + sondrel_test::ProgramPath(folder / "site.png") +
+                  "\" is also the plot's grid file; it is left as it was.  Name another output file.");
+    EXPECT_EQ(Bytes(folder / "site.png"), gridBefore);
+    EXPECT_EQ(Bytes(folder / "plot.lmr"), plotBefore);
 }
 
 } // namespace

@@ -152,16 +152,34 @@ TEST_F(MultipleGridCombining, AFolderGivenAsAGridIsNamedAsAFolder) {
     EXPECT_EQ(old, "old output");
 }
 
-// Every input is read before the output is written, so an output naming an input is safe.
-TEST_F(MultipleGridCombining, AnOutputThatIsAnInputTakesTheCombination) {
-    Options.OutputGridFile = Options.InputGridFiles[1];
-    Options.CombinationFunction = Combine::DataPointCombinationFunctionCode_Add;
-    Lumara_MultipleGridCombiningTool_CombineGrids(Options);
-    const std::vector<double> values = NodeValues(ReadGrid(Options.OutputGridFile));
-    ASSERT_EQ(values.size(), size_t(N * N));
-    for (int i = 0; i < N; ++i)
-        for (int j = 0; j < N; ++j)
-            EXPECT_DOUBLE_EQ(values[i * N + j], P1(i, j) + P2(i, j) + P3(i, j));
+// An output that is one of the inputs, by its name or by another path to it, is refused before
+// anything is read or written: the input stays byte for byte as it was.
+TEST_F(MultipleGridCombining, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
+    const auto bytes = [](const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string second = Folder.Path("two.grd"), before = bytes(second);
+    ASSERT_FALSE(before.empty());
+    std::filesystem::create_hard_link(second, Folder.Path("link.grd"));
+    const std::string program = sondrel_test::ProgramText(second);
+    const std::string folder = program.substr(0, program.rfind('/'));
+    for (const std::string &name :
+         {program, folder + "/./two.grd", folder + "/../" + folder.substr(folder.rfind('/') + 1) + "/two.grd",
+          sondrel_test::ProgramText(Folder.Path("link.grd"))}) {
+        SCOPED_TRACE(name);
+        Options.OutputGridFile = KV_FileName(name.c_str());
+        try {
+            Lumara_MultipleGridCombiningTool_CombineGrids(Options);
+            ADD_FAILURE() << "combined over an input";
+        } catch (const KV_Exception &error) {
+            EXPECT_EQ(Str(error.GetName()), Lumara_OutputIsAnInputTitle);
+            EXPECT_NE(Str(error.GetDescription()).find("is also one of the grids to combine"),
+                      std::string::npos)
+                << Str(error.GetDescription());
+        }
+        EXPECT_EQ(bytes(second), before);
+    }
 }
 
 // What a hand-edited configuration holds outside the dialog's ranges reaches the tool at the

@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 using namespace tools_test;
 using Combine = SRBGF_SectionTreeTransformation_CombineGrids;
@@ -364,4 +367,56 @@ TEST(MultipleGridCombiningToolDialog, TheFocusedButtonIsMarkedAndSpacePressesIt)
     EXPECT_NE(focused, unfocused) << "the focused button looks as it does without the focus";
     EXPECT_EQ(inputsAfter, inputsBefore + 1) << "Space did not press the button";
     EXPECT_EQ(output, "Output.grd");
+}
+
+namespace {
+
+std::string Bytes(const KV_FileName &file) {
+    std::ifstream in(sondrel_test::SystemPath(file.GetPathName().GetCharPtr()), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// An output grid named as one of the inputs, as written or by another path to it, is refused by
+// the dialog as the batch combination refuses it: the dialog stays open with the output's field
+// to correct, nothing is combined and the input is left byte for byte as it was.
+TEST(MultipleGridCombiningToolDialog, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
+    RUN_IN_A_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName one = folder.File("one.grd"), two = folder.File("two.grd");
+    SRGF_WriteToSRGFFormatFile(one, combining_test::MakeGrid(&First), SRGF_StreamWriter_Binary);
+    SRGF_WriteToSRGFFormatFile(two, combining_test::MakeGrid(&Second), SRGF_StreamWriter_Binary);
+    const std::string oneBefore = Bytes(one), twoBefore = Bytes(two);
+    const KV_FileName otherSpelling(two.GetAbsolutePath() + "/./" + two.GetFileName());
+    static std::string firstTitle, firstText, secondTitle, stillOpen;
+    RunPlotProgram(
+        {RunTheTool(), ConfirmTheDialog({one, two}, two, Combine::DataPointCombinationFunctionCode_Add),
+         Step([] {
+             firstTitle = MapTest::Title();
+             firstText = MessageText();
+             W32SI_TypeKey(VK_RETURN);
+         }),
+         ConfirmTheDialog({one, two}, otherSpelling, Combine::DataPointCombinationFunctionCode_Add), Step([] {
+             secondTitle = MapTest::Title();
+             W32SI_TypeKey(VK_RETURN);
+         }),
+         Step([] {
+             stillOpen = MapTest::Title();
+             PressOutsideTheList(VK_ESCAPE);
+         }),
+         Step([] {})});
+    const auto endsWith = [](const std::string &text, const std::string &end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(endsWith(firstTitle, Lumara_OutputIsAnInputTitle)) << firstTitle;
+    EXPECT_EQ(firstText, "The output file \"" + Str(two.GetAbsolutePathName()) +
+                             "\" is also one of the grids to combine; it is left as it was.  Name another "
+                             "output file.");
+    EXPECT_TRUE(endsWith(secondTitle, Lumara_OutputIsAnInputTitle)) << secondTitle;
+    EXPECT_EQ(stillOpen, "Combine Multiple Grids");
+    EXPECT_NE(ProgramTrace().find("cancelled;"), std::string::npos) << ProgramTrace();
+    EXPECT_EQ(ProgramTrace().find("combined;"), std::string::npos) << ProgramTrace();
+    EXPECT_EQ(Bytes(one), oneBefore);
+    EXPECT_EQ(Bytes(two), twoBefore);
 }

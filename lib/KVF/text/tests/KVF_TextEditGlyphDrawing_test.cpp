@@ -144,8 +144,9 @@ uint32_t NearLineEnd(int32_t line) {
     return ClientPixel(p.x, p.y);
 }
 
-// The first line of the text area, 80 pixels wide, read from one copy of the window.
-std::vector<uint32_t> TextAreaPixels() {
+// The first lines of the text area, 80 pixels wide unless the whole width is asked for, read from
+// one copy of the window.
+std::vector<uint32_t> TextAreaPixels(int32_t lines = 1, bool wholeWidth = false) {
     KVF_Rectangle border, view, textArea, horizontalBar, verticalBar, corner;
     Edit->Util_ComputeLayoutRectangles(border, view, textArea, horizontalBar, verticalBar, corner);
     HWND hwnd = MainWindowHandle();
@@ -157,8 +158,9 @@ std::vector<uint32_t> TextAreaPixels() {
     RECT window{};
     GetWindowRect(hwnd, &window);
     std::vector<uint32_t> out;
-    for (KVF_Coordinate y = textArea.y; y < textArea.y + Edit->Util_GetVerticalLineSpacing(); ++y)
-        for (KVF_Coordinate x = textArea.x; x < textArea.x + 80; ++x) {
+    const KVF_Coordinate width = wholeWidth ? textArea.width : 80;
+    for (KVF_Coordinate y = textArea.y; y < textArea.y + lines * Edit->Util_GetVerticalLineSpacing(); ++y)
+        for (KVF_Coordinate x = textArea.x; x < textArea.x + width; ++x) {
             const KVF_Point p = Edit->GlyphToClient(KVF_Point(x, y));
             const int px = origin.x - window.left + p.x, py = origin.y - window.top + p.y;
             out.push_back(px >= 0 && py >= 0 && px < w && py < h ? pixels[size_t(py) * size_t(w) + size_t(px)]
@@ -268,6 +270,39 @@ TEST(KVF_TextEditGlyphPainting, HiddenTextLooksTheSameWhateverTheCharacters) {
     EXPECT_EQ(first, bullets);
     EXPECT_NE(second, shown);
     EXPECT_NE(std::count(first.begin(), first.end(), 0u), 0); // the bullets are drawn
+}
+
+// A line that runs past the right edge shows the same pixels whatever follows beyond it: a line
+// of a million characters, part of it selected, looks as the same line cut a little past the
+// edge, and the line after it is drawn as before.
+TEST(KVF_TextEditGlyphPainting, ALineBeyondTheRightEdgeLooksAsItsVisiblePart) {
+    RUN_IN_A_FRESH_PROCESS();
+    std::string visible;
+    for (int k = 0; k < 8; ++k)
+        visible += "0123456789,";
+    const std::string cut = visible + "\nab", whole = visible + std::string(1000000, '7') + "\nab";
+    std::vector<uint32_t> short_, long_;
+    RunProgramHere(MakeHost, {
+                                 [&] {
+                                     Edit->SetText(cut.c_str());
+                                     Edit->PutOnFocusPath();
+                                     Edit->SetSelection(5, 60);
+                                     KeepGoing();
+                                 },
+                                 [&] {
+                                     short_ = TextAreaPixels(2, true);
+                                     Edit->SetText(whole.c_str());
+                                     Edit->SetSelection(5, 60);
+                                     KeepGoing();
+                                 },
+                                 [&] {
+                                     long_ = TextAreaPixels(2, true);
+                                     KeepGoing();
+                                 },
+                             });
+    ASSERT_FALSE(short_.empty());
+    EXPECT_NE(std::count(short_.begin(), short_.end(), 0x000080u), 0); // the selection shows
+    EXPECT_TRUE(short_ == long_);
 }
 
 } // namespace
