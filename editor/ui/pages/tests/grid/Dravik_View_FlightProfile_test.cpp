@@ -638,7 +638,12 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
                         "following location in the quick add text.//h [Error Location] -100001msl;"},
         {"p'app'", "d 0 h 100 MSL p 80/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
         {"p85'APP'", "d 0 h 100 MSL p 85/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
-        {"p90'aft'", "d 0 h 100 MSL p 104/5/2 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        // A fixed setting named at another level than its own is refused, never run at the setting.
+        {"p90'aft'",
+         "dialog Generic Application: Add Request Not Understood: The power 90 %NC FIXED is no fixed "
+         "setting of the noise data of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC "
+         "Afterburner: give one of them, or VARIABLE to run at 90 %NC.;"},
+        {"p104'aft'", "d 0 h 100 MSL p 104/5/2 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
         {"cc cr y5 n' x '", "d 0 h 100 MSL p -1/-1/0 orvat 100 cfg 3 a 160 y 5 n 'x' label 0;"},
         {"p'a'",
          "dialog Generic Application: Add Request Not Understood: The text 'a' matches more than one "
