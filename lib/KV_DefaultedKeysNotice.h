@@ -1,10 +1,10 @@
 #pragma once
 // The rule by which a program tells the keys a file lacked, which its reader read with their
-// defaults. The keys that change the results of what the file is used for come first, each named
-// with the value it took, then the others; at most KV_DefaultedKeysNotice::MostNamed are named,
-// the rest are counted by the place they lie ("keys of the grid", "elements of "HistoryEvents""),
-// those that change the results apart from those that change none. Keys are offered as the reader
-// finds them and a phrase is made only for a key that is named, so a file lacking thousands of keys
+// defaults. The keys that change the results of what the file is used for come first, every one
+// of them named with the value it took (a run's metric is never only counted), then the others
+// while fewer than KV_DefaultedKeysNotice::MostNamed are named; the rest of the others are counted
+// by the place they lie ("keys of the view state", "elements of "HistoryEvents""). Keys are offered as the
+// reader finds them and a phrase is made only for a key that is named, so a file lacking thousands of keys
 // costs only their counting. The case editor's and the plotter's notices are told by it.
 
 #include "KV_String.h"
@@ -31,15 +31,14 @@ public:
     };
 
     // Whether a key of the kind, offered now, would only be counted: one that changes the results
-    // is named while fewer than MostNamed of those are named.
-    bool NamesNoMore(bool changesResults) const {
-        return changesResults ? NamedChangingResults >= MostNamed : Named.size() >= MostNamed;
-    }
+    // is always named.
+    bool NamesNoMore(bool changesResults) const { return !changesResults && Named.size() >= MostNamed; }
     size_t GetNumNamedChangingResults() const { return NamedChangingResults; }
 
     // Names the key (phrase() makes its words), or counts it under its place. A key that changes
     // the results is named before every other, and on a full screen takes the place of the last
-    // other named, which is then counted under its own place.
+    // other named, which is then counted under its own place; past a screen of those keys alone the
+    // notice grows.
     template <class Phrase> void Offer(bool changesResults, const KV_String &place, Phrase phrase) {
         if (NamesNoMore(changesResults)) {
             Count(place, 1, changesResults);
@@ -50,7 +49,7 @@ public:
             PlacesOfOthersNamed.push_back(place);
             return;
         }
-        if (Named.size() >= MostNamed) {
+        if (Named.size() >= MostNamed && !PlacesOfOthersNamed.empty()) {
             Count(PlacesOfOthersNamed.back(), 1, false);
             PlacesOfOthersNamed.pop_back();
             Named.pop_back();
@@ -65,9 +64,10 @@ public:
     const std::vector<KV_String> &GetNamed() const { return Named; }
     const std::vector<Counted> &GetCounted() const { return CountedKeys; }
 
-    // The notice's items: each key named, then "and 16 more keys of the grid, which change the
-    // results", then "and 3 more keys of the case, which change none" (", which change no results"
-    // where no key counted changes them).
+    // The notice's items: each key named, then "and 3 more keys of the case, which change no
+    // results" (a count of keys that change the results, which only a caller counting a part of the
+    // file as a whole gives, comes before them: "and 16 more elements of "Runs", which change the
+    // results", the others then ending ", which change none").
     std::vector<KV_String> GetItems() const;
 
 private:

@@ -478,22 +478,15 @@ struct UnknownPartsOfObject {
         bool ChangesResults = true;
     };
     std::vector<DefaultedKey> Defaulted;
-    // How many of the object's absent keys the notice may still name, of those that change a run's
-    // results and of all: the defaults of the others are not put into words, which for an object of
-    // many absent keys is most of the time and memory of its read.
+    // How many of the object's absent keys the notice may still name: those that change a run's
+    // results are all named; the defaults of the others past that are not put into words, which for
+    // an object of many absent keys is most of the time and memory of its read.
     size_t NamedDefaultsLeft = SIZE_MAX;
-    size_t NamedChangingResultsLeft = SIZE_MAX;
-    size_t ChangingResults = 0;
 
     // Whether the key, with those found before it, may still be named.
-    bool MayName(bool changesResults) const {
-        return changesResults ? ChangingResults < NamedChangingResultsLeft
-                              : Defaulted.size() < NamedDefaultsLeft;
-    }
+    bool MayName(bool changesResults) const { return changesResults || Defaulted.size() < NamedDefaultsLeft; }
     void NoteDefaulted(KV_String path, KV_String text, bool changesResults) {
         Defaulted.push_back({std::move(path), std::move(text), changesResults});
-        if (changesResults)
-            ++ChangingResults;
     }
 
     // The object written in full, values and all, where the walk's own copy holds its keys alone;
@@ -916,8 +909,6 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
         const KV_DefaultedKeysNotice &notice = file.Report.DefaultedKeys;
         object.NamedDefaultsLeft =
             notice.NamesNoMore(false) ? 0 : KV_DefaultedKeysNotice::MostNamed - notice.GetNamed().size();
-        object.NamedChangingResultsLeft =
-            KV_DefaultedKeysNotice::MostNamed - notice.GetNumNamedChangingResults();
     }
     auto kept = std::make_unique<KV_RegistryFolder>();
     try {

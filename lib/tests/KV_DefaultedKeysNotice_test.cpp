@@ -1,6 +1,6 @@
-// The notice rule of the keys a file lacked: those that change the results are named first and,
-// past a screenful, take the places of the others named; what is counted is counted by place and
-// by whether it changes the results.
+// The notice rule of the keys a file lacked: those that change the results are all named, first,
+// and past a screenful take the places of the others named; the others counted are counted by
+// place.
 
 #include "KV_DefaultedKeysNotice.h"
 
@@ -55,11 +55,18 @@ TEST(DefaultedKeysNotice, ResultKeysAreNamedFirstAndTheRestCountedByKind) {
          Joined({{"R keys of the grid", "R keys of the grid"},
                  Repeated("o keys of the run", 18),
                  {"and 3 more keys of the case, 1 more key of the run, which change no results"}})},
-        {"more result keys than a screen: only they are named, and both kinds counted apart",
+        {"more result keys than a screen: every one of them is named, and the others counted",
          {{true, "keys of the run", 22}, {false, "elements of \"HistoryEvents\"", 1}},
-         Joined({Repeated("R keys of the run", 20),
-                 {"and 2 more keys of the run, which change the results",
-                  "and 1 more element of \"HistoryEvents\", which change none"}})},
+         Joined({Repeated("R keys of the run", 22),
+                 {"and 1 more element of \"HistoryEvents\", which change no results"}})},
+        {"a screen of others and of result keys, then more result keys: the others give way to them all",
+         {{false, "keys of the view state", 10},
+          {true, "keys of the grid", 15},
+          {true, "keys of the run", 8},
+          {false, "keys of the case", 2}},
+         Joined({Repeated("R keys of the grid", 15),
+                 Repeated("R keys of the run", 8),
+                 {"and 10 more keys of the view state, 2 more keys of the case, which change no results"}})},
         {"thousands counted are grouped",
          {{false, "keys of the case", 20}, {false, "elements of \"Points\"", 12345}},
          Joined({Repeated("o keys of the case", 20),

@@ -2265,7 +2265,10 @@ TEST_F(CaseIO, ACaseWithoutItsRunsKeysNamesOnlyKeysThatChangeTheResults) {
         EXPECT_EQ(named.find(shownOnly), std::string::npos) << shownOnly << "\n" << named;
     EXPECT_EQ(report.DefaultedKeys.GetNumNamedChangingResults(), report.DefaultedKeys.GetNamed().size())
         << named;
-    EXPECT_NE(notice.find(", which change none."), std::string::npos) << notice;
+    // More keys that change the results than a screen holds are all named, none only counted.
+    EXPECT_GT(report.DefaultedKeys.GetNumNamedChangingResults(), size_t(Dravik_MostNamedInANotice)) << named;
+    EXPECT_EQ(notice.find("which change the results"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(", which change no results."), std::string::npos) << notice;
 }
 
 // A static segment whose power leaves the interpolation to the records, as one made outside its
