@@ -2023,6 +2023,68 @@ TEST_F(CaseIO, AValueOfAnotherKindIsRefusedQuotingWhatTheFileHolds) {
     }
 }
 
+// A power, a count or a weather value missing from the file runs at the default the notice names,
+// in either form of the file: the notice's value is the one the run takes (a power with the power
+// the run uses), never another.
+TEST_F(CaseIO, AMissingPowerCountOrWeatherValueIsNamedWithTheValueTheRunTakes) {
+    const KV_RegistryFolder example = ExampleCaseFolder();
+    const struct {
+        const char *TypeKey;
+        const char *Object; // null for a single-instance type
+        std::vector<std::string> Steps;
+        const char *Key;
+        std::string Said;
+    } cases[] = {
+        {"FlightProfiles",
+         "FX16DEP",
+         {"Segments", "3", "Power"},
+         "Power",
+         "the key \"Segments/3/Power/Power\" of the flight profile \"FX16DEP\", which takes the default 80 "
+         "%NC, "
+         "the power the run uses"},
+        {"AirspaceProfiles",
+         "MOA FX16",
+         {"Power"},
+         "Power",
+         "the key \"Power/Power\" of the airspace profile \"MOA FX16\", which takes the default 80 %NC, the "
+         "power the run uses"},
+        {"StaticProfiles",
+         "RUNUP1",
+         {"Segments", "2"},
+         "NumOperations_Night",
+         "the key \"Segments/2/NumOperations_Night\" of the static profile \"RUNUP1\", which takes the "
+         "default "
+         "0"},
+        {"Weather",
+         nullptr,
+         {},
+         "ManualHumidity",
+         "the key \"ManualHumidity\" of the weather, which takes the default 70 %"},
+    };
+    for (const bool xml : {false, true}) {
+        const std::string path = Path(xml ? "missing.xml" : "missing.dravik");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Said + (xml ? " in XML" : " in binary"));
+            KV_RegistryFolder edited = example;
+            KV_RegistryFolder *object =
+                c.Object ? ObjectFolder(edited, c.TypeKey, c.Object) : edited.GetFolder(KV_String(c.TypeKey));
+            KV_RegistryFolder *folder = Below(object, c.Steps);
+            ASSERT_NE(folder, nullptr);
+            ASSERT_TRUE(folder->DoesExist(c.Key));
+            folder->Delete(c.Key);
+            if (xml)
+                WriteXmlFolder(path, edited);
+            else
+                WriteBinaryFolder(path, edited);
+            Dravik_Case loaded;
+            Dravik_CaseFileReadReport report;
+            Dravik_LoadCase(Name(path), loaded, &report);
+            const std::string named = PhrasesText(report.DefaultedKeys.GetNamed());
+            EXPECT_NE(named.find(c.Said + "\n"), std::string::npos) << named;
+        }
+    }
+}
+
 // A number its page shows as a quantity is named with its default in the case's units, as the page
 // shows it: a runway without its width took 60.96 and was told so, in metres without a word, while
 // its page showed 200 ft; and then as "61 m" where the page shows 60.96 m.
