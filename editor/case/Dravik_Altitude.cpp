@@ -86,6 +86,7 @@ Dravik_Altitude Dravik_GetAltitude(const KV_RegistryFolder *folder, const KV_Str
                                    const Dravik_Altitude &defaultAltitude) {
     if (!folder->DoesExist(key))
         return defaultAltitude;
+    Dravik_CheckStoredKind(key, folder->FindItem(key), KV_RegString());
     const KV_String text = KV_GetString(folder, key, KV_String());
     // An altitude beyond the model's heights is read as stored, and the case check names it.
     if (const std::optional<Dravik_Altitude> altitude = Dravik_ParseAltitudeText(text))

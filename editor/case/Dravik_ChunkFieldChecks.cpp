@@ -56,6 +56,15 @@ std::optional<Dravik_DamagedFieldException> Dravik_FindFieldOfAnotherKind(const 
         KV_Format("Dravik reads a {$1} there", KV_RegistryItemKindWord(written.GetKind())));
 }
 
+void Dravik_CheckStoredKind(const KV_String &key, const KV_RegistryItem *stored,
+                            const KV_RegistryItem &written) {
+    if (!stored || !KV_IsRegistryValue(*stored))
+        return;
+    if (std::optional<Dravik_DamagedFieldException> other =
+            Dravik_FindFieldOfAnotherKind(key, *stored, written))
+        throw *other;
+}
+
 KV_FileName Dravik_GetFileName(const KV_RegistryFolder *folder, const KV_String &key,
                                const KV_FileName &defaultName) {
     const KV_FileName name = KV_GetFileName(folder, key, defaultName);

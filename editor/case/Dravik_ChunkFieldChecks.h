@@ -203,6 +203,11 @@ Dravik_FindMisreadField(const KV_String &key, const KV_RegistryItem &stored, con
 std::optional<Dravik_DamagedFieldException> Dravik_FindFieldOfAnotherKind(const KV_String &key,
                                                                           const KV_RegistryItem &stored,
                                                                           const KV_RegistryItem &written);
+// Raises that refusal for the item stored under key when it is a value of another kind than
+// `written`, an item of the kind the field's reader reads: the refusal quotes what the file holds
+// (the int 95, the float 300, the text "abc"), never the default a reader took in its place.
+void Dravik_CheckStoredKind(const KV_String &key, const KV_RegistryItem *stored,
+                            const KV_RegistryItem &written);
 
 // The file name stored under key, read as it is written: a name that reading would change (a quote,
 // which a file name cannot hold, dropped: Kes"trel.elv read as Kestrel.elv, another file) is a

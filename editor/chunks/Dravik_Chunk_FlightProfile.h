@@ -80,6 +80,10 @@ public:
     // first point at its static setting) and its airspeed (knots; a helicopter's from its noise
     // record at that power). Either raises a KV_Exception for an aircraft without the data.
     Dravik_NoisefilePowerSetting GetTessamPowerSetting(int32_t index) const;
+    // What is wrong with the power of the point at the index, counted from zero, that the run
+    // would not take as given (Dravik_FixedPowerRefusal; a run-up's first point against the static
+    // settings), with the aircraft as aircraftText names it; nothing for a power it takes.
+    std::optional<KV_String> GetTessamFixedPowerRefusal(int32_t index, const KV_String &aircraftText) const;
     double GetTessamAirspeed(int32_t index, const Dravik_NoisefilePowerSetting &setting) const;
 
     // The points of the profile's merged flight path as Tessam counts it from the operations deck

@@ -304,15 +304,12 @@ void Dravik_Chunk_StaticProfile::CheckSegments(Dravik_MessageSetGenerator &gener
         const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
         for (int32_t i = 0; i < n; ++i) {
             const Dravik_NoisefilePowerSettingToken &power = Segments[i].GetNoisefilePowerSetting();
-            if (const std::optional<KV_String> fixed = Dravik_FixedPowerNotInNoisefile(
+            if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
                     power, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, resolved,
-                    Engine, NoiseSuppressor, PowerUnits))
-                generator.AddError(
-                    "In step " + KV_ToString(i + 1) + " of the following static profile, " +
-                        Dravik_FixedPowerNotInNoisefileText(power, AircraftForMessages(Aircraft, resolved),
-                                                            Engine, PowerUnits, *fixed) +
-                        ".",
-                    GetInstanceId());
+                    AircraftForMessages(Aircraft, resolved), Engine, NoiseSuppressor, PowerUnits))
+                generator.AddError("In step " + KV_ToString(i + 1) + " of the following static profile, " +
+                                       *refusal + ".",
+                                   GetInstanceId());
         }
         for (int32_t i = 0; i < n; ++i) {
             const Dravik_StaticProfileSegment &s = Segments[i];

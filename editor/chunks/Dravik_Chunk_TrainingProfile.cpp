@@ -20,6 +20,7 @@
 
 #include "KVFO_DocumentStream.h"
 #include "KVXML_Tree.h"
+#include "KV_Format.h"
 #include "KV_Registry.h"
 #include "KV_ToString.h"
 #include "TESSAM_Checksum.h"
@@ -326,6 +327,16 @@ void Dravik_Chunk_TrainingProfile::CheckAircraft(Dravik_MessageSetGenerator &gen
                                " is not in the library of recognized power units for Rivvel aircraft " +
                                named + " and engine " + Engine + ".",
                            GetInstanceId());
+    // A fixed power runs at a fixed setting of the noise data: a level that none has would run at
+    // another power than the profile gives.
+    else if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
+                 NoisefilePowerSetting, Dravik_NoisefileFlavor_Rivvel, Dravik_Noisefile_RecordType_Flyover,
+                 resolved, named, Engine, KV_String(), PowerUnits)) {
+        generator.AddError(KV_Format("In the airspace profile \"{$1}\", ", GetInstanceName()) + *refusal +
+                               ".",
+                           GetInstanceId());
+        generator.SetFieldKeyOfLastMessage("Power");
+    }
 }
 
 void Dravik_Chunk_TrainingProfile::CheckAltitudeBands(Dravik_MessageSetGenerator &generator) const {

@@ -363,6 +363,17 @@ void CheckPowersWithinTheData(const CheckContext &c) {
     }
 }
 
+// A fixed power runs at a fixed setting of the noise data: a level that none has would run at
+// another power than the point gives.
+void CheckFixedPowers(const CheckContext &c) {
+    for (int32_t i = 0; i < c.NumSegments(); ++i)
+        if (const std::optional<KV_String> refusal = c.Profile.GetTessamFixedPowerRefusal(i, c.AircraftText))
+            c.Error(KV_Format("In point {$1} of the flight profile \"{$2}\", ", i + 1,
+                              c.Profile.GetInstanceName()) +
+                        *refusal + ".",
+                    PointFieldKey(i, Dravik_FlightProfileSegment::Field_NoisefilePowerSetting));
+}
+
 void CheckRollAngles(const CheckContext &c, const Dravik_PathProperties &path, bool inbound) {
     for (int32_t i = 0; i < c.NumSegments(); ++i) {
         const double roll = c.Profile.GetSegments()[i].GetRollAngle();
@@ -462,8 +473,10 @@ void Dravik_Chunk_FlightProfile::CheckCase(Dravik_MessageSetGenerator &generator
     CheckStaticRunup(c);
     if (c.IsTessam && c.Track)
         CheckDistinctPowerSettings(c);
-    if (c.IsTessam)
+    if (c.IsTessam) {
+        CheckFixedPowers(c);
         CheckPowersWithinTheData(c);
+    }
     if (c.IsTessam && c.Track && n > 0 && n <= limit)
         CheckTessamMergedPath(c);
     if ((c.IsKaldo || c.IsOrvat) && c.Track)
@@ -477,6 +490,18 @@ Dravik_NoisefilePowerSetting Dravik_Chunk_FlightProfile::GetTessamPowerSetting(i
         return token.GetStaticPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, aircraft, Engine,
                                                 Dravik_Noisefile_GetNoiseSuppressorName_None(), PowerUnits);
     return token.GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, aircraft, Engine, PowerUnits);
+}
+
+std::optional<KV_String>
+Dravik_Chunk_FlightProfile::GetTessamFixedPowerRefusal(int32_t index, const KV_String &aircraftText) const {
+    const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+    const Dravik_NoisefilePowerSettingToken &token = Segments[index].GetNoisefilePowerSetting();
+    if (index == 0 && Dravik_FirstSegmentIsStaticRunup(this))
+        return Dravik_FixedPowerRefusal(token, Dravik_NoisefileFlavor_Tessam,
+                                        Dravik_Noisefile_RecordType_Static, aircraft, aircraftText, Engine,
+                                        Dravik_Noisefile_GetNoiseSuppressorName_None(), PowerUnits);
+    return Dravik_FixedPowerRefusal(token, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover,
+                                    aircraft, aircraftText, Engine, KV_String(), PowerUnits);
 }
 
 double Dravik_Chunk_FlightProfile::GetTessamAirspeed(int32_t index,

@@ -480,15 +480,38 @@ struct UnknownPartsOfObject {
     std::vector<DefaultedKey> Defaulted;
     // How many of the object's absent keys the notice may still name, of those that change a run's
     // results and of all: the defaults of the others are not put into words, which for an object of
-    // many absent keys is most of the time and memory of its read.
+    // many absent keys is most of the time and memory of its read. A setting that changes the
+    // results (IsSettingKey) is always named.
     size_t NamedDefaultsLeft = SIZE_MAX;
     size_t NamedChangingResultsLeft = SIZE_MAX;
     size_t ChangingResults = 0;
 
-    // Whether the key, with those found before it, may still be named.
-    bool MayName(bool changesResults) const {
+    // Whether the key at the path, with those found before it, may still be named.
+    bool MayName(bool changesResults, const KV_String &path) const {
+        if (changesResults && IsSettingKey(path))
+            return true;
         return changesResults ? ChangingResults < NamedChangingResultsLeft
                               : Defaulted.size() < NamedDefaultsLeft;
+    }
+    // Whether the key at the path below the object is one of the case's settings: a key of an object
+    // the case holds one of (or of the case itself), outside any list, of which a case has a bounded
+    // number.
+    bool IsSettingKey(const KV_String &path) const {
+        if (Chunk && Chunk->GetChunkType()->IsMultipleInstance())
+            return false;
+        // A step of digits alone is a place in a list ("MonthlyHumidities/12").
+        const char *text = path.GetCharPtr();
+        int32_t digits = 0;
+        for (int32_t i = 0; i <= path.GetLength(); ++i) {
+            if (i == path.GetLength() || text[i] == '/') {
+                if (digits > 0)
+                    return false;
+                digits = 0;
+            } else {
+                digits = text[i] >= '0' && text[i] <= '9' && digits >= 0 ? digits + 1 : -1;
+            }
+        }
+        return true;
     }
     void NoteDefaulted(KV_String path, KV_String text, bool changesResults) {
         Defaulted.push_back({std::move(path), std::move(text), changesResults});
@@ -788,7 +811,7 @@ private:
             return;
         const bool changesResults =
             !Object.Chunk || Dravik_KeyChangesResults(*Object.Chunk, *Steps.front().Key);
-        if (!Object.MayName(changesResults)) {
+        if (!Object.MayName(changesResults, Path(false))) {
             Object.NoteDefaulted(Path(false), KV_String(), changesResults);
             return;
         }
@@ -921,8 +944,7 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
         const KV_DefaultedKeysNotice &notice = file.Report.DefaultedKeys;
         object.NamedDefaultsLeft =
             notice.NamesNoMore(false) ? 0 : KV_DefaultedKeysNotice::MostNamed - notice.GetNamed().size();
-        object.NamedChangingResultsLeft =
-            KV_DefaultedKeysNotice::MostNamed - notice.GetNumNamedChangingResults();
+        object.NamedChangingResultsLeft = notice.GetNumChangingResultsLeft();
     }
     auto kept = std::make_unique<KV_RegistryFolder>();
     try {
@@ -956,15 +978,19 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
         const auto repair = std::find_if(repaired.begin(), repaired.end(),
                                          [&path](const RepairedValue &r) { return r.Removed == path; });
         if (repair == repaired.end()) {
-            if (file.Report.DefaultedKeys.NamesNoMore(entry.ChangesResults)) {
+            const bool setting = object.IsSettingKey(path);
+            if (file.Report.DefaultedKeys.NamesNoMore(entry.ChangesResults, setting)) {
                 ++unnamed[entry.ChangesResults];
                 continue;
             }
             ++named;
-            file.Report.DefaultedKeys.Offer(entry.ChangesResults, keysOfObject, [&] {
-                return KV_Format("the key \"{$1}\" of {$2}, which takes the default {$3}", path, phrase,
-                                 defaultText);
-            });
+            file.Report.DefaultedKeys.Offer(
+                entry.ChangesResults, keysOfObject,
+                [&] {
+                    return KV_Format("the key \"{$1}\" of {$2}, which takes the default {$3}", path, phrase,
+                                     defaultText);
+                },
+                setting);
             continue;
         }
         const Dravik_DamagedFieldException &refusal = repair->Refusal;
@@ -1316,13 +1342,16 @@ void NoteAbsentPart(const Dravik_ChunkType &type, const CaseFileRead &file) {
     case Dravik_AbsentFilePart::Earlier:
         return;
     case Dravik_AbsentFilePart::Named:
-        file.Report.DefaultedKeys.Offer(type.ChangesRunResults(), "parts of the case file", [&] {
-            return type.IsMultipleInstance()
-                       ? KV_Format("the part \"{$1}\" of the case file, so the case holds no {$2}", key,
-                                   type.GetLowerCasePluralName())
-                       : KV_Format("the part \"{$1}\" of the case file, so the {$2} takes its defaults", key,
-                                   type.GetLowerCaseName());
-        });
+        file.Report.DefaultedKeys.Offer(
+            type.ChangesRunResults(), "parts of the case file",
+            [&] {
+                return type.IsMultipleInstance()
+                           ? KV_Format("the part \"{$1}\" of the case file, so the case holds no {$2}", key,
+                                       type.GetLowerCasePluralName())
+                           : KV_Format("the part \"{$1}\" of the case file, so the {$2} takes its defaults",
+                                       key, type.GetLowerCaseName());
+            },
+            true);
         return;
     case Dravik_AbsentFilePart::Damaged:
         break;

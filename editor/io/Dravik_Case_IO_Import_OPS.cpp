@@ -572,14 +572,13 @@ void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase, int32_t count) {
             // A fixed power runs at a fixed setting of the noise data, so a level that none has
             // would run at another power than the deck says.
             const Dravik_NoisefilePowerSettingToken &power = segments.back().GetNoisefilePowerSetting();
-            if (const std::optional<KV_String> fixed = Dravik_FixedPowerNotInNoisefile(
+            if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
                     power, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static,
-                    profile->GetAircraft(), profile->GetEngine(), profile->GetNoiseSuppressor(), units))
+                    profile->GetAircraft(), profile->GetAircraft(), profile->GetEngine(),
+                    profile->GetNoiseSuppressor(), units))
                 p.RaiseError(KV_Format("In the static profile \"{$1}\", step {$2}: ",
                                        profile->GetInstanceName(), s + 1) +
-                             Dravik_FixedPowerNotInNoisefileText(power, profile->GetAircraft(),
-                                                                 profile->GetEngine(), units, *fixed) +
-                             ".");
+                             *refusal + ".");
         }
         KV_Array<Dravik_StaticProfileSegment> array(int32_t(segments.size()));
         for (int32_t s = 0; s < int32_t(segments.size()); ++s)
@@ -785,6 +784,17 @@ void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, int32_t c
         for (int32_t s = 0; s < numSegments; ++s) {
             NextLine(p);
             segments.Append(GetFlightProfileSegment(p, aCase, type));
+            if (type != FlightProfileType_Flight)
+                continue;
+            // A fixed power runs at a fixed setting of the noise data, so a level that none has
+            // would run at another power than the deck says; whether the first point is a run-up
+            // follows from the points read so far.
+            profile->SetSegments(segments);
+            if (const std::optional<KV_String> refusal =
+                    profile->GetTessamFixedPowerRefusal(s, profile->GetAircraft()))
+                p.RaiseError(KV_Format("In the flight profile \"{$1}\", point {$2}: ",
+                                       profile->GetInstanceName(), s + 1) +
+                             *refusal + ".");
         }
         profile->SetSegments(segments);
     }

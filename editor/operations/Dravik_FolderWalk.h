@@ -3,8 +3,11 @@
 // settings do for every point of a case: the walk hands over each key with its item without
 // making an iterator, and a value is read from the item the walk found instead of asking the
 // folder for the key again. An item of exactly the value's own registry kind is read in place;
-// any other goes to the registry's getter under the item's key, which reads the older kinds and
-// gives the default for a wrong one, so a walked value is always what the getter reads.
+// any other goes to the registry's getter under the item's key, which reads the older kinds; the walk
+// refuses a value of another kind (Dravik_CheckStoredKind), so a walked value is always what the
+// getter reads.
+
+#include "Dravik_ChunkFieldChecks.h"
 
 #include "KV_Registry.h"
 
@@ -32,6 +35,8 @@ T Dravik_GetWalkedValue(const KV_RegistryFolder &folder, const KV_RegistryFolder
     const KV_RegistryItem *item = pair.Value.Get();
     if (item && typeid(*item) == typeid(Item))
         return static_cast<const Item *>(item)->Value;
+    // A value of a kind the getter cannot read is refused as stored, not read as the default.
+    Dravik_CheckStoredKind(pair.Key, item, Item());
     return get(&folder, pair.Key, defaultValue);
 }
 

@@ -145,6 +145,37 @@ KV_String JoinedTexts(std::initializer_list<const KV_String *> texts) {
             out += (out.IsEmpty() ? KV_String() : KV_String(" ")) + *t;
     return out;
 }
+
+// A level given with fixed interpolation and without an operation power code: the run takes the
+// power of the fixed setting nearest it.
+bool IsFixedLevel(const Token &t) {
+    return Checked(t.GetInterpolationCode()) == Token::InterpolationCode_Fixed &&
+           t.GetPowerLevel() != Token::PowerLevel_None &&
+           t.GetOperationPowerCode() == Token::OperationPowerCode_Unknown;
+}
+
+// For such a token whose level none of the aircraft's fixed settings has, those settings in the
+// units ("104 %NC Afterburner", joined by ", "; empty without any); nothing where the run takes the
+// token as given or the records in the units cannot say. A level read from a deck's fixed columns
+// or typed keeps its digits: a setting is met within a millionth of its power.
+std::optional<KV_String> FixedSettingsMissing(const Resolution &r, const Token &t) {
+    if (!r.Usable || !IsFixedLevel(t))
+        return std::nullopt;
+    const double level = std::fabs(t.GetPowerLevel());
+    KV_String settings;
+    for (int32_t i = 0; i < r.Records.GetNumElements(); ++i) {
+        const Record &record = *r.Records[i];
+        if (record.InterpolationCode != Dravik_Noisefile_InterpolationCode_Fixed)
+            continue;
+        const double power = r.PowerOf(record);
+        if (std::fabs(power - level) <= 1e-6 * std::max(1.0, std::fabs(power)))
+            return std::nullopt;
+        const KV_String text = KV_ToString(power) + " " + r.Units;
+        settings += (settings.IsEmpty() ? KV_String() : KV_String(", ")) +
+                    JoinedTexts({&text, &record.OperationPowerDescription});
+    }
+    return settings;
+}
 } // namespace
 
 Token::ResolvedValueType Token::GetResolvedValue(Dravik_NoisefileFlavorType flavor,
@@ -176,7 +207,9 @@ ShownNumber ShownNumberOf(const Resolution &r, const Token &t) {
     ShownNumber n;
     n.Code = Checked(t.GetInterpolationCode());
     n.Helicopter = r.Usable && r.IsHelicopter();
-    n.OwnLevel = !r.Usable || IsPseudoPower(t, n.Helicopter);
+    // A fixed level that no fixed setting has shows as given: the run refuses it rather than take
+    // the setting nearest it, so the row says what the file holds.
+    n.OwnLevel = !r.Usable || IsPseudoPower(t, n.Helicopter) || FixedSettingsMissing(r, t).has_value();
     if (!n.OwnLevel)
         n.Resolved = Resolve(r, t);
     return n;
@@ -317,44 +350,31 @@ Token::PowerRangeType RangeOf(const Resolution &r, const Token::ResolvedValueTyp
 }
 } // namespace
 
-std::optional<KV_String> Dravik_FixedPowerNotInNoisefile(const Token &token,
-                                                         Dravik_NoisefileFlavorType flavor,
-                                                         Dravik_Noisefile_RecordTypeType type,
-                                                         const KV_String &aircraft, const KV_String &engine,
-                                                         const KV_String &noiseSuppressor,
-                                                         const KV_String &powerUnits) {
-    if (Checked(token.GetInterpolationCode()) != Token::InterpolationCode_Fixed ||
-        token.GetPowerLevel() == Token::PowerLevel_None ||
-        token.GetOperationPowerCode() != Token::OperationPowerCode_Unknown)
+std::optional<KV_String> Dravik_FixedPowerRefusal(const Token &token, Dravik_NoisefileFlavorType flavor,
+                                                  Dravik_Noisefile_RecordTypeType type,
+                                                  const KV_String &aircraft, const KV_String &aircraftText,
+                                                  const KV_String &engine, const KV_String &noiseSuppressor,
+                                                  const KV_String &powerUnits) {
+    if (!IsFixedLevel(token))
         return std::nullopt;
     const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
-    if (!r.Usable)
+    const std::optional<KV_String> settings = FixedSettingsMissing(r, token);
+    if (!settings)
         return std::nullopt;
-    // A level read from a deck's fixed columns or typed keeps its digits: a setting is met within
-    // a millionth of its power.
-    KV_String settings;
-    for (int32_t i = 0; i < r.Records.GetNumElements(); ++i) {
-        const Record &record = *r.Records[i];
-        if (record.InterpolationCode != Dravik_Noisefile_InterpolationCode_Fixed)
-            continue;
-        const double power = r.PowerOf(record);
-        if (std::fabs(power - std::fabs(token.GetPowerLevel())) <= 1e-6 * std::max(1.0, std::fabs(power)))
-            return std::nullopt;
-        const KV_String text = KV_ToString(power) + " " + powerUnits;
-        settings += (settings.IsEmpty() ? KV_String() : KV_String(", ")) +
-                    JoinedTexts({&text, &record.OperationPowerDescription});
-    }
-    return settings.IsEmpty() ? KV_String("none") : settings;
-}
-
-KV_String Dravik_FixedPowerNotInNoisefileText(const Token &token, const KV_String &aircraft,
-                                              const KV_String &engine, const KV_String &powerUnits,
-                                              const KV_String &fixedSettings) {
     const KV_String level = KV_ToString(std::fabs(token.GetPowerLevel())) + " " + powerUnits;
+    const KV_String named = JoinedTexts({&aircraftText, &engine});
+    if (settings->IsEmpty())
+        return KV_Format("the power {$1} FIXED is no fixed setting: the noise data of {$2} has no fixed "
+                         "setting; give VARIABLE to run at {$1}",
+                         level, named);
     return KV_Format(
         "the power {$1} FIXED is no fixed setting of the noise data of {$2}, whose fixed settings "
         "are {$3}: give one of them, or VARIABLE to run at {$1}",
-        level, JoinedTexts({&aircraft, &engine}), fixedSettings);
+        level, named, *settings);
+}
+
+KV_String Dravik_FixedPowerRefusalSentence(const KV_String &refusal) {
+    return KV_ToUpper(refusal.Left(1)) + refusal.Remainder(1) + ".";
 }
 
 Dravik_NoisefilePowerSetting Token::GetPowerSettingToUse(Dravik_NoisefileFlavorType flavor,

@@ -133,22 +133,23 @@ Dravik_GetNoisefileRecordsPowerRange(Dravik_NoisefileFlavorType flavor, Dravik_N
 
 // A power given with fixed interpolation and a level, without an operation power code, runs at the
 // power of the noise data's fixed setting nearest it: a level that none of the aircraft's fixed
-// settings has is not the power the run takes. For such a token, the fixed settings the aircraft's
-// records hold in the units ("104 %NC Afterburner", joined by ", "; "none" without any); nothing for
-// a token the run takes as given (another interpolation, no level, a record's code, the level of a
-// fixed setting, no records in the units to say).
-std::optional<KV_String> Dravik_FixedPowerNotInNoisefile(const Dravik_NoisefilePowerSettingToken &token,
-                                                         Dravik_NoisefileFlavorType flavor,
-                                                         Dravik_Noisefile_RecordTypeType type,
-                                                         const KV_String &aircraft, const KV_String &engine,
-                                                         const KV_String &noiseSuppressor,
-                                                         const KV_String &powerUnits);
-// What is wrong with such a token, for the refusals that name its object and step before it: "the
-// power 95 %NC FIXED is no fixed setting of the noise data of FX-16 RT-220 TURBOFAN, whose fixed
-// settings are 104 %NC Afterburner: give one of them, or VARIABLE to run at 95 %NC".
-KV_String Dravik_FixedPowerNotInNoisefileText(const Dravik_NoisefilePowerSettingToken &token,
-                                              const KV_String &aircraft, const KV_String &engine,
-                                              const KV_String &powerUnits, const KV_String &fixedSettings);
+// settings has is not the power the run takes, wherever it is given (a flight point, a run-up step,
+// an airspace profile; a page, a quick-add text, an import, a case file). Every way in asks this one
+// check. Nothing for a token the run takes as given (another interpolation, no level, a record's
+// code, the level of a fixed setting, no records in the units to say); else what is wrong with it,
+// for the refusals that name its object and step before it, with the aircraft as aircraftText names
+// it: "the power 95 %NC FIXED is no fixed setting of the noise data of FX-16 RT-220 TURBOFAN, whose
+// fixed settings are 104 %NC Afterburner: give one of them, or VARIABLE to run at 95 %NC"; for an
+// aircraft without any, "the power 95 ESHP FIXED is no fixed setting: the noise data of CX-130 T56
+// has no fixed setting; give VARIABLE to run at 95 ESHP".
+std::optional<KV_String> Dravik_FixedPowerRefusal(const Dravik_NoisefilePowerSettingToken &token,
+                                                  Dravik_NoisefileFlavorType flavor,
+                                                  Dravik_Noisefile_RecordTypeType type,
+                                                  const KV_String &aircraft, const KV_String &aircraftText,
+                                                  const KV_String &engine, const KV_String &noiseSuppressor,
+                                                  const KV_String &powerUnits);
+// Such a refusal as a sentence of its own, where nothing names a step before it (a quick-add text).
+KV_String Dravik_FixedPowerRefusalSentence(const KV_String &refusal);
 
 // The 8 bytes of the level, then the 4 of the code and the 4 of the interpolation code.
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSettingToken &token);

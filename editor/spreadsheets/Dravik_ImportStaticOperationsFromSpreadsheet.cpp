@@ -9,6 +9,7 @@
 #include "Dravik_ExportStaticOperationsToSpreadsheet.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
+#include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_SpreadsheetCommand.h"
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_SpreadsheetImport.h"
@@ -18,6 +19,7 @@
 
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_Format.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
 #include "KV_StringStream.h"
@@ -264,7 +266,16 @@ private:
             const KV_String configuration = KV_ToLower(Cell(Column_Configuration));
             for (const auto &k : keywords)
                 if (configuration == k.Keyword) {
-                    segment.SetNoisefilePowerSetting(Token(power, Token::OperationPowerCode_Unknown, k.Code));
+                    const Token token(power, Token::OperationPowerCode_Unknown, k.Code);
+                    // A fixed power runs at a fixed setting of the noise data, so a level that none
+                    // has would run at another power than the row gives.
+                    if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
+                            token, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static,
+                            Current.Aircraft, Current.Aircraft, Current.Engine, Current.NoiseSuppressor,
+                            Current.PowerUnits))
+                        Fail(KV_Format("In the {$1} \"{$2}\", {$3}.", ProfileKind, Current.ProfileName,
+                                       *refusal));
+                    segment.SetNoisefilePowerSetting(token);
                     return;
                 }
             const int32_t code = Integer(Column_Configuration, "Configuration must be an integer number.");

@@ -1,6 +1,6 @@
 // The notice rule of the keys a file lacked: those that change the results are named first and,
 // past a screenful, take the places of the others named; what is counted is counted by place and
-// by whether it changes the results.
+// by whether it changes the results; a setting that changes the results is never only counted.
 
 #include "KV_DefaultedKeysNotice.h"
 
@@ -14,15 +14,19 @@ struct Offered {
     bool ChangesResults;
     const char *Place;
     int Count;
+    bool Setting = false;
 };
 
 std::vector<std::string> Told(const std::vector<Offered> &offers) {
     KV_DefaultedKeysNotice notice;
     for (const Offered &offer : offers)
         for (int i = 0; i < offer.Count; ++i)
-            notice.Offer(offer.ChangesResults, offer.Place, [&] {
-                return KV_String((std::string(offer.ChangesResults ? "R " : "o ") + offer.Place).c_str());
-            });
+            notice.Offer(
+                offer.ChangesResults, offer.Place,
+                [&] {
+                    return KV_String((std::string(offer.ChangesResults ? "R " : "o ") + offer.Place).c_str());
+                },
+                offer.Setting);
     std::vector<std::string> told;
     for (const KV_String &item : notice.GetItems())
         told.emplace_back(item.GetCharPtr());
@@ -56,10 +60,22 @@ TEST(DefaultedKeysNotice, ResultKeysAreNamedFirstAndTheRestCountedByKind) {
                  Repeated("o keys of the run", 18),
                  {"and 3 more keys of the case, 1 more key of the run, which change no results"}})},
         {"more result keys than a screen: only they are named, and both kinds counted apart",
-         {{true, "keys of the run", 22}, {false, "elements of \"HistoryEvents\"", 1}},
-         Joined({Repeated("R keys of the run", 20),
-                 {"and 2 more keys of the run, which change the results",
+         {{true, "keys of the profile", 22}, {false, "elements of \"HistoryEvents\"", 1}},
+         Joined({Repeated("R keys of the profile", 20),
+                 {"and 2 more keys of the profile, which change the results",
                   "and 1 more element of \"HistoryEvents\", which change none"}})},
+        {"more result keys of the settings than a screen: every one of them is named",
+         {{true, "keys of the run", 22, true}, {false, "elements of \"HistoryEvents\"", 1}},
+         Joined({Repeated("R keys of the run", 22),
+                 {"and 1 more element of \"HistoryEvents\", which change no results"}})},
+        {"a screen of others and of the settings' result keys: the others give way to them all",
+         {{false, "keys of the view state", 10},
+          {true, "keys of the grid", 15, true},
+          {true, "keys of the run", 8, true},
+          {false, "keys of the case", 2}},
+         Joined({Repeated("R keys of the grid", 15),
+                 Repeated("R keys of the run", 8),
+                 {"and 10 more keys of the view state, 2 more keys of the case, which change no results"}})},
         {"thousands counted are grouped",
          {{false, "keys of the case", 20}, {false, "elements of \"Points\"", 12345}},
          Joined({Repeated("o keys of the case", 20),

@@ -594,10 +594,6 @@ double OperationsPerDay(const Case &c) {
     return 1;
 }
 
-// The one fixed run-up setting of the FX-16 in the shipped static noise data (%NC, afterburner): a
-// run-up given FIXED runs there; one given FIXED at another level is refused by the case check.
-constexpr double kFx16FixedRunupPower = 104;
-
 Dravik_NoisefilePowerSettingToken PowerToken(const Case &c, double level) {
     using Token = Dravik_NoisefilePowerSettingToken;
     switch (c.Powers) {
@@ -743,6 +739,19 @@ double PathLength(const Dravik_Path &path) {
     return length;
 }
 
+// The one fixed setting of each aircraft in the shipped noise data, in its own units: the FX-16's
+// run-up, flyover and route-model afterburner (%NC), the TX-38's afterburner (%RPM), the CX-130's
+// route-model assault descent (ESHP). A power given FIXED runs there; one given FIXED at another
+// level is refused by the case check.
+double FixedPowerOf(const std::string &aircraft) {
+    return aircraft == "TX-38" ? 103 : aircraft == "CX-130" ? 500 : 104;
+}
+
+// The aircraft of a flight profile of the operation's kind.
+const char *FlightAircraft(const Case &c) {
+    return c.Kind == Operation::Arrival ? "TX-38" : "FX-16";
+}
+
 // The profile's shape: fractions of its last distance, heights above ground (metres) and speeds.
 struct ShapePoint {
     double Fraction, Height, Airspeed, Power;
@@ -785,7 +794,8 @@ Dravik_Chunk_FlightProfile::SegmentArray ProfilePoints(const Case &c, double las
         point.SetDistance(i + 1 == n ? lastDistance : p.Fraction * lastDistance);
         point.SetAltitude(Dravik_Altitude(p.Height, Dravik_AltitudeReference_AGL));
         point.SetAirspeed(p.Airspeed);
-        point.SetNoisefilePowerSetting(PowerToken(c, p.Power));
+        point.SetNoisefilePowerSetting(
+            PowerToken(c, c.Powers == Power::Fixed ? FixedPowerOf(FlightAircraft(c)) : p.Power));
         points.Append(point);
     }
     return points;
@@ -802,7 +812,7 @@ void AddFlights(Dravik_Case &aCase, const Case &c) {
     const double last = c.End == ProfileEnd::Inside       ? std::round(0.75 * length)
                         : c.End == ProfileEnd::AtTrackEnd ? length
                                                           : length + 300;
-    const char *aircraft = c.Kind == Operation::Arrival ? "TX-38" : "FX-16";
+    const char *aircraft = FlightAircraft(c);
     Dravik_Chunk_FlightProfile *profile = AddProfile(aCase, aircraft, {}, track);
     Named(c, profile, std::string(NameOf(c.Kind)) + "PROF");
     profile->SetSegments(ProfilePoints(
@@ -841,7 +851,7 @@ void AddRunups(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
     KV_Array<Dravik_StaticProfileSegment> steps(n);
     for (int32_t i = 0; i < n; ++i) {
         steps[i].SetNoisefilePowerSetting(
-            PowerToken(c, c.Powers == Power::Fixed ? kFx16FixedRunupPower : 80 + 15 * (i % 2)));
+            PowerToken(c, c.Powers == Power::Fixed ? FixedPowerOf("FX-16") : 80 + 15 * (i % 2)));
         steps[i].SetNumEngines(1);
         steps[i].SetNumOperations_Day(OperationsPerDay(c));
         steps[i].SetNumOperations_Night(OperationsPerDay(c) / 2);
@@ -868,7 +878,8 @@ void AddAirspaceProfile(Dravik_Case &aCase, const Case &c, const std::string &na
     profile->SetEngine(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, aircraft));
     profile->SetPowerUnits(
         Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, aircraft, profile->GetEngine()));
-    profile->SetNoisefilePowerSetting(PowerToken(c, flight.Power));
+    profile->SetNoisefilePowerSetting(
+        PowerToken(c, c.Powers == Power::Fixed ? FixedPowerOf(aircraft) : flight.Power));
     profile->SetAreaOrRoute(areaOrRoute);
     profile->SetAirspeed(flight.Airspeed);
     profile->SetStandoffDistance(1000);

@@ -174,6 +174,55 @@ TEST(RunCaseChecks, AScenarioWithoutOperationsIsNamedBeforeAnyModelRuns) {
     }
 }
 
+// A flight point's power given FIXED at a level that none of the aircraft's fixed settings has went
+// into the airfield deck as the afterburner's 104. FIXED at every point, with no word: the FX-16
+// departure at 100, 100, 90 and 90 %NC ran some 10 dB louder. runcase refuses it naming the
+// profile, the point and the settings, before any model runs; at the fixed setting's own power it
+// runs, and the deck holds that power FIXED at each point.
+TEST(RunCaseChecks, AFlightPowerFixedAtNoFixedSettingIsRefusedAndOneAtASettingRunsAsGiven) {
+    using Token = Dravik_NoisefilePowerSettingToken;
+    const struct {
+        double Level;
+        int ExitCode;
+        const char *Error; // empty: none
+    } cases[] = {
+        {100, 1,
+         "In point 2 of the flight profile \"DEP16\", the power 100 %NC FIXED is no fixed setting of the "
+         "noise "
+         "data of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC Afterburner: give one of them, or "
+         "VARIABLE to run at 100 %NC."},
+        {104, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Level);
+        const AirfieldCaseFile field;
+        Dravik_Chunk_FlightProfile *departure = Dravik_GetFlightProfile(KV_String("DEP16"), field.Case());
+        ASSERT_NE(departure, nullptr);
+        Dravik_Chunk_FlightProfile::SegmentArray points = departure->GetSegments();
+        for (int32_t i = 1; i < points.GetNumElements(); ++i)
+            points[i].SetNoisefilePowerSetting(
+                Token(c.Level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+        departure->SetSegments(points);
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, c.ExitCode) << outcome.Errors;
+        const fs::path deck = field.File("Baseline", " - Tessam.ops");
+        if (c.ExitCode != 0) {
+            EXPECT_TRUE(Holds(outcome.Errors, c.Error)) << outcome.Errors;
+            EXPECT_FALSE(fs::exists(deck));
+            continue;
+        }
+        const std::string text = ReadFileBytes(deck);
+        int fixed = 0;
+        for (size_t at = text.find("FIXED"); at != std::string::npos; at = text.find("FIXED", at + 1)) {
+            const size_t begin = text.rfind('\n', at) + 1;
+            EXPECT_NE(text.substr(begin, at - begin).find("104."), std::string::npos)
+                << text.substr(begin, text.find('\n', at) - begin);
+            ++fixed;
+        }
+        EXPECT_EQ(fixed, points.GetNumElements() - 1) << text;
+    }
+}
+
 // Two scenarios whose file ids differ only in letter case would write one set of files, the later
 // run over the earlier one's results; runcase refuses the case naming both ids before any model
 // runs. Before, the run ended with exit 0 and only one scenario's results.

@@ -617,8 +617,13 @@ TEST(FlightProfileCheck, APowerGivenAloneBeyondEveryRecordIsNamedWithThePowerUse
           "the noise data of FX-16 cover: the model uses 80 %NC."}},
         {Token(95, -1, Token::InterpolationCode_Unspecified), {}},
         {Token(104, -1, Token::InterpolationCode_Unspecified), {}},
-        // The user chose the fixed record: its own power is meant.
-        {Token(100000, -1, Token::InterpolationCode_Fixed), {}},
+        // Given FIXED, it is no fixed setting: refused, not run at the afterburner's 104.
+        {Token(100000, -1, Token::InterpolationCode_Fixed),
+         {"E: In point 2 of the flight profile \"HOT\", the power 100000 %NC FIXED is no fixed setting of "
+          "the "
+          "noise data of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC Afterburner: give one of "
+          "them, "
+          "or VARIABLE to run at 100000 %NC."}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Power.GetPowerLevel());
@@ -631,6 +636,78 @@ TEST(FlightProfileCheck, APowerGivenAloneBeyondEveryRecordIsNamedWithThePowerUse
         profile->SetInstanceName("HOT");
         profile->SetPowerUnits("%NC");
         EXPECT_EQ(Check(profile), c.Expected);
+    }
+}
+
+// A point's power given FIXED runs at a fixed setting of the noise data: at a level that none of
+// them has it ran at the afterburner without a word. It is refused naming the profile, the point
+// and the settings the data holds (a departure's run-up point against the run-up's settings; an
+// aircraft without any says so), and at a fixed setting's own power it runs as given.
+TEST(FlightProfileCheck, AFixedPowerRunsAsGivenOrIsRefusedNamingThePoint) {
+    CheckField field;
+    Dravik_Chunk_FlightTrack *arrival = field.Track(Dravik_FlightTrackType_Arrival, {{20000, 0}});
+    using Token = Dravik_NoisefilePowerSettingToken;
+    const auto fixed = [](double level) { return Token(level, -1, Token::InterpolationCode_Fixed); };
+    const struct {
+        const char *Aircraft;
+        bool Departure;
+        int Point; // from 0
+        Token Power;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {example::TessamFixedWing, false, 1, fixed(104), {}},
+        {example::TessamFixedWing, false, 1, Token(100, -1, Token::InterpolationCode_Variable), {}},
+        {example::TessamFixedWing,
+         false,
+         1,
+         fixed(100),
+         {"E: In point 2 of the flight profile \"HOT\", the power 100 %NC FIXED is no fixed setting of the "
+          "noise "
+          "data of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC Afterburner: give one of them, or "
+          "VARIABLE to run at 100 %NC."}},
+        // A departure's first point is its run-up, held to the static records.
+        {example::TessamFixedWing, true, 0, fixed(104), {}},
+        {example::TessamFixedWing,
+         true,
+         0,
+         fixed(95),
+         {"E: In point 1 of the flight profile \"HOT\", the power 95 %NC FIXED is no fixed setting of the "
+          "noise "
+          "data of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC Afterburner: give one of them, or "
+          "VARIABLE to run at 95 %NC."}},
+        {example::TessamFixedWing,
+         true,
+         2,
+         fixed(90),
+         {"E: In point 3 of the flight profile \"HOT\", the power 90 %NC FIXED is no fixed setting of the "
+          "noise "
+          "data of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC Afterburner: give one of them, or "
+          "VARIABLE to run at 90 %NC."}},
+        {example::TessamCivil,
+         false,
+         1,
+         fixed(14000),
+         {"E: In point 2 of the flight profile \"HOT\", the power 14000 LBS FIXED is no fixed setting: the "
+          "noise "
+          "data of CJ-700 CF-70 TURBOFAN has no fixed setting; give VARIABLE to run at 14000 LBS."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Aircraft) + " " + std::to_string(c.Point) + " " +
+                     std::to_string(c.Power.GetPowerLevel()));
+        std::vector<Segment> points = Points(3);
+        const double usual = std::string(c.Aircraft) == example::TessamCivil ? 14000 : 90;
+        for (Segment &s : points)
+            s.SetNoisefilePowerSetting(Token(usual, -1, Token::InterpolationCode_Variable));
+        points[static_cast<size_t>(c.Point)].SetNoisefilePowerSetting(c.Power);
+        Dravik_Chunk_FlightProfile *profile =
+            AddProfile(field.Case, c.Aircraft, points, c.Departure ? field.Departure : arrival);
+        profile->SetInstanceName("HOT");
+        EXPECT_EQ(Check(profile), c.Expected);
+        // What the check passes, the airfield deck gets as given.
+        if (c.Expected.empty()) {
+            const Dravik_NoisefilePowerSetting used = profile->GetTessamPowerSetting(c.Point);
+            EXPECT_DOUBLE_EQ(used.Value, c.Power.GetPowerLevel());
+        }
     }
 }
 

@@ -258,7 +258,7 @@ TEST(ImportOPS, FlightProfilesOfTheThreeKinds) {
     // 600 ft above sea level at a field 100 ft up.
     EXPECT_EQ(s1.GetAltitude().GetReference(), Dravik_AltitudeReference_AGL);
     EXPECT_NEAR(s1.GetAltitude().GetMagnitude(), 500 * kFoot, 1e-9);
-    EXPECT_DOUBLE_EQ(s1.GetNoisefilePowerSetting().GetPowerLevel(), 95.0);
+    EXPECT_DOUBLE_EQ(s1.GetNoisefilePowerSetting().GetPowerLevel(), 103.0);
     EXPECT_EQ(s1.GetNoisefilePowerSetting().GetInterpolationCode(),
               Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed);
     EXPECT_EQ(s1.GetNoisefilePowerSetting().GetOperationPowerCode(),

@@ -1937,6 +1937,154 @@ std::string OpenedDefaultedKeys(const std::string &path, const KV_RegistryFolder
     return PhrasesText(report.DefaultedKeys.GetNamed());
 }
 
+// A value stored as another kind than its field's (an int where a number with decimals belongs, a
+// number where a text does) was refused quoting the default its reader took in its place: a power
+// stored as the int 95 "holds the value -1", an altitude stored as a number "holds the value """.
+// The refusal quotes what the file holds, in either form of the file.
+TEST_F(CaseIO, AValueOfAnotherKindIsRefusedQuotingWhatTheFileHolds) {
+    const KV_RegistryFolder example = ExampleCaseFolder();
+    const struct {
+        const char *TypeKey;
+        const char *Object; // null for a single-instance type
+        std::vector<std::string> Steps;
+        const char *Key;
+        std::function<KV_RegistryItem *()> Stored;
+        std::string Field;
+        std::string Where;
+    } cases[] = {
+        {"StaticProfiles",
+         "RUNUP1",
+         {"Segments", "1", "Power"},
+         "Power",
+         [] { return new KV_RegInt32(95); },
+         "\"Segments/1/Power/Power\" holds the value 95",
+         "the static profile \"RUNUP1\""},
+        {"FlightProfiles",
+         "FX16DEP",
+         {"Segments", "3", "Power"},
+         "Power",
+         [] { return new KV_RegString(KV_String("90")); },
+         "\"Segments/3/Power/Power\" holds the value \"90\"",
+         "the flight profile \"FX16DEP\""},
+        {"AirspaceProfiles",
+         "MOA FX16",
+         {"Power"},
+         "Power",
+         [] { return new KV_RegBool(true); },
+         "\"Power/Power\" holds the value true",
+         "the airspace profile \"MOA FX16\""},
+        {"FlightProfiles",
+         "FX16DEP",
+         {"Segments", "2"},
+         "Altitude",
+         [] { return new KV_RegDouble(12.5); },
+         "\"Segments/2/Altitude\" holds the value 12.5",
+         "the flight profile \"FX16DEP\""},
+        {"StaticProfiles",
+         "RUNUP1",
+         {"Segments", "2"},
+         "NumOperations_Night",
+         [] { return new KV_RegInt32(2); },
+         "\"Segments/2/NumOperations_Night\" holds the value 2",
+         "the static profile \"RUNUP1\""},
+        {"Weather",
+         nullptr,
+         {},
+         "ManualHumidity",
+         [] { return new KV_RegString(KV_String("70")); },
+         "\"ManualHumidity\" holds the value \"70\"",
+         "the weather"},
+    };
+    for (const bool xml : {false, true}) {
+        const std::string path = Path(xml ? "another kind.xml" : "another kind.dravik");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Field + (xml ? " in XML" : " in binary"));
+            KV_RegistryFolder edited = example;
+            KV_RegistryFolder *object =
+                c.Object ? ObjectFolder(edited, c.TypeKey, c.Object) : edited.GetFolder(KV_String(c.TypeKey));
+            KV_RegistryFolder *folder = Below(object, c.Steps);
+            ASSERT_NE(folder, nullptr);
+            ASSERT_TRUE(folder->DoesExist(c.Key));
+            folder->Delete(c.Key);
+            folder->AssumeOwnership(c.Key, c.Stored());
+            if (xml)
+                WriteXmlFolder(path, edited);
+            else
+                WriteBinaryFolder(path, edited);
+            const Failure f = LoadFailure(path);
+            EXPECT_EQ(f.Title, "Damaged Dravik case");
+            EXPECT_NE(f.Description.find(c.Field +
+                                         ", which it cannot take: the field holds a value of another kind."),
+                      std::string::npos)
+                << f.Description;
+            EXPECT_NE(f.Description.find("This error occurred while reading " + c.Where), std::string::npos)
+                << f.Description;
+        }
+    }
+}
+
+// A power, a count or a weather value missing from the file runs at the default the notice names,
+// in either form of the file: the notice's value is the one the run takes (a power with the power
+// the run uses), never another.
+TEST_F(CaseIO, AMissingPowerCountOrWeatherValueIsNamedWithTheValueTheRunTakes) {
+    const KV_RegistryFolder example = ExampleCaseFolder();
+    const struct {
+        const char *TypeKey;
+        const char *Object; // null for a single-instance type
+        std::vector<std::string> Steps;
+        const char *Key;
+        std::string Said;
+    } cases[] = {
+        {"FlightProfiles",
+         "FX16DEP",
+         {"Segments", "3", "Power"},
+         "Power",
+         "the key \"Segments/3/Power/Power\" of the flight profile \"FX16DEP\", which takes the default 80 "
+         "%NC, "
+         "the power the run uses"},
+        {"AirspaceProfiles",
+         "MOA FX16",
+         {"Power"},
+         "Power",
+         "the key \"Power/Power\" of the airspace profile \"MOA FX16\", which takes the default 80 %NC, the "
+         "power the run uses"},
+        {"StaticProfiles",
+         "RUNUP1",
+         {"Segments", "2"},
+         "NumOperations_Night",
+         "the key \"Segments/2/NumOperations_Night\" of the static profile \"RUNUP1\", which takes the "
+         "default "
+         "0"},
+        {"Weather",
+         nullptr,
+         {},
+         "ManualHumidity",
+         "the key \"ManualHumidity\" of the weather, which takes the default 70 %"},
+    };
+    for (const bool xml : {false, true}) {
+        const std::string path = Path(xml ? "missing.xml" : "missing.dravik");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Said + (xml ? " in XML" : " in binary"));
+            KV_RegistryFolder edited = example;
+            KV_RegistryFolder *object =
+                c.Object ? ObjectFolder(edited, c.TypeKey, c.Object) : edited.GetFolder(KV_String(c.TypeKey));
+            KV_RegistryFolder *folder = Below(object, c.Steps);
+            ASSERT_NE(folder, nullptr);
+            ASSERT_TRUE(folder->DoesExist(c.Key));
+            folder->Delete(c.Key);
+            if (xml)
+                WriteXmlFolder(path, edited);
+            else
+                WriteBinaryFolder(path, edited);
+            Dravik_Case loaded;
+            Dravik_CaseFileReadReport report;
+            Dravik_LoadCase(Name(path), loaded, &report);
+            const std::string named = PhrasesText(report.DefaultedKeys.GetNamed());
+            EXPECT_NE(named.find(c.Said + "\n"), std::string::npos) << named;
+        }
+    }
+}
+
 // A number its page shows as a quantity is named with its default in the case's units, as the page
 // shows it: a runway without its width took 60.96 and was told so, in metres without a word, while
 // its page showed 200 ft; and then as "61 m" where the page shows 60.96 m.
@@ -2179,7 +2327,10 @@ TEST_F(CaseIO, ACaseWithoutItsRunsKeysNamesOnlyKeysThatChangeTheResults) {
         EXPECT_EQ(named.find(shownOnly), std::string::npos) << shownOnly << "\n" << named;
     EXPECT_EQ(report.DefaultedKeys.GetNumNamedChangingResults(), report.DefaultedKeys.GetNamed().size())
         << named;
-    EXPECT_NE(notice.find(", which change none."), std::string::npos) << notice;
+    // More keys that change the results than a screen holds are all named, none only counted.
+    EXPECT_GT(report.DefaultedKeys.GetNumNamedChangingResults(), size_t(Dravik_MostNamedInANotice)) << named;
+    EXPECT_EQ(notice.find("which change the results"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(", which change no results."), std::string::npos) << notice;
 }
 
 // A static segment whose power leaves the interpolation to the records, as one made outside its

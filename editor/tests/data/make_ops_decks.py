@@ -79,7 +79,7 @@ def full_deck():
               (53, num(0.5, 8, 3)), (68, "  1"), (78, "  2")),
           rec((11, "  Departure profile")),
           rec((11, num(0.0, 10)), (21, num(100.0, 10)), (32, num(103.0, 9, 2)), (43, "VARIABLE"), (58, "160")),
-          rec((11, num(5000.0, 10)), (21, num(600.0, 10)), (32, num(95.0, 9, 2)), (43, "FIXED"), (58, "250")),
+          rec((11, num(5000.0, 10)), (21, num(600.0, 10)), (32, num(103.0, 9, 2)), (43, "FIXED"), (58, "250")),
           rec((1, "FIXEDWINGPROF"), (18, "  1")),
           rec((1, "FW35"), (11, "TRANSIENT"), (21, "FW035"), (48, " 10"), (61, "%NC")),
           rec((1, "NOSUCHTRK"), (78, "  1")),
@@ -140,6 +140,11 @@ CHANGES = [
      "The text 'variable' is not a valid power interpolation method.  Valid values are 'FIXED', 'PARALLEL', and "
      "'VARIABLE'."),
     ("flight_power", 54, 32, "  1000000", 32, RANGE + " between 1E-5 and 999999."),
+    # A fixed power that is none of the aircraft's fixed settings (its afterburner's 103 %RPM).
+    ("flight_fixed_power", 55, 32, "    95.00", 0,
+     "In the flight profile \"TX38DEP\", point 2: the power 95 %RPM FIXED is no fixed setting of the noise "
+     "data of TX-38 J-85 TURBOJET, whose fixed settings are 103 %RPM Afterburner: give one of them, or VARIABLE "
+     "to run at 95 %RPM."),
     ("fixedwing_id", 57, 21, "ZZ999", 21, "\"ZZ999\" is not a recognized Orvat aircraft noise hemisphere id."),
     ("fixedwing_power_units", 57, 61, "%NR", 61, "\"%NR\" are not recognized power units for fixed-wing aircraft FW-35 ORVAT"),
     ("fixedwing_yaw", 59, 61, "     181.0", 61, "The number 181 " + RANGE),

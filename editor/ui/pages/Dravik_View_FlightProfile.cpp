@@ -774,6 +774,25 @@ void Dravik_View_FlightProfile::UpdateNotes(const KV_String &aircraft, const KV_
     Label_PowerUnitsNote->InvalidateToResizeAnchor();
 }
 
+KV_String Dravik_View_FlightProfile::FixedPowerMessage(const KV_String &aircraft, const KV_String &engine,
+                                                       const KV_String &powerUnits, bool runup) const {
+    const Profile *profile = GetEditedChunkAs<Profile>();
+    if (!profile)
+        return KV_String();
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(aircraft);
+    const Profile::SegmentArray &points = profile->GetSegments();
+    for (int32_t i = 0; i < points.GetNumElements(); ++i) {
+        const bool staticRecords = i == 0 && runup;
+        if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
+                points[i].GetNoisefilePowerSetting(), Dravik_NoisefileFlavor_Tessam,
+                staticRecords ? Dravik_Noisefile_RecordType_Static : Dravik_Noisefile_RecordType_Flyover,
+                resolved, aircraft, engine,
+                staticRecords ? Dravik_Noisefile_GetNoiseSuppressorName_None() : KV_String(), powerUnits))
+            return "In point " + KV_ToString(i + 1) + ", " + *refusal;
+    }
+    return KV_String();
+}
+
 void Dravik_View_FlightProfile::UpdateDisplacementCaptions(int32_t trackType) {
     const bool arrival = trackType == Dravik_FlightTrackType_Arrival;
     Label_TakeoffCaption->SetLabelText(arrival ? "" : "Takeoff:  ");
@@ -845,6 +864,20 @@ void Dravik_View_FlightProfile::UpdateDynamicViewState() {
     if (trackTypeChanged) {
         UpdateDisplacementCaptions(trackType);
         changed = true;
+    }
+
+    // Below the power units, where they are the library's, the first point whose fixed power the
+    // run would replace: it follows the points, which the grid edits, and is set only when it
+    // changes.
+    if (Dravik_IsTessamAircraft_Flyover(resolved) &&
+        Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Tessam, resolved, engine) &&
+        Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, resolved, engine, powerUnits)) {
+        const KV_String fixed = FixedPowerMessage(aircraft, engine, powerUnits, runup);
+        if (Label_PowerUnitsNote->GetLabelText() != fixed) {
+            Label_PowerUnitsNote->SetLabelText(fixed);
+            Label_PowerUnitsNote->InvalidateToResizeAnchor();
+            changed = true;
+        }
     }
 
     if (namesChanged || runupChanged) {
@@ -1298,6 +1331,16 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::MatchNoisefilePower(const KV_St
         return Dravik_Noisefile_SeveralPowerSettingsMatchText(searchText, lines);
     }
     const Dravik_Noisefile_Record &record = matches.front();
+    // A level typed with a fixed setting is that setting's power, or the run would take another.
+    using Token = Dravik_NoisefilePowerSettingToken;
+    if (levelTyped && record.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed)
+        if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
+                Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed),
+                Dravik_NoisefileFlavor_Tessam,
+                staticRecords ? Dravik_Noisefile_RecordType_Static : Dravik_Noisefile_RecordType_Flyover,
+                Aircraft, Aircraft, Engine,
+                staticRecords ? Dravik_Noisefile_GetNoiseSuppressorName_None() : KV_String(), PowerUnits))
+            return Dravik_FixedPowerRefusalSentence(*refusal);
     double powerLevel = level;
     if (!levelTyped || record.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed) {
         if (!record.IsPowerUnits(PowerUnits))

@@ -214,6 +214,10 @@ private:
     bool IsTessamAircraftShown() const;
     // Whether the first point is a static run-up for the track and aircraft the page shows.
     bool IsStaticRunupShown() const;
+    // The first point whose power, given fixed, is no fixed setting of the noise data, which the run
+    // would replace by one: named with the settings the data holds; empty where every power runs.
+    KV_String FixedPowerMessage(const KV_String &aircraft, const KV_String &engine,
+                                const KV_String &powerUnits, bool runup) const;
     void UpdateNotes(const KV_String &aircraft, const KV_String &engine, const KV_String &powerUnits);
     // Shows again what a run would refuse about the profile when the profile, its track or the
     // case's noise models changed; whether the text changed.

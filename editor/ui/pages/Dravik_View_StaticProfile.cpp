@@ -304,11 +304,10 @@ KV_String Dravik_View_StaticProfile::FixedPowerMessage(const KV_String &aircraft
     const KV_Array<Dravik_StaticProfileSegment> &segments = profile->GetSegments();
     for (int32_t i = 0; i < segments.GetLength(); ++i) {
         const Dravik_NoisefilePowerSettingToken &power = segments[i].GetNoisefilePowerSetting();
-        if (const std::optional<KV_String> fixed = Dravik_FixedPowerNotInNoisefile(
-                power, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, resolved, engine,
-                suppressor, units))
-            return "In step " + KV_ToString(i + 1) + ", " +
-                   Dravik_FixedPowerNotInNoisefileText(power, aircraft, engine, units, *fixed);
+        if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
+                power, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, resolved, aircraft,
+                engine, suppressor, units))
+            return "In step " + KV_ToString(i + 1) + ", " + *refusal;
     }
     return KV_String();
 }

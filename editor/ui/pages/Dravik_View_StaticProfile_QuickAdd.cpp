@@ -10,6 +10,7 @@
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
+#include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_QuickAddParser.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_View_StaticProfile.h"
@@ -123,6 +124,14 @@ KV_String MatchDatabasePower(const Dravik_QuickAddParser &parser,
     if (matches.GetLength() > 1)
         return Dravik_Noisefile_SeveralPowerSettingsMatchText(text, DescriptionLines(matches));
     const Dravik_Noisefile_Record &match = *matches[0];
+    // A level typed with a fixed setting is that setting's power, or the run would take another.
+    using Token = Dravik_NoisefilePowerSettingToken;
+    if (levelGiven && match.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed)
+        if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
+                Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed),
+                Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, grid.GetAircraft(),
+                grid.GetAircraft(), grid.GetEngine(), grid.GetNoiseSuppressor(), grid.GetPowerUnits()))
+            return Dravik_FixedPowerRefusalSentence(*refusal);
     if (level < 0 || match.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed) {
         const Dravik_Noisefile_Record::PowerSettingType *setting =
             match.FindPowerSetting(grid.GetPowerUnits());

@@ -9,6 +9,7 @@
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Model.h"
+#include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
 #include "Dravik_QuickAddParser.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
@@ -381,6 +382,22 @@ void Dravik_View_TrainingProfile::UpdateDynamicViewState() {
         AircraftMessage->SetLabelText(aircraftMessage);
         EngineMessage->SetLabelText(engineMessage);
         PowerMessage->SetLabelText(powerMessage);
+    }
+    // Beside the power, where its units are the library's, a power given fixed that the run would
+    // replace by a fixed setting of the noise data: it follows the power as typed, and is set only
+    // when it changes.
+    if (Dravik_IsRivvelAircraft_Flyover(resolved) &&
+        Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, engine) &&
+        Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, engine, units)) {
+        const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
+            PowerSetting->Get()->GetValue(), Dravik_NoisefileFlavor_Rivvel,
+            Dravik_Noisefile_RecordType_Flyover, resolved, aircraft, engine, KV_String(), units);
+        const KV_String fixed = refusal ? Dravik_FixedPowerRefusalSentence(*refusal) : KV_String();
+        if (PowerMessage->GetLabelText() != fixed) {
+            PowerMessage->SetLabelText(fixed);
+            PowerMessage->InvalidateToResizeAnchor();
+            mask |= Change_Messages;
+        }
     }
     if (mask & Change_PowerParameters) {
         PowerSetting->Get()->NoteNewParameters(Dravik_Noisefile_RecordType_Flyover, aircraft, engine, units);

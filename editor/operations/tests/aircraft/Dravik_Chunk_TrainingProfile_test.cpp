@@ -36,6 +36,7 @@ using namespace OperationsTest;
 
 namespace {
 using Profile = Dravik_Chunk_TrainingProfile;
+using Token = Dravik_NoisefilePowerSettingToken;
 using Band = Dravik_TrainingProfileAltitudeBand;
 const std::string ExpectedDir = std::string(AIRCRAFT_FIXTURE_DIR) + "/airspace-profile-tables";
 
@@ -55,7 +56,18 @@ protected:
             two.Engine = "R2X";
             two.Code = "01700";
             two.Powers = {{"85.00", "%RPM", "", ""}};
-            WriteSuiteFile("rivvel/Flight02.dat", FlyoverRecord(one) + FlyoverRecord(two));
+            // RV-3 (engine R3, %NC) has a fixed setting beside its variable one.
+            FlyoverRecordSpec three;
+            three.Name = "RV-3";
+            three.Engine = "R3";
+            three.Code = "01800";
+            FlyoverRecordSpec afterburner = three;
+            afterburner.Opc = "02";
+            afterburner.Interpolation = "F";
+            afterburner.Description = "AFTERBURNER";
+            afterburner.Powers = {{"104.00", "%NC", "", ""}};
+            WriteSuiteFile("rivvel/Flight02.dat", FlyoverRecord(one) + FlyoverRecord(two) +
+                                                      FlyoverRecord(three) + FlyoverRecord(afterburner));
             return true;
         }();
         (void)installed;
@@ -256,6 +268,43 @@ TEST_F(TrainingProfileTest, TheChecksFollowTheRulesOfTheRouteModel) {
         {"other power units",
          [](Profile &p) { p.SetPowerUnits("%RPM"); },
          {"E: %RPM is not in the library of recognized power units for Rivvel aircraft RV-1 and engine R1."}},
+        // A power given FIXED runs at a fixed setting of the noise data, or is refused naming it.
+        {"fixed at the aircraft's fixed setting",
+         [](Profile &p) {
+             p.SetInstanceName("P");
+             p.SetAircraft("RV-3");
+             p.SetEngine("R3");
+             p.SetNoisefilePowerSetting(
+                 Token(104, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+         },
+         {}},
+        {"fixed at a level no fixed setting has",
+         [](Profile &p) {
+             p.SetInstanceName("P");
+             p.SetAircraft("RV-3");
+             p.SetEngine("R3");
+             p.SetNoisefilePowerSetting(
+                 Token(90, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+         },
+         {"E: In the airspace profile \"P\", the power 90 %NC FIXED is no fixed setting of the noise data of "
+          "RV-3 "
+          "R3, whose fixed settings are 104 %NC Afterburner: give one of them, or VARIABLE to run at 90 "
+          "%NC."}},
+        {"fixed on an aircraft without a fixed setting",
+         [](Profile &p) {
+             p.SetInstanceName("P");
+             p.SetNoisefilePowerSetting(
+                 Token(80, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+         },
+         {"E: In the airspace profile \"P\", the power 80 %NC FIXED is no fixed setting: the noise data of "
+          "RV-1 R1 "
+          "has no fixed setting; give VARIABLE to run at 80 %NC."}},
+        {"interpolated at that level",
+         [](Profile &p) {
+             p.SetNoisefilePowerSetting(
+                 Token(80, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Variable));
+         },
+         {}},
     };
     for (const Case_ &c : cases) {
         Profile *p = LinkedProfile(Case);

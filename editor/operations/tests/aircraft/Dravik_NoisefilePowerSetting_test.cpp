@@ -102,6 +102,12 @@ TEST_F(PowerSettingTest, TheDisplayForms) {
          Dravik_Noisefile_InterpolationCode_Variable},
         {"unknown aircraft", "NOPE", "%NC", Token(-75, 4, F), "75 %NC", "75", -1,
          Dravik_Noisefile_InterpolationCode_Variable},
+        // A fixed level shows the setting it is, or as given where it is none (the run refuses it rather
+        // than take the afterburner), never the setting nearest it.
+        {"fixed at the afterburner's power", "AC-A", "%NC", Token(104, -1, F), "104 %NC Afterburner",
+         "104 Afterburner", 3, Dravik_Noisefile_InterpolationCode_Fixed},
+        {"fixed at no fixed setting", "AC-A", "%NC", Token(95, -1, F), "95 %NC Fixed", "95 Fixed", -1,
+         Dravik_Noisefile_InterpolationCode_Fixed},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -317,6 +317,12 @@ TEST_F(StaticImportTest, TheFirstBadValueStopsTheImportNamingItsRowBeforeAnyChan
         {{Data("SH-6", "B", "", "80", "fixed", "1", "0", "1", "1"),
           Data("QQ-1", "B", "", "80", "fixed", "1", "0", "1", "1")},
          "More than one row has a static profile named \"B\"."},
+        // A power given fixed at a level that none of the aircraft's fixed settings has.
+        {{{"AC-A", "E1", "", "A", "A long", "North pad", "", "95", "%NC", "fixed", "", "1", "0", "1", "1",
+           "note"}},
+         "In the static profile \"A\", the power 95 %NC FIXED is no fixed setting of the noise data of AC-A "
+         "E1, "
+         "whose fixed settings are 100 %NC Military: give one of them, or VARIABLE to run at 95 %NC."},
         {{Data("QQ-1", "Keep", "", "80", "fixed", "1", "0", "1", "1")},
          "The row names a static profile \"Keep\" with the aircraft \"QQ-1\", but no profile of that name in "
          "the case has that aircraft."},

@@ -604,7 +604,13 @@ TEST(StaticProfileQuickAdd, TextsGiveTheirSegmentOrTheirRefusal) {
          "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{70/1/0 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
         {ja1, 1, "p65'idl'",
          "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{65/1/0 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        // A fixed setting named at another level than its own is refused, never run at the setting.
         {ja1, 1, "p65'mil'",
+         "The power 65 %NC FIXED is no fixed setting of the noise data of JA-1 J1, whose fixed settings are "
+         "100 %NC Military: give one of them, or VARIABLE to run at 65 %NC."},
+        {ja1, 1, "p100'mil'",
+         "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{100/2/2 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {ja1, 1, "p'mil'",
          "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}{100/2/2 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
         {{"JA-1", "J1", "NONE", "LBS"},
          1,

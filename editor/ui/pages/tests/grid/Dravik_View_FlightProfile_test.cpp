@@ -369,6 +369,39 @@ TEST(FlightProfilePage, ChangedAircraftRefillsTheLists) {
                           "0,1,2,5,13,14,15,17 [Power LBS][Power];"));
 }
 
+// A point whose power is given FIXED at a level that none of the aircraft's fixed settings has (from
+// an operations deck or an older file) ran at the afterburner without a word. The page names the
+// point and the settings the data holds below the power units, the run-up point against the run-up's
+// settings, and the message goes once the point gives a fixed setting's power.
+TEST(FlightProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
+    RUN_IN_A_FRESH_PROCESS();
+    using Token = Dravik_NoisefilePowerSettingToken;
+    const auto fixedAt = [](Segment s, double level) {
+        s.SetNoisefilePowerSetting(
+            Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+        return s;
+    };
+    ProfileSetup setup;
+    setup.Segments = {fixedAt(Point(0, 0, 0), 104), fixedAt(Point(5000), 100)};
+    const auto note = [] { return S(Page()->GetPowerUnitsNote()->GetLabelText()); };
+    const auto setPoint = [fixedAt](int32_t index, double level) {
+        return Do([fixedAt, index, level] {
+            Dravik_Chunk_FlightProfile::SegmentArray points = Profile()->GetSegments();
+            points[index] = fixedAt(points[index], level);
+            Profile()->SetSegments(points);
+        });
+    };
+    EXPECT_EXIT(
+        RunEditorProgram([setup] { return ShowProfile(setup); },
+                         {NoteThat(note), setPoint(1, 104), NoteThat(note), setPoint(0, 95), NoteThat(note)}),
+        ::testing::ExitedWithCode(0),
+        Literally("In point 2, the power 100 %NC FIXED is no fixed setting of the noise data of FX-16 "
+                  "RT-220 TURBOFAN, whose fixed settings are 104 %NC Afterburner: give one of them, or "
+                  "VARIABLE to run at 100 %NC;;In point 1, the power 95 %NC FIXED is no fixed setting of "
+                  "the noise data of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC "
+                  "Afterburner: give one of them, or VARIABLE to run at 95 %NC;"));
+}
+
 // An arrival shows only the landing input; the other kinds and no track only the take-off input.
 // The length beside the track follows either displacement before anything is saved.
 TEST(FlightProfilePage, DisplacementRowFollowsTheTrack) {
@@ -638,7 +671,12 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
                         "following location in the quick add text.//h [Error Location] -100001msl;"},
         {"p'app'", "d 0 h 100 MSL p 80/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
         {"p85'APP'", "d 0 h 100 MSL p 85/1/0 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
-        {"p90'aft'", "d 0 h 100 MSL p 104/5/2 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
+        // A fixed setting named at another level than its own is refused, never run at the setting.
+        {"p90'aft'",
+         "dialog Generic Application: Add Request Not Understood: The power 90 %NC FIXED is no fixed "
+         "setting of the noise data of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC "
+         "Afterburner: give one of them, or VARIABLE to run at 90 %NC.;"},
+        {"p104'aft'", "d 0 h 100 MSL p 104/5/2 orvat 100 cfg 0 a 160 y 0 n 'prev' label 0;"},
         {"cc cr y5 n' x '", "d 0 h 100 MSL p -1/-1/0 orvat 100 cfg 3 a 160 y 5 n 'x' label 0;"},
         {"p'a'",
          "dialog Generic Application: Add Request Not Understood: The text 'a' matches more than one "

@@ -95,6 +95,7 @@ struct ProfileSetup {
     const char *PowerUnits = nullptr;
     // A substitution of this new name for the aircraft FX-16, when set.
     const char *SubstitutionName = nullptr;
+    Dravik_NoisefilePowerSettingToken Power;
 };
 
 KV_UID &AreaId() {
@@ -144,6 +145,7 @@ Dravik_ViewId ShowProfile(const ProfileSetup &setup) {
     for (size_t i = 0; i < setup.Bands.size(); ++i)
         bands[static_cast<int32_t>(i)] = setup.Bands[i];
     profile->SetAltitudeBands(bands);
+    profile->SetNoisefilePowerSetting(setup.Power);
     ProfileId() = profile->GetInstanceId();
     return Dravik_ViewId(Dravik_GetTrainingProfileChunkTypeId(), ProfileId());
 }
@@ -330,6 +332,30 @@ TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
 
 // A two-period site's operations row holds day and night only, and saving keeps the stored evening
 // operations; a three-period site's holds the evening between them, saved from its input.
+// A power given FIXED at a level that none of the aircraft's fixed settings has (from an import or
+// an older file) ran at the afterburner without a word. The page names it beside the power with the
+// settings the data holds; at a fixed setting's own power, or interpolated, it says nothing.
+TEST(TrainingProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
+    RUN_IN_A_FRESH_PROCESS();
+    using Token = Dravik_NoisefilePowerSettingToken;
+    const struct {
+        Token Power;
+        const char *Expected;
+    } cases[] = {
+        {Token(90, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed),
+         "[][][The power 90 %NC FIXED is no fixed setting of the noise data of FX-16 RT-220 TURBOFAN, whose "
+         "fixed settings are 104 %NC Afterburner: give one of them, or VARIABLE to run at 90 %NC.];"},
+        {Token(104, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed), "[][][];"},
+        {Token(90, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Variable), "[][][];"},
+    };
+    for (const auto &c : cases) {
+        ProfileSetup setup;
+        setup.Power = c.Power;
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, {NoteThat(Messages)}),
+                    ::testing::ExitedWithCode(0), Literally(c.Expected));
+    }
+}
+
 TEST(TrainingProfilePage, OperationsRowFollowsTheSitePeriods) {
     RUN_IN_A_FRESH_PROCESS();
     struct Case {
