@@ -297,8 +297,11 @@ void CreateInputDeckFile(const KV_String &deckFile, Dravik_Case &aCase, const KV
     out << "Probability File: " << probabilityFile << LineEnd;
     out << "Output File:      " << outputGridFile << LineEnd;
     const KV_Point<int32_t> points = Dravik_GetGrid(aCase)->GetNumPoints();
-    out << "NX:" << KV_ToString(static_cast<int>(points.x), "w4r") << LineEnd;
-    out << "NY:" << KV_ToString(static_cast<int>(points.y), "w4r") << LineEnd;
+    KV_Assert(points.x <= Gunnery_DeckGrid::MaxPointsASide && points.y <= Gunnery_DeckGrid::MaxPointsASide,
+              "editor/runs/Dravik_RunBrisan");
+    const KV_String count = "w" + KV_ToString(static_cast<int>(Gunnery_DeckGrid::CountWidth)) + "r";
+    out << "NX:" << KV_ToString(static_cast<int>(points.x), count) << LineEnd;
+    out << "NY:" << KV_ToString(static_cast<int>(points.y), count) << LineEnd;
     const Dravik_Chunk_Weather::WeatherToUseType weather = Dravik_GetWeather(aCase)->GetWeatherToUse();
     out << "Temp:" << KV_ToString(KV_ConvertDegreesCToF(weather.Temperature), "1w5R") << LineEnd;
     out << "RH:" << KV_ToString(weather.Humidity, "1w5R") << LineEnd;

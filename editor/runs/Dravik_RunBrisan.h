@@ -11,6 +11,8 @@
 #include "KV_Map.h"
 #include "KV_String.h"
 
+#include <Gunnery_DeckGrid.h>
+
 #include <functional>
 
 class Dravik_Case;
@@ -61,7 +63,7 @@ double Dravik_BrisanWeightingFactor(double rounds, double days, bool threePeriod
                                     double percentNight);
 
 // The most points along either axis of the grid that the input deck can carry.
-constexpr int32_t Dravik_BrisanMaxGridPoints = 9999;
+constexpr int32_t Dravik_BrisanMaxGridPoints = Gunnery_DeckGrid::MaxPointsASide;
 
 // Whether the munitions of each Brisan noise source file are subsonic, kept by the file's name
 // (without folder) for the table's life, so that each file is read at most once however many
