@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Grid.h"
@@ -95,6 +96,8 @@ void Dravik_CheckGridCatchesOperatingAreas(Dravik_Case &aCase, Dravik_MessageSet
     if (!grid || !RunsRivvel(aCase))
         return;
     const KV_Point<double> spacing = grid->GetSpacing();
+    // As the grid's page shows its spacing.
+    const Dravik_ShownUnit spacingUnit = Dravik_ShownUnit::Of("ShortDistance");
     const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
     for (auto it = Dravik_GetMilitaryOperatingAreas(aCase); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_MilitaryOperatingArea *area = it.Value();
@@ -116,12 +119,14 @@ void Dravik_CheckGridCatchesOperatingAreas(Dravik_Case &aCase, Dravik_MessageSet
         if (!RIV_DeckLimits::GridCatchesArea(covered, spacing.x, spacing.y))
             generator.AddError(
                 KV_Format(
-                    "The military operations area {$1} covers {$2} sq. m, less than {$3} of a grid cell of "
-                    "{$4} by {$5} m.  Rivvel stops its run when the grid spacing is too large to catch "
-                    "every military operations area; use a smaller grid spacing.",
-                    area->GetInstanceName(), Dravik_NumberText(std::round(covered)),
-                    Dravik_NumberText(RIV_DeckLimits::SmallestAreaInGridCells), Dravik_NumberText(spacing.x),
-                    Dravik_NumberText(spacing.y)),
+                    "The military operations area {$1} covers {$2}, less than {$3} times a grid cell of {$4} "
+                    "by {$5}.  Rivvel stops its run when the grid spacing is too large to catch every "
+                    "military operations area; use a smaller grid spacing.",
+                    area->GetInstanceName(),
+                    Dravik_NumberWithUnit(&aCase, Dravik_ShownUnit::Of("Area"), covered),
+                    Dravik_NumberText(RIV_DeckLimits::SmallestAreaInGridCells),
+                    Dravik_NumberWithUnit(&aCase, spacingUnit, spacing.x),
+                    Dravik_NumberWithUnit(&aCase, spacingUnit, spacing.y)),
                 area->GetInstanceId());
     }
 }
