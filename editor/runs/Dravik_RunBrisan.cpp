@@ -44,6 +44,8 @@
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 
+#include <Gunnery_DeckGrid.h>
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -402,11 +404,11 @@ void CheckProgramsInstalled() {
 void CheckRunLimits(Dravik_Case &aCase) {
     const KV_Point<int32_t> points = Dravik_GetGrid(aCase)->GetNumPoints();
     for (int32_t count : {points.x, points.y})
-        if (count > Dravik_BrisanMaxGridPoints)
+        if (count > Gunnery_DeckGrid::MaxPointsASide)
             throw KV_Exception("Grid Too Large for Brisan",
                                "The grid has " + KV_ToString(static_cast<int>(count)) +
                                    " points along one side, but Brisan can compute at most " +
-                                   KV_ToString(static_cast<int>(Dravik_BrisanMaxGridPoints)) +
+                                   KV_ToString(static_cast<int>(Gunnery_DeckGrid::MaxPointsASide)) +
                                    " points a side.");
     const int32_t days = Dravik_GetSite(aCase)->GetAnnualOperatingDays();
     if (days < 1)

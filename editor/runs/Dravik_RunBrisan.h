@@ -11,8 +11,6 @@
 #include "KV_Map.h"
 #include "KV_String.h"
 
-#include <Gunnery_DeckGrid.h>
-
 #include <functional>
 
 class Dravik_Case;
@@ -61,9 +59,6 @@ void RunBrisanOnAttackRun(const Dravik_Chunk_AttackRun *attackRun, bool munition
 // daily periods). Days must be positive.
 double Dravik_BrisanWeightingFactor(double rounds, double days, bool threePeriods, double percentEvening,
                                     double percentNight);
-
-// The most points along either axis of the grid that the input deck can carry.
-constexpr int32_t Dravik_BrisanMaxGridPoints = Gunnery_DeckGrid::MaxPointsASide;
 
 // Whether the munitions of each Brisan noise source file are subsonic, kept by the file's name
 // (without folder) for the table's life, so that each file is read at most once however many
