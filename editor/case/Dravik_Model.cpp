@@ -7,7 +7,11 @@
 #include "KV_Registry.h"
 #include "w32_platform.h"
 
+#include "KV_DateAndTime.h"
+#include "KV_UnitFactors.h"
+
 #include <OPS_TableSizes.h>
+#include <RIV_TableSizes.h>
 
 #include <limits>
 

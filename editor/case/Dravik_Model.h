@@ -23,7 +23,9 @@ class KV_RegistryFolder;
 // case check both read a range from here: a stored value the page would refuse is read as stored,
 // shown on its page, and named by the case check, so no run starts until it is corrected. The
 // airfield model's table sizes and name lengths are its own (OPS_TableSizes.h, OPS_DeckColumns.h),
-// read here, so that what the check holds a case to is what the model holds.
+// and so are the route model's widest route side and longest air time (RIV_TableSizes.h, in feet
+// and minutes), read here, so that what the page and the check hold a case to is what the model
+// holds.
 #define DRAVIK_MODEL_LIMITS(X, R)                                                                            \
     X(DefaultMapContextRadius, double, 8000)                                                                 \
     X(TessamMaxIdNameLength, int32_t, OPS_DeckColumns::Place::Name.Width)                                    \
@@ -38,13 +40,13 @@ class KV_RegistryFolder;
     X(TessamMaxNumStaticPads, int32_t, OPS_TableSizes::SizeOf(OPS_Table::StaticPads))                        \
     X(TessamMaxNumFlightTracks, int32_t, OPS_TableSizes::SizeOf(OPS_Table::Tracks))                          \
     X(TessamMaxNumFlightAircraft, int32_t, OPS_TableSizes::SizeOf(OPS_Table::FlightAircraft))                \
-    X(TessamMaxNumRotaryWingAircraft, int32_t, 200)                                                          \
     X(TessamMaxNumFlightProfiles, int32_t, OPS_TableSizes::SizeOf(OPS_Table::FlightProfiles))                \
-    X(TessamMaxNumRotaryWingProfiles, int32_t, 2000)                                                         \
-    X(TessamMaxNumFixedWingProfiles, int32_t, 2000)                                                          \
     X(TessamMaxNumStaticAircraft, int32_t, OPS_TableSizes::SizeOf(OPS_Table::StaticAircraft))                \
     X(TessamMaxNumStaticProfiles, int32_t, OPS_TableSizes::SizeOf(OPS_Table::StaticProfiles))                \
-    X(TessamLimit_MaxNumDistinctFlyoverPowerSettings, int32_t, 9)                                            \
+    /* The outside acoustic and rotorcraft models' sections of their operations files. */                    \
+    X(OrvatKaldoMaxNumAircraft, int32_t, 200)                                                                \
+    X(OrvatKaldoMaxNumRotaryWingProfiles, int32_t, 2000)                                                     \
+    X(OrvatMaxNumFixedWingProfiles, int32_t, 2000)                                                           \
     X(TessamLimit_MaxNumFlightTrackSegments, int32_t, OPS_TableSizes::SizeOf(OPS_Table::TrackSegments))      \
     X(TessamLimit_MaxNumFlightTrackPoints, int32_t, OPS_TableSizes::SizeOf(OPS_Table::TrackPoints))          \
     X(TessamLimit_MaxNumFlightProfileSegments, int32_t,                                                      \
@@ -54,10 +56,10 @@ class KV_RegistryFolder;
     X(KaldoLimit_MaxNumGridPointsInXAndYDirections, int32_t, 499)                                            \
     X(OrvatLimit_MaxNumGridPointsInXAndYDirections, int32_t, 499)                                            \
     R(RivvelMilitaryTrainingRouteTurnRadius, double, 0, 30480)                                               \
-    R(RivvelMilitaryTrainingRouteWidth, double, 0, 3048000)                                                  \
+    R(RivvelMilitaryTrainingRouteWidth, double, 0, RIV_DeckLimits::MaxRouteSideWidthFeet *KV_MetersPerFoot)  \
     R(RivvelAirspeed, double, 1, 9999999)                                                                    \
     R(RivvelStandoffDistance, double, 0, 9999999)                                                            \
-    R(RivvelAirTime, double, 1, 1e12)                                                                        \
+    R(RivvelAirTime, double, 1, RIV_DeckLimits::MaxAirTimeMinutes *KV_SecondsPerMinute)                      \
     R(RelativeUtilization, double, 0, 9999999)                                                               \
     X(MaxAGLHeightOfInterestingFlightProfilePoint, double, 1524)                                             \
     R(Heading, double, -360, 360)                                                                            \

@@ -5,6 +5,7 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_CheckCaseNames.h"
+#include "Dravik_CheckRouteModelLimits.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
@@ -17,6 +18,7 @@
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
@@ -45,6 +47,7 @@
 #include "fortrt_limits.h"
 #include "w32_cp1252_case.h"
 
+#include <Gunnery_DeckGrid.h>
 #include <Gunnery_ReceiverFile.h>
 #include <OPS_TableSizes.h>
 
@@ -385,6 +388,22 @@ void Check_Grid_ModelInputsCanCarryIt(Dravik_Case &aCase, Dravik_MessageSetGener
                       Dravik_NumberText(std::round(farthest)), Dravik_NumberText(RouteModelMaxGridEdgeFeet)),
             grid->GetInstanceId());
 }
+// The gunnery models' deck holds each count of the grid's points in a few columns: a grid of more
+// points a side stopped the run before Brisan, after the other models had run.
+void Check_Grid_GunneryDeckCanCarryIt(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    if (!grid || !Dravik_GetSelectedNoiseModels(aCase).Contains(Dravik_NoiseModelId_Brisan))
+        return;
+    const KV_Point<int32_t> points = grid->GetNumPoints();
+    const int32_t most = std::max(points.x, points.y);
+    if (most > Gunnery_DeckGrid::MaxPointsASide)
+        generator.AddError(
+            KV_Format("The grid has {$1} points along one side, but Brisan and Felmark can compute "
+                      "at most {$2} points a side.  Use fewer points, or run the case without "
+                      "Brisan.",
+                      most, Gunnery_DeckGrid::MaxPointsASide),
+            grid->GetInstanceId());
+}
 // The places along the grid's edge, in long-lat: the corners and points between them, so that a
 // grid whose edge bows in longitude (near a pole) is seen whole.
 std::vector<KV_Point<double>> GridEdgeInLongLat(Dravik_Case &aCase, const Dravik_Chunk_Grid &grid) {
@@ -453,9 +472,8 @@ void Check_Contours_FixedUTMZoneMustHoldTheGrid(Dravik_Case &aCase, Dravik_Messa
 // contours were exported, after every model had run.
 // The airfield model holds each section of its operations deck in a table of fixed size; a case of
 // more records than a table holds stopped the run in the deck's writer or in the model. The check
-// names each such count with its table's size, before any model runs. The airfield model's points
-// of interest and navigational aids are not counted here: the writer keeps the first of them that
-// fit and says so. The gunnery models' points of interest are.
+// names each such count with its table's size, before any model runs. The gunnery models' points of
+// interest are counted against their own receiver file.
 namespace {
 template <class Chunk> int32_t CountOf(KV_ReadOnlyIterator<Chunk *> chunks, bool (*counted)(const Chunk &)) {
     int32_t n = 0;
@@ -494,6 +512,8 @@ void Check_Counts_MustFitTheModelsTables(Dravik_Case &aCase, Dravik_MessageSetGe
         int32_t Count;
         KV_UID TypeId;
     } counts[] = {
+        {OPS_Table::Points, points, Dravik_GetPointOfInterestChunkTypeId()},
+        {OPS_Table::NavAids, CountOf(Dravik_GetNavAids(aCase), Every), Dravik_GetNavAidChunkTypeId()},
         {OPS_Table::Runways, CountOf(Dravik_GetRunways(aCase), Every), Dravik_GetRunwayChunkTypeId()},
         {OPS_Table::VTOLPads, CountOf(Dravik_GetVTOLPads(aCase), Every), Dravik_GetVTOLPadChunkTypeId()},
         {OPS_Table::StaticPads, CountOf(Dravik_GetStaticPads(aCase), Every),
@@ -562,9 +582,12 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
         isBeyondLimits(Dravik_GetContours(aCase)))
         return;
     Check_Grid_ModelInputsCanCarryIt(aCase, generator);
+    Check_Grid_GunneryDeckCanCarryIt(aCase, generator);
     Check_Contours_FixedUTMZoneMustHoldTheGrid(aCase, generator);
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator, isBeyondLimits);
+    Dravik_CheckRouteModelTables(aCase, generator, isBeyondLimits);
+    Dravik_CheckGridCatchesOperatingAreas(aCase, generator, isBeyondLimits);
     Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator, isBeyondLimits);
 }
 

@@ -87,6 +87,11 @@ void Dravik_Chunk_MilitaryOperatingArea::LoadFromFolder(const KV_RegistryFolder 
     GetFieldList().Load(*this, folder);
 }
 
+int32_t Dravik_Chunk_MilitaryOperatingArea::GetNumOpenBoundaryPoints() const {
+    const int32_t n = Points.GetLength();
+    return n >= 2 && Points[n - 1].x == Points[0].x && Points[n - 1].y == Points[0].y ? n - 1 : n;
+}
+
 KVCG_Polygon Dravik_Chunk_MilitaryOperatingArea::GetBoundaryPolygonInPlaneCoords() const {
     KVCG_Polygon polygon;
     polygon.BeginSegment();

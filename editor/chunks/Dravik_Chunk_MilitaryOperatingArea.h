@@ -43,6 +43,9 @@ public:
         Points = value;
     }
 
+    // The points of the boundary without the copy of the first that closes a ring: the route model
+    // is given these and closes the boundary itself.
+    int32_t GetNumOpenBoundaryPoints() const;
     // The boundary as a closed ring in the containing case's plane coordinates.
     KVCG_Polygon GetBoundaryPolygonInPlaneCoords() const;
     // Square metres, from the quick equal-area projection of the plane polygon.

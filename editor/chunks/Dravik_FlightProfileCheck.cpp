@@ -291,27 +291,6 @@ int32_t FirstFlyoverSegment(const CheckContext &c) {
     return Dravik_FirstSegmentIsStaticRunup(&c.Profile) ? 1 : 0;
 }
 
-void CheckDistinctPowerSettings(const CheckContext &c) {
-    const KV_String &engine = c.Profile.GetEngine();
-    const KV_String &units = c.Profile.GetPowerUnits();
-    const int32_t first = FirstFlyoverSegment(c);
-    if (first < 0)
-        return;
-    KV_Set<KV_UID> distinct;
-    for (int32_t i = first; i < c.NumSegments(); ++i) {
-        KV_Hasher h;
-        h << c.Profile.GetSegments()[i].GetNoisefilePowerSetting().GetFlyoverPowerSettingToUse(
-            Dravik_NoisefileFlavor_Tessam, c.Resolved, engine, units);
-        distinct.Add(h.GetHash());
-    }
-    const int32_t limit = Dravik_GetTessamLimit_MaxNumDistinctFlyoverPowerSettings();
-    if (distinct.GetNumElements() > limit)
-        c.Error(
-            "Too many distinct power settings.  Tessam limits the number of Zephal10 records associated with "
-            "a flight profile to " +
-            KV_ToString(limit) + ".");
-}
-
 // Whether the level is one the token matches to the nearest record: no operation power code and
 // no interpolation code chooses the record.
 bool IsMatchedByLevelAlone(const Dravik_NoisefilePowerSettingToken &token) {
@@ -471,8 +450,6 @@ void Dravik_Chunk_FlightProfile::CheckCase(Dravik_MessageSetGenerator &generator
                 "restriction: they have Tessam aircraft but their flight tracks are anchored by VTOL pads.");
     }
     CheckStaticRunup(c);
-    if (c.IsTessam && c.Track)
-        CheckDistinctPowerSettings(c);
     if (c.IsTessam) {
         CheckFixedPowers(c);
         CheckPowersWithinTheData(c);

@@ -369,11 +369,7 @@ private:
         Line("Number of MOAs = " + Integer(static_cast<int64_t>(areas.size())));
         for (const Dravik_Chunk_MilitaryOperatingArea *area : areas) {
             const KV_Array<KV_Point<double>> &points = area->GetPoints();
-            int32_t numPoints = points.GetLength();
-            // A closed ring repeats its first point at the end; Rivvel closes the boundary itself.
-            if (numPoints >= 2 && points[numPoints - 1].x == points[0].x &&
-                points[numPoints - 1].y == points[0].y)
-                --numPoints;
+            const int32_t numPoints = area->GetNumOpenBoundaryPoints();
             RivvelTableGenerator table(2, 2, numPoints);
             table.SetHeaderCell("X");
             table.SetHeaderCell("Y");
@@ -565,7 +561,7 @@ private:
             missionTable.SetDataCell(profile->GetNumOperations_Evening());
             missionTable.SetDataCell(profile->GetNumOperations_Night());
             if (areas)
-                missionTable.SetDataCell(profile->GetAirTime() * (1.0 / 60.0));
+                missionTable.SetDataCell(profile->GetAirTime() / KV_SecondsPerMinute);
             missionTable.NextDataRow();
 
             WriteObjectSeparatorLines();

@@ -356,16 +356,10 @@ void Dravik_OPSFileCreator::WriteSection_AIRFIELD() {
 
 void Dravik_OPSFileCreator::WriteSection_POINT() {
     SetCurrentRecord(SectionRecord(Kw::Point));
-    const int32_t limit = Dravik_GetTessamMaxNumPointsOfInterest();
-    int32_t count = Count(Dravik_GetPointsOfInterest(Case));
-    if (count > limit) {
-        MessageSetGenerator.AddWarning(
-            KV_Format("Too many points of interest.  Tessam/Orvat/Kaldo allow a maximum of {$1} points of "
-                      "interest. Extra points of interest will be ignored.",
-                      limit),
-            Dravik_GetPointOfInterestChunkTypeId(), KV_UID());
-        count = limit;
-    }
+    // A point left out would be in no report: a case of more points than the models hold stops here.
+    const int32_t count = Count(Dravik_GetPointsOfInterest(Case));
+    FailIfOverLimit(count, Dravik_GetTessamMaxNumPointsOfInterest(), "points of interest",
+                    "Tessam/Orvat/Kaldo allow", Dravik_GetPointOfInterestChunkTypeId());
     PutKeywordLine(Kw::Point, count);
     int32_t written = 0;
     for (auto it = Dravik_GetPointsOfInterest(Case); it.IsValid() && written < count;
@@ -387,16 +381,9 @@ void Dravik_OPSFileCreator::WriteSection_POINT() {
 
 void Dravik_OPSFileCreator::WriteSection_NAVAID() {
     SetCurrentRecord(SectionRecord(Kw::NavAid));
-    const int32_t limit = Dravik_GetTessamMaxNumNavAids();
-    int32_t count = Count(Dravik_GetNavAids(Case));
-    if (count > limit) {
-        MessageSetGenerator.AddWarning(
-            KV_Format("Too many navigational aids.  Tessam/Orvat/Kaldo allow a maximum of {$1} navigational "
-                      "aids. Extra navigational aids will be ignored.",
-                      limit),
-            Dravik_GetNavAidChunkTypeId(), KV_UID());
-        count = limit;
-    }
+    const int32_t count = Count(Dravik_GetNavAids(Case));
+    FailIfOverLimit(count, Dravik_GetTessamMaxNumNavAids(), "navigational aids", "Tessam/Orvat/Kaldo allow",
+                    Dravik_GetNavAidChunkTypeId());
     PutKeywordLine(Kw::NavAid, count);
     int32_t written = 0;
     for (auto it = Dravik_GetNavAids(Case); it.IsValid() && written < count; it.Increment(), ++written) {
@@ -939,7 +926,7 @@ Dravik_OPSFileCreator::SelectOutsideModelAircraft(bool (*accept)(const KV_String
     for (auto it = sorted.GetIterator(); it.IsValid(); it.Increment())
         aircraftList.AddToTail(it.Value().Name);
     const int32_t count = KV_CountElements(aircraftList.GetIterator());
-    const int32_t limit = Dravik_GetTessamMaxNumRotaryWingAircraft();
+    const int32_t limit = Dravik_GetOrvatKaldoMaxNumAircraft();
     const char *model = OutsideModelName();
     if (count > limit)
         Fail(KV_Format("Too many {$1} aircraft.  {$1} allows a maximum of {$2} aircraft.", model, limit));
@@ -985,7 +972,7 @@ void Dravik_OPSFileCreator::WriteSection_ROTARYWINGPROF() {
     const KV_List<FlightProfSortHelperStruct> profiles = SelectFlightProfiles(
         Kw::RotaryWingProfile, kaldo ? IsKaldoRotaryWingAircraft : IsOrvatRotaryWingAircraft,
         [](const Dravik_Chunk_FlightProfile &, const KV_String &aircraft) { return aircraft; },
-        Dravik_GetTessamMaxNumRotaryWingProfiles(), "rotary wing flight profiles", OutsideModelName());
+        Dravik_GetOrvatKaldoMaxNumRotaryWingProfiles(), "rotary wing flight profiles", OutsideModelName());
     const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
     for (auto it = profiles.GetIterator(); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_FlightProfile &profile = *it.Value().Profile;
@@ -1032,7 +1019,7 @@ void Dravik_OPSFileCreator::WriteSection_FIXEDWINGPROF() {
     const KV_List<FlightProfSortHelperStruct> profiles = SelectFlightProfiles(
         Kw::FixedWingProfile, IsOrvatFixedWingAircraft,
         [](const Dravik_Chunk_FlightProfile &, const KV_String &aircraft) { return aircraft; },
-        Dravik_GetTessamMaxNumFixedWingProfiles(), "fixed wing flight profiles", "Orvat");
+        Dravik_GetOrvatMaxNumFixedWingProfiles(), "fixed wing flight profiles", "Orvat");
     const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
     for (auto it = profiles.GetIterator(); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_FlightProfile &profile = *it.Value().Profile;
@@ -1098,7 +1085,7 @@ void Dravik_OPSFileCreator::WriteOrvatStaticAircraftSection(bool fixedWing) {
     const int32_t count = KV_CountElements(aircraftList.GetIterator());
     if (count == 0)
         return;
-    const int32_t limit = Dravik_GetTessamMaxNumRotaryWingAircraft();
+    const int32_t limit = Dravik_GetOrvatKaldoMaxNumAircraft();
     if (count > limit)
         Fail(KV_Format("Too many Orvat aircraft.  Orvat allows a maximum of {$1} aircraft.", limit));
     KV_Sort(aircraftList);
@@ -1132,7 +1119,7 @@ void Dravik_OPSFileCreator::WriteOrvatStaticProfileSection(bool fixedWing) {
     if (count == 0)
         return;
     const int32_t limit =
-        std::min<int32_t>(Dravik_GetTessamMaxNumRotaryWingProfiles(), MaxOrvatStaticProfilesInCountField);
+        std::min<int32_t>(Dravik_GetOrvatKaldoMaxNumRotaryWingProfiles(), MaxOrvatStaticProfilesInCountField);
     FailIfOverLimit(count, limit, plural, "Orvat allows", Dravik_GetStaticProfileChunkTypeId());
     KV_Sort(profiles);
     StartNewLine();

@@ -44,6 +44,8 @@
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 
+#include <Gunnery_DeckGrid.h>
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -297,8 +299,11 @@ void CreateInputDeckFile(const KV_String &deckFile, Dravik_Case &aCase, const KV
     out << "Probability File: " << probabilityFile << LineEnd;
     out << "Output File:      " << outputGridFile << LineEnd;
     const KV_Point<int32_t> points = Dravik_GetGrid(aCase)->GetNumPoints();
-    out << "NX:" << KV_ToString(static_cast<int>(points.x), "w4r") << LineEnd;
-    out << "NY:" << KV_ToString(static_cast<int>(points.y), "w4r") << LineEnd;
+    KV_Assert(points.x <= Gunnery_DeckGrid::MaxPointsASide && points.y <= Gunnery_DeckGrid::MaxPointsASide,
+              "editor/runs/Dravik_RunBrisan");
+    const KV_String count = "w" + KV_ToString(static_cast<int>(Gunnery_DeckGrid::CountWidth)) + "r";
+    out << "NX:" << KV_ToString(static_cast<int>(points.x), count) << LineEnd;
+    out << "NY:" << KV_ToString(static_cast<int>(points.y), count) << LineEnd;
     const Dravik_Chunk_Weather::WeatherToUseType weather = Dravik_GetWeather(aCase)->GetWeatherToUse();
     out << "Temp:" << KV_ToString(KV_ConvertDegreesCToF(weather.Temperature), "1w5R") << LineEnd;
     out << "RH:" << KV_ToString(weather.Humidity, "1w5R") << LineEnd;
@@ -399,11 +404,11 @@ void CheckProgramsInstalled() {
 void CheckRunLimits(Dravik_Case &aCase) {
     const KV_Point<int32_t> points = Dravik_GetGrid(aCase)->GetNumPoints();
     for (int32_t count : {points.x, points.y})
-        if (count > Dravik_BrisanMaxGridPoints)
+        if (count > Gunnery_DeckGrid::MaxPointsASide)
             throw KV_Exception("Grid Too Large for Brisan",
                                "The grid has " + KV_ToString(static_cast<int>(count)) +
                                    " points along one side, but Brisan can compute at most " +
-                                   KV_ToString(static_cast<int>(Dravik_BrisanMaxGridPoints)) +
+                                   KV_ToString(static_cast<int>(Gunnery_DeckGrid::MaxPointsASide)) +
                                    " points a side.");
     const int32_t days = Dravik_GetSite(aCase)->GetAnnualOperatingDays();
     if (days < 1)

@@ -60,9 +60,6 @@ void RunBrisanOnAttackRun(const Dravik_Chunk_AttackRun *attackRun, bool munition
 double Dravik_BrisanWeightingFactor(double rounds, double days, bool threePeriods, double percentEvening,
                                     double percentNight);
 
-// The most points along either axis of the grid that the input deck can carry.
-constexpr int32_t Dravik_BrisanMaxGridPoints = 9999;
-
 // Whether the munitions of each Brisan noise source file are subsonic, kept by the file's name
 // (without folder) for the table's life, so that each file is read at most once however many
 // attack runs name it. A file is read through the reader, which gives its text; the gunnery run's

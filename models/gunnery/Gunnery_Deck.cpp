@@ -4,6 +4,7 @@
 
 #include "Gunnery_Types.h"
 
+#include <Gunnery_DeckGrid.h>
 #include <ModelCommon_ByteOrderMark.h>
 #include <ModelCommon_Limits.h>
 #include <fortrt.h>
@@ -40,14 +41,15 @@ std::string readName(fortrt::Unit u, const std::string &path, long long line, co
 // The grid's counts stand in columns 4-7 of their records; a count that runs past them ("NX:  2100"
 // would be read as 210) or is left blank (read as 0) is refused naming the line. A count that does
 // not read is left to the run-time's read error, and a missing record to the read after it.
-constexpr size_t kCountFieldFirst = 3, kCountFieldEnd = 7;
+constexpr size_t kCountFieldFirst = 3, kCountFieldEnd = kCountFieldFirst + Gunnery_DeckGrid::CountWidth;
 void refuseCountOutsideField(fortrt::Unit u, const std::string &path, long long line, const char *name) {
     std::string record;
     if (fortrt::read_record(fortrt::iostat, u, record) != fortrt::OK)
         return;
     fortrt::backspace(u);
     const std::string where = "The " + std::string(name) + " in line " + std::to_string(line) +
-                              " of the deck " + path + " (columns 4-7)";
+                              " of the deck " + path + " (columns " + std::to_string(kCountFieldFirst + 1) +
+                              "-" + std::to_string(kCountFieldEnd) + ")";
     if (record.size() > kCountFieldEnd &&
         record.find_first_not_of(" \r", kCountFieldEnd) != std::string::npos)
         throw RunStop(where + " runs past its columns: \"" + record + "\"", 1);
@@ -68,7 +70,7 @@ float readReal(fortrt::Unit u, const std::string &path, const GunneryDeckRealFie
 // Records 1 to 6, common to both models.
 void readCommon(fortrt::Unit u, const std::string &path, GunneryDeck &deck) {
     static const fortrt::Format nameFmt("(18X,A255)");
-    static const fortrt::Format countFmt("(3X,I4)");
+    static const fortrt::Format countFmt("(3X,I" + std::to_string(Gunnery_DeckGrid::CountWidth) + ")");
     // A mark would shift the first record's fields: the probability file would be looked for under
     // the label's last letters.
     std::string first;

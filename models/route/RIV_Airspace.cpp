@@ -338,7 +338,7 @@ void ReadMissions(DeckReader &dr) {
         int np = LabelledCount(dr, 1, CountLine::HeightPairs, problem, fail);
         if (np > MaxAltitudePairs)
             dr.Fail({"Number of altitude pairs appearing in MISSION >" + name,
-                     "exceeds 10. You have entered >" + Int(np, 5)});
+                     "exceeds " + std::to_string(MaxAltitudePairs) + ". You have entered >" + Int(np, 5)});
         if (!dr.Skip(5))
             fail();
         for (int p = 0; p < np; ++p) {

@@ -31,7 +31,7 @@ void GridCheck(const Run &run) {
         LogRaw(bangs);
         failed = true;
     }
-    if (amin < 0.5 * cv.dx * cv.dy) {
+    if (!RIV_DeckLimits::GridCatchesArea(amin, cv.dx, cv.dy)) {
         LogRaw(bangs);
         LogRaw("The analysis grid spacing is too large and");
         LogRaw("may not catch all MOAs. Analysis will be stopped");

@@ -170,7 +170,7 @@ inline constexpr RecordRange RecordRanges[] = {
     {TableRecord::SetMission, 1, "day operations", model::kOperations},
     {TableRecord::SetMission, 2, "evening operations", model::kOperations},
     {TableRecord::SetMission, 3, "night operations", model::kOperations},
-    {TableRecord::SetMission, 4, "air time (min)", {0.0, 1.0e9}},
+    {TableRecord::SetMission, 4, "air time (min)", {0.0, RIV_DeckLimits::MaxAirTimeMinutes}},
     // The corner's latitude and longitude are held to their ranges once read from their degrees
     // (the first and the fourth number), minutes and seconds.
     {TableRecord::LocationCorner, 1, "corner latitude (deg)", {-90.0, 90.0}},

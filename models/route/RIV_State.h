@@ -4,6 +4,8 @@
 // The deck readers fill them once; the computing stages read them and add their results. One `Run`
 // object holds everything for the life of the program and is handed to every stage.
 
+#include <RIV_TableSizes.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,24 +13,24 @@
 
 namespace rivvel {
 
-// Table capacities.
-constexpr int MaxAreas = 500;
-constexpr int MaxVertices = 50;
-constexpr int MaxTracks = 500;
-constexpr int MaxTrackPoints = 500;
-constexpr int MaxAvoidance = 500;
-constexpr int MaxSpecificPoints = 500;
-constexpr int MaxMissions = 500;
-constexpr int MaxAltitudePairs = 50;
-constexpr int MaxSetSlots = 500;
+// Table capacities: those the deck's counts are held to are declared with the case editor's check
+// (RIV_TableSizes.h); the others are the model's own.
+constexpr int MaxAreas = RIV_TableSizes::SizeOf(RIV_Table::OperatingAreas);
+constexpr int MaxVertices = RIV_TableSizes::SizeOf(RIV_Table::BoundaryPoints);
+constexpr int MaxTracks = RIV_TableSizes::SizeOf(RIV_Table::Routes);
+constexpr int MaxTrackPoints = RIV_TableSizes::SizeOf(RIV_Table::RoutePoints);
+constexpr int MaxAvoidance = RIV_TableSizes::SizeOf(RIV_Table::AvoidanceAreas);
+constexpr int MaxSpecificPoints = RIV_TableSizes::SizeOf(RIV_Table::SpecificPoints);
+constexpr int MaxMissions = RIV_TableSizes::SizeOf(RIV_Table::Missions);
+constexpr int MaxAltitudePairs = RIV_TableSizes::SizeOf(RIV_Table::AltitudePairs);
+constexpr int MaxSetSlots = RIV_TableSizes::SizeOf(RIV_Table::OperationSets);
 constexpr int MaxDatasets = 500;
 constexpr int MaxContributors = 5000;
 constexpr int SegmentTableTracks = 500;
 constexpr int SegmentTableSegments = 500;
 constexpr int NameWidth = 40;
-// The widest route side (ft) accepted from a deck: the lateral dispersion is summed in 500-ft bins
-// across the whole width at every receiver, so wider routes would run for hours.
-constexpr int MaxRouteWidth = 100000;
+// The widest route side (ft) accepted from a deck.
+constexpr int MaxRouteWidth = RIV_DeckLimits::MaxRouteSideWidthFeet;
 // Vertex count that marks an operating area given by its size (AREA SPEC card) instead of a boundary.
 constexpr int AreaWithoutBoundary = 999;
 // The version the program reports in its echo.

@@ -4,6 +4,7 @@
 // computes it, keeps its results in the scenario cache, weights them into the scenario's Brisan
 // grid, folds that into the combined grid and exports its contours; a second run reuses the cache.
 
+#include "AirfieldCaseFile.h"
 #include "DravikRunTestSupport.h"
 #include "FlightProfileTestSupport.h"
 #include "RunCaseProgram.h"
@@ -29,6 +30,8 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
+
+#include <Gunnery_DeckGrid.h>
 
 #include <gtest/gtest.h>
 
@@ -425,6 +428,30 @@ TEST(GunneryCaseRunCase, WithoutQuorlinEndsWithOneAndSaysSo) {
     EXPECT_EQ(outcome.ExitCode, 1);
     EXPECT_NE(outcome.Errors.find("Brisan Quorlin Program Not Found"), std::string::npos) << outcome.Errors;
     EXPECT_EQ(copy.Defined(), std::vector<std::string>{});
+}
+
+// A grid as many points a side as the gunnery deck carries runs through Brisan and Felmark; one
+// point more is refused by the case check naming the limit, before any attack run is defined.
+TEST(GunneryCaseRunCase, AGridOfTheDecksMostPointsASideRunsAndOneMoreIsRefusedByTheCheck) {
+    const std::string said = "Brisan and Felmark can compute at most " +
+                             std::to_string(Gunnery_DeckGrid::MaxPointsASide) + " points a side";
+    for (const int32_t n : {Gunnery_DeckGrid::MaxPointsASide, Gunnery_DeckGrid::MaxPointsASide + 1}) {
+        SCOPED_TRACE(n);
+        const GunneryCaseCopy copy;
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(copy.CaseFile), aCase);
+        Dravik_GetGrid(aCase)->SetSpacing(KV_Point<double>(10, 10));
+        Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(n, 3));
+        Dravik_SaveCase(Name(copy.CaseFile), aCase, Dravik_CaseFileFormat_XML);
+        const Outcome outcome = copy.Run();
+        const bool beyond = n > Gunnery_DeckGrid::MaxPointsASide;
+        EXPECT_EQ(outcome.ExitCode, beyond ? 1 : 0) << outcome.Errors;
+        EXPECT_EQ(Holds(outcome.Errors, said), beyond) << outcome.Errors;
+        const std::vector<std::string> defined =
+            beyond ? std::vector<std::string>{}
+                   : std::vector<std::string>{"Profile:  PASS1", "Profile:  PASS2"};
+        EXPECT_EQ(copy.Defined(), defined);
+    }
 }
 
 // The subsonic weapon's "n_mach -" value decides whether Felmark runs for it; each case is a fresh

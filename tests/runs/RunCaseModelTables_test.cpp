@@ -1,22 +1,32 @@
-// The airfield model's tables through the whole chain: every table the model declares, at its size
-// and one beyond, in a case run by the built runcase as a user would.
+// The models' tables and limits through the whole chain: every table and limit the airfield and the
+// route model declare, at its size and one beyond, in a case run by the built runcase as a user would.
 
 #include "AirfieldCaseFile.h"
 
+#include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_PointChunk.h"
 
+#include "KV_DateAndTime.h"
+#include "KV_UnitFactors.h"
+
+#include <Gunnery_DeckGrid.h>
 #include <OPS_TableSizes.h>
 #include <OPS_TrackLayout.h>
+#include <RIV_TableSizes.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -130,14 +140,13 @@ void SetRunupSegments(Dravik_Case &c, int32_t n) {
 }
 
 // What a case beyond a table meets before any model runs: the check refuses it naming the table
-// and its size, or (points of interest, navigational aids) the deck's writer keeps the first that
-// fit and says so. A table no case can reach is named with the reason.
-enum class Beyond { Refused, Kept, Unreachable };
+// and its size. A table no case can reach is named with the reason.
+enum class Beyond { Refused, Unreachable };
 struct TableSweep {
     // The case made to hold n of the table's records.
     std::function<void(Dravik_Case &, int32_t n)> Set;
     Beyond Outcome;
-    // What the refusal or the warning says, with the table's size.
+    // What the refusal says, with the table's size.
     std::function<std::string(int32_t size)> Said;
 };
 
@@ -154,16 +163,10 @@ const std::map<OPS_Table, TableSweep> &TableSweeps() {
          {[](Dravik_Case &c, int32_t n) {
               Fill(c, Dravik_GetPointsOfInterest, Dravik_AddPointOfInterest, n, "POI");
           },
-          Beyond::Kept,
-          [](int32_t size) {
-              return "Tessam/Orvat/Kaldo allow a maximum of " + std::to_string(size) + " points of interest";
-          }}},
+          Beyond::Refused, CountRefused}},
         {T::NavAids,
          {[](Dravik_Case &c, int32_t n) { Fill(c, Dravik_GetNavAids, Dravik_AddNavAid, n, "NAV"); },
-          Beyond::Kept,
-          [](int32_t size) {
-              return "Tessam/Orvat/Kaldo allow a maximum of " + std::to_string(size) + " navigational aids";
-          }}},
+          Beyond::Refused, CountRefused}},
         {T::Runways,
          {[](Dravik_Case &c, int32_t n) { Fill(c, Dravik_GetRunways, Dravik_AddRunway, n, "RW"); },
           Beyond::Refused, CountRefused}},
@@ -223,7 +226,7 @@ const std::map<OPS_Table, TableSweep> &TableSweeps() {
 
 // Every table the airfield model declares, at its size and one beyond, through runcase: a case at the
 // size runs through Tessam to its grid; one beyond is refused before any model runs, naming the
-// table and its size (or the writer keeps what fits and says so), and never stops the model. The
+// table and its size, and never stops the model. The
 // sweep walks the model's own declaration of its tables, so a table added to it is swept here.
 TEST(RunCaseModelTables, EveryTableOfTheAirfieldModelRunsAtItsSizeAndIsNamedOneBeyond) {
     const auto started = std::chrono::steady_clock::now();
@@ -242,10 +245,10 @@ TEST(RunCaseModelTables, EveryTableOfTheAirfieldModelRunsAtItsSizeAndIsNamedOneB
             const Outcome outcome = field.Run();
             const std::string said = outcome.Errors + outcome.Output;
             EXPECT_FALSE(Holds(said, "FROM TESSAM")) << said;
-            if (n == table.Size || sweep->second.Outcome == Beyond::Kept) {
+            if (n == table.Size) {
                 EXPECT_EQ(outcome.ExitCode, 0) << said;
                 EXPECT_TRUE(fs::exists(field.File("Baseline", " - Tessam.grd")));
-                EXPECT_EQ(Holds(said, sweep->second.Said(table.Size)), n > table.Size) << said;
+                EXPECT_FALSE(Holds(said, sweep->second.Said(table.Size))) << said;
             } else {
                 EXPECT_EQ(outcome.ExitCode, 1) << said;
                 EXPECT_TRUE(Holds(said, sweep->second.Said(table.Size))) << said;
@@ -255,6 +258,211 @@ TEST(RunCaseModelTables, EveryTableOfTheAirfieldModelRunsAtItsSizeAndIsNamedOneB
     }
     std::printf("the tables' sweep took %.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+// The runs tests' small airfield run by the route model alone, with the route model's operations
+// (an operating area, a route, an avoidance area, an airspace profile on each of the two) at a site
+// where they lie within its grid of 11 by 11 points 6 km apart.
+struct RouteCaseFile : AirfieldCaseFile {
+    RouteCaseFile() : AirfieldCaseFile(KV_Point<double>(-90, 40)) {
+        AddAirspaceOperations(Case());
+        // The profile tied to no area or route, which the check refuses.
+        for (auto it = Dravik_GetTrainingProfiles(Case()); it.IsValid(); it.Increment())
+            if (it.Value()->GetInstanceName() == KV_String("LOOSE")) {
+                Case().DeleteChunk(it.Value()->GetInstanceId());
+                break;
+            }
+        Dravik_GetSite(Case())->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
+        Dravik_Chunk_Grid *grid = Dravik_GetGrid(Case());
+        grid->SetSpacing(KV_Point<double>(6000, 6000));
+        grid->SetNumPoints(KV_Point<int32_t>(11, 11));
+    }
+    Dravik_Chunk_MilitaryOperatingArea &Area() const {
+        return *Dravik_GetMilitaryOperatingAreas(Case()).Value();
+    }
+    Dravik_Chunk_MilitaryTrainingRoute &Route() const {
+        return *Dravik_GetMilitaryTrainingRoutes(Case()).Value();
+    }
+    Dravik_Chunk_TrainingProfile &AreaProfile() const { return *Dravik_GetTrainingProfiles(Case()).Value(); }
+};
+
+// The operating area MOA1 given n boundary points on an ellipse within its box, and the closing copy
+// of the first, which the route model is not given.
+void SetBoundaryPoints(Dravik_Case &c, int32_t n) {
+    KV_Array<KV_Point<double>> ring(n + 1);
+    for (int32_t i = 0; i < n; ++i) {
+        const double angle = 2 * M_PI * i / n;
+        ring[i] = KV_Point<double>(-90.0 + 0.09 * std::cos(angle), 40.15 + 0.045 * std::sin(angle));
+    }
+    ring[n] = ring[0];
+    Dravik_GetMilitaryOperatingAreas(c).Value()->SetPoints(ring);
+}
+
+// The route MTR1 as n points along its first leg, without turns.
+void SetRoutePoints(Dravik_Case &c, int32_t n) {
+    Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_GetMilitaryTrainingRoutes(c).Value();
+    const Dravik_MilitaryTrainingRouteSegment first = route->GetSegments()[0];
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> points(n);
+    for (int32_t i = 0; i < n; ++i) {
+        points[i] = first;
+        points[i].SetTurnRadius(0);
+        points[i].SetLocation(KV_Point<double>(-90.2 + 0.2 * i / (n - 1), 39.9));
+    }
+    route->SetSegments(points);
+    ASSERT_EQ(route->GetExpandedSegments().GetLength(), n);
+}
+
+// The area's airspace profile MOAP given n altitude bands of 50 ft from 300 ft up.
+void SetAltitudePairs(Dravik_Case &c, int32_t n) {
+    KV_Array<Dravik_TrainingProfileAltitudeBand> bands(n);
+    for (int32_t i = 0; i < n; ++i)
+        bands[i] = AGLAltitudeBand(300 + 50 * i, 350 + 50 * i, 1);
+    Dravik_GetTrainingProfiles(c).Value()->SetAltitudeBands(bands);
+}
+
+// How each table of the route model is set on a case; every table the model declares must be here.
+// Beyond a table, the check refuses the case naming the objects, or the one object, and the table.
+struct RouteTableSweep {
+    std::function<void(Dravik_Case &, int32_t n)> Set;
+    // Why a table no case can reach past is not run one beyond; empty for the others.
+    const char *Unreachable = "";
+};
+
+const std::map<RIV_Table, RouteTableSweep> &RouteTableSweeps() {
+    using T = RIV_Table;
+    static const std::map<RIV_Table, RouteTableSweep> sweeps = {
+        {T::OperatingAreas, {[](Dravik_Case &c, int32_t n) {
+             Fill(c, Dravik_GetMilitaryOperatingAreas, Dravik_AddMilitaryOperatingArea, n, "MOA");
+         }}},
+        {T::BoundaryPoints, {SetBoundaryPoints}},
+        {T::Routes, {[](Dravik_Case &c, int32_t n) {
+             Fill(c, Dravik_GetMilitaryTrainingRoutes, Dravik_AddMilitaryTrainingRoute, n, "MTR");
+         }}},
+        {T::RoutePoints, {SetRoutePoints}},
+        {T::AvoidanceAreas, {[](Dravik_Case &c, int32_t n) {
+             Fill(c, Dravik_GetAvoidanceAreas, Dravik_AddAvoidanceArea, n, "AV");
+         }}},
+        {T::SpecificPoints, {[](Dravik_Case &c, int32_t n) {
+             Fill(c, Dravik_GetPointsOfInterest, Dravik_AddPointOfInterest, n, "POI");
+         }}},
+        // Copies of the area's profile: each is a mission and an operation set of its own.
+        {T::Missions, {[](Dravik_Case &c, int32_t n) {
+             Fill(c, Dravik_GetTrainingProfiles, Dravik_AddTrainingProfile, n, "P");
+         }}},
+        {T::AltitudePairs, {SetAltitudePairs}},
+        {T::OperationSets,
+         {nullptr, "each operation set is an airspace profile on an area, and the missions hold no more"}},
+    };
+    return sweeps;
+}
+
+// Every table the route model declares, at its size and one beyond, through runcase: at its size the
+// case runs through Rivvel to its grid; one beyond, the check refuses it before any model runs,
+// naming the table's size and what it holds. The sweep walks the model's own declaration.
+TEST(RunCaseModelTables, EveryTableOfTheRouteModelRunsAtItsSizeAndIsRefusedOneBeyond) {
+    const auto started = std::chrono::steady_clock::now();
+    for (const RIV_TableSize &table : RIV_TableSizes::All) {
+        SCOPED_TRACE(table.Holds);
+        const auto sweep = RouteTableSweeps().find(table.Table);
+        ASSERT_NE(sweep, RouteTableSweeps().end()) << "no way to set the table on a case";
+        if (!sweep->second.Set)
+            continue;
+        const std::string said = "more than the " + std::to_string(table.Size) + " " + table.Holds +
+                                 " the Rivvel noise model holds";
+        for (const int32_t n : {table.Size, table.Size + 1}) {
+            SCOPED_TRACE(n);
+            const RouteCaseFile route;
+            sweep->second.Set(route.Case(), n);
+            const Outcome outcome = route.Run();
+            const std::string text = outcome.Errors + outcome.Output;
+            EXPECT_FALSE(Holds(text, "RIVVEL")) << text;
+            EXPECT_EQ(outcome.ExitCode, n > table.Size ? 1 : 0) << text;
+            EXPECT_EQ(Holds(text, said), n > table.Size) << text;
+            EXPECT_EQ(fs::exists(route.File("Baseline", " - Rivvel.grd")), n == table.Size) << text;
+        }
+    }
+    std::printf("the route tables' sweep took %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+// The route model's other limits, at the limit and just beyond: the widest side of a route and the
+// longest air time are their pages' limits, named by the check with the field; a grid spacing too
+// large for an operating area is named with the area.
+TEST(RunCaseModelTables, TheRouteModelsLimitsRunAtTheLimitAndAreRefusedJustBeyond) {
+    const double widest = RIV_DeckLimits::MaxRouteSideWidthFeet * KV_MetersPerFoot;
+    const double longest = RIV_DeckLimits::MaxAirTimeMinutes * KV_SecondsPerMinute;
+    const struct {
+        const char *What;
+        std::function<void(const RouteCaseFile &, bool beyond)> Set;
+        const char *Said;
+    } limits[] = {
+        {"the widest side of a route",
+         [widest](const RouteCaseFile &c, bool beyond) {
+             KV_Array<Dravik_MilitaryTrainingRouteSegment> points = c.Route().GetSegments();
+             points[1].SetLeftWidth(beyond ? widest + KV_MetersPerFoot : widest);
+             points[2].SetRightWidth(widest);
+             c.Route().SetSegments(points);
+         },
+         "The field \"Segments/2/LeftWidth\" of the military training route \"MTR1\""},
+        {"the longest air time",
+         [longest](const RouteCaseFile &c, bool beyond) {
+             c.AreaProfile().SetAirTime(beyond ? longest + KV_SecondsPerMinute : longest);
+         },
+         "The field \"AirTime\" of the airspace profile \"MOAP\""},
+        // An area of 7 by 6 km, in a grid of 7 by 7 points whose cell is just below, or just beyond,
+        // what the area must cover.
+        {"the grid spacing for an operating area",
+         [](const RouteCaseFile &c, bool beyond) {
+             KV_Array<KV_Point<double>> ring(4);
+             ring[0] = KV_Point<double>(-90.041, 40.123);
+             ring[1] = KV_Point<double>(-89.959, 40.123);
+             ring[2] = KV_Point<double>(-89.959, 40.177);
+             ring[3] = KV_Point<double>(-90.041, 40.177);
+             c.Area().SetPoints(ring);
+             const double cell = c.Area().CalculateArea() / RIV_DeckLimits::SmallestAreaInGridCells;
+             const double spacing = std::sqrt(cell * (beyond ? 1.02 : 0.98));
+             Dravik_GetGrid(c.Case())->SetSpacing(KV_Point<double>(spacing, spacing));
+             Dravik_GetGrid(c.Case())->SetNumPoints(KV_Point<int32_t>(7, 7));
+         },
+         "Rivvel stops its run when the grid spacing is too large to catch every military operations area"},
+    };
+    for (const auto &limit : limits) {
+        SCOPED_TRACE(limit.What);
+        for (const bool beyond : {false, true}) {
+            SCOPED_TRACE(beyond);
+            const RouteCaseFile route;
+            limit.Set(route, beyond);
+            const Outcome outcome = route.Run();
+            const std::string text = outcome.Errors + outcome.Output;
+            EXPECT_FALSE(Holds(text, "RIVVEL")) << text;
+            EXPECT_EQ(outcome.ExitCode, beyond ? 1 : 0) << text;
+            EXPECT_EQ(Holds(text, limit.Said), beyond) << text;
+            EXPECT_EQ(fs::exists(route.File("Baseline", " - Rivvel.grd")), !beyond) << text;
+        }
+    }
+}
+
+// The gunnery models' deck carries at most so many grid points a side: in a case that runs Brisan
+// beside the airfield model, a grid one point beyond is refused by the check naming the limit before
+// any model runs (before, Tessam ran and the run stopped at Brisan's step); a grid at the limit is
+// not named.
+TEST(RunCaseModelTables, AGridBeyondTheGunneryDecksPointsASideIsRefusedBeforeAnyModelRuns) {
+    const std::string said = "Brisan and Felmark can compute at most " +
+                             std::to_string(Gunnery_DeckGrid::MaxPointsASide) + " points a side";
+    for (const int32_t n : {Gunnery_DeckGrid::MaxPointsASide, Gunnery_DeckGrid::MaxPointsASide + 1}) {
+        SCOPED_TRACE(n);
+        AirfieldCaseFile field;
+        Dravik_GetSite(field.Case())
+            ->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Brisan));
+        Dravik_GetGrid(field.Case())->SetNumPoints(KV_Point<int32_t>(n, 3));
+        const Outcome outcome = field.Run();
+        const std::string text = outcome.Errors + outcome.Output;
+        EXPECT_EQ(Holds(text, said), n > Gunnery_DeckGrid::MaxPointsASide) << text;
+        if (n > Gunnery_DeckGrid::MaxPointsASide) {
+            EXPECT_EQ(outcome.ExitCode, 1) << text;
+            EXPECT_FALSE(fs::exists(field.File("Baseline", " - Tessam.ops")));
+        }
+    }
 }
 
 } // namespace

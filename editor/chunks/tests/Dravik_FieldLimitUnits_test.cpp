@@ -161,8 +161,8 @@ TEST(FieldLimitUnits, TheCheckNamesValueAndLimitsInTheUnitThePageShows) {
          {"0 kts", "1 and 9999999 kts"}},
         {"elapsed time",
          Set(&Dravik_AddTrainingProfile, "AirTime", 0),
-         {"0 sec", "1 and 1000000000000 sec"},
-         {"0 min", "0.0166667 and 16666666666.6667 min"}},
+         {"0 sec", "1 and 60000000000 sec"},
+         {"0 min", "0.0166667 and 1000000000 min"}},
         {"temperature",
          [](Dravik_Case &aCase) -> Dravik_Chunk * {
              Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);

@@ -40,9 +40,6 @@ const char FirstNotAtZero[] = "E: The first segment of each of the following fli
 const char FirstAirspeed[] = "E: The first segment of each of the following flight profiles has a non-zero "
                              "airspeed. All Tessam departure "
                              "flight profiles must begin with a segment that has an airspeed of zero.";
-const char TooManyPowers[] =
-    "E: Too many distinct power settings.  Tessam limits the number of Zephal10 records "
-    "associated with a flight profile to 9.";
 
 // The texts of the messages, "E: " for errors and "W: " for warnings, in the order first raised.
 std::vector<std::string> Messages(const Dravik_MessageSetGenerator &generator) {
@@ -449,7 +446,9 @@ TEST(FlightProfileCheck, AnOrvatRunupLastsAtLeastOneSecond) {
     }
 }
 
-TEST(FlightProfileCheck, TessamCountsAtMostNineDistinctFlyoverPowers) {
+// The model holds each aircraft's flyover records in a table of its own, far beyond a profile's
+// points: a profile of as many distinct powers as points is no fault.
+TEST(FlightProfileCheck, AProfileOfTenDistinctFlyoverPowersPasses) {
     CheckField field;
     Dravik_Chunk_FlightTrack *arrival = field.Track(Dravik_FlightTrackType_Arrival, {{20000, 0}});
     // Powers 1 %NC apart inside the range of the aircraft's variable records, which the model keeps apart.
@@ -469,9 +468,8 @@ TEST(FlightProfileCheck, TessamCountsAtMostNineDistinctFlyoverPowers) {
         EXPECT_EQ(used.size(), size_t(distinct));
         return p;
     };
-    EXPECT_EQ(Check(profile(10, arrival)), std::vector<std::string>{TooManyPowers});
+    EXPECT_EQ(Check(profile(10, arrival)), std::vector<std::string>());
     EXPECT_EQ(Check(profile(9, arrival)), std::vector<std::string>());
-    // On a departure the run-up power of the first point is not a flyover power.
     EXPECT_EQ(Check(profile(10, field.Departure)), std::vector<std::string>());
 }
 

@@ -485,8 +485,7 @@ TEST(ImportRivvel2, BadLinesStopTheImportAtTheirField) {
          "The height 200000 is out of range: the value must be between -100000 and 100000.", 40},
         {"an air time of 0", 45,
          Line().At(1, "low").Num(20, "600").Num(30, "60").Num(40, "24").Num(50, "0").Text,
-         "The air time 0 is out of range: the value must be between 0.0166666666666667 and 16666666666.6667.",
-         46},
+         "The air time 0 is out of range: the value must be between 0.0166666666666667 and 1000000000.", 46},
         // Places no coordinate system holds: 1E308 ft reached an assertion and left the case file.
         {"an area corner beyond the globe", 25, Line().Num(10, "1E308").Num(20, Ft(kNorth)).Text,
          "The X coordinate 1e+308 is out of range: the value must be between -65739829 and 65739829.", 26},
@@ -495,7 +494,7 @@ TEST(ImportRivvel2, BadLinesStopTheImportAtTheirField) {
          "The Y coordinate -1e+308 is out of range", 33},
         {"a track width beyond its page", 32,
          Line().At(1, "LW").Num(20, Ft(kEast)).Num(30, Ft(kNorth)).Num(40, "1E12").Num(50, "3000").Text,
-         "The width 1000000000000 is out of range: the value must be between 0 and 10000000.", 33},
+         "The width 1000000000000 is out of range: the value must be between 0 and 100000.", 33},
         {"a power setting of 0", 37, Line().Num(10, "16").Num(20, "450").Num(30, "0").Text,
          "The power setting 0 is out of range", 38},
         {"day operations beyond their page", 45,

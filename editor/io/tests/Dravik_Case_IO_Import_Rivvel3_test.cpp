@@ -384,7 +384,7 @@ TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {
          "The utilization -30 is out of range: the value must be between 0 and ", 165, 31},
         {"an air time of 0", "600       60     24     30", "600       60     24      0",
          "The air time 0 is out of range: the value must be between 0.0166666666666667 and "
-         "16666666666.6667.",
+         "1000000000.",
          190, 41},
         // Places no coordinate system holds: Y = 1E308 ft became a latitude of 2.7e302, run with exit 0.
         {"a point north of the globe", "  \"Ranch\"       12000  14000", "  \"Ranch\"       12000  1E308",

@@ -347,7 +347,7 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedBy
          Open::NamedByTheCheck,
          "The field \"Segments/1/LeftWidth\" of the military training route \"VR-7\" holds the value "
          "53995.68 NM, outside the limits of its page: the value must be between 0 and "
-         "1645.788 NM."},
+         "16.45788 NM."},
         {"standoff of 100,000 km",
          {"<float name='StandoffDistance' value='3704'/>",
           "<float name='StandoffDistance' value='100000000'/>"},

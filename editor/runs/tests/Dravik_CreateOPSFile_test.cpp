@@ -509,39 +509,35 @@ TEST_F(OPSFileTest, ATrackWithoutItsRunwayStopsTheRun) {
 
 // Limits --------------------------------------------------------------------------------------------
 
-TEST_F(OPSFileTest, EveryListAcceptsItsLimitAndWarnsOrStopsOnePastIt) {
+TEST_F(OPSFileTest, EveryListAcceptsItsLimitAndStopsOnePastIt) {
     struct Limit {
         const char *Keyword;
         int32_t Max;
-        bool Drops;
         std::function<void(Dravik_Case &, int32_t)> Add;
         void (Dravik_OPSFileCreator::*Write)();
         const char *Message;
     };
     const Limit limits[] = {
-        {"POINT", 100, true,
+        {"POINT", 100,
          [](Dravik_Case &c, int32_t i) {
              Dravik_AddPointOfInterest(c)->SetInstanceName(
                  KV_String(("P" + std::to_string(1000 + i)).c_str()));
          },
          &Dravik_OPSFileCreator::WriteSection_POINT,
-         "W: Too many points of interest.  Tessam/Orvat/Kaldo allow a maximum of 100 points of interest. "
-         "Extra "
-         "points of interest will be ignored."},
-        {"NAVAID", 100, true, [](Dravik_Case &c, int32_t) { Dravik_AddNavAid(c); },
+         "E: Too many points of interest.  Tessam/Orvat/Kaldo allow a maximum of 100 points of interest."},
+        {"NAVAID", 100, [](Dravik_Case &c, int32_t) { Dravik_AddNavAid(c); },
          &Dravik_OPSFileCreator::WriteSection_NAVAID,
-         "W: Too many navigational aids.  Tessam/Orvat/Kaldo allow a maximum of 100 navigational aids. Extra "
-         "navigational aids will be ignored."},
-        {"RUNWAY", 50, false, [](Dravik_Case &c, int32_t) { Dravik_AddRunway(c); },
+         "E: Too many navigational aids.  Tessam/Orvat/Kaldo allow a maximum of 100 navigational aids."},
+        {"RUNWAY", 50, [](Dravik_Case &c, int32_t) { Dravik_AddRunway(c); },
          &Dravik_OPSFileCreator::WriteSection_RUNWAY,
          "E: Too many runways.  Tessam/Orvat/Kaldo allow a maximum of 50 runways."},
-        {"VTOLPAD", 50, false, [](Dravik_Case &c, int32_t) { Dravik_AddVTOLPad(c); },
+        {"VTOLPAD", 50, [](Dravik_Case &c, int32_t) { Dravik_AddVTOLPad(c); },
          &Dravik_OPSFileCreator::WriteSection_VTOLPAD,
          "E: Too many VTOL pads.  Tessam/Orvat/Kaldo allow a maximum of 50 VTOL pads."},
-        {"STATICPAD", 150, false, [](Dravik_Case &c, int32_t) { Dravik_AddStaticPad(c); },
+        {"STATICPAD", 150, [](Dravik_Case &c, int32_t) { Dravik_AddStaticPad(c); },
          &Dravik_OPSFileCreator::WriteSection_STATICPAD,
          "E: Too many static pads.  Tessam allows a maximum of 150 static pads."},
-        {"TRACK", 400, false,
+        {"TRACK", 400,
          [](Dravik_Case &c, int32_t) {
              const KV_UID runway = Dravik_GetRunways(c).IsValid()
                                        ? Dravik_GetRunways(c).Value()->GetInstanceId()
@@ -572,18 +568,8 @@ TEST_F(OPSFileTest, EveryListAcceptsItsLimitAndWarnsOrStopsOnePastIt) {
         Dravik_MessageSetGenerator fresh;
         Dravik_ZephalRecordSet requests(*Case, Dravik_ZephalRecordSet::OperationSubset_Tessam);
         TestCreator w(File("case.ops"), Dravik_OPSFileTarget_Tessam, *Case, requests, fresh);
-        if (limit.Drops) {
-            (w.*limit.Write)();
-            const std::vector<std::string> lines = w.Written();
-            ASSERT_EQ(lines.size(), 1u + static_cast<size_t>(limit.Max));
-            EXPECT_EQ(Columns(lines[0], 15, 20), "   100");
-            if (std::string(limit.Keyword) == "POINT") {
-                EXPECT_EQ(lines.back().substr(0, 5), "P1099");
-            }
-        } else {
-            EXPECT_THROW((w.*limit.Write)(), KV_CancelCurrentOperationException);
-            EXPECT_TRUE(w.Written().empty());
-        }
+        EXPECT_THROW((w.*limit.Write)(), KV_CancelCurrentOperationException);
+        EXPECT_TRUE(w.Written().empty());
         EXPECT_EQ(MessageLines(fresh), std::vector<std::string>{limit.Message});
     }
 }

@@ -286,6 +286,10 @@ TEST(Program, CountLimitsOfAreasAndTracksGiveTheirLimitAndCountOnLinesOfTheirOwn
         {"Number of Points = 3", "Number of Points = 501",
          "     Number of segments appearing in TRACK SPECIFICATION >IR-101",
          "     exceeds  500\n      You have entered >  501\n"},
+        // The limit named is the table's own.
+        {"Number of Height Pairs = 2", "Number of Height Pairs = 51",
+         "     Number of altitude pairs appearing in MISSION >ALPHA LOW",
+         "     exceeds 50. You have entered >   51\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tooMany);

@@ -1,0 +1,132 @@
+#include "Dravik_CheckRouteModelLimits.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Message.h"
+
+#include "KV_Format.h"
+
+#include <RIV_TableSizes.h>
+
+#include <cmath>
+
+namespace {
+
+bool RunsRivvel(Dravik_Case &aCase) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    return site && site->GetNoiseModels().Contains(Dravik_NoiseModelId_Rivvel);
+}
+
+int32_t NumChunksOf(Dravik_Case &aCase, const Dravik_ChunkType &type) {
+    int32_t n = 0;
+    for (auto it = aCase.GetChunksByTypeId(type.GetId()); it.IsValid(); it.Increment())
+        ++n;
+    return n;
+}
+
+KV_String BeyondTheTable(RIV_Table table) {
+    return KV_Format("more than the {$1} {$2} the Rivvel noise model holds", RIV_TableSizes::SizeOf(table),
+                     RIV_TableSizes::Of(table).Holds);
+}
+
+// One object's list that a table of Rivvel holds, named by the object's kind and name.
+void CheckOneObject(Dravik_MessageSetGenerator &generator, const Dravik_Chunk &chunk, RIV_Table table,
+                    int32_t count, const char *what) {
+    if (count > RIV_TableSizes::SizeOf(table))
+        generator.AddError(KV_Format("The {$1} {$2} has {$3} {$4}, {$5}.  Rivvel stops on it: give it fewer.",
+                                     chunk.GetChunkType()->GetLowerCaseName(), chunk.GetInstanceName(), count,
+                                     what, BeyondTheTable(table)),
+                           chunk.GetInstanceId());
+}
+
+} // namespace
+
+void Dravik_CheckRouteModelTables(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
+                                  const Dravik_BeyondPageLimitsTest &beyondLimits) {
+    if (!RunsRivvel(aCase))
+        return;
+    // Each object of these kinds is one record of a table of Rivvel's input.
+    const struct {
+        RIV_Table Table;
+        const Dravik_ChunkType *Type;
+    } counted[] = {
+        {RIV_Table::OperatingAreas, Dravik_GetMilitaryOperatingAreaChunkType()},
+        {RIV_Table::Routes, Dravik_GetMilitaryTrainingRouteChunkType()},
+        {RIV_Table::AvoidanceAreas, Dravik_GetAvoidanceAreaChunkType()},
+        {RIV_Table::SpecificPoints, Dravik_GetPointOfInterestChunkType()},
+        {RIV_Table::Missions, Dravik_GetTrainingProfileChunkType()},
+    };
+    for (const auto &kind : counted) {
+        const int32_t count = NumChunksOf(aCase, *kind.Type);
+        if (count > RIV_TableSizes::SizeOf(kind.Table))
+            generator.AddError(
+                KV_Format("The case holds {$1} {$2}, {$3}.  Remove some of them, or run the case "
+                          "without Rivvel.",
+                          count, kind.Type->GetLowerCasePluralName(), BeyondTheTable(kind.Table)),
+                kind.Type->GetId());
+    }
+    for (auto it = Dravik_GetMilitaryOperatingAreas(aCase); it.IsValid(); it.Increment())
+        CheckOneObject(generator, *it.Value(), RIV_Table::BoundaryPoints,
+                       it.Value()->GetNumOpenBoundaryPoints(),
+                       "boundary points (the closing point left out)");
+    // A route is given to Rivvel laid out: its points and the arcs of its turns.
+    for (auto it = Dravik_GetMilitaryTrainingRoutes(aCase); it.IsValid(); it.Increment())
+        if (!beyondLimits(it.Value()))
+            CheckOneObject(generator, *it.Value(), RIV_Table::RoutePoints,
+                           it.Value()->GetExpandedSegments().GetLength(),
+                           "points once its turns are laid out as arcs of points");
+    for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment())
+        CheckOneObject(generator, *it.Value(), RIV_Table::AltitudePairs,
+                       it.Value()->GetAltitudeBands().GetLength(), "altitude bands");
+}
+
+void Dravik_CheckGridCatchesOperatingAreas(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
+                                           const Dravik_BeyondPageLimitsTest &beyondLimits) {
+    const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    if (!grid || !RunsRivvel(aCase))
+        return;
+    const KV_Point<double> spacing = grid->GetSpacing();
+    // As the grid's page shows its spacing.
+    const Dravik_ShownUnit spacingUnit = Dravik_ShownUnit::Of("ShortDistance");
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    for (auto it = Dravik_GetMilitaryOperatingAreas(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_MilitaryOperatingArea *area = it.Value();
+        if (beyondLimits(area))
+            continue;
+        // The area as Rivvel takes it: the boundary's plane polygon, closed from its last point to
+        // its first.
+        const KV_Array<KV_Point<double>> &points = area->GetPoints();
+        const int32_t n = points.GetLength();
+        if (n == 0)
+            continue;
+        double twice = 0.0;
+        for (int32_t i = 0; i < n; ++i) {
+            const KV_Point<double> a = toPlane.Transform(points[i]),
+                                   b = toPlane.Transform(points[(i + 1) % n]);
+            twice += a.x * b.y - b.x * a.y;
+        }
+        const double covered = 0.5 * std::fabs(twice);
+        if (!RIV_DeckLimits::GridCatchesArea(covered, spacing.x, spacing.y))
+            generator.AddError(
+                KV_Format(
+                    "The military operations area {$1} covers {$2}, less than {$3} times a grid cell of {$4} "
+                    "by {$5}.  Rivvel stops its run when the grid spacing is too large to catch every "
+                    "military operations area; use a smaller grid spacing.",
+                    area->GetInstanceName(),
+                    Dravik_NumberWithUnit(&aCase, Dravik_ShownUnit::Of("Area"), covered),
+                    Dravik_NumberText(RIV_DeckLimits::SmallestAreaInGridCells),
+                    Dravik_NumberWithUnit(&aCase, spacingUnit, spacing.x),
+                    Dravik_NumberWithUnit(&aCase, spacingUnit, spacing.y)),
+                area->GetInstanceId());
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the route model Rivvel holds of a case beyond what the pages hold: its tables' sizes
+// (RIV_TableSizes.h) and how coarse the grid may be for the operating areas it is to catch. In a case
+// that runs Rivvel, the check names each object beyond them with the count or the area and the
+// model's limit, before any model runs, so that a run never stops in Rivvel after the other models
+// have run.
+
+#include <functional>
+
+class Dravik_Case;
+class Dravik_Chunk;
+class Dravik_MessageSetGenerator;
+
+// The objects that hold a value beyond their page, which are not laid out.
+using Dravik_BeyondPageLimitsTest = std::function<bool(const Dravik_Chunk *)>;
+
+// The number of each kind of object Rivvel is given, and the points of each area's boundary, each
+// route's layout and each airspace profile's altitude bands, against the tables that hold them.
+void Dravik_CheckRouteModelTables(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
+                                  const Dravik_BeyondPageLimitsTest &beyondLimits);
+
+// Each operating area must cover at least the share of a grid cell that Rivvel asks of it, or the
+// grid's spacing is too large to catch it.
+void Dravik_CheckGridCatchesOperatingAreas(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
+                                           const Dravik_BeyondPageLimitsTest &beyondLimits);
