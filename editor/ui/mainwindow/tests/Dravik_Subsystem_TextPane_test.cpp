@@ -153,3 +153,56 @@ TEST(TextPane, InvalidInputRefusesTheActionWithTheValidationDialog) {
                 })(),
                 ::testing::ExitedWithCode(0), "dialog shown;completed 0 height 1;");
 }
+
+// Numbers the field refuses from their first character on (a sign where only heights above -1000 m
+// go, a word), which never send a change, are refused as the field is left by Tab or Return with
+// the validation dialog, as a number typed too large is; the target keeps its height.
+TEST(TextPane, ATypedValueRefusedFromItsFirstCharacterIsRefusedAsTheFieldIsLeft) {
+    RUN_IN_A_FRESH_PROCESS();
+    struct Typed {
+        const char *Text;
+        UINT Key;
+    };
+    static const Typed cases[] = {
+        {"-5000", VK_TAB}, {"-5000", VK_RETURN}, {"abc", VK_TAB}, {"20000", VK_TAB}};
+    for (const Typed &c : cases) {
+        SCOPED_TRACE(c.Text);
+        static const Typed *typed = nullptr;
+        typed = &c;
+        EXPECT_EXIT(([] {
+                        ProgramScript script;
+                        script.AtStage4 = [](KVF_Application &app) {
+                            app.SetClient(new KVF_DialogActionGlyph(Dravik_GetPanesWorkspace()));
+                        };
+                        script.Steps = {
+                            [] {
+                                ShowFormPageOfNewTarget();
+                                KeepGoing();
+                            },
+                            [] { dravik_dialog_test::ClickOn(dravik_test_pages::Controls().Height); },
+                            [] {
+                                W32SI_TypeKey(VK_HOME);
+                                W32SI_PressKey(VK_SHIFT, TRUE);
+                                W32SI_TypeKey(VK_END);
+                                W32SI_PressKey(VK_SHIFT, FALSE);
+                                W32SI_TypeText(typed->Text);
+                                KeepGoing();
+                            },
+                            [] { TypeKeyAndGoOn(typed->Key); },
+                            [] {
+                                char title[256] = "";
+                                if (FrontDialog())
+                                    GetWindowTextA(GetForegroundWindow(), title, sizeof title);
+                                Note(std::string("dialog ") + (FrontDialog() ? title : "missing"));
+                                TypeKeyAndGoOn(VK_RETURN);
+                            },
+                            [] {
+                                Note("height " + std::to_string(int(TargetHeight())));
+                                CloseMainWindowFromTheCloseBox();
+                            },
+                        };
+                        RunProgram(script);
+                    })(),
+                    ::testing::ExitedWithCode(0), "dialog [^m;][^;]*;height 1;");
+    }
+}
