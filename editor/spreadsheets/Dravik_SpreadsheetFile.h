@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,10 +184,20 @@ struct Dravik_SpreadsheetHeading {
     bool Required = true;
 };
 
-// Whether the row heads the columns below it: none of its cells reads as a number, and two or
-// more of them hold a heading of the list (letters compared without their case).
+// Whether the row heads the columns below it: two or more of its cells hold a heading of the list
+// (letters compared without their case), whatever its other cells hold.
 bool Dravik_IsSpreadsheetHeadingRow(const Dravik_SpreadsheetRow &row,
                                     const std::vector<Dravik_SpreadsheetHeading> &headings);
+// The index of the first row of headings among the rows, wherever it stands; none in a sheet that
+// heads no columns.
+std::optional<size_t>
+Dravik_FirstSpreadsheetHeadingRow(const std::vector<Dravik_SpreadsheetRow> &rows,
+                                  const std::vector<Dravik_SpreadsheetHeading> &headings);
+// The refusal of a row of a profile's operations that stands above every row of headings of a
+// sheet that heads its columns (its headings removed, or the sheet sorted as a whole).
+KV_String Dravik_SpreadsheetRowAboveHeadingsRefusal(const KV_String &profileKind,
+                                                    const KV_String &profileName,
+                                                    const KV_String &nameHeading);
 
 // The column of each heading of the list in a row of headings, in the list's order (0 for a
 // heading the import does without that the row lacks). A row that lacks a needed heading, or
