@@ -167,6 +167,8 @@ public:
     std::vector<ImportRecordStruct> Records;
     // Each profile's name and aircraft.
     std::set<std::string> Names;
+    // The headings of the columns the import reads.
+    const std::vector<Dravik_SpreadsheetHeading> &GetHeadings() const { return Headings; }
 
 private:
     // Whether the row read stands above every row of headings of a sheet that has one.
@@ -446,7 +448,8 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
             for (const ImportRecordStruct &r : sheet.Records)
                 ApplyRecord(r, options, aCase);
         },
-        profiles, options.ProfileMissingFromSpreadsheetAction, Dravik_HistoryEvent_ImportStaticOps, aCase);
+        profiles, options.ProfileMissingFromSpreadsheetAction, Dravik_HistoryEvent_ImportStaticOps, aCase,
+        Dravik_SpreadsheetColumnsNotReadText(reader.GetRows(), sheet.GetHeadings()));
 }
 } // namespace
 

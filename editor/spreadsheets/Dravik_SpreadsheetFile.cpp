@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -699,6 +700,45 @@ Dravik_FirstSpreadsheetHeadingRow(const std::vector<Dravik_SpreadsheetRow> &rows
         if (Dravik_IsSpreadsheetHeadingRow(rows[i], headings))
             return i;
     return std::nullopt;
+}
+
+KV_String Dravik_SpreadsheetColumnsNotReadText(const std::vector<Dravik_SpreadsheetRow> &rows,
+                                               const std::vector<Dravik_SpreadsheetHeading> &headings) {
+    std::vector<KV_String> unread;
+    std::set<std::string> listed;
+    for (const Dravik_SpreadsheetRow &row : rows) {
+        if (!Dravik_IsSpreadsheetHeadingRow(row, headings))
+            continue;
+        for (const Dravik_SpreadsheetCell &cell : row.GetCells()) {
+            if (cell.Text.IsEmpty() ||
+                std::any_of(headings.begin(), headings.end(),
+                            [&cell](const Dravik_SpreadsheetHeading &h) { return IsHeading(cell, h.Label); }))
+                continue;
+            const KV_String named = "column " + ColumnName(cell.Column) + " \"" + cell.Text + "\"";
+            if (listed.insert(std::string(named.GetCharPtr(), static_cast<size_t>(named.GetLength()))).second)
+                unread.push_back(named);
+        }
+    }
+    if (unread.empty())
+        return KV_String();
+    KV_String list;
+    for (size_t i = 0; i < unread.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == unread.size() ? " or " : ", ") + unread[i];
+    return "The import does not read " + list + ", so a change made there is not taken.";
+}
+
+std::vector<Dravik_SpreadsheetHeading>
+Dravik_SpreadsheetOperationsHeadingsRead(const Dravik_SpreadsheetOperationsLayout &layout) {
+    const Dravik_SpreadsheetOperationsHeadings &h = layout.Headings;
+    std::vector<Dravik_SpreadsheetHeading> read{{h.ProfileName, KV_String()},
+                                                {h.NumDay, KV_String()},
+                                                {h.NumNight, KV_String()},
+                                                {Dravik_SpreadsheetAircraftLabel, KV_String()}};
+    // A count under the evening's heading is read in a case of two periods too: it is refused.
+    read.push_back({h.NumEvening, KV_String()});
+    if (layout.ReadLinkedNames)
+        read.push_back({h.LinkedName, KV_String()});
+    return read;
 }
 
 KV_String Dravik_SpreadsheetRowAboveHeadingsRefusal(const KV_String &profileKind,

@@ -7,6 +7,8 @@
 #include "DravikCaseUserInterfaceTestSupport.h"
 #include "DravikFlightSpreadsheetTestSupport.h"
 #include "DravikTestSupport.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_SubsystemManager.h"
 
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
@@ -739,5 +741,50 @@ TEST_F(FlightImportTest, ARowOfHeadingsIsFoundWhateverElseItHoldsAndWhereverItSt
             EXPECT_EQ(Current.GetFullChecksum(), before);
         }
         EXPECT_EQ(Counts().at("Alpha"), c.Alpha);
+    }
+}
+
+// A sheet whose only edit is in a column the import does not read (a user's own, an export's
+// total) changes nothing, and the notice that says so names those columns; a sheet heading no
+// such column says only that nothing changed.
+TEST_F(FlightImportTest, AnImportThatChangesNothingNamesTheColumnsItDoesNotRead) {
+    SetPeriods(2);
+    Dravik_Chunk_FlightProfile *alpha = Dravik_GetFlightProfile(KV_String("Alpha"), Current);
+    alpha->SetNumOperations_Day(12);
+    alpha->SetNumOperations_Night(0.5);
+    const struct {
+        std::vector<std::string> Headings;
+        std::string Named; // empty: no sentence about unread columns
+    } cases[] = {
+        {{"Profile", "Num Day", "Num Night", "2027"},
+         "The import does not read column 4 (D) \"2027\", so a change made there is not taken."},
+        {{"Total", "Profile", "Num Day", "Num Night", "Notes"},
+         "The import does not read column 1 (A) \"Total\" or column 5 (E) \"Notes\", so a change made "
+         "there is not taken."},
+        {{"Profile", "Num Day", "Num Night"}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Headings.back());
+        std::vector<std::string> values;
+        for (const std::string &heading : c.Headings)
+            values.push_back(heading == "Profile"     ? "Alpha"
+                             : heading == "Num Day"   ? "12"
+                             : heading == "Num Night" ? "0.5"
+                                                      : "edited");
+        ReadRows({c.Headings, values});
+        DravikAnsweringCaseUserInterface ui(Dravik_Answer::OK);
+        // As the command runs it: the notice belongs to a command that left the case unchanged.
+        Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+        Dravik_ImportOperationsFromSpreadsheet_Read();
+        Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+        const std::string output = ui.GetOutput();
+        const std::string unchanged = Dravik_GetUnchangedByImportText();
+        const size_t at = output.find(unchanged);
+        ASSERT_NE(at, std::string::npos) << output;
+        const std::string after = output.substr(at + unchanged.size());
+        if (c.Named.empty())
+            EXPECT_EQ(after.find("does not read"), std::string::npos) << output;
+        else
+            EXPECT_NE(after.find(c.Named), std::string::npos) << output;
     }
 }
