@@ -67,7 +67,7 @@ void KVF_ValidatedTextEditGlyph::Imp_CompleteParse(KVF_ParseResultType &result) 
 }
 
 void KVF_ValidatedTextEditGlyph::ValidateSelf() {
-    if (IsValid || HoldsUncheckedStoredText())
+    if (IsValid || (HoldsUncheckedStoredText() && !KVF_StoredTextRefusalScope::IsActive()))
         return;
     KVF_ParseResultType ParseResult;
     Imp_CompleteParse(ParseResult);

@@ -40,6 +40,24 @@ struct KVF_ParseResultType {
 
 using KVF_ParseCallbackType = KV_Functor<void, KV_String const &, KVF_ParseResultType &>;
 
+// While one lives, validation refuses a stored text that does not parse as it refuses a typed one:
+// for a dialog whose OK acts on its values at once (a track extended by the radius shown) rather
+// than storing them back, so that a stored value beyond the limits never drives the action.
+class KVF_StoredTextRefusalScope {
+public:
+    KVF_StoredTextRefusalScope() { ++Depth(); }
+    ~KVF_StoredTextRefusalScope() { --Depth(); }
+    KVF_StoredTextRefusalScope(const KVF_StoredTextRefusalScope &) = delete;
+    KVF_StoredTextRefusalScope &operator=(const KVF_StoredTextRefusalScope &) = delete;
+    static bool IsActive() { return Depth() > 0; }
+
+private:
+    static int &Depth() {
+        static int depth = 0;
+        return depth;
+    }
+};
+
 class KVF_ValidatedTextEditGlyph : public KVF_TextEditGlyph {
 public:
     explicit KVF_ValidatedTextEditGlyph(LineModeType lineMode);

@@ -392,6 +392,12 @@ TEST_F(KVF_NumericInputGlyphTest, AStoredValueOutsideTheLimitsIsShownKeptAndName
         EXPECT_EQ(Validate(*input), std::nullopt) << "the stored value stands until the user edits it";
         EXPECT_EQ(Str(input->GetUncheckedStoredTextTip()),
                   c.failure ? "Stored beyond this field's limits: " + c.failure->Description : "");
+        {
+            // A dialog whose OK acts on the value at once refuses the stored one as well.
+            const KVF_StoredTextRefusalScope strict;
+            EXPECT_EQ(Validate(*input), c.failure) << "within a refusal scope";
+        }
+        EXPECT_EQ(Validate(*input), std::nullopt) << "the scope ends with its block";
         if (c.failure) {
             // Typed back by the user, the same text is the user's and is refused.
             Type(*input, c.text);

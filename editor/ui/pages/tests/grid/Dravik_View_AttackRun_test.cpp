@@ -326,8 +326,8 @@ TEST(AttackRunPage, NewRunLoadsWithinTheLimits) {
         ::testing::ExitedWithCode(0), Literally("0 outside, day 100;"));
 }
 
-// A hand-edited sigma beyond its limits shows as stored, is refused at the next user action and is
-// kept until the user corrects it.
+// A hand-edited sigma beyond its limits shows as stored and is kept through the next user action,
+// which goes ahead (the name edited beside it is saved), until the user corrects it.
 TEST(AttackRunPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
     RUN_IN_A_FRESH_PROCESS();
     RunSetup setup;
@@ -365,6 +365,5 @@ TEST(AttackRunPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
                                      S(StoredRun()->GetInstanceName());
                           })}),
         ::testing::ExitedWithCode(0),
-        Literally("dialog Generic Application: Number out of range: The number 20 is too large.  Please "
-                  "enter a value between 0.01 and 10.;20 Run 1;"));
+        Literally("accepted;20 Run 1x;"));
 }
