@@ -338,32 +338,30 @@ TEST(AttackRunPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
                 return box;
         return static_cast<KVF_TextEditGlyph *>(nullptr);
     };
-    EXPECT_EXIT(
-        RunEditorProgram([setup] { return ShowRun(setup); },
-                         {[=] {
-                              KVF_TextEditGlyph *box = nameBox();
-                              box->MakeVisible();
-                              ClickOn(box);
-                          },
-                          [] {
-                              W32SI_TypeKey(VK_END);
-                              W32SI_TypeText("x");
-                              KeepGoing();
-                          },
-                          [] {
-                              W32SI_TypeKey(VK_TAB);
-                              KeepGoing();
-                          },
-                          Do([] {}),
-                          [] {
-                              Note(FrontDialog() ? OneLineDialog() : "accepted");
-                              W32SI_TypeKey(VK_RETURN);
-                              KeepGoing();
-                          },
-                          NoteThat([] {
-                              return Number(StoredRun()->GetSigma()) + " " +
-                                     S(StoredRun()->GetInstanceName());
-                          })}),
-        ::testing::ExitedWithCode(0),
-        Literally("accepted;20 Run 1x;"));
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowRun(setup); },
+                                 {[=] {
+                                      KVF_TextEditGlyph *box = nameBox();
+                                      box->MakeVisible();
+                                      ClickOn(box);
+                                  },
+                                  [] {
+                                      W32SI_TypeKey(VK_END);
+                                      W32SI_TypeText("x");
+                                      KeepGoing();
+                                  },
+                                  [] {
+                                      W32SI_TypeKey(VK_TAB);
+                                      KeepGoing();
+                                  },
+                                  Do([] {}),
+                                  [] {
+                                      Note(FrontDialog() ? OneLineDialog() : "accepted");
+                                      W32SI_TypeKey(VK_RETURN);
+                                      KeepGoing();
+                                  },
+                                  NoteThat([] {
+                                      return Number(StoredRun()->GetSigma()) + " " +
+                                             S(StoredRun()->GetInstanceName());
+                                  })}),
+                ::testing::ExitedWithCode(0), Literally("accepted;20 Run 1x;"));
 }

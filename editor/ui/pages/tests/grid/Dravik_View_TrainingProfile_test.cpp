@@ -321,9 +321,8 @@ TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
     for (auto &step : QuickAdd("u2"))
         steps.push_back(step);
     steps.push_back(NoteThat(StoredBands));
-    EXPECT_EXIT(
-        RunEditorProgram([setup] { return ShowProfile(setup); }, steps), ::testing::ExitedWithCode(0),
-        Literally("40000 131233.6;(40000 MSL,609.6 AGL,1)(40000 MSL,609.6 AGL,2);"));
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, steps), ::testing::ExitedWithCode(0),
+                Literally("40000 131233.6;(40000 MSL,609.6 AGL,1)(40000 MSL,609.6 AGL,2);"));
 }
 
 // A two-period site's operations row holds day and night only, and saving keeps the stored evening
