@@ -519,10 +519,11 @@ TEST(DravikMapScenario, HandDamagedContourLevelsAreShownAndKeptAsTheWindowCloses
     ASSERT_EQ(closed.status, 0) << closed.errors;
     EXPECT_EQ(suite.Read("ContoursReader.*", {{"DRAVIK_SESSION_CASE", file}}), "levels 65 2e+08\n");
 
-    std::vector<std::string> script = toContours;
-    script.push_back("key End");
-    script.insert(script.end(), 24, "key Backspace");
-    script.insert(script.end(), {"type \"65, 70\"", "key Tab", "idle"});
+    // The next start may show the contours page again: from the scenarios, C twice (the case, then
+    // the contours) reaches it whatever page was shown; Alt+V goes to the levels.
+    const std::vector<std::string> script = {
+        "key Alt+L", "key Shift+Tab", "key S",           "idle",    "key C", "idle", "key C", "idle",
+        "key Alt+V", "key Ctrl+A",    "type \"65, 70\"", "key Tab", "idle"};
     const walktest::Outcome o = suite.Run(Then(LaterStart, script));
     ASSERT_EQ(o.status, 0) << o.errors;
     EXPECT_EQ(suite.Read("ContoursReader.*", {{"DRAVIK_SESSION_CASE", file}}), "levels 65 70\n");
