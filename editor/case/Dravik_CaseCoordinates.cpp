@@ -1,11 +1,14 @@
 #include "Dravik_CaseCoordinates.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Model.h"
 
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
+#include "KVGIS_UTMFieldRanges.h"
 #include "KV_Angles.h"
 #include "KV_SetFormat.h"
 #include "KV_StringStream.h"
@@ -196,4 +199,51 @@ Dravik_BBox Dravik_OutsetByTenthOfSize(const Dravik_BBox &box) {
     Dravik_BBox outset = box;
     outset.Outset(KV_Point<double>(box.width / 10, box.height / 10));
     return outset;
+}
+
+std::vector<const Dravik_Chunk *>
+Dravik_GetObjectsBeyondCoordinateFields(Dravik_Case &aCase, const std::vector<const Dravik_Chunk *> &chunks) {
+    std::vector<const Dravik_Chunk *> beyond;
+    const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
+    if (!metrics)
+        return beyond;
+    const KVGIS_CoordinateSystem system = metrics->GetCurrentCoordinateSystem();
+    const KVGIS_CoordinateSystem storage = Dravik_GetStoreageCoordinateSystem();
+    for (const Dravik_Chunk *chunk : chunks)
+        for (const KV_Point<double> &place : chunk->GetStoredLocations())
+            if (!KVGIS_FixedZoneFieldsHold(system, storage, KVGIS_Point(place.x, place.y))) {
+                beyond.push_back(chunk);
+                break;
+            }
+    return beyond;
+}
+
+std::vector<const Dravik_Chunk *> Dravik_GetObjectsBeyondCoordinateFields(Dravik_Case &aCase) {
+    std::vector<const Dravik_Chunk *> chunks;
+    for (auto type = Dravik_ChunkType::GetRegisteredTypes_User(); type.IsValid(); type.Increment())
+        for (auto it = aCase.GetChunksByTypeId(type.Value()->GetId()); it.IsValid(); it.Increment())
+            chunks.push_back(it.Value().Chunk);
+    return Dravik_GetObjectsBeyondCoordinateFields(aCase, chunks);
+}
+
+KV_String Dravik_ObjectsBeyondCoordinateFieldsText(Dravik_Case &aCase, const KV_String &lead,
+                                                   const std::vector<const Dravik_Chunk *> &objects) {
+    if (objects.empty())
+        return KV_String();
+    // A screenful of names; the count of the others after them.
+    constexpr size_t MostNamed = 20;
+    const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
+    KV_String text =
+        lead + "  The places of these objects lie outside the coordinate system " +
+        (metrics ? "\"" + metrics->GetCurrentCoordinateSystem().GetName() + "\" " : KV_String()) +
+        "shows:\n\n";
+    for (size_t i = 0; i < objects.size() && i < MostNamed; ++i) {
+        const Dravik_ChunkType *type = objects[i]->GetChunkType();
+        text += "    " + (type ? type->GetName() + " " : KV_String()) + objects[i]->GetInstanceName() + "\n";
+    }
+    if (objects.size() > MostNamed)
+        text += "    and " + KV_ToString(int32_t(objects.size() - MostNamed)) + " more\n";
+    text += "\nThey keep their places.  Their pages show the numbers as stored; a number typed there is held "
+            "to the coordinate system's limits.";
+    return text;
 }

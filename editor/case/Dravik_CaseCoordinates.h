@@ -14,6 +14,7 @@
 #include "KV_String.h"
 
 #include <initializer_list>
+#include <vector>
 
 KVGIS_CoordinateSystem Dravik_GetStoreageCoordinateSystem();
 // The site's reference point in storage coordinates, or the site's default one without a site.
@@ -76,3 +77,15 @@ Dravik_BBox Dravik_OutsetByTenthOfSize(const Dravik_BBox &box);
 // default home view for a chunk outside a case.
 Dravik_BBox Dravik_GetBoxAroundStoredPoints(const Dravik_Chunk &chunk,
                                             std::initializer_list<KV_Point<double>> points, double radius);
+
+// The objects among the chunks given whose stored places the case's coordinate system shows beyond
+// its fields (a UTM system always of one zone, and places of another zone or hemisphere): their
+// pages show those places as stored, and a number typed there is held to the fields' limits.
+std::vector<const Dravik_Chunk *>
+Dravik_GetObjectsBeyondCoordinateFields(Dravik_Case &aCase, const std::vector<const Dravik_Chunk *> &chunks);
+// The same among every object of the case.
+std::vector<const Dravik_Chunk *> Dravik_GetObjectsBeyondCoordinateFields(Dravik_Case &aCase);
+// The warning that names such objects (their type and name, one a line, at most a screenful) after
+// the lead text saying what puts them there; the empty text for none.
+KV_String Dravik_ObjectsBeyondCoordinateFieldsText(Dravik_Case &aCase, const KV_String &lead,
+                                                   const std::vector<const Dravik_Chunk *> &objects);

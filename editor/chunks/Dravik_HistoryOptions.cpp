@@ -112,13 +112,19 @@ const char *Dravik_GetUnchangedByImportText() {
 }
 
 void Dravik_RecordHistoryEvent(Dravik_HistoryEventTypeType type, const KV_String &text) {
+    Dravik_RecordHistoryEvent(type, text, KV_String());
+}
+
+void Dravik_RecordHistoryEvent(Dravik_HistoryEventTypeType type, const KV_String &text,
+                               const KV_String &unchangedWhy) {
     // The entry of an import that changed nothing would be the command's only change, an undo step
     // that takes back nothing: it is left out, whatever the options, and the user is told instead.
     if (Dravik_GetHistoryEventSubject(type) == Dravik_HistoryEventSubject::Changes &&
         CommandLeftCaseUnchanged()) {
-        Dravik_GetCaseUserInterface().ShowNotice(Dravik_GetUnchangedByImportText(),
-                                                 Dravik_HistoryEventTypeToUserName(type),
-                                                 Dravik_NoticeType::Information);
+        Dravik_GetCaseUserInterface().ShowNotice(
+            unchangedWhy.IsEmpty() ? KV_String(Dravik_GetUnchangedByImportText())
+                                   : Dravik_GetUnchangedByImportText() + ("\n\n" + unchangedWhy),
+            Dravik_HistoryEventTypeToUserName(type), Dravik_NoticeType::Information);
         return;
     }
     const int32_t action = Dravik_GetHistoryEventAction(type);

@@ -45,3 +45,7 @@ const char *Dravik_GetUnchangedByImportText();
 // case unchanged, whatever the options: the user is told with a notice under the kind's name that
 // the import changed nothing, and the command leaves no undo step.
 void Dravik_RecordHistoryEvent(Dravik_HistoryEventTypeType type, const KV_String &text);
+// As above; the notice of an import that changed nothing ends with unchangedWhy when it is given
+// (what of the file the import did not read).
+void Dravik_RecordHistoryEvent(Dravik_HistoryEventTypeType type, const KV_String &text,
+                               const KV_String &unchangedWhy);

@@ -1,6 +1,7 @@
 #include "Dravik_ImportFromNoiseCaseFile.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_DVK.h"
@@ -733,6 +734,27 @@ void LoadImportCase(const KV_FileName &fileName, Dravik_Case &importedCase) {
     }
 }
 
+namespace {
+// The imported objects (those the case did not hold before) that its coordinate system shows
+// beyond its fields are named, with OK to keep the import and Cancel to take it back.
+bool AcceptedObjectsBeyondTheCoordinateSystem(Dravik_Case &current, Dravik_Case &before) {
+    std::vector<const Dravik_Chunk *> imported;
+    for (auto type = Dravik_ChunkType::GetRegisteredTypes_User(); type.IsValid(); type.Increment())
+        for (auto it = current.GetChunksByTypeId(type.Value()->GetId()); it.IsValid(); it.Increment())
+            if (!before.GetChunkByInstanceId(it.Value().Chunk->GetInstanceId()))
+                imported.push_back(it.Value().Chunk);
+    const KV_String text = Dravik_ObjectsBeyondCoordinateFieldsText(
+        current, "Some of the objects imported lie outside this case's coordinate system.",
+        Dravik_GetObjectsBeyondCoordinateFields(current, imported));
+    if (text.IsEmpty())
+        return true;
+    return Dravik_GetCaseUserInterface().AskOKOrCancel(
+               text + "\n\nChoose OK to keep the import, or Cancel to leave the case as it was.",
+               "Objects Outside the Coordinate System", Dravik_NoticeType::Warning,
+               Dravik_Answer::OK) == Dravik_Answer::OK;
+}
+} // namespace
+
 void ImportFromNoiseCaseFile() {
     Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
     const KV_FileName fileName = ChooseImportFile();
@@ -752,6 +774,10 @@ void ImportFromNoiseCaseFile() {
         Dravik_NoteUserAction_After(Dravik_UserAction_Command);
         throw;
     }
+    // Objects of a case elsewhere may lie beyond the fields of this case's coordinate system (a
+    // zone always used): the user is told which before the import stands, and may take it back.
+    if (!AcceptedObjectsBeyondTheCoordinateSystem(*current, before))
+        current->Copy(before);
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);
 }
 

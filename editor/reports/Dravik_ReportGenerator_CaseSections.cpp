@@ -96,9 +96,11 @@ KV_String FormatInDefaultUnits(const KVPU_PhysicalUnitsCategory &category, doubl
     return category.GetDefaultUnits().Format(baseValue, true);
 }
 
+// The declination as the report's headings are written (fixed decimals, never an exponent), east or
+// west as it rounds.
 KV_String DeclinationText(double declination) {
-    return KV_ToString(declination < 0 ? -declination : declination, KV_String()) + "\xB0" +
-           (declination < 0 ? " west" : " east");
+    const double shown = Dravik_RoundDegrees(declination, 1);
+    return Dravik_FormatAngle(shown < 0 ? -shown : shown) + "\xB0" + (shown < 0 ? " west" : " east");
 }
 
 void Dravik_ReportGeneratorSectionImp_CaseInformation::AddSection(KVFO_DocumentStream &stream,

@@ -166,7 +166,9 @@ void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     };
     Dravik_FinishSpreadsheetImport(report, "Importing airspace profiles from spreadsheet file " + shortName,
                                    apply, profiles, options.ProfileMissingFromSpreadsheetAction,
-                                   Dravik_HistoryEvent_ImportAirspaceOps, aCase);
+                                   Dravik_HistoryEvent_ImportAirspaceOps, aCase,
+                                   Dravik_SpreadsheetColumnsNotReadText(
+                                       reader.GetRows(), Dravik_SpreadsheetOperationsHeadingsRead(layout)));
 }
 } // namespace
 

@@ -60,11 +60,12 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const bool threePeriods = Dravik_SpreadsheetNumDailyPeriods(aCase) == 3;
     const bool tracks = options.ImportLinkedObjects;
-    std::vector<ImportRecordStruct> records = Dravik_ReadSpreadsheetOperationsRecords(
-        reader, Dravik_OperationsImportLayout(options, Dravik_FlightOperationsSheetHeadings(), threePeriods,
-                                              Dravik_GetFlightProfileChunkType()->GetMaxNameLength(),
-                                              Dravik_GetFlightTrackChunkType()->GetMaxNameLength(),
-                                              "flight profile", Dravik_GetFlightProfileChunkTypeId(), aCase));
+    const Dravik_SpreadsheetOperationsLayout layout =
+        Dravik_OperationsImportLayout(options, Dravik_FlightOperationsSheetHeadings(), threePeriods,
+                                      Dravik_GetFlightProfileChunkType()->GetMaxNameLength(),
+                                      Dravik_GetFlightTrackChunkType()->GetMaxNameLength(), "flight profile",
+                                      Dravik_GetFlightProfileChunkTypeId(), aCase);
+    std::vector<ImportRecordStruct> records = Dravik_ReadSpreadsheetOperationsRecords(reader, layout);
     // The aircraft as the export writes it in the profile's row.
     const Dravik_SpreadsheetProfileComparison profiles = Dravik_MatchSpreadsheetProfiles(
         records,
@@ -165,7 +166,9 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
     };
     if (!Dravik_FinishSpreadsheetImport(
             report, "Importing flight profiles from spreadsheet file " + shortName, apply, profiles,
-            options.ProfileMissingFromSpreadsheetAction, Dravik_HistoryEvent_ImportFlightOps, aCase))
+            options.ProfileMissingFromSpreadsheetAction, Dravik_HistoryEvent_ImportFlightOps, aCase,
+            Dravik_SpreadsheetColumnsNotReadText(reader.GetRows(),
+                                                 Dravik_SpreadsheetOperationsHeadingsRead(layout))))
         throw KV_CancelCurrentOperationException();
 }
 } // namespace

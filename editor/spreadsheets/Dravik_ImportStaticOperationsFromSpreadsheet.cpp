@@ -155,16 +155,34 @@ public:
     }
 
     void Read(const Dravik_SpreadsheetReader &reader) {
-        for (const Dravik_SpreadsheetRow &row : reader.GetRows())
-            ReadRow(row);
+        // In a sheet that heads its columns, a profile's row above every row of headings has no
+        // heading to read it by.
+        const std::optional<size_t> firstHeadingRow =
+            Dravik_FirstSpreadsheetHeadingRow(reader.GetRows(), Headings);
+        for (size_t i = 0; i < reader.GetRows().size(); ++i) {
+            AboveEveryHeadingRow = firstHeadingRow && i < *firstHeadingRow;
+            ReadRow(reader.GetRows()[i]);
+        }
         CompleteProfile();
     }
 
     std::vector<ImportRecordStruct> Records;
     // Each profile's name and aircraft.
     std::set<std::string> Names;
+    // The headings of the columns the import reads.
+    const std::vector<Dravik_SpreadsheetHeading> &GetHeadings() const { return Headings; }
 
 private:
+    // Whether the row read stands above every row of headings of a sheet that has one.
+    bool AboveEveryHeadingRow = false;
+
+    // The heading of the profiles' names.
+    KV_String ProfileHeading() const {
+        for (size_t k = 0; k < HeadingColumns.size(); ++k)
+            if (HeadingColumns[k] == Column_Profile)
+                return Headings[k].Label;
+        return KV_String();
+    }
     [[noreturn]] void Fail(const KV_String &message) const {
         Dravik_RefuseSpreadsheetRow(RefusalTitle, message, RowNumber, File);
     }
@@ -208,6 +226,9 @@ private:
             return;
         if (KV_ToLower(Cell(Column_Aircraft)) == "aircraft")
             return;
+        if (AboveEveryHeadingRow)
+            Fail(Dravik_SpreadsheetRowAboveHeadingsRefusal(ProfileKind, Cell(Column_Profile),
+                                                           ProfileHeading()));
         if (Cell(Column_Profile).IsEmpty()) {
             if (!Reading)
                 Fail("Static profile name not specified");
@@ -438,7 +459,8 @@ void ImportOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
             for (const ImportRecordStruct &r : sheet.Records)
                 ApplyRecord(r, options, aCase);
         },
-        profiles, options.ProfileMissingFromSpreadsheetAction, Dravik_HistoryEvent_ImportStaticOps, aCase);
+        profiles, options.ProfileMissingFromSpreadsheetAction, Dravik_HistoryEvent_ImportStaticOps, aCase,
+        Dravik_SpreadsheetColumnsNotReadText(reader.GetRows(), sheet.GetHeadings()));
 }
 } // namespace
 

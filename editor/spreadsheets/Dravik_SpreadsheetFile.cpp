@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -678,11 +680,10 @@ bool IsHeading(const Dravik_SpreadsheetCell &cell, const KV_String &label) {
 
 bool Dravik_IsSpreadsheetHeadingRow(const Dravik_SpreadsheetRow &row,
                                     const std::vector<Dravik_SpreadsheetHeading> &headings) {
+    // Whatever else the row holds (a user's own column headed "2027"), two of the export's headings
+    // make it a row of headings.
     int32_t found = 0;
     for (const Dravik_SpreadsheetCell &cell : row.GetCells()) {
-        double ignored = 0;
-        if (Dravik_ReadSpreadsheetNumber(cell.Text, ignored))
-            return false;
         for (const Dravik_SpreadsheetHeading &heading : headings)
             if (IsHeading(cell, heading.Label)) {
                 ++found;
@@ -690,6 +691,65 @@ bool Dravik_IsSpreadsheetHeadingRow(const Dravik_SpreadsheetRow &row,
             }
     }
     return found >= 2;
+}
+
+std::optional<size_t>
+Dravik_FirstSpreadsheetHeadingRow(const std::vector<Dravik_SpreadsheetRow> &rows,
+                                  const std::vector<Dravik_SpreadsheetHeading> &headings) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (Dravik_IsSpreadsheetHeadingRow(rows[i], headings))
+            return i;
+    return std::nullopt;
+}
+
+KV_String Dravik_SpreadsheetColumnsNotReadText(const std::vector<Dravik_SpreadsheetRow> &rows,
+                                               const std::vector<Dravik_SpreadsheetHeading> &headings) {
+    std::vector<KV_String> unread;
+    std::set<std::string> listed;
+    for (const Dravik_SpreadsheetRow &row : rows) {
+        if (!Dravik_IsSpreadsheetHeadingRow(row, headings))
+            continue;
+        for (const Dravik_SpreadsheetCell &cell : row.GetCells()) {
+            if (cell.Text.IsEmpty() ||
+                std::any_of(headings.begin(), headings.end(),
+                            [&cell](const Dravik_SpreadsheetHeading &h) { return IsHeading(cell, h.Label); }))
+                continue;
+            const KV_String named = "column " + ColumnName(cell.Column) + " \"" + cell.Text + "\"";
+            if (listed.insert(std::string(named.GetCharPtr(), static_cast<size_t>(named.GetLength()))).second)
+                unread.push_back(named);
+        }
+    }
+    if (unread.empty())
+        return KV_String();
+    KV_String list;
+    for (size_t i = 0; i < unread.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == unread.size() ? " or " : ", ") + unread[i];
+    return "The import does not read " + list + ", so a change made there is not taken.";
+}
+
+std::vector<Dravik_SpreadsheetHeading>
+Dravik_SpreadsheetOperationsHeadingsRead(const Dravik_SpreadsheetOperationsLayout &layout) {
+    const Dravik_SpreadsheetOperationsHeadings &h = layout.Headings;
+    std::vector<Dravik_SpreadsheetHeading> read{{h.ProfileName, KV_String()},
+                                                {h.NumDay, KV_String()},
+                                                {h.NumNight, KV_String()},
+                                                {Dravik_SpreadsheetAircraftLabel, KV_String()}};
+    // A count under the evening's heading is read in a case of two periods too: it is refused.
+    read.push_back({h.NumEvening, KV_String()});
+    if (layout.ReadLinkedNames)
+        read.push_back({h.LinkedName, KV_String()});
+    return read;
+}
+
+KV_String Dravik_SpreadsheetRowAboveHeadingsRefusal(const KV_String &profileKind,
+                                                    const KV_String &profileName,
+                                                    const KV_String &nameHeading) {
+    return KV_Format(
+        "The row gives the {$1} \"{$2}\", but it stands above every row of headings in the "
+        "sheet, so the import cannot tell which of its columns gives what.  Put the export's row "
+        "of headings (\"{$3}\" and the counts' headings) above it, or remove the row, and import "
+        "again.",
+        profileKind, profileName, nameHeading);
 }
 
 std::vector<int32_t>
@@ -771,7 +831,13 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
         {h.LinkedName, "the names the profiles are flown on", layout.ReadLinkedNames},
         {Dravik_SpreadsheetAircraftLabel, "the profiles' aircraft", false}};
     std::vector<Dravik_SpreadsheetOperationsRecord> records;
-    for (const Dravik_SpreadsheetRow &row : reader.GetRows()) {
+    // In a sheet that heads its columns, a row of counts above every row of headings (the first
+    // table's headings removed, the sheet sorted as a whole) has no heading to read it by.
+    const std::optional<size_t> firstHeadingRow =
+        h.ProfileName.IsEmpty() ? std::nullopt
+                                : Dravik_FirstSpreadsheetHeadingRow(reader.GetRows(), headings);
+    for (size_t rowIndex = 0; rowIndex < reader.GetRows().size(); ++rowIndex) {
+        const Dravik_SpreadsheetRow &row = reader.GetRows()[rowIndex];
         if (!h.ProfileName.IsEmpty() && Dravik_IsSpreadsheetHeadingRow(row, headings)) {
             const std::vector<int32_t> found = Dravik_SpreadsheetHeadingColumns(row, headings);
             for (int32_t f = 0; f < NumFields; ++f)
@@ -805,6 +871,9 @@ Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
         if (header || texts[Name].IsEmpty() ||
             !(anyCount || (layout.NamedInCase && layout.NamedInCase(profileName))))
             continue;
+        if (firstHeadingRow && rowIndex < *firstHeadingRow)
+            row.Refuse(
+                Dravik_SpreadsheetRowAboveHeadingsRefusal(layout.ProfileKind, profileName, h.ProfileName));
         Dravik_SpreadsheetOperationsRecord record;
         double *const values[NumFields] = {nullptr, &record.NumDay, &record.NumEvening, &record.NumNight};
         for (const auto &period : periods) {

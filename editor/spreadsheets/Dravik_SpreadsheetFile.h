@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,10 +184,27 @@ struct Dravik_SpreadsheetHeading {
     bool Required = true;
 };
 
-// Whether the row heads the columns below it: none of its cells reads as a number, and two or
-// more of them hold a heading of the list (letters compared without their case).
+// Whether the row heads the columns below it: two or more of its cells hold a heading of the list
+// (letters compared without their case), whatever its other cells hold.
 bool Dravik_IsSpreadsheetHeadingRow(const Dravik_SpreadsheetRow &row,
                                     const std::vector<Dravik_SpreadsheetHeading> &headings);
+// The index of the first row of headings among the rows, wherever it stands; none in a sheet that
+// heads no columns.
+std::optional<size_t>
+Dravik_FirstSpreadsheetHeadingRow(const std::vector<Dravik_SpreadsheetRow> &rows,
+                                  const std::vector<Dravik_SpreadsheetHeading> &headings);
+// What an import that changed nothing says of the sheet's headed columns it does not read: each
+// cell of a row of headings that names none of the headings read ("2027", an export's "Total"),
+// by its column ("The import does not read column 4 (D) "2027", so a change made there is not
+// taken."), so that a user who edited only such a column learns why nothing changed. The empty
+// text when the sheet heads no column the import leaves unread.
+KV_String Dravik_SpreadsheetColumnsNotReadText(const std::vector<Dravik_SpreadsheetRow> &rows,
+                                               const std::vector<Dravik_SpreadsheetHeading> &headings);
+// The refusal of a row of a profile's operations that stands above every row of headings of a
+// sheet that heads its columns (its headings removed, or the sheet sorted as a whole).
+KV_String Dravik_SpreadsheetRowAboveHeadingsRefusal(const KV_String &profileKind,
+                                                    const KV_String &profileName,
+                                                    const KV_String &nameHeading);
 
 // The column of each heading of the list in a row of headings, in the list's order (0 for a
 // heading the import does without that the row lacks). A row that lacks a needed heading, or
@@ -240,10 +258,14 @@ inline constexpr const char *Dravik_SpreadsheetAircraftLabel = "Aircraft";
 // count) is refused naming the period, the profile and the text; so is an evening count in a case
 // of two daily periods. The linked name is read where the linked objects are imported or a row of
 // headings names its column (a profile the import adds takes it). Names are cut to their length
-// and stripped.
+// and stripped. In a sheet that heads its columns, a profile's row above every row of headings is
+// refused naming the row.
 std::vector<Dravik_SpreadsheetOperationsRecord>
 Dravik_ReadSpreadsheetOperationsRecords(const Dravik_SpreadsheetReader &reader,
                                         const Dravik_SpreadsheetOperationsLayout &layout);
+// The headings an operations import reads of its layout's sheet.
+std::vector<Dravik_SpreadsheetHeading>
+Dravik_SpreadsheetOperationsHeadingsRead(const Dravik_SpreadsheetOperationsLayout &layout);
 
 // The workbook text turned into UTF-8 without character references above 127, from the
 // encoding its declaration names (UTF-8 when it names none). Exposed for the tests.

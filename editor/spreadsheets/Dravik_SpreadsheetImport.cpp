@@ -223,13 +223,14 @@ bool Dravik_FinishSpreadsheetImport(const KV_String &report, const KV_String &ti
                                     const std::function<void()> &applyRecords,
                                     const Dravik_SpreadsheetProfileComparison &profiles,
                                     int32_t profileMissingFromSpreadsheetAction,
-                                    Dravik_HistoryEventTypeType historyEvent, Dravik_Case &aCase) {
+                                    Dravik_HistoryEventTypeType historyEvent, Dravik_Case &aCase,
+                                    const KV_String &unchangedWhy) {
     if (Dravik_GetCaseUserInterface().AskAboutReport(report, title) == Dravik_Answer::Cancel)
         return false;
     applyRecords();
     if (profileMissingFromSpreadsheetAction == 1)
         for (const KV_UID &id : profiles.CaseOnlyIds)
             aCase.DeleteChunk(id);
-    Dravik_RecordHistoryEvent(historyEvent, report);
+    Dravik_RecordHistoryEvent(historyEvent, report, unchangedWhy);
     return true;
 }

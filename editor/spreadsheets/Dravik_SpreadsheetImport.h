@@ -108,12 +108,14 @@ Dravik_OperationsImportLayout(const Dravik_OperationsImportOptions &options,
 // The end of an import whose report is written: the user is asked to accept the report (Cancel
 // answers false and nothing changes); then the records are applied, the case's profiles the sheet
 // lacks deleted when the action asks for it (1), and the report recorded as the history event
-// (within the command, an import that changed nothing records none and says so instead).
+// (within the command, an import that changed nothing records none and says so instead, ending
+// with unchangedWhy: what of the sheet the import does not read).
 bool Dravik_FinishSpreadsheetImport(const KV_String &report, const KV_String &title,
                                     const std::function<void()> &applyRecords,
                                     const Dravik_SpreadsheetProfileComparison &profiles,
                                     int32_t profileMissingFromSpreadsheetAction,
-                                    Dravik_HistoryEventTypeType historyEvent, Dravik_Case &aCase);
+                                    Dravik_HistoryEventTypeType historyEvent, Dravik_Case &aCase,
+                                    const KV_String &unchangedWhy = KV_String());
 
 // What every profile the import adds takes from its row beyond its counts: the aircraft, and the
 // object it is flown on (linkedTaken says whether the row's linked name gives one: a name the case

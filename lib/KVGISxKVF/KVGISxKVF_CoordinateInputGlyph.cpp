@@ -1,5 +1,7 @@
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 
+#include "KVGIS_UTMFieldRanges.h"
+
 #include "KVF_ControlGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
@@ -8,6 +10,7 @@
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
 #include "KVGIS_CoordinateSystemUtils.h"
+#include "KVGIS_UTMFieldRanges.h"
 #include "KV_Angles.h"
 #include "KV_Assert.h"
 #include "KV_ToString.h"
@@ -27,6 +30,8 @@ const KV_String East = "East", West = "West", North = "North", South = "South";
 const KV_String DegreeLabel = "  \xB0   ";
 const KV_String MinuteLabel = "  '   ";
 const KV_String SecondLabel = "  \"   ";
+// The units a refusal names each number's limits in: the angles' marks, the projections' metres.
+const KV_String DegreeUnit = "\xB0", MinuteUnit = "'", SecondUnit = "\"", MetreUnit = "m";
 const KV_String Spacer = "      ";
 const KV_String LongitudeCaption = "Long:  ";
 const KV_String LatitudeCaption = "Lat:  ";
@@ -65,25 +70,6 @@ KVF_FloatInputGlyph *FixedPointNumber(int32_t digitsAfterPoint, int32_t width, d
            << KV_TextFormatterAttributeType_ShowExponent(1)
            << KV_TextFormatterAttributeType_ShowTrailingZeros(true);
     return new KVF_FloatInputGlyph(format, width, lowest, highest, 0);
-}
-
-// The eastings and northings a place of a UTM zone has, in metres: an easting within 500 km either
-// side of the zone's false easting (its meridian), a northing from the equator to the pole of its
-// hemisphere (10,000 km, the pole itself at 9,997.965 km), either way of a false northing the user
-// gave. Beyond them a typed number (a digit slipped: 7486000 for 748600) names no place of the zone
-// and comes back from the projection as another, impossible one.
-constexpr double UTMHalfZoneReach = 500000, UTMHemisphereReach = 10000000;
-struct UTMRanges {
-    double EastingLowest, EastingHighest, NorthingLowest, NorthingHighest;
-};
-UTMRanges RangesOf(const KVGIS_CoordinateSystem &utm) {
-    const KVGIS_CoordinateSystemOptions_UTM options = KVGIS_CoordinateSystem_GetLocalOptions_UTM(utm);
-    const double e = options.ComputeFalseEasting(), n = options.ComputeFalseNorthing();
-    using Options = KVGIS_CoordinateSystemOptions_UTM;
-    const Options::FalseNorthingMethodType method = options.GetFalseNorthingMethod();
-    return {e - UTMHalfZoneReach, e + UTMHalfZoneReach,
-            method == Options::FalseNorthing_NorthernHemisphereDefault ? n : n - UTMHemisphereReach,
-            method == Options::FalseNorthing_SouthernHemisphereDefault ? n : n + UTMHemisphereReach};
 }
 
 // Both table layouts centre their rows vertically and take no side margins.
@@ -195,6 +181,8 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_Default() {
     const KV_String units = InteractionSystem.GetUnitsName();
     Controls.FirstNumber = FullRangeNumber(ProjectedDigits);
     Controls.SecondNumber = FullRangeNumber(ProjectedDigits);
+    Controls.FirstNumber->SetUnitName(units);
+    Controls.SecondNumber->SetUnitName(units);
     AddChild(Label("x:  "));
     AddChild(Controls.FirstNumber);
     AddChild(Label("  " + units + "      y:  "));
@@ -205,6 +193,8 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_Default() {
 void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_LongLat_Decimal(bool latitudeFirst) {
     Controls.FirstNumber = new KVF_FloatInputGlyph(0, DecimalDegreesDigits, 0, 180, 0);
     Controls.SecondNumber = new KVF_FloatInputGlyph(0, DecimalDegreesDigits, 0, 90, 0);
+    Controls.FirstNumber->SetUnitName(DegreeUnit);
+    Controls.SecondNumber->SetUnitName(DegreeUnit);
     Controls.EastWest = Choice(East, West);
     Controls.NorthSouth = Choice(North, South);
     // Each angle is a row of its own, so that an input too narrow for both wraps between them;
@@ -236,6 +226,10 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_LongLat_DegMin(bool latitudeFirst
     Controls.EastWest = Choice(East, West);
     Controls.SecondWholeNumber = new KVF_IntegerInputGlyph(0, 0, 90, 3);
     Controls.SecondNumber = new KVF_FloatInputGlyph(0, DecimalMinutesDigits, 0, 60, 0);
+    Controls.FirstWholeNumber->SetUnitName(DegreeUnit);
+    Controls.SecondWholeNumber->SetUnitName(DegreeUnit);
+    Controls.FirstNumber->SetUnitName(MinuteUnit);
+    Controls.SecondNumber->SetUnitName(MinuteUnit);
     Controls.NorthSouth = Choice(North, South);
     KVF_TableLayoutGlyph *table = AngleTable(6);
     const int32_t longitudeRow = latitudeFirst ? 1 : 0, latitudeRow = 1 - longitudeRow;
@@ -256,6 +250,12 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_LongLat_DegMinSec(bool latitudeFi
     Controls.ThirdWholeNumber = new KVF_IntegerInputGlyph(0, 0, 90, 3);
     Controls.FourthWholeNumber = new KVF_IntegerInputGlyph(0, 0, 60, 2);
     Controls.SecondNumber = new KVF_FloatInputGlyph(0, DecimalSecondsDigits, 0, 60, 0);
+    Controls.FirstWholeNumber->SetUnitName(DegreeUnit);
+    Controls.ThirdWholeNumber->SetUnitName(DegreeUnit);
+    Controls.SecondWholeNumber->SetUnitName(MinuteUnit);
+    Controls.FourthWholeNumber->SetUnitName(MinuteUnit);
+    Controls.FirstNumber->SetUnitName(SecondUnit);
+    Controls.SecondNumber->SetUnitName(SecondUnit);
     Controls.NorthSouth = Choice(North, South);
     KVF_TableLayoutGlyph *table = AngleTable(8);
     const int32_t longitudeRow = latitudeFirst ? 1 : 0, latitudeRow = 1 - longitudeRow;
@@ -294,23 +294,27 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_XY() {
     Controls.FirstNumber = numberOf(origin.x, options.GetXUnits());
     AddChild(Controls.FirstNumber);
     const KV_String &xUnits = options.GetXUnits().GetName();
+    Controls.FirstNumber->SetUnitName(xUnits);
     AddChild(Label(xUnits.IsEmpty() ? Spacer : "  " + xUnits + "     "));
     if (!options.GetYName().IsEmpty())
         AddChild(Label(options.GetYName() + ":  "));
     Controls.SecondNumber = numberOf(origin.y, options.GetYUnits());
     AddChild(Controls.SecondNumber);
     const KV_String &yUnits = options.GetYUnits().GetName();
+    Controls.SecondNumber->SetUnitName(yUnits);
     if (!yUnits.IsEmpty())
         AddChild(Label("  " + yUnits));
 }
 
 void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_UTM_FixedZone() {
     constexpr int32_t digitsAfterPoint = 1, width = 8;
-    const UTMRanges ranges = RangesOf(InteractionSystem);
+    const KVGIS_UTMFieldRanges ranges = KVGIS_GetUTMFieldRanges(InteractionSystem);
     Controls.FirstNumber =
         FixedPointNumber(digitsAfterPoint, width, ranges.EastingLowest, ranges.EastingHighest);
     Controls.SecondNumber =
         FixedPointNumber(digitsAfterPoint, width, ranges.NorthingLowest, ranges.NorthingHighest);
+    Controls.FirstNumber->SetUnitName(MetreUnit);
+    Controls.SecondNumber->SetUnitName(MetreUnit);
     const int32_t zone = KVGIS_CoordinateSystem_GetLocalOptions_UTM(InteractionSystem).GetZone();
     AddChild(Label("UTM  easting:  "));
     AddChild(Controls.FirstNumber);
@@ -321,11 +325,13 @@ void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_UTM_FixedZone() {
 
 void KVGISxKVF_CoordinateInputGlyph::AddGlyphs_UTM_VaryingZone() {
     constexpr int32_t digitsAfterPoint = 1, width = 8;
-    const UTMRanges ranges = RangesOf(InteractionSystem);
+    const KVGIS_UTMFieldRanges ranges = KVGIS_GetUTMFieldRanges(InteractionSystem);
     Controls.FirstNumber =
         FixedPointNumber(digitsAfterPoint, width, ranges.EastingLowest, ranges.EastingHighest);
     Controls.SecondNumber =
         FixedPointNumber(digitsAfterPoint, width, ranges.NorthingLowest, ranges.NorthingHighest);
+    Controls.FirstNumber->SetUnitName(MetreUnit);
+    Controls.SecondNumber->SetUnitName(MetreUnit);
     Controls.FirstWholeNumber = new KVF_IntegerInputGlyph(1, 1, 60, UTMZoneWidth);
     AddChild(Label("UTM  easting:  "));
     AddChild(Controls.FirstNumber);
@@ -448,7 +454,7 @@ void KVGISxKVF_CoordinateInputGlyph::SetValue(KVGIS_Point point) {
 }
 
 // A point beyond the layout's numbers (a place of another UTM zone, one stored beyond them) is
-// shown as it is and refused like a typed one until the user corrects it.
+// shown as it is and kept until the user types another; a typed number is held to the limits.
 void KVGISxKVF_CoordinateInputGlyph::SetValue_Default(KVGIS_Point p) {
     Controls.FirstNumber->LoadStoredValue(p.x);
     Controls.SecondNumber->LoadStoredValue(p.y);
@@ -541,6 +547,7 @@ void KVGISxKVF_CoordinateInputGlyph::HandleNotification(KVF_NotificationMessage 
 KVGISxKVF_LatitudeInputGlyph::KVGISxKVF_LatitudeInputGlyph()
     : KVF_RowGlyph(RowJustify_Center), Number(new KVF_FloatInputGlyph(0, DecimalDegreesDigits, 0, 90, 0)),
       NorthSouth(Choice(North, South)) {
+    Number->SetUnitName(DegreeUnit);
     AddChild(Number);
     AddChild(Label(DegreeLabel));
     AddChild(NorthSouth);

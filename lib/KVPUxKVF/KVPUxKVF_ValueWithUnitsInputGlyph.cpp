@@ -52,8 +52,8 @@ void KVPUxKVF_ValueWithUnitsInputGlyph::SetValue(double value) {
 }
 
 void KVPUxKVF_ValueWithUnitsInputGlyph::LoadStoredValue(double value) {
-    // Until the user edits it the stored value is handed back exactly; a value the field refuses
-    // keeps the form from being saved, so it is never handed back as accepted.
+    // Until the user edits it the stored value is handed back exactly, also one beyond the field's
+    // limits; a number the user types that the field refuses keeps the form from being saved.
     Value = value;
     Changed = false;
     NumberInput->LoadStoredValue(Units.FromBase(value));

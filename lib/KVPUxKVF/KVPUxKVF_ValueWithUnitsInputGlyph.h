@@ -35,8 +35,8 @@ public:
     // Shows the value (base units) in the control's unit and forgets any change.
     void SetValue(double value);
     // Loads a stored value (base units) as it is, also one outside the limits, such as a case
-    // edited by hand: it is shown, and one outside the limits counts as edited, so the number
-    // field's validation refuses it with the range message until the user corrects it.
+    // edited by hand: it is shown and handed back exactly until the user edits the number; a number
+    // the user types is held to the field's limits.
     void LoadStoredValue(double value);
 
     const KVPU_PhysicalUnits &GetUnits() const { return Units; }

@@ -3,16 +3,20 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
+#include "KVGIS_CoordinateSystemInputToken.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_ExternalTools.h"
 
 #include "KVGIS_GeodesicSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -185,4 +189,64 @@ TEST(ReferencePointCheck, WarnsJustBeyondFiveHundredMilesAtEveryLatitudeAndAzimu
             }
         }
     }
+}
+
+// The objects whose stored places the case's coordinate system shows beyond its fields: a UTM
+// system always of one zone holds a point of the zone and its neighbour's edge, never one three
+// zones away nor one of the other hemisphere under this hemisphere's false northing; a system of
+// varying zone and a long-lat one hold every place. The notice names each such object.
+TEST(CaseCoordinates, ObjectsBeyondAFixedZoneAreFoundAndNamed) {
+    struct Row {
+        const char *What;
+        int32_t Zone; // 0: varying zone
+        KVGIS_CoordinateSystemOptions_UTM::FalseNorthingMethodType Hemisphere;
+        KV_Point<double> Place;
+        bool Beyond;
+    };
+    using UTM = KVGIS_CoordinateSystemOptions_UTM;
+    const Row rows[] = {
+        {"in its zone", 16, UTM::FalseNorthing_NorthernHemisphereDefault, {-87.6, 41.8}, false},
+        {"the next zone's edge", 15, UTM::FalseNorthing_NorthernHemisphereDefault, {-87.6, 41.8}, false},
+        {"three zones away", 13, UTM::FalseNorthing_NorthernHemisphereDefault, {-87.6, 41.8}, true},
+        {"south under a northern false northing",
+         56,
+         UTM::FalseNorthing_NorthernHemisphereDefault,
+         {151.2, -33.9},
+         true},
+        {"south under a southern false northing",
+         56,
+         UTM::FalseNorthing_SouthernHemisphereDefault,
+         {151.2, -33.9},
+         false},
+        {"a varying zone", 0, UTM::FalseNorthing_NorthernHemisphereDefault, {151.2, -33.9}, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
+        KVGIS_CoordinateSystemInputToken token = metrics->GetCoordinateSystem_Manual_InputToken();
+        token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+        UTM utm;
+        utm.SetZone(row.Zone ? row.Zone : 1);
+        utm.SetZoneFixed(row.Zone != 0);
+        utm.SetFalseNorthingMethod(row.Hemisphere);
+        token.SetOptions_UTM(utm);
+        metrics->SetCoordinateSystem_Manual_InputToken(token);
+        metrics->SetCoordinateSystemMethod(Dravik_Chunk_Metrics::CoordinateSystemMethod_Manual);
+        Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
+        point->SetInstanceName("Far Point");
+        point->SetLocation(row.Place);
+        const std::vector<const Dravik_Chunk *> beyond = Dravik_GetObjectsBeyondCoordinateFields(aCase);
+        EXPECT_EQ(std::find(beyond.begin(), beyond.end(), point) != beyond.end(), row.Beyond);
+        const std::string text =
+            Dravik_ObjectsBeyondCoordinateFieldsText(aCase, "Lead.", beyond).GetCharPtr();
+        EXPECT_EQ(text.find("Far Point") != std::string::npos, row.Beyond) << text;
+        if (row.Beyond) {
+            EXPECT_EQ(text.rfind("Lead.  The places of these objects lie outside the coordinate system", 0),
+                      0u)
+                << text;
+        }
+    }
+    Dravik_Case none;
+    EXPECT_EQ(Dravik_ObjectsBeyondCoordinateFieldsText(none, "Lead.", {}).GetCharPtr(), std::string());
 }

@@ -531,7 +531,7 @@ TEST(FlightProfileCheck, OrvatArrivalsAndDeparturesShouldEndOutsideTheNoiseSigni
                                 "margin (corresponding to a 10 dB noise delta) around the noise grid and all "
                                 "points of interest. It is "
                                 "recommended that all Orvat arrivals and departures extend beyond this "
-                                "boundary to insure accurate noise "
+                                "boundary to ensure accurate noise "
                                 "calculations. See the \"Orvat Noise Significance Boundary\" section of the "
                                 "\"Editing Flight Profiles\" "
                                 "chapter in the Dravik User's Guide for more information, including how to "

@@ -499,33 +499,32 @@ TEST(RunGridDamageReader, PrintsTheDamagedValues) {
 }
 
 // The sample's contour levels hand-edited, in its XML form, to 65 and 200,000,000 (beyond the
-// largest level the page accepts): the contours page shows them and refuses them when the user
-// would leave (here by closing the window); typed as 65, 70 the page is left and the case saved.
-TEST(DravikMapScenario, HandDamagedContourLevelsAreShownAndRefusedAtTheNextAction) {
+// largest level the page accepts): the contours page shows them, and closing the window from it
+// goes ahead with no refusal, the levels kept as stored (a stored value keeps nobody on a page).
+// At the next start the levels typed as 65, 70 are taken and the case saved.
+TEST(DravikMapScenario, HandDamagedContourLevelsAreShownAndKeptAsTheWindowCloses) {
     SuiteCopy suite;
     const std::string file = suite.SampleCaseFile().string();
     ASSERT_EQ(suite.Read("ContoursDamager.*", {{"DRAVIK_SESSION_CASE", file}}), "damaged\n");
     EXPECT_EQ(suite.Read("ContoursReader.*", {{"DRAVIK_SESSION_CASE", file}}), "levels 65 2e+08\n");
-    std::vector<std::string> script = {"key Alt+L",
-                                       "key Shift+Tab",
-                                       "key C",
-                                       "idle",
-                                       "shot damaged-contours",
-                                       "close \"Dravik*\"",
-                                       "idle",
-                                       "shot damaged-contours-refused",
-                                       "key Enter",
-                                       "idle",
-                                       "key End"};
-    script.insert(script.end(), 24, "key Backspace");
-    script.insert(script.end(), {"type \"65, 70\"", "key Tab", "idle"});
-    const walktest::Outcome o = suite.Run(Then(FirstStart, script));
+    const std::vector<std::string> toContours = {"key Alt+L", "key Shift+Tab", "key C", "idle"};
+    std::vector<std::string> closing = toContours;
+    closing.insert(closing.end(), {"shot damaged-contours", "close \"Dravik*\""});
+    const walktest::Outcome closed = suite.Run(Then(FirstStart, closing));
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const std::string shot : {"damaged-contours", "damaged-contours-refused"})
-        if (fs::exists(suite.Shots() / (shot + ".png")))
-            fs::copy_file(suite.Shots() / (shot + ".png"),
-                          fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
-                          fs::copy_options::overwrite_existing);
+    if (fs::exists(suite.Shots() / "damaged-contours.png"))
+        fs::copy_file(suite.Shots() / "damaged-contours.png",
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / "dravik-damaged-contours.png",
+                      fs::copy_options::overwrite_existing);
+    ASSERT_EQ(closed.status, 0) << closed.errors;
+    EXPECT_EQ(suite.Read("ContoursReader.*", {{"DRAVIK_SESSION_CASE", file}}), "levels 65 2e+08\n");
+
+    // The next start may show the contours page again: from the scenarios, C twice (the case, then
+    // the contours) reaches it whatever page was shown; Alt+V goes to the levels.
+    const std::vector<std::string> script = {
+        "key Alt+L", "key Shift+Tab", "key S",           "idle",    "key C", "idle", "key C", "idle",
+        "key Alt+V", "key Ctrl+A",    "type \"65, 70\"", "key Tab", "idle"};
+    const walktest::Outcome o = suite.Run(Then(LaterStart, script));
     ASSERT_EQ(o.status, 0) << o.errors;
     EXPECT_EQ(suite.Read("ContoursReader.*", {{"DRAVIK_SESSION_CASE", file}}), "levels 65 70\n");
 }

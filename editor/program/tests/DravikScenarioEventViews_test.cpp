@@ -224,7 +224,7 @@ Script LookAtDamagedPages() {
 
 } // namespace
 
-TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
+TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownAndKept) {
     SuiteCopy suite;
     ASSERT_EQ(RunPrinting(suite, EventViewsSession()).status, 0);
     const std::string session = suite.ReadCase(SampleCaseFile(suite));
@@ -244,11 +244,12 @@ TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
     EXPECT_TRUE(SameLines(WithoutSessionState(kept), WithoutSessionState(damaged)));
 
     // The contours page (C twice from the history events: the case, then the contours) shows the
-    // stored level and refuses it at the next action; the level typed over is taken.
+    // stored level and keeps nobody there: the scenario page is shown at once, no box between.
+    // Back on the contours page (C twice from the scenarios), the level typed over is taken.
     Script correct = Then(LastCase(), ListType('C', 2));
     correct.push_back("shot damaged-contours");
-    correct = Then(correct, {"key Alt+L", "key Shift+Tab", "key S"});
-    correct = Then(correct, Refused("damaged-contours-refused"));
+    correct = Then(correct, {"key Alt+L", "key Shift+Tab", "key S", "idle", "shot damaged-contours-left"});
+    correct = Then(correct, ListType('C', 2));
     correct = Then(correct, {"key Alt+V", "key Ctrl+A", "type \"65, 70, 75\"", "key Tab", "idle"});
     correct = Then(correct, ListType('S'));
     const walktest::Outcome corrected = suite.Run(correct);
@@ -260,9 +261,9 @@ TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownRefusedAndKept) {
         WithoutSessionState(fixed),
         WithoutSessionState(Replaced(kept, {{"<float value='200000000'/>", "<float value='75'/>"}}))));
 
-    // The pages as they showed and refused, for a person to look at.
+    // The pages as they showed, for a person to look at.
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const char *shot : {"damaged-S", "damaged-R", "damaged-contours", "damaged-contours-refused"})
+    for (const char *shot : {"damaged-S", "damaged-R", "damaged-contours", "damaged-contours-left"})
         fs::copy_file(suite.Shots() / (std::string(shot) + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("event-views-" + std::string(shot) + ".png"),
                       fs::copy_options::overwrite_existing);

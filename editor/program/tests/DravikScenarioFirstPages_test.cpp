@@ -242,8 +242,9 @@ TEST(DravikScenarioFirstPages, AGroupKeepsTheTypeBoxesItsModelsHideThroughSavesA
 
 // The walk-through of a value beyond its page (examples/dravik/walkthrough-beyond-page.txt): the
 // case with a declination of 200 degrees opens without a question and keeps its bytes (the check's
-// naming of it is pinned above), the page refuses the 200 as the field is left, and once it is typed
-// as 2 on the site page the check no longer names it; the saved case holds 2.
+// naming of it is pinned above), the stored 200 keeps nobody on the page (the check runs at once,
+// with no refusal box), and once it is typed as 2 on the site page the check no longer names it;
+// the saved case holds 2.
 TEST(DravikScenarioFirstPages, TheWalkthroughPutsADeclinationBeyondItsPageRight) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);
@@ -272,7 +273,7 @@ TEST(DravikScenarioFirstPages, TheWalkthroughPutsADeclinationBeyondItsPageRight)
                       fs::copy_options::overwrite_existing);
     ASSERT_EQ(o.status, 0) << o.errors;
     for (const char *shot :
-         {"declination-beyond-page", "declination-refused-on-the-page", "declination-kept-for-correction",
+         {"declination-beyond-page", "declination-named-by-the-check", "declination-kept-for-correction",
           "declination-corrected", "check-after-correction"})
         EXPECT_GT(walktest::ReadPng((suite.Shots() / (std::string(shot) + ".png")).string()).width, 0)
             << shot;

@@ -452,6 +452,9 @@ TEST_F(ReportGenerator, CaseInformationRowsFollowTheModelsAndTheTexts) {
         {Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Rivvel), 2.5, true, true,
          "2.5&#176; east"},
         {Dravik_NoiseModelIdSet(), -5.0, false, false, "5&#176; west"},
+        // Written as the headings beside it are, in fixed decimals: it read "7E-4&#176; west".
+        {Dravik_NoiseModelIdSet(), -0.0007, false, false, "0&#176; east"},
+        {Dravik_NoiseModelIdSet(), -12.34, false, false, "12.3&#176; west"},
     };
     for (const Case &c : cases) {
         Dravik_Chunk_Site *site = Dravik_GetSite(*Dravik_GetCurrentCase());

@@ -7,6 +7,8 @@
 #include "DravikCaseUserInterfaceTestSupport.h"
 #include "DravikFlightSpreadsheetTestSupport.h"
 #include "DravikTestSupport.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_SubsystemManager.h"
 
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
@@ -676,5 +678,113 @@ TEST_F(FlightImportTest, EditedColumnsAreFoundByTheirHeadingsOrRefusedNamingThem
             EXPECT_EQ(Current.GetFullChecksum(), before);
         }
         EXPECT_EQ(Counts().at("Alpha"), c.Alpha);
+    }
+}
+
+// A row of headings is one holding the export's headings, whatever else it holds and wherever it
+// stands: a user's own column headed "2027" leaves it a row of headings, and the columns are read
+// by it, not at the Columns page's letters. In a sheet that heads its columns, a profile's row above
+// every row of headings (the sheet sorted as a whole, the first table's headings removed) is refused
+// naming the row, and nothing changes. (The rows were read at the letters, every one skipped, and
+// the import "changed nothing".)
+TEST_F(FlightImportTest, ARowOfHeadingsIsFoundWhateverElseItHoldsAndWhereverItStands) {
+    const auto above = [](const char *profile) {
+        return std::string("The row gives the flight profile \"") + profile +
+               "\", but it stands above every row of headings in the sheet, so the import cannot tell which "
+               "of its columns gives what.  Put the export's row of headings (\"Profile\" and the counts' "
+               "headings) above it, or remove the row, and import again.\nThis error occurred on row 1 of\n"
+               "the file \"edited.xml\".";
+    };
+    const struct {
+        const char *What;
+        std::vector<std::vector<std::string>> Rows;
+        Counts3 Alpha;       // after the import, when it is not refused
+        std::string Refusal; // the refusal's text, empty for none
+    } cases[] = {
+        {"a user's column headed 2027",
+         {{"2027", "Profile", "Num Day", "Num Night"}, {"x", "Alpha", "12", "0.5"}},
+         {12, 2, 0.5},
+         ""},
+        {"a number among the headings, after them",
+         {{"Profile", "Num Day", "Num Night", "3.5"}, {"Alpha", "11", "0.5", "y"}},
+         {11, 2, 0.5},
+         ""},
+        {"the headings below the data",
+         {{"Alpha", "12", "0.5"}, {"Bravo", "1", "2"}, {"Profile", "Num Day", "Num Night"}},
+         {12, 2, 4.25},
+         above("Alpha")},
+        {"the first table's headings removed",
+         {{"Alpha", "12", "0.5"}, {}, {"Profile", "Num Day", "Num Night"}, {"Bravo", "1", "2"}},
+         {12, 2, 4.25},
+         above("Alpha")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        SetPeriods(2);
+        Dravik_Chunk_FlightProfile *alpha = Dravik_GetFlightProfile(KV_String("Alpha"), Current);
+        alpha->SetNumOperations_Day(12);
+        alpha->SetNumOperations_Evening(2);
+        alpha->SetNumOperations_Night(4.25);
+        if (c.Refusal.empty())
+            alpha->SetNumOperations_Day(1);
+        ReadRows(c.Rows);
+        const KV_UID before = Current.GetFullChecksum();
+        std::string refusal;
+        try {
+            ImportAnswering(Dravik_Answer::OK);
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Error Reading Spreadsheet");
+            refusal = sondrel_test::SystemText(Str(e.GetDescription()));
+        }
+        EXPECT_EQ(refusal, c.Refusal);
+        if (!c.Refusal.empty()) {
+            EXPECT_EQ(Current.GetFullChecksum(), before);
+        }
+        EXPECT_EQ(Counts().at("Alpha"), c.Alpha);
+    }
+}
+
+// A sheet whose only edit is in a column the import does not read (a user's own, an export's
+// total) changes nothing, and the notice that says so names those columns; a sheet heading no
+// such column says only that nothing changed.
+TEST_F(FlightImportTest, AnImportThatChangesNothingNamesTheColumnsItDoesNotRead) {
+    SetPeriods(2);
+    Dravik_Chunk_FlightProfile *alpha = Dravik_GetFlightProfile(KV_String("Alpha"), Current);
+    alpha->SetNumOperations_Day(12);
+    alpha->SetNumOperations_Night(0.5);
+    const struct {
+        std::vector<std::string> Headings;
+        std::string Named; // empty: no sentence about unread columns
+    } cases[] = {
+        {{"Profile", "Num Day", "Num Night", "2027"},
+         "The import does not read column 4 (D) \"2027\", so a change made there is not taken."},
+        {{"Total", "Profile", "Num Day", "Num Night", "Notes"},
+         "The import does not read column 1 (A) \"Total\" or column 5 (E) \"Notes\", so a change made "
+         "there is not taken."},
+        {{"Profile", "Num Day", "Num Night"}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Headings.back());
+        std::vector<std::string> values;
+        for (const std::string &heading : c.Headings)
+            values.push_back(heading == "Profile"     ? "Alpha"
+                             : heading == "Num Day"   ? "12"
+                             : heading == "Num Night" ? "0.5"
+                                                      : "edited");
+        ReadRows({c.Headings, values});
+        DravikAnsweringCaseUserInterface ui(Dravik_Answer::OK);
+        // As the command runs it: the notice belongs to a command that left the case unchanged.
+        Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+        Dravik_ImportOperationsFromSpreadsheet_Read();
+        Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+        const std::string output = ui.GetOutput();
+        const std::string unchanged = Dravik_GetUnchangedByImportText();
+        const size_t at = output.find(unchanged);
+        ASSERT_NE(at, std::string::npos) << output;
+        const std::string after = output.substr(at + unchanged.size());
+        if (c.Named.empty())
+            EXPECT_EQ(after.find("does not read"), std::string::npos) << output;
+        else
+            EXPECT_NE(after.find(c.Named), std::string::npos) << output;
     }
 }

@@ -1,6 +1,8 @@
 #include "Dravik_CaseOptionsDialogBox.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_CaseUserInterface.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
@@ -1251,6 +1253,26 @@ void KeepGroundInView(const KVGIS_CoordinateSystem &before, const std::optional<
     glyph->GotoView(moved);
 }
 
+// A coordinate system chosen that shows objects of the case beyond its fields (always a zone far
+// from the site) says so, naming them, before it takes effect: OK applies the options, Cancel
+// leaves the case as it was. Objects the old system already showed beyond are named too.
+bool WarnedOfObjectsBeyondTheCoordinateSystem(Dravik_Case &current, Dravik_Case &working) {
+    const Dravik_Chunk_Metrics *before = Dravik_GetMetrics(current);
+    const Dravik_Chunk_Metrics *after = Dravik_GetMetrics(working);
+    if (!before || !after ||
+        after->GetCurrentCoordinateSystem().TransformationallyEqual(before->GetCurrentCoordinateSystem()))
+        return true;
+    const KV_String text = Dravik_ObjectsBeyondCoordinateFieldsText(
+        working, "The coordinate system chosen cannot show every object of the case.",
+        Dravik_GetObjectsBeyondCoordinateFields(working));
+    if (text.IsEmpty())
+        return true;
+    return Dravik_GetCaseUserInterface().AskOKOrCancel(
+               text + "\n\nChoose OK to use this coordinate system, or Cancel to leave the case as it was.",
+               "Objects Outside the Coordinate System", Dravik_NoticeType::Warning,
+               Dravik_Answer::Cancel) == Dravik_Answer::OK;
+}
+
 } // namespace
 
 // ---- Page base ----
@@ -1286,6 +1308,11 @@ void Dravik_DisplayCaseOptionsDialogBox(const KV_String &initialPageName) {
         if (!initialPageName.IsEmpty())
             dialog.SetInitialPage(initialPageName);
         dialog.Run();
+    }
+    if (!WarnedOfObjectsBeyondTheCoordinateSystem(*Dravik_GetCurrentCase(), workingCase)) {
+        Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+        Dravik_SetSelectedControl(focused);
+        return;
     }
     Dravik_GetCurrentCase()->Copy(workingCase);
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);

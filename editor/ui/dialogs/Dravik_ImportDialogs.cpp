@@ -274,6 +274,9 @@ public:
     }
 
     void ValidateControls() override {
+        // The radius's refusal names its limits in the unit chosen beside it.
+        if (RadiusInput)
+            RadiusInput->SetUnitName(UnitsInput->GetValue());
         KVF_StandardDialogBox::ValidateControls();
         const KV_String message = CheckVersionFile(VersionFileInput->GetFilename());
         if (message.GetLength() > 0)

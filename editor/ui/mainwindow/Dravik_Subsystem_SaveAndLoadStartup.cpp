@@ -92,10 +92,11 @@ public:
     void AddClientControls(KVF_ColumnGlyph *column) override {
         Control_Interval =
             new KVF_IntegerInputGlyph(static_cast<int32_t>(GetMaxAutosaveInterval()), 10, 10000, 5);
+        Control_Interval->SetUnitName(IntervalUnit);
         auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
         row->AddToRightEdge(new KVF_StoredLabelGlyph("&Autosave new data at least every  "));
         row->AddToRightEdge(Control_Interval);
-        row->AddToRightEdge(new KVF_StoredLabelGlyph("  seconds"));
+        row->AddToRightEdge(new KVF_StoredLabelGlyph("  " + IntervalUnit));
         column->AddToBottom(row);
     }
     void LoadControls() const override {
@@ -106,6 +107,8 @@ public:
     void RestoreData() override { SetMaxAutosaveInterval(Saved); }
 
 private:
+    // The interval's unit, shown beside the field and named by its refusal.
+    inline static const KV_String IntervalUnit = "seconds";
     KVF_IntegerInputGlyph *Control_Interval = nullptr;
     int32_t Saved = 0;
 };

@@ -15,6 +15,7 @@
 #include "KVF_Metrics.h"
 #include "KVF_ScrollingContainerGlyph.h"
 #include "KVF_TextEditGlyph.h"
+#include "KVF_ValidatedTextEditGlyph.h"
 #include "KVF_ValidationFailure.h"
 #include "KVF_Window.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
@@ -199,6 +200,15 @@ void Dravik_TextPaneGlyph::CheckForChangeDataUpdateUserAction() {
         }
     } else {
         LastFocusedControl = nullptr;
+    }
+    // A text typed that its field refuses sends no change notification (a "-" or "-5" where only
+    // positive numbers go, "2.5" for a count); it is still an edit, so leaving the field (Tab,
+    // Return, a click elsewhere) validates it and says why it is refused, as it does a number
+    // typed too large.
+    if (!ChangePending && IsOnFocusPath()) {
+        const auto *typed = dynamic_cast<const KVF_ValidatedTextEditGlyph *>(FocusedField(this));
+        if (typed && typed->HoldsRefusedText())
+            NoteChangePending();
     }
     if (!ChangePending || KVF_Window::IsAnyNonModifierKeyOrMouseButtonDown())
         return;

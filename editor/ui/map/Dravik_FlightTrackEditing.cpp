@@ -16,6 +16,7 @@
 #include "KVF_SelectableClientNullContainerGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_StringListDropdownGlyph.h"
+#include "KVF_ValidatedTextEditGlyph.h"
 #include "KV_Angles.h"
 #include "KV_Assert.h"
 #include "KV_MD4.h"
@@ -171,7 +172,9 @@ public:
     // both radius inputs show the one stored radius: a stored value that no input accepts, refused
     // and then corrected in the row shown, would otherwise refuse OK again from a row the user
     // does not see (and switch the dialog to it).
+    // OK extends the track by the values shown, so a stored one beyond its input is refused too.
     void ValidateControls() override {
+        const KVF_StoredTextRefusalScope strict;
         KVF_InsureValidated(Methods->GetSelectableContainer()->GetSelectedClient());
     }
 

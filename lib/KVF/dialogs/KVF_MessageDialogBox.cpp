@@ -6,6 +6,7 @@
 #include "KVF_ColumnGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Message.h"
+#include "KVF_MessageHooks.h"
 #include "KVF_Metrics.h"
 #include "KVF_RedTintContainerGlyph.h"
 #include "KVF_RowGlyph.h"
@@ -298,10 +299,49 @@ void KVF_ErrorMessageDialogBox::SetInvalidGlyphs(KV_ReadOnlyIterator<KVF_Glyph *
         AddInvalidGlyph(glyphs.Value());
 }
 
+namespace {
+// The glyphs the error boxes now open mark (their tints and the invalid glyphs): the window behind
+// a modal box may rebuild a page meanwhile, and a glyph it deletes is dropped from these lists, so
+// that the box closing never touches it.
+std::vector<std::vector<KVF_Glyph *> *> &MarkedGlyphLists() {
+    static std::vector<std::vector<KVF_Glyph *> *> lists;
+    return lists;
+}
+
+void ForgetDeletedMarkedGlyph(KVF_Glyph *glyph) {
+    for (std::vector<KVF_Glyph *> *list : MarkedGlyphLists())
+        for (KVF_Glyph *&marked : *list)
+            if (marked == glyph)
+                marked = nullptr;
+}
+
+// Keeps a list among the watched ones while it lives.
+class MarkedGlyphWatch {
+public:
+    explicit MarkedGlyphWatch(std::vector<KVF_Glyph *> &list) : List(list) {
+        static bool installed = false;
+        if (!installed) {
+            KVF_InstallGlyphDestructionHook(KV_Functor<void, KVF_Glyph *>(&ForgetDeletedMarkedGlyph));
+            installed = true;
+        }
+        MarkedGlyphLists().push_back(&List);
+    }
+    ~MarkedGlyphWatch() { std::erase(MarkedGlyphLists(), &List); }
+    MarkedGlyphWatch(const MarkedGlyphWatch &) = delete;
+    MarkedGlyphWatch &operator=(const MarkedGlyphWatch &) = delete;
+
+private:
+    std::vector<KVF_Glyph *> &List;
+};
+} // namespace
+
 void KVF_ErrorMessageDialogBox::Run() {
     std::vector<KVF_Glyph *> tints;
-    for (KV_Iterator<KVF_Glyph *> it = InvalidGlyphs.GetIterator(); it.IsValid(); it.Increment()) {
-        KVF_Glyph *glyph = it.Value();
+    std::vector<KVF_Glyph *> invalid;
+    for (KV_Iterator<KVF_Glyph *> it = InvalidGlyphs.GetIterator(); it.IsValid(); it.Increment())
+        invalid.push_back(it.Value());
+    const MarkedGlyphWatch watchTints(tints), watchInvalid(invalid);
+    for (KVF_Glyph *glyph : invalid) {
         glyph->MakeVisible();
         auto *tint = new KVF_RedTintContainerGlyph(nullptr);
         tint->SpliceInToContain(glyph);
@@ -315,6 +355,8 @@ void KVF_ErrorMessageDialogBox::Run() {
     } catch (...) {
     }
     for (KVF_Glyph *tint : tints) {
+        if (!tint)
+            continue;
         KVF_Glyph *parent = tint->GetParent();
         tint->SpliceOut();
         delete tint;
@@ -323,8 +365,8 @@ void KVF_ErrorMessageDialogBox::Run() {
             parent->QueueVisualStateUpdate();
         }
     }
-    if (!InvalidGlyphs.IsEmpty())
-        InvalidGlyphs.GetHead()->Value->PutOnFocusPath();
+    if (!invalid.empty() && invalid.front())
+        invalid.front()->PutOnFocusPath();
 }
 
 // ---- Confirmation and yes-or-no dialogs ----

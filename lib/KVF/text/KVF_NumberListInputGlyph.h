@@ -22,8 +22,8 @@ public:
     using KVF_TextEditGlyph::SetValue;
     void SetValue(KV_ReadOnlyIterator<T> elements);
     // Loads a stored list as it is, also one with elements outside the limits or too few of them
-    // (a case edited by hand): it is shown, and such a list counts as typed, so validation refuses
-    // it with the input's own message until the user corrects it. Sends no notification.
+    // (a case edited by hand): it is shown and kept while the user leaves it untouched; a list the
+    // user types is held to the input's rules. Sends no notification.
     void LoadStoredValue(KV_ReadOnlyIterator<T> elements);
     // Iterates the stored list; valid until the list next changes.
     KV_ReadOnlyIterator<T> GetValue() const { return List.GetIterator(); }

@@ -70,13 +70,14 @@ std::vector<KV_String> WidestFloatTexts(int32_t digits, bool noExponent, double 
 }
 
 // "The number ... is too small." or "... too large.", two blanks, and the hint.
-// A limit as a refusal names it, followed by the unit's name when the input has one; a degree sign
-// follows the number directly.
+// A limit as a refusal names it, followed by the unit's name when the input has one; the marks of
+// degrees, minutes and seconds follow the number directly.
 KV_String WithUnit(const KV_String &limit, const KV_String &unit) {
     const KV_String name = KV_Strip(unit, Strip_Both, ' ');
     if (name.IsEmpty())
         return limit;
-    return limit + (name[0] == '\xB0' ? "" : " ") + name;
+    const bool mark = name[0] == '\xB0' || name == "'" || name == "\"";
+    return limit + (mark ? "" : " ") + name;
 }
 
 KV_String OutOfRangeDescription(const KV_String &number, bool tooSmall, const KV_String &hint) {

@@ -24,8 +24,9 @@ public:
     using KVF_TextEditGlyph::SetValue;
     void SetValue(int32_t value);
     // Loads a stored value as it is, also one outside the limits (a case edited by hand or written
-    // by another version): it is shown, and one outside the limits counts as typed, so validation
-    // refuses it with the range message until the user corrects it. Sends no change notification.
+    // by another version): it is shown, its tip names the limits it lies beyond, and it is kept as
+    // long as the user leaves it untouched; a number the user types is held to the limits. Sends
+    // no change notification.
     void LoadStoredValue(int32_t value);
     // The last value that parsed or was set.
     int32_t GetValue() const { return Value; }
@@ -71,9 +72,9 @@ public:
     using KVF_TextEditGlyph::SetValue;
     void SetValue(double value);
     // Loads a stored value as it is, also one outside the limits (a case edited by hand or written
-    // by another version): it is shown, and one outside the limits counts as typed, so validation
-    // refuses it with the range message until the user corrects it; so does a not-a-number where
-    // the input has no undefined value. Sends no change notification.
+    // by another version) or a not-a-number where the input has no undefined value: it is shown,
+    // its tip names the limits it lies beyond, and it is kept as long as the user leaves it
+    // untouched; a number the user types is held to the limits. Sends no change notification.
     void LoadStoredValue(double value);
     // The last value that parsed or was set.
     double GetValue() const { return Value; }

@@ -1,5 +1,6 @@
 #include "KVF_ValidatedTextEditGlyph.h"
 
+#include "KVF_Tooltips.h"
 #include "KVF_ValidationFailure.h"
 #include "KV_Assert.h"
 
@@ -18,6 +19,7 @@ void KVF_ValidatedTextEditGlyph::SetValue(const KV_String &text) {
     KV_AssertText(ParseResult.ResultCode != KVF_ParseResultCode_Error,
                   "ParseResult.ResultCode != KVF_ParseResultCode_Error", SourceFile);
     IsValid = true;
+    HasUncheckedStoredText = false;
 }
 
 void KVF_ValidatedTextEditGlyph::SetUncheckedText(const KV_String &text) {
@@ -25,6 +27,33 @@ void KVF_ValidatedTextEditGlyph::SetUncheckedText(const KV_String &text) {
     KVF_ParseResultType ParseResult;
     Imp_CompleteParse(ParseResult);
     IsValid = ParseResult.ResultCode != KVF_ParseResultCode_Error;
+    HasUncheckedStoredText = !IsValid;
+}
+
+bool KVF_ValidatedTextEditGlyph::HoldsUncheckedStoredText() const {
+    return HasUncheckedStoredText && !IsValid;
+}
+
+KV_String KVF_ValidatedTextEditGlyph::GetUncheckedStoredTextTip() {
+    if (!HoldsUncheckedStoredText())
+        return KV_String();
+    KVF_ParseResultType result;
+    Imp_CompleteParse(result);
+    if (result.ResultCode != KVF_ParseResultCode_Error)
+        return KV_String();
+    return "Stored beyond this field's limits: " + result.Description;
+}
+
+void KVF_ValidatedTextEditGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) {
+    KVF_TextEditGlyph::HandleGenericMessage(message, secondTry);
+    auto *tip = dynamic_cast<KVF_TooltipsMessage *>(&message);
+    if (!tip || !secondTry || message.IsHandled())
+        return;
+    const KV_String text = GetUncheckedStoredTextTip();
+    if (text.IsEmpty())
+        return;
+    tip->SetMessageText(KVF_TooltipsMessageTextFilter(text));
+    message.SetHandled();
 }
 
 void KVF_ValidatedTextEditGlyph::Imp_CompleteParse(KVF_ParseResultType &result) {
@@ -38,7 +67,7 @@ void KVF_ValidatedTextEditGlyph::Imp_CompleteParse(KVF_ParseResultType &result) 
 }
 
 void KVF_ValidatedTextEditGlyph::ValidateSelf() {
-    if (IsValid)
+    if (IsValid || (HoldsUncheckedStoredText() && !KVF_StoredTextRefusalScope::IsActive()))
         return;
     KVF_ParseResultType ParseResult;
     Imp_CompleteParse(ParseResult);
@@ -58,6 +87,9 @@ void KVF_ValidatedTextEditGlyph::Util_RespondToChange(uint32_t mask, ChangeStimu
         KVF_ParseResultType result;
         Imp_CompleteParse(result);
         IsValid = result.ResultCode != KVF_ParseResultCode_Error;
+        // From the first edit on, the text is the user's, even typed back as it was loaded.
+        if (stimulus != ChangeStimulus_Initialization)
+            HasUncheckedStoredText = false;
     }
     KVF_TextEditGlyph::Util_RespondToChange(mask, stimulus, command);
 }

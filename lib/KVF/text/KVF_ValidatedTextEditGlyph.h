@@ -2,8 +2,11 @@
 // KVF_ValidatedTextEditGlyph is a text edit whose text is parsed after every change. It only
 // remembers the verdict while the user types: change notifications pass only while the text is
 // acceptable, and an unacceptable text is turned into a KVF_ValidationFailureException, with the
-// parse's title and explanation, when the dialog validates its controls. Each kind of input
-// supplies its grammar by overriding Parse; an owner may put a parse callback in front of it.
+// parse's title and explanation, when the dialog validates its controls. A text the program loaded
+// without checking (a stored value beyond the input's limits) is not refused while it stands as
+// loaded: only what the user typed is held to the grammar, so a stored value never keeps the user
+// from leaving, undoing or closing. Each kind of input supplies its grammar by overriding Parse; an
+// owner may put a parse callback in front of it.
 
 #include "KVF_TextEditGlyph.h"
 #include "KV_Functor.h"
@@ -37,6 +40,24 @@ struct KVF_ParseResultType {
 
 using KVF_ParseCallbackType = KV_Functor<void, KV_String const &, KVF_ParseResultType &>;
 
+// While one lives, validation refuses a stored text that does not parse as it refuses a typed one:
+// for a dialog whose OK acts on its values at once (a track extended by the radius shown) rather
+// than storing them back, so that a stored value beyond the limits never drives the action.
+class KVF_StoredTextRefusalScope {
+public:
+    KVF_StoredTextRefusalScope() { ++Depth(); }
+    ~KVF_StoredTextRefusalScope() { --Depth(); }
+    KVF_StoredTextRefusalScope(const KVF_StoredTextRefusalScope &) = delete;
+    KVF_StoredTextRefusalScope &operator=(const KVF_StoredTextRefusalScope &) = delete;
+    static bool IsActive() { return Depth() > 0; }
+
+private:
+    static int &Depth() {
+        static int depth = 0;
+        return depth;
+    }
+};
+
 class KVF_ValidatedTextEditGlyph : public KVF_TextEditGlyph {
 public:
     explicit KVF_ValidatedTextEditGlyph(LineModeType lineMode);
@@ -47,6 +68,15 @@ public:
     // An empty functor removes the callback.
     void SetParseCallback(const KVF_ParseCallbackType &callback) { ParseCallback = callback; }
     bool GetIsValid() const { return IsValid; }
+    // True while the text is one the program loaded unchecked that does not parse, untouched by
+    // the user: validation lets it stand, and the value it was loaded for is kept.
+    bool HoldsUncheckedStoredText() const;
+    // True when the text is the user's and does not parse: the next validation refuses it.
+    bool HoldsRefusedText() const { return !IsValid && !HoldsUncheckedStoredText(); }
+    // Why the loaded text does not parse, as the tip of the field says it while it stands as
+    // loaded ("Stored beyond this field's limits: " and the parse's explanation); otherwise the
+    // empty text.
+    KV_String GetUncheckedStoredTextTip();
 
     // One full parse of the current text: the callback first, then, unless it decided, Parse.
     void Imp_CompleteParse(KVF_ParseResultType &result);
@@ -56,14 +86,18 @@ public:
     void ValidateSelf() override;
     void Util_RespondToChange(uint32_t mask, ChangeStimulusType stimulus, ChangeCommandType command) override;
     void Util_DispatchChangeNotification() override;
+    // The mouse resting on a field that holds a stored text it refuses shows why as the tip.
+    void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
 
 protected:
-    // Sets a text that need not parse, such as a stored value outside the input's limits; the
-    // verdict is kept, so a text that does not parse is refused at the next validation. Sends no
-    // change notification.
+    // Sets a text that need not parse, such as a stored value outside the input's limits. One that
+    // does not parse stands unrefused until the user changes it; once changed, the user's text is
+    // refused at the next validation like any other. Sends no change notification.
     void SetUncheckedText(const KV_String &text);
 
 private:
     bool IsValid = true;
     KVF_ParseCallbackType ParseCallback;
+    // Whether the text is one loaded unchecked that did not parse, not yet edited by the user.
+    bool HasUncheckedStoredText = false;
 };

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -460,4 +461,46 @@ TEST(KVGISxKVF_CoordinateInputGlyph, AnXYNumberIsHeldToTheReachOfItsOrigin) {
     d.input->SetInteractionCoordinateSystem(XYFrom({0, 0}, feet));
     d.C().FirstNumber->LoadStoredValue(3280.85);
     EXPECT_FALSE(d.C().FirstNumber->GetIsValid());
+}
+
+// A number typed beyond its part's limits is refused naming the limits in the part's unit: the
+// degree, minute and second marks follow the number, metres and an X-Y system's units follow a
+// blank.
+TEST(KVGISxKVF_CoordinateInputGlyph, ARefusalNamesTheLimitsInThePartsUnit) {
+    const struct {
+        const char *What;
+        KVGIS_CoordinateSystem System;
+        std::function<KVF_ValidatedTextEditGlyph *(const CIG::ChildControls &)> Part;
+        const char *Typed;
+        const char *Ends;
+    } cases[] = {
+        {"latitude", LongLat(LL::DecimalDegrees), [](const CIG::ChildControls &c) { return c.SecondNumber; },
+         "95", "between 0 and 90\xB0."},
+        {"degrees", LongLat(LL::DegreesDecimalMinutes),
+         [](const CIG::ChildControls &c) { return c.SecondWholeNumber; }, "95", "between 0 and 90\xB0."},
+        {"minutes", LongLat(LL::DegreesDecimalMinutes),
+         [](const CIG::ChildControls &c) { return c.FirstNumber; }, "61", "between 0 and 60'."},
+        {"seconds", LongLat(LL::DegreesMinutesSeconds),
+         [](const CIG::ChildControls &c) { return c.FirstNumber; }, "61", "between 0 and 60\"."},
+        {"a northing", UTM(26, true), [](const CIG::ChildControls &c) { return c.SecondNumber; }, "-5",
+         "between 0.0 and 10000000.0 m."},
+        {"an easting", UTM(26, true), [](const CIG::ChildControls &c) { return c.FirstNumber; }, "7486000",
+         "between 0.0 and 1000000.0 m."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Detached d(c.System);
+        KVF_ValidatedTextEditGlyph *part = c.Part(d.C());
+        ASSERT_NE(part, nullptr);
+        part->SetSelection(0, part->GetText().GetLength());
+        part->SetSelectionText(c.Typed, false);
+        std::string refusal;
+        try {
+            part->Validate();
+        } catch (const KVF_ValidationFailureException &failure) {
+            refusal = Str(failure.GetDescription());
+        }
+        ASSERT_GE(refusal.size(), std::string(c.Ends).size()) << refusal;
+        EXPECT_EQ(refusal.substr(refusal.size() - std::string(c.Ends).size()), c.Ends) << refusal;
+    }
 }

@@ -152,8 +152,9 @@ TEST(KVPUxKVF_ValueWithUnitsInputGlyph, FocusInAndOutWithoutAnEditKeepsTheStored
 }
 
 // A stored value outside the limits (a case edited by hand) is shown in the unit and handed back
-// exactly, while the number field refuses it with the range message; one inside loads as SetValue.
-TEST(KVPUxKVF_ValueWithUnitsInputGlyph, AStoredValueOutsideTheLimitsIsShownAndRefused) {
+// exactly, and stands through validation while the user leaves it; typed back, the number field
+// refuses it with the range message. One inside loads as SetValue.
+TEST(KVPUxKVF_ValueWithUnitsInputGlyph, AStoredValueOutsideTheLimitsIsShownKeptAndRefusedOnceTyped) {
     EnsureFrameworkInitialized();
     struct Stored {
         double metres;
@@ -168,13 +169,19 @@ TEST(KVPUxKVF_ValueWithUnitsInputGlyph, AStoredValueOutsideTheLimitsIsShownAndRe
         EXPECT_EQ(Str(input.GetNumberInput()->GetText()), c.shown);
         EXPECT_EQ(input.GetValue(), c.metres);
         EXPECT_EQ(input.GetNumberInput()->GetIsValid(), !c.refused);
-        std::string refusal;
-        try {
-            input.Validate();
-        } catch (const KVF_ValidationFailureException &failure) {
-            refusal = Str(failure.GetName());
-        }
-        EXPECT_EQ(refusal, c.refused ? "Number out of range" : "");
+        const auto refusal = [&input] {
+            try {
+                input.Validate();
+            } catch (const KVF_ValidationFailureException &failure) {
+                return Str(failure.GetName());
+            }
+            return std::string();
+        };
+        EXPECT_EQ(refusal(), "") << "the stored value stands";
+        KVF_FloatInputGlyph *number = input.GetNumberInput();
+        number->SetSelection(0, number->GetText().GetLength());
+        number->SetSelectionText(c.shown, false);
+        EXPECT_EQ(refusal(), c.refused ? "Number out of range" : "") << "typed back, it is the user's";
     }
 }
 

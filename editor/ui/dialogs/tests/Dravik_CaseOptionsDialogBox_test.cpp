@@ -617,9 +617,10 @@ TEST(CaseOptionsDialog, WidthsOutsideZeroToHundredAreRefusedOnThePage) {
     EXPECT_EQ(r.at("radial"), "0");
 }
 
-// A case edited by hand holds values beyond the inputs: each page shows them as stored and keeps
-// the user there with the input's message; Cancel leaves the case as it was.
-TEST(CaseOptionsDialog, StoredValuesBeyondTheInputsAreShownAndRefusedUntilCancelled) {
+// A case edited by hand holds values beyond the inputs: each page shows them as stored, and OK
+// closes the dialog with no refusal (a value the user did not type keeps nobody there), the case
+// keeping them exactly.
+TEST(CaseOptionsDialog, StoredValuesBeyondTheInputsAreShownAndKeptThroughOK) {
     RUN_IN_A_FRESH_PROCESS();
     struct Damaged {
         const char *Page;
@@ -648,13 +649,12 @@ TEST(CaseOptionsDialog, StoredValuesBeyondTheInputsAreShownAndRefusedUntilCancel
                      texts += Str(edit->GetText()) + "|";
                  Record("texts", texts);
              }),
-             ClickOK, Then([] { Record("refusal", FrontWindowTitle()); }), [] { TypeKeyAndGoOn(VK_RETURN); },
-             Then([] { Record("stays", ShownPageLabel()); }), Cancel, Then([] {
+             ClickOK, Then([] {
+                 Record("dialog", OptionsDialog() ? "open" : "closed");
                  Record("checksum after", Str(Current().GetFullChecksum().GetTextRepresentation()));
              })});
         EXPECT_NE(r.at("texts").find(std::string(d.Shown) + "|"), std::string::npos) << page << r.at("texts");
-        EXPECT_NE(r.at("refusal").find("out of range"), std::string::npos) << page;
-        EXPECT_EQ(r.at("stays"), page);
+        EXPECT_EQ(r.at("dialog"), "closed") << page;
         EXPECT_EQ(r.at("checksum after"), r.at("checksum")) << page;
     }
 }
@@ -843,36 +843,47 @@ std::optional<KVGIS_Point> Cs2csToUtm14(double lon, double lat) {
 }
 } // namespace
 
-// UTM zone 14 on WGS 84 chosen on "Coordinate System" and OK: the case shows a stored location
-// where PROJ puts it.
+// UTM zone 14 on WGS 84 chosen on "Coordinate System" and OK: the zone lies two zones west of the
+// default site, so the editor first names the objects it shows outside the zone; Cancel there
+// leaves the case's system as it was, and OK the second time applies it, the case showing a
+// stored location where PROJ puts it.
 TEST(CaseOptionsDialog, AUtmCoordinateSystemShowsLocationsWherePROJPutsThem) {
     RUN_IN_A_FRESH_PROCESS();
-    const Records r = RunEditor(
-        nullptr, {
-                     OpenCaseOptions,
-                     [] {
-                         dravik_dialog_test::ClickOn(
-                             InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1));
-                     },
-                     Then([] {
-                         KVGIS_CoordinateSystemInputToken token;
-                         token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
-                         KVGIS_CoordinateSystemOptions_UTM utm = token.GetOptions_UTM();
-                         utm.SetZone(14);
-                         utm.SetZoneFixed(true);
-                         token.SetOptions_UTM(utm);
-                         InShownPage<KVGISxKVF_CoordinateSystemInputGlyph>().at(0)->SetValue(token);
-                     }),
-                     ClickOK,
-                     Then([] {
-                         const KVGIS_Point shown =
-                             KVGIS_Transform(KVGIS_Point(-99.25, 31.5), Dravik_GetStoreageCoordinateSystem(),
-                                             Metrics(Current()).GetCurrentCoordinateSystem());
-                         char text[64];
-                         std::snprintf(text, sizeof text, "%.3f %.3f", shown.x, shown.y);
-                         Record("shown", text);
-                     }),
-                 });
+    static const auto chooseZone14 = std::vector<std::function<void()>>{
+        OpenCaseOptions,
+        [] {
+            dravik_dialog_test::ClickOn(
+                InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1));
+        },
+        Then([] {
+            KVGIS_CoordinateSystemInputToken token;
+            token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+            KVGIS_CoordinateSystemOptions_UTM utm = token.GetOptions_UTM();
+            utm.SetZone(14);
+            utm.SetZoneFixed(true);
+            token.SetOptions_UTM(utm);
+            InShownPage<KVGISxKVF_CoordinateSystemInputGlyph>().at(0)->SetValue(token);
+        }),
+        ClickOK,
+    };
+    std::vector<std::function<void()>> steps = chooseZone14;
+    steps.push_back(Then([] { Record("warning", FrontDialog() ? FrontWindowTitle() : "(none)"); }));
+    steps.push_back([] { ClickDialogButton("Cancel"); });
+    steps.push_back(
+        Then([] { Record("after cancel", Str(Metrics(Current()).GetCurrentCoordinateSystem().GetName())); }));
+    steps.insert(steps.end(), chooseZone14.begin(), chooseZone14.end());
+    steps.push_back([] { ClickDialogButton("&OK"); });
+    steps.push_back(Then([] {
+        const KVGIS_Point shown =
+            KVGIS_Transform(KVGIS_Point(-99.25, 31.5), Dravik_GetStoreageCoordinateSystem(),
+                            Metrics(Current()).GetCurrentCoordinateSystem());
+        char text[64];
+        std::snprintf(text, sizeof text, "%.3f %.3f", shown.x, shown.y);
+        Record("shown", text);
+    }));
+    const Records r = RunEditor(nullptr, steps);
+    EXPECT_EQ(r.at("warning"), "Objects Outside the Coordinate System");
+    EXPECT_EQ(r.at("after cancel").find("UTM"), std::string::npos) << r.at("after cancel");
     const std::optional<KVGIS_Point> proj = Cs2csToUtm14(-99.25, 31.5);
     if (!proj)
         GTEST_SKIP() << "cs2cs (proj-bin) is not installed: the location was not checked against PROJ";

@@ -14,6 +14,7 @@
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_ImportFromNoiseCaseFile.h"
@@ -24,6 +25,8 @@
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_TextEditGlyph.h"
+#include "KVGIS_CoordinateSystemInputToken.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_InitializationService.h"
 
@@ -696,6 +699,43 @@ TEST_F(ImportCommand, OkCopiesTheChosenObjectsAsOneUserAction) {
     ASSERT_GE(PageLabels.size(), 4u);
     EXPECT_EQ(Strings(PageLabels.begin(), PageLabels.begin() + 4),
               (Strings{"Name and Notes", "Linked Objects", "Group Settings", "Import"}));
+}
+
+// A case that always uses UTM zone 30 imports a runway of a case elsewhere, which the zone shows
+// beyond its fields: before the import stands the editor names it, and the key given answers.
+class ImportIntoAFarZone : public ImportCommand {
+protected:
+    void ImportAnswering(UINT key) {
+        Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(Current());
+        KVGIS_CoordinateSystemInputToken token = metrics->GetCoordinateSystem_Manual_InputToken();
+        token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+        KVGIS_CoordinateSystemOptions_UTM utm;
+        utm.SetZone(30);
+        utm.SetZoneFixed(true);
+        token.SetOptions_UTM(utm);
+        metrics->SetCoordinateSystem_Manual_InputToken(token);
+        metrics->SetCoordinateSystemMethod(Dravik_Chunk_Metrics::CoordinateSystemMethod_Manual);
+        Run({[&] {
+                 Choose(*GetOptionsFolder(), Dravik_GetRunwayChunkTypeId(), "2*");
+                 AnswerOpenDialog(Folder.Path / "old.dvk");
+                 RunCommandLater();
+             },
+             NoteDialogAndType(VK_RETURN), NoteDialogAndType(VK_RETURN), NoteDialogAndType(key)});
+        const std::string notes = Joined(CommandNotes);
+        EXPECT_NE(notes.find("dialog: Objects Outside the Coordinate System"), std::string::npos) << notes;
+    }
+};
+
+TEST_F(ImportIntoAFarZone, CancelTakesTheImportBack) {
+    RUN_IN_A_FRESH_PROCESS();
+    ImportAnswering(VK_ESCAPE);
+    EXPECT_EQ(Names(Current(), Dravik_GetRunwayChunkTypeId()), Strings{"Open R1"});
+}
+
+TEST_F(ImportIntoAFarZone, OkKeepsTheImport) {
+    RUN_IN_A_FRESH_PROCESS();
+    ImportAnswering(VK_RETURN);
+    EXPECT_EQ(Names(Current(), Dravik_GetRunwayChunkTypeId()), (Strings{"27R", "Open R1"}));
 }
 
 // The summary says what the options give and takes no typing: a letter typed in it went into the

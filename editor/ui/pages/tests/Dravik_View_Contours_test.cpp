@@ -89,8 +89,8 @@ TEST(ContoursPage, LevelsAreStoredAsTypedAndBadListsAreRefused) {
 }
 
 // Levels beyond the input's range in the stored case are shown as stored, not asserted on; an
-// edit elsewhere on the page is refused with the range message until they are put right.
-TEST(ContoursPage, StoredLevelsOutOfRangeAreShownAndRefusedAtTheNextAction) {
+// edit elsewhere on the page goes ahead and keeps them, until the user types them right.
+TEST(ContoursPage, StoredLevelsOutOfRangeAreShownAndKeptThroughTheNextAction) {
     RUN_IN_A_FRESH_PROCESS();
     const auto damaged = [](Dravik_Case &c) {
         KV_Array<double> levels(2);
@@ -112,5 +112,5 @@ TEST(ContoursPage, StoredLevelsOutOfRangeAreShownAndRefusedAtTheNextAction) {
     steps = Then(steps, TypeAndLeave([] { return Levels(); }, [] { return std::string("65, 70"); }));
     steps = Then(steps, {NoteOutcome(), Idle(), NoteStored()});
     EXPECT_EXIT(RunEditor(damaged, ContoursPage(), steps), ::testing::ExitedWithCode(0),
-                "shown 65, 2.5E8;refused Number out of range;holds 65 2.5e\\+08;accepted;holds 65 70;");
+                "shown 65, 2.5E8;accepted;holds 65 2.5e\\+08;accepted;holds 65 70;");
 }

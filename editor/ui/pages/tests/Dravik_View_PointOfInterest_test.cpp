@@ -73,7 +73,8 @@ TEST(PointOfInterestPage, ReductionRowsTakeZeroAndNinetyNineAndRefuseBeyond) {
                                          [] { return double(Point().GetNoiseReduction_WindowsOpen()); }));
     steps = Then(steps, RefuseThenAccept(closed, text("-1"), text("0"),
                                          [] { return double(Point().GetNoiseReduction_WindowsClosed()); }));
-    // A point below the ground is refused at its height, as the case check refuses a stored one.
+    // A point below the ground is refused at its height as the field is left, as the case check
+    // refuses a stored one.
     const auto height = []() -> KVF_TextEditGlyph * {
         auto *input = Find<KVPUxKVF_ValueWithUnitsInputGlyph>("He&ight");
         return input ? input->GetNumberInput() : nullptr;
@@ -89,7 +90,7 @@ TEST(PointOfInterestPage, ReductionRowsTakeZeroAndNinetyNineAndRefuseBeyond) {
         KeepGoing();
     };
     steps = Then(steps, TypeAndLeave(height, text("-5")));
-    steps = Then(steps, {Idle(), noteHeight});
+    steps = Then(steps, {NoteRefusal(), Idle(), noteHeight});
     steps = Then(steps, TypeAndLeave(height, text("0")));
     steps = Then(steps, {Idle(), noteHeight});
     // Orvat alone uses them too.
@@ -107,8 +108,8 @@ TEST(PointOfInterestPage, ReductionRowsTakeZeroAndNinetyNineAndRefuseBeyond) {
                                steps));
             }(),
             ::testing::ExitedWithCode(0),
-            "rows 15 25;refused;kept;accepted;holds 99;refused;kept;accepted;holds 0;Number out of range, "
-            "stores 1.524;taken, stores 0;")
+            "rows 15 25;refused;kept;accepted;holds 99;refused;kept;accepted;holds 0;refused;Number out of "
+            "range, stores 1.524;taken, stores 0;")
             << models;
 }
 

@@ -324,9 +324,10 @@ TEST(CaseModifierEditing, MovesAndDeletionsReachTheScenarioWhenTheGridIsSaved) {
     EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Delete all runways", "Delete all flight tracks"}));
 }
 
-// A stored temperature above the limit (a case edited by hand) opens as it is; OK refuses it
-// with the range message and keeps the dialog open, and the corrected value is what is stored.
-TEST(CaseModifierEditing, AStoredWeatherOutsideTheLimitsIsShownAndRefusedUntilCorrected) {
+// A stored temperature above the limit (a case edited by hand) opens as it is and OK keeps it (a
+// value the user did not type keeps nobody in the dialog); typed back by the user, the same number
+// is refused with the range message and the dialog stays open, and the corrected value is stored.
+TEST(CaseModifierEditing, AStoredWeatherOutsideTheLimitsIsShownKeptAndRefusedOnceTyped) {
     RUN_IN_A_FRESH_PROCESS();
     Notes.clear();
     Action weather(Action::TypeId_ChangeWeather);
@@ -341,14 +342,19 @@ TEST(CaseModifierEditing, AStoredWeatherOutsideTheLimitsIsShownAndRefusedUntilCo
                  Str(InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>().at(0)->GetNumberInput()->GetText()));
              ClickDialogButton("  &OK  ");
          },
-         NoteDialog, [] { TypeKeyAndGoOn(VK_RETURN); }, NoteDialog,
+         PressPopup, NoteDialog,
+         [] { TypeInto(InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>().at(0)->GetNumberInput(), "392"); },
+         [] { ClickDialogButton("  &OK  "); }, NoteDialog, [] { TypeKeyAndGoOn(VK_RETURN); }, NoteDialog,
          [] { TypeInto(InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>().at(0)->GetNumberInput(), "77"); },
          [] { ClickDialogButton("  &OK  "); }});
-    ASSERT_EQ(Notes.size(), 5u);
+    ASSERT_EQ(Notes.size(), 7u) << Joined(Notes);
     EXPECT_EQ(Notes[0], "dialog Select New Weather Conditions");
     EXPECT_EQ(Notes[1], "shown 392") << "200 C in the case's Fahrenheit";
-    EXPECT_NE(Notes[2].find("Number out of range"), std::string::npos) << Notes[2];
-    EXPECT_EQ(Notes[3], "dialog Select New Weather Conditions") << "the dialog stays open";
-    EXPECT_EQ(Notes[4],
+    EXPECT_EQ(Notes[2],
+              "closed: Set temperature to 392 F, relative humidity to 70.0 %, and pressure to 29.92 in Hg");
+    EXPECT_EQ(Notes[3], "dialog Select New Weather Conditions");
+    EXPECT_NE(Notes[4].find("Number out of range"), std::string::npos) << Notes[4];
+    EXPECT_EQ(Notes[5], "dialog Select New Weather Conditions") << "the dialog stays open";
+    EXPECT_EQ(Notes[6],
               "closed: Set temperature to 77 F, relative humidity to 70.0 %, and pressure to 29.92 in Hg");
 }

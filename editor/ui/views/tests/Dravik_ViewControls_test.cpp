@@ -1,8 +1,9 @@
 // The pads' elevation rows through the editor's panes, for static and VTOL pads alike: switching to
 // "Same as case reference point" disables the manual elevation and keeps it in the pad, switching
 // back shows it again; the VTOL pad's page always ends with its note. Stored values beyond the
-// pages' inputs (from a hand-edited or imported case) are shown as stored and refused until put
-// right. A user's edits on several pages read back from the case stored as a file.
+// pages' inputs (from a hand-edited or imported case) are shown and kept as stored until put
+// right, and keep nobody on the page. A user's edits on several pages read back from the case stored as a
+// file.
 #include "DravikPageTestSupport.h"
 #include "DravikTemporaryFolder.h"
 
@@ -148,9 +149,10 @@ KVF_TextEditGlyph *InputIn(const std::string &label) {
 
 } // namespace
 
-// Each value is shown as stored, refused with the input's message at the next user action (the
-// chunk keeping it), and taken once corrected; no assertion fails on the way.
-TEST(PagesWithStoredValues, ValuesBeyondTheControlsAreShownRefusedAndKeptUntilCorrected) {
+// Each value is shown as stored and kept through the next user action, which goes ahead with no
+// refusal (a value the user did not type keeps nobody on the page), and it is taken once corrected;
+// no assertion fails on the way.
+TEST(PagesWithStoredValues, ValuesBeyondTheControlsAreShownKeptAndTakenOnceCorrected) {
     RUN_IN_A_FRESH_PROCESS();
     const StoredValueCase cases[] = {
         {"declination",
@@ -223,7 +225,7 @@ TEST(PagesWithStoredValues, ValuesBeyondTheControlsAreShownRefusedAndKeptUntilCo
                         },
                         Dravik_ViewId(), steps),
                     ::testing::ExitedWithCode(0),
-                    std::string("shows ") + c.Shown + ";refused;kept;holds " + c.Correction + ";")
+                    std::string("shows ") + c.Shown + ";accepted;kept;holds " + c.Correction + ";")
             << c.What;
     }
 }

@@ -790,19 +790,38 @@ TEST(ViewScenario, AValueOutsideTheLimitsIsRefusedAtTheNextActionUntilCorrected)
     RunHost(steps);
 }
 
-// A case edited by hand holds a height beyond the input's limits: the page shows it as stored,
-// refuses the next action with the input's range message and keeps the case as it is, until the
-// analyst corrects it.
-TEST(ViewScenario, AStoredValueOutsideTheLimitsIsShownAndRefusedUntilCorrected) {
+// A case edited by hand holds a height beyond the input's limits: the page shows it as stored, its
+// tip naming the limits, and the page is left at once with the value kept (a stored value never
+// keeps the user on the page). Back on the page, the same number typed by the user is refused
+// as the page is left, and a corrected one is taken.
+TEST(ViewScenario, AStoredValueOutsideTheLimitsIsShownKeptAndNamed) {
     RUN_IN_A_FRESH_PROCESS();
     static std::string refusal;
     RunHost({Then([] {
                  Target(0)->SetHeight(20000);
                  ViewTestHost::Get().RebuildPage();
              }),
-             Then([] { EXPECT_EQ(S(Controls().Height->GetText()), "20000"); }), [] { ClickOn(GoToT2); },
              Then([] {
-                 ASSERT_NE(FrontDialog(), nullptr) << "the action is refused with an error box";
+                 EXPECT_EQ(S(Controls().Height->GetText()), "20000");
+                 const std::string tip = S(Controls().Height->GetUncheckedStoredTextTip());
+                 EXPECT_NE(tip.find("Stored beyond this field's limits: The number 20000 is too large."),
+                           std::string::npos)
+                     << tip;
+             }),
+             [] { ClickOn(GoToT2); }, Then([] {
+                 EXPECT_EQ(FrontDialog(), nullptr) << "no refusal of a value the user did not type";
+                 EXPECT_TRUE(ShownViewId() == PageOf(1)) << "the page is left";
+                 EXPECT_EQ(Target(0)->GetHeight(), 20000) << "the stored value is kept";
+             }),
+             [] { ClickOn(GoToT1); }, [] { ClickOn(Controls().Height); },
+             [] {
+                 Press({VK_HOME});
+                 Press({VK_SHIFT, VK_END});
+                 W32SI_TypeText("20000");
+                 KeepGoing();
+             },
+             [] { ClickOn(GoToT2); }, Then([] {
+                 ASSERT_NE(FrontDialog(), nullptr) << "the typed number is refused with an error box";
                  char title[256] = "";
                  GetWindowTextA(GetForegroundWindow(), title, sizeof title);
                  refusal = title;
@@ -810,7 +829,6 @@ TEST(ViewScenario, AStoredValueOutsideTheLimitsIsShownAndRefusedUntilCorrected) 
              [] { dravik_dialog_test::ClickDialogButton("&OK"); }, Then([] {
                  EXPECT_EQ(refusal, "Generic Application: Number out of range");
                  EXPECT_TRUE(ShownViewId() == PageOf(0)) << "the page stays";
-                 EXPECT_EQ(Target(0)->GetHeight(), 20000) << "nothing is changed silently";
              }),
              [] { ClickOn(Controls().Height); },
              [] {
@@ -825,4 +843,5 @@ TEST(ViewScenario, AStoredValueOutsideTheLimitsIsShownAndRefusedUntilCorrected) 
                  EXPECT_EQ(Target(0)->GetHeight(), 75);
              })});
 }
+
 } // namespace

@@ -195,7 +195,9 @@ TEST_F(KVF_FormRowsTest, LoadShowsEveryRowAndSaveTakesItBack) {
     EXPECT_EQ(saved.Untouched, 0);
 }
 
-TEST_F(KVF_FormRowsTest, AStoredNumberOutsideTheLimitsIsShownAndRefusedWithTheInputsMessage) {
+// A stored number beyond its input's limits is shown as stored and kept while the user leaves it;
+// once typed it is refused with the input's message, naming the first row in order.
+TEST_F(KVF_FormRowsTest, AStoredNumberOutsideTheLimitsIsShownKeptAndRefusedOnceTyped) {
     Page page;
     Style s = Sample();
     page.rows.Build(page.layout, s);
@@ -206,12 +208,24 @@ TEST_F(KVF_FormRowsTest, AStoredNumberOutsideTheLimitsIsShownAndRefusedWithTheIn
     s.SetWidth(150);
     page.rows.Load(s);
     EXPECT_EQ(Str(page.count->GetText()), "12") << "shown as stored, not clamped";
+    EXPECT_FALSE(page.rows.FindProblem()) << "untouched stored values stand";
+    Style saved = Sample();
+    page.rows.Save(saved);
+    EXPECT_EQ(saved.Count, 12) << "and are saved back as stored";
+    EXPECT_EQ(saved.GetWidth(), 150);
+
+    page.count->SetSelection(0, page.count->GetText().GetLength());
+    page.count->SetSelectionText("12", false);
+    page.width->SetSelection(0, page.width->GetText().GetLength());
+    page.width->SetSelectionText("150", false);
     auto problem = page.rows.FindProblem();
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->Control, page.width.Get()) << "the first row in order is named";
 
     s.SetWidth(1);
     page.rows.Load(s);
+    page.count->SetSelection(0, page.count->GetText().GetLength());
+    page.count->SetSelectionText("12", false);
     problem = page.rows.FindProblem();
     ASSERT_TRUE(problem);
     EXPECT_EQ(Str(problem->Title), "Integer out of range");

@@ -143,9 +143,10 @@ TEST_F(KVF_NumberListInputGlyphTest, AnEmptyStartTakesTheLeastNumberOfMinimums) 
 }
 
 // A stored list (a case edited by hand) is shown as stored without an assertion; one with an
-// element outside the limits or too few elements counts as typed and fails validation with the
-// input's own name until corrected; one that fits is taken as set by the program.
-TEST_F(KVF_NumberListInputGlyphTest, StoredListsAreShownAsStoredAndRefusedWhenOutOfLimits) {
+// element outside the limits or too few elements stands, kept, while the user leaves it, and is
+// refused with the input's own name once the user types it; one that fits is taken as set by the
+// program.
+TEST_F(KVF_NumberListInputGlyphTest, StoredListsAreShownAsStoredAndRefusedOnceTyped) {
     struct Case {
         std::vector<double> stored;
         const char *shown;
@@ -166,7 +167,10 @@ TEST_F(KVF_NumberListInputGlyphTest, StoredListsAreShownAsStoredAndRefusedWhenOu
             << c.shown;
         EXPECT_EQ(Str(input.GetText()), c.shown);
         EXPECT_EQ(Values(input.GetValue()), c.stored) << c.shown;
-        EXPECT_EQ(Verdict(input).first, c.failure) << c.shown;
+        EXPECT_EQ(Verdict(input).first, "") << c.shown << ": a stored list stands";
+        EXPECT_EQ(input.HoldsUncheckedStoredText(), *c.failure != 0) << c.shown;
+        Type(input, c.shown);
+        EXPECT_EQ(Verdict(input).first, c.failure) << c.shown << ": typed, it is the user's";
     }
 }
 

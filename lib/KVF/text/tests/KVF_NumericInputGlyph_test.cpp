@@ -344,8 +344,11 @@ TEST_F(KVF_NumericInputGlyphTest, AFieldShowsItsWholeTextAndTheTipTheWholeValue)
 }
 
 // A stored value is loaded as it is: inside the limits as SetValue does, outside them shown and
-// kept, refused by validation with the range message, and never taken silently as a limit.
-TEST_F(KVF_NumericInputGlyphTest, AStoredValueOutsideTheLimitsIsShownAndRefused) {
+// kept, never taken silently as a limit. Validation lets it stand while the user leaves it (so
+// a stored value never keeps the user on a page), its tip says why the field would refuse it, and
+// from the user's first edit on the field holds the text to its limits, even the stored text
+// typed back.
+TEST_F(KVF_NumericInputGlyphTest, AStoredValueOutsideTheLimitsIsShownKeptAndNamed) {
     struct Stored {
         InputKind kind;
         double value;
@@ -384,8 +387,23 @@ TEST_F(KVF_NumericInputGlyphTest, AStoredValueOutsideTheLimitsIsShownAndRefused)
         EXPECT_EQ(Str(input->GetText()), c.text);
         EXPECT_EQ(value, c.value) << "the stored value is kept exactly";
         EXPECT_EQ(input->GetIsValid(), !c.failure.has_value());
-        EXPECT_EQ(Validate(*input), c.failure);
+        EXPECT_EQ(input->HoldsUncheckedStoredText(), c.failure.has_value());
+        EXPECT_FALSE(input->HoldsRefusedText());
+        EXPECT_EQ(Validate(*input), std::nullopt) << "the stored value stands until the user edits it";
+        EXPECT_EQ(Str(input->GetUncheckedStoredTextTip()),
+                  c.failure ? "Stored beyond this field's limits: " + c.failure->Description : "");
+        {
+            // A dialog whose OK acts on the value at once refuses the stored one as well.
+            const KVF_StoredTextRefusalScope strict;
+            EXPECT_EQ(Validate(*input), c.failure) << "within a refusal scope";
+        }
+        EXPECT_EQ(Validate(*input), std::nullopt) << "the scope ends with its block";
         if (c.failure) {
+            // Typed back by the user, the same text is the user's and is refused.
+            Type(*input, c.text);
+            EXPECT_TRUE(input->HoldsRefusedText());
+            EXPECT_EQ(Validate(*input), c.failure);
+            EXPECT_EQ(Str(input->GetUncheckedStoredTextTip()), "");
             // Corrected by the user, the input takes the new number.
             Type(*input, "4");
             EXPECT_EQ(Validate(*input), std::nullopt);

@@ -326,8 +326,8 @@ TEST(AttackRunPage, NewRunLoadsWithinTheLimits) {
         ::testing::ExitedWithCode(0), Literally("0 outside, day 100;"));
 }
 
-// A hand-edited sigma beyond its limits shows as stored, is refused at the next user action and is
-// kept until the user corrects it.
+// A hand-edited sigma beyond its limits shows as stored and is kept through the next user action,
+// which goes ahead (the name edited beside it is saved), until the user corrects it.
 TEST(AttackRunPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
     RUN_IN_A_FRESH_PROCESS();
     RunSetup setup;
@@ -338,33 +338,30 @@ TEST(AttackRunPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
                 return box;
         return static_cast<KVF_TextEditGlyph *>(nullptr);
     };
-    EXPECT_EXIT(
-        RunEditorProgram([setup] { return ShowRun(setup); },
-                         {[=] {
-                              KVF_TextEditGlyph *box = nameBox();
-                              box->MakeVisible();
-                              ClickOn(box);
-                          },
-                          [] {
-                              W32SI_TypeKey(VK_END);
-                              W32SI_TypeText("x");
-                              KeepGoing();
-                          },
-                          [] {
-                              W32SI_TypeKey(VK_TAB);
-                              KeepGoing();
-                          },
-                          Do([] {}),
-                          [] {
-                              Note(FrontDialog() ? OneLineDialog() : "accepted");
-                              W32SI_TypeKey(VK_RETURN);
-                              KeepGoing();
-                          },
-                          NoteThat([] {
-                              return Number(StoredRun()->GetSigma()) + " " +
-                                     S(StoredRun()->GetInstanceName());
-                          })}),
-        ::testing::ExitedWithCode(0),
-        Literally("dialog Generic Application: Number out of range: The number 20 is too large.  Please "
-                  "enter a value between 0.01 and 10.;20 Run 1;"));
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowRun(setup); },
+                                 {[=] {
+                                      KVF_TextEditGlyph *box = nameBox();
+                                      box->MakeVisible();
+                                      ClickOn(box);
+                                  },
+                                  [] {
+                                      W32SI_TypeKey(VK_END);
+                                      W32SI_TypeText("x");
+                                      KeepGoing();
+                                  },
+                                  [] {
+                                      W32SI_TypeKey(VK_TAB);
+                                      KeepGoing();
+                                  },
+                                  Do([] {}),
+                                  [] {
+                                      Note(FrontDialog() ? OneLineDialog() : "accepted");
+                                      W32SI_TypeKey(VK_RETURN);
+                                      KeepGoing();
+                                  },
+                                  NoteThat([] {
+                                      return Number(StoredRun()->GetSigma()) + " " +
+                                             S(StoredRun()->GetInstanceName());
+                                  })}),
+                ::testing::ExitedWithCode(0), Literally("accepted;20 Run 1x;"));
 }

@@ -843,8 +843,8 @@ TEST(FlightProfilePage, HeightGraphButtonActsAtTheNextIdlePass) {
         ::testing::ExitedWithCode(0), Literally("nothing;"));
 }
 
-// A hand-edited point beyond the inputs' limits is shown as stored and refused at the next user
-// action; the stored value stays until the user corrects it.
+// A hand-edited point beyond the inputs' limits is shown as stored and kept through the next user
+// action, which goes ahead (a quick add); the stored value stays until the user corrects it.
 TEST(FlightProfileGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
     RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
@@ -860,12 +860,13 @@ TEST(FlightProfileGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
                       W32SI_TypeKey(VK_RETURN);
                       KeepGoing();
                   }}})),
-        ::testing::ExitedWithCode(0), Literally("5000;refused;5000 0;"));
+        ::testing::ExitedWithCode(0), Literally("5000;accepted;5000 0 1000;"));
 }
 
 // A hand-edited height or noise-database power beyond its input's limits (30,480 m and 999,999)
-// builds its cell without a failed assertion, shows the stored number refused, keeps it when the
-// next user action is refused, and gives it back exactly to the page's save. The power is tried
+// builds its cell without a failed assertion, shows the stored number as one its field would refuse
+// typed, keeps it through the next user action, which goes ahead, and gives it back exactly to the
+// page's save. The power is tried
 // with a record of the database (approach, variable) and as a plain variable level.
 TEST(FlightProfileGrid, StoredHeightsAndPowersBeyondTheLimitsAreShownAndRefused) {
     RUN_IN_A_FRESH_PROCESS();
@@ -880,11 +881,11 @@ TEST(FlightProfileGrid, StoredHeightsAndPowersBeyondTheLimitsAreShownAndRefused)
     };
     const Case cases[] = {
         {"height", 99999, 80, 1, Token::InterpolationCode_Unspecified,
-         "height 99999 refused;refused;h 99999 p 80 d 0 5000;"},
+         "height 99999 refused;accepted;h 99999 p 80 d 0 1000 5000;"},
         {"record power", 100, 5e6, 1, Token::InterpolationCode_Unspecified,
-         "power 5e+06 refused;refused;h 100 p 5e+06 d 0 5000;"},
+         "power 5e+06 refused;accepted;h 100 p 5e+06 d 0 1000 5000;"},
         {"variable power", 100, 5e6, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Variable,
-         "power 5e+06 refused;refused;h 100 p 5e+06 d 0 5000;"},
+         "power 5e+06 refused;accepted;h 100 p 5e+06 d 0 1000 5000;"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -548,7 +548,7 @@ TEST(FlightTrackEditingOptions, KeptWithTheCase) {
 }
 
 // A hand-edited case's segment beyond the inputs' limits opens without a failed assertion, shows
-// as stored, and is kept until the user corrects it: the next user action is refused.
+// as stored, and is kept through the next user action, which goes ahead (a quick add).
 TEST(FlightTrackPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
     RUN_IN_A_FRESH_PROCESS();
     TrackSetup setup;
@@ -571,7 +571,7 @@ TEST(FlightTrackPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
                                       W32SI_TypeKey(VK_RETURN);
                                       KeepGoing();
                                   }}),
-                ::testing::ExitedWithCode(0), Literally("5000 0.1;refused;(0.1,5000);"));
+                ::testing::ExitedWithCode(0), Literally("5000 0.1;accepted;(0.1,5000)(304.8,0);"));
 }
 
 // Copying between rows takes only the chosen copyable fields of the source segment.

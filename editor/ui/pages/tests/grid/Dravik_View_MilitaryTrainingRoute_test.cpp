@@ -315,7 +315,7 @@ TEST(TrainingRoutePage, PointAddedOnTheMapIgnoresTheTypedText) {
                 Literally("2:(-97.5,35.25) tr1000 l500 r500 wv0 f100AGL e100AGL fv0 n[first] box[];"));
 }
 
-// A click on the map whose add is cancelled by a refused input (a stored width beyond the limits)
+// A click on the map whose add is cancelled by a refused input (a width typed beyond the limits)
 // leaves no point pending: the next add from the empty box places its point by the rule, 0.1
 // degrees east of the last, not at the click.
 TEST(TrainingRoutePage, RefusedMapAddLeavesNoPendingPoint) {
@@ -324,8 +324,15 @@ TEST(TrainingRoutePage, RefusedMapAddLeavesNoPendingPoint) {
     auto width = [](double metres) {
         return Do([metres] { Grid()->GetDistanceInput(0, G::Field_LeftWidth)->LoadStoredValue(metres); });
     };
+    auto typedWidth = [](const char *text) {
+        return Do([text] {
+            KVF_FloatInputGlyph *number = Grid()->GetDistanceInput(0, G::Field_LeftWidth)->GetNumberInput();
+            number->SetSelection(0, number->GetText().GetLength());
+            number->SetSelectionText(text, false);
+        });
+    };
     EXPECT_EXIT(RunOnRoute([] { return ShowRoute(true); },
-                           Join({{width(1e8), Do([=] {
+                           Join({{typedWidth("999999999"), Do([=] {
                                       try {
                                           ClickWithAddTool(clicked);
                                           Note("no exception");
@@ -380,8 +387,9 @@ TEST(TrainingRoutePage, LengthLabelInTheCaseUnits) {
 }
 
 // A hand-edited route with a width beyond the limits and a width variation of 2 opens without a
-// failed assertion: the width is shown as stored and refused at the next user action, the
-// variation shows "Constant" with a line in the debug log, and the route keeps its values.
+// failed assertion: the width is shown as stored and kept through the next user action (a quick
+// add, which goes ahead), and the variation shows "Constant" with a line in the debug log, the
+// default it is saved as.
 TEST(TrainingRoutePage, DamagedStoredValuesAreShownAndKept) {
     RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(
@@ -411,5 +419,5 @@ TEST(TrainingRoutePage, DamagedStoredValuesAreShownAndKept) {
                              Num(p.GetLeftWidth()) + " " + std::to_string(p.GetWidthVariation());
                   })}})),
         ::testing::ExitedWithCode(0),
-        ::testing::ContainsRegex("5000000 Constant logged;dialog [^;]*;1 5000000 2;"));
+        ::testing::ContainsRegex("5000000 Constant logged;2:[^;]*;2 5000000 0;"));
 }

@@ -306,8 +306,8 @@ TEST(AltitudeBandGrid, CopyingFieldsTakesOnlyTheChosenOnes) {
                 Literally("(100 AGL,200 AGL,4);(500 MSL,200 AGL,4);(500 MSL,900 MSL,4);yyy;"));
 }
 
-// A hand-edited band beyond the inputs' limits shows as stored, is refused at the next user action
-// and is kept until the user corrects it.
+// A hand-edited band beyond the inputs' limits shows as stored and is kept through the next user
+// action, which goes ahead (a band's quick add), until the user corrects it.
 TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
     RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
@@ -323,11 +323,8 @@ TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
     for (auto &step : QuickAdd("u2"))
         steps.push_back(step);
     steps.push_back(NoteThat(StoredBands));
-    EXPECT_EXIT(
-        RunEditorProgram([setup] { return ShowProfile(setup); }, steps), ::testing::ExitedWithCode(0),
-        Literally(
-            "40000 131233.6;dialog Generic Application: Number out of range: The number 131233.6 is too "
-            "large.  Please enter a value between -100000 and 100000 ft.;(40000 MSL,609.6 AGL,1);"));
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, steps), ::testing::ExitedWithCode(0),
+                Literally("40000 131233.6;(40000 MSL,609.6 AGL,1)(40000 MSL,609.6 AGL,2);"));
 }
 
 // A two-period site's operations row holds day and night only, and saving keeps the stored evening
@@ -550,8 +547,8 @@ TEST(TrainingProfilePage, HelpPanelListsThePowerSettings) {
 }
 
 // Hand-edited values beyond the page's inputs (operations, airspeed) open without a
-// failed assertion and show as stored; the next user action, here a band's quick add, is refused
-// with the input's message, and the values and bands are kept.
+// failed assertion and show as stored; the next user action, here a band's quick add, goes ahead,
+// and the values are kept.
 TEST(TrainingProfilePage, StoredValuesBeyondTheLimitsAreShownAndKept) {
     RUN_IN_A_FRESH_PROCESS();
     struct Case {
@@ -561,11 +558,9 @@ TEST(TrainingProfilePage, StoredValuesBeyondTheLimitsAreShownAndKept) {
     };
     const Case cases[] = {
         {"operations", [](Dravik_Chunk_TrainingProfile &p) { p.SetNumOperations_Day(2e7); },
-         "dialog Generic Application: Number out of range: The number 20000000 is too large.  Please enter a "
-         "value between 0 and 9999999.;() 2e+07/200;"},
+         "(304.8 AGL,609.6 AGL,2) 2e+07/200;"},
         {"airspeed", [](Dravik_Chunk_TrainingProfile &p) { p.SetAirspeed(0); },
-         "dialog Generic Application: Number out of range: The number 0 is too small.  Please enter a value "
-         "between 1 and 9999999 kts.;() 0/0;"},
+         "(304.8 AGL,609.6 AGL,2) 0/0;"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
