@@ -20,6 +20,7 @@
 #include "Dravik_Case_IO.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_InitializationService.h"
+#include "SondrelProgramText.h"
 #include <w32_kernel.h>
 
 #include <fcntl.h>
@@ -121,19 +122,21 @@ void PrintComparison(const char *form, const char *ourName, const char *peerName
 int main(int argc, char **argv) {
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     KV_InitializationService::PerformStage(KV_InitializationService::Stage_InitializeDefinition);
+    // The command line's names are the system's (UTF-8); the programs name files in their code page.
+    const auto name = [&](int i) { return sondrel_test::ProgramText(argv[i]); };
     if (argc == 3 && std::string(argv[1]) == "--load")
-        return LoadOnce(argv[2]);
+        return LoadOnce(name(2).c_str());
     // The generated case alone, for another build's loads.
     if (argc == 4 && std::string(argv[1]) == "--write") {
         const bool xml = std::string(argv[3]).ends_with(".xml");
-        Dravik_SaveCase(KV_FileName(argv[3]), GenerateOperationsCase(std::max(1, std::atoi(argv[2]))),
+        Dravik_SaveCase(KV_FileName(name(3).c_str()), GenerateOperationsCase(std::max(1, std::atoi(argv[2]))),
                         xml ? Dravik_CaseFileFormat_XML : Dravik_CaseFileFormat_Binary);
         return 0;
     }
     if (argc == 4 && std::string(argv[1]) == "--resave") {
         Dravik_Case loaded;
-        Dravik_LoadCase(KV_FileName(argv[2]), loaded);
-        Dravik_SaveCase(KV_FileName(argv[3]), loaded, Dravik_CaseFileFormat_Binary);
+        Dravik_LoadCase(KV_FileName(name(2).c_str()), loaded);
+        Dravik_SaveCase(KV_FileName(name(3).c_str()), loaded, Dravik_CaseFileFormat_Binary);
         return 0;
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
