@@ -17,9 +17,11 @@
 //   allow, and the readers take the whole field (below).
 // The long names of runways and pads are read only: the writer leaves their columns blank.
 //
-// Tessam and the import read every count from its field at its full width (`FullWidth`: a
-// section's count from 15-20, the POINT count from 12), so that no digit of a count is left unread,
-// and Tessam reads the weather data line by its file, date and time.
+// Tessam reads every number from its field at its full width (`FullWidth`: the speed of a flight
+// segment from 57-60, a section's count from 15-20, the POINT count from 12), and the import every
+// count, so that no digit the writer or the import may put there is left unread; a character in a
+// blank column just beside a number is refused. Tessam reads the weather data line by its file,
+// date and time.
 
 #include <cstdint>
 

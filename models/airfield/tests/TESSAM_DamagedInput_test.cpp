@@ -247,8 +247,8 @@ const OpxField kOpxFields[] = {
     {"RW09", 0, 21, 30, "first end's Y (ft)"},
     {"RW09", 0, 61, 70, "second end's elevation (ft)"},
     {"PAD1", 0, 21, 30, "Y (ft)"},
-    {"JETDEP", 1, 33, 40, "day operations"},
-    {"JETDEP", 1, 53, 60, "night operations"},
+    {"JETDEP", 1, 32, 40, "day operations"},
+    {"JETDEP", 1, 52, 60, "night operations"},
     {"JETDEP", 2, 11, 20, "distance flown (ft)"},
     {"JETDEP", 3, 21, 30, "altitude (ft)"},
     {"RUNUP1", 1, 47, 54, "evening operations"},
@@ -258,7 +258,7 @@ const OpxField kOpxFields[] = {
     {"JETDEP", 1, 11, 20, "takeoff displacement (ft)"},
     {"JETDEP", 3, 32, 40, "power setting"},
     // Once -1 kt: flight DNL at SCHOOL 64.3 -> 83.9 dB, exit 0.
-    {"JETDEP", 3, 58, 60, "airspeed (knots)"},
+    {"JETDEP", 3, 57, 60, "airspeed (knots)"},
 };
 
 TEST(DamagedInputValues, EachFieldRefusesWhatTheModelCannotComputeNamingIt) {
@@ -372,12 +372,48 @@ TEST(DamagedInputValues, AFlightSpeedBelowZeroIsRefused) {
         const bool refused = std::string(speed) == " -1";
         EXPECT_EQ(runInstalled(dir.path(), {"demo.run"}, console), refused ? 1 : 0) << console;
         EXPECT_EQ(console.find("Input format problem detected in FLIGHTPROF: the airspeed (knots) (columns "
-                               "58-60) must lie within 0 to 9999999") != std::string::npos,
+                               "57-60) must lie within 0 to 9999999") != std::string::npos,
                   refused)
             << console;
         char line[64];
         std::snprintf(line, sizeof line, "Problem detected at line number >%5zu", at + 1);
         EXPECT_EQ(console.find(line) != std::string::npos, refused) << console;
+    }
+}
+
+// A character in a column the deck leaves blank just beside a number is refused naming the line
+// and the column: read cut to its field, the number would lose a digit ("9270.00" as a heading of
+// 270 from columns 35-40).
+TEST(DamagedInputValues, ACharacterJustBesideANumberIsRefusedNamingItsColumn) {
+    struct Case {
+        const char *prefix;
+        size_t below;
+        int column; // the blank column the character is put in
+        char character;
+    } cases[] = {
+        {"RUNUP1", 0, tessam::OpsCol::StaticProfile::Heading.First - 1, '9'},
+        {"RUNUP1", 0, tessam::OpsCol::StaticProfile::NumDescriptionLines.First - 1, '1'},
+        {"RUNUP1", 2, tessam::OpsCol::StaticProfile::PowerSetting.Last() + 1, '.'},
+        {"DEP09", 0, tessam::OpsCol::Track::PadHeading.First - 1, '-'},
+        {"JETDEP", 3, tessam::OpsCol::FlightSegment::Speed.Last() + 1, '0'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.prefix) + " column " + std::to_string(c.column));
+        ScratchDir dir;
+        dir.copyFixture("demo.run");
+        std::vector<std::string> opx = readLines(fixture("demo.opx"));
+        const size_t at = lineStarting(opx, c.prefix) + c.below;
+        ASSERT_EQ(tessam::columns(opx[at], c.column, c.column), " ");
+        opx[at] = put(opx[at], c.column, std::string(1, c.character));
+        writeLines(dir.file("demo.opx"), opx);
+        std::string console;
+        EXPECT_EQ(runInstalled(dir.path(), {"demo.run"}, console), 1) << console;
+        EXPECT_NE(console.find(": column " + std::to_string(c.column) + ", beside the number in columns "),
+                  std::string::npos)
+            << console;
+        char line[64];
+        std::snprintf(line, sizeof line, "Problem detected at line number >%5zu", at + 1);
+        EXPECT_NE(console.find(line), std::string::npos) << console;
     }
 }
 
@@ -594,6 +630,23 @@ TEST(DamagedInputNoiseData, ARemarkBetweenTwoPowerSettingsOfAnAircraftIsPassedOv
         SCOPED_TRACE(std::string(place.setting) + ", " + std::to_string(place.above) + " lines above");
         ExpectARemarkPassedOverBefore(lineStarting(good, place.setting) - place.above);
     }
+}
+
+// A flight point's speed is read from its field's whole columns (57-60), as the import reads it: a
+// speed of 1160 kt is not run as 160 kt.
+TEST(DamagedInputValues, AFourDigitSpeedIsReadWhole) {
+    ASSERT_EQ(Undamaged().status, 0) << Undamaged().console;
+    std::vector<std::string> opx = readLines(fixture("demo.opx"));
+    const size_t at = lineStarting(opx, "JETDEP") + 2;
+    const int speedAt = tessam::OpsCol::FlightSegment::Speed.FullWidth().First;
+    ASSERT_EQ(tessam::columns(opx[at], speedAt, speedAt), " ");
+    opx[at] = put(opx[at], speedAt, "1160");
+    std::string text;
+    for (const std::string &line : opx)
+        text += line + "\n";
+    const SweepRun r = RunOpx(text);
+    ASSERT_EQ(r.status, 0) << r.console;
+    EXPECT_NE(r.results, Undamaged().results);
 }
 
 class TessamOpxSweep : public ::testing::TestWithParam<model::DeckEdit> {};
