@@ -395,6 +395,7 @@ TEST(TerrainGrid, ReferenceValuesOfTheLastReader) {
     writeText(dir.file("a.elv"), terrainGrid(false));
     Words w;
     w.section("NINJ", 2).i32(1).i32(1);
+    w.section("METR", 0);
     w.section("DIDJ", 2).f32(1.0f).f32(1.0f);
     w.section("FLOW", 1).f32(300.0f);
     w.section("ENDF", 0);
@@ -437,6 +438,42 @@ TEST(TerrainGrid, DamagedFilesStopWithAReadError) {
                 << c.what << ": " << stop.what();
         }
         fortrt::close(kGridUnit);
+    }
+}
+
+// A grid's lengths stand after its unit section: a grid without one, or with its unit after the
+// spacing, is refused by Brisan's reader and by Felmark's alike, naming the file and the section,
+// rather than read as metres (once without a word, where Tessam refused the same file).
+TEST(TerrainGrid, LengthsBeforeAnyUnitSectionAreRefusedByBothReaders) {
+    ScratchDir dir;
+    const std::string whole = terrainGrid(false);
+    const std::string unit = whole.substr(whole.find("METR"), 8);
+    std::string noUnit = whole;
+    noUnit.erase(whole.find("METR"), 8);
+    std::string unitAfterSpacing = noUnit;
+    unitAfterSpacing.insert(noUnit.find("DIDJ") + 16, unit);
+    for (const std::string *bytes : {&noUnit, &unitAfterSpacing}) {
+        writeText(dir.file("bad.elv"), *bytes);
+        for (const bool felmark : {false, true}) {
+            SCOPED_TRACE(std::string(felmark ? "Felmark" : "Brisan") +
+                         (bytes == &noUnit ? ", no unit" : ", unit after"));
+            try {
+                GridReference ref;
+                GridHeader h;
+                if (felmark)
+                    RDGRID(dir.file("bad.elv"), h, ref);
+                else
+                    readGrid(dir.file("bad.elv"), "ZALT", ref);
+                ADD_FAILURE() << "no error";
+            } catch (const RunStop &stop) {
+                EXPECT_EQ(stop.status(), 2);
+                EXPECT_NE(std::string(stop.what()).find("bad.elv"), std::string::npos) << stop.what();
+                EXPECT_NE(std::string(stop.what()).find("section DIDJ stands before any unit section"),
+                          std::string::npos)
+                    << stop.what();
+            }
+            fortrt::close(kGridUnit);
+        }
     }
 }
 
