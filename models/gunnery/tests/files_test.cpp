@@ -29,7 +29,7 @@ const std::string kDeck = "Probability File: run1.prb\n"
 TEST(Deck, SevenRecordsAsTheEditorWritesThem) {
     ScratchDir dir;
     writeText(dir.file("tempdrvk.dek"), kDeck);
-    const GunneryDeck d = readBrisanDeck(dir.file("tempdrvk.dek"));
+    const GunneryDeck d = readGunneryDeck(dir.file("tempdrvk.dek"));
     EXPECT_EQ(d.probabilityFile, "run1.prb");
     EXPECT_EQ(d.outputFile, "tempdrvk.grd");
     EXPECT_EQ(d.NX, 21);
@@ -49,17 +49,24 @@ TEST(Deck, EighthRecordSwitchesTheMaximumLevel) {
                          Case{".FALSE.\n", false}, Case{"maybe\n", false}, Case{"\n", false}}) {
         ScratchDir dir;
         writeText(dir.file("tempdrvk.dek"), kDeck + c.record);
-        EXPECT_EQ(readBrisanDeck(dir.file("tempdrvk.dek")).maximumLevel, c.expected) << c.record;
+        EXPECT_EQ(readGunneryDeck(dir.file("tempdrvk.dek")).maximumLevel, c.expected) << c.record;
     }
 }
 
-TEST(Deck, FelmarkReadsTheFirstSixRecords) {
+// Both models read the deck through one reader: a deck cut before its cutoff record, which Felmark
+// has no use for, is refused for both, naming the deck (Felmark once took it, and a damaged cutoff
+// that Brisan refused).
+TEST(Deck, ADeckWithoutItsCutoffIsRefused) {
     ScratchDir dir;
     writeText(dir.file("deck.dek"), kDeck.substr(0, kDeck.find("Cutoff")));
-    const GunneryDeck d = readFelmarkDeck(dir.file("deck.dek"));
-    EXPECT_EQ(d.outputFile, "tempdrvk.grd");
-    EXPECT_EQ(d.NY, 31);
-    EXPECT_FLOAT_EQ(d.relativeHumidity, 70.0f);
+    try {
+        readGunneryDeck(dir.file("deck.dek"));
+        ADD_FAILURE() << "no error";
+    } catch (const RunStop &stop) {
+        EXPECT_EQ(stop.status(), 1);
+        EXPECT_NE(std::string(stop.what()).find("deck.dek"), std::string::npos) << stop.what();
+    }
+    fortrt::close(kDeckUnit);
 }
 
 TEST(DeckDeathTest, BadNumberIsAReadError) {
@@ -67,8 +74,8 @@ TEST(DeckDeathTest, BadNumberIsAReadError) {
     std::string bad = kDeck;
     bad.replace(bad.find("NX:  21"), 7, "NX:  2A");
     writeText(dir.file("tempdrvk.dek"), bad);
-    EXPECT_EXIT(readBrisanDeck(dir.file("tempdrvk.dek")), testing::ExitedWithCode(2), "tempdrvk.dek");
-    EXPECT_EXIT(readBrisanDeck(dir.file("missing.dek")), testing::ExitedWithCode(2), "missing.dek");
+    EXPECT_EXIT(readGunneryDeck(dir.file("tempdrvk.dek")), testing::ExitedWithCode(2), "tempdrvk.dek");
+    EXPECT_EXIT(readGunneryDeck(dir.file("missing.dek")), testing::ExitedWithCode(2), "missing.dek");
 }
 
 // A probability file with the given firing-point lines and what follows them.
