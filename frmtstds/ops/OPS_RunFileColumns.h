@@ -49,4 +49,15 @@ inline constexpr OPS_DeckField Keyword{1, 3, "keyword"};
 inline constexpr OPS_DeckField NumMapFiles{15, 6, "number of map files"};
 } // namespace Map
 
+// Each line's fields, in order: the columns between them are blank.
+inline constexpr OPS_DeckField NameLine[] = {Name::FileName, Name::Version, Name::Date, Name::Time,
+                                             Name::NumDescriptionLines};
+inline constexpr OPS_DeckField PointsLine[] = {Points::Switch, Points::File, Points::ReportMode,
+                                               Points::NumAlternativePoints};
+inline constexpr OPS_DeckField GridAreaLine[] = {Grid::MinimumX, Grid::MinimumY, Grid::MaximumX,
+                                                 Grid::MaximumY};
+inline constexpr OPS_DeckField GridSpacingLine[] = {Grid::SpacingX, Grid::SpacingY, Grid::Declination,
+                                                    Grid::DeclinationLetter};
+inline constexpr OPS_DeckField MapLine[] = {Map::Keyword, Map::NumMapFiles};
+
 } // namespace OPS_RunFileColumns

@@ -487,6 +487,11 @@ private:
             nDescr = number(rec, TESSAM_AirfieldSettingsFields.descriptionCount);
         });
         UPADJ(letter);
+        // East or west; a blank stands for east. Any other letter is a damaged line, not an east.
+        if (letter != "E" && letter != "W" && letter != " ")
+            fail(std::string("Input format problem detected in ") + Kw::Airfield +
+                 ": the declination letter (column " +
+                 std::to_string(Col::Airfield::DeclinationLetter.First) + ") must be E or W");
         if (letter == "W")
             a.declination = -a.declination;
         a.nDescr = static_cast<int>(nDescr);

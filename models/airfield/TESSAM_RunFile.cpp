@@ -272,6 +272,9 @@ void readGridExtent(RunReader &in, TESSAM_Run &r) {
                        {r.dy, model::kPlaneFeet, "grid Y spacing (ft)"},
                        {r.declination, model::kDeclinationDegrees, "grid declination (deg)"}});
     UPADJ(letter);
+    // East or west; a blank stands for east. Any other letter is a damaged line, not an east.
+    if (letter != "E" && letter != "W" && letter != " ")
+        in.fail(in.number(), "The grid declination letter (column 30) must be E or W on Line");
     r.declLetter = letter[0];
     if (r.declLetter == 'W')
         r.declination = -r.declination;

@@ -8,12 +8,14 @@
 #include "TessamTestSupport.h"
 
 #include <ModelCommon_DeckSweep.h>
+#include <OPS_RunFileColumns.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <span>
 
 using namespace tessam::test;
 
@@ -200,6 +202,13 @@ const Damage kDamages[] = {
          l[at] = "POINT\t" + l[at].substr(l[at].find_first_not_of(' ', 5));
      },
      "Input format problem detected in POINT: the line holds a tab; its fields stand in fixed columns"},
+    // Once read as east.
+    {"DeclinationLetterNeitherEastNorWest", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "AIRFIELD") + 4;
+         l[at] = put(l[at], tessam::OpsCol::Airfield::DeclinationLetter.First, "X");
+     },
+     "Input format problem detected in AIRFIELD: the declination letter (column 10) must be E or W"},
     {"RunFileMapLineWithoutItsKeyword", "demo.run",
      [](std::vector<std::string> &l) { l[lineStarting(l, "MAP")] = "                   0"; },
      "MAP keyword expected, MAP section, Line #1"},
@@ -677,6 +686,88 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, TessamOpxSweep, ::testing::ValuesIn(OpxSweep()),
+                         [](const auto &param) { return model::DeckEditIdentifier(param.param.name); });
+
+// The sweep over the example's run file from its column declarations: each number of each line
+// that holds numbers set to nan, 1e308 and -1 and just beyond its range, and given a digit in the
+// blank column before it and after it where the format leaves those blank. A run file whose numbers
+// would be read as others (a digit left out) is refused naming its line.
+SweepRun RunRunFile(const std::string &run) {
+    ScratchDir dir;
+    dir.copyFixture("demo.opx");
+    std::ofstream(dir.file("demo.run"), std::ios::binary) << run;
+    SweepRun r;
+    r.status = runInstalled(dir.path(), {"demo.run"}, r.console);
+    r.results = Results(dir);
+    r.grid = std::filesystem::exists(dir.file("demo.grd"));
+    return r;
+}
+
+std::vector<model::DeckEdit> RunFileSweep() {
+    namespace Col = OPS_RunFileColumns;
+    const std::vector<std::string> lines = readLines(fixture("demo.run"));
+    const int grid = static_cast<int>(lineStarting(lines, "COMPUTEGRD")) + 1;
+    struct Numbers {
+        int line;
+        std::span<const OPS_DeckField> layout;
+        std::vector<std::pair<OPS_DeckField, model::Range>> fields;
+    };
+    const Numbers numbers[] = {
+        {2, Col::NameLine, {{Col::Name::NumDescriptionLines, model::kCount}}},
+        {static_cast<int>(lineStarting(lines, "COMPUTEPOI")) + 1,
+         Col::PointsLine,
+         {{Col::Points::NumAlternativePoints, model::kCount}}},
+        {grid + 1,
+         Col::GridAreaLine,
+         {{Col::Grid::MinimumX, model::kPlaneFeet},
+          {Col::Grid::MinimumY, model::kPlaneFeet},
+          {Col::Grid::MaximumX, model::kPlaneFeet},
+          {Col::Grid::MaximumY, model::kPlaneFeet}}},
+        {grid + 2,
+         Col::GridSpacingLine,
+         {{Col::Grid::SpacingX, model::kPlaneFeet},
+          {Col::Grid::SpacingY, model::kPlaneFeet},
+          {Col::Grid::Declination, model::kDeclinationDegrees}}},
+        {static_cast<int>(lineStarting(lines, "MAP")) + 1,
+         Col::MapLine,
+         {{Col::Map::NumMapFiles, model::kCount}}},
+    };
+    model::DeckSweepDeclaration d;
+    d.firstLine = d.lastLine = 0;
+    for (const Numbers &n : numbers) {
+        d.moreLines.push_back({n.line, n.line});
+        const auto leftBlank = [&](int column) {
+            for (const OPS_DeckField &f : n.layout)
+                if (column >= f.First && column <= f.Last())
+                    return false;
+            return column >= 1;
+        };
+        for (const auto &[field, range] : n.fields) {
+            model::DeckNumberRange r{"", n.line, 1, range, n.line, field.First, field.Last()};
+            r.withinColumns = true;
+            r.beforeField = leftBlank(field.First - 1);
+            r.pastField = leftBlank(field.Last() + 1);
+            d.ranges.push_back(r);
+        }
+    }
+    return model::DeckSweep(readText(fixture("demo.run")), d);
+}
+
+class TessamRunFileSweep : public ::testing::TestWithParam<model::DeckEdit> {};
+
+TEST_P(TessamRunFileSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
+    const model::DeckEdit &e = GetParam();
+    ASSERT_EQ(Undamaged().status, 0) << Undamaged().console;
+    const SweepRun r = RunRunFile(e.deck);
+    model::DeckEditOutcome o;
+    o.refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
+    o.namesTheLine = model::DeckEditNamed(e, r.console, "Problem detected at line number >");
+    o.same = r.status == 0 && r.results == Undamaged().results;
+    o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
+    EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.console;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, TessamRunFileSweep, ::testing::ValuesIn(RunFileSweep()),
                          [](const auto &param) { return model::DeckEditIdentifier(param.param.name); });
 
 } // namespace

@@ -285,6 +285,8 @@ TEST_F(RunFile, NumbersAreReadWholeAndNothingBesideThemIsPassedOver) {
         {points, Col::Points::NumAlternativePoints.First, "  1000", "Exceeded Max # alternative pts. Line"},
         {points, Col::Points::NumAlternativePoints.First - 1, "7",
          "Column 54, beside the number in columns 55-60"},
+        {spacing, Col::Grid::DeclinationLetter.First, "9",
+         "The grid declination letter (column 30) must be E or W on Line"},
     };
     const std::vector<std::string> original = lines;
     for (const Case &c : cases) {
