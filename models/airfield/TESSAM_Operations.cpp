@@ -788,6 +788,38 @@ private:
 
 } // namespace
 
+std::span<const OPS_DeckField> TESSAM_OpsRecordLine(TESSAM_OpsRecord record) {
+    namespace L = OPS_DeckColumns::Lines;
+    switch (record) {
+    case TESSAM_OpsRecord::CaseHeader:
+        return L::CaseHeader;
+    case TESSAM_OpsRecord::AirfieldPlace:
+        return L::AirfieldPlace;
+    case TESSAM_OpsRecord::AirfieldSettings:
+        return L::AirfieldSettings;
+    case TESSAM_OpsRecord::Place:
+    case TESSAM_OpsRecord::PointReductions:
+        return L::Point;
+    case TESSAM_OpsRecord::RunwayEnds:
+        return L::RunwayEnds;
+    case TESSAM_OpsRecord::Track:
+        return L::TrackHeader;
+    case TESSAM_OpsRecord::TrackSegment:
+        return L::TrackSegment;
+    case TESSAM_OpsRecord::FlightProfileRunup:
+        return L::FlightProfileHeader;
+    case TESSAM_OpsRecord::FlightProfileOperations:
+        return L::FlightProfileOperations;
+    case TESSAM_OpsRecord::FlightPoint:
+        return L::FlightPoint;
+    case TESSAM_OpsRecord::StaticProfile:
+        return L::StaticProfileHeader;
+    case TESSAM_OpsRecord::StaticSetting:
+        return L::StaticSetting;
+    }
+    return {};
+}
+
 void TESSAM_ReadOperations(TESSAM_Program &p) {
     OpsReader(p).run();
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 
 namespace tessam {
@@ -232,6 +233,10 @@ template <class Visit> void TESSAM_ForEachOpsField(Visit &&visit) {
     walk(TESSAM_StaticProfileFields);
     walk(TESSAM_StaticSettingFields);
 }
+
+// The fields of a record's line, as the deck declares them (for a place, a point's; a pad's blank
+// columns beside its numbers are the same).
+std::span<const OPS_DeckField> TESSAM_OpsRecordLine(TESSAM_OpsRecord record);
 
 // Reads the file `I/O path` + `opsfil` up to its "ENDOPS" line.
 void TESSAM_ReadOperations(TESSAM_Program &p);

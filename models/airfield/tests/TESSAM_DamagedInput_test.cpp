@@ -529,7 +529,17 @@ std::vector<model::DeckEdit> OpxSweep() {
             if (l.record != record)
                 continue;
             found = true;
-            d.ranges.push_back({"", l.first, 1, f.range, l.last, f.c1, f.c2, false, true});
+            model::DeckNumberRange r{"", l.first, 1, f.range, l.last, f.c1, f.c2, false, true};
+            // A digit in a column the record leaves blank beside the field must be refused.
+            const auto leftBlank = [&](int column) {
+                for (const OPS_DeckField &field : tessam::TESSAM_OpsRecordLine(record))
+                    if (column >= field.First && column <= field.Last())
+                        return false;
+                return column >= 1;
+            };
+            r.beforeField = leftBlank(f.c1 - 1);
+            r.pastField = leftBlank(f.c2 + 1);
+            d.ranges.push_back(r);
         }
         EXPECT_TRUE(found) << "a record of the operations part without lines in the swept deck";
     });
