@@ -127,8 +127,8 @@ void TESSAM_Record::hold(int c1, int c2) const {
 
 TESSAM_Record::Stray TESSAM_Record::stray() const {
     const auto strayAt = [&](int c) {
-        return c >= 1 && static_cast<std::size_t>(c) <= line_.size() && !held_[static_cast<std::size_t>(c)] &&
-               line_[static_cast<std::size_t>(c - 1)] != ' ';
+        const auto at = static_cast<std::size_t>(c);
+        return c >= 1 && at <= line_.size() && !held_[at] && line_[at - 1] != ' ' && line_[at - 1] != '\r';
     };
     for (const Columns &n : numbers_)
         for (const int c : {n.first - 1, n.last + 1})
