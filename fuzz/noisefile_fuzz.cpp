@@ -15,10 +15,16 @@ void LookUpEveryRecord(const Dravik_Noisefile &db, Dravik_Noisefile_RecordTypeTy
     for (auto it = db.GetAllRecords(type); it.IsValid(); it.Increment()) {
         const Dravik_Noisefile_Record &r = it.Value();
         const KV_String supp = type == Dravik_Noisefile_RecordType_Static ? r.NoiseSuppressor : none;
+        // The editor looks an aircraft up only once the database holds records of its name (an
+        // empty name has none), and its flyover engines only once it holds flyover records of it.
+        if (!db.ContainsRecords(type, r.AircraftName, none, none))
+            continue;
         db.GetMatchingRecords(type, r.AircraftName, r.EngineName, supp);
         db.IsAircraftHelicopter(r.AircraftName);
-        for (auto units = db.GetAvailableEngines_Flyover(r.AircraftName); units.IsValid(); units.Increment())
-            db.GetDefaultPowerUnits_Flyover(r.AircraftName, units.Value());
+        if (db.ContainsRecords_Flyover(r.AircraftName, none))
+            for (auto units = db.GetAvailableEngines_Flyover(r.AircraftName); units.IsValid();
+                 units.Increment())
+                db.GetDefaultPowerUnits_Flyover(r.AircraftName, units.Value());
         KV_String name, engine, suppressor;
         if (type == Dravik_Noisefile_RecordType_Flyover)
             db.FindFlyoverAircraftById(r.AircraftId, name, engine);

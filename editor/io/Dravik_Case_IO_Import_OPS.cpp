@@ -49,6 +49,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -112,6 +113,33 @@ void NextLine(Parser &p) {
     if (!p.KV_AbstractTextStreamParser::DataAvailable())
         p.RaiseError("Unexpected end of file.");
     p.AdvanceToNextLine();
+}
+
+namespace Lines = OPS_DeckColumns::Lines;
+
+// The next line, a record whose columns none of `fields` holds are blank: a character there is a
+// value out of its columns (a heading of 9270.00 whose first digit stands left of its field), which
+// the fields' columns alone would read as another value. Refused naming the line and the column.
+void NextRecord(Parser &p, std::span<const Field> fields) {
+    NextLine(p);
+    int32_t end = 0;
+    for (const Field &f : fields)
+        end = std::max(end, f.Last());
+    end = std::min(end, p.GetCurrentLineLength());
+    if (end < 1)
+        return;
+    const KV_String text = p.GetString(1, end, Parser::StringStripping_None);
+    const char *letters = text.GetCharPtr();
+    for (int32_t c = 1; c <= end && c <= text.GetLength(); ++c) {
+        if (letters[c - 1] == ' ')
+            continue;
+        const bool held = std::any_of(fields.begin(), fields.end(),
+                                      [c](const Field &f) { return c >= f.First && c <= f.Last(); });
+        if (!held)
+            p.RaiseError(
+                KV_Format("Column {$1} holds \"{$2}\" where the deck leaves a blank between two fields.", c,
+                          KV_String(std::string(1, letters[c - 1]).c_str())));
+    }
 }
 
 // The next line of records that are passed over; defined with the section table below.
@@ -220,7 +248,7 @@ bool CutBracketPrefix(const KV_String &text, const char *opening, KV_String &ins
 
 void ProcessCaseSection(Parser &p, Dravik_Case &aCase) {
     Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    NextLine(p);
+    NextRecord(p, Lines::CaseHeader);
     const KV_String version = GetText(p, Col::Case::Version, Parser::StringStripping_Both);
     if (!(version == "7.0"))
         p.RaiseError("Only version 7.0 OPS/OPX files can be read.  This file is in OPS/OPX version " +
@@ -315,7 +343,7 @@ void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
     Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     NextLine(p);
     site->SetSiteName(GetText(p, Col::Airfield::SiteName, Parser::StringStripping_Trailing));
-    NextLine(p);
+    NextRecord(p, Lines::AirfieldPlace);
     GetDouble(p, Col::Airfield::X, -AnyDouble, AnyDouble);
     GetDouble(p, Col::Airfield::Y, -AnyDouble, AnyDouble);
     site->SetReferencePointElevation(GetHeightAsMetres(p, Col::Airfield::Elevation));
@@ -323,7 +351,7 @@ void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
     NextLine(p);
     site->SetReferencePointName(
         GetText(p, Col::Airfield::ReferencePointName, Parser::StringStripping_Trailing));
-    NextLine(p);
+    NextRecord(p, Lines::AirfieldSettings);
     const Field &declinationField = Col::Airfield::Declination;
     const double declination = std::fabs(
         CheckAngleLimits(p, declinationField.Holds, GetDouble(p, declinationField, -AnyDouble, AnyDouble),
@@ -352,7 +380,7 @@ void ProcessPointSection(Parser &p, Dravik_Case &aCase, int32_t count, bool skip
             NextPassedOverLine(p, count);
             continue;
         }
-        NextLine(p);
+        NextRecord(p, Lines::Point);
         Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
         point->SetInstanceName(GetText(p, Col::Place::Name, Parser::StringStripping_Both));
         point->SetLongName(GetText(p, Col::Place::PointLongName, Parser::StringStripping_Trailing));
@@ -368,7 +396,7 @@ void ProcessPointSection(Parser &p, Dravik_Case &aCase, int32_t count, bool skip
 void ProcessNavAidSection(Parser &p, Dravik_Case &aCase, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_NavAid *navAid = Dravik_AddNavAid(aCase);
-        NextLine(p);
+        NextRecord(p, Lines::Pad);
         navAid->SetInstanceName(GetText(p, Col::Place::Name, Parser::StringStripping_Both));
         navAid->SetLongName(GetText(p, Col::Place::NavAidLongName, Parser::StringStripping_Trailing));
         navAid->SetLocation(GetLongLat(p, Col::Place::Position));
@@ -382,7 +410,7 @@ void ProcessNavAidSection(Parser &p, Dravik_Case &aCase, int32_t count) {
 void ProcessRunwaySection(Parser &p, Dravik_Case &aCase, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
-        NextLine(p);
+        NextRecord(p, Lines::RunwayEnds);
         runway->SetInstanceName(GetText(p, Col::Runway::Name, Parser::StringStripping_Both));
         runway->SetLongName(GetText(p, Col::Runway::LongName, Parser::StringStripping_Trailing));
         runway->SetElevationMethod(Dravik_Chunk_Runway::ElevationMethod_Manual);
@@ -407,7 +435,7 @@ template <class Pad> void ReadPadRecord(Parser &p, Pad &pad) {
 void ProcessVTOLPadSection(Parser &p, Dravik_Case &aCase, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_VTOLPad *pad = Dravik_AddVTOLPad(aCase);
-        NextLine(p);
+        NextRecord(p, Lines::Pad);
         ReadPadRecord(p, *pad);
     }
 }
@@ -415,7 +443,7 @@ void ProcessVTOLPadSection(Parser &p, Dravik_Case &aCase, int32_t count) {
 void ProcessStaticPadSection(Parser &p, Dravik_Case &aCase, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_StaticPad *pad = Dravik_AddStaticPad(aCase);
-        NextLine(p);
+        NextRecord(p, Lines::Pad);
         ReadPadRecord(p, *pad);
     }
 }
@@ -477,7 +505,7 @@ Dravik_PathSegment GetTrackSegment(Parser &p) {
 void ProcessTrackSection(Parser &p, Dravik_Case &aCase, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(aCase);
-        NextLine(p);
+        NextRecord(p, Lines::TrackHeader);
         track->SetInstanceName(GetText(p, Col::Track::Name, Parser::StringStripping_Both));
         const Dravik_FlightTrackTypeType type = GetFlightTrackType(p);
         track->SetFlightTrackType(type);
@@ -494,7 +522,7 @@ void ProcessTrackSection(Parser &p, Dravik_Case &aCase, int32_t count) {
         // The path is sized only from the lines actually read.
         std::vector<Dravik_PathSegment> segments;
         for (int32_t s = 0; s < numSegments; ++s) {
-            NextLine(p);
+            NextRecord(p, Lines::TrackSegment);
             segments.push_back(GetTrackSegment(p));
         }
         Dravik_Path path(int32_t(segments.size()));
@@ -547,7 +575,7 @@ void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase, int32_t count) {
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_StaticProfile *profile = Dravik_AddStaticProfile(aCase);
-        NextLine(p);
+        NextRecord(p, Lines::StaticProfileHeader);
         profile->SetInstanceName(GetText(p, Col::StaticProfile::Name, Parser::StringStripping_Both));
         ReadStaticAircraft(p, noisefile, *profile);
         const Dravik_Chunk_StaticPad *pad = Dravik_GetStaticPad(
@@ -567,7 +595,7 @@ void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase, int32_t count) {
         SetLongNameAndNotes(*profile, GetMultilineTextBlock(p, numNoteLines));
         std::vector<Dravik_StaticProfileSegment> segments;
         for (int32_t s = 0; s < numSegments; ++s) {
-            NextLine(p);
+            NextRecord(p, Lines::StaticSetting);
             segments.push_back(GetStaticSegment(p));
             // A fixed power runs at a fixed setting of the noise data, so a level that none has
             // would run at another power than the deck says.
@@ -767,7 +795,9 @@ void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, int32_t c
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
-        NextLine(p);
+        // The flight profiles' lines have their declared fields; the other kinds' are read as written.
+        const bool flight = type == FlightProfileType_Flight;
+        flight ? NextRecord(p, Lines::FlightProfileHeader) : NextLine(p);
         profile->SetInstanceName(GetText(p, Col::FlightProfile::Name, Parser::StringStripping_Both));
         SetAircraftCategory(p, *profile);
         if (type == FlightProfileType_Flight)
@@ -776,13 +806,13 @@ void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, int32_t c
             ResolveFixedWingAircraft(p, *profile);
         else
             ResolveRotaryWingAircraft(p, *profile);
-        NextLine(p);
+        flight ? NextRecord(p, Lines::FlightProfileOperations) : NextLine(p);
         int32_t numNoteLines = 0, numSegments = 0;
         ReadFlightProfileLine2(p, aCase, *profile, numNoteLines, numSegments);
         SetLongNameAndNotes(*profile, GetMultilineTextBlock(p, numNoteLines));
         Dravik_Chunk_FlightProfile::SegmentArray segments;
         for (int32_t s = 0; s < numSegments; ++s) {
-            NextLine(p);
+            flight ? NextRecord(p, Lines::FlightPoint) : NextLine(p);
             segments.Append(GetFlightProfileSegment(p, aCase, type));
             if (type != FlightProfileType_Flight)
                 continue;

@@ -25,6 +25,7 @@
 #include "KV_Format.h"
 #include "KV_Stack.h"
 #include "KV_StringStream.h"
+#include "OPS_RunFileColumns.h"
 #include "TESSAM_NoiseMetric.h"
 #include "TESSAM_PointOfInterestFile.h"
 #include "TESSAM_RivvelLogFile.h"
@@ -39,6 +40,8 @@
 #include <vector>
 
 namespace {
+
+namespace RunCol = OPS_RunFileColumns;
 
 // Columns of a permanent name after its 8.3 copy, and of the impedance name after the elevation's.
 constexpr int32_t PermanentNameStart = 81;
@@ -99,11 +102,15 @@ private:
     void StartNewLine() { Lines.StartNewLine(); }
     void PutText(const KV_String &X, int32_t StartColumn, int32_t EndColumn, const char *field = "text");
     void PutInt(int64_t value, int32_t StartColumn, int32_t EndColumn, const char *field = "number");
+    // A declared field of the run file, named by what it holds.
+    void PutText(const KV_String &X, const OPS_DeckField &f) { PutText(X, f.First, f.Last(), f.Holds); }
+    void PutInt(int64_t value, const OPS_DeckField &f) { PutInt(value, f.First, f.Last(), f.Holds); }
     void PutPermanentName(const KV_FileName &name, int32_t StartColumn, int32_t EndColumn, const char *field);
     // A length in feet: Tessam reads the grid's corners and spacing as reals, and is given them with
     // the decimals that keep its nodes on the case's own grid whatever unit the case was laid out
     // in; the other models read whole feet.
     void PutFeet(double feet, int32_t StartColumn, int32_t EndColumn, const char *field);
+    void PutFeet(double feet, const OPS_DeckField &f) { PutFeet(feet, f.First, f.Last(), f.Holds); }
     void CheckField(const KV_String &text, int32_t StartColumn, int32_t EndColumn, const char *field);
     KV_String GetProfileParameter(const KV_String &metricCode) const;
     void WriteGridArea();
@@ -200,14 +207,16 @@ void Dravik_RUNFileCreator::WriteGridArea() {
     const double hx = (grid->GetNumPoints().x - 1) * sx * 0.5;
     const double hy = (grid->GetNumPoints().y - 1) * sy * 0.5;
     StartNewLine();
-    PutFeet(cx - hx, 1, 10, "grid minimum x");
-    PutFeet(cy - hy, 11, 20, "grid minimum y");
-    PutFeet(cx + hx, 21, 30, "grid maximum x");
-    PutFeet(cy + hy, 31, 40, "grid maximum y");
+    PutFeet(cx - hx, RunCol::Grid::MinimumX);
+    PutFeet(cy - hy, RunCol::Grid::MinimumY);
+    PutFeet(cx + hx, RunCol::Grid::MaximumX);
+    PutFeet(cy + hy, RunCol::Grid::MaximumY);
     StartNewLine();
-    PutFeet(sx, 1, 10, "grid spacing x");
-    PutFeet(sy, 11, 20, "grid spacing y");
-    PutText("  0W", 27, 30);
+    PutFeet(sx, RunCol::Grid::SpacingX);
+    PutFeet(sy, RunCol::Grid::SpacingY);
+    // The grid is not turned: a declination of 0, west.
+    PutText("  0", RunCol::Grid::Declination);
+    PutText("W", RunCol::Grid::DeclinationLetter);
 }
 
 void Dravik_RUNFileCreator::WriteSubgrids() {
@@ -280,11 +289,11 @@ void Dravik_RUNFileCreator::CreateRUNFile() {
     StartNewLine();
     PutText("RUN", 1, 3);
     StartNewLine();
-    PutText(RunFile.GetFileName(), 1, 12, "run file name");
-    PutText("7.0", 27, 29);
-    PutText(KV_ToUpper(now.Format("{Day2Digit}-{MonthAbbrev3Char}-{Year}")), 31, 41, "date");
-    PutText(now.Format("{24Hour2Digit}:{Minute}:{Second}"), 43, 50, "time");
-    PutInt(1, 55, 60);
+    PutText(RunFile.GetFileName(), RunCol::Name::FileName);
+    PutText("7.0", RunCol::Name::Version);
+    PutText(KV_ToUpper(now.Format("{Day2Digit}-{MonthAbbrev3Char}-{Year}")), RunCol::Name::Date);
+    PutText(now.Format("{24Hour2Digit}:{Minute}:{Second}"), RunCol::Name::Time);
+    PutInt(1, RunCol::Name::NumDescriptionLines);
     StartNewLine();
     PutText("Dravik run file", 1, 60);
     // The folder line stays empty: every file of the run lies in the model's current folder.
@@ -297,10 +306,11 @@ void Dravik_RUNFileCreator::CreateRUNFile() {
     PutText(Names.Log.Temporary, 1, 12, "log file name");
     PutPermanentName(Names.Log.Permanent, PermanentNameStart, PermanentNameEnd, "log file name");
     StartNewLine();
-    PutText(run->GetPointOfInterest_Compute() ? "COMPUTEPOI" : "IGNOREPOI", 1, 10);
-    PutText(Names.PointsOfInterest.Temporary, 21, 32, "point-of-interest file name");
-    PutText(run->GetPointOfInterest_Ranking() == PointOfInterestRanking_Daily ? "DAILY" : "EVENT", 46, 50);
-    PutInt(0, 55, 60);
+    PutText(run->GetPointOfInterest_Compute() ? "COMPUTEPOI" : "IGNOREPOI", RunCol::Points::Switch);
+    PutText(Names.PointsOfInterest.Temporary, RunCol::Points::File);
+    PutText(run->GetPointOfInterest_Ranking() == PointOfInterestRanking_Daily ? "DAILY" : "EVENT",
+            RunCol::Points::ReportMode);
+    PutInt(0, RunCol::Points::NumAlternativePoints);
     PutPermanentName(Names.PointsOfInterest.Permanent, PermanentNameStart, PermanentNameEnd,
                      "point-of-interest file name");
     StartNewLine();
@@ -329,8 +339,8 @@ void Dravik_RUNFileCreator::CreateRUNFile() {
         PutText(profile, 55, 64, "profile name");
     }
     StartNewLine();
-    PutText("MAP", 1, 3);
-    PutInt(0, 15, 20);
+    PutText("MAP", RunCol::Map::Keyword);
+    PutInt(0, RunCol::Map::NumMapFiles);
     StartNewLine();
     PutText("ENDRUN", 1, 6);
     StartNewLine();

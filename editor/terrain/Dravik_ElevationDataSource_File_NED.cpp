@@ -13,6 +13,7 @@
 #include "KV_String.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -152,7 +153,10 @@ void Dravik_ElevationDataSourceImp_File_NED::LoadFile(const KV_FileName &fileNam
                 if (header.MostSignificantByteFirst)
                     sample = KVPORT_EndianToggle(sample);
                 KV_ProgressReportService_Update();
-                field->SetPoint(i, j, sample);
+                // A sample that is not a finite height (a NaN, an infinity) is no height at all: it
+                // is filled in from its neighbours as the file's no-data samples are, never passed on
+                // as a height.
+                field->SetPoint(i, j, std::isfinite(sample) ? double(sample) : header.NoDataValue);
             }
         }
         if (field) {

@@ -17,9 +17,11 @@
 //   allow, and the readers take the whole field (below).
 // The long names of runways and pads are read only: the writer leaves their columns blank.
 //
-// Tessam and the import read every count from its field at its full width (`FullWidth`: a
-// section's count from 15-20, the POINT count from 12), so that no digit of a count is left unread,
-// and Tessam reads the weather data line by its file, date and time.
+// Tessam reads every number from its field at its full width (`FullWidth`: the speed of a flight
+// segment from 57-60, a section's count from 15-20, the POINT count from 12), and the import every
+// count, so that no digit the writer or the import may put there is left unread; a character in a
+// blank column just beside a number is refused. Tessam reads the weather data line by its file,
+// date and time.
 
 #include <cstdint>
 
@@ -276,6 +278,69 @@ inline constexpr OPS_DeckField NightOperations{57, 8, "night operations"};
 inline constexpr OPS_DeckField Duration{70, 5, "duration"};
 inline constexpr OPS_DeckField GroupId{85, 10, "group id"};
 } // namespace StaticProfile
+
+// Each record line's fields, in order, at the columns the readers take them from: the columns
+// between them are blank, so a character there is a damaged line (a digit a field beside it would
+// leave out). The deck sweeps of the readers' tests take the blank columns from here.
+namespace Lines {
+inline constexpr OPS_DeckField CaseHeader[] = {Case::FileName, Case::Version, Case::Date, Case::Time,
+                                               Case::NumDescriptionLines.FullWidth()};
+inline constexpr OPS_DeckField AirfieldPlace[] = {Airfield::ReferencePointLabel, Airfield::X, Airfield::Y,
+                                                  Airfield::Elevation, Airfield::Position};
+inline constexpr OPS_DeckField AirfieldSettings[] = {Airfield::Declination, Airfield::DeclinationLetter,
+                                                     Airfield::NumDailyPeriods,
+                                                     Airfield::NumDescriptionLines.FullWidth()};
+inline constexpr OPS_DeckField Point[] = {Place::Name,
+                                          Place::X,
+                                          Place::Y,
+                                          Place::Height,
+                                          Place::Position,
+                                          Place::PointLongName,
+                                          Place::NoiseReductionOpen,
+                                          Place::NoiseReductionClosed};
+inline constexpr OPS_DeckField Pad[] = {Place::Name,   Place::X,        Place::Y,
+                                        Place::Height, Place::Position, Place::PadLongName};
+inline constexpr OPS_DeckField RunwayEnds[] = {Runway::Name,       Runway::X1,      Runway::Y1,
+                                               Runway::Elevation1, Runway::X2,      Runway::Y2,
+                                               Runway::Elevation2, Runway::LongName};
+inline constexpr OPS_DeckField TrackHeader[] = {Track::Name,
+                                                Track::Type,
+                                                Track::Runway,
+                                                Track::SecondRunway,
+                                                Track::PadHeading,
+                                                Track::NumDescriptionLines.FullWidth(),
+                                                Track::NumSegments.FullWidth()};
+inline constexpr OPS_DeckField TrackSegment[] = {Track::SegmentDistance, Track::SegmentAngle,
+                                                 Track::SegmentTurn, Track::SegmentLength,
+                                                 Track::TrackLength};
+inline constexpr OPS_DeckField FlightProfileHeader[] = {FlightProfile::Name,
+                                                        FlightProfile::Category,
+                                                        FlightProfile::AircraftId,
+                                                        FlightProfile::StaticAircraftId,
+                                                        FlightProfile::RunupDuration.FullWidth(),
+                                                        FlightProfile::RunupDurationUnit,
+                                                        FlightProfile::PowerUnits};
+inline constexpr OPS_DeckField FlightProfileOperations[] = {FlightProfile::Track,
+                                                            FlightProfile::TakeoffDisplacement,
+                                                            FlightProfile::LandingDisplacement,
+                                                            FlightProfile::DayOperations.FullWidth(),
+                                                            FlightProfile::EveningOperations.FullWidth(),
+                                                            FlightProfile::NightOperations.FullWidth(),
+                                                            FlightProfile::NumDescriptionLines.FullWidth(),
+                                                            FlightProfile::NumSegments.FullWidth()};
+inline constexpr OPS_DeckField FlightPoint[] = {
+    FlightProfile::SegmentDistance, FlightProfile::SegmentHeight,     FlightSegment::PowerSetting,
+    FlightSegment::Interpolation,   FlightSegment::Speed.FullWidth(), FlightSegment::GroupId};
+inline constexpr OPS_DeckField StaticProfileHeader[] = {
+    StaticProfile::Name,          StaticProfile::AircraftId,          StaticProfile::StaticPad,
+    StaticProfile::Heading,       StaticProfile::NumDescriptionLines, StaticProfile::NumSegments.FullWidth(),
+    StaticProfile::SegmentsLabel, StaticProfile::PowerUnits};
+inline constexpr OPS_DeckField StaticSetting[] = {
+    StaticProfile::PowerSetting,      StaticProfile::NumEngines,
+    StaticProfile::Interpolation,     StaticProfile::DayOperations,
+    StaticProfile::EveningOperations, StaticProfile::NightOperations,
+    StaticProfile::Duration,          StaticProfile::GroupId};
+} // namespace Lines
 
 // Orvat's run-up sections (ROTARYWINGSTATICAC, ROTARYWINGSTATICPROF, FIXEDWINGSTATICAC,
 // FIXEDWINGSTATICPROF), which only the writer knows: their keyword lines, whose longer keywords

@@ -3,7 +3,11 @@
 // writes the decks and Zephal10, Zephal10R and Zephal11 read them; both take the columns from here,
 // so that a value is read from the columns it was written in. Columns count from 1, both ends
 // included. The readers hold each number to its range beside these columns; the writer gives each
-// number the decimals named here, so that no number is read with implied decimals.
+// number the decimals named here, so that no number is read with implied decimals. The columns
+// between a record's fields (`All` lists them) are blank: the readers refuse a record that holds a
+// character there, a digit the field beside it would leave out.
+
+#include <array>
 
 struct Zephal_DeckColumns {
     int First, Last;
@@ -29,6 +33,9 @@ struct Zephal_FlightAircraftColumns {
     Zephal_DeckColumns Count{19, 20};
     Zephal_DeckColumns Deln{21, 25};
     Zephal_DeckColumns Units{26, 35};
+    constexpr auto All() const {
+        return std::array{Code, Temperature, Humidity, Version, Count, Deln, Units};
+    }
 };
 inline constexpr Zephal_FlightAircraftColumns Zephal_FlightAircraftRecord{};
 
@@ -42,6 +49,7 @@ struct Zephal_FlightSettingColumns {
     Zephal_DeckColumns Units{21, 30};
     Zephal_DeckColumns Interpolation{32, 39};
     Zephal_DeckColumns Airspeed{41, 45};
+    constexpr auto All() const { return std::array{Id, PowerCode, Power, Units, Interpolation, Airspeed}; }
 };
 inline constexpr Zephal_FlightSettingColumns Zephal_FlightSettingRecord{};
 
@@ -56,6 +64,9 @@ struct Zephal_StaticProfileColumns {
     Zephal_DeckColumns Version{25, 25};
     Zephal_DeckColumns Count{29, 30};
     Zephal_DeckColumns Deln{31, 35};
+    constexpr auto All() const {
+        return std::array{Code, Temperature, Humidity, Pressure, Version, Count, Deln};
+    }
 };
 inline constexpr Zephal_StaticProfileColumns Zephal_StaticProfileRecord{};
 
@@ -65,6 +76,7 @@ struct Zephal_StaticSettingColumns {
     Zephal_DeckColumns Power{11, 19};
     Zephal_DeckColumns Units{21, 30};
     Zephal_DeckColumns Interpolation{32, 39};
+    constexpr auto All() const { return std::array{Id, Power, Units, Interpolation}; }
 };
 inline constexpr Zephal_StaticSettingColumns Zephal_StaticSettingRecord{};
 

@@ -327,9 +327,16 @@ private:
         throw TESSAM_Stop{1};
     }
 
+    // A record whose fields do not read, or that holds a character just beside a number where the
+    // deck leaves a blank (a digit the number's columns would leave out), is refused.
     void check(const TESSAM_Record &rec, const char *section) {
         if (!rec.ok)
             fail(std::string("Input format problem detected in ") + section);
+        if (const TESSAM_Record::Stray s = rec.stray(); s.column)
+            fail(std::string("Input format problem detected in ") + section + ": column " +
+                 std::to_string(s.column) + ", beside the number in columns " + std::to_string(s.first) +
+                 "-" + std::to_string(s.last) + ", holds \"" +
+                 std::string(rec.line().substr(s.column - 1, 1)) + "\" where the deck leaves a blank");
     }
 
     // Checks a section's record count against its table size and keeps it; false for an empty
@@ -351,7 +358,7 @@ private:
         const std::string where = std::string("Input format problem detected in ") + recordSection_ +
                                   ": the " + field + " (columns " + std::to_string(c1) + "-" +
                                   std::to_string(c2) + ")";
-        if (!readReal(rec.text(c1, c2), 1, c2 - c1 + 1, implied, v))
+        if (!readReal(rec.held(c1, c2), 1, c2 - c1 + 1, implied, v))
             fail(where + " does not read as a number");
         if (!range.holds(v))
             fail(where + " must lie within " + range.text());
@@ -383,6 +390,7 @@ private:
     int count(const std::string &key, OPS_Table table, const char *section) {
         TESSAM_Record rec(key);
         recordSection_ = section;
+        rec.text(Col::Keyword::Word.First, Col::Keyword::Word.Last());
         const Field f = OPS_TableSizes::Of(table).Count.FullWidth();
         const int n = counted(rec, f.First, f.Last(), "count");
         check(rec, section);
@@ -429,7 +437,7 @@ private:
     // count of the one before is smaller than its segments.
     void oneMoreSegment(const TESSAM_Record &rec, int i, bool (*segment)(const std::string &),
                         const char *what) {
-        if (i > 1 && segment(rec.text(1, 132)))
+        if (i > 1 && segment(std::string(rec.line())))
             fail(std::string("Input format problem detected in ") + recordSection_ + ": the line reads as " +
                  what + " where the next header should stand (the segment count above is smaller than its " +
                  "segments)");
@@ -462,6 +470,7 @@ private:
         needText(line);
         a.name = textOf(line, Col::Airfield::SiteName);
         record(Kw::Airfield, [&](TESSAM_Record &rec) {
+            textOf(rec, Col::Airfield::ReferencePointLabel);
             a.x = number(rec, TESSAM_AirfieldPlaceFields.x);
             a.y = number(rec, TESSAM_AirfieldPlaceFields.y);
             a.elevation = number(rec, TESSAM_AirfieldPlaceFields.elevation);
@@ -478,6 +487,11 @@ private:
             nDescr = number(rec, TESSAM_AirfieldSettingsFields.descriptionCount);
         });
         UPADJ(letter);
+        // East or west; a blank stands for east. Any other letter is a damaged line, not an east.
+        if (letter != "E" && letter != "W" && letter != " ")
+            fail(std::string("Input format problem detected in ") + Kw::Airfield +
+                 ": the declination letter (column " +
+                 std::to_string(Col::Airfield::DeclinationLetter.First) + ") must be E or W");
         if (letter == "W")
             a.declination = -a.declination;
         a.nDescr = static_cast<int>(nDescr);
@@ -495,9 +509,13 @@ private:
         // The weather lines (the year's, then one a month) are not used by the model but must still
         // be well formed.
         records(1 + 12, Kw::Airfield, [](TESSAM_Record &rec, size_t) {
+            textOf(rec, Col::Weather::Label);
             realOf(rec, Col::Weather::Temperature, 1);
+            textOf(rec, Col::Weather::TemperatureUnit);
             realOf(rec, Col::Weather::Humidity, 1);
+            textOf(rec, Col::Weather::HumidityUnit);
             realOf(rec, Col::Weather::Pressure, 2);
+            textOf(rec, Col::Weather::PressureUnit);
         });
     }
 
@@ -678,6 +696,7 @@ private:
                 f.acId = textOf(rec, Col::FlightProfile::AircraftId);
                 f.runupAcId = textOf(rec, Col::FlightProfile::StaticAircraftId);
                 f.runupDuration = number(rec, TESSAM_FlightProfileRunupFields.duration);
+                textOf(rec, Col::FlightProfile::RunupDurationUnit);
                 f.powerUnits = textOf(rec, Col::FlightProfile::PowerUnits);
             });
             UPADJ(f.id);
@@ -733,6 +752,7 @@ private:
                 s.heading = number(rec, TESSAM_StaticProfileFields.heading);
                 s.nComments = number(rec, TESSAM_StaticProfileFields.comments);
                 s.nSegments = number(rec, TESSAM_StaticProfileFields.segments);
+                textOf(rec, Col::StaticProfile::SegmentsLabel);
                 s.powerUnits = textOf(rec, Col::StaticProfile::PowerUnits);
             });
             UPADJ(s.id);
@@ -767,6 +787,38 @@ private:
 };
 
 } // namespace
+
+std::span<const OPS_DeckField> TESSAM_OpsRecordLine(TESSAM_OpsRecord record) {
+    namespace L = OPS_DeckColumns::Lines;
+    switch (record) {
+    case TESSAM_OpsRecord::CaseHeader:
+        return L::CaseHeader;
+    case TESSAM_OpsRecord::AirfieldPlace:
+        return L::AirfieldPlace;
+    case TESSAM_OpsRecord::AirfieldSettings:
+        return L::AirfieldSettings;
+    case TESSAM_OpsRecord::Place:
+    case TESSAM_OpsRecord::PointReductions:
+        return L::Point;
+    case TESSAM_OpsRecord::RunwayEnds:
+        return L::RunwayEnds;
+    case TESSAM_OpsRecord::Track:
+        return L::TrackHeader;
+    case TESSAM_OpsRecord::TrackSegment:
+        return L::TrackSegment;
+    case TESSAM_OpsRecord::FlightProfileRunup:
+        return L::FlightProfileHeader;
+    case TESSAM_OpsRecord::FlightProfileOperations:
+        return L::FlightProfileOperations;
+    case TESSAM_OpsRecord::FlightPoint:
+        return L::FlightPoint;
+    case TESSAM_OpsRecord::StaticProfile:
+        return L::StaticProfileHeader;
+    case TESSAM_OpsRecord::StaticSetting:
+        return L::StaticSetting;
+    }
+    return {};
+}
 
 void TESSAM_ReadOperations(TESSAM_Program &p) {
     OpsReader(p).run();

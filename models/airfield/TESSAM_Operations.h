@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 
 namespace tessam {
@@ -27,12 +28,14 @@ inline constexpr const char *TESSAM_OpxKeywords[] = {
     OpsKw::StaticAircraft, OpsKw::StaticProfile, OpsKw::EndOps};
 
 // A number of an operations record that the reader holds to a range: the columns it reads (1-based,
-// inclusive, those of the deck's field), the range, its name in messages, its implied decimals (a
+// inclusive, the deck's field at its full width, so that no digit the writer or the import may put
+// there is left unread), the range, its name in messages, its implied decimals (a
 // field written without a point) and whether it must be whole.
 struct TESSAM_OpsField {
     constexpr TESSAM_OpsField(const OPS_DeckField &field, model::Range range_, const char *name_,
                               int implied_ = 0, bool whole_ = false)
-        : c1(field.First), c2(field.Last()), range(range_), name(name_), implied(implied_), whole(whole_) {}
+        : c1(field.FullWidth().First), c2(field.FullWidth().Last()), range(range_), name(name_),
+          implied(implied_), whole(whole_) {}
     int c1, c2;
     model::Range range;
     const char *name;
@@ -63,7 +66,7 @@ enum class TESSAM_OpsRecord {
 // (TESSAM_ForEachOpsField, below), which holds the list to the members: every one listed, once.
 struct TESSAM_CaseHeaderRecord {
     static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::CaseHeader;
-    TESSAM_OpsField descriptionCount{OpsCol::Case::NumDescriptionLines.FullWidth(), model::kCount,
+    TESSAM_OpsField descriptionCount{OpsCol::Case::NumDescriptionLines, model::kCount,
                                      "number of description lines", 0, true};
     constexpr auto all() const { return std::array{&descriptionCount}; }
 };
@@ -80,7 +83,7 @@ struct TESSAM_AirfieldSettingsRecord {
                                 "magnetic declination (deg)", 2};
     TESSAM_OpsField periods{OpsCol::Airfield::NumDailyPeriods, model::kDailyPeriods,
                             "number of daily periods", 0, true};
-    TESSAM_OpsField descriptionCount{OpsCol::Airfield::NumDescriptionLines.FullWidth(), model::kCount,
+    TESSAM_OpsField descriptionCount{OpsCol::Airfield::NumDescriptionLines, model::kCount,
                                      "number of description lines"};
     constexpr auto all() const { return std::array{&declination, &periods, &descriptionCount}; }
 };
@@ -112,10 +115,9 @@ struct TESSAM_RunwayEndsRecord {
 struct TESSAM_TrackRecord {
     static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::Track;
     TESSAM_OpsField padHeading{OpsCol::Track::PadHeading, model::kHeadingDegrees, "pad heading (deg)", 2};
-    TESSAM_OpsField comments{OpsCol::Track::NumDescriptionLines.FullWidth(), model::kCount,
-                             "number of comment lines", 0, true};
-    TESSAM_OpsField segments{OpsCol::Track::NumSegments.FullWidth(), model::kCount, "number of segments", 0,
+    TESSAM_OpsField comments{OpsCol::Track::NumDescriptionLines, model::kCount, "number of comment lines", 0,
                              true};
+    TESSAM_OpsField segments{OpsCol::Track::NumSegments, model::kCount, "number of segments", 0, true};
     constexpr auto all() const { return std::array{&padHeading, &comments, &segments}; }
 };
 // A track segment: the angle is held to its range on every segment, the first (always straight
@@ -143,10 +145,10 @@ struct TESSAM_FlightProfileOperationsRecord {
     TESSAM_OpsField evening{OpsCol::FlightProfile::EveningOperations, model::kOperations,
                             "evening operations", 3};
     TESSAM_OpsField night{OpsCol::FlightProfile::NightOperations, model::kOperations, "night operations", 3};
-    TESSAM_OpsField comments{OpsCol::FlightProfile::NumDescriptionLines.FullWidth(), model::kCount,
+    TESSAM_OpsField comments{OpsCol::FlightProfile::NumDescriptionLines, model::kCount,
                              "number of comment lines", 0, true};
-    TESSAM_OpsField segments{OpsCol::FlightProfile::NumSegments.FullWidth(), model::kCount,
-                             "number of segments", 0, true};
+    TESSAM_OpsField segments{OpsCol::FlightProfile::NumSegments, model::kCount, "number of segments", 0,
+                             true};
     constexpr auto all() const {
         return std::array{
             &takeoffDisplacement, &landingDisplacement, &day, &evening, &night, &comments, &segments};
@@ -166,8 +168,8 @@ struct TESSAM_StaticProfileRecord {
     TESSAM_OpsField heading{OpsCol::StaticProfile::Heading, model::kHeadingDegrees, "heading (deg)", 2};
     TESSAM_OpsField comments{OpsCol::StaticProfile::NumDescriptionLines, model::kCount,
                              "number of comment lines", 0, true};
-    TESSAM_OpsField segments{OpsCol::StaticProfile::NumSegments.FullWidth(), model::kCount,
-                             "number of segments", 0, true};
+    TESSAM_OpsField segments{OpsCol::StaticProfile::NumSegments, model::kCount, "number of segments", 0,
+                             true};
     constexpr auto all() const { return std::array{&heading, &comments, &segments}; }
 };
 struct TESSAM_StaticSettingRecord {
@@ -231,6 +233,10 @@ template <class Visit> void TESSAM_ForEachOpsField(Visit &&visit) {
     walk(TESSAM_StaticProfileFields);
     walk(TESSAM_StaticSettingFields);
 }
+
+// The fields of a record's line, as the deck declares them (for a place, a point's; a pad's blank
+// columns beside its numbers are the same).
+std::span<const OPS_DeckField> TESSAM_OpsRecordLine(TESSAM_OpsRecord record);
 
 // Reads the file `I/O path` + `opsfil` up to its "ENDOPS" line.
 void TESSAM_ReadOperations(TESSAM_Program &p);

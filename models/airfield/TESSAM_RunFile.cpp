@@ -6,6 +6,7 @@
 #include "TESSAM_Text.h"
 
 #include <ModelCommon_Limits.h>
+#include <OPS_RunFileColumns.h>
 #include <fortrt.h>
 
 #include <initializer_list>
@@ -48,6 +49,19 @@ public:
 
     int number() const { return number_; }
     void close() { file_.close(); }
+
+    // A line whose fields do not read ends the run with `message`; one that holds a character in a
+    // blank column just beside a number (a digit the number's columns would leave out) is refused
+    // naming the column.
+    void check(const TESSAM_Record &rec, const char *message) {
+        if (!rec.ok)
+            fail(number_, message);
+        if (const TESSAM_Record::Stray s = rec.stray(); s.column)
+            fail(number_, ("Column " + std::to_string(s.column) + ", beside the number in columns " +
+                           std::to_string(s.first) + "-" + std::to_string(s.last) +
+                           ", holds a character where the run file leaves a blank, Line")
+                              .c_str());
+    }
 
 private:
     TESSAM_Program &p_;
@@ -111,6 +125,19 @@ bool TESSAM_FitExtent(float &minimum, float &maximum, float spacing) {
 
 namespace {
 
+using Field = OPS_DeckField;
+namespace Col = OPS_RunFileColumns;
+
+std::string textOf(const TESSAM_Record &rec, const Field &f) {
+    return rec.text(f.First, f.Last());
+}
+float realOf(TESSAM_Record &rec, const Field &f, int implied = 0) {
+    return rec.real(f.First, f.Last(), implied);
+}
+int integerOf(TESSAM_Record &rec, const Field &f) {
+    return rec.integer(f.First, f.Last());
+}
+
 // Record 1: the keyword line.
 void readKeywordLine(RunReader &in) {
     std::string line = in.next("Early EOF", "Error reading RUN keyword");
@@ -122,11 +149,13 @@ void readKeywordLine(RunReader &in) {
 // Record 2: name, version, date, time, description count.
 void readNameLine(RunReader &in, TESSAM_Run &r) {
     const std::string line = in.next("Early EOF", "Error reading Line");
-    std::string name = columns(line, 1, 12);
-    if (!readReal(line, 27, 29, 1, r.version) || !readInt(line, 59, 60, r.nDescr))
-        in.fail(in.number(), "Error reading Line");
-    r.runDate = columns(line, 31, 41);
-    r.runTime = columns(line, 43, 50);
+    TESSAM_Record rec(line);
+    std::string name = textOf(rec, Col::Name::FileName);
+    r.version = realOf(rec, Col::Name::Version, 1);
+    r.nDescr = integerOf(rec, Col::Name::NumDescriptionLines);
+    r.runDate = textOf(rec, Col::Name::Date);
+    r.runTime = textOf(rec, Col::Name::Time);
+    in.check(rec, "Error reading Line");
     LOWADJ(name);
     if (name != r.runfilename)
         in.fail(in.number(), "The Run file on the command line does not match the filename in the Run file");
@@ -165,11 +194,12 @@ void readFileNames(RunReader &in, TESSAM_Run &r) {
 // Record 7: points of interest.
 void readPointsLine(RunReader &in, TESSAM_Run &r) {
     const std::string line = in.next("Early EOF", "Error reading Line");
-    r.poiSwitch = columns(line, 1, 10);
-    r.poiFile = columns(line, 21, 32);
-    r.reportMode = columns(line, 46, 50);
-    if (!readInt(line, 58, 60, r.nAltPoints))
-        in.fail(in.number(), "Error reading Line");
+    TESSAM_Record rec(line);
+    r.poiSwitch = textOf(rec, Col::Points::Switch);
+    r.poiFile = textOf(rec, Col::Points::File);
+    r.reportMode = textOf(rec, Col::Points::ReportMode);
+    r.nAltPoints = integerOf(rec, Col::Points::NumAlternativePoints);
+    in.check(rec, "Error reading Line");
     UPADJ(r.poiSwitch);
     UPADJ(r.reportMode);
     requireSwitch(in, r.poiSwitch, "COMPUTEPOI", "IGNOREPOI",
@@ -231,24 +261,32 @@ void readGridLine(RunReader &in, TESSAM_Run &r) {
 void readGridExtent(RunReader &in, TESSAM_Run &r) {
     {
         const std::string line = in.next("Early EOF", "Error reading Line");
-        if (!readReal(line, 1, 10, 0, r.xmin) || !readReal(line, 11, 20, 0, r.ymin) ||
-            !readReal(line, 21, 30, 0, r.xmax) || !readReal(line, 31, 40, 0, r.ymax))
-            in.fail(in.number(), "Error reading Line");
+        TESSAM_Record rec(line);
+        r.xmin = realOf(rec, Col::Grid::MinimumX);
+        r.ymin = realOf(rec, Col::Grid::MinimumY);
+        r.xmax = realOf(rec, Col::Grid::MaximumX);
+        r.ymax = realOf(rec, Col::Grid::MaximumY);
+        in.check(rec, "Error reading Line");
         requireRanges(in, {{r.xmin, model::kPlaneFeet, "grid minimum X (ft)"},
                            {r.ymin, model::kPlaneFeet, "grid minimum Y (ft)"},
                            {r.xmax, model::kPlaneFeet, "grid maximum X (ft)"},
                            {r.ymax, model::kPlaneFeet, "grid maximum Y (ft)"}});
     }
     const std::string line = in.next("Early EOF", "Error reading Line");
-    if (!readReal(line, 1, 10, 0, r.dx) || !readReal(line, 11, 20, 0, r.dy) ||
-        !readReal(line, 27, 29, 0, r.declination))
-        in.fail(in.number(), "Error reading Line");
+    TESSAM_Record rec(line);
+    r.dx = realOf(rec, Col::Grid::SpacingX);
+    r.dy = realOf(rec, Col::Grid::SpacingY);
+    r.declination = realOf(rec, Col::Grid::Declination);
+    std::string letter = textOf(rec, Col::Grid::DeclinationLetter);
+    in.check(rec, "Error reading Line");
     // A spacing of 0 or less is the extent check's error below.
     requireRanges(in, {{r.dx, model::kPlaneFeet, "grid X spacing (ft)"},
                        {r.dy, model::kPlaneFeet, "grid Y spacing (ft)"},
                        {r.declination, model::kDeclinationDegrees, "grid declination (deg)"}});
-    std::string letter = columns(line, 30, 30);
     UPADJ(letter);
+    // East or west; a blank stands for east. Any other letter is a damaged line, not an east.
+    if (letter != "E" && letter != "W" && letter != " ")
+        in.fail(in.number(), "The grid declination letter (column 30) must be E or W on Line");
     r.declLetter = letter[0];
     if (r.declLetter == 'W')
         r.declination = -r.declination;
@@ -267,8 +305,18 @@ void readMaps(RunReader &in, TESSAM_Run &r) {
         UPADJ(keyword);
         if (keyword.compare(0, 3, "MAP") != 0)
             in.fail(in.number(), "MAP keyword expected, MAP section, Line #1");
-        if (!readInt(line, 19, 20, r.nMaps))
-            in.fail(in.number(), "Error reading in MAP section, Line #1");
+        TESSAM_Record rec(line);
+        textOf(rec, Col::Map::Keyword);
+        r.nMaps = integerOf(rec, Col::Map::NumMapFiles);
+        in.check(rec, "Error reading in MAP section, Line #1");
+        // A count written just after the keyword ("MAP 3") lies outside the count's columns.
+        if (!trimRight(columns(line, Col::Map::Keyword.Last() + 1, Col::Map::NumMapFiles.First - 1)).empty())
+            in.fail(in.number(),
+                    ("The number of map files stands in columns " +
+                     std::to_string(Col::Map::NumMapFiles.First) + "-" +
+                     std::to_string(Col::Map::NumMapFiles.Last()) +
+                     "; columns between them and the keyword must be blank, MAP section, Line #1")
+                        .c_str());
         // A count below 0 is a damaged run file, not a run without map files.
         requireRanges(in, {{static_cast<double>(r.nMaps), model::kCount, "number of map files"}});
         if (r.nMaps > kMaxMapFiles)

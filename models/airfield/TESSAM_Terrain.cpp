@@ -5,6 +5,7 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <SRGF_LengthUnit.h>
 #include <SRGF_Tags.h>
 
 #include <ModelCommon_Lengths.h>
@@ -185,11 +186,14 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
     Version v;
     const int nx = g.nx, ny = g.ny;
     bool ended = false;
+    bool unitKnown = false;
     while (!ended) {
         if (f.atEnd())
             f.fail("Grid file ends before its ENDF section");
         const std::string tag = f.text();
         const int32_t count = f.integer();
+        if (!v.v25() && !unitKnown && SRGF_LengthUnit::HoldsLengths(tag, dataTag))
+            f.fail(SRGF_LengthUnit::MissingText(tag).c_str());
         if (tag == SRGF_Tags::TITL) {
             readTitle(f, v);
         } else if (tag == SRGF_Tags::ENDF) {
@@ -233,7 +237,8 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
                 title += f.text();
             g.title = title.substr(0, 200);
             g.titleWords = count - 1;
-        } else if (tag == SRGF_Tags::METR || tag == SRGF_Tags::FEET) {
+        } else if (SRGF_LengthUnit::IsUnit(tag)) {
+            unitKnown = true;
             g.unitFactor = unitFactor(tag, g.unitFactor);
             f.skip(count);
         } else if (tag == SRGF_Tags::XRYR) {

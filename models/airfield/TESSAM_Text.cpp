@@ -2,7 +2,9 @@
 
 #include <fortrt.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -116,6 +118,23 @@ bool readFree(std::string_view text, double &value) {
         return false;
     value = 0;
     return fortrt::read_list(fortrt::iostat, body, value) == fortrt::OK && std::isfinite(value);
+}
+
+void TESSAM_Record::hold(int c1, int c2) const {
+    for (int c = std::max(c1, 1); c <= c2 && static_cast<std::size_t>(c) <= line_.size(); ++c)
+        held_[static_cast<std::size_t>(c)] = true;
+}
+
+TESSAM_Record::Stray TESSAM_Record::stray() const {
+    const auto strayAt = [&](int c) {
+        const auto at = static_cast<std::size_t>(c);
+        return c >= 1 && at <= line_.size() && !held_[at] && line_[at - 1] != ' ' && line_[at - 1] != '\r';
+    };
+    for (const Columns &n : numbers_)
+        for (const int c : {n.first - 1, n.last + 1})
+            if (strayAt(c))
+                return {c, n.first, n.last};
+    return {};
 }
 
 } // namespace tessam

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessam {
 
@@ -44,31 +45,57 @@ bool readInt(std::string_view line, int c1, int c2, int &value);
 bool readFree(std::string_view text, double &value);
 
 // One fixed-column record being taken apart: every conversion that fails clears `ok`, so a
-// reader converts all fields of a line and then checks once.
+// reader converts all fields of a line and then checks once. The record keeps the columns its
+// fields were read from, so that a character just beside a number, in a column no field of the
+// record holds (a digit the number's columns leave out), is found rather than passed over.
 class TESSAM_Record {
 public:
-    explicit TESSAM_Record(std::string_view line) : line_(line) {}
-    std::string text(int c1, int c2) const { return columns(line_, c1, c2); }
-    char letter(int c) const { return columns(line_, c, c)[0]; }
+    explicit TESSAM_Record(std::string_view line) : line_(line), held_(line.size() + 2, false) {}
+    // The whole line, as a test of what the line reads as (no field is taken from it).
+    std::string_view line() const { return line_; }
+    std::string text(int c1, int c2) const {
+        hold(c1, c2);
+        return columns(line_, c1, c2);
+    }
+    char letter(int c) const { return text(c, c)[0]; }
     float real(int c1, int c2, int implied = 0) {
         float v = 0;
-        ok = readReal(line_, c1, c2, implied, v) && ok;
+        ok = readReal(held(c1, c2), 1, c2 - c1 + 1, implied, v) && ok;
         return v;
     }
     double real8(int c1, int c2, int implied = 0) {
         double v = 0;
-        ok = readReal(line_, c1, c2, implied, v) && ok;
+        ok = readReal(held(c1, c2), 1, c2 - c1 + 1, implied, v) && ok;
         return v;
     }
     int integer(int c1, int c2) {
         int v = 0;
-        ok = readInt(line_, c1, c2, v) && ok;
+        ok = readInt(held(c1, c2), 1, c2 - c1 + 1, v) && ok;
         return v;
     }
+    // Columns c1..c2 hold a number the reader takes from them.
+    std::string held(int c1, int c2) const {
+        numbers_.push_back({c1, c2});
+        return text(c1, c2);
+    }
+    // A column just beside a number read from the record that holds a character although no field
+    // of the record holds it: the number's columns and that column, or a column of 0 when there is
+    // none.
+    struct Stray {
+        int column = 0;
+        int first = 0, last = 0;
+    };
+    Stray stray() const;
     bool ok = true;
 
 private:
+    void hold(int c1, int c2) const;
     std::string_view line_;
+    mutable std::vector<bool> held_;
+    struct Columns {
+        int first, last;
+    };
+    mutable std::vector<Columns> numbers_;
 };
 
 } // namespace tessam

@@ -218,6 +218,14 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
                                  Joined(lines, none, k,
                                         text.substr(0, static_cast<std::size_t>(last)) + "9" +
                                             text.substr(static_cast<std::size_t>(last)))});
+            if (field && field->beforeField && field->c1 > 1 &&
+                static_cast<std::size_t>(field->c1 - 1) <= text.size() &&
+                text[static_cast<std::size_t>(field->c1 - 2)] == ' ') {
+                std::string digit = text;
+                digit[static_cast<std::size_t>(field->c1 - 2)] = '9';
+                edits.push_back({at + which + " digit before its field", number, number,
+                                 DeckEditKind::NumberBeforeField, Joined(lines, none, k, digit)});
+            }
             struct Change {
                 std::string to;
                 DeckEditKind kind;
@@ -322,6 +330,7 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
     case DeckEditKind::NumberBeyondRange:
     case DeckEditKind::NumberEmptied:
     case DeckEditKind::NumberPastField:
+    case DeckEditKind::NumberBeforeField:
     case DeckEditKind::CountLineDropped:
         return o.refused && o.namesTheLine;
     case DeckEditKind::TrailingBlank:

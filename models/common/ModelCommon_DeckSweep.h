@@ -4,8 +4,8 @@
 // line deleted, each count set to -1 and to one below and one above what it says, each other number
 // set to "nan", "1e308" and "-1", each declared number just beyond each end of its range, and one
 // blank line added after the deck's last line; where the declaration asks, each record cut in two,
-// given a tab, and a remark line put between two sections; each declared number left empty or run
-// past its field, and each count line deleted. A model's
+// given a tab, and a remark line put between two sections; each declared number left empty, run
+// past its field or given a digit in the blank column before it, and each count line deleted. A model's
 // tests run every such deck and expect a refusal naming the changed line (for a count one off: a
 // line of its section, where the records and the count part), or the good deck's result where the
 // change leaves a legal deck.
@@ -45,6 +45,10 @@ struct DeckNumberRange {
     // value past its field: with `c2`, a number ending in that column is also swept with a digit
     // after it, which must be refused (the value would be read cut to its field).
     bool pastField = false;
+    // The column before the field is one the format leaves blank: with `c1`, a number within the
+    // field is also swept with a digit in that column where the deck holds a blank, which must be
+    // refused (a reader of the field's columns alone would drop the digit, 1200 read as 200).
+    bool beforeField = false;
 };
 
 struct DeckSweepDeclaration {
@@ -88,12 +92,13 @@ enum class DeckEditKind {
     NumberNaN,
     NumberHuge, // 1e308
     NumberNegative,
-    RecordCut,        // a line cut in two at its middle
-    Tab,              // the blanks before a line's first number replaced by a tab
-    CommentLine,      // a remark line between two sections
-    NumberEmptied,    // a declared number or a count replaced by blanks
-    NumberPastField,  // a declared fixed-column number with a digit after its field's last column
-    CountLineDropped, // a count line deleted
+    RecordCut,         // a line cut in two at its middle
+    Tab,               // the blanks before a line's first number replaced by a tab
+    CommentLine,       // a remark line between two sections
+    NumberEmptied,     // a declared number or a count replaced by blanks
+    NumberPastField,   // a declared fixed-column number with a digit after its field's last column
+    CountLineDropped,  // a count line deleted
+    NumberBeforeField, // a declared fixed-column number with a digit in the blank column before it
 };
 
 struct DeckEdit {
@@ -122,8 +127,8 @@ struct DeckEditOutcome {
 // values; a number set beyond its declared range refused naming its line; a trailing blank line
 // without effect; a record cut in two refused naming a line of its section or without effect; a tab
 // refused naming its line or taken as the blanks it stands for (without effect); a comment line
-// refused naming it or passed over (without effect); a number left empty or run past its field and a
-// count line deleted refused naming the line.
+// refused naming it or passed over (without effect); a number left empty, run past its field or given
+// a digit in the blank column before it, and a count line deleted, refused naming the line.
 bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &outcome);
 
 // Whether a report names a line of the edit (line to lastLine): a line number after `locator` (as

@@ -24,7 +24,7 @@ constexpr float kDefaultFlowResistivity = 200.0f;
 int runBrisan() {
     BrisanRun run;
     run.maximumLevel = false;
-    const GunneryDeck deck = readBrisanDeck(deckPathArgument());
+    const GunneryDeck deck = readGunneryDeck(deckPathArgument());
     run.maximumLevel = deck.maximumLevel;
     requireGridSize(deck);
 

@@ -34,7 +34,7 @@ std::string replaceExtension(const std::string &path, const char *suffix) {
 }
 
 void FELMARK_MAIN() {
-    const GunneryDeck deck = readFelmarkDeck(deckPathArgument());
+    const GunneryDeck deck = readGunneryDeck(deckPathArgument());
     fortrt::write_record(fortrt::star, " Sonic boom analysis for: " + deck.probabilityFile);
     fortrt::write_record(fortrt::star, "");
     requireGridSize(deck);

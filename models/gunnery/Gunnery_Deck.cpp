@@ -250,7 +250,7 @@ std::string deckPathArgument() {
     return path;
 }
 
-GunneryDeck readBrisanDeck(const std::string &path) {
+GunneryDeck readGunneryDeck(const std::string &path) {
     GunneryDeck deck;
     openDeck(path);
     readCommon(kDeckUnit, path, deck);
@@ -259,14 +259,6 @@ GunneryDeck readBrisanDeck(const std::string &path) {
     if (fortrt::read_list(fortrt::iostat, kDeckUnit, maximumLevel) == fortrt::OK) {
         deck.maximumLevel = maximumLevel;
     }
-    fortrt::close(kDeckUnit);
-    return deck;
-}
-
-GunneryDeck readFelmarkDeck(const std::string &path) {
-    GunneryDeck deck;
-    openDeck(path);
-    readCommon(kDeckUnit, path, deck);
     fortrt::close(kDeckUnit);
     return deck;
 }

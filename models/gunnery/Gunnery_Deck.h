@@ -1,8 +1,9 @@
 #pragma once
 // The gunnery deck (tempdrvk.dek) that the case editor writes for each attack run: the probability
 // file and output grid paths, the receiver grid's node counts, the weather and the noise cutoff.
-// Brisan reads all seven records and an optional eighth (the maximum-level switch); Felmark reads
-// the first six. A missing deck or a node count that does not read ends the run through the
+// Both models read it through one reader, all seven records and an optional eighth (the
+// maximum-level switch), so that one deck is refused or taken alike by both; Felmark has no use for
+// the cutoff and the switch. A missing deck or a node count that does not read ends the run through the
 // run-time's read error; a name longer than its field, a node count that is blank or runs past its
 // columns, and a weather or cutoff field that is blank, not a number, runs past its columns or lies
 // outside what the models compute with, are refused (RunStop, status 1) naming the field and line.
@@ -24,8 +25,8 @@ struct GunneryDeck {
     int NY = 0;
     float temperature = 0.0f;      // degrees Fahrenheit
     float relativeHumidity = 0.0f; // percent
-    float cutoff = 0.0f;           // dB (Brisan only)
-    bool maximumLevel = false;     // Brisan only
+    float cutoff = 0.0f;           // dB (used by Brisan only)
+    bool maximumLevel = false;     // used by Brisan only
 };
 
 // A real field of one deck record, with one implied decimal: columns `first` to first + width - 1,
@@ -48,11 +49,8 @@ inline constexpr GunneryDeckRealField kGunneryDeckRealFields[] = {
 // characters, is refused (RunStop, status 1).
 std::string deckPathArgument();
 
-// Brisan: records 1 to 7 and, when present and a logical value, record 8.
-GunneryDeck readBrisanDeck(const std::string &path);
-
-// Felmark: records 1 to 6.
-GunneryDeck readFelmarkDeck(const std::string &path);
+// Records 1 to 7 and, when present and a logical value, record 8.
+GunneryDeck readGunneryDeck(const std::string &path);
 
 // Refuses (RunStop, status 1) a receiver grid with fewer than 2 nodes in a direction or more
 // nodes than the models' grid limit, before anything is allocated for it.

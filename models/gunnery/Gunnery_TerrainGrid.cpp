@@ -2,6 +2,7 @@
 
 #include "Gunnery_Units.h"
 
+#include <SRGF_LengthUnit.h>
 #include <SRGF_Tags.h>
 
 #include <ModelCommon_Lengths.h>
@@ -174,16 +175,21 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
     float JR = 1.0f;
     bool iMajor = true;
     spaced = false;
+    bool unitKnown = false;
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
         requireFixedBody(in, tag, count);
+        if (!unitKnown && SRGF_LengthUnit::HoldsLengths(tag, dataTag))
+            in.fail(SRGF_LengthUnit::MissingText(tag));
         if (tag == SRGF_Tags::METR) {
             in.skipWords(count, tag);
             unitFactor = 1.0f;
+            unitKnown = true;
         } else if (tag == SRGF_Tags::FEET) {
             in.skipWords(count, tag);
             unitFactor = model::kMetresPerFootGunneryTerrain;
+            unitKnown = true;
         } else if (tag == SRGF_Tags::DIDJ) {
             h.DX = in.real() * unitFactor;
             h.DY = in.real() * unitFactor;
@@ -324,7 +330,7 @@ void RDGRID(const std::string &name, GridHeader &hdr, GridReference &ref) {
                      .action = fortrt::Action::Read,
                      .access = fortrt::Access::Stream});
     SectionReader in(u);
-    // A spacing before any unit section is taken as metres.
+    // Set by the file's unit section, which stands before its first length.
     float unitFactor = 1.0f;
     bool spaced = false;
     readSections(in, SRGF_Tags::ZALT, unitFactor, hdr, nullptr, ref, false, spaced);

@@ -51,6 +51,8 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
     const std::string record = "AIRCRAFT LINE " + g.code;
     const Zephal10R_AircraftFields &f = Zephal10R_AircraftLine;
     if (!Zephal_RecordWithinField(text, fortrt::inquire_record(Zephal_InputUnit), f.deln, record, report) ||
+        !Zephal_RecordLeavesBlanks(text, fortrt::inquire_record(Zephal_InputUnit),
+                                   Zephal_FlightAircraftRecord.All(), record, report) ||
         !Zephal_InRange(temperature, f.temperature, record, report) ||
         !Zephal_InRange(humidity, temperature < 1 ? f.humidity.range : model::kHumidityPercent, record,
                         f.humidity.name, report) ||
@@ -77,7 +79,8 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
         std::string opc;
         const std::string where = "POWER-SETTING LINE " + std::to_string(i) + " OF " + g.code;
         if (!Zephal_NextRecordWithinField(Zephal10R_SettingLine.power, where, report) ||
-            !Zephal_NextRecordWithinField(Zephal10R_SettingLine.airspeed, where, report))
+            !Zephal_NextRecordWithinField(Zephal10R_SettingLine.airspeed, where, report) ||
+            !Zephal_NextRecordLeavesBlanks(Zephal_FlightSettingRecord.All(), where, report))
             return Zephal10R_Read::Failed;
         const int s =
             fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(opc, 2),

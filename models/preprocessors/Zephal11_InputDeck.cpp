@@ -73,6 +73,8 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
     const std::string record = "PROFILE RECORD " + p.code;
     const Zephal11_ProfileFields &f = Zephal11_ProfileLine;
     if (!Zephal_RecordWithinField(line, fortrt::inquire_record(Zephal_InputUnit), f.deln, record, report) ||
+        !Zephal_RecordLeavesBlanks(line, fortrt::inquire_record(Zephal_InputUnit),
+                                   Zephal_StaticProfileRecord.All(), record, report) ||
         !Zephal_InRange(p.temperature, f.temperature, record, report) ||
         !Zephal_InRange(p.humidity, f.humidity, record, report) ||
         !Zephal_InRange(p.pressure, f.pressure, record, report) ||
@@ -117,6 +119,9 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
         }
         if (!Zephal_RecordWithinField(setting, fortrt::inquire_record(Zephal_InputUnit),
                                       Zephal11_SettingPower, "POWER-SETTING RECORD " + s.id, report) ||
+            !Zephal_RecordLeavesBlanks(setting, fortrt::inquire_record(Zephal_InputUnit),
+                                       Zephal_StaticSettingRecord.All(), "POWER-SETTING RECORD " + s.id,
+                                       report) ||
             !Zephal_InRange(s.value, Zephal11_SettingPower, "POWER-SETTING RECORD " + s.id, report)) {
             p.code = kEnd;
             return;

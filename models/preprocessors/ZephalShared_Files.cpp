@@ -206,6 +206,40 @@ bool Zephal_RecordWithinField(const std::string &line, long long number, const Z
     return false;
 }
 
+bool Zephal_RecordLeavesBlanks(const std::string &line, long long number,
+                               std::span<const Zephal_DeckColumns> fields, const std::string &record,
+                               Zephal_Report &report) {
+    int end = 0;
+    for (const Zephal_DeckColumns &f : fields)
+        end = std::max(end, f.Last);
+    const auto held = [&](int column) {
+        for (const Zephal_DeckColumns &f : fields)
+            if (column >= f.First && column <= f.Last)
+                return true;
+        return false;
+    };
+    for (int column = 1; column <= end && static_cast<std::size_t>(column) <= line.size(); ++column) {
+        const char c = line[static_cast<std::size_t>(column - 1)];
+        if (c == ' ' || c == '\r' || held(column))
+            continue;
+        report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + " (LINE " + std::to_string(number) +
+                         "): COLUMN " + std::to_string(column) + " HOLDS \"" + std::string(1, c) +
+                         "\" WHERE THE DECK LEAVES A BLANK BETWEEN TWO FIELDS");
+        return false;
+    }
+    return true;
+}
+
+bool Zephal_NextRecordLeavesBlanks(std::span<const Zephal_DeckColumns> fields, const std::string &record,
+                                   Zephal_Report &report) {
+    std::string line;
+    if (fortrt::read_record(fortrt::iostat, Zephal_InputUnit, line) != fortrt::OK)
+        return true;
+    const long long number = fortrt::inquire_record(Zephal_InputUnit);
+    fortrt::backspace(fortrt::iostat, Zephal_InputUnit);
+    return Zephal_RecordLeavesBlanks(line, number, fields, record, report);
+}
+
 bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
                     Zephal_Report &report) {
     return Zephal_InRange(value, field.range, record, field.name, report);

@@ -9,6 +9,7 @@
 
 #include <w32_platform.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,16 @@ bool Zephal_NextRecordWithinField(const Zephal_DeckField &field, const std::stri
 // The same for a record already read: its text and its line number.
 bool Zephal_RecordWithinField(const std::string &line, long long number, const Zephal_DeckField &field,
                               const std::string &record, Zephal_Report &report);
+// Whether a record leaves blank every column up to its last field's end that none of its fields
+// (`fields`, the record's declared columns) holds: a character there is a value out of its columns
+// ("VARIABLE1200" puts the airspeed's first digit in the blank before its field, which would read
+// 200), refused with an error record naming the record, its line and the column.
+bool Zephal_RecordLeavesBlanks(const std::string &line, long long number,
+                               std::span<const Zephal_DeckColumns> fields, const std::string &record,
+                               Zephal_Report &report);
+// The same for the next record of the input deck, which stays to be read.
+bool Zephal_NextRecordLeavesBlanks(std::span<const Zephal_DeckColumns> fields, const std::string &record,
+                                   Zephal_Report &report);
 // The same for a declared field.
 bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
                     Zephal_Report &report);

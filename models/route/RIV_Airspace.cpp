@@ -12,7 +12,12 @@ namespace rivvel {
 
 namespace {
 
-std::string NameAt(const std::string &line) {
+// The name of an item's name line, in columns 8-47: an item without a name cannot be matched or
+// reported, and is refused with the section's problem line. A line out of step (no name line) is
+// refused by the labels of the lines after it.
+std::string NameAt(DeckReader &dr, const std::string &line, const std::string &problem) {
+    if (IsItemStart(line))
+        dr.RequireText(line, 8, 40, problem, "Name");
     return NormaliseName(Columns(line, 8, 47));
 }
 
@@ -70,7 +75,7 @@ void ReadMOAS(DeckReader &dr) {
                     false);
         if (!dr.Next(line))
             fail();
-        name = NameAt(line);
+        name = NameAt(dr, line, problem);
         OperatingArea area;
         area.name = name;
         area.floorFt = LabelledWhole(dr, 1, 20, "Floor", fail);
@@ -158,7 +163,7 @@ void ReadMTRS(DeckReader &dr) {
         SkipAfterRecords(dr, 2, problem, {{CountLine::TrackPoints, IsTrackPoint}});
         if (!dr.Next(line))
             fail();
-        name = NameAt(line);
+        name = NameAt(dr, line, problem);
         Track tr;
         tr.name = name;
         int np = LabelledCount(dr, 1, CountLine::TrackPoints, problem, fail);
@@ -295,7 +300,7 @@ void ReadMissions(DeckReader &dr) {
         SkipAfterRecords(dr, 2, problem, {{CountLine::HeightPairs, IsHeightPair}});
         if (!dr.Next(line))
             fail();
-        name = NameAt(line);
+        name = NameAt(dr, line, problem);
         Mission m;
         m.name = name;
         if (!dr.Skip(1))
@@ -310,6 +315,7 @@ void ReadMissions(DeckReader &dr) {
         };
         auto text = [&](const char *label, std::string &v, int width) {
             labelled(label);
+            dr.RequireText(line, 28, width, problem, label);
             v = Columns(line, 28, 27 + width);
         };
         // Each number is checked on its own line, so that the line locator names it.
@@ -453,6 +459,8 @@ int SetHeading(DeckReader &dr, CountLine which, std::string &name, const std::st
     std::string line;
     if (!dr.Next(line))
         fail();
+    if (IsItemStart(line))
+        dr.RequireText(line, 8, 40, problem, "Name");
     name = Columns(line, 8, 47);
     return LabelledCount(dr, 1, which, problem, fail);
 }

@@ -150,12 +150,17 @@ void DeckReader::RequireWithinField(const std::string &line, int col, int width,
 
 void DeckReader::RequireValue(const std::string &line, int col, int width, const std::string &problem,
                               const char *label) {
-    if (Columns(line, col, col + width - 1).find_first_not_of(" \r") != std::string::npos)
+    // A value stands in its columns after its label: blanks, tabs or nothing there are no value, and
+    // a tab among a value's characters would stand for blanks the columns do not hold.
+    const std::string field = Columns(line, col, col + width - 1);
+    const bool empty = field.find_first_not_of(" \t\r") == std::string::npos;
+    if (!empty && field.find('\t') == std::string::npos)
         return;
-    const std::string empty = std::string("The value of \"") + label + "\" is empty.";
+    const std::string what = std::string("The value of \"") + label + "\" " +
+                             (empty ? "is empty." : "holds a tab; the deck's values stand in fixed columns.");
     if (problem.empty())
-        Fail({empty});
-    Fail({problem, empty});
+        Fail({what});
+    Fail({problem, what});
 }
 
 void DeckReader::NoMatch(const std::string &name) {
@@ -387,8 +392,10 @@ void ReadCase(DeckReader &dr) {
     };
     skip(1);
     next("Noise Metric");
-    if (!cv.metricFromCommandLine)
+    if (!cv.metricFromCommandLine) {
+        dr.RequireText(line, 16, 5, problem, "Noise Metric");
         cv.metric = Columns(line, 16, 20);
+    }
     skip(1);
     number("Reference Point Longitude", 40, cv.refLon, RangeOf("Reference Point Longitude"),
            "Reference Point Longitude (deg east)");

@@ -52,6 +52,12 @@ public:
     // empty), the label and the locator; stops.
     void RequireValue(const std::string &line, int col, int width, const std::string &problem,
                       const char *label);
+    // The same for a text value the run needs (a name, a code, a metric): blanks and tabs alone are
+    // no value, a name of blanks one the run cannot report or match.
+    void RequireText(const std::string &line, int col, int width, const std::string &problem,
+                     const char *label) {
+        RequireValue(line, col, width, problem, label);
+    }
 
 private:
     Run &run_;

@@ -829,6 +829,10 @@ Status open_replacement(Unit u, std::string_view target, const OpenSpec &spec) {
     if (n.empty())
         return ERR_BAD_ARGUMENT;
     const std::string final_path = resolve(n, true);
+    // A target whose folder does not exist resolves to nothing: the temporary file would go to the
+    // current folder and the run end renaming it to no name.
+    if (final_path.empty())
+        return unit_fail(Catch::all, ERR_OPEN_FAILED, u, n, "the folder of the file does not exist");
     std::string temporary = final_path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data()); // exclusive create, no link followed
     if (fd < 0)

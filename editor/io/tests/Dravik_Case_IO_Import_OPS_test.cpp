@@ -1007,4 +1007,55 @@ TEST(ImportOPS, FieldsReadWiderThanWrittenTakeAValueStartingInTheirFirstReadColu
     }
 }
 
+// A character in a column a record leaves blank between its fields is refused naming the line and
+// the column: read from the field's columns alone, a heading of 9270.00 was 270 and a description
+// count of 12 was 2.
+TEST(ImportOPS, ACharacterBetweenTwoFieldsIsRefusedNamingItsColumn) {
+    namespace Col = OPS_DeckColumns;
+    struct Case {
+        int Line; // 1-based line of the example deck
+        int Column;
+        char Character;
+    };
+    const Case cases[] = {
+        {57, Col::StaticProfile::Heading.First - 1, '9'},
+        {57, Col::StaticProfile::NumDescriptionLines.First - 1, '1'},
+        {58, Col::StaticProfile::PowerSetting.First - 1, '-'},
+        {47, Col::FlightSegment::Speed.Last() + 1, '0'},
+        {45, Col::FlightProfile::NumSegments.FullWidth().First - 1, '7'},
+        {34, Col::Track::PadHeading.First - 1, '1'},
+        {9, Col::Airfield::NumDailyPeriods.First - 1, '1'},
+    };
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(std::string(SONDREL_SOURCE_DIR) + "/examples/airfield/demo.ops");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.Line) + " column " + std::to_string(c.Column));
+        std::vector<std::string> changed = lines;
+        std::string &line = changed[size_t(c.Line - 1)];
+        line.resize(std::max(line.size(), size_t(c.Column)), ' ');
+        ASSERT_EQ(line[size_t(c.Column - 1)], ' ');
+        line[size_t(c.Column - 1)] = c.Character;
+        std::string bytes;
+        for (const std::string &l : changed)
+            bytes += l + "\n";
+        ScratchFile deck(bytes);
+        Dravik_Case imported;
+        try {
+            Dravik_ImportCase_OPS(Name(deck.Path), imported, 0);
+            ADD_FAILURE() << "the import did not stop";
+        } catch (const KV_Exception &e) {
+            const std::string text = Str(e.GetDescription());
+            EXPECT_NE(text.find("Column " + std::to_string(c.Column) + " holds \"" + c.Character +
+                                "\" where the deck leaves a blank between two fields."),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("at line " + std::to_string(c.Line) + " "), std::string::npos) << text;
+        }
+    }
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -185,6 +187,32 @@ TEST(NEDSource, UpperCaseByteOrderAndKeysAreRead) {
     source.BeginQueryElevationSession();
     EXPECT_NEAR(source.ComputeElevation(PlaneAt(13, 40)), PairValue(1, 2), 1e-4);
     source.EndQueryElevationSession();
+}
+
+// A damaged file's samples that are no height (a NaN, an infinity) are filled in from their
+// neighbours as its no-data samples are: the grid holds a finite height at every node.
+TEST(NEDSource, SamplesThatAreNotFiniteAreFilledInAsNoData) {
+    TerrainCaseScope scope;
+    const std::filesystem::path base = Folder(scope) / "damaged";
+    WriteText(base.string() + ".hdr",
+              "ncols 4\nnrows 3\nxllcorner 10\nyllcorner 40\ncellsize 1\nnodata_value -9999\n");
+    const float flat = 120.0f;
+    for (const float damage :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
+        std::vector<float> samples(12, flat);
+        samples[5] = -9999.0f;
+        samples[6] = damage;
+        std::ofstream(base.string() + ".flt", std::ios::binary)
+            .write(reinterpret_cast<const char *>(samples.data()), std::streamsize(samples.size() * 4));
+        const Dravik_ElevationDataSource source = Pair(base.string() + ".flt");
+        source.BeginQueryElevationSession();
+        // Row 1 (the middle one), columns 1 and 2: spacing 4/3 across, 1.5 up.
+        for (const double longitude : {10 + 4.0 / 3, 10 + 8.0 / 3, 11.9})
+            EXPECT_NEAR(source.ComputeElevation(PlaneAt(longitude, 41.5)), flat, 1e-3)
+                << damage << " " << longitude;
+        source.EndQueryElevationSession();
+    }
 }
 
 } // namespace

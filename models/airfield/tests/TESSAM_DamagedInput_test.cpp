@@ -8,12 +8,14 @@
 #include "TessamTestSupport.h"
 
 #include <ModelCommon_DeckSweep.h>
+#include <OPS_RunFileColumns.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <span>
 
 using namespace tessam::test;
 
@@ -200,6 +202,13 @@ const Damage kDamages[] = {
          l[at] = "POINT\t" + l[at].substr(l[at].find_first_not_of(' ', 5));
      },
      "Input format problem detected in POINT: the line holds a tab; its fields stand in fixed columns"},
+    // Once read as east.
+    {"DeclinationLetterNeitherEastNorWest", "demo.opx",
+     [](std::vector<std::string> &l) {
+         const size_t at = lineStarting(l, "AIRFIELD") + 4;
+         l[at] = put(l[at], tessam::OpsCol::Airfield::DeclinationLetter.First, "X");
+     },
+     "Input format problem detected in AIRFIELD: the declination letter (column 10) must be E or W"},
     {"RunFileMapLineWithoutItsKeyword", "demo.run",
      [](std::vector<std::string> &l) { l[lineStarting(l, "MAP")] = "                   0"; },
      "MAP keyword expected, MAP section, Line #1"},
@@ -247,8 +256,8 @@ const OpxField kOpxFields[] = {
     {"RW09", 0, 21, 30, "first end's Y (ft)"},
     {"RW09", 0, 61, 70, "second end's elevation (ft)"},
     {"PAD1", 0, 21, 30, "Y (ft)"},
-    {"JETDEP", 1, 33, 40, "day operations"},
-    {"JETDEP", 1, 53, 60, "night operations"},
+    {"JETDEP", 1, 32, 40, "day operations"},
+    {"JETDEP", 1, 52, 60, "night operations"},
     {"JETDEP", 2, 11, 20, "distance flown (ft)"},
     {"JETDEP", 3, 21, 30, "altitude (ft)"},
     {"RUNUP1", 1, 47, 54, "evening operations"},
@@ -258,7 +267,7 @@ const OpxField kOpxFields[] = {
     {"JETDEP", 1, 11, 20, "takeoff displacement (ft)"},
     {"JETDEP", 3, 32, 40, "power setting"},
     // Once -1 kt: flight DNL at SCHOOL 64.3 -> 83.9 dB, exit 0.
-    {"JETDEP", 3, 58, 60, "airspeed (knots)"},
+    {"JETDEP", 3, 57, 60, "airspeed (knots)"},
 };
 
 TEST(DamagedInputValues, EachFieldRefusesWhatTheModelCannotComputeNamingIt) {
@@ -372,12 +381,48 @@ TEST(DamagedInputValues, AFlightSpeedBelowZeroIsRefused) {
         const bool refused = std::string(speed) == " -1";
         EXPECT_EQ(runInstalled(dir.path(), {"demo.run"}, console), refused ? 1 : 0) << console;
         EXPECT_EQ(console.find("Input format problem detected in FLIGHTPROF: the airspeed (knots) (columns "
-                               "58-60) must lie within 0 to 9999999") != std::string::npos,
+                               "57-60) must lie within 0 to 9999999") != std::string::npos,
                   refused)
             << console;
         char line[64];
         std::snprintf(line, sizeof line, "Problem detected at line number >%5zu", at + 1);
         EXPECT_EQ(console.find(line) != std::string::npos, refused) << console;
+    }
+}
+
+// A character in a column the deck leaves blank just beside a number is refused naming the line
+// and the column: read cut to its field, the number would lose a digit ("9270.00" as a heading of
+// 270 from columns 35-40).
+TEST(DamagedInputValues, ACharacterJustBesideANumberIsRefusedNamingItsColumn) {
+    struct Case {
+        const char *prefix;
+        size_t below;
+        int column; // the blank column the character is put in
+        char character;
+    } cases[] = {
+        {"RUNUP1", 0, tessam::OpsCol::StaticProfile::Heading.First - 1, '9'},
+        {"RUNUP1", 0, tessam::OpsCol::StaticProfile::NumDescriptionLines.First - 1, '1'},
+        {"RUNUP1", 2, tessam::OpsCol::StaticProfile::PowerSetting.Last() + 1, '.'},
+        {"DEP09", 0, tessam::OpsCol::Track::PadHeading.First - 1, '-'},
+        {"JETDEP", 3, tessam::OpsCol::FlightSegment::Speed.Last() + 1, '0'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.prefix) + " column " + std::to_string(c.column));
+        ScratchDir dir;
+        dir.copyFixture("demo.run");
+        std::vector<std::string> opx = readLines(fixture("demo.opx"));
+        const size_t at = lineStarting(opx, c.prefix) + c.below;
+        ASSERT_EQ(tessam::columns(opx[at], c.column, c.column), " ");
+        opx[at] = put(opx[at], c.column, std::string(1, c.character));
+        writeLines(dir.file("demo.opx"), opx);
+        std::string console;
+        EXPECT_EQ(runInstalled(dir.path(), {"demo.run"}, console), 1) << console;
+        EXPECT_NE(console.find(": column " + std::to_string(c.column) + ", beside the number in columns "),
+                  std::string::npos)
+            << console;
+        char line[64];
+        std::snprintf(line, sizeof line, "Problem detected at line number >%5zu", at + 1);
+        EXPECT_NE(console.find(line), std::string::npos) << console;
     }
 }
 
@@ -484,7 +529,17 @@ std::vector<model::DeckEdit> OpxSweep() {
             if (l.record != record)
                 continue;
             found = true;
-            d.ranges.push_back({"", l.first, 1, f.range, l.last, f.c1, f.c2, false, true});
+            model::DeckNumberRange r{"", l.first, 1, f.range, l.last, f.c1, f.c2, false, true};
+            // A digit in a column the record leaves blank beside the field must be refused.
+            const auto leftBlank = [&](int column) {
+                for (const OPS_DeckField &field : tessam::TESSAM_OpsRecordLine(record))
+                    if (column >= field.First && column <= field.Last())
+                        return false;
+                return column >= 1;
+            };
+            r.beforeField = leftBlank(f.c1 - 1);
+            r.pastField = leftBlank(f.c2 + 1);
+            d.ranges.push_back(r);
         }
         EXPECT_TRUE(found) << "a record of the operations part without lines in the swept deck";
     });
@@ -596,6 +651,23 @@ TEST(DamagedInputNoiseData, ARemarkBetweenTwoPowerSettingsOfAnAircraftIsPassedOv
     }
 }
 
+// A flight point's speed is read from its field's whole columns (57-60), as the import reads it: a
+// speed of 1160 kt is not run as 160 kt.
+TEST(DamagedInputValues, AFourDigitSpeedIsReadWhole) {
+    ASSERT_EQ(Undamaged().status, 0) << Undamaged().console;
+    std::vector<std::string> opx = readLines(fixture("demo.opx"));
+    const size_t at = lineStarting(opx, "JETDEP") + 2;
+    const int speedAt = tessam::OpsCol::FlightSegment::Speed.FullWidth().First;
+    ASSERT_EQ(tessam::columns(opx[at], speedAt, speedAt), " ");
+    opx[at] = put(opx[at], speedAt, "1160");
+    std::string text;
+    for (const std::string &line : opx)
+        text += line + "\n";
+    const SweepRun r = RunOpx(text);
+    ASSERT_EQ(r.status, 0) << r.console;
+    EXPECT_NE(r.results, Undamaged().results);
+}
+
 class TessamOpxSweep : public ::testing::TestWithParam<model::DeckEdit> {};
 
 TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
@@ -624,6 +696,88 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, TessamOpxSweep, ::testing::ValuesIn(OpxSweep()),
+                         [](const auto &param) { return model::DeckEditIdentifier(param.param.name); });
+
+// The sweep over the example's run file from its column declarations: each number of each line
+// that holds numbers set to nan, 1e308 and -1 and just beyond its range, and given a digit in the
+// blank column before it and after it where the format leaves those blank. A run file whose numbers
+// would be read as others (a digit left out) is refused naming its line.
+SweepRun RunRunFile(const std::string &run) {
+    ScratchDir dir;
+    dir.copyFixture("demo.opx");
+    std::ofstream(dir.file("demo.run"), std::ios::binary) << run;
+    SweepRun r;
+    r.status = runInstalled(dir.path(), {"demo.run"}, r.console);
+    r.results = Results(dir);
+    r.grid = std::filesystem::exists(dir.file("demo.grd"));
+    return r;
+}
+
+std::vector<model::DeckEdit> RunFileSweep() {
+    namespace Col = OPS_RunFileColumns;
+    const std::vector<std::string> lines = readLines(fixture("demo.run"));
+    const int grid = static_cast<int>(lineStarting(lines, "COMPUTEGRD")) + 1;
+    struct Numbers {
+        int line;
+        std::span<const OPS_DeckField> layout;
+        std::vector<std::pair<OPS_DeckField, model::Range>> fields;
+    };
+    const Numbers numbers[] = {
+        {2, Col::NameLine, {{Col::Name::NumDescriptionLines, model::kCount}}},
+        {static_cast<int>(lineStarting(lines, "COMPUTEPOI")) + 1,
+         Col::PointsLine,
+         {{Col::Points::NumAlternativePoints, model::kCount}}},
+        {grid + 1,
+         Col::GridAreaLine,
+         {{Col::Grid::MinimumX, model::kPlaneFeet},
+          {Col::Grid::MinimumY, model::kPlaneFeet},
+          {Col::Grid::MaximumX, model::kPlaneFeet},
+          {Col::Grid::MaximumY, model::kPlaneFeet}}},
+        {grid + 2,
+         Col::GridSpacingLine,
+         {{Col::Grid::SpacingX, model::kPlaneFeet},
+          {Col::Grid::SpacingY, model::kPlaneFeet},
+          {Col::Grid::Declination, model::kDeclinationDegrees}}},
+        {static_cast<int>(lineStarting(lines, "MAP")) + 1,
+         Col::MapLine,
+         {{Col::Map::NumMapFiles, model::kCount}}},
+    };
+    model::DeckSweepDeclaration d;
+    d.firstLine = d.lastLine = 0;
+    for (const Numbers &n : numbers) {
+        d.moreLines.push_back({n.line, n.line});
+        const auto leftBlank = [&](int column) {
+            for (const OPS_DeckField &f : n.layout)
+                if (column >= f.First && column <= f.Last())
+                    return false;
+            return column >= 1;
+        };
+        for (const auto &[field, range] : n.fields) {
+            model::DeckNumberRange r{"", n.line, 1, range, n.line, field.First, field.Last()};
+            r.withinColumns = true;
+            r.beforeField = leftBlank(field.First - 1);
+            r.pastField = leftBlank(field.Last() + 1);
+            d.ranges.push_back(r);
+        }
+    }
+    return model::DeckSweep(readText(fixture("demo.run")), d);
+}
+
+class TessamRunFileSweep : public ::testing::TestWithParam<model::DeckEdit> {};
+
+TEST_P(TessamRunFileSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
+    const model::DeckEdit &e = GetParam();
+    ASSERT_EQ(Undamaged().status, 0) << Undamaged().console;
+    const SweepRun r = RunRunFile(e.deck);
+    model::DeckEditOutcome o;
+    o.refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
+    o.namesTheLine = model::DeckEditNamed(e, r.console, "Problem detected at line number >");
+    o.same = r.status == 0 && r.results == Undamaged().results;
+    o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
+    EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.console;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, TessamRunFileSweep, ::testing::ValuesIn(RunFileSweep()),
                          [](const auto &param) { return model::DeckEditIdentifier(param.param.name); });
 
 } // namespace

@@ -318,7 +318,7 @@ TEST_F(Operations, FieldsThatCannotBeConverted) {
         {"RW09", 0, 41, "  8000,0  ", "RWYKEY", "second end's X (ft) (columns 41-50)"},
         {"PAD1", 0, 11, "   2000.0X", "STATICPAD", "X (ft) (columns 11-20)"},
         {"DEP09", 3, 41, "   1.0.0  ", "TRACK", nullptr},
-        {"JETDEP", 1, 33, "  1O.000", "FLIGHTPROF", "day operations (columns 33-40)"},
+        {"JETDEP", 1, 33, "  1O.000", "FLIGHTPROF", "day operations (columns 32-40)"},
         {"RUNUP1", 1, 23, " A", "STATICPROF", nullptr},
     };
     const std::vector<std::string> original = lines;

@@ -3,6 +3,8 @@
 #include "TESSAM_RunFile.h"
 #include "TessamTestSupport.h"
 
+#include <OPS_RunFileColumns.h>
+
 #include <gtest/gtest.h>
 
 using namespace tessam;
@@ -274,6 +276,47 @@ TEST_F(RunFile, ValuesOutsideWhatTheModelComputesAreRefusedNamingTheField) {
     const std::vector<std::string> original = lines;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
+        lines = original;
+        lines[c.line] = put(lines[c.line], c.col, c.text);
+        const std::string text = read();
+        ASSERT_TRUE(stopped) << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        char number[64];
+        std::snprintf(number, sizeof number, "Problem detected at line number >%5zu", c.line + 1);
+        EXPECT_NE(text.find(number), std::string::npos) << text;
+    }
+}
+
+// Every number is read from its field's whole columns, and a character in a blank column beside a
+// number, or between the MAP keyword and its count, is refused naming the line: read from fewer
+// columns, "MAP 100" ran without map files and a declination of 180.1W as 0.1W.
+TEST_F(RunFile, NumbersAreReadWholeAndNothingBesideThemIsPassedOver) {
+    namespace Col = OPS_RunFileColumns;
+    const size_t spacing = lineStarting(lines, "COMPUTEGRD") + 2;
+    const size_t map = lineStarting(lines, "MAP");
+    const size_t name = lineStarting(lines, "demo.run");
+    const size_t points = lineStarting(lines, "COMPUTEPOI");
+    struct Case {
+        size_t line;
+        int col;
+        const char *text, *message;
+    } cases[] = {
+        {spacing, Col::Grid::DeclinationLetter.First - 5, "180.1W",
+         "Column 26, beside the number in columns 27-29, holds a character where the run file leaves a "
+         "blank"},
+        {map, 5, "100", "The number of map files stands in columns 15-20"},
+        {map, 5, "10000", "The number of map files stands in columns 15-20"},
+        {map, Col::Map::NumMapFiles.First, "   100", "Exceeded Number of Map files, Map Section, Line #1"},
+        {name, Col::Name::NumDescriptionLines.First, "   100", "Too many Run case lines in file, Line"},
+        {points, Col::Points::NumAlternativePoints.First, "  1000", "Exceeded Max # alternative pts. Line"},
+        {points, Col::Points::NumAlternativePoints.First - 1, "7",
+         "Column 54, beside the number in columns 55-60"},
+        {spacing, Col::Grid::DeclinationLetter.First, "9",
+         "The grid declination letter (column 30) must be E or W on Line"},
+    };
+    const std::vector<std::string> original = lines;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at column " + std::to_string(c.col));
         lines = original;
         lines[c.line] = put(lines[c.line], c.col, c.text);
         const std::string text = read();

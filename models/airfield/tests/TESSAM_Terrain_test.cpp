@@ -223,6 +223,13 @@ TEST_F(Terrain, RefusedGrids) {
     };
     const GridWriter small = smallGrid("FEET", 100, "ZALT");
     const size_t refX = node21 - 9, spacing = refX - 12;
+    // The unit section left out, and standing after the spacing: refused as the gunnery models
+    // refuse them (once read as a spacing of 0).
+    GridWriter unitAfterSpacing;
+    unitAfterSpacing.title(1, 0).section("DIDJ", 2).real(500).real(500).section("FEET", 0);
+    unitAfterSpacing.section("NINJ", 2).integer(2).integer(2).section("XRYR", 2).real(0).real(0);
+    unitAfterSpacing.section("ZALT", 4).real(1).real(1).real(1).real(1).section("ENDF", 0);
+    const char *const noUnit = "Grid file section DIDJ stands before any unit section (FEET or METR)";
     const Case cases[] = {
         {"NaN node", withWord(small, node21, std::nanf("")), "Elevation grid node (2, 1) holds nan ft"},
         {"-inf node", withWord(small, node21, -INFINITY), "Elevation grid node (2, 1) holds -inf ft"},
@@ -230,6 +237,8 @@ TEST_F(Terrain, RefusedGrids) {
          "Elevation grid node (2, 1) holds -3.399999952e+38 ft, outside -100000 to 100000"},
         {"infinite reference", withWord(small, refX, INFINITY), "Grid reference point is not a finite place"},
         {"zero spacing", withWord(small, spacing, 0), "Grid node spacing must be a finite number above 0"},
+        {"no unit section", smallGrid("NONE", 500, "ZALT"), noUnit},
+        {"unit after the spacing", unitAfterSpacing, noUnit},
         {"version 2.0", v20, "Improper file format. Need SRGRD format."},
         {"no title", untitled, "Improper file format. Need SRGRD format."},
         {"data before counts", dataFirst, "Data dimensions  not found in ELV file"},

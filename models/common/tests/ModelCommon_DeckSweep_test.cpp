@@ -139,6 +139,38 @@ TEST(DeckSweep, EmptiesDeclaredNumbersRunsFieldsOnAndDropsCountLines) {
     }
 }
 
+// Asked for, a fixed-column field whose column before it is blank is given a digit there (in place
+// of the blank, every other column kept), and the reader must refuse it naming the line; a field
+// whose column before it holds a character, or not asked for, is not.
+TEST(DeckSweep, GivesADigitInTheBlankColumnBeforeAField) {
+    model::DeckSweepDeclaration d;
+    model::DeckNumberRange speed{"", 1, 1, {0.0, 999.0}};
+    speed.c1 = 12;
+    speed.c2 = 15;
+    speed.beforeField = true;
+    model::DeckNumberRange power = speed;
+    power.line = 2;
+    model::DeckNumberRange notAsked = speed;
+    notAsked.line = 3;
+    notAsked.beforeField = false;
+    d.ranges = {speed, power, notAsked};
+    d.lastLine = 3;
+    const std::string deck = "VARIABLE    160\nVARIABLEXXX 160\nVARIABLE    160\n";
+    std::map<std::string, model::DeckEdit> byName;
+    for (const model::DeckEdit &e : model::DeckSweep(deck, d))
+        byName[e.name] = e;
+    ASSERT_TRUE(byName.count("line 1 digit before its field"));
+    const model::DeckEdit &e = byName["line 1 digit before its field"];
+    EXPECT_EQ(e.kind, model::DeckEditKind::NumberBeforeField);
+    EXPECT_EQ(e.deck, "VARIABLE  9 160\nVARIABLEXXX 160\nVARIABLE    160\n");
+    EXPECT_EQ(e.line, 1);
+    EXPECT_FALSE(byName.count("line 2 digit before its field"));
+    EXPECT_FALSE(byName.count("line 3 digit before its field"));
+    EXPECT_TRUE(model::DeckEditAccepted(e.kind, {true, true, false, false}));
+    EXPECT_FALSE(model::DeckEditAccepted(e.kind, {true, false, false, false}));
+    EXPECT_FALSE(model::DeckEditAccepted(e.kind, {false, false, true, true}));
+}
+
 TEST(DeckSweep, ChangesNumbersOnlyWithinTheDeclaredLines) {
     model::DeckSweepDeclaration d = kDeclaration;
     d.firstLine = 5;

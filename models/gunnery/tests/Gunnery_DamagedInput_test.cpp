@@ -470,11 +470,10 @@ std::vector<AttackRunEdit> AttackRunSweep() {
             model::DeckSweepDeclaration declared = d;
             const bool felmark = std::string(program) == "Felmark";
             fs::path path = examples / file;
-            // The deck's real fields, those of the six records Felmark reads too.
+            // The deck's real fields: both models read the deck through one reader.
             if (std::string(file) == "tempdrvk.dek")
                 for (const gunnery::GunneryDeckRealField &f : gunnery::kGunneryDeckRealFields)
-                    if (!felmark || f.record <= 6)
-                        declared.ranges.push_back(FixedColumns(f.record, f.first, f.width, f.range, false));
+                    declared.ranges.push_back(FixedColumns(f.record, f.first, f.width, f.range, false));
             // The weapon source file's groups, which both models read, and the projectile data, which
             // Felmark reads after them.
             if (std::string(file) == "EXCANNA.SRC") {

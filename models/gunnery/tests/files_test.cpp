@@ -29,7 +29,7 @@ const std::string kDeck = "Probability File: run1.prb\n"
 TEST(Deck, SevenRecordsAsTheEditorWritesThem) {
     ScratchDir dir;
     writeText(dir.file("tempdrvk.dek"), kDeck);
-    const GunneryDeck d = readBrisanDeck(dir.file("tempdrvk.dek"));
+    const GunneryDeck d = readGunneryDeck(dir.file("tempdrvk.dek"));
     EXPECT_EQ(d.probabilityFile, "run1.prb");
     EXPECT_EQ(d.outputFile, "tempdrvk.grd");
     EXPECT_EQ(d.NX, 21);
@@ -49,17 +49,24 @@ TEST(Deck, EighthRecordSwitchesTheMaximumLevel) {
                          Case{".FALSE.\n", false}, Case{"maybe\n", false}, Case{"\n", false}}) {
         ScratchDir dir;
         writeText(dir.file("tempdrvk.dek"), kDeck + c.record);
-        EXPECT_EQ(readBrisanDeck(dir.file("tempdrvk.dek")).maximumLevel, c.expected) << c.record;
+        EXPECT_EQ(readGunneryDeck(dir.file("tempdrvk.dek")).maximumLevel, c.expected) << c.record;
     }
 }
 
-TEST(Deck, FelmarkReadsTheFirstSixRecords) {
+// Both models read the deck through one reader: a deck cut before its cutoff record, which Felmark
+// has no use for, is refused for both, naming the deck (Felmark once took it, and a damaged cutoff
+// that Brisan refused).
+TEST(Deck, ADeckWithoutItsCutoffIsRefused) {
     ScratchDir dir;
     writeText(dir.file("deck.dek"), kDeck.substr(0, kDeck.find("Cutoff")));
-    const GunneryDeck d = readFelmarkDeck(dir.file("deck.dek"));
-    EXPECT_EQ(d.outputFile, "tempdrvk.grd");
-    EXPECT_EQ(d.NY, 31);
-    EXPECT_FLOAT_EQ(d.relativeHumidity, 70.0f);
+    try {
+        readGunneryDeck(dir.file("deck.dek"));
+        ADD_FAILURE() << "no error";
+    } catch (const RunStop &stop) {
+        EXPECT_EQ(stop.status(), 1);
+        EXPECT_NE(std::string(stop.what()).find("deck.dek"), std::string::npos) << stop.what();
+    }
+    fortrt::close(kDeckUnit);
 }
 
 TEST(DeckDeathTest, BadNumberIsAReadError) {
@@ -67,8 +74,8 @@ TEST(DeckDeathTest, BadNumberIsAReadError) {
     std::string bad = kDeck;
     bad.replace(bad.find("NX:  21"), 7, "NX:  2A");
     writeText(dir.file("tempdrvk.dek"), bad);
-    EXPECT_EXIT(readBrisanDeck(dir.file("tempdrvk.dek")), testing::ExitedWithCode(2), "tempdrvk.dek");
-    EXPECT_EXIT(readBrisanDeck(dir.file("missing.dek")), testing::ExitedWithCode(2), "missing.dek");
+    EXPECT_EXIT(readGunneryDeck(dir.file("tempdrvk.dek")), testing::ExitedWithCode(2), "tempdrvk.dek");
+    EXPECT_EXIT(readGunneryDeck(dir.file("missing.dek")), testing::ExitedWithCode(2), "missing.dek");
 }
 
 // A probability file with the given firing-point lines and what follows them.
@@ -395,6 +402,7 @@ TEST(TerrainGrid, ReferenceValuesOfTheLastReader) {
     writeText(dir.file("a.elv"), terrainGrid(false));
     Words w;
     w.section("NINJ", 2).i32(1).i32(1);
+    w.section("METR", 0);
     w.section("DIDJ", 2).f32(1.0f).f32(1.0f);
     w.section("FLOW", 1).f32(300.0f);
     w.section("ENDF", 0);
@@ -437,6 +445,42 @@ TEST(TerrainGrid, DamagedFilesStopWithAReadError) {
                 << c.what << ": " << stop.what();
         }
         fortrt::close(kGridUnit);
+    }
+}
+
+// A grid's lengths stand after its unit section: a grid without one, or with its unit after the
+// spacing, is refused by Brisan's reader and by Felmark's alike, naming the file and the section,
+// rather than read as metres (once without a word, where Tessam refused the same file).
+TEST(TerrainGrid, LengthsBeforeAnyUnitSectionAreRefusedByBothReaders) {
+    ScratchDir dir;
+    const std::string whole = terrainGrid(false);
+    const std::string unit = whole.substr(whole.find("METR"), 8);
+    std::string noUnit = whole;
+    noUnit.erase(whole.find("METR"), 8);
+    std::string unitAfterSpacing = noUnit;
+    unitAfterSpacing.insert(noUnit.find("DIDJ") + 16, unit);
+    for (const std::string *bytes : {&noUnit, &unitAfterSpacing}) {
+        writeText(dir.file("bad.elv"), *bytes);
+        for (const bool felmark : {false, true}) {
+            SCOPED_TRACE(std::string(felmark ? "Felmark" : "Brisan") +
+                         (bytes == &noUnit ? ", no unit" : ", unit after"));
+            try {
+                GridReference ref;
+                GridHeader h;
+                if (felmark)
+                    RDGRID(dir.file("bad.elv"), h, ref);
+                else
+                    readGrid(dir.file("bad.elv"), "ZALT", ref);
+                ADD_FAILURE() << "no error";
+            } catch (const RunStop &stop) {
+                EXPECT_EQ(stop.status(), 2);
+                EXPECT_NE(std::string(stop.what()).find("bad.elv"), std::string::npos) << stop.what();
+                EXPECT_NE(std::string(stop.what()).find("section DIDJ stands before any unit section"),
+                          std::string::npos)
+                    << stop.what();
+            }
+            fortrt::close(kGridUnit);
+        }
     }
 }
 

@@ -337,8 +337,29 @@ model::DeckSweepDeclaration DeckDeclaration(const Preprocessor &p, const std::st
     const Zephal_DeckDeclaration f = FieldsOf(p.name);
     for (const Zephal_DeckColumns &text : f.textColumns)
         d.textColumns.push_back({text.First, text.Last});
-    const auto declare = [&](int line, const Zephal_DeckField &field, bool count) {
-        d.ranges.push_back({"", line, 1, field.range, line, field.c1, field.c2, count});
+    // The columns the deck leaves blank between the fields of each kind of line, from the records'
+    // declared columns: a digit put in the one before a field, or after it, must be refused.
+    const bool flight = std::string(p.name) != "Zephal11";
+    const auto columnsOf = [](const auto &record) {
+        const auto all = record.All();
+        return std::vector<Zephal_DeckColumns>(all.begin(), all.end());
+    };
+    const std::vector<Zephal_DeckColumns> aircraftColumns =
+        flight ? columnsOf(Zephal_FlightAircraftRecord) : columnsOf(Zephal_StaticProfileRecord);
+    const std::vector<Zephal_DeckColumns> settingColumns =
+        flight ? columnsOf(Zephal_FlightSettingRecord) : columnsOf(Zephal_StaticSettingRecord);
+    const auto leftBlank = [](const std::vector<Zephal_DeckColumns> &record, int column) {
+        for (const Zephal_DeckColumns &c : record)
+            if (column >= c.First && column <= c.Last)
+                return false;
+        return column >= 1;
+    };
+    const auto declare = [&](int line, const Zephal_DeckField &field, bool count,
+                             const std::vector<Zephal_DeckColumns> &record) {
+        model::DeckNumberRange r{"", line, 1, field.range, line, field.c1, field.c2, count};
+        r.beforeField = leftBlank(record, field.c1 - 1);
+        r.pastField = leftBlank(record, field.c2 + 1);
+        d.ranges.push_back(r);
     };
     // Each aircraft line is followed by as many power-setting lines as its count says.
     const std::vector<std::string> lines = ReadLines(deck);
@@ -347,12 +368,12 @@ model::DeckSweepDeclaration DeckDeclaration(const Preprocessor &p, const std::st
         const int n = std::atoi(text.substr(static_cast<std::size_t>(f.count.c1 - 1),
                                             static_cast<std::size_t>(f.count.c2 - f.count.c1 + 1))
                                     .c_str());
-        declare(line, f.count, true);
+        declare(line, f.count, true, aircraftColumns);
         for (const Zephal_DeckField &field : f.aircraft)
-            declare(line, field, false);
+            declare(line, field, false, aircraftColumns);
         for (int k = 1; k <= n; ++k)
             for (const Zephal_DeckField &field : f.setting)
-                declare(line + k, field, false);
+                declare(line + k, field, false, settingColumns);
         line += 1 + n;
     }
     return d;

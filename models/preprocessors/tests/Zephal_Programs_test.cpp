@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -122,6 +124,56 @@ TEST(ZephalPrograms, NumbersRunningPastTheirFieldsAreRefused) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         RunDir run("past-field");
+        if (c.program == &kZephal10R)
+            run.CopyIn(SourcePath("data/aircraft/Flight02.dat"));
+        run.Write("deck.i10", c.deck);
+        const std::vector<std::string> args =
+            c.program == &kZephal10R ? std::vector<std::string>{"deck.i10"}
+                                     : std::vector<std::string>{"deck.i10", "deck.l10", "deck.o10"};
+        EXPECT_NE(RunIn(run.path(), *c.program, args), 0);
+        EXPECT_TRUE(Holds(ReadLines(run / "deck.l10"), c.message)) << ReadText(run / "deck.l10");
+    }
+}
+
+// A character in a column the deck leaves blank between two fields is refused naming the line and
+// the column: read past it, a digit just left of a field was dropped ("VARIABLE1200" ran at 200 kt,
+// "No errors detected").
+TEST(ZephalPrograms, ACharacterBetweenTwoFieldsIsRefused) {
+    const std::string kZephal10R = SuiteProgram("rivvel", "Zephal10R");
+    const std::string flightAircraft = "M01600  59   70 W  1  0.0\n";
+    const std::string routeAircraft = "M00380  59   70 W  1  0.0\n";
+    const std::string staticProfile = "M01600  59   70 29.92   W    1  0.0\n";
+    const struct {
+        const char *what;
+        const std::string *program;
+        std::string deck;
+        const char *message;
+    } cases[] = {
+        {"flight airspeed 1200", &kZephal10,
+         "19 Dec 2026 N Y\n" + flightAircraft + "X1            85.00 %NC        VARIABLE1200\n",
+         "(LINE 3): COLUMN 40 HOLDS \"1\" WHERE THE DECK LEAVES A BLANK"},
+        {"route airspeed 9300", &kZephal10R,
+         "19 Dec 2026 N Y\n" + routeAircraft + "T38    01     90.00 %NC        VARIABLE9300\n",
+         "(LINE 3): COLUMN 40 HOLDS \"9\" WHERE THE DECK LEAVES A BLANK"},
+        {"flight count 11", &kZephal10,
+         "19 Dec 2026 N Y\nM01600  59   70 W1 1  0.0\n" + Setting("X1", 85.0, "%NC", "VARIABLE", 300),
+         "(LINE 2): COLUMN 18 HOLDS \"1\" WHERE THE DECK LEAVES A BLANK"},
+        {"flight power 185", &kZephal10,
+         "19 Dec 2026 N Y\n" + flightAircraft + "X1       1    85.00 %NC        VARIABLE  300\n",
+         "(LINE 3): COLUMN 10 HOLDS \"1\" WHERE THE DECK LEAVES A BLANK"},
+        {"static count 11", &kZephal11,
+         "19 Dec 2026 N Y N\nM01600  59   70 29.92   W  1 1  0.0\nS1            80.00 %NC        V\n",
+         "(LINE 2): COLUMN 28 HOLDS \"1\" WHERE THE DECK LEAVES A BLANK"},
+        {"static pressure", &kZephal11,
+         "19 Dec 2026 N Y N\nM01600  59   70 29.92 1 W    1  0.0\nS1            80.00 %NC        V\n",
+         "(LINE 2): COLUMN 23 HOLDS \"1\" WHERE THE DECK LEAVES A BLANK"},
+        {"static power 180", &kZephal11,
+         "19 Dec 2026 N Y N\n" + staticProfile + "S1       1    80.00 %NC        V\n",
+         "(LINE 3): COLUMN 10 HOLDS \"1\" WHERE THE DECK LEAVES A BLANK"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunDir run("between-fields");
         if (c.program == &kZephal10R)
             run.CopyIn(SourcePath("data/aircraft/Flight02.dat"));
         run.Write("deck.i10", c.deck);
@@ -423,6 +475,31 @@ TEST(ZephalPrograms, ListingThatCannotBeWrittenKeepsTheDeck) {
         EXPECT_NE(console.find(" Error flag was set."), std::string::npos) << console;
         // The folder is no listing to look into.
         EXPECT_EQ(console.find("Check file out.lst"), std::string::npos) << console;
+    }
+}
+
+// A listing in a folder that does not exist is named as a file that cannot be opened, and nothing
+// is left in the run's folder: its temporary file once went there, and the run ended renaming it
+// to no name ("THE FILE  COULD NOT BE WRITTEN").
+TEST(ZephalPrograms, ListingInAMissingFolderIsNamed) {
+    for (const std::string *program : {&kZephal10, &kZephal11}) {
+        SCOPED_TRACE(*program);
+        RunDir run("listing-missing-folder");
+        run.CopyIn(SourcePath("examples/preprocessors/flight.i10"));
+        run.CopyIn(SourcePath("examples/preprocessors/static.i11"));
+        const char *deck = program == &kZephal10 ? "flight.i10" : "static.i11";
+        std::set<std::string> before;
+        for (const auto &e : std::filesystem::directory_iterator(run.path()))
+            before.insert(e.path().filename().string());
+        EXPECT_NE(RunIn(run.path(), *program, {deck, "absent/out.lst", "out.dat"}), 0);
+        const std::string console = ReadText(run / "console.txt");
+        EXPECT_NE(console.find(" THE LISTING absent/out.lst CANNOT BE OPENED."), std::string::npos)
+            << console;
+        EXPECT_EQ(console.find("COULD NOT BE WRITTEN"), std::string::npos) << console;
+        for (const auto &e : std::filesystem::directory_iterator(run.path())) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(before.count(name) || name == "console.txt" || name == "out.dat") << name;
+        }
     }
 }
 

@@ -122,6 +122,24 @@ const Edit kInputErrors[] = {
      "Input format problem detected in LOCATION."},
     {"AirspeedBeyondAnyAircraft", "Airspeed (knots)         = 450", "Airspeed (knots)         = 1e308",
      "The airspeed (knots) in the deck example.inx is 1e+308; it must lie within 1 to 9999999."},
+    // Blanks holding a tab, or nothing at all after "=", are no value: once read as 0 (the area at
+    // 0 E, a standoff of 0 ft, 0 F) or as a text of blanks (a grid of the metric "     ", a report
+    // without its aircraft).
+    {"LongitudeOfTabs", "Reference Point Longitude (deg east) = -116.5",
+     "Reference Point Longitude (deg east) =\t\t", "The value of \"Reference Point Longitude\" is empty."},
+    {"StandoffOfABlankAndATab", "Standoff Distance (ft)   = 3000", "Standoff Distance (ft)   = \t ",
+     "The value of \"Standoff Distance\" is empty."},
+    {"TemperatureOfBlanksAndATab", "Temperature (F)             = 59", "Temperature (F)             =  \t",
+     "The value of \"Temperature\" is empty."},
+    {"TemperatureAfterATab", "Temperature (F)             = 59", "Temperature (F)             = \t59",
+     "The value of \"Temperature\" holds a tab; the deck's values stand in fixed columns."},
+    {"NoiseMetricEmpty", "Noise Metric = LDNMR", "Noise Metric =", "The value of \"Noise Metric\" is empty."},
+    {"AircraftNameEmpty", "Aircraft Name            = FX-16",
+     "Aircraft Name            =", "The value of \"Aircraft Name\" is empty."},
+    {"EngineNameOfATab", "Engine Name              = RT-220 TURBOFAN", "Engine Name              =\t",
+     "The value of \"Engine Name\" is empty."},
+    {"MoaNameEmpty", "Name = Alpha MOA", "Name = ", "The value of \"Name\" is empty."},
+    {"RouteNameOfATab", "Name = IR-101", "Name =\t", "The value of \"Name\" is empty."},
 };
 
 class RivvelInputError : public ::testing::TestWithParam<Edit> {};

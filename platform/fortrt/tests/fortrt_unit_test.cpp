@@ -173,6 +173,22 @@ TEST_F(FortrtUnit, FileSizeRenameAndDeleteFollowThePathRules) {
     EXPECT_EQ(fortrt::delete_file(sondrel_test::ProgramPath(dir_ / "other")), fortrt::OK);
 }
 
+// A replacement in a folder that does not exist is refused naming the file: its temporary file once
+// went to the current folder, and the commit renamed it to no name.
+TEST_F(FortrtUnit, AReplacementInAMissingFolderIsRefusedNamingTheFile) {
+    const fs::path target = dir_ / "absent" / "deck.grd";
+    fortrt::OpenSpec spec;
+    spec.action = fortrt::Action::Write;
+    const auto before = std::distance(fs::directory_iterator(fs::current_path()), fs::directory_iterator());
+    EXPECT_EQ(fortrt::open_replacement(31, sondrel_test::ProgramPath(target), spec), fortrt::ERR_OPEN_FAILED);
+    EXPECT_NE(fortrt::last_error().file.find("absent/deck.grd"), std::string::npos)
+        << fortrt::last_error().file;
+    EXPECT_EQ(fortrt::replacement_name(31), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::current_path()), fs::directory_iterator()), before)
+        << "a temporary file was left in the current folder";
+    EXPECT_FALSE(fs::exists(target.parent_path()));
+}
+
 TEST_F(FortrtUnit, AReplacementAppearsWholeOrNotAtAll) {
     const fs::path target = dir_ / "deck.grd";
     spit(target, "old contents");
