@@ -22,8 +22,8 @@ enum Dravik_AltitudeReferenceType : int32_t {
 constexpr int32_t Dravik_AltitudeSignificantDigits = 7;
 
 // Nothing the case places stands, and no aircraft flies, below the ground: the lowest height above
-// ground of a flight profile's point, a point of interest and a target, which their pages and the
-// case check hold.
+// ground of a flight profile's point, a point of interest, a target, an operating area's floor and
+// an altitude band's floor, which their pages, quick-adds, imports and the case check hold.
 inline constexpr double Dravik_LowestHeightAboveGround = 0.0;
 
 extern const KV_String Dravik_AltitudeReferenceName_AGL;

@@ -57,7 +57,8 @@ const KV_FieldList<Dravik_Chunk_MilitaryOperatingArea> &Dravik_Chunk_MilitaryOpe
         l.Add(
              "Floor", &Area::Floor, Dravik_FieldKind_Altitude,
              [](const Area &) { return GetDefaultValue_Floor(); }, KV_FieldChecksum_UndoAndFull)
-            .Label("Floor");
+            .Label("Floor")
+            .Limits(Dravik_LowestHeightAboveGround, Dravik_GetMaxHeightOrAltitude());
         l.Add(
              "Ceiling", &Area::Ceiling, Dravik_FieldKind_Altitude,
              [](const Area &) { return GetDefaultValue_Ceiling(); }, KV_FieldChecksum_UndoAndFull)

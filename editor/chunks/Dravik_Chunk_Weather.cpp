@@ -4,7 +4,10 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Message.h"
 #include "Dravik_Model.h"
+#include "Dravik_OperationsInRun.h"
+#include "Dravik_RunConventions.h"
 #include "Dravik_SoundAbsorptionCoefficient.h"
 
 #include "KV_Assert.h"
@@ -13,6 +16,11 @@
 #include "KV_RegistrySequence.h"
 #include "KV_ToString.h"
 #include "KV_Vector.h"
+
+#include <Zephal_DeckWeather.h>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 constexpr char SourceFile[] = "editor/chunks/Dravik_Chunk_Weather";
@@ -99,6 +107,62 @@ void FindMonthsOutsideLimits(const Quantity &q, const KV_Array<double> &months,
             .Number(month, months[m], q.Lowest, q.Highest, Dravik_ShownUnit::Of(q.Shown));
 }
 } // namespace
+
+KV_String Dravik_WeatherThePreprocessorReplaces(const Dravik_Chunk_Weather::WeatherToUseType &use,
+                                                const Zephal_DeckWeatherLimits &limits, const char *program) {
+    // As the deck writer rounds them, ceil(x - 0.5): a value reaches the lowest whole value L once
+    // it lies above L - 0.5. Adding 0 shows a rounding to -0 as 0.
+    const double fahrenheit = Dravik_RunRound(Dravik_RunCelsiusToFahrenheit(use.Temperature)) + 0.0;
+    const double percent = Dravik_RunRound(use.Humidity) + 0.0;
+    char text[640];
+    if (fahrenheit < limits.LowestTemperatureF)
+        std::snprintf(
+            text, sizeof text,
+            "The weather's temperature of %.10g C is written to the %s input deck as %.10g F, below "
+            "the lowest %s takes as written (%d F): it would compute the noise data for the "
+            "standard day's %d F and %d %% instead. Only a temperature above %.10g C can be run "
+            "with these operations.",
+            use.Temperature, program, fahrenheit, program, limits.LowestTemperatureF,
+            Zephal_StandardDayTemperatureF, Zephal_StandardDayHumidityPercent,
+            KV_ConvertDegreesFToC(limits.LowestTemperatureF - 0.5));
+    else if (percent < limits.LowestHumidityPercent)
+        std::snprintf(text, sizeof text,
+                      "The weather's relative humidity of %.10g %% is written to the %s input deck as %.10g "
+                      "%%, below the lowest %s takes as written (%d %%): it would compute the noise data for "
+                      "the standard day's %d %% instead. Only a humidity above %.10g %% can be run with "
+                      "these operations.",
+                      use.Humidity, program, percent, program, limits.LowestHumidityPercent,
+                      Zephal_StandardDayHumidityPercent, limits.LowestHumidityPercent - 0.5);
+    else
+        return KV_String();
+    return KV_String(text);
+}
+
+void Dravik_Chunk_Weather::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    Dravik_Case *aCase = GetContainingCase();
+    if (!aCase)
+        return;
+    // The airfield's flights and run-ups go through Zephal10 and Zephal11, the airspace's flights
+    // through the route build; each deck of the run carries the weather to use.
+    const struct {
+        Dravik_NoiseModelIdType Model;
+        const Zephal_DeckWeatherLimits &Limits;
+        const char *Program;
+    } decks[] = {
+        {Dravik_NoiseModelId_Tessam, Zephal_FlightDeckWeather, "Zephal10"},
+        {Dravik_NoiseModelId_Tessam, Zephal_StaticDeckWeather, "Zephal11"},
+        {Dravik_NoiseModelId_Rivvel, Zephal_RouteDeckWeather, "Zephal10R"},
+    };
+    const WeatherToUseType use = GetWeatherToUse();
+    for (const auto &deck : decks) {
+        const KV_String reason = Dravik_WeatherThePreprocessorReplaces(use, deck.Limits, deck.Program);
+        if (!reason.IsEmpty() && Dravik_ComputeScenarioHasOperations(*aCase, deck.Model)) {
+            generator.AddError(reason, GetInstanceId());
+            return;
+        }
+    }
+}
 
 double Dravik_GetDefaultTemperature() {
     return KV_ConvertDegreesFToC(59.0);

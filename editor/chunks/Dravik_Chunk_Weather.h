@@ -52,6 +52,10 @@ public:
 
     WeatherToUseType GetWeatherToUse() const;
 
+    // An error when the weather to use is one the preprocessors of the case's operations would
+    // replace by the standard day's.
+    void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+
 private:
     WeatherConditionsMethodType WeatherConditionsMethod;
     double ManualTemperature;
@@ -61,6 +65,14 @@ private:
     KV_Array<double> MonthlyHumidities;
     KV_Array<double> MonthlyPressures;
 };
+
+struct Zephal_DeckWeatherLimits;
+// Why the preprocessor (named) would compute other weather than the weather to use: the
+// temperature or humidity written to its input deck (in whole degrees Fahrenheit and whole
+// percent, as the deck writer rounds them) lies below the lowest it takes as written, and it would
+// put the standard day's in its place. Empty when it takes both as written.
+KV_String Dravik_WeatherThePreprocessorReplaces(const Dravik_Chunk_Weather::WeatherToUseType &use,
+                                                const Zephal_DeckWeatherLimits &limits, const char *program);
 
 double Dravik_GetDefaultTemperature();
 double Dravik_GetDefaultHumidity();

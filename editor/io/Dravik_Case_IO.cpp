@@ -626,8 +626,9 @@ public:
                 NoteMissing(stored);
             else {
                 ++found;
-                if (!ComparesValues)
-                    CheckKind(*held, *mine);
+                // Where values are compared, a value beside a folder or a list (or the reverse) is
+                // no value to compare: its kind is checked alike.
+                CheckKind(*held, *mine);
                 WalkItem(*held, *mine, pair.Key, kept);
             }
             Steps.pop_back();
@@ -707,6 +708,7 @@ private:
     // A stored item its reader cannot read for its kind took the field's default: refused, as a
     // value written otherwise is where every value is set beside the stored one.
     void CheckKind(const KV_RegistryItem &held, const KV_RegistryItem &mine) const {
+        // The field's path is put together for a refusal only.
         if (!KV_IsStoredOfAnotherKind(held, mine))
             return;
         if (const std::optional<Dravik_DamagedFieldException> other =
@@ -782,8 +784,7 @@ private:
             } else if (element) {
                 if (ComparesValues)
                     CheckReadAsStored(*element, *myElement);
-                else
-                    CheckKind(*element, *myElement);
+                CheckKind(*element, *myElement);
                 WalkItem(*element, *myElement, KV_String(), nullptr);
             }
             Steps.pop_back();
@@ -1371,11 +1372,48 @@ void NoteAbsentPart(const Dravik_ChunkType &type, const CaseFileRead &file) {
     throw missing;
 }
 
+// A part of the case folder stored as another kind of item than its kind's (a number where the list
+// of points of interest, or the folder of the weather, stands) would be read as an empty list or the
+// object's defaults: it makes the file damaged, naming the part and what the file holds. A read that
+// gives unreadable values their defaults takes the part out, so the kind is read as if the file
+// lacked it, naming it.
+void CheckKindsOfParts(KV_RegistryFolder &caseFolder, const CaseFileRead &file) {
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
+        const Dravik_ChunkType &type = *types.Value();
+        const bool list = type.IsMultipleInstance();
+        const KV_String key = list ? SequenceKeyToRead(caseFolder, TypeKey(type)) : TypeKey(type);
+        const KV_RegistryItem *stored = caseFolder.FindItem(key);
+        if (!stored ||
+            stored->GetKind() == (list ? KV_RegistryItemKind::Sequence : KV_RegistryItemKind::Folder))
+            continue;
+        const KV_RegistryItemSequence sequence;
+        const KV_RegistryFolder folder;
+        std::optional<Dravik_DamagedFieldException> refusal = Dravik_FindFieldOfAnotherKind(
+            key, *stored, list ? static_cast<const KV_RegistryItem &>(sequence) : folder);
+        if (!refusal)
+            continue;
+        if (file.Unreadable == Dravik_UnreadableValues::TakeDefaults) {
+            file.Report.NameRepairedValue("parts of the case file", [&] {
+                return KV_Format("the part \"{$1}\" of the case file, which holds {$2} ({$3}): {$4}", key,
+                                 refusal->Value, refusal->Expected,
+                                 list ? KV_Format("the case holds no {$1}", type.GetLowerCasePluralName())
+                                      : KV_Format("the {$1} takes its defaults", type.GetLowerCaseName()));
+            });
+            caseFolder.Delete(key);
+            continue;
+        }
+        refusal->AppendToDescription(KV_Format(
+            "This error occurred while reading the Dravik case file \"{$1}\".", file.Name.GetPathName()));
+        throw *refusal;
+    }
+}
+
 // Every list of objects holds at most the objects its kind allows, checked before any object is
 // made. A list beyond its most makes the file damaged; one that no run needs is taken out of the
 // case folder whole and kept as stored instead, which the user is told with the parts kept.
 void CheckListsOfObjects(KV_RegistryFolder &caseFolder, const CaseFileRead &file,
                          Dravik_KeptFileParts &parts) {
+    CheckKindsOfParts(caseFolder, file);
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
         const Dravik_ChunkType &type = *types.Value();
         if (!type.IsMultipleInstance())

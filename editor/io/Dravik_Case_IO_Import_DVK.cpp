@@ -96,6 +96,11 @@ double GetHeightAsMetres(Parser &p) {
     return GetFeetAsMetres(p, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
 }
 
+// A height above the ground, which lies no lower than the ground.
+double GetHeightAboveGroundAsMetres(Parser &p) {
+    return GetFeetAsMetres(p, Dravik_LowestHeightAboveGround, Dravik_GetMaxHeightOrAltitude());
+}
+
 int32_t GetCount(Parser &p) {
     return p.GetInt32(0, AnyInt);
 }
@@ -524,7 +529,8 @@ void ProcessFlightPowerProfileSection(Parser &p, DVXReadingContextInfoType &cont
             FlightPowerSegmentType segment;
             segment.OperationPowerCode = p.GetInt32(-AnyInt - 1, AnyInt);
             segment.Segment.SetDistance(GetFeetAsMetres(p, 0.0, Dravik_GetMaxTrackDistance()));
-            segment.Segment.SetAltitude(Dravik_Altitude(GetHeightAsMetres(p), Dravik_AltitudeReference_AGL));
+            segment.Segment.SetAltitude(
+                Dravik_Altitude(GetHeightAboveGroundAsMetres(p), Dravik_AltitudeReference_AGL));
             segment.Power = GetPowerLevel(p);
             segment.Segment.SetAirspeed(p.GetDouble(Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
             segments.push_back(segment);

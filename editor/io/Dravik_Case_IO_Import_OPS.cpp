@@ -107,6 +107,14 @@ double CheckAngleLimits(Parser &p, const char *holds, double value, double lowes
                                      [&p](const KV_String &message) { p.RaiseError(message); });
 }
 
+// A height in feet above the ground, which lies no lower than the ground, in metres.
+double GetHeightAboveGroundAsMetres(Parser &p, const Field &f) {
+    const double feet = GetDouble(p, f, -AnyDouble, AnyDouble);
+    return CheckLimits(p, f.Holds, feet, Dravik_LowestHeightAboveGround * KV_FeetPerMeter,
+                       Dravik_GetMaxHeightOrAltitude() * KV_FeetPerMeter) *
+           KV_MetersPerFoot;
+}
+
 // Past the last line the parser would yield empty lines without end, so a record, note or segment
 // line that would begin there is an error naming the file and its last line.
 void NextLine(Parser &p) {
@@ -385,7 +393,7 @@ void ProcessPointSection(Parser &p, Dravik_Case &aCase, int32_t count, bool skip
         point->SetInstanceName(GetText(p, Col::Place::Name, Parser::StringStripping_Both));
         point->SetLongName(GetText(p, Col::Place::PointLongName, Parser::StringStripping_Trailing));
         point->SetLocation(GetLongLat(p, Col::Place::Position));
-        point->SetHeight(GetHeightAsMetres(p, Col::Place::Height));
+        point->SetHeight(GetHeightAboveGroundAsMetres(p, Col::Place::Height));
         point->SetNoiseReduction_WindowsOpen(GetNoiseReduction(
             p, Col::Place::NoiseReductionOpen, Dravik_GetDefaultStructureNoiseReduction_WindowsOpen()));
         point->SetNoiseReduction_WindowsClosed(GetNoiseReduction(

@@ -510,6 +510,10 @@ void Dravik_Importer_INM::ImportPoints() {
             Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(Case);
             point->SetInstanceName(name);
             point->SetLocation(location);
+            // A height in feet above the ground, which lies no lower than the ground.
+            Dravik_CheckImportedValue("HEIGHT", Whole(r, height),
+                                      Dravik_LowestHeightAboveGround * KV_FeetPerMeter,
+                                      Dravik_GetMaxHeightOrAltitude() * KV_FeetPerMeter, refuse);
             point->SetHeight(std::trunc(Whole(r, height) * KV_MetersPerFoot));
             point->SetNotes(c->Notes);
             break;

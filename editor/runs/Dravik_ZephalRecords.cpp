@@ -16,6 +16,7 @@
 #include "KV_MD4.h"
 #include "KV_StringStream.h"
 
+#include <Zephal_DeckWeather.h>
 #include <Zephal_InputDeckColumns.h>
 
 #include <algorithm>
@@ -230,6 +231,7 @@ void Dravik_ZephalRecordSet::AddZephal10Record(Dravik_NoisefileFlavorType flavor
     Dravik_ZephalRecord record;
     record.Aircraft = aircraft;
     record.Engine = engine;
+    record.Flavor = flavor;
     record.PowerSettingValue = powerSetting.Value;
     record.PowerUnits = powerUnits;
     record.InterpolationCode = powerSetting.InterpolationCode;
@@ -331,6 +333,16 @@ DeckWeather WeatherOfDeck(const Dravik_Chunk_Weather *weather) {
             Dravik_RunHectopascalsToInchesOfMercury(use.Pressure)};
 }
 
+// A deck's weather that the program reading it would replace by the standard day's is refused,
+// naming the value: the case's weather is never computed as another without a word.
+void RefuseWeatherTheProgramReplaces(const Dravik_Chunk_Weather *weather,
+                                     const Zephal_DeckWeatherLimits &limits, const char *program) {
+    const KV_String reason =
+        Dravik_WeatherThePreprocessorReplaces(weather->GetWeatherToUse(), limits, program);
+    if (!reason.IsEmpty())
+        throw KV_Exception("Weather Beyond the Preprocessor", reason);
+}
+
 // A line of a preprocessor's input deck, each value in the columns the preprocessors read it from:
 // a number right-aligned in its columns, a text left-aligned and filled with blanks. The values the
 // case check lets through fit their columns; one that does not is written whole after the line so
@@ -415,6 +427,10 @@ void Dravik_CreateZephal10InputFile(const Dravik_ZephalRecordSet &records,
     const Zephal_FlightAircraftColumns &a = Zephal_FlightAircraftRecord;
     for (auto it = records.GetZephal10Records(); it.IsValid(); it.Increment()) {
         const Dravik_ZephalRecord &record = it.Value();
+        if (record.Flavor == Dravik_NoisefileFlavor_Rivvel)
+            RefuseWeatherTheProgramReplaces(weather, Zephal_RouteDeckWeather, "Zephal10R");
+        else
+            RefuseWeatherTheProgramReplaces(weather, Zephal_FlightDeckWeather, "Zephal10");
         deck += DeckLine()
                     .Text(a.Code, record.ShortAircraftId.GetCharPtr())
                     .Number(a.Temperature, static_cast<long long>(w.Temperature))
@@ -437,6 +453,7 @@ void Dravik_CreateZephal11InputFile(const Dravik_ZephalRecordSet &records,
     const Zephal_StaticProfileColumns &p = Zephal_StaticProfileRecord;
     for (auto it = records.GetZephal11Records(); it.IsValid(); it.Increment()) {
         const Dravik_ZephalRecord &record = it.Value();
+        RefuseWeatherTheProgramReplaces(weather, Zephal_StaticDeckWeather, "Zephal11");
         deck += DeckLine()
                     .Text(p.Code, record.ShortAircraftId.GetCharPtr())
                     .Number(p.Temperature, static_cast<long long>(w.Temperature))
@@ -453,6 +470,11 @@ void Dravik_CreateZephal11InputFile(const Dravik_ZephalRecordSet &records,
 
 void Dravik_CreateZephalInputFiles(const Dravik_ZephalRecordSet &records, const Dravik_Chunk_Weather *weather,
                                    const KV_FileName &zephal10FileName, const KV_FileName &zephal11FileName) {
+    // Neither deck is written when either program would replace the weather.
+    if (records.GetZephal10Records().IsValid())
+        RefuseWeatherTheProgramReplaces(weather, Zephal_FlightDeckWeather, "Zephal10");
+    if (records.GetZephal11Records().IsValid())
+        RefuseWeatherTheProgramReplaces(weather, Zephal_StaticDeckWeather, "Zephal11");
     Dravik_CreateZephal10InputFile(records, weather, zephal10FileName);
     Dravik_CreateZephal11InputFile(records, weather, zephal11FileName);
 }

@@ -22,6 +22,9 @@ struct Dravik_ZephalRecord {
     KV_String Aircraft; // after the case's aircraft substitutions
     KV_String Engine;
     KV_String NoiseSuppressor; // empty in flight requests
+    // The noise database and preprocessor of the request: Zephal10 for the airfield's flights and
+    // every run-up (Zephal11), the route build for the airspace's.
+    Dravik_NoisefileFlavorType Flavor = Dravik_NoisefileFlavor_Tessam;
     double PowerSettingValue = 0.0;
     KV_String PowerUnits;
     Dravik_Noisefile_InterpolationCodeType InterpolationCode = Dravik_Noisefile_InterpolationCode_Variable;

@@ -5,6 +5,7 @@
 #include "ZephalShared_Files.h"
 #include "ZephalShared_Format.h"
 
+#include <Zephal_DeckWeather.h>
 #include <fortrt.h>
 
 #include <cmath>
@@ -50,11 +51,13 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
     }
     const std::string record = "AIRCRAFT LINE " + g.code;
     const Zephal10R_AircraftFields &f = Zephal10R_AircraftLine;
+    // A temperature below the lowest asks for the standard day, humidity and all.
+    const bool weatherGiven = temperature >= Zephal_RouteDeckWeather.LowestTemperatureF;
     if (!Zephal_RecordWithinField(text, fortrt::inquire_record(Zephal_InputUnit), f.deln, record, report) ||
         !Zephal_RecordLeavesBlanks(text, fortrt::inquire_record(Zephal_InputUnit),
                                    Zephal_FlightAircraftRecord.All(), record, report) ||
         !Zephal_InRange(temperature, f.temperature, record, report) ||
-        !Zephal_InRange(humidity, temperature < 1 ? f.humidity.range : model::kHumidityPercent, record,
+        !Zephal_InRange(humidity, weatherGiven ? model::kHumidityPercent : f.humidity.range, record,
                         f.humidity.name, report) ||
         !Zephal_InRange(nps, f.count, record, report) || !Zephal_InRange(deln, f.deln, record, report))
         return Zephal10R_Read::Failed;
@@ -66,8 +69,9 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
     g.civil = false;
     const std::string digits = g.code.substr(1, 5);
     g.aircraftNumber = digits.find_first_not_of("0123456789") == std::string::npos ? std::stoi(digits) : -1;
-    if (temperature < 1) {
-        g.temperature = 59, g.humidity = 70, g.standardDay = true;
+    if (!weatherGiven) {
+        g.temperature = Zephal_StandardDayTemperatureF, g.humidity = Zephal_StandardDayHumidityPercent;
+        g.standardDay = true;
         g.alpha = Zephal_ALPHASTD();
     } else {
         g.temperature = temperature, g.humidity = humidity, g.standardDay = false;

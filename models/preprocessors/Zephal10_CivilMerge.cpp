@@ -3,6 +3,7 @@
 #include "ZephalShared_Files.h"
 #include "ZephalShared_Format.h"
 
+#include <Zephal_DeckWeather.h>
 #include <cmath>
 #include <fortrt.h>
 
@@ -193,7 +194,7 @@ bool Zephal10_MergeCivilData(const std::string &file, Zephal10_Group &g, Zephal1
         countMismatch(file, g, matchedEpnl != a.nds ? matchedEpnl : matchedSel, a.nds, report);
         return false;
     }
-    if (g.temperature != 59 || g.humidity != 70)
+    if (g.temperature != Zephal_StandardDayTemperatureF || g.humidity != Zephal_StandardDayHumidityPercent)
         weatherNotice(g, a);
 
     g.toneMetrics = false;

@@ -2,6 +2,8 @@
 
 #include "ZephalShared_Files.h"
 
+#include <Zephal_DeckWeather.h>
+
 #include <cmath>
 #include <fortrt.h>
 
@@ -29,14 +31,15 @@ bool Zephal10_ReadHeader(Zephal10_Header &header, Zephal_Report &report) {
 }
 
 void Zephal10_SetWeather(Zephal10_Group &g, int temperature, int humidity) {
+    const Zephal_DeckWeatherLimits &given = Zephal_FlightDeckWeather;
     if (temperature + humidity > 0) {
-        g.temperature = temperature <= 0 ? 59 : temperature;
-        g.humidity = humidity <= 0 ? 70 : humidity;
+        g.temperature = temperature < given.LowestTemperatureF ? Zephal_StandardDayTemperatureF : temperature;
+        g.humidity = humidity < given.LowestHumidityPercent ? Zephal_StandardDayHumidityPercent : humidity;
         g.standardDay = false;
         g.alpha = Zephal_ALPHA(static_cast<float>(g.temperature), static_cast<float>(g.humidity));
     } else {
-        g.temperature = 59;
-        g.humidity = 70;
+        g.temperature = Zephal_StandardDayTemperatureF;
+        g.humidity = Zephal_StandardDayHumidityPercent;
         g.standardDay = true;
         g.alpha = Zephal_ALPHASTD();
     }

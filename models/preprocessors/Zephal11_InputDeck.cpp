@@ -4,6 +4,8 @@
 #include "ZephalShared_Files.h"
 #include "ZephalShared_Format.h"
 
+#include <Zephal_DeckWeather.h>
+
 #include <cmath>
 #include <fortrt.h>
 
@@ -31,7 +33,7 @@ bool Zephal11_ReadHeader(Zephal11_Header &h) {
 
 void Zephal11_SetWeather(Zephal11_Profile &p) {
     p.impedanceRatio = Zephal11_ImpedanceRatio(p.temperature, p.pressure);
-    if (p.temperature == 59 && p.humidity == 70)
+    if (p.temperature == Zephal_StandardDayTemperatureF && p.humidity == Zephal_StandardDayHumidityPercent)
         p.absorption = Zephal_ALPHASTD();
     else
         p.absorption = Zephal_ALPHA(static_cast<float>(p.temperature), static_cast<float>(p.humidity));
@@ -83,10 +85,10 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
         return;
     }
     p.version = version == ' ' ? 'W' : version;
-    if (p.temperature <= 0)
-        p.temperature = 59;
-    if (p.humidity <= 0)
-        p.humidity = 70;
+    if (p.temperature < Zephal_StaticDeckWeather.LowestTemperatureF)
+        p.temperature = Zephal_StandardDayTemperatureF;
+    if (p.humidity < Zephal_StaticDeckWeather.LowestHumidityPercent)
+        p.humidity = Zephal_StandardDayHumidityPercent;
     if (p.pressure < 0.1f)
         p.pressure = 29.92f;
     if (std::fabs(p.deln) < 0.001f)

@@ -82,8 +82,8 @@ bool Zephal_NextRecordLeavesBlanks(std::span<const Zephal_DeckColumns> fields, c
 // The same for a declared field.
 bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
                     Zephal_Report &report);
-// The weather fields of the decks, where 0 or less asks for the standard day: at most the
-// models' limits.
+// The weather fields of the decks, where a value below the lowest a program takes as written asks
+// for the standard day (Zephal_DeckWeather.h): at most the models' limits.
 inline constexpr model::Range Zephal_TemperatureF{-2147483648.0, model::kTemperatureFahrenheit.hi};
 inline constexpr model::Range Zephal_Humidity{-2147483648.0, model::kHumidityPercent.hi};
 // A requested power setting, flight or static: above 0 and within the noise data's largest

@@ -4,9 +4,12 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Message.h"
 #include "OperationsTestSupport.h"
 
 #include "KVGIS_ExternalTools.h"
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <sstream>
+#include <string>
 
 using namespace OperationsTest;
 
@@ -210,4 +214,60 @@ TEST(MilitaryOperatingArea, SymbolsShowAltitudesInTheirOwnReferenceAndTheArea) {
     EXPECT_EQ(Symbol(*area, "AREA", false), "0.000");
     EXPECT_EQ(Record(Dravik_Symbol_MilitaryOperatingArea_Area), "Area|Area|Area|{AreaUnits}|3");
     EXPECT_EQ(Record(Dravik_Symbol_MilitaryOperatingArea_Names), "Names|Name and long name|Name||1");
+}
+
+// The floor of an operating area and of an airspace profile's altitude band lies no lower than the
+// ground: a stored floor below it is named by the check of the page limits, the height and the
+// limits given; one on the ground, or one given above sea level, is not.
+TEST(MilitaryOperatingArea, AFloorBelowTheGroundIsNamedByTheCheck) {
+    const struct {
+        const char *What;
+        std::function<const Dravik_Chunk &(Dravik_Case &, const Dravik_Altitude &)> Place;
+        const char *Key;
+    } objects[] = {
+        {"operating area",
+         [](Dravik_Case &c, const Dravik_Altitude &floor) -> const Dravik_Chunk & {
+             Area *area = Dravik_AddMilitaryOperatingArea(c);
+             area->SetFloor(floor);
+             return *area;
+         },
+         "\"Floor\" of the military operations area"},
+        {"altitude band",
+         [](Dravik_Case &c, const Dravik_Altitude &floor) -> const Dravik_Chunk & {
+             Dravik_Chunk_TrainingProfile *profile = Dravik_AddTrainingProfile(c);
+             Dravik_TrainingProfileAltitudeBand band;
+             band.SetFloor(floor);
+             KV_Array<Dravik_TrainingProfileAltitudeBand> bands;
+             bands.SetLength(1, band);
+             profile->SetAltitudeBands(bands);
+             return *profile;
+         },
+         "\"AltitudeBands/1/Floor\" of the airspace profile"},
+    };
+    const struct {
+        double Metres;
+        Dravik_AltitudeReferenceType Reference;
+        bool Named;
+    } floors[] = {{-10, Dravik_AltitudeReference_AGL, true},
+                  {-0.001, Dravik_AltitudeReference_AGL, true},
+                  {0, Dravik_AltitudeReference_AGL, false},
+                  {-10, Dravik_AltitudeReference_MSL, false}};
+    for (const auto &o : objects)
+        for (const auto &f : floors) {
+            SCOPED_TRACE(std::string(o.What) + " " + std::to_string(f.Metres));
+            Dravik_Case aCase;
+            const Dravik_Chunk &chunk = o.Place(aCase, Dravik_Altitude(f.Metres, f.Reference));
+            Dravik_MessageSetGenerator check;
+            Dravik_CheckFieldsWithinPageLimits(chunk, check);
+            std::string texts;
+            const Dravik_MessageSet messages = check.GetMessageSet();
+            for (auto it = messages.GetMessages(); it.IsValid(); it.Increment())
+                texts += std::string(it.Value().Description.GetCharPtr()) + "\n";
+            EXPECT_EQ(texts.find(o.Key) != std::string::npos, f.Named) << texts;
+            if (f.Named) {
+                EXPECT_NE(texts.find("outside the limits of its page: the value must be between 0 and"),
+                          std::string::npos)
+                    << texts;
+            }
+        }
 }

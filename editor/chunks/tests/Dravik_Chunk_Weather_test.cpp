@@ -1,11 +1,13 @@
 // The weather chunk: its defaults, the weather used by each method, its case-file form with the
 // twelve-value rule, which checksums its edits reach, and stored numbers outside the tables.
 
+#include "DravikRunTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_Message.h"
+#include "FlightProfileTestSupport.h"
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_Registry.h"
@@ -151,4 +153,51 @@ TEST(Weather, AMethodOutsideTheListIsRefusedAFrozenMonthOpensNamedByTheCheck) {
     frozenWeather->SetMonthlyTemperatures(months);
     const auto use = frozenWeather->GetWeatherToUse();
     EXPECT_GE(use.Temperature, 16.0);
+}
+
+// The check holds the weather to use to what the preprocessors of the case's operations take as
+// written; a case without such operations takes every weather its page allows.
+TEST(Weather, TheCheckRefusesAWeatherThePreprocessorsOfTheOperationsWouldReplace) {
+    const struct {
+        bool Operations;
+        double Celsius, Percent;
+        const char *Said; // nullptr: no word of the weather
+    } cases[] = {
+        {true, 15, 70, nullptr},
+        {true, -17.4, 1, nullptr},
+        {true, -17.5, 70,
+         "The weather's temperature of -17.5 C is written to the Zephal10 input deck as 0 F, below the "
+         "lowest "
+         "Zephal10 takes as written (1 F): it would compute the noise data for the standard day's 59 F and "
+         "70 % "
+         "instead. Only a temperature above -17.5 C can be run with these operations."},
+        {true, -72, 70, "The weather's temperature of -72 C is written to the Zephal10 input deck as -98 F"},
+        {true, 15, 0.5,
+         "The weather's relative humidity of 0.5 % is written to the Zephal10 input deck as 0 %, below the "
+         "lowest Zephal10 takes as written (1 %): it would compute the noise data for the standard day's 70 "
+         "% "
+         "instead. Only a humidity above 0.5 % can be run with these operations."},
+        {false, -72, 0, nullptr},
+    };
+    SuiteTreeScope tree;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.Celsius) + " C " + std::to_string(c.Percent) + " %");
+        Dravik_Case &aCase = c.Operations ? MakeAirfieldCase() : FreshCurrentCase();
+        Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+        weather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
+        weather->SetManualTemperature(c.Celsius);
+        weather->SetManualHumidity(c.Percent);
+        Dravik_MessageSetGenerator check;
+        weather->CheckCase(check);
+        std::string texts;
+        const Dravik_MessageSet messages = check.GetMessageSet();
+        for (auto it = messages.GetMessages(); it.IsValid(); it.Increment())
+            texts += std::string(it.Value().Description.GetCharPtr()) + "\n";
+        if (c.Said) {
+            EXPECT_NE(texts.find(c.Said), std::string::npos) << texts;
+            EXPECT_TRUE(check.ContainsErrors());
+        } else {
+            EXPECT_EQ(texts.find("The weather's"), std::string::npos) << texts;
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include "Dravik_CaseFileLists.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_CheckCase.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_KeptFileParts.h"
 #include "Dravik_Message.h"
 
@@ -481,6 +482,58 @@ TEST_F(CaseFileLists, AListInsideAnObjectBeyondItsMostIsRefusedInEitherFormBesid
                         << said;
                 }
             }
+}
+
+// Every part of the example case (a list of objects, a settings object's folder) stored as a
+// number: refused naming the part and what the file holds, in either form; read with unreadable
+// values at their defaults, the part is named as repaired and its objects are not read. Before, a
+// list held as a number was read as an empty list without a word.
+TEST_F(CaseFileLists, EveryPartOfAnotherKindIsRefusedOrNamedWithItsDefault) {
+    const KV_RegistryFolder example = ExampleCaseFolder();
+    std::vector<std::pair<KV_String, bool>> parts; // key, whether a list
+    for (auto it = example.GetKeys(); it.IsValid(); it.Increment()) {
+        const KV_RegistryItem *item = example.FindItem(it.Value());
+        if (item && (item->GetKind() == KV_RegistryItemKind::Folder ||
+                     item->GetKind() == KV_RegistryItemKind::Sequence))
+            parts.emplace_back(it.Value(), item->GetKind() == KV_RegistryItemKind::Sequence);
+    }
+    ASSERT_GT(parts.size(), 20u);
+    for (const auto &[key, list] : parts)
+        for (const bool xml : {false, true}) {
+            KV_RegistryFolder folder = ExampleCaseFolder();
+            const std::string where = key.GetCharPtr();
+            folder.Delete(key);
+            KV_SetDouble(&folder, key, 1.0);
+            SCOPED_TRACE(where + (xml ? ", XML" : ", binary"));
+            const std::string path = Path(xml ? "kind.xml" : "kind.dravik");
+            if (xml)
+                KVXREG_SaveFolderToFileInXMLFormat(Name(path), folder, Dravik_CaseDocumentTypeName,
+                                                   Dravik_CaseDocumentTypeUID);
+            else
+                WriteBinaryCase(path, folder);
+            {
+                Dravik_Case aCase;
+                try {
+                    Dravik_LoadCase(Name(path), aCase);
+                    ADD_FAILURE() << "read";
+                } catch (const Dravik_DamagedFieldException &e) {
+                    const std::string said = e.GetDescription().GetCharPtr();
+                    EXPECT_NE(said.find("The field \"" + where + "\" holds "), std::string::npos) << said;
+                    EXPECT_NE(
+                        said.find(list ? "Dravik reads a sequence there" : "Dravik reads a folder there"),
+                        std::string::npos)
+                        << said;
+                    EXPECT_NE(said.find(fs::path(path).filename().string()), std::string::npos) << said;
+                }
+            }
+            Dravik_Case aCase;
+            Dravik_CaseFileReadReport report;
+            Dravik_LoadCase(Name(path), aCase, &report, Dravik_UnreadableValues::TakeDefaults);
+            const std::string repaired = Dravik_DescribeRepairedValues(report, Name(path)).GetCharPtr();
+            EXPECT_NE(repaired.find("the part \"" + where + "\" of the case file, which holds "),
+                      std::string::npos)
+                << repaired;
+        }
 }
 
 TEST(CaseFileListsCounts, CountsAreToldWithTheirThousandsApart) {

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -789,6 +790,44 @@ TEST(ImportOPS, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
             EXPECT_EQ(points[0]->GetNoiseReduction_WindowsOpen(), c.Open);
             EXPECT_EQ(points[0]->GetNoiseReduction_WindowsClosed(), c.Closed);
         }
+    }
+}
+
+// A point of interest stands no lower than the ground: a height below it stops the import at its
+// field, naming the value and the limits in the deck's feet, as the point's page and the case check
+// hold it.
+TEST(ImportOPS, APointOfInterestBelowTheGroundStopsTheImport) {
+    const struct {
+        const char *Height;
+        const char *Message; // nullptr: imported
+        double Metres;
+    } cases[] = {
+        {"-3.0", "The height -3 is out of range: the value must be between 0 and 100000.", 0},
+        {"-0.01", "The height -0.01 is out of range: the value must be between 0 and 100000.", 0},
+        {"0.0", nullptr, 0},
+        {"10.0", nullptr, 3.048},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Height);
+        const std::string height = std::string(10 - std::strlen(c.Height), ' ') + c.Height;
+        std::string point = PointAt("1.000000", "E", "2.000000", "N");
+        // The height's columns, 31 to 40, of the point's record.
+        point.replace(point.find('\n') + 31, 10, height);
+        ScratchFile file(Deck(point) + "ENDOPS\n");
+        Dravik_Case imported;
+        try {
+            Dravik_ImportCase_OPS(Name(file.Path), imported, 0);
+        } catch (const KV_Exception &e) {
+            const std::string text = Str(e.GetDescription());
+            ASSERT_NE(c.Message, nullptr) << text;
+            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+            EXPECT_NE(text.find("at line 5 and column 31 "), std::string::npos) << text;
+            continue;
+        }
+        ASSERT_EQ(c.Message, nullptr) << "the import did not stop";
+        const auto points = All(Dravik_GetPointsOfInterest(imported));
+        ASSERT_EQ(points.size(), 1u);
+        EXPECT_NEAR(points[0]->GetHeight(), c.Metres, 1e-9);
     }
 }
 

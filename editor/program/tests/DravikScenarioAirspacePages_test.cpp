@@ -321,7 +321,8 @@ TEST(DravikScenarioAirspacePages, DamagedValuesAreShownAndSavedInTheirPagesWay) 
 }
 
 // A route width or a standoff that no route or profile can have (100,000 km each, the inputs stop
-// at 3,048 km and 9,999 km), an area or band floor above 100,000 ft, an avoidance radius of 100,000
+// at 3,048 km and 9,999 km), an area or band floor above 100,000 ft (above ground: no lower than the
+// ground either), an avoidance radius of 100,000
 // km, a night share of 150 % and a sigma of 20 (the input stops at 10). A number of an object's own
 // field opens as stored, the file keeping its bytes, and the case check names it with its object,
 // value and limits, so no run starts. A value inside a list (a route's segment, a profile's band)
@@ -359,12 +360,12 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedBy
          {"<text name='Floor' value='609.60000000000002 AGL'/>", "<text name='Floor' value='40000 AGL'/>"},
          Open::NamedByTheCheck,
          "The field \"Floor\" of the military operations area \"EAST MOA\" holds the value 131233.6 "
-         "ft, outside the limits of its page: the value must be between -100000 and 100000 ft."},
+         "ft, outside the limits of its page: the value must be between 0 and 100000 ft."},
         {"band floor beyond 100,000 ft",
          {"<text name='Floor' value='152.40000000000001 AGL'/>", "<text name='Floor' value='35000 AGL'/>"},
          Open::NamedByTheCheck,
          "The field \"AltitudeBands/1/Floor\" of the airspace profile \"MOA TRAINING\" holds the value "
-         "114829.4 ft, outside the limits of its page: the value must be between -100000 and 100000 "
+         "114829.4 ft, outside the limits of its page: the value must be between 0 and 100000 "
          "ft."},
         {"avoidance radius of 100,000 km",
          {"<float name='Radius' value='3704'/>", "<float name='Radius' value='100000000'/>"},

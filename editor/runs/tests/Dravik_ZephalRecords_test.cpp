@@ -255,13 +255,17 @@ TEST(ZephalDecks, WeatherAndRequestFieldsFillTheirColumns) {
     const Row rows[] = {
         {15.0, 70.5, 1013.25, "  59   70 W  1  0.0", "  59   70 29.92   W    1  0.0"},
         {15.0, 70.6, 1013.25, "  59   71 W  1  0.0", "  59   71 29.92   W    1  0.0"},
-        {-20.0, 50.0, 1000.0, "  -4   50 W  1  0.0", "  -4   50 29.53   W    1  0.0"},
-        // 0.25 degrees Celsius is 32.45 degrees Fahrenheit; -17.5 degrees Celsius is exactly 0.5.
-        {-17.5, 0.5, 1013.25, "   0    0 W  1  0.0", "   0    0 29.92   W    1  0.0"},
+        {-17.2, 1.0, 1000.0, "   1    1 W  1  0.0", "   1    1 29.53   W    1  0.0"},
+        // -17.5 degrees Celsius is exactly 0.5 degrees Fahrenheit, written as 0, which the
+        // preprocessors read as "not given": neither deck is written. So for -20 (-4 F) and for a
+        // humidity written as 0.
+        {-17.5, 70.0, 1013.25, nullptr, nullptr},
+        {-20.0, 50.0, 1000.0, nullptr, nullptr},
+        {15.0, 0.5, 1013.25, nullptr, nullptr},
     };
     SuiteTreeScope tree;
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.FlightWeather);
+        SCOPED_TRACE(std::to_string(row.Celsius) + " C " + std::to_string(row.Humidity) + " %");
         Dravik_Case &aCase = MakeAirfieldCase();
         Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
         weather->SetManualTemperature(row.Celsius);
@@ -270,6 +274,14 @@ TEST(ZephalDecks, WeatherAndRequestFieldsFillTheirColumns) {
         const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
         const KV_FileName i10 = Dravik_GetFilename_Tessam_Zephal10_Input("");
         const KV_FileName i11 = Dravik_GetFilename_Tessam_Zephal11_Input("");
+        std::filesystem::remove(run_test::Path(i10));
+        std::filesystem::remove(run_test::Path(i11));
+        if (!row.FlightWeather) {
+            EXPECT_THROW(Dravik_CreateZephalInputFiles(set, weather, i10, i11), KV_Exception);
+            EXPECT_FALSE(std::filesystem::exists(run_test::Path(i10)));
+            EXPECT_FALSE(std::filesystem::exists(run_test::Path(i11)));
+            continue;
+        }
         Dravik_CreateZephalInputFiles(set, weather, i10, i11);
         const std::vector<std::string> flight = DeckLines(run_test::Path(i10));
         const std::vector<std::string> runup = DeckLines(run_test::Path(i11));
@@ -309,6 +321,56 @@ TEST(ZephalDecks, RequestLinesHoldGroupPowerUnitsAndInterpolation) {
     // Every request of one aircraft carries the same weather line.
     EXPECT_EQ(lines[1], lines[3]);
     EXPECT_EQ(lines[1].substr(0, 6), "M00380");
+}
+
+// The weather of a flight deck is held to the lowest its preprocessor takes as written: the route
+// build takes a humidity of 0 %, the airfield's flight preprocessor does not; both refuse 0 F. An
+// empty deck carries no weather and is written whatever the weather.
+TEST(ZephalDecks, AFlightDecksWeatherIsHeldToItsPreprocessorsLowest) {
+    const struct {
+        Dravik_NoisefileFlavorType Flavor;
+        double Celsius, Humidity;
+        const char *Refusal; // nullptr: the deck is written
+    } cases[] = {
+        {Dravik_NoisefileFlavor_Rivvel, 15, 0, nullptr},
+        {Dravik_NoisefileFlavor_Tessam, 15, 0,
+         "relative humidity of 0 % is written to the Zephal10 input deck"},
+        {Dravik_NoisefileFlavor_Rivvel, -17.5, 70,
+         "temperature of -17.5 C is written to the Zephal10R input"},
+        {Dravik_NoisefileFlavor_Tessam, -17.5, 70, "temperature of -17.5 C is written to the Zephal10 input"},
+        {Dravik_NoisefileFlavor_Rivvel, -17.4, 70, nullptr},
+    };
+    SuiteTreeScope tree;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.Flavor) + ": " + std::to_string(c.Celsius) + " C " +
+                     std::to_string(c.Humidity) + " %");
+        Dravik_Case &aCase = FreshCurrentCase();
+        Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+        weather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
+        weather->SetManualTemperature(c.Celsius);
+        weather->SetManualHumidity(c.Humidity);
+        const KV_FileName i10 = Dravik_GetFilename_Rivvel_Zephal10_Input("");
+        Dravik_ZephalRecordSet empty(aCase, Dravik_ZephalRecordSet::OperationSubset_Rivvel);
+        Dravik_CreateZephal10InputFile(empty, weather, i10);
+        EXPECT_EQ(DeckLines(run_test::Path(i10)).size(), 1u);
+        Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Rivvel);
+        const KV_String engine = Dravik_GetDefaultEngine_Flyover(c.Flavor, "TX-38");
+        set.AddZephal10Record(c.Flavor, "TX-38", engine, "%RPM",
+                              {85.0, Dravik_Noisefile_InterpolationCode_Variable});
+        std::filesystem::remove(run_test::Path(i10));
+        if (!c.Refusal) {
+            Dravik_CreateZephal10InputFile(set, weather, i10);
+            EXPECT_EQ(DeckLines(run_test::Path(i10)).size(), 3u);
+            continue;
+        }
+        try {
+            Dravik_CreateZephal10InputFile(set, weather, i10);
+            ADD_FAILURE() << "written";
+        } catch (const KV_Exception &e) {
+            EXPECT_NE(Str(e.GetDescription()).find(c.Refusal), std::string::npos) << Str(e.GetDescription());
+        }
+        EXPECT_FALSE(std::filesystem::exists(run_test::Path(i10)));
+    }
 }
 
 TEST(ZephalDecks, AnEmptySetWritesTheDateLineAlone) {

@@ -115,7 +115,7 @@ Study SmallStudy() {
     Study s = EmptyStudy();
     using S = std::string;
     s.LocPts.Rows = {
-        {S("POI1"), S(""), 40.1, -90.1, int32_t(100)},     {S("BLD1"), S("b"), 40.2, -90.2, int32_t(-10)},
+        {S("POI1"), S(""), 40.1, -90.1, int32_t(100)},     {S("BLD1"), S("b"), 40.2, -90.2, int32_t(10)},
         {S("BRG1"), S("Bridge"), 40.3, -90.3, int32_t(0)}, {S("  SCH1"), S("S"), 40.0, -90.0, int32_t(33)},
         {S("FIX1"), S("F"), 40.4, -90.4, int32_t(0)},      {S("VOR1"), S("U"), 40.5, -90.5, int32_t(0)},
         {S("TAC1"), S("t"), 40.6, -90.6, int32_t(0)},      {S("RDR1"), S("R"), 40.7, -90.7, int32_t(0)},

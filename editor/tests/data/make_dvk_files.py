@@ -151,6 +151,8 @@ CHANGES = [
     ("power_no_segments", "/ FLIGHT POWER PROFILE SECTION", 0, 2, "0", "The number 0 is out of range."),
     ("power_segments_huge", "/ FLIGHT POWER PROFILE SECTION", 10, 2, "2147483647", None),
     ("power_level_0", "/ FLIGHT POWER PROFILE SECTION", 1, 3, "0", "The number 0 is out of range."),
+    ("segment_height_below_ground", "/ FLIGHT POWER PROFILE SECTION", 1, 2, "-10.0",
+     "The number -10 is out of range."),
     ("runup_pad_undefined", "/ RUNUP PROFILE SECTION", 0, 2, "PAD9",
      "Runup pad \"PAD9\" was not defined in the Runup Pad section of the DVK file."),
     ("runup_flag_2", "/ RUNUP POWER PROFILE SECTION", 1, 1, "2", "The number 2 is out of range."),

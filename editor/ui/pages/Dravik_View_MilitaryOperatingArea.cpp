@@ -2,6 +2,7 @@
 
 #include "Dravik_AltitudeInputGlyph.h"
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -94,13 +95,16 @@ KV_String Dravik_ControlGridGlyph_MilitaryOperatingArea::AddItems(int32_t &inser
 Dravik_View_MilitaryOperatingArea::Dravik_View_MilitaryOperatingArea(const Dravik_ViewId &viewId)
     : Dravik_RowsView(viewId) {
     using Area = Dravik_Chunk_MilitaryOperatingArea;
-    const auto altitudeRow = [] {
-        return KVF_CustomRow<Dravik_AltitudeInputGlyph>(
-            [] { return new Dravik_AltitudeInputGlyph(Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel); });
-    };
     Dravik_AddIdentityRows(Rows, *Dravik_GetMilitaryOperatingAreaChunkType(), true);
     AddGroupRows();
-    Floor = &Rows.Add("Floo&r", altitudeRow(), &Area::GetFloor, &Area::SetFloor);
+    // The floor lies no lower than the ground, as the case check holds it.
+    Floor = &Rows.Add("Floo&r", KVF_CustomRow<Dravik_AltitudeInputGlyph>([] {
+                          auto *floor =
+                              new Dravik_AltitudeInputGlyph(Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel);
+                          floor->SetLowestAboveGround(Dravik_DeclarationOf<Area>("Floor").Lowest);
+                          return floor;
+                      }),
+                      &Area::GetFloor, &Area::SetFloor);
     Ceiling = &Rows.Add("Ce&iling", KVF_CustomRow<Dravik_AltitudeInputGlyph>([this] {
                             return new CeilingInputGlyph([this]() -> const Dravik_AltitudeInputGlyph * {
                                 return *Floor ? Floor->Get() : nullptr;

@@ -25,6 +25,8 @@
 #include "KVF_TableLayoutGlyph.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 
+#include <optional>
+
 namespace {
 class Dravik_ViewType_TrainingProfile : public Dravik_ViewType {
 public:
@@ -103,11 +105,20 @@ Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::Dravik_ControlGridGlyph_Tr
     Dravik_View *view, const KV_UID &profileId)
     : Dravik_ColumnGridGlyph(view, "Altitude Band", 0, KV_String()), ProfileId(profileId) {
     const auto heightUnits = Dravik_UnitNameOf(Dravik_UnitsQuantity::ShortDistance);
-    const auto altitudeCell = [] {
-        return KVF_CustomRow<Dravik_AltitudeInputGlyph>([] { return new Dravik_AltitudeInputGlyph(0); });
+    const auto altitudeCell = [](std::optional<double> lowestAboveGround) {
+        return KVF_CustomRow<Dravik_AltitudeInputGlyph>([lowestAboveGround] {
+            auto *altitude = new Dravik_AltitudeInputGlyph(0);
+            if (lowestAboveGround)
+                altitude->SetLowestAboveGround(*lowestAboveGround);
+            return altitude;
+        });
     };
-    Floor = &Columns.Add("Floor", altitudeCell(), &Band::GetFloor, &Band::SetFloor).Unit(heightUnits);
-    Ceiling = &Columns.Add("Ceiling", altitudeCell(), &Band::GetCeiling, &Band::SetCeiling).Unit(heightUnits);
+    // A band's floor lies no lower than the ground, as the case check and the quick-add hold it.
+    Floor =
+        &Columns.Add("Floor", altitudeCell(Dravik_LowestHeightAboveGround), &Band::GetFloor, &Band::SetFloor)
+             .Unit(heightUnits);
+    Ceiling = &Columns.Add("Ceiling", altitudeCell(std::nullopt), &Band::GetCeiling, &Band::SetCeiling)
+                   .Unit(heightUnits);
     Utilization = &Columns.Add(
         "Relative\nUtilization",
         KVF_FloatRow(1, 6, Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()),
@@ -145,12 +156,27 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::ParseQuickAddTex
     const KV_String message = parser.Parse(text);
     if (!message.IsEmpty())
         return message;
+    Dravik_TrainingProfileAltitudeBand typed = band;
     if (parser.WasParameterPresent(BandParameter_Floor))
-        band.SetFloor(TypedAltitude(parser, BandParameter_Floor));
+        typed.SetFloor(TypedAltitude(parser, BandParameter_Floor));
     if (parser.WasParameterPresent(BandParameter_Ceiling))
-        band.SetCeiling(TypedAltitude(parser, BandParameter_Ceiling));
+        typed.SetCeiling(TypedAltitude(parser, BandParameter_Ceiling));
     if (parser.WasParameterPresent(BandParameter_Utilization))
-        band.SetRelativeUtilization(parser.GetDoubleParameterValue(BandParameter_Utilization));
+        typed.SetRelativeUtilization(parser.GetDoubleParameterValue(BandParameter_Utilization));
+    // The floor lies no lower than the ground, and no higher than the ceiling (the two compared as
+    // heights above ground), as the grid's cells and the case check hold them.
+    const Dravik_Altitude &floor = typed.GetFloor();
+    if (floor.GetReference() == Dravik_AltitudeReference_AGL &&
+        floor.GetMagnitude() < Dravik_LowestHeightAboveGround)
+        return Dravik_AltitudeInputGlyph::BelowGroundRefusal(
+            units.BaseToDefault(floor.GetMagnitude()), units.BaseToDefault(Dravik_LowestHeightAboveGround),
+            highest, units.GetDefaultUnitsName());
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    if (aCase &&
+        Dravik_GetHeight_AGL(typed.GetFloor(), *aCase) > Dravik_GetHeight_AGL(typed.GetCeiling(), *aCase))
+        return "The floor of the altitude band lies above its ceiling.  Lower the floor or raise the "
+               "ceiling.";
+    band = typed;
     return KV_String();
 }
 

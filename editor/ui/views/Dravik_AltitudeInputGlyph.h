@@ -33,6 +33,7 @@ public:
     // is refused when the control is validated, in the words of BelowGroundRefusal, so the page
     // keeps the height it held. A height above sea level keeps the input's own limits.
     void SetLowestAboveGround(double lowest) { LowestAboveGround = lowest; }
+    std::optional<double> GetLowestAboveGround() const { return LowestAboveGround; }
     // The refusal of a height above ground below the lowest one, the height and the limits in the
     // unit of the name given, the lowest written as the input names its limits; the profile's
     // quick-add refuses such a height in the same words.

@@ -878,8 +878,10 @@ std::string RegistryText(const KV_FileName &file) {
     return XmlText(folder);
 }
 
-enum class Change { Deleted, Spoilt, Huge };
+enum class Change { Deleted, Spoilt, Huge, OtherKind };
 
+// Each run changes one line: the line deleted, its value spoilt or made huge, or an item of another
+// kind in its place (an empty folder for a value, a number for a folder or a list).
 struct SweepRun {
     std::string What;
     std::string Text;
@@ -900,6 +902,33 @@ std::vector<SweepRun> SweepRuns(const std::vector<std::string> &lines) {
             if (line.find("/>") == std::string::npos) {
                 named.push_back(name.empty() ? (named.empty() ? "" : named.back()) : name);
                 sequences.push_back(!opensFolder);
+                // A number where the folder or the list stands. A form's numbered child elements
+                // are the older numbered form of a list, read by its count, which a child of another
+                // kind makes read otherwise: such a plot is refused naming the count or the child.
+                if (!name.empty() && name.rfind("ChildElement_", 0) != 0) {
+                    size_t end = i + 1;
+                    for (int depth = 1; end < lines.size(); ++end) {
+                        const std::string &l = lines[end];
+                        if ((l.find("<folder") != std::string::npos ||
+                             l.find("<sequence") != std::string::npos) &&
+                            l.find("/>") == std::string::npos)
+                            ++depth;
+                        if ((l.find("</folder>") != std::string::npos ||
+                             l.find("</sequence>") != std::string::npos) &&
+                            --depth == 0)
+                            break;
+                    }
+                    std::vector<std::string> changed(lines.begin(),
+                                                     lines.begin() + static_cast<std::ptrdiff_t>(i));
+                    changed.push_back(line.substr(0, line.find('<')) + "<int name='" + name +
+                                      "' value='1'/>");
+                    changed.insert(changed.end(),
+                                   lines.begin() +
+                                       static_cast<std::ptrdiff_t>(std::min(end + 1, lines.size())),
+                                   lines.end());
+                    runs.push_back({"another kind: line " + std::to_string(i + 1) + " " + line,
+                                    Joined(changed), name, Change::OtherKind, false});
+                }
             }
             continue;
         }
@@ -926,6 +955,10 @@ std::vector<SweepRun> SweepRuns(const std::vector<std::string> &lines) {
             changed[i] = WithValue(line, isInt ? "2147483647" : "1e308");
             runs.push_back({"huge: " + where, Joined(changed), key, Change::Huge, inSequence});
         }
+        // An empty folder where the value stands.
+        const std::string indent = line.substr(0, line.find('<'));
+        changed[i] = indent + (name.empty() ? "<folder>" : "<folder name='" + name + "'>") + "</folder>";
+        runs.push_back({"another kind: " + where, Joined(changed), key, Change::OtherKind, inSequence});
     }
     return runs;
 }

@@ -14,6 +14,7 @@
 #include "DravikPageTestSupport.h"
 #include "EveryEditPage.h"
 
+#include "Dravik_AltitudeInputGlyph.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseModifier.h"
 #include "Dravik_CaseModifierActionImp.h"
@@ -67,6 +68,18 @@ std::optional<std::pair<double, double>> InputLimits(KVF_Glyph *control) {
     std::vector<KVF_Glyph *> glyphs{control};
     FindAll(control, glyphs);
     for (KVF_Glyph *glyph : glyphs) {
+        // An altitude's input holds a height above ground to its own lowest, the number's limits
+        // otherwise.
+        if (auto *altitude = dynamic_cast<Dravik_AltitudeInputGlyph *>(glyph)) {
+            const KVPUxKVF_ValueWithUnitsInputGlyph *withUnits = altitude->GetValueInput();
+            const KVF_FloatInputGlyph *number = withUnits->GetNumberInput();
+            const double lowest = withUnits->GetUnits().ToBase(number->GetMinimumValue());
+            const bool aboveGround = altitude->GetValue().GetReference() == Dravik_AltitudeReference_AGL;
+            return std::pair{aboveGround && altitude->GetLowestAboveGround()
+                                 ? std::max(lowest, *altitude->GetLowestAboveGround())
+                                 : lowest,
+                             withUnits->GetUnits().ToBase(number->GetMaximumValue())};
+        }
         if (auto *withUnits = dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(glyph)) {
             const KVF_FloatInputGlyph *number = withUnits->GetNumberInput();
             return std::pair{withUnits->GetUnits().ToBase(number->GetMinimumValue()),

@@ -150,7 +150,7 @@ TEST_F(INMImport, PointsByCategory) {
         const char *Name, *Notes;
         double Height;
     } const pois[] = {{"POI1", "", 30},
-                      {"BLD1", "Building", -3},
+                      {"BLD1", "Building", 3},
                       {"BRG1", "Building", 0},
                       {"SCH1", "School, college, university", 10}};
     for (const Expected &e : pois) {
@@ -574,6 +574,19 @@ TEST_F(INMImport, APlaceTheCaseCannotHoldStopsTheImportAtItsRecord) {
                            0),
               0u)
         << thrown;
+}
+
+// A point of interest stands no lower than the ground: a height below it stops the import at its
+// record, naming the table, the field, the value in the table's feet and the limits.
+TEST_F(INMImport, APointOfInterestBelowTheGroundStopsTheImportAtItsRecord) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    Study.LocPts.Rows[1] = {std::string("BLD1"), std::string("b"), 40.2, -90.2, int32_t(-10)};
+    Write();
+    Dravik_Importer_INM importer = Importer();
+    EXPECT_EQ(Thrown([&] { importer.ImportPoints(); }),
+              "Damaged INM Table|Record 2 of the INM table \"" + Absolute(Paths.StudyFolder / "loc_pts.dbf") +
+                  "\" cannot be imported.  The HEIGHT -10 is out of range: the value must be between 0 and "
+                  "100000.");
 }
 
 namespace {

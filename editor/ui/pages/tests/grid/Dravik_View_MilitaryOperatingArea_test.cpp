@@ -308,3 +308,32 @@ TEST(OperatingAreaPage, AFloorAboveTheCeilingIsRefusedAtTheField) {
                 ::testing::ExitedWithCode(0),
                 Literally("refused;100-2000;refused;100-2000;accepted;500-1000;"));
 }
+
+// A floor below the ground is refused at its field and the stored floor kept; a floor on the ground
+// is taken, as the case check holds a stored one.
+TEST(OperatingAreaPage, AFloorBelowTheGroundIsRefusedAtTheField) {
+    RUN_IN_A_FRESH_PROCESS();
+    const auto typed = [](double floor) {
+        return Do([=] {
+            Page()->GetFloorInput()->LoadStoredValue(Dravik_Altitude(floor, Dravik_AltitudeReference_AGL));
+        });
+    };
+    const std::function<void()> add = [] { ClickAdd(); };
+    const std::function<void()> noteOutcome = [] {
+        Note(FrontDialog() ? "refused" : "accepted");
+        Note(std::to_string(static_cast<int>(Area()->GetFloor().GetMagnitude())));
+        if (FrontDialog())
+            ClickDialogButton("OK");
+        else
+            KeepGoing();
+    };
+    EXPECT_EXIT(RunOnArea(
+                    [] {
+                        const Dravik_ViewId id = ShowArea(Four);
+                        Area()->SetFloor(Dravik_Altitude(100, Dravik_AltitudeReference_AGL));
+                        Area()->SetCeiling(Dravik_Altitude(2000, Dravik_AltitudeReference_AGL));
+                        return id;
+                    },
+                    {typed(-10), add, noteOutcome, typed(0), add, noteOutcome}),
+                ::testing::ExitedWithCode(0), Literally("refused;100;accepted;0;"));
+}

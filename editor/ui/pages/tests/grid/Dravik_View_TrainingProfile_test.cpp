@@ -226,6 +226,8 @@ TEST(AltitudeBandQuickAdd, RequestsAddTheirBand) {
         {"any case", {}, "ft", "F500MSL", "(152.4 MSL,609.6 AGL,1);"},
         {"outer blanks", {}, "ft", "   u3   ", "(304.8 AGL,609.6 AGL,3);"},
         {"metres", {}, "m", "f500", "(500 AGL,609.6 AGL,1);"},
+        {"floor on the ground", {}, "ft", "f0", "(0 AGL,609.6 AGL,1);"},
+        {"floor at the ceiling", {}, "ft", "f2000", "(609.6 AGL,609.6 AGL,1);"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -265,6 +267,21 @@ TEST(AltitudeBandQuickAdd, OutOfRangeIsRefused) {
         {"u-1", "dialog Generic Application: Add Request Not Understood: The number -1 is too small.  Please "
                 "supply a value of 0 or greater.//This error occurred at the following location in the quick "
                 "add text.//u [Error Location] -1;()"},
+        // A floor below the ground, or above the ceiling (the band's ceiling copied from the default
+        // band when not typed), as the floor's cell and the case check hold them.
+        {"f-10",
+         "dialog Generic Application: Add Request Not Understood: The height -10 above ground is below "
+         "the ground.  Please supply a height above ground of 0 ft or greater, or a height above sea "
+         "level (MSL).;()"},
+        {"f3000 c2000", "dialog Generic Application: Add Request Not Understood: The floor of the altitude "
+                        "band lies above its "
+                        "ceiling.  Lower the floor or raise the ceiling.;()"},
+        {"f2500", "dialog Generic Application: Add Request Not Understood: The floor of the altitude band "
+                  "lies above its "
+                  "ceiling.  Lower the floor or raise the ceiling.;()"},
+        {"f2000msl c1000msl", "dialog Generic Application: Add Request Not Understood: The floor of the "
+                              "altitude band lies above its "
+                              "ceiling.  Lower the floor or raise the ceiling.;()"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Text);
