@@ -182,6 +182,8 @@ void CombineAsTheOptionsFileSays(const KV_FileName &optionsFile) {
         SRBGF_SectionTree grid;
         ReadGrid(gridFile, grid);
         Combine transformation(grid, MakeMethod(options), gridFile);
+        // A failed run writes nothing, so the result need not be kept whole through a failure.
+        transformation.SetTargetExpendableOnFailure(true);
         transformation.Transform(result);
     }
     // As in the combining tool of the window: a result whose every point is missing is no grid.
