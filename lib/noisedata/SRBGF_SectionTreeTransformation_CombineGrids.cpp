@@ -105,18 +105,17 @@ int32_t ContainmentCode(bool inside) {
 // transformation of a location into that system (through long-lat) only to rounding, so that a
 // node could miss its own twin by more than the same-point separation. Such a field is therefore
 // reached through the GRID's indices, as it lays out its nodes; every other field holds its points
-// where the exact transformation puts them.
+// where the exact transformation puts them. The frame is told from the tree, so that grids on one
+// lattice are found without their fields; the field is placed in it only to be searched.
 class FieldFrame {
 public:
-    FieldFrame(const SRBGF_SectionTree &tree, const SRBGF_GridScalarFieldHandle &field,
-               const KVGIS_CoordinateSystem &cartesian)
-        : Regular(dynamic_cast<const KVCG_RegularGridScalarField *>(field.Get())),
-          LoneGrid(SRBGF_IsRegularGridScalarField(*field)), Indices(cartesian), Cartesian(cartesian) {
+    FieldFrame(const SRBGF_SectionTree &tree, const KVGIS_CoordinateSystem &cartesian)
+        : LoneGrid(SRBGF_SectionTreeUtil_HasRegularGridScalarField(tree)), Indices(cartesian),
+          Cartesian(cartesian) {
         const SRBGF_Section_GRID *grid = LoneGrid ? SRBGF_SectionTreeUtil_FindSection_GRID(tree) : nullptr;
-        if (!grid) {
-            Regular = nullptr;
+        if (!grid)
             LoneGrid = false;
-        } else
+        else
             Indices = SRBGF_SectionTreeUtil_GetGridIndicesCoordinateSystem(
                 *grid, SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
                 SRBGF_SectionTreeUtil_GetDatum(tree));
@@ -125,6 +124,11 @@ public:
     bool IsLoneGridField() const { return LoneGrid; }
     // The system of the GRID's indices (the standard Cartesian system for any other field).
     const KVGIS_CoordinateSystem &GetIndicesSystem() const { return Indices; }
+    // The tree's field (regular exactly when the frame says so), which Place reaches through the
+    // GRID's indices where it is regular.
+    void SetField(const KVCG_DiscretePointScalarField &field) {
+        Regular = LoneGrid ? dynamic_cast<const KVCG_RegularGridScalarField *>(&field) : nullptr;
+    }
 
     void BeginGrid(const KVGIS_CoordinateSystem &grid) {
         FromGrid = KVGIS_GetTransformation(grid, Regular ? Indices : Cartesian);
@@ -136,7 +140,7 @@ public:
     }
 
 private:
-    const KVCG_RegularGridScalarField *Regular;
+    const KVCG_RegularGridScalarField *Regular = nullptr;
     bool LoneGrid;
     KVGIS_CoordinateSystem Indices, Cartesian;
     KVGIS_CoordinateSystemTransformation FromGrid;
@@ -594,8 +598,6 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
     NumPointsLeftMissing = 0;
     RefuseEmptyGrid(target, "This grid");
     RefuseEmptyGrid(second, "The grid file '" + SecondGridFileName.GetAbsolutePathName() + "'");
-    // Everything below reads the target as it was and changes only this copy.
-    SRBGF_SectionTree work = target;
     const SRBGF_SectionTree &original = target;
 
     const KVGIS_CoordinateSystem cs1 = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(original);
@@ -615,13 +617,31 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
             "A request was made to combine the data points of two grid files.  These data points "
             "covered a geographic area that was too large.");
 
-    const SRBGF_GridScalarFieldHandle targetField = SRBGF_SectionTreeUtil_GetGridScalarField(original);
-    const SRBGF_GridScalarFieldHandle secondField = SRBGF_SectionTreeUtil_GetGridScalarField(second);
-    // A triangulation cut short by the user's cancel is no field to combine with.
-    if (KV_CurrentOperationCanceled())
-        throw KV_CancelCurrentOperationException();
-    KV_ProgressReportService_Task task("Combining grids",
-                                       targetField->GetNumPoints() + secondField->GetNumPoints(), 0);
+    // Grids on one lattice are combined node by node from their values; only the point passes search
+    // the fields.
+    FieldFrame targetFrame(original, c1), secondFrame(second, c2);
+    const SRBGF_Section_GRID *const twin =
+        FindAlignedLattice(original, second, targetFrame, secondFrame, method);
+    SRBGF_GridScalarFieldHandle targetField, secondField;
+    if (!twin) {
+        targetField = SRBGF_SectionTreeUtil_GetGridScalarField(original);
+        secondField = SRBGF_SectionTreeUtil_GetGridScalarField(second);
+        // A triangulation cut short by the user's cancel is no field to combine with.
+        if (KV_CurrentOperationCanceled())
+            throw KV_CancelCurrentOperationException();
+        targetFrame.SetField(*targetField);
+        secondFrame.SetField(*secondField);
+    }
+    // A regular field's points are every node of its lattice.
+    const int32_t numSecondPoints = twin ? twin->NI * twin->NJ : secondField->GetNumPoints();
+    const int32_t numTargetPoints = twin ? numSecondPoints : targetField->GetNumPoints();
+    KV_ProgressReportService_Task task("Combining grids", numTargetPoints + numSecondPoints, 0);
+    // Everything below reads the target as it was and changes only this copy. Grids that meet node by
+    // node read the target as it was no more once they are combined: an expendable target is then
+    // changed itself.
+    const bool inPlace = TargetExpendableOnFailure && twin;
+    SRBGF_SectionTree copy = inPlace ? SRBGF_SectionTree() : target;
+    SRBGF_SectionTree &work = inPlace ? target : copy;
     int32_t stepsDone = 0;
 
     if (method.CombinationFunctionCode == DataPointCombinationFunctionCode_Subtract)
@@ -649,9 +669,7 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
     if (task.Update())
         throw KV_CancelCurrentOperationException();
 
-    FieldFrame targetFrame(original, targetField, c1), secondFrame(second, secondField, c2);
-    if (const SRBGF_Section_GRID *twin =
-            FindAlignedLattice(original, second, targetFrame, secondFrame, method)) {
+    if (twin) {
         const ValidRange twinRange = WalkLimitsOf(second, twin);
         if (!CombineAlignedRows(work, *twin, twinRange, method, illegalValue, task, stepsDone, missing)) {
             NodeByNodeModifierType nodes{c1,     c2,           *twin,    a1,   a2,
@@ -663,10 +681,11 @@ void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
                 work, SRBGF_ConstGridInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessGrid),
                 SRBGF_GridPointInfoStructFunctor(&nodes, &NodeByNodeModifierType::ProcessPoint));
         }
-        stepsDone += secondField->GetNumPoints();
+        stepsDone += numSecondPoints;
         if (task.Update())
             throw KV_CancelCurrentOperationException();
-        target = work;
+        if (!inPlace)
+            target = work;
         NumPointsLeftMissing = missing.Count;
         return;
     }

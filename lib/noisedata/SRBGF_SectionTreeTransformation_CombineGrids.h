@@ -84,11 +84,16 @@ public:
         DataPointCombinationMethod = method;
     }
     void SetInhibitMetadataModifications(bool inhibit) { InhibitMetadataModifications = inhibit; }
+    // For a caller that lets the target go should the combination fail (a batch run, which then
+    // ends without output): two grids on one lattice are then combined in the target's own values,
+    // with no copy of them, and a failure part-way leaves the target part-changed.
+    void SetTargetExpendableOnFailure(bool expendable) { TargetExpendableOnFailure = expendable; }
 
     KV_String GetName() const override;
     bool CanTransform(const SRBGF_SectionTree &) const override { return true; }
     void Transform(SRBGF_SectionTree &tree) override;
-    // Combines on a copy of the target and puts it in place only when the whole combination is done.
+    // Combines on a copy of the target and puts it in place only when the whole combination is done
+    // (unless the target is expendable on failure).
     void Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target, const SRBGF_SectionTree &second);
     // How many data points the last Transform combined into a value outside the result's valid
     // range, so that they are missing data now (a decibel difference where the second level is as
@@ -100,5 +105,6 @@ private:
     KV_FileName SecondGridFileName;
     DataPointCombinationMethodType DataPointCombinationMethod;
     bool InhibitMetadataModifications = false;
+    bool TargetExpendableOnFailure = false;
     int32_t NumPointsLeftMissing = 0;
 };

@@ -473,6 +473,11 @@ bool SRBGF_IsRegularGridScalarField(const KVCG_DiscretePointScalarField &field) 
            dynamic_cast<const GridPlaneScalarField *>(&field);
 }
 
+bool SRBGF_SectionTreeUtil_HasRegularGridScalarField(const SRBGF_SectionTree &tree) {
+    bool hasVoids = false;
+    return CanUseRegularGridOptimization(tree, hasVoids);
+}
+
 SRBGF_GridScalarFieldHandle
 SRBGF_SectionTreeUtil_ComputeTriangulatedGridScalarField(const SRBGF_SectionTree &tree) {
     return SRBGF_GridScalarFieldHandle(ComputeGridScalarField_Default(tree));

@@ -27,6 +27,10 @@ SRBGF_GridScalarFieldHandle SRBGF_SectionTreeUtil_GetGridScalarField(const SRBGF
 // grid's index plane: its nodes are the GRID's, by their indices.
 bool SRBGF_IsRegularGridScalarField(const KVCG_DiscretePointScalarField &field);
 
+// Whether the tree's field is such a regular field (SRBGF_IsRegularGridScalarField of its field),
+// told from the tree's values without making the field or keying the cache.
+bool SRBGF_SectionTreeUtil_HasRegularGridScalarField(const SRBGF_SectionTree &tree);
+
 // The triangulation of every point the walk gives, whatever the tree holds, not cached: the general
 // field that the regular one of a lone grid stands for, to hold the two side by side.
 SRBGF_GridScalarFieldHandle

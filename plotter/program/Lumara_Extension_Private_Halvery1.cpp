@@ -27,7 +27,12 @@
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 
+#include <limits>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -136,6 +141,16 @@ Combine::DataPointCombinationMethodType MakeMethod(const CombiningOptions &optio
     return method;
 }
 
+// The run ends after the combination, so the memory of a grid it lets go is kept for the next one:
+// each grid read and each combination then fills memory already mapped, in place of mapping a
+// fresh block of the grid's size (some 30,000 page faults for a grid of 4000 x 4000) every time.
+void KeepFreedGridMemoryForReuse() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
+}
+
 // A grid file that is there but holds no grid is told as File > Open tells it; a damaged grid or a
 // missing file, by the grid reader.
 void ReadGrid(const KV_FileName &file, SRBGF_SectionTree &tree) {
@@ -163,12 +178,15 @@ void CombineAsTheOptionsFileSays(const KV_FileName &optionsFile) {
     }
     Lumara_RefuseOutputThatIsAnInput(options.OutputFile, InputsOf(options, true));
     DeleteOldOutput(options.OutputFile);
+    KeepFreedGridMemoryForReuse();
     SRBGF_SectionTree result;
     ReadGrid(options.BaseGridFile, result);
     for (const KV_FileName &gridFile : options.GridsToCombine) {
         SRBGF_SectionTree grid;
         ReadGrid(gridFile, grid);
         Combine transformation(grid, MakeMethod(options), gridFile);
+        // A failed run writes nothing, so the result need not be kept whole through a failure.
+        transformation.SetTargetExpendableOnFailure(true);
         transformation.Transform(result);
     }
     // As in the combining tool of the window: a result whose every point is missing is no grid.

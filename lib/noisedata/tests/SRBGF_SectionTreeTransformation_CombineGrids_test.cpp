@@ -682,3 +682,139 @@ TEST(SRBGF_CombineGrids, AlignedLatticesLeaveAMissingTwinMissingAsThePointPasses
         EXPECT_EQ(byNode.GetNumPointsLeftMissing(), byPoint.GetNumPointsLeftMissing());
     }
 }
+
+namespace {
+// Two GRIDs on one lattice, one of them with a number outside its limits (a field that is not
+// regular) in its first, middle or last row, with voids or without, in a local system and in UTM:
+// the rows combined before that number shows are put back, and the grids are combined through
+// the fields, with every function, as when the fields are told to be regular or not from the whole
+// GRIDs before a row is combined (an action table that asks where shared nodes lie, though every
+// node lies inside both areas and takes the same action).
+TEST(SRBGF_CombineGrids, AlignedLatticesWhoseFieldIsNotRegularCombineAsThePointPassesDo) {
+    constexpr int32_t NI = 9, NJ = 7;
+    struct Case {
+        const char *Name;
+        bool Utm;
+        bool InTarget; // the number outside the limits is the target's, else the second grid's
+        int32_t Row;
+        bool Voids;
+    } const cases[] = {
+        {"second grid, first row", false, false, 0, false},
+        {"second grid, middle row, voids", false, false, NI / 2, true},
+        {"second grid, last row, UTM", true, false, NI - 1, false},
+        {"target, last row, voids", false, true, NI - 1, true},
+        {"target, middle row, UTM, voids", true, true, NI / 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const KV_Point<double> origin =
+            c.Utm ? KV_Point<double>(700000, 5200000) : KV_Point<double>(-6000, 2000);
+        const auto make = [&](double first, double step, bool outside) {
+            KV_Array2D<double> values = Values(NI, NJ, first, step);
+            if (c.Voids)
+                values(1, 2) = values(NI - 2, 5) = std::numeric_limits<double>::quiet_NaN();
+            if (outside)
+                values(c.Row, 3) = -20;
+            SRBGF_SectionTree tree;
+            tree.AddBeforeENDFSection(
+                c.Utm ? static_cast<SRBGF_Section *>(new SRBGF_Section_UTMC(18, 500000.0, 0.0))
+                      : MetricCART());
+            tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 150));
+            tree.AddBeforeENDFSection(Grid("G", NI, NJ, 500, origin, values));
+            return tree;
+        };
+        const SRBGF_SectionTree second = make(85, -0.5, !c.InTarget);
+        for (int32_t function = 0; function < Combine::DataPointCombinationFunctionCode_Num; ++function) {
+            SCOPED_TRACE(Combine::GetFunctionName(function).GetCharPtr());
+            SRBGF_SectionTree direct = make(60, 0.25, c.InTarget), passes = direct;
+            Combine::DataPointCombinationMethodType askingWhere = Method(function);
+            askingWhere.AccessDataPointActionTable(
+                Combine::GridOneContainmentCode_Outside, Combine::GridTwoContainmentCode_Outside,
+                Combine::PointOwnerCode_Both) = Combine::DataPointAction_Ignore;
+            Combine byLattice(second, Method(function), "second.grd"),
+                byPoint(second, askingWhere, "second.grd");
+            byLattice.Transform(direct);
+            byPoint.Transform(passes);
+            const std::vector<double> a = GridValues(direct), b = GridValues(passes);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t k = 0; k < a.size(); ++k)
+                if (std::isnan(b[k]))
+                    EXPECT_TRUE(std::isnan(a[k])) << k;
+                else
+                    EXPECT_EQ(a[k], b[k]) << k;
+            EXPECT_EQ(DPALs(direct).size(), DPALs(passes).size());
+            EXPECT_EQ(byLattice.GetNumPointsLeftMissing(), byPoint.GetNumPointsLeftMissing());
+        }
+    }
+}
+} // namespace
+
+namespace {
+// A target expendable on failure is combined in its own values where the grids meet node by node,
+// and on a copy elsewhere: either way the values, the limits, the carried-over points and the count
+// of points left missing are those of the combination on a copy, in a local system and in UTM, with
+// voids and limits, with every function, and with a second grid on another lattice. Another
+// holder of the target's tree keeps the values it had.
+TEST(SRBGF_CombineGrids, AnExpendableTargetIsCombinedAsACopyIs) {
+    constexpr int32_t NI = 8, NJ = 6;
+    struct Case {
+        const char *Name;
+        bool Utm;
+        bool Voids;
+        double Shift; // of the second grid, in metres
+    } const cases[] = {
+        {"metric CART", false, false, 0},
+        {"UTM, voids", true, true, 0},
+        {"metric CART, voids, shifted by half a cell", false, true, 250},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const KV_Point<double> origin =
+            c.Utm ? KV_Point<double>(700000, 5200000) : KV_Point<double>(-6000, 2000);
+        const auto make = [&](double first, double step, double shift, bool voids) {
+            KV_Array2D<double> values = Values(NI, NJ, first, step);
+            if (voids)
+                values(2, 1) = values(NI - 1, 4) = std::numeric_limits<double>::quiet_NaN();
+            SRBGF_SectionTree tree;
+            tree.AddBeforeENDFSection(
+                c.Utm ? static_cast<SRBGF_Section *>(new SRBGF_Section_UTMC(18, 500000.0, 0.0))
+                      : MetricCART());
+            tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 150));
+            tree.AddBeforeENDFSection(
+                Grid("G", NI, NJ, 500, KV_Point<double>(origin.x + shift, origin.y), values));
+            return tree;
+        };
+        const SRBGF_SectionTree second = make(85, -0.5, c.Shift, c.Voids);
+        for (int32_t function = 0; function < Combine::DataPointCombinationFunctionCode_Num; ++function) {
+            SCOPED_TRACE(Combine::GetFunctionName(function).GetCharPtr());
+            SRBGF_SectionTree onCopy = make(60, 0.25, 0, false), expendable = make(60, 0.25, 0, false),
+                              shared = make(60, 0.25, 0, false);
+            const SRBGF_SectionTree kept = shared;
+            const std::vector<double> before = GridValues(kept);
+            Combine copying(second, Method(function), "second.grd"),
+                inPlace(second, Method(function), "second.grd");
+            inPlace.SetTargetExpendableOnFailure(true);
+            copying.Transform(onCopy);
+            inPlace.Transform(expendable);
+            inPlace.Transform(shared);
+            EXPECT_EQ(GridValues(kept), before);
+            EXPECT_EQ(GridValues(shared).size(), before.size());
+            const std::vector<double> a = GridValues(expendable), b = GridValues(onCopy);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t k = 0; k < a.size(); ++k)
+                if (std::isnan(b[k]))
+                    EXPECT_TRUE(std::isnan(a[k])) << k;
+                else
+                    EXPECT_EQ(a[k], b[k]) << k;
+            const SRBGF_Section_GTSH *limitsA = SRBGF_SectionTreeUtil_FindSection_GTSH(expendable),
+                                     *limitsB = SRBGF_SectionTreeUtil_FindSection_GTSH(onCopy);
+            ASSERT_NE(limitsA, nullptr);
+            ASSERT_NE(limitsB, nullptr);
+            EXPECT_EQ(limitsA->MinimumValidValue, limitsB->MinimumValidValue);
+            EXPECT_EQ(limitsA->MaximumValidValue, limitsB->MaximumValidValue);
+            EXPECT_EQ(DPALs(expendable).size(), DPALs(onCopy).size());
+            EXPECT_EQ(inPlace.GetNumPointsLeftMissing(), copying.GetNumPointsLeftMissing());
+        }
+    }
+}
+} // namespace

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace srbgf_test;
@@ -317,6 +318,68 @@ TEST(SRBGF_GridPlacement, ASubgridOfAUtmGridLiesOnItsParentsLattice) {
         }
         EXPECT_EQ(points, 5);
     }
+}
+
+// Whether a lone grid's field is regular, told from its values alone, agrees with the field that is
+// made and with the rule node by node (every node a void or a number within the limits, and some
+// node a number), wherever in the grid the telling node stands; a grid of one row or one column,
+// and a tree of more than the one GRID, has no regular field.
+TEST(SRBGF_GridScalarField, WhetherTheFieldIsRegularIsToldFromTheValues) {
+    constexpr int32_t NI = 3, NJ = 5;
+    constexpr double Inf = std::numeric_limits<double>::infinity(),
+                     NaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char *Name;
+        bool Limits;       // a GTSH of 0 to 100
+        double Background; // every other node
+        double Node;       // the telling node
+    } const cases[] = {
+        {"a number below the limits", true, 50, -5},
+        {"a number above the limits", true, 50, 101},
+        {"a void", true, 50, NaN},
+        {"the one number among voids", true, NaN, 50},
+        {"the one number among voids, outside the limits", true, NaN, -5},
+        {"infinity without limits", false, 50, Inf},
+        {"infinity beyond the limits", true, 50, Inf},
+        {"a number on the lower limit", true, 50, 0},
+    };
+    for (const Case &c : cases)
+        for (const auto &[row, column] : {std::pair{0, 0}, std::pair{1, 3}, std::pair{NI - 1, NJ - 1}}) {
+            SCOPED_TRACE(c.Name);
+            SCOPED_TRACE(testing::Message() << "node " << row << ", " << column);
+            KV_Array2D<double> values(NI, NJ);
+            for (int32_t i = 0; i < NI; ++i)
+                for (int32_t j = 0; j < NJ; ++j)
+                    values(i, j) = c.Background;
+            values(row, column) = c.Node;
+            SRBGF_SectionTree tree;
+            tree.AddBeforeENDFSection(MetricCART());
+            if (c.Limits)
+                tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0, 100));
+            tree.AddBeforeENDFSection(Grid("G", NI, NJ, 100, KV_Point<double>(0, 0), values));
+            bool allTaken = true, anyNumber = false;
+            for (int32_t i = 0; i < NI; ++i)
+                for (int32_t j = 0; j < NJ; ++j) {
+                    const double v = values(i, j);
+                    const bool number = !std::isnan(v);
+                    anyNumber = anyNumber || number;
+                    allTaken = allTaken && (!number || !c.Limits || (v >= 0 && v <= 100));
+                }
+            const bool regular = SRBGF_SectionTreeUtil_HasRegularGridScalarField(tree);
+            EXPECT_EQ(regular, allTaken && anyNumber);
+            EXPECT_EQ(regular,
+                      SRBGF_IsRegularGridScalarField(*SRBGF_SectionTreeUtil_GetGridScalarField(tree)));
+        }
+    for (const auto &[ni, nj] : {std::pair{1, 5}, std::pair{5, 1}}) {
+        SRBGF_SectionTree tree;
+        tree.AddBeforeENDFSection(MetricCART());
+        tree.AddBeforeENDFSection(Grid("G", ni, nj, 100, KV_Point<double>(0, 0), Values(ni, nj)));
+        EXPECT_FALSE(SRBGF_SectionTreeUtil_HasRegularGridScalarField(tree));
+    }
+    SRBGF_SectionTree tree = SmallGridTree();
+    EXPECT_TRUE(SRBGF_SectionTreeUtil_HasRegularGridScalarField(tree));
+    tree.AddBeforeENDFSection(new SRBGF_Section_DPAL(0, KV_Array<KV_Point<double>>(), KV_Array<double>()));
+    EXPECT_FALSE(SRBGF_SectionTreeUtil_HasRegularGridScalarField(tree));
 }
 
 } // namespace
