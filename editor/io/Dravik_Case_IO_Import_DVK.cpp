@@ -17,6 +17,7 @@
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
+#include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_Path.h"
 #include "Dravik_WarningSet.h"
 
@@ -25,6 +26,7 @@
 #include "KVGIS_Datum.h"
 #include "KV_Array.h"
 #include "KV_Exception.h"
+#include "KV_Format.h"
 #include "KV_FreeFormatTextStreamParser.h"
 #include "KV_Map.h"
 #include "KV_Math.h"
@@ -36,6 +38,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -47,6 +50,7 @@ constexpr int32_t AnyInt = std::numeric_limits<int32_t>::max();
 constexpr int32_t NumMonths = 12;
 
 struct DVXReadingContextInfoType {
+    KV_String FileName; // absolute, for the warnings that name a line of the file
     int32_t NumSpecificPoints = 0;
     int32_t NumNavigationalAids = 0;
     int32_t NumRunways = 0;
@@ -598,6 +602,30 @@ void ProcessRunupProfileSection(Parser &p, DVXReadingContextInfoType &context, D
     }
 }
 
+// A run-up power step as read, with the line its power stands on.
+struct RunupPowerStepType {
+    Dravik_StaticProfileSegment Segment;
+    int32_t Line = 0;
+};
+
+// A power given fixed runs at a fixed setting of the profile's noise data: a step at a level that
+// none has would run at another power than the file gives, so the profile is not brought over.
+std::optional<KV_String> FixedPowerWarning(const DVXReadingContextInfoType &context,
+                                           const Dravik_Chunk_StaticProfile &profile, const KV_String &units,
+                                           const std::vector<RunupPowerStepType> &steps) {
+    for (size_t s = 0; s < steps.size(); ++s)
+        if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
+                steps[s].Segment.GetNoisefilePowerSetting(), Dravik_NoisefileFlavor_Tessam,
+                Dravik_Noisefile_RecordType_Static, profile.GetAircraft(), profile.GetAircraft(),
+                profile.GetEngine(), profile.GetNoiseSuppressor(), units))
+            return JoinLines(
+                {KV_Format("In the static profile \"{$1}\", step {$2} (line {$3} of \"{$4}\"): ",
+                           profile.GetInstanceName(), int32_t(s) + 1, steps[s].Line, context.FileName) +
+                     *refusal + ".",
+                 "", "The static profile will not be imported."});
+    return std::nullopt;
+}
+
 void ProcessRunupPowerProfileSection(Parser &p, DVXReadingContextInfoType &context, Dravik_Case &aCase) {
     if (!FindDVKFileSection(p, "RUNUP POWER PROFILE SECTION", true) || context.NumRunupPowerProfiles == 0)
         return;
@@ -607,10 +635,13 @@ void ProcessRunupPowerProfileSection(Parser &p, DVXReadingContextInfoType &conte
         const int32_t oldId = p.GetInt32(-AnyInt - 1, AnyInt);
         const int32_t numSegments = GetCount(p);
         const KV_String units = StripBlanks(p.GetRestOfLine());
-        std::vector<Dravik_StaticProfileSegment> read;
+        std::vector<RunupPowerStepType> read;
         for (int32_t s = 0; s < numSegments; ++s) {
-            Dravik_StaticProfileSegment segment;
+            RunupPowerStepType step;
+            Dravik_StaticProfileSegment &segment = step.Segment;
             const double power = GetPowerLevel(p);
+            int32_t column = 0;
+            p.ComputeLineAndColumn(p.GetCurrentPosition(), step.Line, column);
             const bool fixed = p.GetInt32(0, 1) == 1;
             segment.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
                 power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
@@ -620,11 +651,11 @@ void ProcessRunupPowerProfileSection(Parser &p, DVXReadingContextInfoType &conte
             segment.SetNumOperations_Evening(GetNumOperations(p));
             segment.SetNumOperations_Night(GetNumOperations(p));
             segment.SetDuration(p.GetDouble(Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()));
-            read.push_back(segment);
+            read.push_back(step);
         }
         KV_Array<Dravik_StaticProfileSegment> segments(int32_t(read.size()));
         for (int32_t s = 0; s < int32_t(read.size()); ++s)
-            segments[s] = read[size_t(s)];
+            segments[s] = read[size_t(s)].Segment;
         for (const KV_UID &id : Lookup(context.RunupPowerProfileNameToStaticProfileIdsTable, name)) {
             Dravik_Chunk_StaticProfile *profile = Dravik_GetStaticProfile(id, aCase);
             if (!profile)
@@ -641,6 +672,11 @@ void ProcessRunupPowerProfileSection(Parser &p, DVXReadingContextInfoType &conte
                 aCase.DeleteChunk(id);
                 continue;
             }
+            if (const std::optional<KV_String> warning = FixedPowerWarning(context, *profile, units, read)) {
+                context.Warnings.AddWarning(*warning);
+                aCase.DeleteChunk(id);
+                continue;
+            }
             profile->SetPowerUnits(units);
             profile->SetSegments(segments);
         }
@@ -651,6 +687,7 @@ void Imp_ImportCase_DVK(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_
     Parser p(fileName, KV_String(), KV_AbstractTextStreamParser::Option_NoProgressTask);
     p.SetStringDelimiter(Parser::StringDelimiter_None);
     DVXReadingContextInfoType context;
+    context.FileName = fileName.GetAbsolutePathName();
     using Reader = void (*)(Parser &, DVXReadingContextInfoType &, Dravik_Case &);
     for (const Reader read :
          {ProcessHeaderSection, ProcessAirfieldSection, ProcessRunwaySection, ProcessFlightAircraftSection,

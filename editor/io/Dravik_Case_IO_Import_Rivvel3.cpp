@@ -39,6 +39,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -484,7 +485,10 @@ MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
                      ", and Operational Power Code " + KV_ToString(code) + ".");
     mission.PowerName = GetNamedParameter_String(p, "Operational Power Name");
     const Dravik_NoisefilePowerSettingToken::InterpolationCodeType interpolation = GetInterpolationCode(p);
-    const double power = GetNamedParameter_Double(p, "Engine Power Setting", 0, AnyDouble);
+    SkipParameterName(p, "Engine Power Setting");
+    p.SkipWhitespace();
+    const Parser::MarkType powerMark = p.GetCurrentPosition();
+    const double power = p.GetDouble(0, AnyDouble);
     mission.PowerSetting = Dravik_NoisefilePowerSettingToken(
         power, code == 0 ? Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown : code,
         interpolation);
@@ -493,6 +497,12 @@ MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
         p.RaiseError("The power units " + Quoted(mission.PowerUnits) + " are not recognized for aircraft " +
                      Quoted(mission.Aircraft) + ", engine " + Quoted(mission.Engine) +
                      ", and Operational Power Code " + KV_ToString(code) + ".");
+    // A power given fixed without a record runs at a fixed setting of the noise data: a level that
+    // none has would run at another power than the mission gives.
+    if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
+            mission.PowerSetting, Dravik_NoisefileFlavor_Rivvel, Dravik_Noisefile_RecordType_Flyover,
+            mission.Aircraft, mission.Aircraft, mission.Engine, KV_String(), mission.PowerUnits))
+        p.RaiseError("In the mission " + Quoted(mission.Name) + ", " + *refusal + ".", powerMark);
     SkipParameterName(p, "Airspeed (knots)");
     mission.Airspeed =
         GetWithinLimits(p, "airspeed", 1, Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed());

@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -296,29 +298,49 @@ Dravik_FlightProfileSegment SegmentFromPoint(const KVADT_Record &r, const Profil
     return s;
 }
 
+// A point of a profile with the record it was read from: the record's index in its table, or -1
+// for a point number that no record supplies.
+struct ProfilePoint {
+    Dravik_FlightProfileSegment Segment;
+    const KV_FileName *Table = nullptr;
+    int32_t Record = -1;
+};
+
 // Points in falling distance are turned round; then leading points farther than their successor
 // are dropped, so the profile begins at its nearest point.
-void OrderAndTrim(Dravik_Chunk_FlightProfile::SegmentArray &segments) {
-    int32_t n = segments.GetNumElements();
-    if (n >= 2 && segments[0].GetDistance() > segments[1].GetDistance())
-        for (int32_t i = 0; i < n / 2; ++i)
-            std::swap(segments[i], segments[n - 1 - i]);
-    int32_t first = 0;
-    while (n - first >= 2 && segments[first].GetDistance() > segments[first + 1].GetDistance())
+void OrderAndTrim(std::vector<ProfilePoint> &points) {
+    const auto distance = [&](size_t i) { return points[i].Segment.GetDistance(); };
+    if (points.size() >= 2 && distance(0) > distance(1))
+        std::reverse(points.begin(), points.end());
+    size_t first = 0;
+    while (points.size() - first >= 2 && distance(first) > distance(first + 1))
         ++first;
-    if (first > 0) {
-        Dravik_Chunk_FlightProfile::SegmentArray kept;
-        for (int32_t i = first; i < n; ++i)
-            kept.Append(segments[i]);
-        segments = kept;
-    }
+    points.erase(points.begin(), points.begin() + std::ptrdiff_t(first));
 }
 
 struct ProfileInfo {
-    Dravik_Chunk_FlightProfile::SegmentArray Segments;
+    std::vector<ProfilePoint> Points;
     std::vector<Dravik_Chunk_FlightProfile *> FlightProfiles;
     int32_t HighestPointNumber = 0;
 };
+
+// A power given fixed runs at a fixed setting of the profile's noise data: a point at a level that
+// none has would run at another power than the table gives, so the profile is not imported. The
+// warning names the profile, the point, the record and its table and the settings the data holds.
+std::optional<KV_String> FixedPowerWarning(const Dravik_Chunk_FlightProfile &profile,
+                                           const std::vector<ProfilePoint> &points) {
+    for (int32_t i = 0; i < int32_t(points.size()); ++i)
+        if (const std::optional<KV_String> refusal =
+                profile.GetTessamFixedPowerRefusal(i, profile.GetAircraft())) {
+            const ProfilePoint &point = points[size_t(i)];
+            return KV_Format("In the flight profile \"{$1}\", point {$2} (record {$3} of the INM table "
+                             "\"{$4}\"): ",
+                             profile.GetInstanceName(), i + 1, point.Record + 1,
+                             point.Table->GetAbsolutePathName()) +
+                   *refusal + ".\nThe flight profile will not be imported.";
+        }
+    return std::nullopt;
+}
 
 const char *const ImportNote =
     "There are a number of differences between the ways that Tessam and INM represent\n"
@@ -861,6 +883,7 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
     const KVADT_Table systemTable = system.Read();
 
     KV_Map<KV_String, ProfileInfo> profiles;
+    std::vector<KV_UID> imported; // in the order of the operations
     for (auto it = opsTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
         const KVADT_Record &r = it.Value();
         const KV_String aircraftId = Text(r, oAircraft), opType = Text(r, oOpType);
@@ -891,38 +914,44 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
         FlightTrackDisplacementTable.GetValue(trackName, displacement);
         profile->SetDisplacement_Takeoff(displacement);
         profile->SetDisplacement_Landing(displacement);
-        ImportReport << "Flight Profile " << profile->GetInstanceName() << "\n";
+        imported.push_back(profile->GetInstanceId());
         profiles[GetFlightProfileINMIdName(r, oAircraft, oOpType, oProfile1, oProfile2)]
             .FlightProfiles.push_back(profile);
     }
 
     // The points of a profile come wholly from the study's table when it has any, else from the system's.
     const ProfilePointColumns &c = studyColumns;
-    std::vector<KVADT_Record> points;
+    struct PointRecord {
+        KVADT_Record Record;
+        const KV_FileName *Table;
+        int32_t Index;
+    };
+    std::vector<PointRecord> points;
     KV_Set<KV_String> studyProfiles;
+    int32_t index = 0;
     for (auto it = studyTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
-        points.push_back(it.Value());
+        points.push_back({it.Value(), &studyFile, index++});
         studyProfiles.Add(
             GetFlightProfileINMIdName(it.Value(), c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
     }
-    const size_t numStudyPoints = points.size();
-    for (auto it = systemTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment())
+    index = 0;
+    for (auto it = systemTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment(), ++index)
         if (!studyProfiles.Contains(
                 GetFlightProfileINMIdName(it.Value(), c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2)))
-            points.push_back(it.Value());
+            points.push_back({it.Value(), &systemFile, index});
 
-    auto fits = [&](size_t index, int32_t number) {
-        const bool fromStudy = index < numStudyPoints;
+    auto fits = [&](const PointRecord &point, int32_t number) {
+        const bool fromStudy = point.Table == &studyFile;
         if (NumberFits(number, fromStudy ? studyTable.GetNumRecords() : systemTable.GetNumRecords()))
             return true;
-        Warnings.AddWarning(BadNumberWarning("profile points", fromStudy ? studyFile : systemFile));
+        Warnings.AddWarning(BadNumberWarning("profile points", *point.Table));
         return false;
     };
     std::vector<bool> usable(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        const KVADT_Record &r = points[i];
+        const KVADT_Record &r = points[i].Record;
         const int32_t number = Whole(r, c.PointNumber);
-        usable[i] = fits(i, number);
+        usable[i] = fits(points[i], number);
         if (!usable[i])
             continue;
         ProfileInfo *info = profiles.GetPointerToValue(
@@ -932,27 +961,37 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
     }
     for (auto it = profiles.GetKeyIterator(); it.IsValid(); it.Increment()) {
         ProfileInfo &info = profiles.GetExistingValue(it.Value());
-        info.Segments = Dravik_Chunk_FlightProfile::SegmentArray();
-        for (int32_t i = 0; i < info.HighestPointNumber; ++i)
-            info.Segments.Append(Dravik_FlightProfileSegment());
+        info.Points.assign(size_t(info.HighestPointNumber), ProfilePoint());
     }
     for (size_t i = 0; i < points.size(); ++i) {
         if (!usable[i])
             continue;
-        const KVADT_Record &r = points[i];
+        const KVADT_Record &r = points[i].Record;
         ProfileInfo *info = profiles.GetPointerToValue(
             GetFlightProfileINMIdName(r, c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
         if (info)
-            info->Segments[Whole(r, c.PointNumber) - 1] = SegmentFromPoint(r, c);
+            info->Points[size_t(Whole(r, c.PointNumber) - 1)] = {SegmentFromPoint(r, c), points[i].Table,
+                                                                 points[i].Index};
     }
     for (auto it = profiles.GetKeyIterator(); it.IsValid(); it.Increment()) {
         ProfileInfo &info = profiles.GetExistingValue(it.Value());
-        if (info.Segments.GetNumElements() == 0)
+        if (info.Points.empty())
             continue;
-        OrderAndTrim(info.Segments);
-        for (Dravik_Chunk_FlightProfile *profile : info.FlightProfiles)
-            profile->SetSegments(info.Segments);
+        OrderAndTrim(info.Points);
+        Dravik_Chunk_FlightProfile::SegmentArray segments;
+        for (const ProfilePoint &point : info.Points)
+            segments.Append(point.Segment);
+        for (Dravik_Chunk_FlightProfile *profile : info.FlightProfiles) {
+            profile->SetSegments(segments);
+            if (const std::optional<KV_String> warning = FixedPowerWarning(*profile, info.Points)) {
+                Warnings.AddWarning(*warning);
+                Case.DeleteChunk(profile->GetInstanceId());
+            }
+        }
     }
+    for (const KV_UID &id : imported)
+        if (const Dravik_Chunk *profile = Case.GetChunkByInstanceId(id))
+            ImportReport << "Flight Profile " << profile->GetInstanceName() << "\n";
 }
 
 // --- the command ---

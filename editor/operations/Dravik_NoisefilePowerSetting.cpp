@@ -154,10 +154,21 @@ bool IsFixedLevel(const Token &t) {
            t.GetOperationPowerCode() == Token::OperationPowerCode_Unknown;
 }
 
+// A level read from a deck's fixed columns or typed keeps its digits: a setting is met within a
+// millionth of its power.
+bool IsSettingPower(double power, double level) {
+    return std::fabs(power - level) <= 1e-6 * std::max(1.0, std::fabs(power));
+}
+
+// The fixed setting in the units and its description, "104 %NC Afterburner".
+KV_String SettingText(const Resolution &r, const Record &record) {
+    const KV_String text = KV_ToString(r.PowerOf(record)) + " " + r.Units;
+    return JoinedTexts({&text, &record.OperationPowerDescription});
+}
+
 // For such a token whose level none of the aircraft's fixed settings has, those settings in the
 // units ("104 %NC Afterburner", joined by ", "; empty without any); nothing where the run takes the
-// token as given or the records in the units cannot say. A level read from a deck's fixed columns
-// or typed keeps its digits: a setting is met within a millionth of its power.
+// token as given or the records in the units cannot say.
 std::optional<KV_String> FixedSettingsMissing(const Resolution &r, const Token &t) {
     if (!r.Usable || !IsFixedLevel(t))
         return std::nullopt;
@@ -167,12 +178,9 @@ std::optional<KV_String> FixedSettingsMissing(const Resolution &r, const Token &
         const Record &record = *r.Records[i];
         if (record.InterpolationCode != Dravik_Noisefile_InterpolationCode_Fixed)
             continue;
-        const double power = r.PowerOf(record);
-        if (std::fabs(power - level) <= 1e-6 * std::max(1.0, std::fabs(power)))
+        if (IsSettingPower(r.PowerOf(record), level))
             return std::nullopt;
-        const KV_String text = KV_ToString(power) + " " + r.Units;
-        settings += (settings.IsEmpty() ? KV_String() : KV_String(", ")) +
-                    JoinedTexts({&text, &record.OperationPowerDescription});
+        settings += (settings.IsEmpty() ? KV_String() : KV_String(", ")) + SettingText(r, record);
     }
     return settings;
 }
@@ -371,6 +379,32 @@ std::optional<KV_String> Dravik_FixedPowerRefusal(const Token &token, Dravik_Noi
         "the power {$1} FIXED is no fixed setting of the noise data of {$2}, whose fixed settings "
         "are {$3}: give one of them, or VARIABLE to run at {$1}",
         level, named, *settings);
+}
+
+std::optional<KV_String> Dravik_FixedPowerNamedRefusal(
+    double level, const Dravik_Noisefile_Record &named, Dravik_NoisefileFlavorType flavor,
+    Dravik_Noisefile_RecordTypeType type, const KV_String &aircraft, const KV_String &aircraftText,
+    const KV_String &engine, const KV_String &noiseSuppressor, const KV_String &powerUnits) {
+    if (named.InterpolationCode != Dravik_Noisefile_InterpolationCode_Fixed ||
+        !named.FindPowerSetting(powerUnits))
+        return std::nullopt;
+    const Token token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed);
+    if (std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
+            token, flavor, type, aircraft, aircraftText, engine, noiseSuppressor, powerUnits))
+        return refusal;
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    if (!r.Usable || IsSettingPower(r.PowerOf(named), std::fabs(level)))
+        return std::nullopt;
+    for (int32_t i = 0; i < r.Records.GetNumElements(); ++i) {
+        const Record &record = *r.Records[i];
+        if (record.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed &&
+            IsSettingPower(r.PowerOf(record), std::fabs(level)))
+            return KV_Format(
+                "the power {$1} {$2} FIXED is the fixed setting {$3}, not the {$4} that its text "
+                "names: give that setting's own level, or its text alone",
+                KV_ToString(std::fabs(level)), r.Units, SettingText(r, record), SettingText(r, named));
+    }
+    return std::nullopt;
 }
 
 KV_String Dravik_FixedPowerRefusalSentence(const KV_String &refusal) {

@@ -148,6 +148,16 @@ std::optional<KV_String> Dravik_FixedPowerRefusal(const Dravik_NoisefilePowerSet
                                                   const KV_String &aircraft, const KV_String &aircraftText,
                                                   const KV_String &engine, const KV_String &noiseSuppressor,
                                                   const KV_String &powerUnits);
+// A level typed with the text of one fixed setting (a quick-add's p104'mil') runs at that setting,
+// whose record the text names: a level other than its own says something else. Nothing for a record
+// of another interpolation or without a power in the units, or at the setting's own level; else the
+// refusal of a level no fixed setting has, or, for the level of another fixed setting, one naming
+// both: "the power 104 %NC FIXED is the fixed setting 104 %NC Afterburner, not the 100 %NC Military
+// that its text names: give that setting's own level, or its text alone".
+std::optional<KV_String> Dravik_FixedPowerNamedRefusal(
+    double level, const Dravik_Noisefile_Record &named, Dravik_NoisefileFlavorType flavor,
+    Dravik_Noisefile_RecordTypeType type, const KV_String &aircraft, const KV_String &aircraftText,
+    const KV_String &engine, const KV_String &noiseSuppressor, const KV_String &powerUnits);
 // Such a refusal as a sentence of its own, where nothing names a step before it (a quick-add text).
 KV_String Dravik_FixedPowerRefusalSentence(const KV_String &refusal);
 

@@ -252,7 +252,8 @@ void ExpectOperations(Imported &in) {
     EXPECT_EQ(Str(r1.GetPowerUnits()), "%RPM");
     ASSERT_EQ(r1.GetSegments().GetLength(), 2);
     const Dravik_StaticProfileSegment &s0 = r1.GetSegments()[0];
-    EXPECT_DOUBLE_EQ(s0.GetNoisefilePowerSetting().GetPowerLevel(), 80.0);
+    // Given fixed at the afterburner's own power, it is imported as given.
+    EXPECT_DOUBLE_EQ(s0.GetNoisefilePowerSetting().GetPowerLevel(), 103.0);
     EXPECT_EQ(s0.GetNoisefilePowerSetting().GetOperationPowerCode(), -1);
     EXPECT_EQ(s0.GetNoisefilePowerSetting().GetInterpolationCode(),
               Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed);
@@ -377,7 +378,7 @@ TEST(ImportDVK, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
     const std::string pad = "0 0 0 1 0 0 0 1 1\n/RUNUP PAD SECTION\nPAD 0 0 ";
     const std::string points = "1 0 0 0 0 0 0 0 0\n/RUNWAY SECTION\n/SPECIFIC POINT SECTION\n";
     const std::string profile = "\n/RUNUP PROFILE SECTION\nR 38 PAD RPP 0\n"
-                                "/RUNUP POWER PROFILE SECTION\nRPP 3802 1 %RPM\n80.0 1 2.0 0.0 1.0 120.0\n";
+                                "/RUNUP POWER PROFILE SECTION\nRPP 3802 1 %RPM\n103.0 1 2.0 0.0 1.0 120.0\n";
     const Case cases[] = {
         {"declination beyond", airfield + "180.5 0 32 0 0 0\n",
          "The magnetic declination 180.5\xB0 is out of range: the value must be between -180 and 180\xB0.", 6,
@@ -440,6 +441,95 @@ TEST(ImportDVK, ValuesBeyondTheLimitsOfTheirPageStopTheImport) {
             ASSERT_EQ(profiles.size(), 1u);
             EXPECT_DOUBLE_EQ(profiles[0]->GetHeading(), k.PadHeading);
         }
+    }
+}
+
+// A run-up step given fixed runs at a fixed setting of the profile's noise data. At a level none of
+// them has it was imported, to run at the setting instead: the profile is not brought over, with a
+// warning naming the profile, the step, the line and file and the settings the data holds (an
+// aircraft without any says so). What is brought over runs as the file gives it.
+TEST(ImportDVK, ARunupStepFixedAtNoSettingLeavesItsProfileOut) {
+    struct Case {
+        const char *What;
+        std::vector<std::string> Profiles; // run-up profile records, all of the power profile "RPP"
+        const char *Power;                 // the power profile's count, units and steps
+        std::vector<std::string> Kept;
+        double LastPower; // of each profile kept
+        // Each warning's first line, FILE standing for the file's name.
+        std::vector<std::string> Warnings;
+    };
+    const std::string tx38 = "of the noise data of TX-38 J-85 TURBOJET, whose fixed settings are 103 %RPM "
+                             "Afterburner: give one of them, or VARIABLE to run at 100 %RPM.";
+    const std::vector<std::string> twoTX38 = {"R1 38 PAD RPP 0", "R2 381 PAD RPP 0"};
+    const Case cases[] = {
+        {"at the afterburner", twoTX38, "2 %RPM\n80.0 0 1 0 0 60\n103.0 1 1 0 0 60\n", {"R1", "R2"}, 103, {}},
+        {"variable at a level no fixed setting has",
+         twoTX38,
+         "1 %RPM\n100.0 0 1 0 0 60\n",
+         {"R1", "R2"},
+         100,
+         {}},
+        {"fixed at a level no fixed setting has",
+         twoTX38,
+         "2 %RPM\n80.0 0 1 0 0 60\n\n100.0 1 1 0 0 60\n",
+         {},
+         0,
+         {"In the static profile \"R1\", step 2 (line 14 of \"FILE\"): the power 100 %RPM FIXED is no "
+          "fixed setting " +
+              tx38,
+          "In the static profile \"R2\", step 2 (line 14 of \"FILE\"): the power 100 %RPM FIXED is no "
+          "fixed setting " +
+              tx38}},
+        {"another aircraft at its afterburner",
+         {"F16 16 PAD RPP 0"},
+         "1 %NC\n104 1 1 0 0 60\n",
+         {"F16"},
+         104,
+         {}},
+        {"another aircraft off it",
+         {"F16 16 PAD RPP 0"},
+         "1 %NC\n95 1 1 0 0 60\n",
+         {},
+         0,
+         {"In the static profile \"F16\", step 1 (line 11 of \"FILE\"): the power 95 %NC FIXED is no fixed "
+          "setting of the noise data of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC Afterburner: "
+          "give one of them, or VARIABLE to run at 95 %NC."}},
+        {"an aircraft without a fixed setting",
+         {"C130 130 PAD RPP 0"},
+         "1 ESHP\n4000 1 1 0 0 60\n",
+         {},
+         0,
+         {"In the static profile \"C130\", step 1 (line 11 of \"FILE\"): the power 4000 ESHP FIXED is no "
+          "fixed setting: the noise data of CX-130 TP-56 TURBOPROP has no fixed setting; give VARIABLE to "
+          "run at 4000 ESHP."}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.What);
+        std::string text = "/* DRAVIK SOURCE file\nname\nnotes\n0 0 0 1 0 0 0 " +
+                           std::to_string(k.Profiles.size()) +
+                           " 1\n/RUNUP PAD SECTION\nPAD 0 0 0\n/RUNUP PROFILE SECTION\n";
+        for (const std::string &profile : k.Profiles)
+            text += profile + "\n";
+        ScratchFile file(text + "/RUNUP POWER PROFILE SECTION\nRPP 3802 " + k.Power);
+        Imported in = Import(file.GetPath());
+        std::vector<std::string> kept;
+        for (const Dravik_Chunk_StaticProfile *p : All(Dravik_GetStaticProfiles(*in.Case))) {
+            kept.push_back(Str(p->GetInstanceName()));
+            const KV_Array<Dravik_StaticProfileSegment> &steps = p->GetSegments();
+            ASSERT_GT(steps.GetLength(), 0);
+            const Dravik_NoisefilePowerSettingToken &last =
+                steps[steps.GetLength() - 1].GetNoisefilePowerSetting();
+            EXPECT_EQ(last.GetOperationPowerCode(),
+                      Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown);
+            EXPECT_DOUBLE_EQ(last.GetPowerLevel(), k.LastPower);
+        }
+        EXPECT_EQ(kept, k.Kept);
+        std::vector<std::string> expected;
+        const std::string name = Str(Name(file.GetPath()).GetAbsolutePathName());
+        for (std::string w : k.Warnings)
+            expected.push_back(w.replace(w.find("FILE"), 4, name) +
+                               "\n\nThe static profile will not be imported.\n");
+        EXPECT_EQ(in.Warnings, expected);
     }
 }
 

@@ -332,6 +332,30 @@ struct ErrorCase {
     int Line, Column;
 };
 
+// The power lines of the example's mission "Alpha Low" with the code, interpolation and level.
+std::string AlphaLowPower(const char *code, const char *interpolation, const char *level) {
+    return std::string("Operational Power Code   = ") + code +
+           "\nOperational Power Name   = CRUISE\nNoise Interpolation Code = " + interpolation +
+           "\nEngine Power Setting     = " + level + "\n";
+}
+
+// A mission's power given fixed without a record runs at the fixed setting the level names: at the
+// afterburner's own power it is imported as given; a level no fixed setting has stops the import
+// (among the errors below).
+TEST(ImportRivvel3, AMissionFixedAtASettingIsImportedAsGiven) {
+    using Token = Dravik_NoisefilePowerSettingToken;
+    const std::unique_ptr<Dravik_Case> imported = Import(
+        Replaced(ExampleText(), AlphaLowPower("1", "PARALLEL", "85"), AlphaLowPower("0", "FIXED", "104")));
+    int fixed = 0;
+    for (const Dravik_Chunk_TrainingProfile *profile : All(Dravik_GetTrainingProfiles(*imported)))
+        if (Str(profile->GetAircraft()) == "FX-16") {
+            EXPECT_EQ(profile->GetNoisefilePowerSetting(),
+                      Token(104, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+            ++fixed;
+        }
+    EXPECT_GT(fixed, 0);
+}
+
 TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {
     const ErrorCase cases[] = {
         {"version 2.9", "Version = 3.0", "Version = 2.9",
@@ -375,6 +399,15 @@ TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {
          "The text \"YES\" or \"NO\" was expected.  \"sometimes\" is not understood.", 0, 0},
         {"one X grid point", "Num X Grid Points = 61", "Num X Grid Points = 1",
          "The number 1 is out of range.", 29, 21},
+        // A power given fixed without a record runs at a fixed setting of the noise data.
+        {"a power fixed at no setting", AlphaLowPower("1", "PARALLEL", "85"),
+         AlphaLowPower("0", "FIXED", "85"),
+         "In the mission \"Alpha Low\", the power 85 %NC FIXED is no fixed setting of the noise data of "
+         "FX-16 "
+         "RT-220 TURBOFAN, whose fixed settings are 104 %NC Afterburner: give one of them, or VARIABLE to "
+         "run "
+         "at 85 %NC.",
+         130, 28},
         {"an airspeed of 0", "Airspeed (knots)         = 400", "Airspeed (knots)         = 0",
          "The airspeed 0 is out of range: the value must be between 1 and 9999999.", 155, 28},
         {"a standoff beyond the page's", "Standoff Distance (ft)   = 3000", "Standoff Distance (ft)   = 4e7",

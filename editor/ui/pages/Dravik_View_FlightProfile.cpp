@@ -1332,11 +1332,9 @@ KV_String Dravik_ControlGridGlyph_FlightProfile::MatchNoisefilePower(const KV_St
     }
     const Dravik_Noisefile_Record &record = matches.front();
     // A level typed with a fixed setting is that setting's power, or the run would take another.
-    using Token = Dravik_NoisefilePowerSettingToken;
-    if (levelTyped && record.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed)
-        if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
-                Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed),
-                Dravik_NoisefileFlavor_Tessam,
+    if (levelTyped)
+        if (const std::optional<KV_String> refusal = Dravik_FixedPowerNamedRefusal(
+                level, record, Dravik_NoisefileFlavor_Tessam,
                 staticRecords ? Dravik_Noisefile_RecordType_Static : Dravik_Noisefile_RecordType_Flyover,
                 Aircraft, Aircraft, Engine,
                 staticRecords ? Dravik_Noisefile_GetNoiseSuppressorName_None() : KV_String(), PowerUnits))

@@ -125,12 +125,11 @@ KV_String MatchDatabasePower(const Dravik_QuickAddParser &parser,
         return Dravik_Noisefile_SeveralPowerSettingsMatchText(text, DescriptionLines(matches));
     const Dravik_Noisefile_Record &match = *matches[0];
     // A level typed with a fixed setting is that setting's power, or the run would take another.
-    using Token = Dravik_NoisefilePowerSettingToken;
-    if (levelGiven && match.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed)
-        if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
-                Token(level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed),
-                Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, grid.GetAircraft(),
-                grid.GetAircraft(), grid.GetEngine(), grid.GetNoiseSuppressor(), grid.GetPowerUnits()))
+    if (levelGiven)
+        if (const std::optional<KV_String> refusal = Dravik_FixedPowerNamedRefusal(
+                level, match, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static,
+                grid.GetAircraft(), grid.GetAircraft(), grid.GetEngine(), grid.GetNoiseSuppressor(),
+                grid.GetPowerUnits()))
             return Dravik_FixedPowerRefusalSentence(*refusal);
     if (level < 0 || match.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed) {
         const Dravik_Noisefile_Record::PowerSettingType *setting =

@@ -379,9 +379,9 @@ TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
     EXPECT_EQ(pattern[0].GetAltitude().GetReference(), Dravik_AltitudeReference_AGL);
     EXPECT_EQ(pattern[0].GetAirspeed(), 999.0);
     EXPECT_EQ(pattern[0].GetNoisefilePowerSetting(),
-              Token(0.00001, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+              Token(104.0, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
     EXPECT_EQ(pattern[1].GetNoisefilePowerSetting(),
-              Token(85.0, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Parallel));
+              Token(0.00001, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Parallel));
     EXPECT_EQ(pattern[2].GetNoisefilePowerSetting().GetInterpolationCode(), Token::InterpolationCode_Fixed);
     // The kept first point of the reversed departure was point 3, with CURVE_TYPE A.
     const auto &departure = fx->GetSegments();
@@ -412,6 +412,127 @@ TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
                       "\"\nhave numbers below 1 or beyond the number of records of the table;\nthey were "
                       "not imported."),
         warnings.end());
+}
+
+// A point given fixed (CURVE_TYPE "A", OP_MODE "X") runs at a fixed setting of the aircraft's noise
+// data. At a thrust none of them has it was imported, to run at the setting instead: the profile is
+// not imported, with a warning naming it, the point, the record and its table and the settings the
+// data holds (an aircraft without any says so); every other profile is imported as before, and the
+// report lists only what the case holds.
+TEST_F(INMImport, APointFixedAtNoSettingLeavesItsProfileOut) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    using S = std::string;
+    const auto op = [](S aircraft) {
+        return std::vector<Cell>{aircraft, S("A"), S("HOT"), S("1"), S("27"), S("A1"), S("1"), 1.0, 0.0, 0.0};
+    };
+    const auto pt = [](S aircraft, int32_t n, double distance, double thrust, S curve, S mode) {
+        return std::vector<Cell>{aircraft, S("A"), S("HOT"), S("1"), n,   distance,
+                                 100.0,    160.0,  thrust,   curve,  mode};
+    };
+    const S fx16 =
+        "of the noise data of FX-16 RT-220 TURBOFAN, whose fixed settings are 104 %NC Afterburner: "
+        "give one of them, or VARIABLE to run at ";
+    const S out = ".\nThe flight profile will not be imported.";
+    struct Case {
+        const char *Name;
+        std::vector<std::vector<Cell>> Operations, StudyPoints, SystemPoints;
+        std::vector<std::string> Kept, Gone;
+        // STUDY and SYSTEM stand for the paths of the two profile points tables.
+        std::vector<std::string> Warnings;
+    };
+    const Case cases[] = {
+        {"fixed at the afterburner",
+         {op("FX16")},
+         {pt("FX16", 1, 0.0, 104.0, "A", ""), pt("FX16", 2, 1000.0, 95.0, "", "")},
+         {},
+         {"FX16-A01"},
+         {},
+         {}},
+        {"fixed off every setting, two operations",
+         {op("FX16"), op("FX16")},
+         {pt("FX16", 1, 0.0, 80.0, "", ""), pt("FX16", 2, 1000.0, 95.0, "", "X")},
+         {},
+         {},
+         {"FX16-A01", "FX16-A02"},
+         {"In the flight profile \"FX16-A01\", point 2 (record 11 of the INM table \"STUDY\"): the power 95 "
+          "%NC FIXED is no fixed setting " +
+              fx16 + "95 %NC" + out,
+          "In the flight profile \"FX16-A02\", point 2 (record 11 of the INM table \"STUDY\"): the power 95 "
+          "%NC FIXED is no fixed setting " +
+              fx16 + "95 %NC" + out}},
+        // Points in falling distance are turned round: the record is the point's own.
+        {"from the system table",
+         {op("FX16")},
+         {},
+         {pt("FX16", 1, 1000.0, 90.0, "A", ""), pt("FX16", 2, 0.0, 80.0, "", "")},
+         {},
+         {"FX16-A01"},
+         {"In the flight profile \"FX16-A01\", point 2 (record 5 of the INM table \"SYSTEM\"): the power 90 "
+          "%NC FIXED is no fixed setting " +
+          fx16 + "90 %NC" + out}},
+        {"an aircraft without a fixed setting",
+         {op("CJ700")},
+         {pt("CJ700", 1, 0.0, 14000.0, "A", "")},
+         {},
+         {},
+         {"CJ700-A01"},
+         {"In the flight profile \"CJ700-A01\", point 1 (record 10 of the INM table \"STUDY\"): the power "
+          "14000 LBS FIXED is no fixed setting: the noise data of CJ-700 CF-70 TURBOFAN has no fixed "
+          "setting; give VARIABLE to run at 14000 LBS" +
+          out}},
+    };
+    const fs::path base = Root;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Dravik_Case fresh;
+        this->Case().Copy(fresh);
+        Study = SmallStudy();
+        for (const auto &row : c.Operations)
+            Study.OpsCalc.Rows.push_back(row);
+        for (const auto &row : c.StudyPoints)
+            Study.StudyProfPts.Rows.push_back(row);
+        for (const auto &row : c.SystemPoints)
+            Study.SystemProfPts.Rows.push_back(row);
+        Root = base / c.Name;
+        Write();
+        Dravik_Importer_INM importer = Importer();
+        RunSteps(importer);
+        const std::string report = Str(importer.GetImportReport());
+        // The study's own profiles come over as before.
+        std::vector<std::string> kept = c.Kept;
+        kept.push_back("FX16-D01");
+        kept.push_back("FX16-C01");
+        for (const std::string &name : kept) {
+            EXPECT_NE(Dravik_GetFlightProfile(name.c_str(), this->Case()), nullptr) << name;
+            EXPECT_NE(report.find("Flight Profile " + name + "\n"), std::string::npos) << name;
+        }
+        for (const std::string &name : c.Gone) {
+            EXPECT_EQ(Dravik_GetFlightProfile(name.c_str(), this->Case()), nullptr) << name;
+            EXPECT_EQ(report.find("Flight Profile " + name + "\n"), std::string::npos) << name;
+        }
+        for (const std::string &name : c.Kept) {
+            // What comes over runs as the table gives it.
+            const auto &points = Dravik_GetFlightProfile(name.c_str(), this->Case())->GetSegments();
+            ASSERT_EQ(points.GetNumElements(), 2);
+            using Token = Dravik_NoisefilePowerSettingToken;
+            EXPECT_EQ(points[0].GetNoisefilePowerSetting(),
+                      Token(104.0, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+        }
+        const std::vector<std::string> warnings = Warnings(importer);
+        std::vector<std::string> refusals;
+        for (const std::string &w : warnings)
+            if (w.rfind("In the flight profile", 0) == 0)
+                refusals.push_back(w);
+        std::vector<std::string> expected;
+        for (std::string w : c.Warnings) {
+            if (const size_t at = w.find("STUDY"); at != std::string::npos)
+                w.replace(at, 5, Absolute(Paths.StudyFolder / "prof_pts.dbf"));
+            if (const size_t at = w.find("SYSTEM"); at != std::string::npos)
+                w.replace(at, 6, Absolute(Paths.SystemProfPts));
+            expected.push_back(w);
+        }
+        EXPECT_EQ(refusals, expected);
+    }
 }
 
 // A missing table or a column of another type is a warning, and the step that needs it adds nothing.

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 using namespace pagetest;
 
@@ -692,6 +693,61 @@ TEST(StaticProfileQuickAdd, TextsGiveTheirSegmentOrTheirRefusal) {
             "60 5 1 0.1 0.25 30 2 'warm'};t1700 The number 1700 is too large.  Please supply a "
             "value of 1666.65 min or smaller.//This error occurred at the following location in "
             "the quick add text.//t [Error Location] 1700;stage8"));
+}
+
+// A level typed with the text of one fixed setting runs at that setting, which the text names: a
+// level that is another fixed setting's own power said something else, and the setting the text
+// names was taken without a word. It is refused naming both; each setting's own level, or its text
+// alone, is taken. The noise data here gives one engine two fixed settings.
+TEST(StaticProfileQuickAdd, ALevelOfAnotherFixedSettingThanItsTextIsRefused) {
+    RUN_IN_A_FRESH_PROCESS();
+    InstallAircraft();
+    std::string database = StaticDatabase();
+    for (const auto &[opc, description, power] :
+         {std::tuple{"01", "MILITARY POWER", "100.00"}, std::tuple{"02", "AFTERBURNER", "104.00"}}) {
+        StaticRecordSpec spec;
+        spec.Name = "JD-4";
+        spec.Engine = "J5";
+        spec.Code = "JD001";
+        spec.Opc = opc;
+        spec.Interpolation = "F";
+        spec.Description = description;
+        spec.Powers = {{power, "%NC"}};
+        database += StaticRecord(spec);
+    }
+    WriteSuiteFile("tessam/Static01.dat", database);
+    const Choices jd4 = {"JD-4", "J5", "NONE", "%NC"};
+    const std::string other = "{99/5/1 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}";
+    const std::vector<QuickAddCase> cases = {
+        {jd4, 1, "p100'mil'", "{100/1/2 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {jd4, 1, "p104'aft'", "{104/2/2 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {jd4, 1, "p'aft'", "{104/2/2 85 c1 150 60 5 1 0.5 0.25 30 3 'warm'}"},
+        {jd4, 1, "p104'mil'",
+         "The power 104 %NC FIXED is the fixed setting 104 %NC Afterburner, not the 100 %NC Military that "
+         "its "
+         "text names: give that setting's own level, or its text alone."},
+        {jd4, 1, "p100'aft'",
+         "The power 100 %NC FIXED is the fixed setting 100 %NC Military, not the 104 %NC Afterburner that "
+         "its "
+         "text names: give that setting's own level, or its text alone."},
+        {jd4, 1, "p95'mil'",
+         "The power 95 %NC FIXED is no fixed setting of the noise data of JD-4 J5, whose fixed settings are "
+         "104 %NC Afterburner, 100 %NC Military: give one of them, or VARIABLE to run at 95 %NC."},
+    };
+    std::string expected = "stage7;";
+    for (const QuickAddCase &c : cases)
+        expected +=
+            std::string(c.Text) + " " +
+            (std::string(c.Expected).starts_with("{") ? other + c.Expected : std::string(c.Expected)) + ";";
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        ProfileId() = AddProfile(c, {"JD-4", "J5", "NONE", "%NC"}, {Warm()})->GetInstanceId();
+                    },
+                    ViewOf(KV_UID()), {Later([] { GoTo(ProfileId()); }), Idle(), Later([cases] {
+                                           for (const QuickAddCase &c : cases)
+                                               Note(std::string(c.Text) + " " + QuickAddOutcome(c));
+                                       })}),
+                ::testing::ExitedWithCode(0), Literally(expected + "stage8"));
 }
 
 namespace {
