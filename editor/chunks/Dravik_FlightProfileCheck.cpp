@@ -25,6 +25,7 @@
 
 #include <OPS_FlightPath.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -87,6 +88,19 @@ KV_String LongDistanceText(double metres, Dravik_Case &aCase) {
         return KV_ToString(metres, "#7-e");
     const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
     return KV_ToString(units.BaseToDefault(metres), "#7-e") + " " + units.GetDefaultUnitsName();
+}
+
+// A length as the case's long-distance unit shows it (the profile page's track length, the track
+// page's lengths): a distance typed as a length is shown names that length. A text that does not read
+// back leaves the length as it is.
+double ShownLongDistance(double metres, Dravik_Case &aCase) {
+    const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
+    if (!metrics)
+        return metres;
+    const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
+    bool error = false;
+    const double shown = KV_StringSubs::StringToDouble(units.Format(metres, false), error);
+    return error ? metres : units.DefaultToBase(shown);
 }
 
 void CheckSelectedModels(const CheckContext &c) {
@@ -167,7 +181,9 @@ Dravik_PathProperties DisplacedPath(const CheckContext &c) {
 void CheckTrackLength(const CheckContext &c) {
     if (!c.Track->IsRunwayOrPadSet() || c.NumSegments() == 0)
         return;
-    const double length = DisplacedPath(c).GetLength();
+    // The track ends where its length is shown to end when that is further on.
+    const double exact = DisplacedPath(c).GetLength();
+    const double length = std::max(exact, ShownLongDistance(exact, *c.Case));
     const double last = c.Distance(c.NumSegments() - 1);
     if (last - length > TrackEndTolerance)
         c.Error("The last segment of flight profile " + c.Profile.GetInstanceName() +

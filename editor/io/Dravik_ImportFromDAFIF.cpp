@@ -4,6 +4,7 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_CaseUserInterface.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
@@ -15,6 +16,7 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_Question.h"
+#include "Dravik_SameNamedImports.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_WarningSet.h"
 
@@ -904,8 +906,20 @@ ChoiceList OfferNavAids() {
     return OfferPoints(GetTable_NAV(), &NavAidLabel);
 }
 
+// Asks before rows are added under names that objects of the type already bear; Cancel throws the
+// user's cancel and adds nothing.
+template <class Row>
+void AskAboutSameNamedRows(const KV_UID &typeId, const std::vector<Row> &table,
+                           const std::vector<int32_t> &ids) {
+    Dravik_ImportedNames imported{Dravik_ChunkType::GetTypeFromId(typeId), {}};
+    for (int32_t id : ids)
+        imported.Names.push_back(KV_Strip(RowOfId(table, id).Ident, Strip_Both, ' '));
+    Dravik_AskAboutSameNamedImports({imported}, ".");
+}
+
 KV_String AddNavAids(const std::vector<int32_t> &ids) {
     const std::vector<NAVElementType> &table = GetTable_NAV();
+    AskAboutSameNamedRows(Dravik_GetNavAidChunkTypeId(), table, ids);
     KV_StringStream message = StartMessage("Imported the following navaids from DAFIF");
     for (int32_t id : ids) {
         const NAVElementType &row = RowOfId(table, id);
@@ -927,6 +941,7 @@ ChoiceList OfferWaypoints() {
 
 KV_String AddWaypoints(const std::vector<int32_t> &ids) {
     const std::vector<WPTElementType> &table = GetTable_WPT();
+    AskAboutSameNamedRows(Dravik_GetWaypointChunkTypeId(), table, ids);
     KV_StringStream message = StartMessage("Imported the following waypoints from DAFIF");
     for (int32_t id : ids) {
         const WPTElementType &row = RowOfId(table, id);

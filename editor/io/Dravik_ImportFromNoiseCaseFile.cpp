@@ -16,6 +16,7 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_Question.h"
+#include "Dravik_SameNamedImports.h"
 #include "Dravik_SortingAndFiltering.h"
 #include "Dravik_SubsystemManager.h"
 
@@ -546,42 +547,20 @@ KV_String CopiedInstanceName(const Dravik_Chunk &imported,
 // name are a fault the case check reports. Cancel imports nothing.
 void AskAboutSameNamedCopies(Dravik_Case &importedCase, const ImportPlan &plan,
                              const ChosenIdentities &chosen) {
-    Dravik_Case &currentCase = *Dravik_GetCurrentCase();
-    KV_StringStream list;
-    bool any = false;
+    std::vector<Dravik_ImportedNames> imports;
     const KV_Vector<const Dravik_ChunkType *> types = ImportChunkTypes();
     for (int32_t i = 0; i < types.GetNumElements(); ++i) {
         const KV_Set<KV_UID> *set = chosen.GetPointerToValue(types[i]->GetId());
         if (!set || types[i]->GetInstanceNumber() != Dravik_ChunkType::InstanceNumber_Multiple)
             continue;
-        // The names in their byte order: the chosen set has none of its own.
-        std::set<std::string> added, named;
-        for (auto id = set->GetIterator(); id.IsValid(); id.Increment()) {
-            const Dravik_Chunk *imported = importedCase.GetChunkByInstanceId(id.Value());
-            if (!imported)
-                continue;
-            const KV_String name = CopiedInstanceName(*imported, plan.NameChanges);
-            const std::string key(name.GetCharPtr(), static_cast<size_t>(name.GetLength()));
-            if (!added.insert(key).second || currentCase.GetChunkByInstanceName(types[i]->GetId(), name))
-                named.insert(key);
-        }
-        for (const std::string &name : named)
-            list << Indent << types[i]->GetPluralName() << ": "
-                 << KV_String(name.data(), static_cast<int32_t>(name.size())) << "\n";
-        any |= !named.empty();
+        Dravik_ImportedNames imported{types[i], {}};
+        for (auto id = set->GetIterator(); id.IsValid(); id.Increment())
+            if (const Dravik_Chunk *chunk = importedCase.GetChunkByInstanceId(id.Value()))
+                imported.Names.push_back(CopiedInstanceName(*chunk, plan.NameChanges));
+        imports.push_back(imported);
     }
-    if (!any)
-        return;
-    KV_StringStream text;
-    text << "The objects below would be imported under names that objects of their type in the\n"
-            "Dravik case (or other imported objects) already bear, so that the case would hold\n"
-            "two objects of each name.  Press OK to import them all the same, or Cancel to import\n"
-            "nothing; a prefix or a suffix on the \"Name and Notes\" page gives them names of\n"
-            "their own.\n\n"
-         << list;
-    if (Dravik_GetCaseUserInterface().AskAboutReport(text, "Objects of the Same Name") ==
-        Dravik_Answer::Cancel)
-        throw KV_CancelCurrentOperationException();
+    Dravik_AskAboutSameNamedImports(imports, "; a prefix or a suffix on the \"Name and Notes\" page gives "
+                                             "them names of\ntheir own.");
 }
 
 void FixUpInitialGroupSettings(const CopyList &copies, const KV_Map<KV_UID, KV_UID> &settings) {

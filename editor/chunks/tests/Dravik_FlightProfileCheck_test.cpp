@@ -352,33 +352,57 @@ TEST(FlightProfileCheck, TheFirstPointStartsTheTrackAndATessamDepartureStandsSti
     }
 }
 
-TEST(FlightProfileCheck, TheLastPointMayLieOneMetrePastTheDisplacedTrack) {
-    CheckField field;
-    // 2000 m of track; the 300 m take-off displacement leaves 1700 m to fly.
-    Dravik_Chunk_FlightTrack *track = field.Track(Dravik_FlightTrackType_Departure, {{2000, 0}});
-    for (const auto &[last, fails] : std::vector<std::pair<double, bool>>{{1701.0, false}, {1701.01, true}}) {
+// The track ends 1 m past its length, or past that length as the case's long-distance unit shows it
+// when the shown length is the longer: a last point typed as the length is shown lies within it.
+TEST(FlightProfileCheck, TheLastPointMayLieOneMetrePastTheDisplacedTrackAsShown) {
+    struct Case {
+        const char *Units;
+        double Track; // metres before the 300 m take-off displacement
+        double Last;  // metres
+        double Limit; // the metres the refusal names as the maximum; 0 when the point is taken
+    };
+    const Case cases[] = {
+        {"m", 2000, 1701.0, 0},
+        {"m", 2000, 1701.01, 1700},
+        // 38.4978 km shows as 38.50 km.
+        {"km", 38797.8, 38500.0, 0},
+        {"km", 38797.8, 38501.0, 0},
+        {"km", 38797.8, 38501.01, 38500},
+        // 2796.4 m shows as 1.51 NM, 2796.52 m.
+        {"NM", 3096.4, 2797.5, 0},
+        {"NM", 3096.4, 2797.53, 1.51 * 1852},
+        // Shown shorter than it is (1.50 NM for 2779.5 m), the track keeps its own length.
+        {"NM", 3079.5, 2780.5, 0},
+        {"NM", 3079.5, 2780.51, 2779.5},
+    };
+    for (const Case &c : cases) {
+        CheckField field;
+        KVPU_PhysicalUnitsCategory units;
+        units = Dravik_GetMetrics(field.Case)->GetUnits_LongDistance();
+        units.SetDefaultUnits(c.Units);
+        Dravik_GetMetrics(field.Case)->SetUnits_LongDistance(units);
+        Dravik_Chunk_FlightTrack *track = field.Track(Dravik_FlightTrackType_Departure, {{c.Track, 0}});
         Dravik_Chunk_FlightProfile *p = AddProfile(field.Case, example::Kaldo, Points(2), track);
         p->SetDisplacement_Takeoff(300);
         Dravik_Chunk_FlightProfile::SegmentArray points = p->GetSegments();
-        points[1].SetDistance(last);
+        points[1].SetDistance(c.Last);
         p->SetSegments(points);
         p->SetInstanceName("P");
         track->SetInstanceName("T9");
-        if (!fails) {
-            EXPECT_EQ(Check(p), std::vector<std::string>()) << last;
+        const std::string at = std::string(c.Units) + " " + KV_ToString(c.Last).GetCharPtr();
+        if (c.Limit == 0) {
+            EXPECT_EQ(Check(p), std::vector<std::string>()) << at;
             continue;
         }
-        const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(field.Case);
-        const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
         EXPECT_EQ(Check(p),
                   std::vector<std::string>{
                       "E: The last segment of flight profile P has a track distance of " +
-                      std::string(KV_ToString(units.BaseToDefault(1701.01), "#7-e").GetCharPtr()) + " " +
-                      units.GetDefaultUnitsName().GetCharPtr() +
-                      ", which extends beyond the end of flight track T9.  The maximum allowable flight "
-                      "track distance is " +
-                      KV_ToString(units.BaseToDefault(1700), "#7-e").GetCharPtr() + " " +
-                      units.GetDefaultUnitsName().GetCharPtr() + "."});
+                      std::string(KV_ToString(units.BaseToDefault(c.Last), "#7-e").GetCharPtr()) + " " +
+                      c.Units +
+                      ", which extends beyond the end of flight track T9.  The maximum allowable "
+                      "flight track distance is " +
+                      KV_ToString(units.BaseToDefault(c.Limit), "#7-e").GetCharPtr() + " " + c.Units + "."})
+            << at;
     }
 }
 

@@ -5,6 +5,7 @@
 // errors of damaged tables, which come before anything is added.
 
 #include "../../tests/data/DAFIFDatasetGenerator.h"
+#include "DravikCaseUserInterfaceTestSupport.h"
 #include "DravikTestSupport.h"
 
 #include "Dravik_Case.h"
@@ -429,6 +430,92 @@ TEST_F(DAFIFImport, AVariationOrPlaceBeyondTheLimitsOfTheSitePageStopsTheImport)
 }
 
 // Folder and file names in lower case are found, and column names match whatever their case.
+// Points added under a name an object of their type already bears (in the case, or another point
+// chosen with them) are listed and asked about first, in the words of the case-file import; Cancel
+// adds nothing and OK adds them all.
+TEST_F(DAFIFImport, PointsOfANameTheCaseHoldsAreNamedAndAskedAbout) {
+    const std::string question = "Objects of the Same Name\n"
+                                 "The objects below would be imported under names that objects of their "
+                                 "type in the\nDravik case (or other imported objects) already bear, so "
+                                 "that the case would hold\ntwo objects of each name.  Press OK to import "
+                                 "them all the same, or Cancel to import\nnothing.\n\n";
+    enum Kind { NavAids, Waypoints };
+    const struct {
+        Kind What;
+        Dravik_Answer Answer;
+        std::vector<std::string> Held;   // the case's names before
+        std::vector<std::string> Chosen; // the idents imported
+        std::string Asked;
+        std::vector<std::string> After; // the case's names afterwards, sorted
+    } cases[] = {
+        {NavAids,
+         Dravik_Answer::Cancel,
+         {"KES"},
+         {"KES", "ABC"},
+         question + "    Navigational Aids: KES\n",
+         {"KES"}},
+        {NavAids,
+         Dravik_Answer::OK,
+         {"KES"},
+         {"KES", "ABC"},
+         question + "    Navigational Aids: KES\n",
+         {"ABC", "KES", "KES"}},
+        {NavAids, Dravik_Answer::Cancel, {}, {"KES", "ABC"}, "(none)", {"ABC", "KES"}},
+        {NavAids,
+         Dravik_Answer::Cancel,
+         {"ABC"},
+         {"KES", "KES"},
+         question + "    Navigational Aids: KES\n",
+         {"ABC"}},
+        {Waypoints, Dravik_Answer::Cancel, {"W1"}, {"W1"}, question + "    Waypoints: W1\n", {"W1"}},
+        {Waypoints, Dravik_Answer::OK, {"W1"}, {"W1"}, question + "    Waypoints: W1\n", {"W1", "W1"}},
+    };
+    int row = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        // A case and a dataset of the row's own.
+        const std::filesystem::path dataset = Root / ("row" + std::to_string(++row));
+        UseDataset(dataset);
+        Dravik_Case fresh;
+        Dravik_InsureRequiredChunksPresent(fresh);
+        Dravik_GetCurrentCase()->Copy(fresh);
+        Dravik_GetSite(*Dravik_GetCurrentCase())->SetReferencePointLocation(KV_Point<double>(RefLon, RefLat));
+        fx::Table t = c.What == NavAids ? fx::NavAidTable() : fx::WaypointTable();
+        for (const std::string &ident : c.Chosen)
+            t.Rows.push_back(c.What == NavAids ? fx::NavAid(ident, "2", "SOME TOWN", RefLon, RefLat)
+                                               : fx::Waypoint(ident, "SOMEWHERE", "", "", RefLon, RefLat));
+        fx::WriteTable(dataset, t);
+        Dravik_Case &current = *Dravik_GetCurrentCase();
+        for (const std::string &name : c.Held)
+            (c.What == NavAids ? static_cast<Dravik_Chunk *>(Dravik_AddNavAid(current))
+                               : static_cast<Dravik_Chunk *>(Dravik_AddWaypoint(current)))
+                ->SetInstanceName(name.c_str());
+        const ChoiceList offered = c.What == NavAids ? OfferNavAids() : OfferWaypoints();
+        std::vector<int32_t> all;
+        for (const auto &choice : offered)
+            all.push_back(choice.Id);
+        ASSERT_EQ(all.size(), c.Chosen.size());
+        DravikAnsweringCaseUserInterface ui(c.Answer);
+        bool cancelled = false;
+        try {
+            c.What == NavAids ? AddNavAids(all) : AddWaypoints(all);
+        } catch (const KV_CancelCurrentOperationException &) {
+            cancelled = true;
+        }
+        EXPECT_EQ(ui.GetReports().empty() ? std::string("(none)") : ui.GetReports().back(), c.Asked);
+        EXPECT_EQ(cancelled, c.Answer == Dravik_Answer::Cancel && c.Asked != "(none)");
+        std::vector<std::string> names;
+        if (c.What == NavAids)
+            for (auto it = Dravik_GetNavAids(current); it.IsValid(); it.Increment())
+                names.push_back(Str(it.Value()->GetInstanceName()));
+        else
+            for (auto it = Dravik_GetWaypoints(current); it.IsValid(); it.Increment())
+                names.push_back(Str(it.Value()->GetInstanceName()));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.After);
+    }
+}
+
 TEST_F(DAFIFImport, TablesAreFoundIgnoringCase) {
     fx::Table t = fx::NavAidTable();
     for (std::string &c : t.Columns)

@@ -3,6 +3,7 @@
 #include "Dravik_Aircraft.h"
 #include "Dravik_Brisan.h"
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AttackRun.h"
@@ -58,6 +59,12 @@ bool SiteHasThreePeriods() {
 
 KVF_FloatRow FourDigitRow(double minimum, double maximum) {
     return KVF_FloatRow(minimum, 4, minimum, maximum);
+}
+
+// The unit the field's declaration shows it in, which a number input placed beside its own texts
+// names in its refusal.
+const KV_String &UnitOf(const char *key) {
+    return Dravik_DeclarationOf<Run>(key).Units;
 }
 
 KVF_FloatRow ShareRow() {
@@ -184,10 +191,12 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
     EveningShare = &Rows.Add("E&xpenditure", ShareRow(), &Run::GetPercentOfOperations_Evening,
                              &Run::SetPercentOfOperations_Evening)
                         .Within()
+                        .Unit(UnitOf("PercentOfOperations_Evening"))
                         .ShowWhen([](const Run &) { return SiteHasThreePeriods(); });
     NightShare = &Rows.Add("E&xpenditure", ShareRow(), &Run::GetPercentOfOperations_Night,
                            &Run::SetPercentOfOperations_Night)
-                      .Within();
+                      .Within()
+                      .Unit(UnitOf("PercentOfOperations_Night"));
     Rows.Place([this, &rounds](Dravik_TableRowLayout &layout) {
         Dravik_TableCreator &creator = layout.AccessCreator();
         creator.AddLabel("E&xpenditure");
@@ -214,15 +223,18 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
 
     auto &heading = Rows.Add("Hea&ding", FourDigitRow(Dravik_GetMinHeading(), Dravik_GetMaxHeading()),
                              &Run::GetNominalHeading, &Run::SetNominalHeading)
-                        .Within();
+                        .Within()
+                        .Unit(UnitOf("NominalHeading"));
     auto &left = Rows.Add("Hea&ding",
                           FourDigitRow(Dravik_GetMinFiringVolumeOffset(), Dravik_GetMaxFiringVolumeOffset()),
                           &Run::GetLeftOffset, &Run::SetLeftOffset)
-                     .Within();
+                     .Within()
+                     .Unit(UnitOf("LeftOffset"));
     auto &right = Rows.Add("Hea&ding",
                            FourDigitRow(Dravik_GetMinFiringVolumeOffset(), Dravik_GetMaxFiringVolumeOffset()),
                            &Run::GetRightOffset, &Run::SetRightOffset)
-                      .Within();
+                      .Within()
+                      .Unit(UnitOf("RightOffset"));
     Rows.Place([&heading, &left, &right](Dravik_TableRowLayout &layout) {
         layout.AccessCreator().Add("Hea&ding", CreateRow({{nullptr, heading.Get()},
                                                           {" \xB0 magnetic      Left Offset  ", left.Get()},
@@ -257,11 +269,13 @@ Dravik_View_AttackRun::Dravik_View_AttackRun(const Dravik_ViewId &viewId) : Drav
     auto &minAngle =
         Rows.Add("Firing Ang&le", FourDigitRow(Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()),
                  &Run::GetMinFiringAngle, &Run::SetMinFiringAngle)
-            .Within();
+            .Within()
+            .Unit(UnitOf("MinFiringAngle"));
     auto &maxAngle =
         Rows.Add("Firing Ang&le", FourDigitRow(Dravik_GetMinFiringAngle(), Dravik_GetMaxFiringAngle()),
                  &Run::GetMaxFiringAngle, &Run::SetMaxFiringAngle)
-            .Within();
+            .Within()
+            .Unit(UnitOf("MaxFiringAngle"));
     Rows.Place([&minAngle, &maxAngle](Dravik_TableRowLayout &layout) {
         layout.AccessCreator().Add("Firing Ang&le", CreateRow({{"Minimum  ", minAngle.Get()},
                                                                {" \xB0      Maximum  ", maxAngle.Get()},

@@ -120,7 +120,8 @@ public:
                          [](Site &site, const double &value) {
                              site.SetMagneticDeclination(site.GetMagneticDeclination() < 0 ? -value : value);
                          }})
-                .Within();
+                .Within()
+                .Unit(declination.Units);
         auto &direction =
             Rows.Add(declination.Label, KVF_ChoiceRow({West, East}),
                      KVF_RowField<Site, int32_t>{

@@ -120,6 +120,34 @@ std::string ShownTextMismatches(KVF_Glyph *control, const Dravik_FieldOutsideLim
     return "";
 }
 
+// Where the field is shown in a fixed unit ("dB", "%", "\xB0") by a plain number input, that the
+// input's refusal names the limits in another unit than the declaration's, as "key refuses in
+// <unit> where its field is in <unit>"; nothing where they agree or the input shows a quantity.
+std::string UnitMismatches(KVF_Glyph *control, const Dravik_FieldOutsideLimits &field) {
+    if (!field.Unit.Quantity.IsEmpty() || field.Unit.Units.IsEmpty())
+        return "";
+    std::vector<KVF_Glyph *> glyphs{control};
+    FindAll(control, glyphs);
+    const auto stripped = [](const KV_String &unit) { return Str(KV_Strip(unit, Strip_Both, ' ')); };
+    for (KVF_Glyph *glyph : glyphs) {
+        if (dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(glyph))
+            return "";
+        std::optional<KV_String> unit;
+        if (auto *number = dynamic_cast<KVF_FloatInputGlyph *>(glyph))
+            unit = number->GetUnitName();
+        else if (auto *count = dynamic_cast<KVF_IntegerInputGlyph *>(glyph))
+            unit = count->GetUnitName();
+        if (!unit)
+            continue;
+        // A refusal may name the unit more closely than the declaration ("dB SEL" for "dB").
+        const std::string refused = stripped(*unit), declared = stripped(field.Unit.Units);
+        if (refused == declared || refused.rfind(declared + " ", 0) == 0)
+            return "";
+        return Str(field.Key) + " refuses in '" + refused + "' where its field is in '" + declared + "';";
+    }
+    return "";
+}
+
 bool Same(double a, double b) {
     return a == b || std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
 }
@@ -189,6 +217,7 @@ std::string Mismatches(int &compared) {
             mismatches += Str(field.Key) + " " + Num(limits->first) + " to " + Num(limits->second) + " vs " +
                           Num(field.Lowest) + " to " + Num(field.Highest) + ";";
         mismatches += ShownTextMismatches(control, field);
+        mismatches += UnitMismatches(control, field);
     }
     return mismatches;
 }
