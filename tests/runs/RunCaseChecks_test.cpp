@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -260,64 +261,70 @@ TEST(RunCaseChecks, ARouteModelThatStopsOnItsOwnIsReportedWithItsReasonAndNoCanc
     EXPECT_FALSE(Holds(outcome.Errors, "Run Canceled")) << outcome.Errors;
 }
 
-// The results of an earlier run that this failed one did not make again (the route grid, the
-// combined grid and points, the contours with their projection file) are gone, so that none of
-// them passes for this run's beside the new airfield grid.
-TEST(RunCaseChecks, AFailedRunLeavesNoResultsOfAnEarlierRun) {
-    const ExampleCaseWithTheRouteModelStopping example;
-    const char *const earlier[] = {" - Rivvel.grd",
-                                   " - Rivvel.poi",
-                                   ".grd",
-                                   ".poi",
-                                   " - Contours.shp",
-                                   " - Contours.shx",
-                                   " - Contours.dbf",
-                                   " - Contours.cpg",
-                                   " - Contours.prj",
-                                   " - Contours.shp.xml"};
-    for (const char *tail : earlier)
-        WriteFileBytes(example.RunFile("Baseline", tail), "from an earlier run\n");
-    const Outcome outcome = example.Run({});
-    EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_TRUE(fs::exists(example.RunFile("Baseline", " - Tessam.grd")));
-    for (const char *tail : earlier)
-        EXPECT_FALSE(fs::exists(example.RunFile("Baseline", tail))) << tail;
+// What a run leaves beside the case: every file and folder of the case's folder but the case file.
+std::map<std::string, std::string> ResultsBeside(const ExampleCaseCopy &example) {
+    std::map<std::string, std::string> files = TreeFiles(example.Folder);
+    files.erase(example.CaseFile.filename().string());
+    return files;
 }
 
-// A run the case check refuses left every result of the run before under the scenario's names, to
-// pass for this one's: the example case with a grid too small for its operating area, refused by
-// the check naming the area before any model runs, leaves none of them.
-TEST(RunCaseChecks, ARunTheCaseCheckRefusesLeavesNoResultsOfAnEarlierRun) {
-    const ExampleCaseCopy example;
-    Dravik_Case aCase;
-    Dravik_LoadCase(Name(example.CaseFile), aCase);
-    Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(11, 11));
-    Dravik_SaveCase(Name(example.CaseFile), aCase, Dravik_CaseFileFormat_XML);
-    const char *const earlier[] = {" - Tessam.ops",
-                                   " - Tessam.opx",
-                                   " - Tessam.run",
-                                   " - Tessam.grd",
-                                   " - Tessam.poi",
-                                   " - Tessam.log",
-                                   " - Rivvel.grd",
-                                   " - Rivvel.poi",
-                                   ".grd",
-                                   ".poi",
-                                   " - Contours.shp",
-                                   " - Contours.shx",
-                                   " - Contours.dbf",
-                                   " - Contours.cpg",
-                                   " - Contours.shp.xml",
-                                   " - Contours.prj"};
-    for (const char *tail : earlier)
-        WriteFileBytes(example.RunFile("Baseline", tail), "from an earlier run\n");
-    const Outcome outcome = example.Run({});
-    EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_TRUE(Holds(outcome.Errors, "lies partly outside the grid.  Rivvel stops its run unless the grid "
-                                      "encompasses every military operations area"))
-        << outcome.Errors;
-    for (const char *tail : earlier)
-        EXPECT_FALSE(fs::exists(example.RunFile("Baseline", tail))) << tail;
+// A program of the suite tree stood in by one that refuses its input, as a model or preprocessor
+// does: it says why and ends with status 1.
+void RefusingProgram(const fs::path &program) {
+    fs::remove(program);
+    WriteFileBytes(program, "#!/bin/sh\necho 'the stand-in refuses its input'\nexit 1\n");
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+// The example case ran whole once; then a run of it fails, at the check or at a program of either
+// chain, under either error response. Every result of the first run (model grids and logs, the
+// combined grid and points, the contours with their projection file, the cache) is still there byte
+// for byte, and nothing of the failed run stands beside them: no new grid of the models before the
+// one that failed, no file set aside.
+TEST(RunCaseChecks, AFailedRunLeavesTheResultsOfTheRunBeforeAsTheyWere) {
+    const struct {
+        const char *What;
+        std::function<void(const ExampleCaseCopy &, Dravik_Case &)> Damage;
+    } damages[] = {
+        {"the check refuses a grid too small for the operating area",
+         [](const ExampleCaseCopy &, Dravik_Case &aCase) {
+             Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(11, 11));
+         }},
+        {"the airfield model's preprocessor refuses",
+         [](const ExampleCaseCopy &example, Dravik_Case &) {
+             RefusingProgram(example.Tree.Tessam() / "Zephal11");
+         }},
+        {"the airfield model refuses",
+         [](const ExampleCaseCopy &example, Dravik_Case &) {
+             RefusingProgram(example.Tree.Tessam() / "tessam");
+         }},
+        {"the route model refuses after the airfield model wrote its grid",
+         [](const ExampleCaseCopy &example, Dravik_Case &) {
+             RefusingProgram(example.Tree.Rivvel() / "rivvel");
+         }},
+    };
+    for (const auto response :
+         {Dravik_Chunk_Run::ErrorResponse_HaltRun, Dravik_Chunk_Run::ErrorResponse_RunOtherScenarios})
+        for (const auto &damage : damages) {
+            SCOPED_TRACE(damage.What);
+            SCOPED_TRACE(response);
+            const ExampleCaseCopy example;
+            const Outcome first = example.Run({});
+            ASSERT_EQ(first.ExitCode, 0) << first.Errors;
+            const std::map<std::string, std::string> before = ResultsBeside(example);
+            ASSERT_TRUE(
+                before.count(fs::path(example.RunFile("Baseline", " - Tessam.grd")).filename().string()));
+            ASSERT_TRUE(before.count(fs::path(example.RunFile("Baseline", ".grd")).filename().string()));
+            Dravik_Case aCase;
+            Dravik_LoadCase(Name(example.CaseFile), aCase);
+            Dravik_GetRun(aCase)->SetErrorResponse(response);
+            damage.Damage(example, aCase);
+            Dravik_SaveCase(Name(example.CaseFile), aCase, Dravik_CaseFileFormat_XML);
+
+            const Outcome failed = example.Run({});
+            EXPECT_EQ(failed.ExitCode, 1) << failed.Output;
+            EXPECT_EQ(TreeDifferences(before, ResultsBeside(example)), std::vector<std::string>{});
+        }
 }
 
 // A value of a list beyond its page (a track's turn, a profile point's altitude, a route point's
