@@ -149,6 +149,7 @@ private:
 
     void CheckMetricAgainstModels(Dravik_MessageSetGenerator &generator) const;
     void CheckAsteriskAircraft(Dravik_MessageSetGenerator &generator) const;
+    void CheckMetricProfileIsSelected(Dravik_MessageSetGenerator &generator) const;
 };
 
 KV_UID Dravik_GetRunChunkTypeId();
@@ -159,6 +160,17 @@ Dravik_Chunk_Run *Dravik_GetRun(Dravik_Case &aCase);
 // chunks, which installs them at start-up; without them the run's check leaves the terrain alone.
 using Dravik_RunTerrainChecks = void (*)(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);
 void Dravik_SetRunTerrainChecks(Dravik_RunTerrainChecks checks);
+
+// Whether a run of the case performs the step that starts the model's program, from the run steps
+// above the chunks, which install it at start-up; without it every model's step is taken to run.
+using Dravik_ModelRunStepTest = bool (*)(Dravik_Case &aCase, Dravik_NoiseModelIdType model);
+void Dravik_SetModelRunStepTest(Dravik_ModelRunStepTest test);
+// Whether a run of the case starts the model's program: the site runs the model, the run settings
+// perform its step and the case holds an operation it computes. A choice the model cannot take
+// stops only such a run, so the case check refuses it for these models alone.
+bool Dravik_RunComputesModel(Dravik_Case &aCase, Dravik_NoiseModelIdType model);
+// The models of the set that a run of the case computes.
+Dravik_NoiseModelIdSet Dravik_ModelsTheRunComputes(Dravik_Case &aCase, Dravik_NoiseModelIdSet models);
 
 // The models that can compute the metric; a value outside the metrics is a failed assertion and
 // gives the empty set.

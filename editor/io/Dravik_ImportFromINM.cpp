@@ -326,7 +326,7 @@ const char *const ImportNote =
     "(p-tracks), while all Tessam flight tracks are represented using vectors.\n"
     "\n"
     "Because of these differences, the typical INM cases will have data that Dravik\n"
-    "cannot import.  Using Dravik' \"Import INM Case\" feature should be viewed as\n"
+    "cannot import.  Using Dravik's \"Import INM Case\" feature should be viewed as\n"
     "merely the first step in converting an INM case into an Tessam case.  You should\n"
     "carefully check all imported INM cases to insure that no differences were\n"
     "introduced by the importation process.";

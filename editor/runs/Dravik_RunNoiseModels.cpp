@@ -60,7 +60,7 @@ struct Dravik_RUNFileCreator_NestLevelGridIdPairStruct {
     int32_t GridId = 0;
 };
 
-const char *const MissingProfileChecks = "  Things to check:\nHas a profile been selected on Dravik' Run "
+const char *const MissingProfileChecks = "  Things to check:\nHas a profile been selected on Dravik's Run "
                                          "page?\nDoes the profile belong to the noise "
                                          "model you are trying to run?\nWas the profile deleted by a "
                                          "scenario?\nDoes the profile have zero operations?";

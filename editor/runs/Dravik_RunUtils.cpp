@@ -11,6 +11,7 @@
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
 #include "Dravik_Orvat.h"
+#include "Dravik_RunSteps.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_TerrainGrid.h"
 
@@ -456,3 +457,9 @@ KV_String ExtractSurroundingLines(const KV_String &text, int32_t position) {
             break;
     return KV_String(chars + start + 1, end - start - 1);
 }
+
+namespace {
+// The case check asks which models a run computes; the run steps answer it.
+const bool ModelRunStepTestInstalled =
+    (Dravik_SetModelRunStepTest(&Dravik_IsModelRunStepPerformedInCase), true);
+} // namespace

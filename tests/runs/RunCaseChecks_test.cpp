@@ -327,6 +327,57 @@ TEST(RunCaseChecks, AFailedRunLeavesTheResultsOfTheRunBeforeAsTheyWere) {
         }
 }
 
+// A choice a model of the run cannot take, on the small airfield whose operations the airfield
+// model computes: the check refuses it naming the choice and its page, and no program starts, so
+// nothing is written beside the case. Before, the preprocessors ran and the run stopped at the
+// model's step.
+TEST(RunCaseChecks, AChoiceAModelOfTheRunCannotTakeIsRefusedBeforeAnyProgramStarts) {
+    const struct {
+        const char *What;
+        std::function<void(Dravik_Case &)> Choose;
+        std::vector<std::string> Said;
+    } choices[] = {
+        {"a metric of one profile's events with no profile",
+         [](Dravik_Case &aCase) { Dravik_GetRun(aCase)->SetNoiseMetric(TESSAM_NoiseMetric_SEL); },
+         {"You selected noise metric SEL on the \"Run\" page, which is computed for the events of one flight "
+          "profile, but no profile of the case is selected for it there."}},
+        {"a metric the airfield model does not compute, beside a model that does",
+         [](Dravik_Case &aCase) {
+             Dravik_NoiseModelIdSet models(Dravik_NoiseModelId_Tessam);
+             models.Add(Dravik_NoiseModelId_Rivvel);
+             Dravik_GetSite(aCase)->SetNoiseModels(models);
+             Dravik_GetRun(aCase)->SetNoiseMetric(TESSAM_NoiseMetric_LEQ24);
+         },
+         {"You selected noise metric LEQ24 on the \"Run\" page, which these noise models of the case cannot "
+          "compute, though the case has operations for them: Tessam."}},
+        {"terrain files that are not there",
+         [](Dravik_Case &aCase) {
+             Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+             run->SetElevationAndImpedance_Use(true);
+             run->SetElevation_File(KV_FileName("Absent.elv"));
+             run->SetImpedance_File(KV_FileName("Absent.imp"));
+         },
+         {"Absent.elv\" that the run reads cannot be found.  Press the \"Create Elevation Grid\" button of "
+          "the \"Elevation\" page to create it, copy it beside the case, or name the file on the \"Run\" "
+          "page.  The run of Tessam reads it.",
+          "Absent.imp\" that the run reads cannot be found.  Press the \"Create Ground Impedance Grid\" "
+          "button of the \"Ground Impedance\" page"}},
+    };
+    for (const auto &choice : choices) {
+        SCOPED_TRACE(choice.What);
+        const AirfieldCaseFile field;
+        choice.Choose(field.Case());
+        field.Save();
+        const std::map<std::string, std::string> before = TreeFiles(field.Tree.Cases());
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, 1);
+        for (const std::string &said : choice.Said)
+            EXPECT_TRUE(Holds(outcome.Errors, said)) << outcome.Errors;
+        EXPECT_FALSE(Holds(outcome.Errors, "An error occurred while attempting to run")) << outcome.Errors;
+        EXPECT_EQ(TreeDifferences(before, TreeFiles(field.Tree.Cases())), std::vector<std::string>{});
+    }
+}
+
 // A value of a list beyond its page (a track's turn, a profile point's altitude, a route point's
 // width, a month of the weather) saved into the example case: runcase opens it as stored, and the
 // case check names it with its object and its place in the list, so nothing runs (exit 1) and the

@@ -2,6 +2,7 @@
 // travel through case files, the models each metric suits, the check's rules, numbers of a newer
 // or damaged file under the fatal assertion action, and the hook that prepares a run's copy.
 
+#include "DravikRunTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkLinks.h"
@@ -13,6 +14,7 @@
 #include "Dravik_Message.h"
 #include "Dravik_PrepareCaseForRunning.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_RunSteps.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_RegistrySequence.h"
@@ -387,4 +389,103 @@ TEST(RunChunk, TheHookTurnsTheGridOffForProbabilityOfAwakeningInTheRunsCopyOnly)
     }
     run->SetNoiseMetric(TESSAM_NoiseMetric_PA);
     EXPECT_EQ(user.GetFullChecksum(), userChecksum);
+}
+
+namespace {
+// The messages of the check that say whether the models a run starts can take its metric and its
+// profile, one line each ("<category> <text>" up to its first full stop after the model list).
+std::vector<std::string> MetricChoiceLines(Dravik_Case &aCase) {
+    std::vector<std::string> lines;
+    for (const std::string &line : CheckRun(aCase))
+        if (line.find("You selected noise metric") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+} // namespace
+
+// The small airfield (operations of the airfield model only) beside a route model without any:
+// a metric the airfield model cannot compute stops its run at its step, so the check refuses it,
+// naming the model, the metric and the page; with the airfield model's run step skipped, or for
+// the route model, which has nothing to compute, it only warns, as the run leaves them out. A
+// metric of one profile's events with no profile named stops the airfield model's run file the same
+// way, for every such metric of the metric list.
+TEST(RunChunk, AChoiceTheModelsARunStartsCannotTakeIsAnErrorOfTheCheck) {
+    const auto runWith = [](Dravik_Case &aCase, TESSAM_NoiseMetricType metric, bool skipRunTessam,
+                            bool withRivvel = true) {
+        Dravik_NoiseModelIdSet models(Dravik_NoiseModelId_Tessam);
+        if (withRivvel)
+            models.Add(Dravik_NoiseModelId_Rivvel);
+        Dravik_GetSite(aCase)->SetNoiseModels(models);
+        Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+        run->SetNoiseMetric(metric);
+        run->SetStepsToRunSelectionMethod(skipRunTessam ? Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual
+                                                        : Dravik_Chunk_Run::StepsToRunSelectionMethod_All);
+        run->SetManualStepsToSkip(skipRunTessam ? Dravik_RunStepTypeToId(Dravik_RunStep_RunTessam) : 0u);
+        return run;
+    };
+    {
+        Dravik_Case &aCase = MakeAirfieldCase();
+        runWith(aCase, TESSAM_NoiseMetric_LEQ24, false);
+        EXPECT_EQ(
+            MetricChoiceLines(aCase),
+            std::vector<std::string>{
+                "0 You selected noise metric LEQ24 on the \"Run\" page, which these noise models of the "
+                "case cannot compute, though the case has operations for them: Tessam.  Select a noise "
+                "metric that every model of the case computes, remove those models from the case's "
+                "noise models, or skip their steps with the \"Run\" page's \"Perform Only The "
+                "Following Steps\". [run;site;]"});
+        runWith(aCase, TESSAM_NoiseMetric_LEQ24, true);
+        const std::vector<std::string> skipped = MetricChoiceLines(aCase);
+        ASSERT_EQ(skipped.size(), 1u);
+        EXPECT_EQ(
+            skipped[0].rfind("1 You selected noise metric LEQ24.  Some of the noise models you selected "
+                             "(specifically, Tessam) do not support this metric.",
+                             0),
+            0u)
+            << skipped[0];
+        // AMAX, which only Orvat computes: the route model cannot compute it either, but has no
+        // operation to stop on.
+        runWith(aCase, TESSAM_NoiseMetric_AMAX, false);
+        Dravik_NoiseModelIdSet three = Dravik_GetSite(aCase)->GetNoiseModels();
+        three.Add(Dravik_NoiseModelId_Orvat);
+        Dravik_GetSite(aCase)->SetNoiseModels(three);
+        const std::vector<std::string> amax = MetricChoiceLines(aCase);
+        ASSERT_EQ(amax.size(), 2u);
+        EXPECT_NE(amax[0].find("operations for them: Tessam."), std::string::npos) << amax[0];
+        EXPECT_NE(amax[1].find("(specifically, Rivvel)"), std::string::npos) << amax[1];
+    }
+    int32_t profileMetrics = 0;
+    for (int32_t m = 0; m < TESSAM_NoiseMetric_Num; ++m) {
+        const auto metric = static_cast<TESSAM_NoiseMetricType>(m);
+        const bool flight = TESSAM_DoesNoiseMetricHaveAdditionalFlightProfileParameter(metric);
+        const bool either = TESSAM_DoesNoiseMetricHaveAdditionalFlightOrStaticProfileParameter(metric);
+        if ((!flight && !either) ||
+            !Dravik_GetNoiseModelsSupportingNoiseMetric(metric).Contains(Dravik_NoiseModelId_Tessam))
+            continue;
+        ++profileMetrics;
+        SCOPED_TRACE(Text(TESSAM_NoiseMetricTypeToName(metric)));
+        Dravik_Case &aCase = MakeAirfieldCase();
+        Dravik_Chunk_Run *run = runWith(aCase, metric, false, false);
+        const std::string refused = "0 You selected noise metric " +
+                                    Text(TESSAM_NoiseMetricTypeToName(metric)) +
+                                    " on the \"Run\" page, which is computed for the events of one " +
+                                    (flight ? "flight profile" : "flight or static profile") +
+                                    ", but no profile of the case is selected for it there.";
+        const std::vector<std::string> lines = MetricChoiceLines(aCase);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(refused, 0), 0u) << lines[0];
+        const KV_UID profile = Dravik_GetFlightProfile(KV_String("DEP16"), aCase)->GetInstanceId();
+        if (flight)
+            run->SetNoiseMetric_AdditionalFlightProfileParameter(profile);
+        if (either)
+            run->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(profile);
+        EXPECT_EQ(MetricChoiceLines(aCase), std::vector<std::string>{});
+        if (flight)
+            run->SetNoiseMetric_AdditionalFlightProfileParameter(KV_UID());
+        if (either)
+            run->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(KV_UID());
+        runWith(aCase, metric, true, false);
+        EXPECT_EQ(MetricChoiceLines(aCase), std::vector<std::string>{}) << "no run file is written";
+    }
+    EXPECT_GE(profileMetrics, 2) << "SEL and ALM at least";
 }

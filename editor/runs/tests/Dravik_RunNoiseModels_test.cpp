@@ -265,7 +265,7 @@ TEST_F(RunFileTest, AMissingProfileStopsTheRunAndWritesNoRunFile) {
         EXPECT_TRUE(
             e.GetDescription().Contains("noise metric was selected, but the selected flight profile could "
                                         "not be found.  Things to check:\nHas a profile been selected on "
-                                        "Dravik' Run page?\n"));
+                                        "Dravik's Run page?\n"));
     }
     EXPECT_FALSE(fs::exists(RunFilePath()));
 }
