@@ -412,16 +412,17 @@ void Dravik_SetModelRunStepTest(Dravik_ModelRunStepTest test) {
     ModelRunStepTest = test;
 }
 
-bool Dravik_RunComputesModel(Dravik_Case &aCase, Dravik_NoiseModelIdType model) {
-    if (ModelRunStepTest && !ModelRunStepTest(aCase, model))
+bool Dravik_RunComputesModel(Dravik_Case &aCase, Dravik_NoiseModelIdType model, Dravik_ModelSteps steps) {
+    if (ModelRunStepTest && !ModelRunStepTest(aCase, model, steps))
         return false;
     return Dravik_ComputeScenarioHasOperations(aCase, model);
 }
 
-Dravik_NoiseModelIdSet Dravik_ModelsTheRunComputes(Dravik_Case &aCase, Dravik_NoiseModelIdSet models) {
+Dravik_NoiseModelIdSet Dravik_ModelsTheRunComputes(Dravik_Case &aCase, Dravik_NoiseModelIdSet models,
+                                                   Dravik_ModelSteps steps) {
     Dravik_NoiseModelIdSet computed;
     for (auto it = models.GetMembers(); it.IsValid(); it.Increment())
-        if (Dravik_RunComputesModel(aCase, it.Value()))
+        if (Dravik_RunComputesModel(aCase, it.Value(), steps))
             computed.Add(it.Value());
     return computed;
 }
@@ -480,17 +481,18 @@ void Dravik_Chunk_Run::CheckMetricAgainstModels(Dravik_MessageSetGenerator &gene
                            GetInstanceId(), Dravik_GetSiteChunkTypeId());
         return;
     }
-    // A model with operations to compute whose step the run performs would stop the run at its
-    // step ("Unsupported Noise Metric"), after the models before it had run; one the run leaves
-    // out (its steps skipped, or no operation of its own) is only said.
-    const Dravik_NoiseModelIdSet stopping = Dravik_ModelsTheRunComputes(*GetContainingCase(), unsupported);
+    // A model with operations to compute of which the run performs a step would stop the run there
+    // ("Unsupported Noise Metric"), after the models before it had run; one the run leaves out (all
+    // its steps skipped, or no operation of its own) is only said.
+    const Dravik_NoiseModelIdSet stopping =
+        Dravik_ModelsTheRunComputes(*GetContainingCase(), unsupported, Dravik_ModelSteps::Any);
     if (stopping.IsAnySupportedModelSelected())
         generator.AddError("You selected noise metric " + name + " on the " + QuotedRun +
                                " page, which these noise models of the case cannot compute, though the case "
                                "has operations for them: " +
                                stopping.GetUserReadableList() +
                                ".  Select a noise metric that every model of the case computes, remove those "
-                               "models from the case's noise models, or skip their steps with the " +
+                               "models from the case's noise models, or skip all their steps with the " +
                                QuotedRun + " page's \"Perform Only The Following Steps\".",
                            GetInstanceId(), Dravik_GetSiteChunkTypeId());
     const Dravik_NoiseModelIdSet leftOut(unsupported.GetBits() & ~stopping.GetBits());

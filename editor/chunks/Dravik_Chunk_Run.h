@@ -161,16 +161,23 @@ Dravik_Chunk_Run *Dravik_GetRun(Dravik_Case &aCase);
 using Dravik_RunTerrainChecks = void (*)(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);
 void Dravik_SetRunTerrainChecks(Dravik_RunTerrainChecks checks);
 
-// Whether a run of the case performs the step that starts the model's program, from the run steps
-// above the chunks, which install it at start-up; without it every model's step is taken to run.
-using Dravik_ModelRunStepTest = bool (*)(Dravik_Case &aCase, Dravik_NoiseModelIdType model);
+// Which of a model's steps a test asks about: the one that starts its program, or any of them (the
+// steps that write its inputs refuse what the program would).
+enum class Dravik_ModelSteps { Program, Any };
+// Whether a run of the case performs those steps of the model, from the run steps above the chunks,
+// which install it at start-up; without it every model's steps are taken to run.
+using Dravik_ModelRunStepTest = bool (*)(Dravik_Case &aCase, Dravik_NoiseModelIdType model,
+                                         Dravik_ModelSteps steps);
 void Dravik_SetModelRunStepTest(Dravik_ModelRunStepTest test);
-// Whether a run of the case starts the model's program: the site runs the model, the run settings
-// perform its step and the case holds an operation it computes. A choice the model cannot take
-// stops only such a run, so the case check refuses it for these models alone.
-bool Dravik_RunComputesModel(Dravik_Case &aCase, Dravik_NoiseModelIdType model);
+// Whether a run of the case performs those steps of the model for operations of its own: the site
+// runs the model, the run settings perform the steps and the case holds an operation the model
+// computes. A choice the model cannot take stops only such a run, so the case check refuses it for
+// these models alone.
+bool Dravik_RunComputesModel(Dravik_Case &aCase, Dravik_NoiseModelIdType model,
+                             Dravik_ModelSteps steps = Dravik_ModelSteps::Program);
 // The models of the set that a run of the case computes.
-Dravik_NoiseModelIdSet Dravik_ModelsTheRunComputes(Dravik_Case &aCase, Dravik_NoiseModelIdSet models);
+Dravik_NoiseModelIdSet Dravik_ModelsTheRunComputes(Dravik_Case &aCase, Dravik_NoiseModelIdSet models,
+                                                   Dravik_ModelSteps steps = Dravik_ModelSteps::Program);
 
 // The models that can compute the metric; a value outside the metrics is a failed assertion and
 // gives the empty set.

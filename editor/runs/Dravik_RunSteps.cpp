@@ -107,6 +107,16 @@ bool Dravik_IsModelRunStepPerformedInCase(Dravik_Case &aCase, Dravik_NoiseModelI
     return false;
 }
 
+bool Dravik_IsAStepOfModelPerformedInCase(Dravik_Case &aCase, Dravik_NoiseModelIdType model) {
+    for (int32_t k = 0; k < Dravik_NumRunSteps; ++k) {
+        const auto step = static_cast<Dravik_RunStepType>(k);
+        if (Dravik_GetNoiseModelsRelevantToRunStep(step) == Dravik_NoiseModelIdSet(model) &&
+            Dravik_IsRunStepPerformedInCase(step, aCase))
+            return true;
+    }
+    return false;
+}
+
 bool Dravik_IsRunStepOfModelsNotRun(Dravik_RunStepType step) {
     const Dravik_NoiseModelIdSet models = Dravik_GetNoiseModelsRelevantToRunStep(step);
     if (models == Dravik_NoiseModelIdSet(EveryModel) || models.GetBits() == 0)

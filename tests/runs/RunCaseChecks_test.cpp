@@ -25,6 +25,7 @@
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_RunSteps.h"
 
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
@@ -362,6 +363,15 @@ TEST(RunCaseChecks, AChoiceAModelOfTheRunCannotTakeIsRefusedBeforeAnyProgramStar
           "page.  The run of Tessam reads it.",
           "Absent.imp\" that the run reads cannot be found.  Press the \"Create Ground Impedance Grid\" "
           "button of the \"Ground Impedance\" page"}},
+        {"the airfield model's program skipped with no earlier grid to combine",
+         [](Dravik_Case &aCase) {
+             Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+             run->SetStepsToRunSelectionMethod(Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual);
+             run->SetManualStepsToSkip(Dravik_RunStepTypeToId(Dravik_RunStep_RunTessam));
+         },
+         {"The \"Run Tessam\" step is skipped on the \"Run\" page, so the \"Create Grid\" step combines the "
+          "Tessam grid an earlier run left for scenario",
+          "Field - Baseline - Tessam.grd\" is not there."}},
     };
     for (const auto &choice : choices) {
         SCOPED_TRACE(choice.What);

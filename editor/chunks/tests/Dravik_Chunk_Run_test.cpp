@@ -405,12 +405,19 @@ std::vector<std::string> MetricChoiceLines(Dravik_Case &aCase) {
 
 // The small airfield (operations of the airfield model only) beside a route model without any:
 // a metric the airfield model cannot compute stops its run at its step, so the check refuses it,
-// naming the model, the metric and the page; with the airfield model's run step skipped, or for
+// naming the model, the metric and the page; with every step of the airfield model skipped, or for
 // the route model, which has nothing to compute, it only warns, as the run leaves them out. A
 // metric of one profile's events with no profile named stops the airfield model's run file the same
 // way, for every such metric of the metric list.
 TEST(RunChunk, AChoiceTheModelsARunStartsCannotTakeIsAnErrorOfTheCheck) {
-    const auto runWith = [](Dravik_Case &aCase, TESSAM_NoiseMetricType metric, bool skipRunTessam,
+    // The airfield model's steps: all of them, and the one that starts its program.
+    uint32_t everyTessamStep = 0;
+    for (int32_t k = 0; k < Dravik_NumRunSteps; ++k)
+        if (Dravik_GetNoiseModelsRelevantToRunStep(static_cast<Dravik_RunStepType>(k)) ==
+            Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam))
+            everyTessamStep |= Dravik_RunStepTypeToId(static_cast<Dravik_RunStepType>(k));
+    const uint32_t runTessam = Dravik_RunStepTypeToId(Dravik_RunStep_RunTessam);
+    const auto runWith = [](Dravik_Case &aCase, TESSAM_NoiseMetricType metric, uint32_t skipped,
                             bool withRivvel = true) {
         Dravik_NoiseModelIdSet models(Dravik_NoiseModelId_Tessam);
         if (withRivvel)
@@ -418,23 +425,27 @@ TEST(RunChunk, AChoiceTheModelsARunStartsCannotTakeIsAnErrorOfTheCheck) {
         Dravik_GetSite(aCase)->SetNoiseModels(models);
         Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
         run->SetNoiseMetric(metric);
-        run->SetStepsToRunSelectionMethod(skipRunTessam ? Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual
-                                                        : Dravik_Chunk_Run::StepsToRunSelectionMethod_All);
-        run->SetManualStepsToSkip(skipRunTessam ? Dravik_RunStepTypeToId(Dravik_RunStep_RunTessam) : 0u);
+        run->SetStepsToRunSelectionMethod(skipped ? Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual
+                                                  : Dravik_Chunk_Run::StepsToRunSelectionMethod_All);
+        run->SetManualStepsToSkip(skipped);
         return run;
     };
     {
         Dravik_Case &aCase = MakeAirfieldCase();
-        runWith(aCase, TESSAM_NoiseMetric_LEQ24, false);
-        EXPECT_EQ(
-            MetricChoiceLines(aCase),
-            std::vector<std::string>{
-                "0 You selected noise metric LEQ24 on the \"Run\" page, which these noise models of the "
-                "case cannot compute, though the case has operations for them: Tessam.  Select a noise "
-                "metric that every model of the case computes, remove those models from the case's "
-                "noise models, or skip their steps with the \"Run\" page's \"Perform Only The "
-                "Following Steps\". [run;site;]"});
-        runWith(aCase, TESSAM_NoiseMetric_LEQ24, true);
+        // The steps that write the model's inputs refuse the metric too: skipping its program alone
+        // leaves the error.
+        for (const uint32_t skippedSteps : {0u, runTessam}) {
+            runWith(aCase, TESSAM_NoiseMetric_LEQ24, skippedSteps);
+            EXPECT_EQ(
+                MetricChoiceLines(aCase),
+                std::vector<std::string>{
+                    "0 You selected noise metric LEQ24 on the \"Run\" page, which these noise models of the "
+                    "case cannot compute, though the case has operations for them: Tessam.  Select a noise "
+                    "metric that every model of the case computes, remove those models from the case's "
+                    "noise models, or skip all their steps with the \"Run\" page's \"Perform Only The "
+                    "Following Steps\". [run;site;]"});
+        }
+        runWith(aCase, TESSAM_NoiseMetric_LEQ24, everyTessamStep);
         const std::vector<std::string> skipped = MetricChoiceLines(aCase);
         ASSERT_EQ(skipped.size(), 1u);
         EXPECT_EQ(
@@ -445,7 +456,7 @@ TEST(RunChunk, AChoiceTheModelsARunStartsCannotTakeIsAnErrorOfTheCheck) {
             << skipped[0];
         // AMAX, which only Orvat computes: the route model cannot compute it either, but has no
         // operation to stop on.
-        runWith(aCase, TESSAM_NoiseMetric_AMAX, false);
+        runWith(aCase, TESSAM_NoiseMetric_AMAX, 0u);
         Dravik_NoiseModelIdSet three = Dravik_GetSite(aCase)->GetNoiseModels();
         three.Add(Dravik_NoiseModelId_Orvat);
         Dravik_GetSite(aCase)->SetNoiseModels(three);
@@ -465,7 +476,7 @@ TEST(RunChunk, AChoiceTheModelsARunStartsCannotTakeIsAnErrorOfTheCheck) {
         ++profileMetrics;
         SCOPED_TRACE(Text(TESSAM_NoiseMetricTypeToName(metric)));
         Dravik_Case &aCase = MakeAirfieldCase();
-        Dravik_Chunk_Run *run = runWith(aCase, metric, false, false);
+        Dravik_Chunk_Run *run = runWith(aCase, metric, 0u, false);
         const std::string refused = "0 You selected noise metric " +
                                     Text(TESSAM_NoiseMetricTypeToName(metric)) +
                                     " on the \"Run\" page, which is computed for the events of one " +
@@ -484,7 +495,7 @@ TEST(RunChunk, AChoiceTheModelsARunStartsCannotTakeIsAnErrorOfTheCheck) {
             run->SetNoiseMetric_AdditionalFlightProfileParameter(KV_UID());
         if (either)
             run->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(KV_UID());
-        runWith(aCase, metric, true, false);
+        runWith(aCase, metric, runTessam, false);
         EXPECT_EQ(MetricChoiceLines(aCase), std::vector<std::string>{}) << "no run file is written";
     }
     EXPECT_GE(profileMetrics, 2) << "SEL and ALM at least";
