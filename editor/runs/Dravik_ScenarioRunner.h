@@ -4,8 +4,8 @@
 // site's model set select is reported to the progress dialog and timed; a step whose model has no
 // operations in the scenario is performed but writes nothing. Before the first step, the files that
 // the steps to be performed write are set aside, so that no result of an earlier run stays beside
-// this run's; they return if the scenario fails. A failing step ends the scenario, and the error response of
-// the run settings decides whether the failure also ends the run.
+// this run's; they return if the scenario fails. A failing step ends the scenario, and the error
+// response of the run settings decides whether the failure also ends the run.
 
 #include "Dravik_RunSteps.h"
 #include "Dravik_ZephalRecords.h"
