@@ -518,17 +518,21 @@ void Dravik_Chunk_Run::CheckMetricProfileIsSelected(Dravik_MessageSetGenerator &
     const bool flight = TESSAM_DoesNoiseMetricHaveAdditionalFlightProfileParameter(NoiseMetric);
     const bool flightOrStatic =
         TESSAM_DoesNoiseMetricHaveAdditionalFlightOrStaticProfileParameter(NoiseMetric);
+    if (!flight && !flightOrStatic)
+        return;
     const bool flightMissing = flight && GetNoiseMetric_AdditionalFlightProfileParameterAsName().IsEmpty();
     const bool eitherMissing =
         flightOrStatic && GetNoiseMetric_AdditionalFlightOrStaticProfileParameterAsName().IsEmpty();
-    if (!flightMissing && !eitherMissing)
+    Dravik_Case &aCase = *GetContainingCase();
+    if (!flightMissing && !eitherMissing) {
+        CheckMetricProfileIsTessams(generator);
         return;
+    }
     Dravik_NoiseModelIdSet runFileModels(Dravik_NoiseModelId_Tessam);
     runFileModels.Add(Dravik_NoiseModelId_Kaldo);
     runFileModels.Add(Dravik_NoiseModelId_Orvat);
-    const Dravik_NoiseModelIdSet computing(
-        Dravik_ModelsTheRunComputes(*GetContainingCase(), runFileModels).GetBits() &
-        StoredMetricSupport(NoiseMetric).GetBits());
+    const Dravik_NoiseModelIdSet computing(Dravik_ModelsTheRunComputes(aCase, runFileModels).GetBits() &
+                                           StoredMetricSupport(NoiseMetric).GetBits());
     if (!computing.IsAnySupportedModelSelected())
         return;
     generator.AddError("You selected noise metric " + StoredMetricName(NoiseMetric) + " on the " + QuotedRun +
@@ -538,6 +542,36 @@ void Dravik_Chunk_Run::CheckMetricProfileIsSelected(Dravik_MessageSetGenerator &
                            (flightMissing ? "flight profile" : "flight or static profile") + " on the " +
                            QuotedRun + " page.",
                        GetInstanceId());
+}
+
+// The airfield model looks the metric's profile up among the profiles of its own deck, which holds
+// only the profiles of its own aircraft: a profile of another model's aircraft stops its run.
+void Dravik_Chunk_Run::CheckMetricProfileIsTessams(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Case &aCase = *GetContainingCase();
+    if (!StoredMetricSupport(NoiseMetric).Contains(Dravik_NoiseModelId_Tessam) ||
+        !Dravik_RunComputesModel(aCase, Dravik_NoiseModelId_Tessam))
+        return;
+    const bool flight = TESSAM_DoesNoiseMetricHaveAdditionalFlightProfileParameter(NoiseMetric);
+    const Dravik_Chunk *profile = nullptr;
+    bool tessams = false;
+    const KV_UID id = flight ? NoiseMetric_AdditionalFlightProfileParameter
+                             : NoiseMetric_AdditionalFlightOrStaticProfileParameter;
+    if (const Dravik_Chunk_FlightProfile *flown = Dravik_GetFlightProfile(id, aCase)) {
+        profile = flown;
+        tessams = Dravik_IsTessamAircraft_Flyover(Dravik_Aircraft_ResolveSubstitutions(flown->GetAircraft()));
+    } else if (const Dravik_Chunk_StaticProfile *runup =
+                   flight ? nullptr : Dravik_GetStaticProfile(id, aCase)) {
+        profile = runup;
+        tessams = Dravik_IsTessamAircraft_Static(Dravik_Aircraft_ResolveSubstitutions(runup->GetAircraft()));
+    }
+    if (!profile || tessams)
+        return;
+    generator.AddError("You selected noise metric " + StoredMetricName(NoiseMetric) + " on the " + QuotedRun +
+                           " page for profile " + profile->GetInstanceName() +
+                           ", whose aircraft is none of the Tessam noise model's, so Tessam cannot find it "
+                           "among its profiles.  Select a profile of a Tessam aircraft on the " +
+                           QuotedRun + " page.",
+                       GetInstanceId(), profile->GetInstanceId());
 }
 
 void Dravik_Chunk_Run::CheckAsteriskAircraft(Dravik_MessageSetGenerator &generator) const {

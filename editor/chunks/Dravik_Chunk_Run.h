@@ -150,6 +150,7 @@ private:
     void CheckMetricAgainstModels(Dravik_MessageSetGenerator &generator) const;
     void CheckAsteriskAircraft(Dravik_MessageSetGenerator &generator) const;
     void CheckMetricProfileIsSelected(Dravik_MessageSetGenerator &generator) const;
+    void CheckMetricProfileIsTessams(Dravik_MessageSetGenerator &generator) const;
 };
 
 KV_UID Dravik_GetRunChunkTypeId();

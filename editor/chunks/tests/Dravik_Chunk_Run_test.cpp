@@ -15,6 +15,7 @@
 #include "Dravik_PrepareCaseForRunning.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_RunSteps.h"
+#include "FlightProfileTestSupport.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_RegistrySequence.h"
@@ -491,6 +492,18 @@ TEST(RunChunk, AChoiceTheModelsARunStartsCannotTakeIsAnErrorOfTheCheck) {
         if (either)
             run->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(profile);
         EXPECT_EQ(MetricChoiceLines(aCase), std::vector<std::string>{});
+        // A profile of an aircraft the airfield model does not know is none of its deck's.
+        Dravik_Chunk_FlightProfile *named = Dravik_GetFlightProfile(KV_String("DEP16"), aCase);
+        const KV_String aircraft = named->GetAircraft();
+        named->SetAircraft(example::Kaldo);
+        const std::vector<std::string> other = MetricChoiceLines(aCase);
+        ASSERT_EQ(other.size(), 1u);
+        EXPECT_EQ(other[0],
+                  "0 You selected noise metric " + Text(TESSAM_NoiseMetricTypeToName(metric)) +
+                      " on the \"Run\" page for profile DEP16, whose aircraft is none of the Tessam noise "
+                      "model's, so Tessam cannot find it among its profiles.  Select a profile of a "
+                      "Tessam aircraft on the \"Run\" page. [run;other;]");
+        named->SetAircraft(aircraft);
         if (flight)
             run->SetNoiseMetric_AdditionalFlightProfileParameter(KV_UID());
         if (either)
