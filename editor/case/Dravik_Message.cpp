@@ -126,6 +126,8 @@ void Dravik_MessageSetGenerator::AddMessage(Dravik_MessageCategoryType category,
     TESSAM_HashText(keyHasher, text);
     Dravik_MessageSetGenerator_MessageInfo &info = Messages[keyHasher.GetHash()];
     LastMessageInfo = &info;
+    if (category == Dravik_MessageCategory_Error)
+        ++NumErrorsAdded;
     if (info.SequenceNumber < 0) {
         info.Category = category;
         info.Text = text;

@@ -118,6 +118,9 @@ public:
     int32_t GetMinimumMessageCategory() const;
     bool ContainsErrors() const { return GetMinimumMessageCategory() < 1; }
     bool ContainsErrorsOrWarnings() const { return GetMinimumMessageCategory() < 2; }
+    // How many errors were added, each time counted (an error added twice is one message): a part
+    // of a run asks whether it added one.
+    int32_t GetNumErrorsAdded() const { return NumErrorsAdded; }
     Dravik_MessageSet GetMessageSet() const;
 
 private:
@@ -125,5 +128,6 @@ private:
     KV_String RegenerationInstructions;
     KV_Map<KV_UID, Dravik_MessageSetGenerator_MessageInfo> Messages;
     int32_t NumMessages = 0;
+    int32_t NumErrorsAdded = 0;
     Dravik_MessageSetGenerator_MessageInfo *LastMessageInfo = nullptr;
 };

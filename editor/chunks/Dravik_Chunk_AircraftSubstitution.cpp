@@ -11,7 +11,6 @@
 #include "Dravik_OperationChunk.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
-#include "KV_InitializationService.h"
 #include "KV_MD4.h"
 #include "KV_Map.h"
 #include "KV_Registry.h"
@@ -240,11 +239,10 @@ void PerformGlobalAircraftSubstitutionCaseCheck(Dravik_Case &aCase, Dravik_Messa
 }
 
 namespace {
-void RegisterGlobalCheck(KV_InitializationService::StageType stage) {
-    if (stage == KV_InitializationService::Stage_InitializeGlobal)
-        RegisterCheckCasecallback(Dravik_CheckCaseCallback(&PerformGlobalAircraftSubstitutionCaseCheck));
-}
-const bool GlobalCheckRegistered = (KV_InitializationService::Register(&RegisterGlobalCheck), true);
+// Registered as the program's statics are made: the batch driver performs no start-up stages, and
+// its check must be the editor's.
+const bool GlobalCheckRegistered =
+    (RegisterCheckCasecallback(Dravik_CheckCaseCallback(&PerformGlobalAircraftSubstitutionCaseCheck)), true);
 
 // The aircraft data resolve names through the case's substitutions.
 std::vector<Dravik_AircraftSubstitutionPair> SubstitutionsOf(Dravik_Case &aCase) {

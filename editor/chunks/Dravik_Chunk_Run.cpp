@@ -11,6 +11,7 @@
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
+#include "Dravik_OperationsInRun.h"
 #include "Dravik_PrepareCaseForRunningHook.h"
 
 #include "KV_AccumulatingIterator.h"
@@ -403,6 +404,29 @@ void Dravik_SetRunTerrainChecks(Dravik_RunTerrainChecks checks) {
     TerrainChecks = checks;
 }
 
+namespace {
+Dravik_ModelRunStepTest ModelRunStepTest = nullptr;
+} // namespace
+
+void Dravik_SetModelRunStepTest(Dravik_ModelRunStepTest test) {
+    ModelRunStepTest = test;
+}
+
+bool Dravik_RunComputesModel(Dravik_Case &aCase, Dravik_NoiseModelIdType model, Dravik_ModelSteps steps) {
+    if (ModelRunStepTest && !ModelRunStepTest(aCase, model, steps))
+        return false;
+    return Dravik_ComputeScenarioHasOperations(aCase, model);
+}
+
+Dravik_NoiseModelIdSet Dravik_ModelsTheRunComputes(Dravik_Case &aCase, Dravik_NoiseModelIdSet models,
+                                                   Dravik_ModelSteps steps) {
+    Dravik_NoiseModelIdSet computed;
+    for (auto it = models.GetMembers(); it.IsValid(); it.Increment())
+        if (Dravik_RunComputesModel(aCase, it.Value(), steps))
+            computed.Add(it.Value());
+    return computed;
+}
+
 std::optional<KV_String> Dravik_Chunk_Run::GetChoiceAsShown(const KV_String &key) const {
     if (key == "NoiseMetric") {
         const KV_String name = TESSAM_NoiseMetricTypeToName(NoiseMetric);
@@ -419,6 +443,7 @@ void Dravik_Chunk_Run::CheckCase(Dravik_MessageSetGenerator &generator) const {
         return;
     const Dravik_NoiseModelIdSet selected = Dravik_GetSelectedNoiseModels(*aCase);
     CheckMetricAgainstModels(generator);
+    CheckMetricProfileIsSelected(generator);
     CheckAsteriskAircraft(generator);
     if (TerrainChecks)
         TerrainChecks(*aCase, generator);
@@ -454,10 +479,27 @@ void Dravik_Chunk_Run::CheckMetricAgainstModels(Dravik_MessageSetGenerator &gene
                                ".  This metric is not supported by any of the noise models you selected.  "
                                "Either select another noise metric, or else select additional noise models.",
                            GetInstanceId(), Dravik_GetSiteChunkTypeId());
-    } else if (unsupported.IsAnySupportedModelSelected()) {
+        return;
+    }
+    // A model with operations to compute of which the run performs a step would stop the run there
+    // ("Unsupported Noise Metric"), after the models before it had run; one the run leaves out (all
+    // its steps skipped, or no operation of its own) is only said.
+    const Dravik_NoiseModelIdSet stopping =
+        Dravik_ModelsTheRunComputes(*GetContainingCase(), unsupported, Dravik_ModelSteps::Any);
+    if (stopping.IsAnySupportedModelSelected())
+        generator.AddError("You selected noise metric " + name + " on the " + QuotedRun +
+                               " page, which these noise models of the case cannot compute, though the case "
+                               "has operations for them: " +
+                               stopping.GetUserReadableList() +
+                               ".  Select a noise metric that every model of the case computes, remove those "
+                               "models from the case's noise models, or skip all their steps with the " +
+                               QuotedRun + " page's \"Perform Only The Following Steps\".",
+                           GetInstanceId(), Dravik_GetSiteChunkTypeId());
+    const Dravik_NoiseModelIdSet leftOut(unsupported.GetBits() & ~stopping.GetBits());
+    if (leftOut.IsAnySupportedModelSelected())
         generator.AddWarning(
             "You selected noise metric " + name + ".  Some of the noise models you selected (specifically, " +
-                unsupported.GetUserReadableList() +
+                leftOut.GetUserReadableList() +
                 ") do not support this metric.  You will not be able to run these models.\n\n"
                 "You can, however, use the " +
                 QuotedRun +
@@ -465,7 +507,71 @@ void Dravik_Chunk_Run::CheckMetricAgainstModels(Dravik_MessageSetGenerator &gene
                 "models you selected.\n\nTo run the entire case, select a noise metric "
                 "supported by all of your noise models.",
             GetInstanceId());
+}
+
+// The metrics of one profile's events (SEL, ALM and the like) name their profile on the Run page;
+// the run file of the airfield models carries its name, so a run of one of them without it would
+// stop as it writes that file ("Missing Profile").
+void Dravik_Chunk_Run::CheckMetricProfileIsSelected(Dravik_MessageSetGenerator &generator) const {
+    if (!IsKnownMetric(NoiseMetric))
+        return;
+    const bool flight = TESSAM_DoesNoiseMetricHaveAdditionalFlightProfileParameter(NoiseMetric);
+    const bool flightOrStatic =
+        TESSAM_DoesNoiseMetricHaveAdditionalFlightOrStaticProfileParameter(NoiseMetric);
+    if (!flight && !flightOrStatic)
+        return;
+    const bool flightMissing = flight && GetNoiseMetric_AdditionalFlightProfileParameterAsName().IsEmpty();
+    const bool eitherMissing =
+        flightOrStatic && GetNoiseMetric_AdditionalFlightOrStaticProfileParameterAsName().IsEmpty();
+    Dravik_Case &aCase = *GetContainingCase();
+    if (!flightMissing && !eitherMissing) {
+        CheckMetricProfileIsTessams(generator);
+        return;
     }
+    Dravik_NoiseModelIdSet runFileModels(Dravik_NoiseModelId_Tessam);
+    runFileModels.Add(Dravik_NoiseModelId_Kaldo);
+    runFileModels.Add(Dravik_NoiseModelId_Orvat);
+    const Dravik_NoiseModelIdSet computing(Dravik_ModelsTheRunComputes(aCase, runFileModels).GetBits() &
+                                           StoredMetricSupport(NoiseMetric).GetBits());
+    if (!computing.IsAnySupportedModelSelected())
+        return;
+    generator.AddError("You selected noise metric " + StoredMetricName(NoiseMetric) + " on the " + QuotedRun +
+                           " page, which is computed for the events of one " +
+                           (flightMissing ? "flight profile" : "flight or static profile") +
+                           ", but no profile of the case is selected for it there.  Select the " +
+                           (flightMissing ? "flight profile" : "flight or static profile") + " on the " +
+                           QuotedRun + " page.",
+                       GetInstanceId());
+}
+
+// The airfield model looks the metric's profile up among the profiles of its own deck, which holds
+// only the profiles of its own aircraft: a profile of another model's aircraft stops its run.
+void Dravik_Chunk_Run::CheckMetricProfileIsTessams(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Case &aCase = *GetContainingCase();
+    if (!StoredMetricSupport(NoiseMetric).Contains(Dravik_NoiseModelId_Tessam) ||
+        !Dravik_RunComputesModel(aCase, Dravik_NoiseModelId_Tessam))
+        return;
+    const bool flight = TESSAM_DoesNoiseMetricHaveAdditionalFlightProfileParameter(NoiseMetric);
+    const Dravik_Chunk *profile = nullptr;
+    bool tessams = false;
+    const KV_UID id = flight ? NoiseMetric_AdditionalFlightProfileParameter
+                             : NoiseMetric_AdditionalFlightOrStaticProfileParameter;
+    if (const Dravik_Chunk_FlightProfile *flown = Dravik_GetFlightProfile(id, aCase)) {
+        profile = flown;
+        tessams = Dravik_IsTessamAircraft_Flyover(Dravik_Aircraft_ResolveSubstitutions(flown->GetAircraft()));
+    } else if (const Dravik_Chunk_StaticProfile *runup =
+                   flight ? nullptr : Dravik_GetStaticProfile(id, aCase)) {
+        profile = runup;
+        tessams = Dravik_IsTessamAircraft_Static(Dravik_Aircraft_ResolveSubstitutions(runup->GetAircraft()));
+    }
+    if (!profile || tessams)
+        return;
+    generator.AddError("You selected noise metric " + StoredMetricName(NoiseMetric) + " on the " + QuotedRun +
+                           " page for profile " + profile->GetInstanceName() +
+                           ", whose aircraft is none of the Tessam noise model's, so Tessam cannot find it "
+                           "among its profiles.  Select a profile of a Tessam aircraft on the " +
+                           QuotedRun + " page.",
+                       GetInstanceId(), profile->GetInstanceId());
 }
 
 void Dravik_Chunk_Run::CheckAsteriskAircraft(Dravik_MessageSetGenerator &generator) const {

@@ -149,6 +149,8 @@ private:
 
     void CheckMetricAgainstModels(Dravik_MessageSetGenerator &generator) const;
     void CheckAsteriskAircraft(Dravik_MessageSetGenerator &generator) const;
+    void CheckMetricProfileIsSelected(Dravik_MessageSetGenerator &generator) const;
+    void CheckMetricProfileIsTessams(Dravik_MessageSetGenerator &generator) const;
 };
 
 KV_UID Dravik_GetRunChunkTypeId();
@@ -159,6 +161,24 @@ Dravik_Chunk_Run *Dravik_GetRun(Dravik_Case &aCase);
 // chunks, which installs them at start-up; without them the run's check leaves the terrain alone.
 using Dravik_RunTerrainChecks = void (*)(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);
 void Dravik_SetRunTerrainChecks(Dravik_RunTerrainChecks checks);
+
+// Which of a model's steps a test asks about: the one that starts its program, or any of them (the
+// steps that write its inputs refuse what the program would).
+enum class Dravik_ModelSteps { Program, Any };
+// Whether a run of the case performs those steps of the model, from the run steps above the chunks,
+// which install it at start-up; without it every model's steps are taken to run.
+using Dravik_ModelRunStepTest = bool (*)(Dravik_Case &aCase, Dravik_NoiseModelIdType model,
+                                         Dravik_ModelSteps steps);
+void Dravik_SetModelRunStepTest(Dravik_ModelRunStepTest test);
+// Whether a run of the case performs those steps of the model for operations of its own: the site
+// runs the model, the run settings perform the steps and the case holds an operation the model
+// computes. A choice the model cannot take stops only such a run, so the case check refuses it for
+// these models alone.
+bool Dravik_RunComputesModel(Dravik_Case &aCase, Dravik_NoiseModelIdType model,
+                             Dravik_ModelSteps steps = Dravik_ModelSteps::Program);
+// The models of the set that a run of the case computes.
+Dravik_NoiseModelIdSet Dravik_ModelsTheRunComputes(Dravik_Case &aCase, Dravik_NoiseModelIdSet models,
+                                                   Dravik_ModelSteps steps = Dravik_ModelSteps::Program);
 
 // The models that can compute the metric; a value outside the metrics is a failed assertion and
 // gives the empty set.

@@ -68,19 +68,8 @@ void Dravik_CaseRunner::RunCase() {
     StartTime.SetToCurrentLocal();
     const KV_Stopwatch stopwatch;
     Dravik_InsureRequiredChunksPresent(CaseToRun);
-    // Before anything can refuse the run, so that no scenario keeps an earlier run's results, nor
-    // those of a model the case no longer runs, which would stand beside this run's as current.
-    KV_String deletedFiles;
-    for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment())
-        if (ScenarioShouldBeRun(it.Value())) {
-            Dravik_DeleteFilesOfAnEarlierScenarioRun(*it.Value(), *Run);
-            for (const KV_FileName &file : Dravik_DeleteFilesOfModelsNoLongerRun(*it.Value()))
-                deletedFiles += "\n    \"" + file.GetAbsolutePathName() + "\"";
-        }
-    if (!deletedFiles.IsEmpty())
-        Messages.AddNote("The following files, which an earlier run of this case wrote for noise models "
-                         "the case no longer runs, were deleted:" +
-                         deletedFiles);
+    // Nothing of an earlier run is touched before the check: a run the check refuses leaves the
+    // last good results as they were. Each scenario sets its earlier results aside as it starts.
     Dravik_CheckCase(CaseToRun, Messages);
     if (Messages.ContainsErrors())
         return;

@@ -240,13 +240,16 @@ KV_FileName LinesFile(const KV_FileName &file) {
 
 } // namespace
 
-void Dravik_DeleteContourFiles(const KV_FileName &gridFile) {
+std::vector<KV_FileName> Dravik_GetContourFileNames(const KV_FileName &gridFile) {
     const ContourFiles files = ContourFilesOf(gridFile);
-    for (const KV_FileName *old :
-         {&files.Shape, &files.Index, &files.Attributes, &files.CodePage, &files.Metadata})
-        KV_FileUtils::SafeDelete(*old);
-    // A projection file an older export left beside the lines.
-    KV_FileUtils::SafeDelete(LinesFile(files.Projection));
+    // The last is a projection file an older export left beside the lines.
+    return {files.Shape,    files.Index,    files.Attributes,
+            files.CodePage, files.Metadata, LinesFile(files.Projection)};
+}
+
+void Dravik_DeleteContourFiles(const KV_FileName &gridFile) {
+    for (const KV_FileName &old : Dravik_GetContourFileNames(gridFile))
+        KV_FileUtils::SafeDelete(old);
 }
 
 bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,

@@ -12,6 +12,8 @@
 #include "KV_FileName.h"
 #include "KV_String.h"
 
+#include <vector>
+
 class Dravik_Case;
 class Dravik_MessageSetGenerator;
 
@@ -28,6 +30,8 @@ bool Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile,
 
 // Deletes the contour files an earlier export left beside the grid, all but the projection file.
 void Dravik_DeleteContourFiles(const KV_FileName &gridFile);
+// The files Dravik_DeleteContourFiles deletes, whether they exist or not.
+std::vector<KV_FileName> Dravik_GetContourFileNames(const KV_FileName &gridFile);
 
 // A file of the grid's contour set: the grid's name with the base "<grid base> - Contours" and the
 // extension given.

@@ -66,7 +66,10 @@ uint32_t Dravik_GetIdsOfRunStepsToRunForMakeOPXCommandLineParameter() {
 }
 
 bool Dravik_ShouldRunStepBePerformed(Dravik_RunStepType step) {
-    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    return Dravik_IsRunStepPerformedInCase(step, *Dravik_GetCurrentCase());
+}
+
+bool Dravik_IsRunStepPerformedInCase(Dravik_RunStepType step, Dravik_Case &aCase) {
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
     if (run && run->GetStepsToRunSelectionMethod() != Dravik_Chunk_Run::StepsToRunSelectionMethod_All) {
@@ -81,6 +84,37 @@ bool Dravik_ShouldRunStepBePerformed(Dravik_RunStepType step) {
     if (models == Dravik_NoiseModelIdSet(EveryModel))
         return true;
     return site && (models & site->GetNoiseModels()).GetBits() != 0;
+}
+
+namespace {
+// The step that starts each model's own program.
+constexpr struct {
+    Dravik_NoiseModelIdType Model;
+    Dravik_RunStepType Step;
+} ModelRunSteps[] = {
+    {Dravik_NoiseModelId_Tessam, Dravik_RunStep_RunTessam},
+    {Dravik_NoiseModelId_Rivvel, Dravik_RunStep_RunRivvel},
+    {Dravik_NoiseModelId_Orvat, Dravik_RunStep_RunOrvat},
+    {Dravik_NoiseModelId_Brisan, Dravik_RunStep_RunBrisan},
+    {Dravik_NoiseModelId_Kaldo, Dravik_RunStep_RunKaldo},
+};
+} // namespace
+
+bool Dravik_IsModelRunStepPerformedInCase(Dravik_Case &aCase, Dravik_NoiseModelIdType model) {
+    for (const auto &entry : ModelRunSteps)
+        if (entry.Model == model)
+            return Dravik_IsRunStepPerformedInCase(entry.Step, aCase);
+    return false;
+}
+
+bool Dravik_IsAStepOfModelPerformedInCase(Dravik_Case &aCase, Dravik_NoiseModelIdType model) {
+    for (int32_t k = 0; k < Dravik_NumRunSteps; ++k) {
+        const auto step = static_cast<Dravik_RunStepType>(k);
+        if (Dravik_GetNoiseModelsRelevantToRunStep(step) == Dravik_NoiseModelIdSet(model) &&
+            Dravik_IsRunStepPerformedInCase(step, aCase))
+            return true;
+    }
+    return false;
 }
 
 bool Dravik_IsRunStepOfModelsNotRun(Dravik_RunStepType step) {

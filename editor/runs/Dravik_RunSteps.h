@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class Dravik_Case;
+
 enum Dravik_RunStepType : int32_t {
     Dravik_RunStep_CreateTessamZephalInputFiles = 0,
     Dravik_RunStep_RunTessamZephals = 1,
@@ -42,6 +44,13 @@ uint32_t Dravik_GetIdsOfRunStepsToRunForMakeOPXCommandLineParameter();
 // Whether the current run performs the step: not skipped by the Run chunk of the case open in the
 // editor, and either a step of all models or one of a model its site uses.
 bool Dravik_ShouldRunStepBePerformed(Dravik_RunStepType step);
+// The same for a run of the case given.
+bool Dravik_IsRunStepPerformedInCase(Dravik_RunStepType step, Dravik_Case &aCase);
+// Whether a run of the case performs the step that starts the model's program ("Run Tessam" ...);
+// false for a value that is no model.
+bool Dravik_IsModelRunStepPerformedInCase(Dravik_Case &aCase, Dravik_NoiseModelIdType model);
+// Whether a run of the case performs any step of the model's own (not the steps of every model).
+bool Dravik_IsAStepOfModelPerformedInCase(Dravik_Case &aCase, Dravik_NoiseModelIdType model);
 // Whether the step belongs only to models that the site of the case open in the editor does not
 // use: a run of that case performs it for none of its scenarios.
 bool Dravik_IsRunStepOfModelsNotRun(Dravik_RunStepType step);

@@ -2,15 +2,20 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_CaseUserInterface.h"
+#include "Dravik_CheckCase.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
+#include "Dravik_OperationsInRun.h"
 #include "Dravik_Orvat.h"
+#include "Dravik_RunSteps.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_TerrainGrid.h"
 
@@ -456,3 +461,60 @@ KV_String ExtractSurroundingLines(const KV_String &text, int32_t position) {
             break;
     return KV_String(chars + start + 1, end - start - 1);
 }
+
+namespace {
+// The case check asks which steps of a model a run performs; the run steps answer it.
+bool ModelStepsPerformed(Dravik_Case &aCase, Dravik_NoiseModelIdType model, Dravik_ModelSteps steps) {
+    return steps == Dravik_ModelSteps::Program ? Dravik_IsModelRunStepPerformedInCase(aCase, model)
+                                               : Dravik_IsAStepOfModelPerformedInCase(aCase, model);
+}
+const bool ModelRunStepTestInstalled = (Dravik_SetModelRunStepTest(&ModelStepsPerformed), true);
+} // namespace
+
+namespace {
+// A model whose program step the run skips is combined into the grid from the grid an earlier run
+// left under the scenario's name: without that grid the run would stop at the "Create Grid" step,
+// after the models before it had run. Each such grid missing is named before any program starts.
+void CheckGridsOfModelsNotRunAreThere(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    if (!run || !run->GetGrid_Compute() || !Dravik_IsRunStepPerformedInCase(Dravik_RunStep_CreateGrid, aCase))
+        return;
+    const struct {
+        Dravik_NoiseModelIdType Model;
+        KV_FileName (*Grid)(const KV_String &scenarioSuffix);
+    } models[] = {
+        {Dravik_NoiseModelId_Tessam, Dravik_GetFilename_Tessam_Grid},
+        {Dravik_NoiseModelId_Kaldo, Dravik_GetFilename_Kaldo_Grid},
+        {Dravik_NoiseModelId_Orvat, Dravik_GetFilename_Orvat_Grid},
+        {Dravik_NoiseModelId_Rivvel, Dravik_GetFilename_Rivvel_Grid},
+        {Dravik_NoiseModelId_Brisan, Dravik_GetFilename_Brisan_Grid},
+    };
+    for (const auto &model : models) {
+        if (Dravik_IsModelRunStepPerformedInCase(aCase, model.Model) ||
+            !Dravik_ComputeScenarioHasOperations(aCase, model.Model))
+            continue;
+        for (auto it = Dravik_GetScenarios(aCase); it.IsValid(); it.Increment()) {
+            const Dravik_Chunk_Scenario *scenario = it.Value();
+            if (run->GetScenariosToRunSelectionMethod() ==
+                    Dravik_Chunk_Run::ScenariosToRunSelectionMethod_Manual &&
+                run->GetManualScenariosToSkip().Contains(scenario->GetInstanceId()))
+                continue;
+            const KV_FileName grid = model.Grid(scenario->GetFileSuffixToUse());
+            if (KV_FileUtils::FileExists(grid))
+                continue;
+            const KV_String name = Dravik_NoiseModelIdToName(model.Model);
+            generator.AddError("The \"Run " + name +
+                                   "\" step is skipped on the \"Run\" page, so the \"Create Grid\" "
+                                   "step combines the " +
+                                   name + " grid an earlier run left for scenario \"" +
+                                   scenario->GetInstanceName() + "\", but \"" + grid.GetAbsolutePathName() +
+                                   "\" is not there.  Perform the \"Run " + name +
+                                   "\" step, or skip the \"Create Grid\" step as well.",
+                               Dravik_GetRunChunkTypeId(), scenario->GetInstanceId());
+        }
+    }
+}
+
+const bool RunChecksRegistered =
+    (RegisterCheckCasecallback(Dravik_CheckCaseCallback(&CheckGridsOfModelsNotRunAreThere)), true);
+} // namespace

@@ -9,6 +9,7 @@
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_CreateINSFile.h"
 #include "Dravik_CreateOPSFile.h"
+#include "Dravik_EarlierResults.h"
 #include "Dravik_ExportContours.h"
 #include "Dravik_Message.h"
 #include "Dravik_PerformOrvatCaseFixups.h"
@@ -112,47 +113,63 @@ const std::vector<StepFiles> &FilesOfTheSteps() {
 }
 } // namespace
 
-// Each step deletes its own earlier files only when it comes to them, so a step that failed left
-// the files of the steps after it from the run before: new model grids beside the old combined
-// grid and contours, looking current. The files of every step this run performs go first; those
-// of steps the run settings skip stay, for the performed steps to read.
-void Dravik_DeleteFilesOfAnEarlierScenarioRun(const Dravik_Chunk_Scenario &scenario,
-                                              const Dravik_Chunk_Run &run) {
+// The files of every step this run performs, and with a grid to compute the contours' projection
+// file too, which the export otherwise keeps; those of steps the run settings skip stay, for the
+// performed steps to read.
+std::vector<KV_FileName> Dravik_GetFilesOfAScenarioRun(const Dravik_Chunk_Scenario &scenario,
+                                                       const Dravik_Chunk_Run &run) {
     const KV_String suffix = scenario.GetFileSuffixToUse();
+    std::vector<KV_FileName> files;
     for (const StepFiles &step : FilesOfTheSteps())
         if (Dravik_ShouldRunStepBePerformed(step.Step))
             for (const RunFileNamer name : step.Files)
-                KV_FileUtils::SafeDelete(name(suffix));
+                files.push_back(name(suffix));
     if (!Dravik_ShouldRunStepBePerformed(Dravik_RunStep_ExportContours))
-        return;
+        return files;
     const KV_FileName grid = Dravik_GetFilename_Combined_Grid(suffix);
-    Dravik_DeleteContourFiles(grid);
+    for (const KV_FileName &contour : Dravik_GetContourFileNames(grid))
+        files.push_back(contour);
     // Without a grid the export writes nothing and an earlier projection file stays; with one, the
     // export writes it anew, and a run that fails before must not leave the old one beside nothing.
     if (run.GetGrid_Compute())
-        KV_FileUtils::SafeDelete(Dravik_GetContourFileName(grid, "prj"));
+        files.push_back(Dravik_GetContourFileName(grid, "prj"));
+    return files;
 }
 
-std::vector<KV_FileName> Dravik_DeleteFilesOfModelsNoLongerRun(const Dravik_Chunk_Scenario &scenario) {
+std::vector<KV_FileName> Dravik_GetFilesOfModelsNoLongerRun(const Dravik_Chunk_Scenario &scenario) {
     const KV_String suffix = scenario.GetFileSuffixToUse();
-    std::vector<KV_FileName> deleted;
+    std::vector<KV_FileName> present;
     for (const StepFiles &step : FilesOfTheSteps())
         if (Dravik_IsRunStepOfModelsNotRun(step.Step))
             for (const RunFileNamer name : step.Files) {
                 const KV_FileName file = name(suffix);
-                if (!KV_FileUtils::FileExists(file))
-                    continue;
-                KV_FileUtils::SafeDelete(file);
-                if (!KV_FileUtils::FileExists(file))
-                    deleted.push_back(file);
+                if (KV_FileUtils::FileExists(file))
+                    present.push_back(file);
             }
-    return deleted;
+    return present;
 }
 
+// The earlier results are set aside before the first step and dropped only once the last step is
+// done without an error; a step that fails or adds an error puts them back.
 void Dravik_ScenarioRunner::RunScenario() {
+    const std::vector<KV_FileName> noLongerRun = Dravik_GetFilesOfModelsNoLongerRun(*Scenario);
+    std::vector<KV_FileName> replaced = Dravik_GetFilesOfAScenarioRun(*Scenario, *Run);
+    replaced.insert(replaced.end(), noLongerRun.begin(), noLongerRun.end());
+    const int32_t errorsBefore = Messages.GetNumErrorsAdded();
     try {
-        Dravik_DeleteFilesOfAnEarlierScenarioRun(*Scenario, *Run);
-        PerformSteps();
+        Dravik_EarlierResults earlier(replaced);
+        try {
+            PerformSteps();
+        } catch (...) {
+            PutBack(earlier);
+            throw;
+        }
+        if (Messages.GetNumErrorsAdded() != errorsBefore) {
+            PutBack(earlier);
+            return;
+        }
+        earlier.Drop();
+        NoteFilesOfModelsNoLongerRun(noLongerRun);
     } catch (const KV_Exception &e) {
         if (Run->GetErrorResponse() != Dravik_Chunk_Run::ErrorResponse_RunOtherScenarios)
             throw;
@@ -162,6 +179,25 @@ void Dravik_ScenarioRunner::RunScenario() {
         if (Run->GetErrorResponse() != Dravik_Chunk_Run::ErrorResponse_RunOtherScenarios)
             throw;
     }
+}
+
+void Dravik_ScenarioRunner::PutBack(Dravik_EarlierResults &earlier) {
+    for (const auto &[original, aside] : earlier.PutBack())
+        Messages.AddError(
+            "The result \"" + original.GetAbsolutePathName() +
+            "\" of an earlier run could not be put back after this run failed.  It is kept as \"" +
+            aside.GetAbsolutePathName() + "\".");
+}
+
+void Dravik_ScenarioRunner::NoteFilesOfModelsNoLongerRun(const std::vector<KV_FileName> &files) {
+    if (files.empty())
+        return;
+    KV_String deleted;
+    for (const KV_FileName &file : files)
+        deleted += "\n    \"" + file.GetAbsolutePathName() + "\"";
+    Messages.AddNote("The following files, which an earlier run of this case wrote for noise models "
+                     "the case no longer runs, were deleted:" +
+                     deleted);
 }
 
 void Dravik_ScenarioRunner::PerformSteps() {

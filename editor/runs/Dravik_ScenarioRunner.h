@@ -3,9 +3,9 @@
 // user's case with the scenario's changes, prepared and checked). Each step the run settings and the
 // site's model set select is reported to the progress dialog and timed; a step whose model has no
 // operations in the scenario is performed but writes nothing. Before the first step, the files that
-// the steps to be performed write are deleted, so that no result of an earlier run stays beside this
-// run's. A failing step ends the scenario, and the error response of the run settings decides whether
-// the failure also ends the run.
+// the steps to be performed write are set aside, so that no result of an earlier run stays beside
+// this run's; they return if the scenario fails. A failing step ends the scenario, and the error
+// response of the run settings decides whether the failure also ends the run.
 
 #include "Dravik_RunSteps.h"
 #include "Dravik_ZephalRecords.h"
@@ -20,20 +20,21 @@ class Dravik_Case;
 class Dravik_CaseRunner;
 class Dravik_Chunk_Run;
 class Dravik_Chunk_Scenario;
+class Dravik_EarlierResults;
 class Dravik_MessageSetGenerator;
 
-// Deletes the files that the steps to be performed write under the scenario's names, as an earlier
-// run left them; with a grid to compute, the contours' projection file too, which the export
-// otherwise keeps. Every run does this for each scenario it is to run before it checks the case, so
-// that a run refused by the check, or failing in any step, leaves none of an earlier run's results
-// to pass for its own.
-void Dravik_DeleteFilesOfAnEarlierScenarioRun(const Dravik_Chunk_Scenario &scenario,
-                                              const Dravik_Chunk_Run &run);
-// Deletes the files that the steps of the models the case no longer runs wrote under the
-// scenario's names in an earlier run (a route model's grid and points after the case dropped the
-// route model), which no step of this run writes again, reads or deletes; answers those it
-// deleted, for the run's messages. Only the names the run itself gives these files are touched.
-std::vector<KV_FileName> Dravik_DeleteFilesOfModelsNoLongerRun(const Dravik_Chunk_Scenario &scenario);
+// The files that the steps to be performed write under the scenario's names, whether they exist
+// or not; with a grid to compute, the contours' projection file too, which the export otherwise
+// keeps. A run sets aside those an earlier run left before the scenario's first step and drops
+// them only once the scenario ran whole, so that a run that fails in any step leaves the earlier
+// results as they were and none of its own beside them.
+std::vector<KV_FileName> Dravik_GetFilesOfAScenarioRun(const Dravik_Chunk_Scenario &scenario,
+                                                       const Dravik_Chunk_Run &run);
+// The files that the steps of the models the case no longer runs wrote under the scenario's names
+// in an earlier run (a route model's grid and points after the case dropped the route model), which
+// no step of this run writes again or reads: a run that succeeds deletes them and names them in
+// its messages. Only the names the run itself gives these files are touched.
+std::vector<KV_FileName> Dravik_GetFilesOfModelsNoLongerRun(const Dravik_Chunk_Scenario &scenario);
 
 class Dravik_ScenarioRunner {
 public:
@@ -53,6 +54,9 @@ private:
     static const StepOperation StepTable[Dravik_NumRunSteps];
 
     void PerformSteps();
+    // Puts the earlier results back, naming in the messages any that stays under its other name.
+    void PutBack(Dravik_EarlierResults &earlier);
+    void NoteFilesOfModelsNoLongerRun(const std::vector<KV_FileName> &files);
 
     void PerformStep_CreateZephalInputFilesForTessam();
     void PerformStep_RunZephalsForTessam();

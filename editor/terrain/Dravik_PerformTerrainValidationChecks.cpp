@@ -103,13 +103,23 @@ bool BeginsAsAGridFile(const KV_FileName &file) {
     }
 }
 
-// The grid files the models read from beside the case: each one missing is named before the run
-// (a case saved elsewhere without them, say), as a warning, since a run of only some steps may read
-// none of them; a model step that needs one stops at it. A file there that is no grid file at all
-// (a file of another kind under the grid's name) is an error: the models would stop on it, naming
-// only the temporary copy they read. Nothing is said without a case file, whose folder they are
-// read from.
-void CheckRunGridFilesExist(const Dravik_Chunk_Run &run, Dravik_MessageSetGenerator &generator) {
+// The models whose run reads the elevation and impedance files when the run uses them.
+Dravik_NoiseModelIdSet TerrainReaders() {
+    Dravik_NoiseModelIdSet readers;
+    for (const Dravik_NoiseModelIdType model : {Dravik_NoiseModelId_Tessam, Dravik_NoiseModelId_Kaldo,
+                                                Dravik_NoiseModelId_Orvat, Dravik_NoiseModelId_Brisan})
+        readers.Add(model);
+    return readers;
+}
+
+// The grid files the models read from beside the case. One missing is an error when the run starts
+// a model that reads it (the airfield models and the gunnery model: their step would stop on it,
+// after the steps before had run), else a warning, since a run of only some steps may read none of
+// them. A file there that is no grid file at all (a file of another kind under the grid's name) is
+// an error: the models would stop on it, naming only the temporary copy they read. Nothing is said
+// without a case file, whose folder they are read from.
+void CheckRunGridFilesExist(Dravik_Case &aCase, const Dravik_Chunk_Run &run,
+                            Dravik_MessageSetGenerator &generator) {
     const KV_String folder = Dravik_TerrainFile_CaseFolder();
     if (folder.IsEmpty())
         return;
@@ -135,12 +145,18 @@ void CheckRunGridFilesExist(const Dravik_Chunk_Run &run, Dravik_MessageSetGenera
                     run.GetInstanceId());
             continue;
         }
-        generator.AddWarning(KV_String("The ") + file.What + " file \"" + absolute.GetAbsolutePathName() +
-                                 "\" that the run reads cannot be found.  Press the \"" + file.Button +
-                                 "\" button of the \"" + file.Page +
-                                 "\" page to create it, copy it beside the case, or name the file on the "
-                                 "\"Run\" page.",
-                             run.GetInstanceId());
+        const KV_String missing = KV_String("The ") + file.What + " file \"" +
+                                  absolute.GetAbsolutePathName() +
+                                  "\" that the run reads cannot be found.  Press the \"" + file.Button +
+                                  "\" button of the \"" + file.Page +
+                                  "\" page to create it, copy it beside the case, or name the file on the "
+                                  "\"Run\" page.";
+        const Dravik_NoiseModelIdSet readers = Dravik_ModelsTheRunComputes(aCase, TerrainReaders());
+        if (readers.IsAnySupportedModelSelected())
+            generator.AddError(missing + "  The run of " + readers.GetUserReadableList() + " reads it.",
+                               run.GetInstanceId());
+        else
+            generator.AddWarning(missing, run.GetInstanceId());
     }
 }
 } // namespace
@@ -152,7 +168,7 @@ void Dravik_PerformTerrainValidationChecks(Dravik_Case &aCase, Dravik_MessageSet
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     if (!run || !run->GetElevationAndImpedance_Use() || !site)
         return;
-    CheckRunGridFilesExist(*run, generator);
+    CheckRunGridFilesExist(aCase, *run, generator);
     const Dravik_NoiseModelIdSet models = site->GetNoiseModels();
     const bool orvat = models.Contains(Dravik_NoiseModelId_Orvat);
     const bool brisan = models.Contains(Dravik_NoiseModelId_Brisan);

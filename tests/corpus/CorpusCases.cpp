@@ -31,6 +31,7 @@
 #include "Dravik_ImpedanceGrid.h"
 #include "Dravik_Model.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_RunSteps.h"
 #include "TESSAM_Data.h"
 
 #include "KVGIS_CoordinateSystemInputToken.h"
@@ -983,6 +984,8 @@ void SetMetric(Dravik_Case &aCase, const Case &c) {
         run->SetNoiseMetric_AdditionalHourParameter(8);
     const auto flights = Dravik_GetFlightProfiles(aCase);
     const auto runups = Dravik_GetStaticProfiles(aCase);
+    if (!c.MetricProfileNamed)
+        return;
     if (TESSAM_DoesNoiseMetricHaveAdditionalFlightProfileParameter(c.Metric) && flights.IsValid())
         run->SetNoiseMetric_AdditionalFlightProfileParameter(flights.Value()->GetInstanceId());
     if (TESSAM_DoesNoiseMetricHaveAdditionalFlightOrStaticProfileParameter(c.Metric)) {
@@ -1071,6 +1074,22 @@ void BuildTerrain(Dravik_Case &aCase, const Case &c, const fs::path &folder, con
     run->SetImpedance_File(Name(imp.filename()));
 }
 
+// The run steps that start the programs of the skipped models: the rest of the run is performed.
+void SkipRunSteps(Dravik_Case &aCase, const Case &c) {
+    if (!c.RunStepsSkipped)
+        return;
+    uint32_t mask = 0;
+    if (c.RunStepsSkipped & Airfield)
+        mask |= Dravik_RunStepTypeToId(Dravik_RunStep_RunTessam);
+    if (c.RunStepsSkipped & Airspace)
+        mask |= Dravik_RunStepTypeToId(Dravik_RunStep_RunRivvel);
+    if (c.RunStepsSkipped & BothGunnery)
+        mask |= Dravik_RunStepTypeToId(Dravik_RunStep_RunBrisan);
+    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    run->SetStepsToRunSelectionMethod(Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual);
+    run->SetManualStepsToSkip(mask);
+}
+
 std::string ReplacedEverywhere(std::string text, const std::string &from, const std::string &to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -1156,6 +1175,48 @@ std::string KeysLeftOut(std::string text, uint64_t seed) {
 
 } // namespace
 
+// Cases near each choice a model of the run needs: a metric of one profile's events without its
+// profile, the terrain files gone, a metric that one model with operations does not compute, each
+// with the model's run step performed and skipped. The case check refuses those a model would stop
+// on, and passes those the run leaves the model out of.
+void AddRunChoiceRows(CaseList &list) {
+    for (int32_t m = 0; m < TESSAM_NoiseMetric_Num; ++m) {
+        const auto metric = static_cast<TESSAM_NoiseMetricType>(m);
+        if (!TESSAM_DoesNoiseMetricHaveAdditionalFlightProfileParameter(metric) &&
+            !TESSAM_DoesNoiseMetricHaveAdditionalFlightOrStaticProfileParameter(metric))
+            continue;
+        for (const uint32_t skipped : {0u, Airfield})
+            list.Add("choice-no-profile-" + MetricName(metric) + (skipped ? "-tessam-skipped" : ""), Airfield,
+                     [metric, skipped](Case &c) {
+                         c.Metric = metric;
+                         c.MetricProfileNamed = false;
+                         c.RunStepsSkipped = skipped;
+                     });
+    }
+    for (const uint32_t models : {Airfield, BothGunnery, Airfield | Gunnery})
+        list.Add("choice-no-terrain-files-" + ModelsName(models), models, [](Case &c) {
+            c.Ground = Terrain::GridsInMetres;
+            c.TerrainFilesPresent = false;
+        });
+    const struct {
+        const char *Name;
+        uint32_t Models, Skipped;
+        TESSAM_NoiseMetricType Metric;
+    } mixes[] = {
+        {"choice-nef-beside-routes", Flights | Routes, 0, TESSAM_NoiseMetric_NEF},
+        {"choice-nef-beside-routes-rivvel-skipped", Flights | Routes, Airspace, TESSAM_NoiseMetric_NEF},
+        {"choice-leq24-beside-flights", Flights | Routes, 0, TESSAM_NoiseMetric_LEQ24},
+        {"choice-dnl-beside-gunnery", Flights | Gunnery, 0, TESSAM_NoiseMetric_DNL},
+        {"choice-dnl-beside-gunnery-brisan-skipped", Flights | Gunnery, BothGunnery, TESSAM_NoiseMetric_DNL},
+        {"choice-cdnl-beside-flights", Flights | Gunnery, 0, TESSAM_NoiseMetric_CDNL},
+    };
+    for (const auto &mix : mixes)
+        list.Add(mix.Name, mix.Models, [&mix](Case &c) {
+            c.Metric = mix.Metric;
+            c.RunStepsSkipped = mix.Skipped;
+        });
+}
+
 std::vector<Case> AllCases() {
     CaseList list;
     list.Add("base", Flights);
@@ -1175,6 +1236,7 @@ std::vector<Case> AllCases() {
     AddNameRows(list);
     AddMixedRows(list, 40);
     AddFixedOffTheDataRows(list);
+    AddRunChoiceRows(list);
     return list.Cases;
 }
 
@@ -1189,7 +1251,10 @@ std::string Describe(const Case &c) {
                                        : std::string()) +
            " terrain-" + NameOf(c.Ground) + " " + NameOf(c.Form) + " names-" + NameOf(c.Letters) +
            " grid-step-" + std::to_string(c.GridSpacingStep) +
-           (c.LegPieces != 1 ? " leg-pieces-" + std::to_string(c.LegPieces) : std::string());
+           (c.LegPieces != 1 ? " leg-pieces-" + std::to_string(c.LegPieces) : std::string()) +
+           (c.MetricProfileNamed ? "" : " no-metric-profile") +
+           (c.TerrainFilesPresent ? "" : " no-terrain-files") +
+           (c.RunStepsSkipped ? " skipped-runs-of-" + ModelsName(c.RunStepsSkipped) : "");
 }
 
 fs::path WriteCase(const Case &c, const fs::path &folder, const std::string &base) {
@@ -1233,6 +1298,7 @@ fs::path WriteCase(const Case &c, const fs::path &folder, const std::string &bas
     Dravik_GetScenarios(aCase).Value()->SetFileIdName("Baseline");
     if (c.Ground != Terrain::Off)
         BuildTerrain(aCase, c, folder, base);
+    SkipRunSteps(aCase, c);
 
     const fs::path file = folder / (base + ".dravik");
     const bool binary = c.Form == FileForm::Binary;
@@ -1241,6 +1307,9 @@ fs::path WriteCase(const Case &c, const fs::path &folder, const std::string &bas
         WriteFileBytes(file, OlderKeys(ReadFileBytes(file)));
     else if (c.Form == FileForm::KeysLeftOut)
         WriteFileBytes(file, KeysLeftOut(ReadFileBytes(file), c.Seed));
+    if (!c.TerrainFilesPresent)
+        for (const char *extension : {".elv", ".imp"})
+            fs::remove(folder / (base + extension));
     FreshCurrentCase();
     return file;
 }

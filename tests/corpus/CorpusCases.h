@@ -83,6 +83,12 @@ struct Case {
     Names Letters = Names::Plain;
     // The grid's spacing: 700, 800 or 900 ft, or 200, 225 or 250 m.
     int GridSpacingStep = 1;
+    // The run's choices a model needs, as the editor offers them or left out: the profile a metric of
+    // one profile's events names, the terrain files beside the case (removed once written), and the
+    // models (by their operation bits) whose own run step the run settings skip.
+    bool MetricProfileNamed = true;
+    bool TerrainFilesPresent = true;
+    uint32_t RunStepsSkipped = 0;
     // Seeds what the case's own choices draw (the left-out keys, the turn's side).
     uint64_t Seed = 0;
     // Each straight leg of the track cut into this many collinear pieces: the same track written

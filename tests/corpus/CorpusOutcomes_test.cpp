@@ -237,4 +237,44 @@ TEST(CorpusCases, BinaryAndOlderFilesGiveTheOutcomeOfTheXmlFile) {
     EXPECT_GT(compared, 0) << "no file-xml- case is pinned";
 }
 
+// The case check and the models agree on every case (the pinned blocks, which the shards hold to
+// what runs now): a case the check passes runs through every program with exit 0, and one that
+// fails was refused by the check before any program started, so it names no run's error and
+// leaves no grid, report or contour. A case that fails otherwise is a choice some model refuses
+// that the check lets through, named here with its error.
+TEST(CorpusCases, TheCheckPassesExactlyTheCasesEveryModelRuns) {
+    const std::vector<std::string> runErrors = {"An error occurred while attempting to run",
+                                                "The program ended with status", "log file"};
+    int refused = 0, ran = 0;
+    for (const auto &[name, block] : PinnedBlocks()) {
+        if (block.find("\nnot written: ") != std::string::npos)
+            continue;
+        std::string exitLine, firstError;
+        bool results = false;
+        for (const std::string &line : Lines(block)) {
+            if (line.rfind("exit ", 0) == 0)
+                exitLine = line;
+            else if (line.rfind("first error: ", 0) == 0)
+                firstError = line.substr(13);
+            else if (line.rfind("grid ", 0) == 0 || line.rfind("points ", 0) == 0 ||
+                     line.rfind("contours ", 0) == 0)
+                results = true;
+        }
+        SCOPED_TRACE(name);
+        if (exitLine == "exit 0") {
+            ++ran;
+            EXPECT_EQ(firstError, "none");
+            continue;
+        }
+        ++refused;
+        EXPECT_NE(firstError, "none") << "a failed run says why";
+        for (const std::string &said : runErrors)
+            EXPECT_EQ(firstError.find(said), std::string::npos)
+                << "a program refused what the check passed: " << firstError;
+        EXPECT_FALSE(results) << "a refused case ran a program: " << firstError;
+    }
+    EXPECT_GT(ran, 0);
+    EXPECT_GT(refused, 0);
+}
+
 } // namespace

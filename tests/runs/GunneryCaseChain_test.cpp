@@ -421,6 +421,52 @@ TEST_F(GunneryCaseChain, ARunWithReuseStartsNoProgramAndGivesTheSameGrids) {
 }
 
 // runcase on a gunnery case in a tree without Quorlin: the run fails as a user sees it.
+// The gunnery case ran whole; then its elevation file is removed, or Brisan refuses its input. The
+// check names the missing file and the page that makes it before any program starts; a refusing
+// Brisan fails the run at its step. Either way every result of the first run (the grids, the
+// contours, the cache of the attack runs) is there byte for byte afterwards.
+TEST(GunneryCaseRunCase, AFailedRunLeavesTheResultsOfTheRunBeforeAsTheyWere) {
+    const struct {
+        const char *What;
+        std::function<void(const GunneryCaseCopy &)> Damage;
+        const char *Said;
+    } damages[] = {
+        {"the elevation file removed",
+         [](const GunneryCaseCopy &copy) { fs::remove(copy.Folder / "Range.elv"); },
+         "Range.elv\" that the run reads cannot be found.  Press the \"Create Elevation Grid\" button of the "
+         "\"Elevation\" page to create it, copy it beside the case, or name the file on the \"Run\" page.  "
+         "The run of Brisan reads it."},
+        {"Brisan refusing its input",
+         [](const GunneryCaseCopy &copy) {
+             const fs::path brisan = copy.Brisan / "Brisan";
+             fs::remove(brisan);
+             WriteFileBytes(brisan,
+                            "#!/bin/sh\necho 'Line 15 of the deck is not what Brisan reads'\nexit 1\n");
+             fs::permissions(brisan, fs::perms::owner_all);
+         },
+         "Line 15 of the deck is not what Brisan reads"},
+    };
+    for (const auto &damage : damages) {
+        SCOPED_TRACE(damage.What);
+        const GunneryCaseCopy copy;
+        const Outcome first = copy.Run();
+        ASSERT_EQ(first.ExitCode, 0) << first.Errors;
+        damage.Damage(copy);
+        std::map<std::string, std::string> before = TreeFiles(copy.Folder);
+        before.erase(copy.CaseFile.filename().string());
+        ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const auto &file) {
+            return file.first.size() > 10 &&
+                   file.first.compare(file.first.size() - 10, 10, "Brisan.grd") == 0;
+        })) << "the first run's grid";
+        const Outcome failed = copy.Run();
+        EXPECT_EQ(failed.ExitCode, 1);
+        EXPECT_NE(OneLine(failed.Errors).find(OneLine(damage.Said)), std::string::npos) << failed.Errors;
+        std::map<std::string, std::string> after = TreeFiles(copy.Folder);
+        after.erase(copy.CaseFile.filename().string());
+        EXPECT_EQ(TreeDifferences(before, after), std::vector<std::string>{});
+    }
+}
+
 TEST(GunneryCaseRunCase, WithoutQuorlinEndsWithOneAndSaysSo) {
     const GunneryCaseCopy copy;
     fs::remove(copy.Brisan / "Quorlin");

@@ -25,6 +25,7 @@
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_RunSteps.h"
 
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -309,64 +311,130 @@ TEST(RunCaseChecks, ARouteModelThatStopsOnItsOwnIsReportedWithItsReasonAndNoCanc
     EXPECT_FALSE(Holds(outcome.Errors, "Run Canceled")) << outcome.Errors;
 }
 
-// The results of an earlier run that this failed one did not make again (the route grid, the
-// combined grid and points, the contours with their projection file) are gone, so that none of
-// them passes for this run's beside the new airfield grid.
-TEST(RunCaseChecks, AFailedRunLeavesNoResultsOfAnEarlierRun) {
-    const ExampleCaseWithTheRouteModelStopping example;
-    const char *const earlier[] = {" - Rivvel.grd",
-                                   " - Rivvel.poi",
-                                   ".grd",
-                                   ".poi",
-                                   " - Contours.shp",
-                                   " - Contours.shx",
-                                   " - Contours.dbf",
-                                   " - Contours.cpg",
-                                   " - Contours.prj",
-                                   " - Contours.shp.xml"};
-    for (const char *tail : earlier)
-        WriteFileBytes(example.RunFile("Baseline", tail), "from an earlier run\n");
-    const Outcome outcome = example.Run({});
-    EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_TRUE(fs::exists(example.RunFile("Baseline", " - Tessam.grd")));
-    for (const char *tail : earlier)
-        EXPECT_FALSE(fs::exists(example.RunFile("Baseline", tail))) << tail;
+// What a run leaves beside the case: every file and folder of the case's folder but the case file.
+std::map<std::string, std::string> ResultsBeside(const ExampleCaseCopy &example) {
+    std::map<std::string, std::string> files = TreeFiles(example.Folder);
+    files.erase(example.CaseFile.filename().string());
+    return files;
 }
 
-// A run the case check refuses left every result of the run before under the scenario's names, to
-// pass for this one's: the example case with a grid too small for its operating area, refused by
-// the check naming the area before any model runs, leaves none of them.
-TEST(RunCaseChecks, ARunTheCaseCheckRefusesLeavesNoResultsOfAnEarlierRun) {
-    const ExampleCaseCopy example;
-    Dravik_Case aCase;
-    Dravik_LoadCase(Name(example.CaseFile), aCase);
-    Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(11, 11));
-    Dravik_SaveCase(Name(example.CaseFile), aCase, Dravik_CaseFileFormat_XML);
-    const char *const earlier[] = {" - Tessam.ops",
-                                   " - Tessam.opx",
-                                   " - Tessam.run",
-                                   " - Tessam.grd",
-                                   " - Tessam.poi",
-                                   " - Tessam.log",
-                                   " - Rivvel.grd",
-                                   " - Rivvel.poi",
-                                   ".grd",
-                                   ".poi",
-                                   " - Contours.shp",
-                                   " - Contours.shx",
-                                   " - Contours.dbf",
-                                   " - Contours.cpg",
-                                   " - Contours.shp.xml",
-                                   " - Contours.prj"};
-    for (const char *tail : earlier)
-        WriteFileBytes(example.RunFile("Baseline", tail), "from an earlier run\n");
-    const Outcome outcome = example.Run({});
-    EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_TRUE(Holds(outcome.Errors, "lies partly outside the grid.  Rivvel stops its run unless the grid "
-                                      "encompasses every military operations area"))
-        << outcome.Errors;
-    for (const char *tail : earlier)
-        EXPECT_FALSE(fs::exists(example.RunFile("Baseline", tail))) << tail;
+// A program of the suite tree stood in by one that refuses its input, as a model or preprocessor
+// does: it says why and ends with status 1.
+void RefusingProgram(const fs::path &program) {
+    fs::remove(program);
+    WriteFileBytes(program, "#!/bin/sh\necho 'the stand-in refuses its input'\nexit 1\n");
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+// The example case ran whole once; then a run of it fails, at the check or at a program of either
+// chain, under either error response. Every result of the first run (model grids and logs, the
+// combined grid and points, the contours with their projection file, the cache) is still there byte
+// for byte, and nothing of the failed run stands beside them: no new grid of the models before the
+// one that failed, no file set aside.
+TEST(RunCaseChecks, AFailedRunLeavesTheResultsOfTheRunBeforeAsTheyWere) {
+    const struct {
+        const char *What;
+        std::function<void(const ExampleCaseCopy &, Dravik_Case &)> Damage;
+    } damages[] = {
+        {"the check refuses a grid too small for the operating area",
+         [](const ExampleCaseCopy &, Dravik_Case &aCase) {
+             Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(11, 11));
+         }},
+        {"the airfield model's preprocessor refuses",
+         [](const ExampleCaseCopy &example, Dravik_Case &) {
+             RefusingProgram(example.Tree.Tessam() / "Zephal11");
+         }},
+        {"the airfield model refuses",
+         [](const ExampleCaseCopy &example, Dravik_Case &) {
+             RefusingProgram(example.Tree.Tessam() / "tessam");
+         }},
+        {"the route model refuses after the airfield model wrote its grid",
+         [](const ExampleCaseCopy &example, Dravik_Case &) {
+             RefusingProgram(example.Tree.Rivvel() / "rivvel");
+         }},
+    };
+    for (const auto response :
+         {Dravik_Chunk_Run::ErrorResponse_HaltRun, Dravik_Chunk_Run::ErrorResponse_RunOtherScenarios})
+        for (const auto &damage : damages) {
+            SCOPED_TRACE(damage.What);
+            SCOPED_TRACE(response);
+            const ExampleCaseCopy example;
+            const Outcome first = example.Run({});
+            ASSERT_EQ(first.ExitCode, 0) << first.Errors;
+            const std::map<std::string, std::string> before = ResultsBeside(example);
+            ASSERT_TRUE(
+                before.count(fs::path(example.RunFile("Baseline", " - Tessam.grd")).filename().string()));
+            ASSERT_TRUE(before.count(fs::path(example.RunFile("Baseline", ".grd")).filename().string()));
+            Dravik_Case aCase;
+            Dravik_LoadCase(Name(example.CaseFile), aCase);
+            Dravik_GetRun(aCase)->SetErrorResponse(response);
+            damage.Damage(example, aCase);
+            Dravik_SaveCase(Name(example.CaseFile), aCase, Dravik_CaseFileFormat_XML);
+
+            const Outcome failed = example.Run({});
+            EXPECT_EQ(failed.ExitCode, 1) << failed.Output;
+            EXPECT_EQ(TreeDifferences(before, ResultsBeside(example)), std::vector<std::string>{});
+        }
+}
+
+// A choice a model of the run cannot take, on the small airfield whose operations the airfield
+// model computes: the check refuses it naming the choice and its page, and no program starts, so
+// nothing is written beside the case. Before, the preprocessors ran and the run stopped at the
+// model's step.
+TEST(RunCaseChecks, AChoiceAModelOfTheRunCannotTakeIsRefusedBeforeAnyProgramStarts) {
+    const struct {
+        const char *What;
+        std::function<void(Dravik_Case &)> Choose;
+        std::vector<std::string> Said;
+    } choices[] = {
+        {"a metric of one profile's events with no profile",
+         [](Dravik_Case &aCase) { Dravik_GetRun(aCase)->SetNoiseMetric(TESSAM_NoiseMetric_SEL); },
+         {"You selected noise metric SEL on the \"Run\" page, which is computed for the events of one flight "
+          "profile, but no profile of the case is selected for it there."}},
+        {"a metric the airfield model does not compute, beside a model that does",
+         [](Dravik_Case &aCase) {
+             Dravik_NoiseModelIdSet models(Dravik_NoiseModelId_Tessam);
+             models.Add(Dravik_NoiseModelId_Rivvel);
+             Dravik_GetSite(aCase)->SetNoiseModels(models);
+             Dravik_GetRun(aCase)->SetNoiseMetric(TESSAM_NoiseMetric_LEQ24);
+         },
+         {"You selected noise metric LEQ24 on the \"Run\" page, which these noise models of the case cannot "
+          "compute, though the case has operations for them: Tessam."}},
+        {"terrain files that are not there",
+         [](Dravik_Case &aCase) {
+             Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+             run->SetElevationAndImpedance_Use(true);
+             run->SetElevation_File(KV_FileName("Absent.elv"));
+             run->SetImpedance_File(KV_FileName("Absent.imp"));
+         },
+         {"Absent.elv\" that the run reads cannot be found.  Press the \"Create Elevation Grid\" button of "
+          "the \"Elevation\" page to create it, copy it beside the case, or name the file on the \"Run\" "
+          "page.  The run of Tessam reads it.",
+          "Absent.imp\" that the run reads cannot be found.  Press the \"Create Ground Impedance Grid\" "
+          "button of the \"Ground Impedance\" page"}},
+        {"the airfield model's program skipped with no earlier grid to combine",
+         [](Dravik_Case &aCase) {
+             Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+             run->SetStepsToRunSelectionMethod(Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual);
+             run->SetManualStepsToSkip(Dravik_RunStepTypeToId(Dravik_RunStep_RunTessam));
+         },
+         {"The \"Run Tessam\" step is skipped on the \"Run\" page, so the \"Create Grid\" step combines the "
+          "Tessam grid an earlier run left for scenario",
+          "Field - Baseline - Tessam.grd\" is not there."}},
+    };
+    for (const auto &choice : choices) {
+        SCOPED_TRACE(choice.What);
+        const AirfieldCaseFile field;
+        choice.Choose(field.Case());
+        field.Save();
+        const std::map<std::string, std::string> before = TreeFiles(field.Tree.Cases());
+        const Outcome outcome = field.Run();
+        EXPECT_EQ(outcome.ExitCode, 1);
+        for (const std::string &said : choice.Said)
+            EXPECT_TRUE(Holds(outcome.Errors, said)) << outcome.Errors;
+        EXPECT_FALSE(Holds(outcome.Errors, "An error occurred while attempting to run")) << outcome.Errors;
+        EXPECT_EQ(TreeDifferences(before, TreeFiles(field.Tree.Cases())), std::vector<std::string>{});
+    }
 }
 
 // A value of a list beyond its page (a track's turn, a profile point's altitude, a route point's

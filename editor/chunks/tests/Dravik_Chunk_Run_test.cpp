@@ -2,6 +2,7 @@
 // travel through case files, the models each metric suits, the check's rules, numbers of a newer
 // or damaged file under the fatal assertion action, and the hook that prepares a run's copy.
 
+#include "DravikRunTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkLinks.h"
@@ -13,6 +14,8 @@
 #include "Dravik_Message.h"
 #include "Dravik_PrepareCaseForRunning.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_RunSteps.h"
+#include "FlightProfileTestSupport.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_RegistrySequence.h"
@@ -387,4 +390,126 @@ TEST(RunChunk, TheHookTurnsTheGridOffForProbabilityOfAwakeningInTheRunsCopyOnly)
     }
     run->SetNoiseMetric(TESSAM_NoiseMetric_PA);
     EXPECT_EQ(user.GetFullChecksum(), userChecksum);
+}
+
+namespace {
+// The messages of the check that say whether the models a run starts can take its metric and its
+// profile, one line each ("<category> <text>" up to its first full stop after the model list).
+std::vector<std::string> MetricChoiceLines(Dravik_Case &aCase) {
+    std::vector<std::string> lines;
+    for (const std::string &line : CheckRun(aCase))
+        if (line.find("You selected noise metric") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+} // namespace
+
+// The small airfield (operations of the airfield model only) beside a route model without any:
+// a metric the airfield model cannot compute stops its run at its step, so the check refuses it,
+// naming the model, the metric and the page; with every step of the airfield model skipped, or for
+// the route model, which has nothing to compute, it only warns, as the run leaves them out. A
+// metric of one profile's events with no profile named stops the airfield model's run file the same
+// way, for every such metric of the metric list.
+TEST(RunChunk, AChoiceTheModelsARunStartsCannotTakeIsAnErrorOfTheCheck) {
+    // The airfield model's steps: all of them, and the one that starts its program.
+    uint32_t everyTessamStep = 0;
+    for (int32_t k = 0; k < Dravik_NumRunSteps; ++k)
+        if (Dravik_GetNoiseModelsRelevantToRunStep(static_cast<Dravik_RunStepType>(k)) ==
+            Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam))
+            everyTessamStep |= Dravik_RunStepTypeToId(static_cast<Dravik_RunStepType>(k));
+    const uint32_t runTessam = Dravik_RunStepTypeToId(Dravik_RunStep_RunTessam);
+    const auto runWith = [](Dravik_Case &aCase, TESSAM_NoiseMetricType metric, uint32_t skipped,
+                            bool withRivvel = true) {
+        Dravik_NoiseModelIdSet models(Dravik_NoiseModelId_Tessam);
+        if (withRivvel)
+            models.Add(Dravik_NoiseModelId_Rivvel);
+        Dravik_GetSite(aCase)->SetNoiseModels(models);
+        Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+        run->SetNoiseMetric(metric);
+        run->SetStepsToRunSelectionMethod(skipped ? Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual
+                                                  : Dravik_Chunk_Run::StepsToRunSelectionMethod_All);
+        run->SetManualStepsToSkip(skipped);
+        return run;
+    };
+    {
+        Dravik_Case &aCase = MakeAirfieldCase();
+        // The steps that write the model's inputs refuse the metric too: skipping its program alone
+        // leaves the error.
+        for (const uint32_t skippedSteps : {0u, runTessam}) {
+            runWith(aCase, TESSAM_NoiseMetric_LEQ24, skippedSteps);
+            EXPECT_EQ(
+                MetricChoiceLines(aCase),
+                std::vector<std::string>{
+                    "0 You selected noise metric LEQ24 on the \"Run\" page, which these noise models of the "
+                    "case cannot compute, though the case has operations for them: Tessam.  Select a noise "
+                    "metric that every model of the case computes, remove those models from the case's "
+                    "noise models, or skip all their steps with the \"Run\" page's \"Perform Only The "
+                    "Following Steps\". [run;site;]"});
+        }
+        runWith(aCase, TESSAM_NoiseMetric_LEQ24, everyTessamStep);
+        const std::vector<std::string> skipped = MetricChoiceLines(aCase);
+        ASSERT_EQ(skipped.size(), 1u);
+        EXPECT_EQ(
+            skipped[0].rfind("1 You selected noise metric LEQ24.  Some of the noise models you selected "
+                             "(specifically, Tessam) do not support this metric.",
+                             0),
+            0u)
+            << skipped[0];
+        // AMAX, which only Orvat computes: the route model cannot compute it either, but has no
+        // operation to stop on.
+        runWith(aCase, TESSAM_NoiseMetric_AMAX, 0u);
+        Dravik_NoiseModelIdSet three = Dravik_GetSite(aCase)->GetNoiseModels();
+        three.Add(Dravik_NoiseModelId_Orvat);
+        Dravik_GetSite(aCase)->SetNoiseModels(three);
+        const std::vector<std::string> amax = MetricChoiceLines(aCase);
+        ASSERT_EQ(amax.size(), 2u);
+        EXPECT_NE(amax[0].find("operations for them: Tessam."), std::string::npos) << amax[0];
+        EXPECT_NE(amax[1].find("(specifically, Rivvel)"), std::string::npos) << amax[1];
+    }
+    int32_t profileMetrics = 0;
+    for (int32_t m = 0; m < TESSAM_NoiseMetric_Num; ++m) {
+        const auto metric = static_cast<TESSAM_NoiseMetricType>(m);
+        const bool flight = TESSAM_DoesNoiseMetricHaveAdditionalFlightProfileParameter(metric);
+        const bool either = TESSAM_DoesNoiseMetricHaveAdditionalFlightOrStaticProfileParameter(metric);
+        if ((!flight && !either) ||
+            !Dravik_GetNoiseModelsSupportingNoiseMetric(metric).Contains(Dravik_NoiseModelId_Tessam))
+            continue;
+        ++profileMetrics;
+        SCOPED_TRACE(Text(TESSAM_NoiseMetricTypeToName(metric)));
+        Dravik_Case &aCase = MakeAirfieldCase();
+        Dravik_Chunk_Run *run = runWith(aCase, metric, 0u, false);
+        const std::string refused = "0 You selected noise metric " +
+                                    Text(TESSAM_NoiseMetricTypeToName(metric)) +
+                                    " on the \"Run\" page, which is computed for the events of one " +
+                                    (flight ? "flight profile" : "flight or static profile") +
+                                    ", but no profile of the case is selected for it there.";
+        const std::vector<std::string> lines = MetricChoiceLines(aCase);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(refused, 0), 0u) << lines[0];
+        const KV_UID profile = Dravik_GetFlightProfile(KV_String("DEP16"), aCase)->GetInstanceId();
+        if (flight)
+            run->SetNoiseMetric_AdditionalFlightProfileParameter(profile);
+        if (either)
+            run->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(profile);
+        EXPECT_EQ(MetricChoiceLines(aCase), std::vector<std::string>{});
+        // A profile of an aircraft the airfield model does not know is none of its deck's.
+        Dravik_Chunk_FlightProfile *named = Dravik_GetFlightProfile(KV_String("DEP16"), aCase);
+        const KV_String aircraft = named->GetAircraft();
+        named->SetAircraft(example::Kaldo);
+        const std::vector<std::string> other = MetricChoiceLines(aCase);
+        ASSERT_EQ(other.size(), 1u);
+        EXPECT_EQ(other[0],
+                  "0 You selected noise metric " + Text(TESSAM_NoiseMetricTypeToName(metric)) +
+                      " on the \"Run\" page for profile DEP16, whose aircraft is none of the Tessam noise "
+                      "model's, so Tessam cannot find it among its profiles.  Select a profile of a "
+                      "Tessam aircraft on the \"Run\" page. [run;other;]");
+        named->SetAircraft(aircraft);
+        if (flight)
+            run->SetNoiseMetric_AdditionalFlightProfileParameter(KV_UID());
+        if (either)
+            run->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(KV_UID());
+        runWith(aCase, metric, runTessam, false);
+        EXPECT_EQ(MetricChoiceLines(aCase), std::vector<std::string>{}) << "no run file is written";
+    }
+    EXPECT_GE(profileMetrics, 2) << "SEL and ALM at least";
 }

@@ -88,6 +88,8 @@ TEST(RunChunkAircraft, AlmIsAnErrorOnlyForAnAsteriskAircraftOfTessamsDatabases) 
         profile->SetInstanceName("P");
         run->SetNoiseMetric(c.Metric);
         run->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(profile->GetInstanceId());
+        // SEL names its flight profile in a field of its own.
+        run->SetNoiseMetric_AdditionalFlightProfileParameter(profile->GetInstanceId());
         EXPECT_EQ(RunErrors(aCase, profile->GetInstanceId()), c.Messages);
         aCase.DeleteChunk(profile->GetInstanceId());
     }
