@@ -256,6 +256,10 @@ TEST_F(BlockingDownloadTest, AMessageLoopThatCannotGoOnThrowsAndClosesTheHandle)
     PostQuitMessage(3);
     const KV_Exception e = FailureOf(server.URL("/r"));
     EXPECT_EQ(Str(e.GetName()), "Error spinning message loop");
+    // The quit is left for the program's own loop, which takes it before anything else runs.
+    MSG quit{};
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 3u);
     EXPECT_TRUE(AllClosed());
 }
 

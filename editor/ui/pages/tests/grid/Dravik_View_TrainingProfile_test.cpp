@@ -328,7 +328,7 @@ TEST(AltitudeBandGrid, CopyingFieldsTakesOnlyTheChosenOnes) {
 TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
     RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
-    setup.Bands = {MakeBand(40000, Dravik_AltitudeReference_MSL, 609.6, Dravik_AltitudeReference_AGL, 1)};
+    setup.Bands = {MakeBand(40000, Dravik_AltitudeReference_MSL, 45000, Dravik_AltitudeReference_MSL, 1)};
     Steps steps = {NoteThat([] {
         return Number(BandGrid()->GetAltitudeInput(0, Grid::Field_Floor)->GetValue().GetMagnitude()) + " " +
                S(BandGrid()
@@ -341,7 +341,7 @@ TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
         steps.push_back(step);
     steps.push_back(NoteThat(StoredBands));
     EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, steps), ::testing::ExitedWithCode(0),
-                Literally("40000 131233.6;(40000 MSL,609.6 AGL,1)(40000 MSL,609.6 AGL,2);"));
+                Literally("40000 131233.6;(40000 MSL,45000 MSL,1)(40000 MSL,45000 MSL,2);"));
 }
 
 // A two-period site's operations row holds day and night only, and saving keeps the stored evening
