@@ -63,23 +63,6 @@ private:
     KVGIS_CoordinateSystemTransformation ToStorageSystem;
 };
 
-// splitmix64: the same numbers on every machine and library, unlike the standard distributions.
-class Draw {
-public:
-    explicit Draw(uint64_t seed) : State(seed) {}
-    uint64_t Next() {
-        uint64_t z = (State += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
-    template <class T> T Pick(const std::vector<T> &choices) { return choices[Below(choices.size())]; }
-
-private:
-    uint64_t State;
-};
-
 // ---------------------------------------------------------------------------------------------
 // The names of each dimension's values, for case names and the outcome block's head.
 

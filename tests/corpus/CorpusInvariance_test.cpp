@@ -28,21 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace run_test;
 
-// splitmix64, as the corpus draws its mixed cases: the same draws on every machine.
-class Draw {
-public:
-    explicit Draw(uint64_t seed) : State(seed) {}
-    uint64_t Next() {
-        uint64_t z = (State += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
-
-private:
-    uint64_t State;
-};
+using corpus::Draw;
 
 // One way of writing a case again: which corpus cases it applies to, what it changes, and how far
 // apart the two grids may lie, with the reason.
