@@ -185,14 +185,23 @@ bool Zephal_InRange(double value, const model::Range &range, const std::string &
     return false;
 }
 
+namespace {
+// The record the deck's next read will give, and its line, read ahead and stepped back over, for
+// the checks made before the record's own read; false at the deck's end.
+bool PeekNextRecord(std::string &line, long long &number) {
+    if (fortrt::read_record(fortrt::iostat, Zephal_InputUnit, line) != fortrt::OK)
+        return false;
+    number = fortrt::inquire_record(Zephal_InputUnit);
+    fortrt::backspace(fortrt::iostat, Zephal_InputUnit);
+    return true;
+}
+} // namespace
+
 bool Zephal_NextRecordWithinField(const Zephal_DeckField &field, const std::string &record,
                                   Zephal_Report &report) {
     std::string line;
-    if (fortrt::read_record(fortrt::iostat, Zephal_InputUnit, line) != fortrt::OK)
-        return true;
-    const long long number = fortrt::inquire_record(Zephal_InputUnit);
-    fortrt::backspace(fortrt::iostat, Zephal_InputUnit);
-    return Zephal_RecordWithinField(line, number, field, record, report);
+    long long number = 0;
+    return !PeekNextRecord(line, number) || Zephal_RecordWithinField(line, number, field, record, report);
 }
 
 bool Zephal_RecordWithinField(const std::string &line, long long number, const Zephal_DeckField &field,
@@ -233,11 +242,8 @@ bool Zephal_RecordLeavesBlanks(const std::string &line, long long number,
 bool Zephal_NextRecordLeavesBlanks(std::span<const Zephal_DeckColumns> fields, const std::string &record,
                                    Zephal_Report &report) {
     std::string line;
-    if (fortrt::read_record(fortrt::iostat, Zephal_InputUnit, line) != fortrt::OK)
-        return true;
-    const long long number = fortrt::inquire_record(Zephal_InputUnit);
-    fortrt::backspace(fortrt::iostat, Zephal_InputUnit);
-    return Zephal_RecordLeavesBlanks(line, number, fields, record, report);
+    long long number = 0;
+    return !PeekNextRecord(line, number) || Zephal_RecordLeavesBlanks(line, number, fields, record, report);
 }
 
 bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,

@@ -10,6 +10,7 @@
 #include "Dravik_Case_IO.h"
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_KeptFileParts.h"
+#include "ExampleCaseFolder.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Exception.h"
@@ -32,14 +33,6 @@ namespace fs = std::filesystem;
 
 KV_FileName Name(const std::string &path) {
     return KV_FileName(sondrel_test::ProgramText(path).c_str());
-}
-
-KV_RegistryFolder ExampleCaseFolder() {
-    KV_RegistryFolder folder;
-    KVXREG_LoadFolderFromFileInXMLFormat(
-        Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()), folder,
-        Dravik_CaseDocumentTypeName, Dravik_CaseDocumentTypeUID);
-    return folder;
 }
 
 // A place in the case folder: the keys of folders and the places (from 1) in lists.

@@ -11,6 +11,7 @@
 #include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_KeptFileParts.h"
 #include "Dravik_Message.h"
+#include "ExampleCaseFolder.h"
 
 #include "KVLOW_WIN_Core.h"
 #include "KVXREG_XMLRegistrySupport.h"
@@ -46,14 +47,6 @@ namespace fs = std::filesystem;
 
 KV_FileName Name(const std::string &path) {
     return KV_FileName(sondrel_test::ProgramText(path).c_str());
-}
-
-KV_RegistryFolder ExampleCaseFolder() {
-    KV_RegistryFolder folder;
-    KVXREG_LoadFolderFromFileInXMLFormat(
-        Name((fs::path(SONDREL_SOURCE_DIR) / "examples/case/Example Field.dravik").string()), folder,
-        Dravik_CaseDocumentTypeName, Dravik_CaseDocumentTypeUID);
-    return folder;
 }
 
 // The binary form of the folder, as the editor writes it.
