@@ -10,6 +10,7 @@
 
 #include "KV_FieldList.h"
 #include "KV_Point.h"
+#include "KV_UnitFactors.h"
 
 struct Dravik_RunwayProperties {
     // Metres.
@@ -104,7 +105,7 @@ constexpr double Dravik_RunwayLengthWarningDistance = 5500;
 // Ends nearer each other than this coincide, in metres: one foot, the step in which the models'
 // inputs give a runway's ends, so the models would see a runway of no length and take a heading
 // nobody entered. The case check refuses such a runway and the runway page says so.
-constexpr double Dravik_RunwayMinEndSeparation = 0.3048;
+constexpr double Dravik_RunwayMinEndSeparation = KV_MetersPerFoot;
 bool Dravik_RunwayEndsCoincide(const KV_Point<double> &end1, const KV_Point<double> &end2);
 // What the case check and the runway page say of a runway whose ends coincide.
 KV_String Dravik_RunwayEndsCoincideText(const KV_String &name);

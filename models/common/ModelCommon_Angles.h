@@ -5,6 +5,7 @@
 // single-precision arithmetic) depend on the rounding, so each value stays as it is, named once here.
 
 #include "OPS_TrackLayout.h"
+#include "Units_Factors.h"
 
 #include <cmath>
 #include <numbers>
@@ -27,7 +28,7 @@ inline double LongitudeInRange(double degrees) {
 }
 
 // pi / 180 to double precision (0.017453292519943295).
-inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+inline constexpr double kRadiansPerDegree = units::RadiansPerDegree;
 // pi / 180 cut to nine digits: Tessam's run-up directions and flight-path angles (declared with
 // the track layout, whose arcs the case editor's check counts in pieces with it).
 inline constexpr double kRadiansPerDegree9 = OPS_TrackLayout::ArcRadiansPerDegree;

@@ -4,10 +4,12 @@
 // outputs (in places single-precision arithmetic) depend on the rounding, so each value stays as it
 // is, named once here.
 
+#include "Units_Factors.h"
+
 namespace model {
 
 // The international foot, exactly 0.3048 m.
-inline constexpr double kMetresPerFoot = 0.3048;
+inline constexpr double kMetresPerFoot = units::MetresPerFoot;
 // Feet per nautical mile rounded to the foot (1852 m is 6076.12 ft): the airfield model's knots in
 // feet and its flyover reach, the route model's width of a wide route.
 inline constexpr double kFeetPerNauticalMile = 6076.0;

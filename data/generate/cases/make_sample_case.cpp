@@ -128,7 +128,7 @@ ENDOPS
 void AddReceiverGrid(Dravik_Case &aCase) {
     // The grid is one of the chunks every case holds once, under its type's id.
     auto *grid = static_cast<Dravik_Chunk_Grid *>(aCase.GetChunkByInstanceId(Dravik_GetGridChunkTypeId()));
-    const double foot = 0.3048;
+    const double foot = KV_MetersPerFoot;
     grid->SetCenterLocation(KV_Point<double>(10000 * foot, 0));
     grid->SetSpacing(KV_Point<double>(1000 * foot, 1000 * foot));
     grid->SetNumPoints(KV_Point<int32_t>(41, 31));
@@ -219,7 +219,7 @@ void AddWaypointAndPads(Dravik_Case &aCase, const PlaceOnMap &at) {
     runup->SetLongName("Engine run-up pad");
     runup->SetLocation(at(1.5, -0.8));
     runup->SetElevationMethod(Dravik_PadChunk::ElevationMethod_Manual);
-    runup->SetElevation_Manual(250 * 0.3048);
+    runup->SetElevation_Manual(250 * KV_MetersPerFoot);
     // Two run-ups of the trainer in its hush house, facing east and south.
     struct RunUp {
         const char *Name;
@@ -313,7 +313,7 @@ void AddMapObjects(Dravik_Case &aCase) {
 // fighter in two altitude bands, the strafing run split over the evening and the night, and a
 // substitution of the trainer.
 void AddAirspaceAndGunneryDetails(Dravik_Case &aCase) {
-    constexpr double Foot = 0.3048;
+    constexpr double Foot = KV_MetersPerFoot;
     if (Dravik_Chunk_TrainingProfile *profile = Dravik_GetTrainingProfile(KV_String("MOA TRAINING"), aCase)) {
         profile->SetAircraft("FX-16");
         profile->SetEngine("RT-220 TURBOFAN");
