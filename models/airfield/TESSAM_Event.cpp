@@ -145,7 +145,9 @@ struct LineCore {
         ba != 0 ? std::fabs(((b * w1 - a * w2) / ba) * (s2 - s1) / (pp * pp) +
                             ((w2 - w1) / ba) * (std::sqrt(1 - s1 * s1) - std::sqrt(1 - s2 * s2)) / pp)
                 : 0.0;
-    const double lowest = std::min(std::min(z1, z2), std::fabs(pz)) - airfieldElevation;
+    // The closest point off an end lies on the segment's line produced, which may pass below the
+    // ground: its depth below the airfield counts as a height, as its height above it does.
+    const double lowest = std::min(std::min(z1, z2) - airfieldElevation, std::fabs(pz - airfieldElevation));
     const bool endCorrection =
         outside & (lowest <= 2000.0) & (std::fabs(a1) > 6000.0) & (std::fabs(a2) > 6000.0);
 

@@ -94,12 +94,12 @@ void INTLZE(TESSAM_Program &p) {
 
     // Cut-off energy by family.
     if (textAt(m, 1, "NA") && (textAt(m, 6, "SEL") || textAt(m, 6, "EPNL")))
-        mt.cutoff = {100000.0, 100000.0};
+        mt.cutoff = {kCutoffNumberAboveExposure, kCutoffNumberAboveExposure};
     else if ((textAt(m, 1, "NA") && (textAt(m, 6, "ALM") || textAt(m, 6, "PNLT"))) || textAt(m, 1, "ALM") ||
              textAt(m, 1, "TA"))
-        mt.cutoff = {10000.0, 10000.0};
+        mt.cutoff = {kCutoffMaximumLevels, kCutoffMaximumLevels};
     else
-        mt.cutoff = {3162.2776, 1.0};
+        mt.cutoff = kCutoffByFamily;
 
     // Ranked-event lists.
     const int flightEntries = r.paFlag ? std::max(p.cs.nFlightProfiles, 0) : kMaxFlightEvents;
@@ -142,7 +142,7 @@ void INTLZE(TESSAM_Program &p) {
         }
     }
 
-    mt.elevationAdjustment = elevation * 0.000147f;
+    mt.elevationAdjustment = elevation * kElevationAdjustmentDbPerFoot;
 
     mt.code = TESSAM_MetricCode(m);
     if (mt.code == 0)

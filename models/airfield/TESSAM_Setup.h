@@ -21,6 +21,15 @@ void INTLZE(TESSAM_Program &p);
 void FLTPREP(TESSAM_Program &p, int aircraft);
 void STATPREP(TESSAM_Program &p, int aircraft);
 
+// Every level of the noise tables is lowered by this much for each foot of the airfield's elevation.
+inline constexpr float kElevationAdjustmentDbPerFoot = 0.000147f;
+
+// The cut-off energies: of the numbers above an exposure level, of the numbers above a maximum
+// level, the times above and the maximum levels, and of every other metric by its level family.
+inline constexpr double kCutoffNumberAboveExposure = 100000.0;
+inline constexpr double kCutoffMaximumLevels = 10000.0;
+inline constexpr std::array<double, 2> kCutoffByFamily = {3162.2776, 1.0};
+
 // A grid pass leaves out the nodes where its profile stays below the cut-off energy. The profiles
 // with operations of one stage share the metric's cut-off, each taking an equal part, so that what
 // all of them leave out at a node stays below it; a stage of one profile takes it whole. The

@@ -2,12 +2,16 @@
 // from the corpus list, each run by the built runcase as it stands and as its twin (its track's
 // straight legs cut into collinear pieces, its site lifted with its ground), every grid both write
 // compared node by node within the tolerance the pair states, where both give a level the reports
-// count (a node below the models' floor in either is where a footprint's edge fell, not a level).
+// count (a node below the models' floor in either is where a footprint's edge fell, not a level),
+// and beyond what a contribution the twin carries across a model's cut-off can move a node.
 
 #include "CorpusCases.h"
 
 #include "DravikRunTestSupport.h"
+#include "KV_UnitFactors.h"
 #include "RunCaseProgram.h"
+#include "TESSAM_NoiseMetric.h"
+#include "TESSAM_Setup.h"
 
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeUtil.h"
@@ -20,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +46,10 @@ struct Twin {
     // The lowest level compared: below it in either grid a node lies where a footprint's edge fell
     // (the models' cut-off), or where the gunnery models' accumulators hold their starting value.
     double FloorDb;
+    // The most energy (10^(L/10)) that the change may carry across a model's cut-off at one node,
+    // 0 when none: a node of energy E may then lie a further 10 log10(E / (E - carried)) apart,
+    // and a node of no more than twice that lies where a footprint's edge fell.
+    double CarriedEnergy = 0;
 };
 
 bool Ordinary(const corpus::Case &c) {
@@ -49,6 +58,12 @@ bool Ordinary(const corpus::Case &c) {
 }
 
 constexpr uint32_t BothGunnery = corpus::Gunnery | corpus::GunnerySupersonic;
+
+// The lifts of a site with its ground, metres, and the most they move the airfield model's levels:
+// its elevation adjustment over the largest lift.
+constexpr double SiteLifts[] = {1, 30, 300, -30};
+constexpr double SiteLiftAdjustmentDb = *std::max_element(std::begin(SiteLifts), std::end(SiteLifts)) /
+                                        KV_MetersPerFoot * tessam::kElevationAdjustmentDbPerFoot;
 
 const Twin Twins[] = {
     {"a track's straight legs cut into collinear pieces",
@@ -73,21 +88,25 @@ const Twin Twins[] = {
      // thousand metres up.
      0.01, "single precision of the altitudes", -50.0},
     {"a site lifted with its ground",
-     // A profile whose points touch the ground is left out: lifted 300 m, a departure from a point
-     // on the ground gave Tessam's grid up to 2.3 dB apart beside its roll, which this pair's
-     // tolerance does not hold.
+     // The metrics whose grid is a level added as energies, whose cut-off is their level family's.
      [](const corpus::Case &c) {
-         return Ordinary(c) && !(c.Models & BothGunnery) && c.Floor == corpus::GroundContact::Airborne &&
+         return Ordinary(c) && !(c.Models & BothGunnery) &&
+                TESSAM_GetNoiseMetricGridCombiningMethod(c.Metric) ==
+                    TESSAM_NoiseMetricGridCombiningMethod_AddNoiseDecibels &&
                 c.Place.ElevationMetres >= 0 && c.Place.ElevationMetres <= 1500;
      },
      [](corpus::Case &c, Draw &draw) {
-         const double lifts[] = {1, 30, 300, -30};
-         c.Place.ElevationMetres += lifts[draw.Below(4)];
+         c.Place.ElevationMetres += SiteLifts[draw.Below(std::size(SiteLifts))];
      },
-     // The operations file writes the site's elevation and the profiles' altitudes in whole feet
-     // above sea level: lifted, a height above the ground rounds to another foot, which moves a
-     // level near the take-off roll (measured up to 0.17 dB).
-     0.25, "heights written in whole feet above sea level", 35.0},
+     // The airfield model lowers its noise tables by its elevation adjustment for each foot of the
+     // site's elevation, and the operations file writes the site's elevation and the profiles'
+     // altitudes in whole feet above sea level, so that a height above the ground may round to
+     // another foot (measured up to 0.01 dB with the adjustment left out). Moved by the adjustment, a
+     // contribution at the cut-off crosses it: the airfield model's flight and run-up stages each
+     // leave out less than the cut-off energy at a node.
+     SiteLiftAdjustmentDb + 0.05,
+     "the elevation adjustment, and heights written in whole feet above sea level", 35.0,
+     2 * *std::max_element(tessam::kCutoffByFamily.begin(), tessam::kCutoffByFamily.end())},
 };
 
 // The twins drawn for each kind, seeded: a sample in CI.
@@ -181,11 +200,20 @@ TEST(CorpusInvariance, TheSameCaseWrittenTwoWaysGivesTheSameGrids) {
                 ASSERT_EQ(found->second.size(), nodes.size()) << name;
                 double worst = 0;
                 size_t compared = 0;
-                for (size_t k = 0; k < nodes.size(); ++k)
-                    if (std::min(nodes[k], found->second[k]) >= twin.FloorDb) {
-                        worst = std::max(worst, std::fabs(found->second[k] - nodes[k]));
-                        ++compared;
+                for (size_t k = 0; k < nodes.size(); ++k) {
+                    const double a = nodes[k], b = found->second[k];
+                    if (std::min(a, b) < twin.FloorDb)
+                        continue;
+                    double carried = 0;
+                    if (twin.CarriedEnergy > 0) {
+                        const double louder = std::pow(10.0, std::max(a, b) / 10);
+                        if (louder <= 2 * twin.CarriedEnergy)
+                            continue;
+                        carried = 10 * std::log10(louder / (louder - twin.CarriedEnergy));
                     }
+                    worst = std::max(worst, std::fabs(b - a) - carried);
+                    ++compared;
+                }
                 EXPECT_GT(compared, 0u) << name;
                 EXPECT_LE(worst, twin.ToleranceDb) << name << " (" << twin.Reason << ")";
             }

@@ -531,6 +531,38 @@ TEST(SegmentIntegrals, ReceptorFarOffTheEndOfALowSegmentTakesTheEndCorrection) {
     EXPECT_NEAR(middle.share, full + (high.share - full) * 600 / 1500, 1e-12 * full);
 }
 
+TEST(SegmentIntegrals, TheEndCorrectionOfALineProducedBelowTheGroundTakesItsDepthAsAHeight) {
+    // A climb from 1000 to 2500 ft above the airfield over 5000 ft, the receptor 6787 ft behind its
+    // start: the closest point lies on the line produced backwards, 950 ft below the airfield.
+    // That depth counts as a height, so the share is reduced by part of the full correction, the
+    // same wherever the airfield lies; the whole case lifted with it gives the same share.
+    const double x1 = 0, z1 = 1000, x2 = 5000, z2 = 2500, xr = -6787, yr = 3000, zr = 5;
+    const double length2 = (x2 - x1) * (x2 - x1) + (z2 - z1) * (z2 - z1), length = std::sqrt(length2);
+    const auto at = [&](double elevation, double lift) {
+        return SEGLINE(x1, 0, z1 + lift, x2, 0, z2 + lift, length, length2, 1, 1, 1, 0, xr, yr, zr + lift,
+                       elevation + lift);
+    };
+    // Without the correction: the same segment with the airfield far below it.
+    const TESSAM_LineResult free = at(-5000, 0);
+    const double d1 = std::sqrt((xr - x1) * (xr - x1) + yr * yr + (zr - z1) * (zr - z1));
+    const double d2 = std::sqrt((xr - x2) * (xr - x2) + yr * yr + (zr - z2) * (zr - z2));
+    const double t = (length2 + d1 * d1 - d2 * d2) / (2 * length2);
+    const double depth = -(z1 + t * (z2 - z1));
+    ASSERT_GT(depth, 500.0);
+    ASSERT_LT(depth, z1);
+    const double m = std::min(std::fabs(free.c1) * d1, std::fabs(free.c2) * d2);
+    ASSERT_GT(m, 6000.0);
+    const double full = (1 - std::exp(-2 * free.perpendicular / m)) * free.share;
+    const double expected = full + (free.share - full) * (depth - 500) / 1500;
+    // 1.40 dB below the share without the correction (the full correction would take 2.17 dB).
+    EXPECT_NEAR(10 * std::log10(expected / free.share), -1.401, 0.001);
+    for (const double lift : {0.0, 1.0, 984.0, 1804.0, -1411.0, 9843.0}) {
+        const TESSAM_LineResult r = at(0, lift);
+        EXPECT_NEAR(r.share, expected, 1e-9 * expected) << "lifted " << lift << " ft";
+        EXPECT_NEAR(r.perpendicular, free.perpendicular, 1e-6) << "lifted " << lift << " ft";
+    }
+}
+
 TEST(SegmentIntegrals, ArcAgreesWithManyShortStraightPieces) {
     // Arc pieces of up to one radian, high enough for the far-off-the-end correction not to apply.
     for (double theta : {0.8, 0.1, -0.4}) {
