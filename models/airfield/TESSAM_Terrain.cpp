@@ -5,6 +5,7 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <SRGF_LengthUnit.h>
 #include <SRGF_Tags.h>
 #include <SRGF_TerrainHeader.h>
 
@@ -95,12 +96,15 @@ void readTitle(WordFile &f, Version &v) {
     v.minor = f.integer();
 }
 
-float unitFactor(const std::string &unit, float current) {
-    if (unit == SRGF_Tags::METR)
-        return model::kFeetPerMetreTessamTerrain;
-    if (unit == SRGF_Tags::FEET)
-        return 1.0f;
-    return current;
+// The unit word of a 2.5 grid's CART or GRID section: FEET or METR, or a damaged file, since its
+// lengths would otherwise be taken in feet without a word.
+float sectionUnitFactor(WordFile &f, const std::string &tag) {
+    const std::string unit = f.text();
+    if (!SRGF_LengthUnit::IsUnit(unit))
+        f.fail(("Grid file section " + tag + " gives its lengths in the unit " + unit +
+                ", neither FEET nor METR")
+                   .c_str());
+    return unit == SRGF_Tags::METR ? model::kFeetPerMetreTessamTerrain : 1.0f;
 }
 
 // Reads the node counts of one grid; returns false when the grid is not in an accepted form.
@@ -223,7 +227,7 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
                 f.word();
                 g.refX = f.real();
                 g.refY = f.real();
-                const float factor = unitFactor(f.text(), 1.0f);
+                const float factor = sectionUnitFactor(f, tag);
                 g.refX *= factor;
                 g.refY *= factor;
                 f.skip(count - 5);
@@ -234,7 +238,7 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
                     f.fail("Grid node counts differ between the two passes");
                 g.dx = f.real();
                 g.dy = f.real();
-                g.unitFactor = unitFactor(f.text(), 1.0f);
+                g.unitFactor = sectionUnitFactor(f, tag);
                 g.dx *= g.unitFactor;
                 g.dy *= g.unitFactor;
                 // The origin of the node (1, 1) is written directly in this form.
