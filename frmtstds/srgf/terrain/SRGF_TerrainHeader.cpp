@@ -38,14 +38,16 @@ int32_t Integer(WordSource &in) {
     return static_cast<int32_t>(in.Word());
 }
 
-} // namespace
-
+// The reference node's index word: a word whose value as an integer lies within 1 to 16000 is that
+// integer, any other word is the same four bytes read as a real, so that IRJR may hold either.
 float IndexWord(uint32_t word) {
     const int32_t asInteger = static_cast<int32_t>(word);
     if (asInteger >= 1 && asInteger <= 16000)
         return static_cast<float>(asInteger);
     return std::bit_cast<float>(word);
 }
+
+} // namespace
 
 Reader::Reader(std::string_view dataTag, Scale scale)
     : dataTag_(dataTag), heights_(dataTag == SRGF_Tags::ZALT), scale_(scale) {}

@@ -85,8 +85,4 @@ private:
     Header header_;
 };
 
-// The reference node's index word: a word whose value as an integer lies within 1 to 16000 is that
-// integer, any other word is the same four bytes read as a real.
-float IndexWord(uint32_t word);
-
 } // namespace SRGF_TerrainHeader
