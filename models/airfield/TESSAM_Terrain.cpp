@@ -7,6 +7,7 @@
 
 #include <SRGF_LengthUnit.h>
 #include <SRGF_Tags.h>
+#include <SRGF_TerrainHeader.h>
 
 #include <ModelCommon_Lengths.h>
 #include <ModelCommon_Limits.h>
@@ -95,12 +96,15 @@ void readTitle(WordFile &f, Version &v) {
     v.minor = f.integer();
 }
 
-float unitFactor(const std::string &unit, float current) {
-    if (unit == SRGF_Tags::METR)
-        return model::kFeetPerMetreTessamTerrain;
-    if (unit == SRGF_Tags::FEET)
-        return 1.0f;
-    return current;
+// The unit word of a 2.5 grid's CART or GRID section: FEET or METR, or a damaged file, since its
+// lengths would otherwise be taken in feet without a word.
+float sectionUnitFactor(WordFile &f, const std::string &tag) {
+    const std::string unit = f.text();
+    if (!SRGF_LengthUnit::IsUnit(unit))
+        f.fail(("Grid file section " + tag + " gives its lengths in the unit " + unit +
+                ", neither FEET nor METR")
+                   .c_str());
+    return unit == SRGF_Tags::METR ? model::kFeetPerMetreTessamTerrain : 1.0f;
 }
 
 // Reads the node counts of one grid; returns false when the grid is not in an accepted form.
@@ -176,7 +180,21 @@ void readValues(WordFile &f, TESSAM_TerrainGrid &g, int32_t count, bool iFastest
     f.skip(count - static_cast<int32_t>(n));
 }
 
+// The file's words of the section at hand, for the terrain header's reader.
+class HeaderWords : public SRGF_TerrainHeader::WordSource {
+public:
+    explicit HeaderWords(WordFile &f) : f_(f) {}
+    uint32_t Word() override { return f_.word(); }
+
+private:
+    WordFile &f_;
+};
+
+// The airfield model computes in feet: a METR grid's lengths are taken by its own rounding.
+constexpr SRGF_TerrainHeader::Scale kFeetScale{1.0f, model::kFeetPerMetreTessamTerrain};
+
 void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
+    using SRGF_TerrainHeader::Taken;
     const bool lengths = std::string(dataTag) == SRGF_Tags::ZALT;
     g.titleWords = 0;
     g.utmZone = 0;
@@ -186,25 +204,30 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
     Version v;
     const int nx = g.nx, ny = g.ny;
     bool ended = false;
-    bool unitKnown = false;
+    // The 1.x form's header sections, read by the reader every model of terrain grids calls.
+    SRGF_TerrainHeader::Reader header(dataTag, kFeetScale);
+    const SRGF_TerrainHeader::Header &hh = header.Get();
+    HeaderWords words(f);
     while (!ended) {
         if (f.atEnd())
             f.fail("Grid file ends before its ENDF section");
         const std::string tag = f.text();
         const int32_t count = f.integer();
-        if (!v.v25() && !unitKnown && SRGF_LengthUnit::HoldsLengths(tag, dataTag))
-            f.fail(SRGF_LengthUnit::MissingText(tag).c_str());
         if (tag == SRGF_Tags::TITL) {
             readTitle(f, v);
-        } else if (tag == SRGF_Tags::ENDF) {
+            continue;
+        }
+        if (tag == SRGF_Tags::ENDF) {
             ended = true;
-        } else if (v.v25()) {
+            continue;
+        }
+        if (v.v25()) {
             if (tag == SRGF_Tags::CART) {
                 f.word();
                 f.word();
                 g.refX = f.real();
                 g.refY = f.real();
-                const float factor = unitFactor(f.text(), 1.0f);
+                const float factor = sectionUnitFactor(f, tag);
                 g.refX *= factor;
                 g.refY *= factor;
                 f.skip(count - 5);
@@ -215,7 +238,7 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
                     f.fail("Grid node counts differ between the two passes");
                 g.dx = f.real();
                 g.dy = f.real();
-                g.unitFactor = unitFactor(f.text(), 1.0f);
+                g.unitFactor = sectionUnitFactor(f, tag);
                 g.dx *= g.unitFactor;
                 g.dy *= g.unitFactor;
                 // The origin of the node (1, 1) is written directly in this form.
@@ -230,54 +253,57 @@ void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
             } else {
                 f.skip(count);
             }
-        } else if (tag == SRGF_Tags::CASE) {
-            f.integer();
-            std::string title;
-            for (int32_t w = 0; w < count - 1; ++w)
-                title += f.text();
-            g.title = title.substr(0, 200);
-            g.titleWords = count - 1;
-        } else if (SRGF_LengthUnit::IsUnit(tag)) {
-            unitKnown = true;
-            g.unitFactor = unitFactor(tag, g.unitFactor);
-            f.skip(count);
-        } else if (tag == SRGF_Tags::XRYR) {
-            g.refX = f.real() * g.unitFactor;
-            g.refY = f.real() * g.unitFactor;
-            f.skip(count - 2);
-        } else if (tag == SRGF_Tags::DIDJ) {
-            g.dx = f.real() * g.unitFactor;
-            g.dy = f.real() * g.unitFactor;
-            f.skip(count - 2);
-        } else if (tag == SRGF_Tags::IRJR) {
-            float index[2];
-            for (float &x : index) {
-                const uint32_t w = f.word();
-                const int32_t asInt = static_cast<int32_t>(w);
-                if (asInt >= 1 && asInt <= 16000) {
-                    x = static_cast<float>(asInt);
-                } else {
-                    std::memcpy(&x, &w, 4);
-                }
-            }
-            g.ir = index[0];
-            g.jr = index[1];
-            f.skip(count - 2);
-        } else if (tag == SRGF_Tags::NINJ || tag == SRGF_Tags::NJNI) {
-            const int a = f.integer(), b = f.integer();
-            const int gx = tag == SRGF_Tags::NINJ ? a : b, gy = tag == SRGF_Tags::NINJ ? b : a;
-            if (gx != nx || gy != ny)
-                f.fail("Grid node counts differ between the two passes");
-            g.xymode = tag == SRGF_Tags::NINJ ? "xy  " : "yx  ";
-            f.skip(count - 2);
-        } else if (tag == SRGF_Tags::UTMZ) {
-            g.utmZone = f.integer();
-            f.skip(count - 1);
-        } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
-            readValues(f, g, count, g.xymode == "yx  ", lengths);
-        } else {
-            f.skip(count);
+            continue;
         }
+        Taken taken = Taken::None;
+        try {
+            taken = header.Take(tag, count, words);
+        } catch (const SRGF_TerrainHeader::Refusal &refusal) {
+            f.fail(refusal.what());
+        }
+        switch (taken) {
+        case Taken::Unit:
+            g.unitFactor = hh.factor;
+            break;
+        case Taken::Spacing:
+            g.dx = hh.DI;
+            g.dy = hh.DJ;
+            break;
+        case Taken::ReferenceNode:
+            g.ir = hh.IR;
+            g.jr = hh.JR;
+            break;
+        case Taken::Counts:
+            if (hh.NI != nx || hh.NJ != ny)
+                f.fail("Grid node counts differ between the two passes");
+            g.xymode = hh.jMajor ? "yx  " : "xy  ";
+            break;
+        case Taken::ReferencePoint:
+            g.refX = hh.XR;
+            g.refY = hh.YR;
+            break;
+        case Taken::Zone:
+            g.utmZone = hh.zone;
+            break;
+        case Taken::ReferenceLongLat:
+        case Taken::User:
+            break;
+        case Taken::None:
+            if (tag == SRGF_Tags::CASE) {
+                f.integer();
+                std::string title;
+                for (int32_t w = 0; w < count - 1; ++w)
+                    title += f.text();
+                g.title = title.substr(0, 200);
+                g.titleWords = count - 1;
+            } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
+                readValues(f, g, count, hh.jMajor, lengths);
+            } else {
+                f.skip(count);
+            }
+            continue;
+        }
+        f.skip(count - SRGF_TerrainHeader::Reader::WordsTaken(taken));
     }
     g.x0 = g.refX - (g.ir - 1) * g.dx;
     g.y0 = g.refY - (g.jr - 1) * g.dy;

@@ -69,6 +69,31 @@ int32_t readCount(fortrt::Unit u, const std::string &file) {
     return count;
 }
 
+// A firing point's record may run on over lines. One whose numbers run on into a line that holds
+// more numbers than they need, or into a line that begins with no number (the line after the last
+// firing point), has a number left empty (blanks, or a tab among them, in its place): it would take
+// the next line's first number as its own, or end in a read error naming the line after it. It is
+// refused naming the line it begins on. A word that does not read inside a record that runs on is
+// left to the run-time's read error, which names it.
+void refuseFiringPointOutOfStep(const FreeFormList &list, const std::string &file) {
+    if (list.records < 2)
+        return;
+    const auto on = [&list](long long line) {
+        return std::count_if(list.values.begin(), list.values.end(),
+                             [line](const FreeFormReal &v) { return v.line == line; });
+    };
+    const bool outOfStep = list.status == fortrt::OK ? list.moreOnLastLine
+                                                     : list.status == fortrt::END || on(list.lastLine) == 0;
+    if (!outOfStep)
+        return;
+    const long long first = list.lastLine - list.records + 1;
+    throw RunStop("Line " + std::to_string(first) + " of " + file + " holds " + std::to_string(on(first)) +
+                      " of the " + std::to_string(std::size(kFiringPointFields)) +
+                      " numbers of a firing point (X, Y, Z, probability, heading, dive), and line " +
+                      std::to_string(list.lastLine) + " does not complete them: is one left empty?",
+                  1);
+}
+
 // The firing points from line 19 on, each six numbers in free form: x, y, z, probability, heading,
 // dive angle. A record may run on over lines, so each check names the line its number stands on.
 // The array grows as the records are read, so a count larger than the file allocates nothing
@@ -77,6 +102,7 @@ void readFiringPoints(fortrt::Unit u, const std::string &file, int32_t count, Pr
     pf.firingPoints.reserve(static_cast<size_t>(std::clamp<int32_t>(count, 0, 100000)));
     for (int32_t k = 0; k < count; ++k) {
         const FreeFormList list = readFreeFormReals(u, std::size(kFiringPointFields));
+        refuseFiringPointOutOfStep(list, file);
         if (list.status != fortrt::OK)
             stopAtFreeFormError(u, list);
         // The record's numbers, the n-th in the order the fields number them.

@@ -2,8 +2,8 @@
 
 #include "Gunnery_Units.h"
 
-#include <SRGF_LengthUnit.h>
 #include <SRGF_Tags.h>
+#include <SRGF_TerrainHeader.h>
 
 #include <ModelCommon_Lengths.h>
 #include <ModelCommon_Limits.h>
@@ -153,100 +153,105 @@ void requireNodeValues(const SectionReader &in, const Grid &grid, const char *da
     }
 }
 
-// The IRJR section's indices: a word whose value as an integer lies within 1 to 16000 is that
-// integer, any other word is the same four bytes read as a real.
-float indexWord(int32_t word) {
-    if (word >= 1 && word <= 16000) {
-        return static_cast<float>(word);
-    }
-    return std::bit_cast<float>(word);
-}
+// The caller's word reading of the section at hand, with the file's end checked, for the header's
+// reader.
+class HeaderWords : public SRGF_TerrainHeader::WordSource {
+public:
+    explicit HeaderWords(SectionReader &in) : in_(in) {}
+    uint32_t Word() override { return std::bit_cast<uint32_t>(in_.integer()); }
+
+private:
+    SectionReader &in_;
+};
+
+// The gunnery models compute in metres: a FEET grid's lengths are taken by the terrain grids' own
+// rounding of the foot.
+constexpr SRGF_TerrainHeader::Scale kMetresScale{model::kMetresPerFootGunneryTerrain, 1.0f};
 
 // The sections of a grid file up to ENDF, in any order, into the header and the shared reference
-// values. The values of the data section (dataTag or GRID) go into `values`; without it they are
+// values; the header's sections are read by the terrain header's reader, which the airfield model
+// calls too. The values of the data section (dataTag or GRID) go into `values`; without it they are
 // skipped by their count, as Felmark needs only the extent. Both models read by these same rules, so
 // that they place the one grid alike.
 void readSections(SectionReader &in, const char *dataTag, float &unitFactor, GridHeader &h,
                   std::vector<float> *values, GridReference &ref, bool echoReference, bool &spaced) {
+    using SRGF_TerrainHeader::Taken;
     ref.userX = ref.userY = 0.0f;
     ref.refX = ref.refY = 0.0f;
     ref.zone = 0;
-    float IR = 1.0f;
-    float JR = 1.0f;
-    bool iMajor = true;
+    SRGF_TerrainHeader::Reader header(dataTag, kMetresScale);
+    const SRGF_TerrainHeader::Header &hh = header.Get();
+    HeaderWords words(in);
     spaced = false;
-    bool unitKnown = false;
     for (;;) {
         const std::string tag = in.tag();
         const int32_t count = in.integer();
         requireFixedBody(in, tag, count);
-        if (!unitKnown && SRGF_LengthUnit::HoldsLengths(tag, dataTag))
-            in.fail(SRGF_LengthUnit::MissingText(tag));
-        if (tag == SRGF_Tags::METR) {
+        Taken taken = Taken::None;
+        try {
+            taken = header.Take(tag, count, words);
+        } catch (const SRGF_TerrainHeader::Refusal &refusal) {
+            in.fail(refusal.what());
+        }
+        switch (taken) {
+        case Taken::Unit:
             in.skipWords(count, tag);
-            unitFactor = 1.0f;
-            unitKnown = true;
-        } else if (tag == SRGF_Tags::FEET) {
-            in.skipWords(count, tag);
-            unitFactor = model::kMetresPerFootGunneryTerrain;
-            unitKnown = true;
-        } else if (tag == SRGF_Tags::DIDJ) {
-            h.DX = in.real() * unitFactor;
-            h.DY = in.real() * unitFactor;
+            unitFactor = hh.factor;
+            continue;
+        case Taken::Spacing:
+            h.DX = hh.DI;
+            h.DY = hh.DJ;
             spaced = true;
-        } else if (tag == SRGF_Tags::IRJR) {
-            const int32_t wi = in.integer();
-            const int32_t wj = in.integer();
-            IR = indexWord(wi);
-            JR = indexWord(wj);
+            continue;
+        case Taken::ReferenceNode:
             if (echoReference) {
-                fortrt::write_list(fortrt::star, IR, JR);
+                fortrt::write_list(fortrt::star, hh.IR, hh.JR);
             }
-        } else if (tag == SRGF_Tags::NINJ) {
-            h.NI = in.integer();
-            h.NJ = in.integer();
-            iMajor = true;
-        } else if (tag == SRGF_Tags::NJNI) {
-            h.NJ = in.integer();
-            h.NI = in.integer();
-            iMajor = false;
-        } else if (tag == SRGF_Tags::XRYR) {
-            const float x = in.real();
-            const float y = in.real();
+            continue;
+        case Taken::Counts:
+            h.NI = hh.NI;
+            h.NJ = hh.NJ;
+            continue;
+        case Taken::ReferencePoint:
             // Kept in metres, the unit the output grid gives its reference point in.
-            ref.refX = x * unitFactor;
-            ref.refY = y * unitFactor;
+            ref.refX = hh.XR;
+            ref.refY = hh.YR;
             if (echoReference) {
-                fortrt::write_list(fortrt::star, x, y);
+                fortrt::write_list(fortrt::star, hh.writtenXR, hh.writtenYR);
             }
-        } else if (tag == SRGF_Tags::LRLR) {
-            ref.lrlr[0] = in.real();
-            ref.lrlr[1] = in.real();
+            continue;
+        case Taken::ReferenceLongLat:
+            ref.lrlr[0] = hh.LR[0];
+            ref.lrlr[1] = hh.LR[1];
             if (echoReference) {
                 fortrt::write_list(fortrt::star, ref.lrlr[0], ref.lrlr[1]);
             }
-        } else if (tag == SRGF_Tags::UTMZ) {
-            ref.zone = in.integer();
-        } else if (tag == SRGF_Tags::GEO4) {
+            continue;
+        case Taken::Zone:
+            ref.zone = hh.zone;
+            continue;
+        case Taken::User:
+            ref.userX = hh.userX;
+            ref.userY = hh.userY;
+            continue;
+        case Taken::None:
+            break;
+        }
+        if (tag == SRGF_Tags::GEO4) {
             for (int k = 0; k < 8; ++k) {
                 in.real();
             }
-        } else if (tag == SRGF_Tags::USER) {
-            ref.userX = in.real() * unitFactor;
-            ref.userY = in.real() * unitFactor;
-            in.real();
-            in.integer();
         } else if (tag == dataTag || tag == SRGF_Tags::GRID) {
             // Felmark needs only the extent, but holds the section to the node count as Brisan does:
             // both read one file alike.
             if (values != nullptr) {
-                in.values(count, h.NI, h.NJ, iMajor, *values, tag);
+                in.values(count, h.NI, h.NJ, !hh.jMajor, *values, tag);
                 // Heights are lengths: taken into metres by the unit in force, the marks of missing
                 // data (1.0e20 and above) kept as written.
-                if (std::string(dataTag) == SRGF_Tags::ZALT) {
+                if (header.DataHoldsLengths()) {
                     for (float &v : *values) {
                         if (v < 1.0e20f) {
-                            v *= unitFactor;
+                            v = header.Length(v);
                         }
                     }
                 }
@@ -256,8 +261,8 @@ void readSections(SectionReader &in, const char *dataTag, float &unitFactor, Gri
                 in.skipWords(count, tag);
             }
         } else if (tag == SRGF_Tags::ENDF) {
-            h.X0 = ref.userX - (IR - 1.0f) * h.DX;
-            h.Y0 = ref.userY - (JR - 1.0f) * h.DY;
+            h.X0 = ref.userX - (hh.IR - 1.0f) * h.DX;
+            h.Y0 = ref.userY - (hh.JR - 1.0f) * h.DY;
             break;
         } else {
             in.skipWords(count, tag);

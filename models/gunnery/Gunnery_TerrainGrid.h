@@ -2,8 +2,11 @@
 // Readers of the terrain grids in the suite's older (1.x) grid form: tagged sections of 4-byte
 // little-endian words. Brisan reads the elevation grid (data tag ZALT) and the ground-impedance grid
 // (FLOW) whole; Felmark reads only the elevation grid's header to learn its output grid's extent.
-// Every count in a file is checked against what remains of it: a damaged file ends the run with a
-// read error naming the file and the byte position, never with a crash or a huge allocation.
+// The header's sections (unit, spacing, reference node, counts, reference and USER points, zone)
+// are read by the terrain header's reader that the airfield model calls too (SRGF_TerrainHeader.h),
+// which holds a file to one unit section before its first length. Every count in a file is checked
+// against what remains of it: a damaged file ends the run with a read error naming the file and the
+// byte position, never with a crash or a huge allocation.
 
 #include "Gunnery_Types.h"
 

@@ -156,6 +156,53 @@ TEST_F(Terrain, HeightsInMetresReadAsTheirFeetTwin) {
         EXPECT_EQ(impedance.values[k], metres[k]) << k;
 }
 
+// A grid of the 2.5 form gives its unit in its CART and GRID sections: FEET or METR, each length
+// taken by it; any other word is a damaged file, refused naming the section, not read as feet.
+TEST_F(Terrain, TheUnitOfAGridOfTheLaterFormIsFeetOrMetres) {
+    const auto grid = [](const char *cartUnit, const char *gridUnit) {
+        GridWriter g;
+        g.title(2, 5);
+        g.section("CART", 6).real(-117.0f).real(34.0f).real(0.0f).real(0.0f).text(cartUnit).real(0.0f);
+        g.section("GRID", 16).integer(4).text("Elev").integer(3).integer(2).real(30.0f).real(30.0f);
+        g.text(gridUnit).real(150.0f).real(-60.0f).real(0.0f);
+        for (float v : {10.f, 20.f, 30.f, 40.f, 50.f, 60.f}) // (1,1) (1,2) (2,1) (2,2) (3,1) (3,2)
+            g.real(v);
+        g.section("ENDF", 0);
+        return g;
+    };
+    const float f = model::kFeetPerMetreTessamTerrain;
+    const struct {
+        const char *cart, *grid;
+        float factor;   // 0: refused
+        const char *at; // the section a refusal names
+    } cases[] = {
+        {"FEET", "FEET", 1.0f, ""},
+        {"METR", "METR", f, ""},
+        {"FEET", "YARD", 0.0f, "GRID"},
+        {"    ", "METR", 0.0f, "CART"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.cart) + " " + c.grid);
+        grid(c.cart, c.grid).save(dir.file("t.elv"));
+        const bool read = this->read();
+        if (c.factor == 0.0f) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(prog.text().find("t.elv"), std::string::npos) << prog.text();
+            EXPECT_NE(
+                prog.text().find(std::string("Grid file section ") + c.at + " gives its lengths in the unit"),
+                std::string::npos)
+                << prog.text();
+            continue;
+        }
+        ASSERT_TRUE(read) << prog.text();
+        const TESSAM_TerrainGrid &g = prog.p->elevation;
+        EXPECT_FLOAT_EQ(g.dx, 30.0f * c.factor);
+        EXPECT_FLOAT_EQ(g.x0, 150.0f * c.factor);
+        EXPECT_FLOAT_EQ(g.y0, -60.0f * c.factor);
+        EXPECT_FLOAT_EQ(g.at(2, 2), 40.0f * c.factor);
+    }
+}
+
 TEST_F(Terrain, ValuesInJMajorOrderAfterNJNI) {
     GridWriter g;
     g.title(1, 0)

@@ -269,6 +269,46 @@ TEST(ProbabilityFile, ChecksNameTheLineOfTheirNumberWhereRecordsRunOn) {
         }
 }
 
+// A firing point's number left empty (blanks, a tab, or blanks holding a tab in its place) makes its
+// record run on into the next line: into the next firing point, whose first number it would take as
+// its own, or into the line after the last, which ended the run in a read error naming that line.
+// Both readers refuse it naming the line the record begins on.
+TEST(ProbabilityFile, AnEmptyNumberOfAFiringPointIsRefusedNamingItsLine) {
+    const char *const empties[] = {"     ", "\t", "  \t  "};
+    const struct {
+        int count;
+        const char *records;
+        const char *after;
+    } files[] = {
+        {1, "100 200 Z 0.25 45 10\n", "Noise not computed yet!\n"},
+        {2, "100 200 Z 0.25 45 10\n150 250 350 0.5 90 5\n", "Noise not computed yet!\n"},
+        {2, "100 200 Z 0.25 45 10\n150 250 350 0.5 90 5\n", ""},
+    };
+    for (const char *empty : empties)
+        for (const auto &f : files)
+            for (ProbabilityFile (*read)(const std::string &) : {RDPROBFILE, RDBOOMPROB}) {
+                SCOPED_TRACE(std::to_string(f.count) + " points, empty \"" + empty + "\"");
+                ScratchDir dir;
+                const std::string name = dir.file("run.prb");
+                std::string records = f.records;
+                records.replace(records.find('Z'), 1, empty);
+                writeText(name, probabilityFile(f.count, records, f.after));
+                testing::internal::CaptureStdout();
+                try {
+                    read(name);
+                    ADD_FAILURE() << "read";
+                } catch (const RunStop &stop) {
+                    EXPECT_EQ(stop.status(), 1);
+                    EXPECT_EQ(
+                        std::string(stop.what()),
+                        "Line 19 of " + name +
+                            " holds 5 of the 6 numbers of a firing point (X, Y, Z, probability, heading, "
+                            "dive), and line 20 does not complete them: is one left empty?");
+                }
+                testing::internal::GetCapturedStdout();
+            }
+}
+
 TEST(ProbabilityFileDeathTest, EndingBeforeTheLastFiringPointLeavesTheFileUnmarked) {
     ScratchDir dir;
     const std::string name = dir.file("run.prb");

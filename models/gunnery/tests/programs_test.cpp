@@ -248,6 +248,88 @@ TEST_F(ExampleRun, TheSameGroundInFeetAndInMetresGivesTheSameGrids) {
     EXPECT_FLOAT_EQ(g.f32(cart->offset + 12), 6561.68f * model::kMetresPerFootGunneryTerrain);
 }
 
+// A sloping range and its ground-impedance grid, each written in feet or in metres. The lengths are
+// given in metres; the feet twin holds each in feet, the metric twin that value as the readers take
+// feet into metres, so both twins describe exactly the same ground.
+struct SlopedRange {
+    const char *what;
+    float risePerMetreX, risePerMetreY; // the slope, metres of height a metre east and north
+    bool userOrigin;                    // origin by a USER point and the reference node (6, 3)
+    bool jMajor;                        // dimensions NJNI and the values j-major
+    bool softNorth;                     // an impedance grid, soft ground over its northern half
+};
+
+std::string slopedGrid(const SlopedRange &r, bool metres, bool impedance) {
+    const auto length = [metres](float m) {
+        const float feet = static_cast<float>(m / model::kMetresPerFoot);
+        return metres ? feet * model::kMetresPerFootGunneryTerrain : feet;
+    };
+    constexpr int n = 21;
+    constexpr float spacing = 200.0f;
+    Words w;
+    w.section("TITL", 4).tag("Grid").tag("Vers").i32(1).i32(0);
+    w.section(metres ? "METR" : "FEET", 0);
+    w.section("DIDJ", 2).f32(length(spacing)).f32(length(spacing));
+    if (r.userOrigin) {
+        w.section("IRJR", 2).i32(6).i32(3);
+        w.section("USER", 4).f32(length(5 * spacing)).f32(length(2 * spacing)).f32(0.0f).i32(0);
+    }
+    w.section(r.jMajor ? "NJNI" : "NINJ", 2).i32(n).i32(n);
+    w.section("XRYR", 2).f32(length(1000.0f)).f32(length(2000.0f));
+    w.section(impedance ? "FLOW" : "ZALT", n * n);
+    for (int outer = 0; outer < n; ++outer) {
+        for (int inner = 0; inner < n; ++inner) {
+            const int i = r.jMajor ? inner : outer;
+            const int j = r.jMajor ? outer : inner;
+            if (impedance) {
+                w.f32(j > n / 2 ? 10.0f : 20000.0f);
+            } else {
+                w.f32(length(150.0f + spacing * (r.risePerMetreX * static_cast<float>(i) +
+                                                 r.risePerMetreY * static_cast<float>(j))));
+            }
+        }
+    }
+    w.section("ENDF", 0);
+    return w.bytes;
+}
+
+// Every length of both terrain grids is taken by its unit: the spacing, the USER origin, the heights,
+// in the elevation grid and in the impedance grid. Sloping ground shows a length read in the file's
+// unit where flat ground cannot (its heights cancel out of every height above the ground).
+TEST_F(ExampleRun, SlopedGroundInFeetAndInMetresGivesTheSameGridsInBothModels) {
+    const SlopedRange ranges[] = {
+        {"0.4 % rising north, origin by USER, j-major values", 0.0f, 0.004f, true, true, false},
+        {"3 % east and 1 % north, soft ground to the north", 0.03f, 0.01f, false, false, true},
+        {"2 % falling east, origin by USER, soft ground to the north", -0.02f, 0.0f, true, false, true},
+    };
+    setFiringPoints({"2000.0 800.0 600.0 0.5 0.0 18.43", "1500.0 1000.0 650.0 0.3 26.6 30.0",
+                     "2600.0 600.0 700.0 0.2 -23.2 25.0"});
+    const char *grids[] = {"tempdrvk.grd", "tempdrvk_boom.grd", "tempdrvk_boom_peak.grd"};
+    for (const SlopedRange &range : ranges) {
+        std::map<std::string, std::string> metric;
+        for (bool metres : {true, false}) {
+            SCOPED_TRACE(std::string(range.what) + (metres ? ", METR" : ", FEET"));
+            writeText(file("range.elv"), slopedGrid(range, metres, false));
+            fs::remove(dir.path() / "range.imp");
+            if (range.softNorth) {
+                writeText(file("range.imp"), slopedGrid(range, metres, true));
+            }
+            for (const char *program : {"Brisan", "Felmark"}) {
+                const RunResult r = run(dir.path(), program, {"tempdrvk.dek"});
+                ASSERT_EQ(r.exitCode, 0) << program << "\n" << r.output;
+            }
+            for (const char *grid : grids) {
+                const std::string bytes = readBytes(file(grid));
+                if (metres) {
+                    metric[grid] = bytes;
+                } else {
+                    EXPECT_EQ(bytes, metric[grid]) << grid;
+                }
+            }
+        }
+    }
+}
+
 // The example range's ground in metres, rising from 150 m to 250 m across the grid, every height
 // raised by lift.
 std::string liftedRange(float lift) {
