@@ -5,6 +5,7 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
@@ -25,6 +26,7 @@
 #include "KV_Format.h"
 #include "KV_Stack.h"
 #include "KV_StringStream.h"
+#include "ModelCommon_Metrics.h"
 #include "OPS_RunFileColumns.h"
 #include "TESSAM_NoiseMetric.h"
 #include "TESSAM_PointOfInterestFile.h"
@@ -682,13 +684,47 @@ void Dravik_RunOrvat(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, c
 
 namespace {
 
+// The time weight the route model gives a route's yearly day, evening and night operations under
+// the metric, as it weighs them: their monthly counts (the evening as the day but under CNEL), the
+// metric's weights of the periods, over the seconds of a month's flying days; 1 under the metrics
+// of one event's exposure. 0 where the level is no exposure that the weight scales: a maximum
+// level, or one with the onset-rate adjustment.
+double RouteTimeWeight(TESSAM_NoiseMetricType metric, const Dravik_Chunk_TrainingProfile &profile,
+                       double flyingDaysPerMonth) {
+    const double day = profile.GetNumOperations_Day(), evening = profile.GetNumOperations_Evening(),
+                 night = profile.GetNumOperations_Night();
+    double weighted = 0;
+    switch (metric) {
+    case TESSAM_NoiseMetric_SELALL:
+    case TESSAM_NoiseMetric_SELU:
+        return 1.0;
+    case TESSAM_NoiseMetric_DNL:
+        weighted = day + evening + model::kNightWeight * night;
+        break;
+    case TESSAM_NoiseMetric_CNEL:
+        weighted = day + model::kCnelEveningWeight * evening + model::kNightWeight * night;
+        break;
+    case TESSAM_NoiseMetric_LEQ24:
+        weighted = day + evening + night;
+        break;
+    default:
+        return 0;
+    }
+    return weighted / model::kMonthsPerYear / (flyingDaysPerMonth * model::kSecondsPerDay);
+}
+
 // The route model's log names each event by its airspace and mission and gives no counts: each
 // event takes the day, evening and night operations of the case's profile that flies that mission
 // in that airspace. An event whose names more than one profile of the case could give keeps none.
-void GiveRouteEventsTheirCounts(TESSAM_PointOfInterestDataset &points, Dravik_Case &aCase) {
+// An event on a training route also takes the exposure of one pass (SEL): its level less the time
+// weight of its counts, where the metric's level is such an exposure weighted. An operating area's
+// level is the sorties' exposure spread over the area and their time in it, which the model itself
+// gives no SEL ("SEL Invalid for MOA Ops"): its events keep none, as does one below the log's floor.
+void GiveRouteEventsTheirCountsAndExposure(TESSAM_PointOfInterestDataset &points, Dravik_Case &aCase) {
     struct Flown {
         KV_String Airspace, Mission;
         const Dravik_Chunk_TrainingProfile *Profile;
+        bool OnRoute;
     };
     std::vector<Flown> flown;
     for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment()) {
@@ -696,29 +732,43 @@ void GiveRouteEventsTheirCounts(TESSAM_PointOfInterestDataset &points, Dravik_Ca
         const Dravik_Chunk *areaOrRoute = aCase.GetChunkByInstanceId(profile->GetAreaOrRoute());
         if (areaOrRoute)
             flown.push_back({TESSAM_RivvelLogEventNameOf(areaOrRoute->GetInstanceName()),
-                             TESSAM_RivvelLogEventNameOf(profile->GetInstanceName()), profile});
+                             TESSAM_RivvelLogEventNameOf(profile->GetInstanceName()), profile,
+                             areaOrRoute->GetTypeId() == Dravik_GetMilitaryTrainingRouteChunkTypeId()});
     }
+    const TESSAM_NoiseMetricType metric = TESSAM_NoiseMetricRunFileCodeToType(points.GetMetric());
+    const double flyingDays = Dravik_GetSite(aCase)->GetAverageFlyingDaysPerMonth();
+    bool exposures = false;
     KV_List<TESSAM_PointOfInterest> list = points.GetPoints();
     for (auto *link = list.GetHead(); link; link = link->Next) {
         KV_Array<TESSAM_PointOfInterest_FlightEvent> events = link->Value.GetFlightEvents();
         for (int32_t i = 0; i < events.GetLength(); ++i) {
             TESSAM_PointOfInterest_FlightEvent &event = events[i];
-            const Dravik_Chunk_TrainingProfile *match = nullptr;
+            const Flown *match = nullptr;
             int32_t matches = 0;
             for (const Flown &f : flown)
                 if (f.Airspace == event.TrackID && f.Mission == event.ProfileID) {
-                    match = f.Profile;
+                    match = &f;
                     ++matches;
                 }
             if (matches != 1)
                 continue;
-            event.NumDaytimeEvents = match->GetNumOperations_Day();
-            event.NumEveningEvents = match->GetNumOperations_Evening();
-            event.NumNighttimeEvents = match->GetNumOperations_Night();
+            const Dravik_Chunk_TrainingProfile &profile = *match->Profile;
+            event.NumDaytimeEvents = profile.GetNumOperations_Day();
+            event.NumEveningEvents = profile.GetNumOperations_Evening();
+            event.NumNighttimeEvents = profile.GetNumOperations_Night();
+            const double weight = RouteTimeWeight(metric, profile, flyingDays);
+            if (match->OnRoute && weight > 0 && event.PrimaryMetricValue > 0) {
+                event.ExtraColumn1Value = event.PrimaryMetricValue - 10.0 * std::log10(weight);
+                exposures = true;
+            }
         }
         link->Value.SetFlightEvents(events);
     }
     points.SetPoints(list);
+    if (exposures) {
+        points.SetFlightEventsExtraColumn1ValueName("SEL");
+        points.SetFlightEventsExtraColumn1ValueUnits("dB");
+    }
 }
 
 } // namespace
@@ -752,7 +802,7 @@ void Dravik_RunRivvel(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, 
         TESSAM_PointOfInterestDataset points;
         if (Dravik_GetPointsOfInterest(aCase).IsValid()) {
             points = TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(InFolder(folder, info.Log));
-            GiveRouteEventsTheirCounts(points, aCase);
+            GiveRouteEventsTheirCountsAndExposure(points, aCase);
         }
         TESSAM_WritePointOfInterestDataset(points, pointsOfInterestFile);
     }

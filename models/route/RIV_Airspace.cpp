@@ -7,6 +7,7 @@
 #include "RIV_InputDeck.h"
 #include "RIV_Io.h"
 #include "RIV_Polygon.h"
+#include <ModelCommon_Metrics.h>
 
 namespace rivvel {
 
@@ -434,9 +435,9 @@ template <class Fail> SetRow ReadSetRow(DeckReader &dr, bool withTime, Fail fail
         row.day += row.evening;
         row.evening = 0.0;
     }
-    row.day /= 12.0;
-    row.evening /= 12.0;
-    row.night /= 12.0;
+    row.day /= model::kMonthsPerYear;
+    row.evening /= model::kMonthsPerYear;
+    row.night /= model::kMonthsPerYear;
     if (LookupName(run.missions, row.mission, [](const Mission &x) { return x.name; }) == 0)
         dr.NoMatch(row.mission);
     return row;

@@ -542,7 +542,8 @@ void MoaMapper::AddSubBand(const RowFlight &f, int b, double share, double z, co
     const Mission &m = *f.m;
     OperatingArea &area = *f.area;
     const double V = m.airspeed, s = m.standoff;
-    double O = f.time * FeetPerSecondPerKnot * V * f.Q / (cv.flyingDays * 86400.0) * share * f.U[b] / 100.0;
+    double O = f.time * FeetPerSecondPerKnot * V * f.Q / (cv.flyingDays * model::kSecondsPerDay) * share *
+               f.U[b] / 100.0;
     if (lmax)
         lt.R1 = lt.R2;
     const Table201 &R1 = lt.R1, &R2 = lt.R2;
@@ -553,7 +554,7 @@ void MoaMapper::AddSubBand(const RowFlight &f, int b, double share, double z, co
     area.rasterArea += A;
     if (A > 0.0)
         A -= cv.dx * 0.5 * area.perimeter;
-    double N = share * 12.0 * f.P * f.U[b] / 100.0;
+    double N = share * model::kMonthsPerYear * f.P * f.U[b] / 100.0;
     double D = f.time * FeetPerSecondPerKnot * V;
     if (A > 0.0 && N > 0.0) {
         AREAEVENTS(run, mask, A, N, z, cv.cutoff, m, f.k, D, lmax);

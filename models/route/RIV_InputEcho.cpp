@@ -6,6 +6,7 @@
 #include "RIV_Io.h"
 #include <ModelCommon_Angles.h>
 #include <ModelCommon_Lengths.h>
+#include <ModelCommon_Metrics.h>
 
 namespace rivvel {
 
@@ -91,7 +92,7 @@ void CountsLine(const Run &run, const std::string &mission, double day, double e
     for (double v : d)
         field(Fixed(v, 10, 2));
     for (double v : d)
-        field(Fixed(v * 12.0, 10, 0));
+        field(Fixed(v * model::kMonthsPerYear, 10, 0));
     if (withTime)
         field(Fixed(timeSec / 60.0, 10, 0));
     LogRaw(line);

@@ -5,6 +5,7 @@
 
 #include "RIV_InputEcho.h"
 #include "RIV_Io.h"
+#include <ModelCommon_Metrics.h>
 
 namespace rivvel {
 
@@ -83,7 +84,7 @@ void RunLog(Run &run) {
 }
 
 double DailyEvents(const Run &run, double events) {
-    return events / 12.0 / run.cv.flyingDays;
+    return events / model::kMonthsPerYear / run.cv.flyingDays;
 }
 
 void GridReport(Run &run) {

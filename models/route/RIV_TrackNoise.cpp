@@ -246,7 +246,7 @@ void TRKMAP(Run &run, LevelGrid &grid, int pointIndex) {
         run.opt.diagnostics = pointIndex == 1 && run.opt.onlySpecificPoint;
     const Options &opt = run.opt;
     const ReceiverGrid rg = Receivers(run, grid, pointIndex);
-    const double T = cv.flyingDays * 86400.0;
+    const double T = cv.flyingDays * model::kSecondsPerDay;
 
     for (const MtrSet &set : run.mtrSets) {
         if (opt.diagnostics) {

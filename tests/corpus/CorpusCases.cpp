@@ -6,7 +6,10 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_CaseModifier.h"
+#include "Dravik_CaseModifierActionImp.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_Case_IO_Import_OPS.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Contours.h"
@@ -32,6 +35,7 @@
 #include "Dravik_Model.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_RunSteps.h"
+#include "Dravik_WarningSet.h"
 #include "TESSAM_Data.h"
 
 #include "KVGIS_CoordinateSystemInputToken.h"
@@ -40,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <regex>
 #include <stdexcept>
 
@@ -169,6 +174,20 @@ const char *NameOf(Names n) {
         return "backslashes";
     case Names::DifferOnlyInCase:
         return "case-only";
+    }
+    return "?";
+}
+
+const char *ResavedName(Reopened r) {
+    switch (r) {
+    case Reopened::No:
+        return "";
+    case Reopened::AsBinary:
+        return " resaved-binary";
+    case Reopened::AsXml:
+        return " resaved-xml";
+    case Reopened::AsBinaryThenXml:
+        return " resaved-binary-then-xml";
     }
     return "?";
 }
@@ -569,13 +588,13 @@ double OperationsPerDay(const Case &c) {
     case Counts::Zero:
         return 0;
     case Counts::One:
-        return 1;
+        return c.CountFactor;
     case Counts::Fraction:
-        return 0.37;
+        return 0.37 * c.CountFactor;
     case Counts::Large:
-        return 2500;
+        return 2500 * c.CountFactor;
     }
-    return 1;
+    return c.CountFactor;
 }
 
 Dravik_NoisefilePowerSettingToken PowerToken(const Case &c, double level) {
@@ -609,7 +628,7 @@ int32_t CountOf(const Case &c, Limited kind, int32_t ordinary, int32_t modelLimi
 }
 
 void SetUnits(Dravik_Chunk_Metrics *metrics, const Case &c) {
-    const bool english = c.UnitSystem == Units::English;
+    const bool english = (c.UnitSystem == Units::English) != c.OtherUnitsSetting;
     struct Choice {
         const KVPU_PhysicalUnitsCategory &(Dravik_Chunk_Metrics::*Get)() const;
         void (Dravik_Chunk_Metrics::*Set)(const KVPU_PhysicalUnitsCategory &);
@@ -813,7 +832,7 @@ void AddFlights(Dravik_Case &aCase, const Case &c) {
                        [](unsigned char ch) { return std::tolower(ch); });
         twin->SetInstanceName(KV_String(text.c_str()));
         twin->SetSegments(profile->GetSegments());
-        twin->SetNumOperations_Day(1);
+        twin->SetNumOperations_Day(c.CountFactor);
     }
 }
 
@@ -918,7 +937,8 @@ void AddAttackRun(Dravik_Case &aCase, const Case &c, const Dravik_Chunk_Target *
     Named(c, run, name);
     // Rounds a year: none, one, a few hundred, and the most the page takes.
     const long rounds[] = {0, 1, 370, 1000000};
-    run->SetNumberOfRoundsFiredPerYear(rounds[static_cast<int>(c.Count)]);
+    run->SetNumberOfRoundsFiredPerYear(
+        std::lround(static_cast<double>(rounds[static_cast<int>(c.Count)]) * c.CountFactor));
     run->SetPercentOfOperations_Night(10);
 }
 
@@ -1017,7 +1037,7 @@ Dravik_NoiseModelIdSet ModelsOf(const Case &c) {
 // named after it.
 void BuildTerrain(Dravik_Case &aCase, const Case &c, const fs::path &folder, const std::string &fileBase) {
     const bool feet = c.Ground == Terrain::GridsInFeet;
-    UseShortDistanceUnits(feet ? "ft" : "m");
+    UseShortDistanceUnits(feet != c.OtherUnitsSetting ? "ft" : "m");
     const double spacing = feet ? 500 * Foot : 150, half = feet ? 26000 * Foot : 8000;
     Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
     elevation->SetGridSpacing_Manual(spacing);
@@ -1071,6 +1091,42 @@ void SkipRunSteps(Dravik_Case &aCase, const Case &c) {
     Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
     run->SetStepsToRunSelectionMethod(Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual);
     run->SetManualStepsToSkip(mask);
+}
+
+// The scenario scales the day, evening and night operations of every flight, run-up and airspace
+// profile by the factor.
+void ScaleOperations(Dravik_Chunk_Scenario &scenario, double factor) {
+    using Action = Dravik_CaseModifierAction;
+    const Action::TypeIdType kinds[] = {Action::TypeId_ScaleFlightProfileOperations,
+                                        Action::TypeId_ScaleStaticProfileOperations,
+                                        Action::TypeId_ScaleTrainingProfileOperations};
+    KV_Array<Action> actions(static_cast<int32_t>(std::size(kinds)));
+    for (int32_t k = 0; k < actions.GetLength(); ++k) {
+        Action action(kinds[k]);
+        auto *scale = dynamic_cast<Dravik_CaseModifierActionImp_ScaleItemOperations *>(action.RWAccessImp());
+        if (!scale)
+            throw std::logic_error("a scaling action without its factors");
+        scale->DayFactor = scale->EveningFactor = scale->NightFactor = factor;
+        actions[k] = action;
+    }
+    Dravik_CaseModifier modifier;
+    modifier.SetActions(actions);
+    scenario.SetCaseModifier(modifier);
+}
+
+// The case file loaded by the case library into a case of its own and saved again over itself, in
+// the forms the case asks for, one after the other.
+void Resave(const Case &c, const fs::path &file) {
+    std::vector<Dravik_CaseFileFormatType> forms;
+    if (c.Resaved == Reopened::AsBinary || c.Resaved == Reopened::AsBinaryThenXml)
+        forms.push_back(Dravik_CaseFileFormat_Binary);
+    if (c.Resaved == Reopened::AsXml || c.Resaved == Reopened::AsBinaryThenXml)
+        forms.push_back(Dravik_CaseFileFormat_XML);
+    for (const Dravik_CaseFileFormatType form : forms) {
+        Dravik_Case &reopened = FreshCurrentCase();
+        Dravik_LoadCase(Name(file), reopened);
+        Dravik_SaveCase(Name(file), reopened, form);
+    }
 }
 
 std::string ReplacedEverywhere(std::string text, const std::string &from, const std::string &to) {
@@ -1235,6 +1291,10 @@ std::string Describe(const Case &c) {
            " terrain-" + NameOf(c.Ground) + " " + NameOf(c.Form) + " names-" + NameOf(c.Letters) +
            " grid-step-" + std::to_string(c.GridSpacingStep) +
            (c.LegPieces != 1 ? " leg-pieces-" + std::to_string(c.LegPieces) : std::string()) +
+           (c.OtherUnitsSetting ? " units-setting-swapped" : "") + ResavedName(c.Resaved) +
+           (c.CountFactor != 1 ? " counts-x" + Number(c.CountFactor) : std::string()) +
+           (c.ScenarioFactor != 1 ? " scenario-x" + Number(c.ScenarioFactor) : std::string()) +
+           (c.OperationsDeck.empty() ? "" : " operations-imported") +
            (c.MetricProfileNamed ? "" : " no-metric-profile") +
            (c.TerrainFilesPresent ? "" : " no-terrain-files") +
            (c.RunStepsSkipped ? " skipped-runs-of-" + ModelsName(c.RunStepsSkipped) : "");
@@ -1252,17 +1312,23 @@ fs::path WriteCase(const Case &c, const fs::path &folder, const std::string &bas
     SetCoordinates(aCase, c);
 
     const PlaceOnPlane at(aCase);
-    if (c.Models & Flights)
-        AddFlights(aCase, c);
-    if (c.Models & Runups)
-        AddRunups(aCase, c, at);
+    if (!c.OperationsDeck.empty()) {
+        Dravik_WarningSet warnings;
+        Dravik_ReadCase_OPS(Name(c.OperationsDeck), aCase, 0, warnings);
+    } else {
+        if (c.Models & Flights)
+            AddFlights(aCase, c);
+        if (c.Models & Runups)
+            AddRunups(aCase, c, at);
+    }
     if (c.Models & Routes)
         AddRoute(aCase, c, at);
     if (c.Models & Areas)
         AddArea(aCase, c, at);
     if (c.Models & BothGunnery)
         AddGunnery(aCase, c, at);
-    AddPointsOfInterest(aCase, c, at);
+    if (c.OperationsDeck.empty())
+        AddPointsOfInterest(aCase, c, at);
     SetMetric(aCase, c);
 
     // A grid of 51 by 51 nodes about the reference point, its spacing in round feet or metres.
@@ -1278,7 +1344,10 @@ fs::path WriteCase(const Case &c, const fs::path &folder, const std::string &bas
     weather->SetManualTemperature(15.0);
     weather->SetManualHumidity(70.0);
     weather->SetManualPressure(1013.25);
-    Dravik_GetScenarios(aCase).Value()->SetFileIdName("Baseline");
+    Dravik_Chunk_Scenario *baseline = Dravik_GetScenarios(aCase).Value();
+    baseline->SetFileIdName("Baseline");
+    if (c.ScenarioFactor != 1)
+        ScaleOperations(*baseline, c.ScenarioFactor);
     if (c.Ground != Terrain::Off)
         BuildTerrain(aCase, c, folder, base);
     SkipRunSteps(aCase, c);
@@ -1290,6 +1359,7 @@ fs::path WriteCase(const Case &c, const fs::path &folder, const std::string &bas
         WriteFileBytes(file, OlderKeys(ReadFileBytes(file)));
     else if (c.Form == FileForm::KeysLeftOut)
         WriteFileBytes(file, KeysLeftOut(ReadFileBytes(file), c.Seed));
+    Resave(c, file);
     if (!c.TerrainFilesPresent)
         for (const char *extension : {".elv", ".imp"})
             fs::remove(folder / (base + extension));

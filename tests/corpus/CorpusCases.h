@@ -73,6 +73,9 @@ enum class Terrain { Off, GridsInFeet, GridsInMetres };
 // The file as the library saves it, in the keys of an earlier version, or with keys left out.
 enum class FileForm { Xml, Binary, OlderKeys, KeysLeftOut };
 enum class Names { Plain, Accents, Quotes, Backslashes, DifferOnlyInCase };
+// The case file as the generator saved it, or loaded by the case library and saved again in one
+// form or both in turn (binary, then XML from the binary).
+enum class Reopened { No, AsBinary, AsXml, AsBinaryThenXml };
 
 struct Site {
     double Longitude = -86.5, Latitude = 35.2, ElevationMetres = 250;
@@ -112,6 +115,16 @@ struct Case {
     // another way (every piece but the last a whole number of feet, so that the legs' lengths as
     // the operations file writes them stay what they are whole).
     int LegPieces = 1;
+    // The units setting of the other system, every length as the case's own system lays it out: the
+    // same case shown and written in feet instead of metres, or the other way.
+    bool OtherUnitsSetting = false;
+    Reopened Resaved = Reopened::No;
+    // Every operation count multiplied by CountFactor, and the baseline scenario scaling every
+    // profile's day, evening and night operations by ScenarioFactor.
+    double CountFactor = 1, ScenarioFactor = 1;
+    // When named, the airfield model's operations (tracks, profiles, pads) and the points of
+    // interest are read from this operations deck by the editor's import instead of being built.
+    std::filesystem::path OperationsDeck;
 };
 
 // Every case of the corpus, in a fixed order, names unique.

@@ -1,8 +1,11 @@
 // The same physical case written two ways gives the same grids: cases drawn by a seeded generator
 // from the corpus list, each run by the built runcase as it stands and as its twin (its track's
-// straight legs cut into collinear pieces, its site lifted with its ground), every grid both write
-// compared node by node within the tolerance the pair states, where both give a level the reports
-// count (a node below the models' floor in either is where a footprint's edge fell, not a level),
+// straight legs cut into collinear pieces, its site lifted with its ground, its lengths under the
+// other system's units, its file saved again by the case library, a scenario's scaling against its
+// counts multiplied, its X-Y system against UTM, its airfield operations imported from the deck the
+// first run wrote), every grid both write compared node by node within the tolerance the pair
+// states, where both give a level the reports count (a node below the models' floor in either is
+// where a footprint's edge fell, not a level),
 // and beyond what a contribution the twin carries across a model's cut-off can move a node.
 
 #include "CorpusCases.h"
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,21 +39,25 @@ using namespace run_test;
 
 using corpus::Draw;
 
-// One way of writing a case again: which corpus cases it applies to, what it changes, and how far
-// apart the two grids may lie, with the reason.
+// One way of writing a case again: which corpus cases it applies to, how it makes the pair (the
+// case drawn, changed or not, and its twin, a copy of it until changed), and how far apart the two
+// grids may lie, with the reason.
 struct Twin {
     const char *Name;
     std::function<bool(const corpus::Case &)> Applies;
-    std::function<void(corpus::Case &, Draw &)> Make;
+    std::function<void(corpus::Case &one, corpus::Case &two, Draw &)> Make;
     double ToleranceDb;
     const char *Reason;
     // The lowest level compared: below it in either grid a node lies where a footprint's edge fell
     // (the models' cut-off), or where the gunnery models' accumulators hold their starting value.
-    double FloorDb;
+    double (*FloorDb)(const corpus::Case &);
     // The most energy (10^(L/10)) that the change may carry across a model's cut-off at one node,
     // 0 when none: a node of energy E may then lie a further 10 log10(E / (E - carried)) apart,
     // and a node of no more than twice that lies where a footprint's edge fell.
     double CarriedEnergy = 0;
+    // The deck of the first run (its name less the case's base) that the twin's operations are
+    // imported from, or none.
+    const char *DeckOfTheRun = nullptr;
 };
 
 bool Ordinary(const corpus::Case &c) {
@@ -65,28 +73,50 @@ constexpr double SiteLifts[] = {1, 30, 300, -30};
 constexpr double SiteLiftAdjustmentDb = *std::max_element(std::begin(SiteLifts), std::end(SiteLifts)) /
                                         KV_MetersPerFoot * tessam::kElevationAdjustmentDbPerFoot;
 
+// The airfield and route models leave out what lies below the cut-off of 35 dB (the route model's,
+// as every corpus case sets it); the gunnery models' accumulators start far below any level.
+double Cutoff(const corpus::Case &) {
+    return 35.0;
+}
+double GunneryStart(const corpus::Case &) {
+    return -50.0;
+}
+// A metric that counts events or minutes has no cut-off level: every node is compared.
+double FloorOfItsModels(const corpus::Case &c) {
+    if (TESSAM_GetNoiseMetricUnits(c.Metric) != KV_String("dB"))
+        return -std::numeric_limits<double>::infinity();
+    return (c.Models & ~BothGunnery) ? Cutoff(c) : GunneryStart(c);
+}
+
+// A site on its UTM zone's central meridian, where grid north is true north.
+bool OnCentralMeridian(const corpus::Site &site) {
+    return std::fmod(site.Longitude + 183.0, 6.0) == 0.0;
+}
+
 const Twin Twins[] = {
     {"a track's straight legs cut into collinear pieces",
      [](const corpus::Case &c) {
          return Ordinary(c) && (c.Models & corpus::Flights) && c.Path != corpus::Track::AtSegmentLimit;
      },
-     [](corpus::Case &c, Draw &draw) { c.LegPieces = 2 + static_cast<int>(draw.Below(20)); },
+     [](corpus::Case &, corpus::Case &two, Draw &draw) {
+         two.LegPieces = 2 + static_cast<int>(draw.Below(20));
+     },
      // Each piece seen off its end near the ground takes its own end correction, and each is
      // attenuated at its own closest point (higher up a climb than the whole leg's): the formulas'
      // own, largest beside the climb and the take-off roll (measured up to 2.8 dB there).
-     3.0, "end corrections and attenuation of each piece at its own height", 35.0},
+     3.0, "end corrections and attenuation of each piece at its own height", Cutoff},
     {"a range lifted with its ground",
      [](const corpus::Case &c) {
          return Ordinary(c) && (c.Models & BothGunnery) && !(c.Models & ~BothGunnery) &&
                 c.Place.ElevationMetres >= 0 && c.Place.ElevationMetres <= 1500;
      },
-     [](corpus::Case &c, Draw &draw) {
-         const double lifts[] = {1, 1700 - c.Place.ElevationMetres, 1500, -30};
-         c.Place.ElevationMetres += lifts[draw.Below(4)];
+     [](corpus::Case &, corpus::Case &two, Draw &draw) {
+         const double lifts[] = {1, 1700 - two.Place.ElevationMetres, 1500, -30};
+         two.Place.ElevationMetres += lifts[draw.Below(4)];
      },
      // Every height above the ground is the same: only the single precision of altitudes some
      // thousand metres up.
-     0.01, "single precision of the altitudes", -50.0},
+     0.01, "single precision of the altitudes", GunneryStart},
     {"a site lifted with its ground",
      // The metrics whose grid is a level added as energies, whose cut-off is their level family's.
      [](const corpus::Case &c) {
@@ -95,8 +125,8 @@ const Twin Twins[] = {
                     TESSAM_NoiseMetricGridCombiningMethod_AddNoiseDecibels &&
                 c.Place.ElevationMetres >= 0 && c.Place.ElevationMetres <= 1500;
      },
-     [](corpus::Case &c, Draw &draw) {
-         c.Place.ElevationMetres += SiteLifts[draw.Below(std::size(SiteLifts))];
+     [](corpus::Case &, corpus::Case &two, Draw &draw) {
+         two.Place.ElevationMetres += SiteLifts[draw.Below(std::size(SiteLifts))];
      },
      // The airfield model lowers its noise tables by its elevation adjustment for each foot of the
      // site's elevation, and the operations file writes the site's elevation and the profiles'
@@ -105,8 +135,43 @@ const Twin Twins[] = {
      // contribution at the cut-off crosses it: the airfield model's flight and run-up stages each
      // leave out less than the cut-off energy at a node.
      SiteLiftAdjustmentDb + 0.05,
-     "the elevation adjustment, and heights written in whole feet above sea level", 35.0,
+     "the elevation adjustment, and heights written in whole feet above sea level", Cutoff,
      2 * *std::max_element(tessam::kCutoffByFamily.begin(), tessam::kCutoffByFamily.end())},
+    {"a case in feet and in metres",
+     // The same lengths, the terrain grids' spacing included, under the other system's units
+     // setting: what the models read is in their own units whatever the case shows.
+     [](const corpus::Case &c) { return Ordinary(c); },
+     [](corpus::Case &, corpus::Case &two, Draw &) { two.OtherUnitsSetting = true; }, 0.0,
+     "the units setting changes only what the case shows", FloorOfItsModels},
+    {"a case saved and reopened", [](const corpus::Case &c) { return Ordinary(c); },
+     [](corpus::Case &, corpus::Case &two, Draw &draw) {
+         const corpus::Reopened forms[] = {corpus::Reopened::AsBinary, corpus::Reopened::AsXml,
+                                           corpus::Reopened::AsBinaryThenXml};
+         two.Resaved = forms[draw.Below(std::size(forms))];
+     },
+     0.0, "both files hold the same numbers", FloorOfItsModels},
+    {"a scenario scaling and its counts multiplied",
+     // The scenarios scale flight, run-up and airspace profiles; an attack run has no scaling.
+     [](const corpus::Case &c) { return Ordinary(c) && !(c.Models & BothGunnery); },
+     [](corpus::Case &one, corpus::Case &two, Draw &draw) {
+         const double factors[] = {2, 3, 10, 0.5};
+         const double k = factors[draw.Below(std::size(factors))];
+         one.ScenarioFactor = k;
+         two.CountFactor = k;
+     },
+     0.0, "the scenario's copy holds the multiplied counts", FloorOfItsModels},
+    {"a local X-Y case and its UTM twin",
+     [](const corpus::Case &c) {
+         return Ordinary(c) && OnCentralMeridian(c.Place) &&
+                (c.Positions == corpus::Coordinates::LocalFeet ||
+                 c.Positions == corpus::Coordinates::LocalMetres);
+     },
+     [](corpus::Case &, corpus::Case &two, Draw &) { two.Positions = corpus::Coordinates::UtmOwnZone; }, 0.0,
+     "the same site on its zone's central meridian", FloorOfItsModels},
+    {"an operations deck the run wrote, imported back",
+     [](const corpus::Case &c) { return Ordinary(c) && !(c.Models & ~(corpus::Flights | corpus::Runups)); },
+     [](corpus::Case &, corpus::Case &, Draw &) {}, 0.0, "the deck holds what the airfield model read",
+     FloorOfItsModels, 0, " - Baseline - Tessam.ops"},
 };
 
 // The twins drawn for each kind, seeded: a sample in CI.
@@ -144,9 +209,12 @@ public:
         fs::copy_file(fs::path(SONDREL_BINARY_DIR) / "tests/fakes/quorlin/Quorlin",
                       Tree.Root() / "brisan/Quorlin");
     }
-    // Writes the case, runs it, and answers its grids, runcase's exit code and its output.
+    // Writes the case, runs it, and answers its grids, runcase's exit code and its output. When
+    // asked, keeps the file the run wrote under the name `keep` (less the case's base) in a folder of
+    // the tree's own, and answers in `kept` where it lies (empty when the run wrote none).
     std::map<std::string, std::vector<double>> Run(const corpus::Case &c, const std::string &base,
-                                                   int &exitCode, std::string &output) {
+                                                   int &exitCode, std::string &output,
+                                                   const char *keep = nullptr, fs::path *kept = nullptr) {
         const fs::path folder = Tree.Cases() / base;
         fs::create_directories(folder);
         const fs::path file = corpus::WriteCase(c, folder, base);
@@ -155,6 +223,15 @@ public:
         exitCode = run.ExitCode;
         output = run.Output + run.Errors;
         auto grids = Grids(folder, base);
+        if (keep && kept) {
+            kept->clear();
+            const fs::path written = folder / (base + keep);
+            if (fs::exists(written)) {
+                fs::create_directories(Tree.Cases() / "kept");
+                *kept = Tree.Cases() / "kept" / written.filename();
+                fs::copy_file(written, *kept, fs::copy_options::overwrite_existing);
+            }
+        }
         std::error_code ignored;
         fs::remove_all(folder, ignored);
         return grids;
@@ -176,33 +253,40 @@ TEST(CorpusInvariance, TheSameCaseWrittenTwoWaysGivesTheSameGrids) {
             if (twin.Applies(c))
                 candidates.push_back(&c);
         ASSERT_FALSE(candidates.empty()) << twin.Name;
-        // A case the suite refuses (a metric none of its models computes) has no twin to compare:
-        // another is drawn.
+        // A case the suite refuses (a metric none of its models computes) has no twin to compare,
+        // nor has one whose metric writes no grid (the points' probability of awakening): another
+        // is drawn.
         int pairs = 0;
         for (int attempt = 0; attempt < MaxAttempts && pairs < PairsPerTwin; ++attempt) {
             const corpus::Case &c = *candidates[draw.Below(candidates.size())];
-            corpus::Case other = c;
-            twin.Make(other, draw);
-            SCOPED_TRACE(std::string(twin.Name) + ": " + corpus::Describe(c) + " and " +
-                         corpus::Describe(other));
+            corpus::Case one = c, other = c;
+            twin.Make(one, other, draw);
             int exitOne = -1, exitOther = -1;
             std::string outputOne, outputOther;
-            const auto one = runs.Run(c, "one", exitOne, outputOne);
-            if (exitOne != 0)
+            fs::path deck;
+            const auto gridsOne = runs.Run(one, "one", exitOne, outputOne, twin.DeckOfTheRun, &deck);
+            if (exitOne != 0 || gridsOne.empty())
                 continue;
             ++pairs;
-            const auto two = runs.Run(other, "two", exitOther, outputOther);
+            if (twin.DeckOfTheRun) {
+                ASSERT_FALSE(deck.empty())
+                    << twin.Name << ": " << corpus::Describe(one) << " wrote no " << twin.DeckOfTheRun;
+                other.OperationsDeck = deck;
+            }
+            SCOPED_TRACE(std::string(twin.Name) + ": " + corpus::Describe(one) + " and " +
+                         corpus::Describe(other));
+            const auto gridsTwo = runs.Run(other, "two", exitOther, outputOther);
             ASSERT_EQ(exitOther, 0) << outputOther;
-            ASSERT_FALSE(one.empty());
-            for (const auto &[name, nodes] : one) {
-                const auto found = two.find(name);
-                ASSERT_NE(found, two.end()) << name;
+            const double floor = twin.FloorDb(c);
+            for (const auto &[name, nodes] : gridsOne) {
+                const auto found = gridsTwo.find(name);
+                ASSERT_NE(found, gridsTwo.end()) << name;
                 ASSERT_EQ(found->second.size(), nodes.size()) << name;
                 double worst = 0;
                 size_t compared = 0;
                 for (size_t k = 0; k < nodes.size(); ++k) {
                     const double a = nodes[k], b = found->second[k];
-                    if (std::min(a, b) < twin.FloorDb)
+                    if (std::min(a, b) < floor)
                         continue;
                     double carried = 0;
                     if (twin.CarriedEnergy > 0) {

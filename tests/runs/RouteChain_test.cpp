@@ -5,7 +5,9 @@
 #include "DravikRunTestSupport.h"
 
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_CreateINSFile.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -130,6 +133,94 @@ TEST(RouteChain, EveryEventOfThePointsFileCountsItsProfilesOperations) {
         }
     }
     EXPECT_EQ(seen, (std::set<std::string>{"MOAP", "MTRP"}));
+}
+
+// The SEL column of a route's event in the points file is the exposure of one pass: under every
+// metric that weighs the exposures by the counts (their months' flying days, the periods' weights),
+// the event's level less that weight, which is the level the same route gives under the A-weighted
+// SEL metric, where each pass counts once. Both levels come from logs that print a tenth, so they
+// agree within one. An operating area's event has none: the model spreads its sorties over the
+// area and their time in it, and calls SEL invalid there.
+TEST(RouteChain, ARouteEventsSelIsTheExposureOfOnePass) {
+    SuiteTreeScope tree;
+    Dravik_Case &aCase = MakeAirfieldCase();
+    AddAirspaceOperations(aCase);
+    for (const char *name : {"MOAP", "MTRP"}) {
+        Dravik_Chunk_TrainingProfile *profile = Dravik_GetTrainingProfile(name, aCase);
+        ASSERT_NE(profile, nullptr) << name;
+        profile->SetNumOperations_Day(900);
+        profile->SetNumOperations_Evening(300);
+        profile->SetNumOperations_Night(120);
+    }
+    Dravik_GetSite(aCase)->SetAverageFlyingDaysPerMonth(20);
+    // Levels at the points below the default cut-off would read "< 35.0".
+    Dravik_GetRun(aCase)->SetRivvelNoiseCalculationCutoff(35);
+    // A point under the route's first leg, beside the case's own points far off it.
+    Dravik_Chunk_PointOfInterest *under = Dravik_AddPointOfInterest(aCase);
+    under->SetInstanceName("UNDER");
+    under->SetLocation(KV_Point<double>(-90.1, 39.905));
+    under->SetHeight(1.2);
+    Dravik_GetRun(aCase)->SetGrid_Compute(true);
+    Dravik_GetRun(aCase)->SetPointOfInterest_Compute(true);
+    struct Event {
+        double Level = 0, Sel = 0;
+    };
+    struct Run {
+        std::string SelName;
+        std::map<std::string, Event> Route, Area; // by point
+    };
+    const auto run = [&aCase](TESSAM_NoiseMetricType metric) {
+        Dravik_GetRun(aCase)->SetNoiseMetric(metric);
+        const KV_FileName inx = MakeAirspaceINX(aCase);
+        const KV_FileName grid = Dravik_GetFilename_Rivvel_Grid(""),
+                          poi = Dravik_GetFilename_Rivvel_PointsOfInterest(""),
+                          log = Dravik_GetFilename_Rivvel_Log("");
+        Dravik_MessageSetGenerator messages;
+        Dravik_RunRivvel(aCase, messages, inx, grid, poi, log);
+        const TESSAM_PointOfInterestDataset written = TESSAM_ReadPointOfInterestDataset(poi);
+        Run result;
+        result.SelName = Str(written.GetFlightEventsExtraColumn1ValueName());
+        for (auto it = written.GetPoints().GetIterator(); it.IsValid(); it.Increment()) {
+            const KV_Array<TESSAM_PointOfInterest_FlightEvent> &events = it.Value().GetFlightEvents();
+            for (int32_t i = 0; i < events.GetLength(); ++i) {
+                const Event event{events[i].PrimaryMetricValue, events[i].ExtraColumn1Value};
+                (Str(events[i].TrackID) == "MTR1" ? result.Route : result.Area)[Str(it.Value().GetID())] =
+                    event;
+            }
+        }
+        return result;
+    };
+    const Run passes = run(TESSAM_NoiseMetric_SELALL);
+    EXPECT_EQ(passes.SelName, "SEL");
+    // One pass at the point under the route (a C-130 at 150 to 600 ft), and its levels under the
+    // weighing metrics: 900 day, 300 evening and 120 night passes a year over 20 flying days a month
+    // weigh 10 log10(200 / 1728000) = -39.4 dB in DNL, -38.4 dB in CNEL, -42.0 dB in Leq.
+    ASSERT_EQ(passes.Route.count("UNDER"), 1u);
+    EXPECT_NEAR(passes.Route.at("UNDER").Level, 80.6, 0.05);
+    const struct {
+        TESSAM_NoiseMetricType Metric;
+        double LevelUnder;
+    } weighing[] = {
+        {TESSAM_NoiseMetric_DNL, 41.2}, {TESSAM_NoiseMetric_CNEL, 42.2}, {TESSAM_NoiseMetric_LEQ24, 38.6}};
+    for (const auto &w : weighing) {
+        SCOPED_TRACE(Str(TESSAM_GetNoiseMetricRunFileCode(w.Metric, 0, 0)));
+        const Run weighed = run(w.Metric);
+        EXPECT_EQ(weighed.SelName, "SEL");
+        ASSERT_EQ(weighed.Route.size(), passes.Route.size());
+        EXPECT_NEAR(weighed.Route.at("UNDER").Level, w.LevelUnder, 0.05);
+        EXPECT_NEAR(weighed.Route.at("UNDER").Sel, 80.6, 0.05);
+        for (const auto &[point, event] : weighed.Route) {
+            // A level below the log's floor reads 0 and gives no exposure.
+            if (event.Level == 0) {
+                EXPECT_EQ(event.Sel, 0) << point;
+                continue;
+            }
+            EXPECT_NEAR(event.Sel, passes.Route.at(point).Level, 0.1) << point;
+        }
+        EXPECT_FALSE(weighed.Area.empty());
+        for (const auto &[point, event] : weighed.Area)
+            EXPECT_EQ(event.Sel, 0) << point;
+    }
 }
 
 } // namespace
