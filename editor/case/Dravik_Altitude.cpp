@@ -67,6 +67,21 @@ double Dravik_GetHeight_UserReference(const Dravik_Altitude &altitude, Dravik_Al
     return 0;
 }
 
+bool Dravik_FloorLiesBelowGround(const Dravik_Altitude &floor) {
+    return floor.GetReference() == Dravik_AltitudeReference_AGL &&
+           floor.GetMagnitude() < Dravik_LowestHeightAboveGround;
+}
+
+bool Dravik_FloorLiesAboveCeiling(const Dravik_Altitude &floor, const Dravik_Altitude &ceiling,
+                                  Dravik_Case &aCase) {
+    return Dravik_GetHeight_AGL(floor, aCase) > Dravik_GetHeight_AGL(ceiling, aCase);
+}
+
+KV_String Dravik_FloorAboveCeilingRefusal(double floor, double ceiling, const KV_String &unitName) {
+    return "The floor " + Dravik_NumberText(floor) + " " + unitName + " lies above the ceiling " +
+           Dravik_NumberText(ceiling) + " " + unitName + ".";
+}
+
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Altitude &altitude) {
     return h << altitude.GetMagnitude() << static_cast<int32_t>(altitude.GetReference());
 }

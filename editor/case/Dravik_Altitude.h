@@ -52,6 +52,17 @@ double Dravik_GetHeight_MSL(const Dravik_Altitude &altitude, Dravik_Case &aCase)
 double Dravik_GetHeight_UserReference(const Dravik_Altitude &altitude, Dravik_AltitudeReferenceType wanted,
                                       Dravik_Case &aCase);
 
+// A floor (an operating area's, a training route point's, an altitude band's) as its page, its
+// quick-add, the imports and the case check hold it. A floor given above ground lies no lower than
+// Dravik_LowestHeightAboveGround; one given above sea level is held to the models' heights only, as
+// a site may lie below sea level.
+bool Dravik_FloorLiesBelowGround(const Dravik_Altitude &floor);
+// A floor lies no higher than its ceiling, the two compared as heights above ground; equal passes.
+bool Dravik_FloorLiesAboveCeiling(const Dravik_Altitude &floor, const Dravik_Altitude &ceiling,
+                                  Dravik_Case &aCase);
+// An import's refusal of a floor above its ceiling, the two heights in the file's unit.
+KV_String Dravik_FloorAboveCeilingRefusal(double floor, double ceiling, const KV_String &unitName);
+
 // The magnitude, then the reference.
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Altitude &altitude);
 

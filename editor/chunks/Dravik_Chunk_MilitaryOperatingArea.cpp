@@ -134,7 +134,7 @@ void Dravik_Chunk_MilitaryOperatingArea::CheckCase(Dravik_MessageSetGenerator &g
                            GetInstanceId());
     }
     Dravik_Case &aCase = *GetContainingCase();
-    if (Dravik_GetHeight_AGL(Floor, aCase) > Dravik_GetHeight_AGL(Ceiling, aCase))
+    if (Dravik_FloorLiesAboveCeiling(Floor, Ceiling, aCase))
         generator.AddError(
             "Each of the following military operations areas has a floor that is higher than its ceiling.",
             GetInstanceId());

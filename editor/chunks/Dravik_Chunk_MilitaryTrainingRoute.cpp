@@ -230,9 +230,14 @@ const KV_FieldList<Segment> &Segment::GetFieldList() {
         l.Add("WidthVariation", &Segment::WidthVariation, variation,
               Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant, hashed)
             .Label("Width Variation");
-        l.Add("Floor", &Segment::Floor, PointAltitude, DefaultFloor, hashed).Label("Floor");
+        // The floors lie no lower than the ground: the page, the quick-add, the imports and the
+        // case check hold a height above ground to this lowest.
+        l.Add("Floor", &Segment::Floor, PointAltitude, DefaultFloor, hashed)
+            .Label("Floor")
+            .Limits(Dravik_LowestHeightAboveGround, Dravik_GetMaxHeightOrAltitude());
         l.Add("TurnExitFloor", &Segment::TurnExitFloor, PointAltitude, DefaultFloor, hashed)
-            .Label("Turn Exit Floor");
+            .Label("Turn Exit Floor")
+            .Limits(Dravik_LowestHeightAboveGround, Dravik_GetMaxHeightOrAltitude());
         l.Add("FloorVariation", &Segment::FloorVariation, variation,
               Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant, hashed)
             .Label("Floor Variation");
@@ -290,6 +295,12 @@ const KV_FieldList<Dravik_Chunk_MilitaryTrainingRoute> &Dravik_Chunk_MilitaryTra
         });
     });
     return list;
+}
+
+// The list is declared with the first route, so that the case check walks the values of a route
+// that was never saved, read or hashed.
+Dravik_Chunk_MilitaryTrainingRoute::Dravik_Chunk_MilitaryTrainingRoute() {
+    GetFieldList();
 }
 
 void Dravik_Chunk_MilitaryTrainingRoute::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {

@@ -104,6 +104,7 @@ public:
 
     static const KV_FieldList<Dravik_Chunk_MilitaryTrainingRoute> &GetFieldList();
 
+    Dravik_Chunk_MilitaryTrainingRoute();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_MilitaryTrainingRoute(*this); }
     bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool units) const override;
     bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,

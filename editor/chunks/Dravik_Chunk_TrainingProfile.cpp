@@ -352,8 +352,7 @@ void Dravik_Chunk_TrainingProfile::CheckAltitudeBands(Dravik_MessageSetGenerator
     bool inverted = false;
     for (int32_t i = 0; i < n; ++i) {
         const Dravik_TrainingProfileAltitudeBand &band = AltitudeBands[i];
-        inverted = inverted || Dravik_GetHeight_AGL(band.GetFloor(), aCase) >
-                                   Dravik_GetHeight_AGL(band.GetCeiling(), aCase);
+        inverted = inverted || Dravik_FloorLiesAboveCeiling(band.GetFloor(), band.GetCeiling(), aCase);
         utilized = utilized || band.GetRelativeUtilization() > 0;
     }
     if (inverted)

@@ -1294,6 +1294,30 @@ void ReadObject(KV_RegistryFolder &chunkFolder, const CaseFileRead &file, Dravik
     }
 }
 
+// The refusal of the element at index of a list of objects that is no folder, or in a read that
+// gives unreadable values their defaults its naming: the element is then left out.
+void RefuseElementOfAnotherKind(const Dravik_ChunkType &type, const KV_String &listKey, int32_t index,
+                                const KV_RegistryItem &element, const CaseFileRead &file) {
+    const KV_String holds = KV_IsRegistryValue(element)
+                                ? KV_RegistryValueText(element)
+                                : KV_Format("a {$1}", KV_RegistryItemKindWord(element.GetKind()));
+    Dravik_DamagedFieldException refusal(
+        listKey + "/" + KV_ToString(index + 1), holds,
+        KV_Format("every element of the list \"{$1}\" is the folder of one of the {$2}", listKey,
+                  type.GetLowerCasePluralName()));
+    if (file.Unreadable == Dravik_UnreadableValues::TakeDefaults) {
+        file.Report.NameRepairedValue("parts of the case file", [&] {
+            return KV_Format("the element {$1} of the list \"{$2}\" of the case file, which holds {$3} "
+                             "({$4}): it is left out",
+                             index + 1, listKey, holds, refusal.Expected);
+        });
+        return;
+    }
+    refusal.AppendToDescription(KV_Format("This error occurred while reading the Dravik case file \"{$1}\".",
+                                          file.Name.GetPathName()));
+    throw refusal;
+}
+
 // Each object is checked and read as its folder is taken out of the file's tree, and the folder is
 // dropped right after: the one walk over it finds it still in the cache, which a case of thousands
 // of objects would have left long before a second walk. Instance UIDs are unique in a case: a
@@ -1301,8 +1325,14 @@ void ReadObject(KV_RegistryFolder &chunkFolder, const CaseFileRead &file, Dravik
 // with the "Id" of a chunk of a type read later that the case held already. A folder without an
 // "Id" gives its object a new identifier, one without a "Name" keeps the name the case gives it;
 // both are named with the other keys that took their defaults.
-void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryItemSequence *sequence,
-                const CaseFileRead &file, Dravik_KeptFileParts &parts, KV_ProgressReportService_Task &task) {
+//
+// Every element of the list is an object's folder: a value or a list among them (a <float> among
+// the points of interest) would be passed over, so the case would hold less than its file without a
+// word. It makes the file damaged, naming the list, the element's place and what it holds; a read
+// that gives unreadable values their defaults leaves the element out, naming it.
+void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, const KV_String &listKey,
+                KV_RegistryItemSequence *sequence, const CaseFileRead &file, Dravik_KeptFileParts &parts,
+                KV_ProgressReportService_Task &task) {
     const KV_FileName &fileName = file.Name;
     std::vector<KV_UID> old;
     for (auto it = aCase.GetChunksByTypeId(type.GetId()); it.IsValid(); it.Increment())
@@ -1313,8 +1343,11 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, KV_RegistryIte
         task.Update();
         const std::unique_ptr<KV_RegistryItem> item(sequence->ReleaseItem(i));
         auto *chunkFolder = dynamic_cast<KV_RegistryFolder *>(item.get());
-        if (!chunkFolder)
+        if (!chunkFolder) {
+            if (item)
+                RefuseElementOfAnotherKind(type, listKey, i, *item, file);
             continue;
+        }
         Dravik_Chunk *chunk = nullptr;
         ReadObject(*chunkFolder, file, parts, [&](const KV_RegistryFolder &folder) -> const Dravik_Chunk & {
             // A chunk made by a read that was refused goes before the next read.
@@ -1453,13 +1486,14 @@ void FillCase(KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const CaseFileR
         const Dravik_ChunkType &type = *types.Value();
         task.Update();
         if (type.IsMultipleInstance()) {
+            const KV_String listKey = SequenceKeyToRead(caseFolder, TypeKey(type));
             if (parts->FindKeptList(TypeKey(type))) {
-                LoadChunks(aCase, type, nullptr, file, *parts, task);
+                LoadChunks(aCase, type, listKey, nullptr, file, *parts, task);
                 continue;
             }
-            if (!caseFolder.FindItem(SequenceKeyToRead(caseFolder, TypeKey(type))))
+            if (!caseFolder.FindItem(listKey))
                 NoteAbsentPart(type, file);
-            LoadChunks(aCase, type, StoredSequence(caseFolder, type), file, *parts, task);
+            LoadChunks(aCase, type, listKey, StoredSequence(caseFolder, type), file, *parts, task);
             continue;
         }
         Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());

@@ -758,13 +758,32 @@ void ReadRotaryWingSegmentColumns(Parser &p, Dravik_FlightProfileSegment &s) {
     s.SetAirspeed(GetDouble(p, R::Airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
 }
 
-Dravik_FlightProfileSegment GetFlightProfileSegment(Parser &p, Dravik_Case &aCase,
-                                                    FlightProfileTypeType type) {
+// A flight point's height, given in feet above sea level, as metres above the ground: over the
+// site's elevation it lies no lower than the ground, as a height above ground does.
+double GetPointHeightAboveGround(Parser &p, Dravik_Case &aCase, const KV_String &profile, int32_t point) {
+    const double msl = GetHeightAsMetres(p, Col::FlightProfile::SegmentHeight);
+    const double agl = Dravik_Altitude_MSL_to_AGL(msl, aCase);
+    if (agl < Dravik_LowestHeightAboveGround) {
+        const double ground = msl - agl;
+        p.RaiseError(
+            KV_Format("In the flight profile \"{$1}\", point {$2}: the {$3} {$4} ft above sea level "
+                      "lies below the ground, whose elevation is {$5} ft: the height must be at "
+                      "least {$6} ft.",
+                      profile, point, Col::FlightProfile::SegmentHeight.Holds,
+                      Dravik_NumberText(msl * KV_FeetPerMeter), Dravik_NumberText(ground * KV_FeetPerMeter),
+                      Dravik_NumberText((ground + Dravik_LowestHeightAboveGround) * KV_FeetPerMeter)));
+    }
+    return agl;
+}
+
+// The point numbered from one of the named profile.
+Dravik_FlightProfileSegment GetFlightProfileSegment(Parser &p, Dravik_Case &aCase, FlightProfileTypeType type,
+                                                    const KV_String &profile, int32_t point) {
     Dravik_FlightProfileSegment s;
     s.SetDistance(GetFeetAsMetres(p, Col::FlightProfile::SegmentDistance, Dravik_GetMinTrackDistance(),
                                   Dravik_GetMaxTrackDistance()));
-    const double msl = GetHeightAsMetres(p, Col::FlightProfile::SegmentHeight);
-    s.SetAltitude(Dravik_Altitude(Dravik_Altitude_MSL_to_AGL(msl, aCase), Dravik_AltitudeReference_AGL));
+    s.SetAltitude(
+        Dravik_Altitude(GetPointHeightAboveGround(p, aCase, profile, point), Dravik_AltitudeReference_AGL));
     switch (type) {
     case FlightProfileType_Flight:
         ReadFlightSegmentColumns(p, s);
@@ -821,7 +840,7 @@ void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, int32_t c
         Dravik_Chunk_FlightProfile::SegmentArray segments;
         for (int32_t s = 0; s < numSegments; ++s) {
             flight ? NextRecord(p, Lines::FlightPoint) : NextLine(p);
-            segments.Append(GetFlightProfileSegment(p, aCase, type));
+            segments.Append(GetFlightProfileSegment(p, aCase, type, profile->GetInstanceName(), s + 1));
             if (type != FlightProfileType_Flight)
                 continue;
             // A fixed power runs at a fixed setting of the noise data, so a level that none has

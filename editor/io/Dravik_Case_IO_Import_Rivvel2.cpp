@@ -284,6 +284,24 @@ Dravik_Altitude GetHeightAGL(Parser &p, int32_t first, int32_t last) {
                            Dravik_AltitudeReference_AGL);
 }
 
+// A floor, in feet above ground, which lies no lower than the ground.
+Dravik_Altitude GetFloorAGL(Parser &p, int32_t first, int32_t last) {
+    return Dravik_Altitude(GetWithinLimits(p, first, last, "height", KV_MetersPerFoot,
+                                           Dravik_LowestHeightAboveGround, Dravik_GetMaxHeightOrAltitude()) *
+                               KV_MetersPerFoot,
+                           Dravik_AltitudeReference_AGL);
+}
+
+// The floor and then the ceiling in the columns, the floor no higher than the ceiling.
+std::pair<Dravik_Altitude, Dravik_Altitude> GetFloorAndCeiling(Parser &p, Dravik_Case &aCase) {
+    const Dravik_Altitude floor = GetFloorAGL(p, 1, 10);
+    const Dravik_Altitude ceiling = GetHeightAGL(p, 11, 20);
+    if (Dravik_FloorLiesAboveCeiling(floor, ceiling, aCase))
+        p.RaiseError(Dravik_FloorAboveCeilingRefusal(floor.GetMagnitude() * KV_FeetPerMeter,
+                                                     ceiling.GetMagnitude() * KV_FeetPerMeter, "ft"));
+    return {floor, ceiling};
+}
+
 // An X or Y in the file's feet that can name a place on the globe.
 double GetPlaneCoordinate(Parser &p, int32_t first, int32_t last, const char *field) {
     const double limit = Dravik_MaxImportedPlaneCoordinateFeet;
@@ -458,8 +476,9 @@ void ProcessMOASpecificationSection(Parser &p, ReadingContextInfoType &context, 
         points[static_cast<int32_t>(i)] = corners[i];
     area->SetPoints(points);
     AdvanceWithinBody(p, "MOA SPEC");
-    area->SetFloor(GetHeightAGL(p, 1, 10));
-    area->SetCeiling(GetHeightAGL(p, 11, 20));
+    const auto [floor, ceiling] = GetFloorAndCeiling(p, aCase);
+    area->SetFloor(floor);
+    area->SetCeiling(ceiling);
     p.AdvanceToNextLine();
 }
 
@@ -497,8 +516,7 @@ TrackPoint ReadTrackPoint(Parser &p) {
                                                              KV_MetersPerFoot, 2 * lowest, 2 * highest) /
                                              2;
     }
-    point.Floor = GetWithinLimits(p, numbers[3].First, numbers[3].Last, "height", KV_MetersPerFoot,
-                                  Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+    point.Floor = GetFloorAGL(p, numbers[3].First, numbers[3].Last).GetMagnitude() * KV_FeetPerMeter;
     if (point.PointType == 'T') {
         point.TurnRadius =
             GetWithinLimits(p, 71, 80, "turn radius", 1.0, 0, Dravik_MaxImportedPlaneCoordinateFeet);
@@ -582,7 +600,7 @@ void AddUnknownAircraftCodeWarning(ReadingContextInfoType &context, int32_t code
         " and \nadd the unrecognized aircraft code.  Then attempt to open the\nRivvel .inp file again.\n");
 }
 
-void ProcessMissionSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &) {
+void ProcessMissionSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
     MissionInfoType mission;
     mission.Name = p.GetString(1, 30);
     if (context.Missions.ContainsKey(KV_CaseInsensitiveString(mission.Name)))
@@ -608,8 +626,9 @@ void ProcessMissionSection(Parser &p, ReadingContextInfoType &context, Dravik_Ca
     for (int32_t i = 0; i < count; ++i) {
         AdvanceWithinBody(p, "MISSION");
         Dravik_TrainingProfileAltitudeBand band;
-        band.SetFloor(GetHeightAGL(p, 1, 10));
-        band.SetCeiling(GetHeightAGL(p, 11, 20));
+        const auto [floor, ceiling] = GetFloorAndCeiling(p, aCase);
+        band.SetFloor(floor);
+        band.SetCeiling(ceiling);
         band.SetRelativeUtilization(GetWithinLimits(p, 21, 30, "utilization", 1,
                                                     Dravik_GetMinRelativeUtilization(),
                                                     Dravik_GetMaxRelativeUtilization()));

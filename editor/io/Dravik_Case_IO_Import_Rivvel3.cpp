@@ -223,9 +223,20 @@ Dravik_Altitude GetHeight(Parser &p) {
         Dravik_AltitudeReference_AGL);
 }
 
-Dravik_Altitude GetNamedParameter_Height(Parser &p, const char *name) {
-    SkipParameterName(p, name);
-    return GetHeight(p);
+// A floor in feet above ground, which lies no lower than the ground.
+Dravik_Altitude GetFloor(Parser &p) {
+    return Dravik_Altitude(
+        GetFeetAsMetres(p, Dravik_LowestHeightAboveGround, Dravik_GetMaxHeightOrAltitude()),
+        Dravik_AltitudeReference_AGL);
+}
+
+// The ceiling that follows the floor, which lies no higher than it.
+Dravik_Altitude GetCeilingAbove(Parser &p, const Dravik_Altitude &floor, Dravik_Case &aCase) {
+    const Dravik_Altitude ceiling = GetHeight(p);
+    if (Dravik_FloorLiesAboveCeiling(floor, ceiling, aCase))
+        p.RaiseError(Dravik_FloorAboveCeilingRefusal(floor.GetMagnitude() * KV_FeetPerMeter,
+                                                     ceiling.GetMagnitude() * KV_FeetPerMeter, "ft"));
+    return ceiling;
 }
 
 double GetAnyDouble(Parser &p) {
@@ -414,8 +425,10 @@ void ProcessMOAsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case 
     for (int32_t i = 0; i < count; ++i) {
         Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(aCase);
         area->SetInstanceName(GetNamedParameter_String(p, "Name"));
-        area->SetFloor(GetNamedParameter_Height(p, "Floor (ft AGL)"));
-        area->SetCeiling(GetNamedParameter_Height(p, "Ceiling (ft AGL)"));
+        SkipParameterName(p, "Floor (ft AGL)");
+        area->SetFloor(GetFloor(p));
+        SkipParameterName(p, "Ceiling (ft AGL)");
+        area->SetCeiling(GetCeilingAbove(p, area->GetFloor(), aCase));
         area->SetPoints(ReadList<KV_Point<double>>(GetNamedCount(p, "Number of Boundary Points"),
                                                    [&] { return GetLocation(p, context); }));
         RefuseRecordBeyondCount(p, "Number of Boundary Points", "nn");
@@ -441,7 +454,7 @@ void ProcessMTRsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case 
                 segment.SetLeftWidth(GetRouteWidth(p));
                 segment.SetRightWidth(GetRouteWidth(p));
                 segment.SetWidthVariation(GetSegmentVariation(p));
-                segment.SetFloor(GetHeight(p));
+                segment.SetFloor(GetFloor(p));
                 segment.SetFloorVariation(GetSegmentVariation(p));
                 return segment;
             }));
@@ -463,7 +476,7 @@ Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetInterpolationCode(Pa
 }
 
 MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
-                            const Dravik_Noisefile &noisefile) {
+                            const Dravik_Noisefile &noisefile, Dravik_Case &aCase) {
     MissionInfoType mission;
     mission.Name = GetNamedParameter_String(p, "Name");
     if (context.Missions.ContainsKey(KV_CaseInsensitiveString(mission.Name)))
@@ -514,8 +527,8 @@ MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
     mission.AltitudeBands =
         ReadList<Dravik_TrainingProfileAltitudeBand>(GetNamedCount(p, "Number of Height Pairs"), [&] {
             Dravik_TrainingProfileAltitudeBand band;
-            band.SetFloor(GetHeight(p));
-            band.SetCeiling(GetHeight(p));
+            band.SetFloor(GetFloor(p));
+            band.SetCeiling(GetCeilingAbove(p, band.GetFloor(), aCase));
             band.SetRelativeUtilization(GetWithinLimits(
                 p, "utilization", 1, Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()));
             return band;
@@ -524,12 +537,12 @@ MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
     return mission;
 }
 
-void ProcessMissionsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &) {
+void ProcessMissionsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Rivvel);
     FindFileSection(p, "MISSIONS", true);
     const int32_t count = GetNamedCount(p, "Number of Missions");
     for (int32_t i = 0; i < count; ++i) {
-        const MissionInfoType mission = ReadMission(p, context, noisefile);
+        const MissionInfoType mission = ReadMission(p, context, noisefile, aCase);
         context.Missions[KV_CaseInsensitiveString(mission.Name)] = mission;
     }
     RefuseRecordBeyondCount(p, "Number of Missions", nullptr, true);

@@ -273,13 +273,31 @@ KV_String GetFlightProfileINMIdName(const KVADT_Record &r, int32_t aircraftId, i
            Text(r, profileId2);
 }
 
-Dravik_FlightProfileSegment SegmentFromPoint(const KVADT_Record &r, const ProfilePointColumns &c) {
+// The point's altitude, in feet above the ground, in metres: a point flies no lower than the ground
+// and no higher than its page's heights, and one beyond them stops the import naming the profile,
+// the point and the limits, as the case written from it would be refused.
+template <class Refuse>
+double PointAltitude(const KVADT_Record &r, const ProfilePointColumns &c, const KV_String &profile,
+                     Refuse refuse) {
+    const double feet = Real(r, c.Altitude);
+    const double metres = feet * KV_MetersPerFoot;
+    // Held in metres, as the case holds it: 100000 ft is the highest height exactly.
+    const double lowest = Dravik_LowestHeightAboveGround, highest = Dravik_GetMaxHeightOrAltitude();
+    if (!(metres >= lowest && metres <= highest))
+        refuse(
+            KV_Format("In the profile \"{$1}\", point {$2}, the ALTITUDE {$3} ft is out of range: {$4} ft.",
+                      profile, Whole(r, c.PointNumber), Dravik_NumberText(feet),
+                      Dravik_LimitsText(lowest * KV_FeetPerMeter, highest * KV_FeetPerMeter)));
+    return metres;
+}
+
+template <class Refuse>
+Dravik_FlightProfileSegment SegmentFromPoint(const KVADT_Record &r, const ProfilePointColumns &c,
+                                             const KV_String &profile, Refuse refuse) {
     Dravik_FlightProfileSegment s;
     s.SetDistance(Clamp(std::fabs(Real(r, c.Distance) * KV_MetersPerFoot), Dravik_GetMinTrackDistance(),
                         Dravik_GetMaxTrackDistance()));
-    s.SetAltitude(Dravik_Altitude(Clamp(Real(r, c.Altitude) * KV_MetersPerFoot,
-                                        Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()),
-                                  Dravik_AltitudeReference_AGL));
+    s.SetAltitude(Dravik_Altitude(PointAltitude(r, c, profile, refuse), Dravik_AltitudeReference_AGL));
     s.SetAirspeed(Clamp(Real(r, c.Speed), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
     using Token = Dravik_NoisefilePowerSettingToken;
     Token::InterpolationCodeType code = Token::InterpolationCode_Variable;
@@ -967,11 +985,14 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
         if (!usable[i])
             continue;
         const KVADT_Record &r = points[i].Record;
-        ProfileInfo *info = profiles.GetPointerToValue(
-            GetFlightProfileINMIdName(r, c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
+        const KV_String name =
+            GetFlightProfileINMIdName(r, c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2);
+        ProfileInfo *info = profiles.GetPointerToValue(name);
+        const INMTable &table = points[i].Table == &studyFile ? study : system;
         if (info)
-            info->Points[size_t(Whole(r, c.PointNumber) - 1)] = {SegmentFromPoint(r, c), points[i].Table,
-                                                                 points[i].Index};
+            info->Points[size_t(Whole(r, c.PointNumber) - 1)] = {
+                SegmentFromPoint(r, c, name, table.Refusal(points[i].Index)), points[i].Table,
+                points[i].Index};
     }
     for (auto it = profiles.GetKeyIterator(); it.IsValid(); it.Increment()) {
         ProfileInfo &info = profiles.GetExistingValue(it.Value());

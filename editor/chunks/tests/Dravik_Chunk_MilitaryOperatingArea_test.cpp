@@ -7,6 +7,7 @@
 #include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Message.h"
@@ -216,9 +217,22 @@ TEST(MilitaryOperatingArea, SymbolsShowAltitudesInTheirOwnReferenceAndTheArea) {
     EXPECT_EQ(Record(Dravik_Symbol_MilitaryOperatingArea_Names), "Names|Name and long name|Name||1");
 }
 
-// The floor of an operating area and of an airspace profile's altitude band lies no lower than the
-// ground: a stored floor below it is named by the check of the page limits, the height and the
-// limits given; one on the ground, or one given above sea level, is not.
+namespace {
+// A route of two points whose second one the edit sets.
+const Dravik_Chunk &
+RouteWithSecondPoint(Dravik_Case &c, const std::function<void(Dravik_MilitaryTrainingRouteSegment &)> &edit) {
+    Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(c);
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments;
+    segments.SetLength(2, Dravik_MilitaryTrainingRouteSegment());
+    edit(segments[1]);
+    route->SetSegments(segments);
+    return *route;
+}
+} // namespace
+
+// The floor of an operating area, of an airspace profile's altitude band and of a training route's
+// point (and its turn exit) lies no lower than the ground: a stored floor below it is named by the check of
+// the page limits, the height and the limits given; one on the ground, or one given above sea level, is not.
 TEST(MilitaryOperatingArea, AFloorBelowTheGroundIsNamedByTheCheck) {
     const struct {
         const char *What;
@@ -243,6 +257,18 @@ TEST(MilitaryOperatingArea, AFloorBelowTheGroundIsNamedByTheCheck) {
              return *profile;
          },
          "\"AltitudeBands/1/Floor\" of the airspace profile"},
+        {"training route point",
+         [](Dravik_Case &c, const Dravik_Altitude &floor) -> const Dravik_Chunk & {
+             return RouteWithSecondPoint(
+                 c, [&floor](Dravik_MilitaryTrainingRouteSegment &s) { s.SetFloor(floor); });
+         },
+         "\"Segments/2/Floor\" of the military training route"},
+        {"training route turn exit",
+         [](Dravik_Case &c, const Dravik_Altitude &floor) -> const Dravik_Chunk & {
+             return RouteWithSecondPoint(
+                 c, [&floor](Dravik_MilitaryTrainingRouteSegment &s) { s.SetTurnExitFloor(floor); });
+         },
+         "\"Segments/2/TurnExitFloor\" of the military training route"},
     };
     const struct {
         double Metres;

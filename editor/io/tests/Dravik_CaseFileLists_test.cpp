@@ -529,6 +529,91 @@ TEST_F(CaseFileLists, EveryPartOfAnotherKindIsRefusedOrNamedWithItsDefault) {
         }
 }
 
+namespace {
+// The list with the item put in at place (counted from one), the elements after it moved on.
+KV_RegistryItemSequence *WithItemAt(const KV_RegistryItemSequence &list, int32_t place,
+                                    KV_RegistryItem *item) {
+    auto *grown = new KV_RegistryItemSequence;
+    for (int32_t i = 0; i < list.GetNumItems() || i == place - 1; ++i) {
+        if (i == place - 1)
+            grown->AddItem(item);
+        if (i < list.GetNumItems())
+            grown->AddItem(list.PeekItem(i)->Clone());
+    }
+    return grown;
+}
+} // namespace
+
+// An element of a list of objects that is no object's folder (a number, a text, a list) was passed
+// over, so the case held one object less than its file, or none, without a word. In either form of
+// the file it is refused naming the file, the list, the element's place and what it holds; read with
+// unreadable values at their defaults it is left out, named, and every object of the list is read.
+TEST_F(CaseFileLists, AnElementOfAListOfObjectsThatIsNoFolderIsRefusedOrLeftOutNamed) {
+    const KV_RegistryFolder example = ExampleCaseFolder();
+    std::vector<KV_String> lists;
+    for (auto it = example.GetKeys(); it.IsValid(); it.Increment())
+        if (const KV_RegistryItem *item = example.FindItem(it.Value());
+            item && item->GetKind() == KV_RegistryItemKind::Sequence)
+            lists.push_back(it.Value());
+    ASSERT_GT(lists.size(), 10u);
+    const struct {
+        const char *What;
+        std::function<KV_RegistryItem *()> Make;
+        const char *Holds;
+    } elements[] = {
+        {"a number", [] { return new KV_RegDouble(300.0); }, "holds the value 300, "},
+        {"a text", [] { return new KV_RegString("School"); }, "holds the value \"School\", "},
+        {"a list", [] { return new KV_RegistryItemSequence; }, "holds the value a sequence, "},
+    };
+    Dravik_Case undamaged;
+    {
+        const std::string path = Path("undamaged.dravik");
+        WriteBinaryCase(path, example);
+        Dravik_LoadCase(Name(path), undamaged);
+    }
+    for (const KV_String &key : lists)
+        for (const auto &e : elements)
+            for (const bool xml : {false, true}) {
+                const std::string where = key.GetCharPtr();
+                SCOPED_TRACE(where + ", " + e.What + (xml ? ", XML" : ", binary"));
+                KV_RegistryFolder folder = ExampleCaseFolder();
+                const auto &list = static_cast<const KV_RegistryItemSequence &>(*folder.FindItem(key));
+                // Before the last object, so that one follows it; first in an empty list.
+                const int32_t place = list.GetNumItems() > 0 ? list.GetNumItems() : 1;
+                KV_RegistryItemSequence *grown = WithItemAt(list, place, e.Make());
+                folder.ReplaceItem(key, grown);
+                const std::string path = Path(xml ? "element.xml" : "element.dravik");
+                if (xml)
+                    KVXREG_SaveFolderToFileInXMLFormat(Name(path), folder, Dravik_CaseDocumentTypeName,
+                                                       Dravik_CaseDocumentTypeUID);
+                else
+                    WriteBinaryCase(path, folder);
+                const std::string field = "The field \"" + where + "/" + std::to_string(place) + "\" ";
+                try {
+                    Dravik_Case aCase;
+                    Dravik_LoadCase(Name(path), aCase);
+                    ADD_FAILURE() << "read";
+                } catch (const Dravik_DamagedFieldException &e2) {
+                    const std::string said = e2.GetDescription().GetCharPtr();
+                    EXPECT_NE(said.find(field + e.Holds), std::string::npos) << said;
+                    EXPECT_NE(
+                        said.find("every element of the list \"" + where + "\" is the folder of one of"),
+                        std::string::npos)
+                        << said;
+                    EXPECT_NE(said.find(fs::path(path).filename().string()), std::string::npos) << said;
+                }
+                Dravik_Case aCase;
+                Dravik_CaseFileReadReport report;
+                Dravik_LoadCase(Name(path), aCase, &report, Dravik_UnreadableValues::TakeDefaults);
+                const std::string repaired = Dravik_DescribeRepairedValues(report, Name(path)).GetCharPtr();
+                EXPECT_NE(repaired.find("the element " + std::to_string(place) + " of the list \"" + where +
+                                        "\" of the case file, which holds "),
+                          std::string::npos)
+                    << repaired;
+                EXPECT_EQ(aCase.GetNumChunks(), undamaged.GetNumChunks());
+            }
+}
+
 TEST(CaseFileListsCounts, CountsAreToldWithTheirThousandsApart) {
     const std::pair<int64_t, const char *> cases[] = {
         {0, "0"},          {999, "999"},           {1000, "1,000"},

@@ -482,7 +482,26 @@ TEST(ImportRivvel2, BadLinesStopTheImportAtTheirField) {
         {"an airspeed of 0", 37, Line().Num(10, "16").Num(20, "0").Num(30, "85").Text,
          "The airspeed 0 is out of range: the value must be between 1 and 9999999.", 38},
         {"a band floor beyond any height", 39, Line().Num(10, "200000").Num(20, "2000").Num(30, "60").Text,
-         "The height 200000 is out of range: the value must be between -100000 and 100000.", 40},
+         "The height 200000 is out of range: the value must be between 0 and 100000.", 40},
+        // Floors lie no lower than the ground and no higher than their ceilings.
+        {"a band floor below the ground", 39, Line().Num(10, "-10").Num(20, "2000").Num(30, "60").Text,
+         "The height -10 is out of range: the value must be between 0 and 100000.", 40},
+        {"a band floor above its ceiling", 39, Line().Num(10, "3000").Num(20, "2000").Num(30, "60").Text,
+         "The floor 3000 ft lies above the ceiling 2000 ft.", 40},
+        {"an area floor above its ceiling", 28, Line().Num(10, "18001").Num(20, "18000").Text,
+         "The floor 18001 ft lies above the ceiling 18000 ft.", 29},
+        {"an area floor below the ground", 28, Line().Num(10, "-0.5").Num(20, "18000").Text,
+         "The height -0.5 is out of range: the value must be between 0 and 100000.", 29},
+        {"a track floor below the ground", 32,
+         Line()
+             .At(1, "LW")
+             .Num(20, Ft(kEast))
+             .Num(30, Ft(kNorth))
+             .Num(40, "2000")
+             .Num(50, "3000")
+             .Num(60, "-1")
+             .Text,
+         "The height -1 is out of range: the value must be between 0 and 100000.", 33},
         {"an air time of 0", 45,
          Line().At(1, "low").Num(20, "600").Num(30, "60").Num(40, "24").Num(50, "0").Text,
          "The air time 0 is out of range: the value must be between 0.0166666666666667 and 1000000000.", 46},

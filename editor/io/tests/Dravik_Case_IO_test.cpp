@@ -692,8 +692,8 @@ TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
 }
 
 TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
-    // The file: no scenario, no groups, a runway after an item that is not a folder, and an empty
-    // folder for the site (a file without the site's folder at all is damaged).
+    // The file: no scenario, no groups, a runway, and an empty folder for the site (a file without
+    // the site's folder at all is damaged).
     Dravik_Case source;
     Dravik_InsureRequiredChunksPresent(source);
     Dravik_Chunk_Runway *stored = Dravik_AddRunway(source);
@@ -706,11 +706,6 @@ TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
     folder.GetSequence("Scenarios")->Clear();
     folder.GetSequence("Groups")->Clear();
     folder.GetFolder("Case")->DeleteAll();
-    KV_RegistryItemSequence *runways = folder.GetSequence("Runways");
-    KV_RegistryItem *runway = runways->ReleaseItem(0);
-    runways->Clear();
-    runways->AddItem(new KV_RegInt32(7));
-    runways->AddItem(runway);
     WriteXmlFolder(path, folder);
 
     // The case read into holds chunks of its own and a changed site: all of it goes.

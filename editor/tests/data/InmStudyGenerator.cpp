@@ -169,8 +169,9 @@ Study SmallStudy() {
                            pt("FX16", "D", "STD", 3, 0.0, 30.0, 150.0, 104.0, "A", ""),
                            pt("FX16", "D", "STD", 4, 0.5, 40.0, 150.0, 90.0, "", ""),
                            pt("FX16", "D", "STD", 5, 2.0, 50.0, 150.0, 90.0, "", ""),
-                           // Clamped values and the interpolation codes.
-                           pt("FX16", "T", "PAT", 1, -100.0, 200000.0, 1200.0, 104.0, "A", "Q"),
+                           // Clamped values, an altitude at the highest a point takes, and the
+                           // interpolation codes.
+                           pt("FX16", "T", "PAT", 1, -100.0, 100000.0, 1200.0, 104.0, "A", "Q"),
                            pt("FX16", "T", "PAT", 2, 1000.0, 1000.0, 160.0, 0.0, "", "A"),
                            pt("FX16", "T", "PAT", 3, 2000.0, 1000.0, 160.0, 104.0, "A", "X"),
                            pt("FX16", "T", "PAT", 0, 5.0, 1.0, 1.0, 1.0, "", "")};

@@ -143,6 +143,10 @@ CHANGES = [
      "The text 'variable' is not a valid power interpolation method.  Valid values are 'FIXED', 'PARALLEL', and "
      "'VARIABLE'."),
     ("flight_power", 54, 32, "  1000000", 32, RANGE + " between 1E-5 and 999999."),
+    # Heights given above sea level lie no lower than the ground, 100 ft up at the airfield.
+    ("flight_height_below_ground", 55, 21, "      99.9", 21,
+     "In the flight profile \"TX38DEP\", point 2: the segment height 99.9 ft above sea level lies below the "
+     "ground, whose elevation is 100 ft: the height must be at least 100 ft."),
     # A fixed power that is none of the aircraft's fixed settings (its afterburner's 103 %RPM).
     ("flight_fixed_power", 55, 32, "    95.00", 0,
      "In the flight profile \"TX38DEP\", point 2: the power 95 %RPM FIXED is no fixed setting of the noise "
@@ -151,6 +155,9 @@ CHANGES = [
     ("fixedwing_id", 57, 21, "ZZ999", 21, "\"ZZ999\" is not a recognized Orvat aircraft noise hemisphere id."),
     ("fixedwing_power_units", 57, 61, "%NR", 61, "\"%NR\" are not recognized power units for fixed-wing aircraft FW-35 ORVAT"),
     ("fixedwing_yaw", 59, 61, "     181.0", 61, "The number 181 " + RANGE),
+    ("fixedwing_height_below_ground", 59, 21, "      50.0", 21,
+     "In the flight profile \"FW35\", point 1: the segment height 50 ft above sea level lies below the "
+     "ground, whose elevation is 100 ft: the height must be at least 100 ft."),
     ("rotarywing_name", 61, 21, "NOPE ", 21, "\"NOPE\" is not a recognized Kaldo or Orvat aircraft name."),
     ("rotarywing_nacelle", 63, 71, "      96.0", 71, "The number 96 " + RANGE),
     ("static_id", 68, 11, "RM99999", 11, "The static aircraft ID 'RM99999' cannot be found in Noisefile."),

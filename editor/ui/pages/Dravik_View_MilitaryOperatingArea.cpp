@@ -40,7 +40,7 @@ public:
         Dravik_Case *aCase = Dravik_GetCurrentCase();
         if (!floor || !aCase)
             return;
-        if (Dravik_GetHeight_AGL(floor->GetValue(), *aCase) > Dravik_GetHeight_AGL(GetValue(), *aCase))
+        if (Dravik_FloorLiesAboveCeiling(floor->GetValue(), GetValue(), *aCase))
             throw KVF_ValidationFailureException(
                 "Floor Above Ceiling",
                 "The floor of the military operations area lies above its ceiling.  Lower the floor or raise "

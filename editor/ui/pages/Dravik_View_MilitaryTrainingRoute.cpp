@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace {
 class Dravik_ViewType_MilitaryTrainingRoute : public Dravik_ViewType {
@@ -70,8 +71,13 @@ KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> LongDistanceCell(double minimum
         [minimum, maximum] { return new Dravik_ValueWithUnitsInputGlyph_LongDistance(minimum, maximum, 1); });
 }
 
-KVF_CustomRow<Dravik_AltitudeInputGlyph> AltitudeCell() {
-    return KVF_CustomRow<Dravik_AltitudeInputGlyph>([] { return new Dravik_AltitudeInputGlyph(0); });
+// A floor, held above the ground to its declaration's lowest.
+KVF_CustomRow<Dravik_AltitudeInputGlyph> FloorCell(double lowestAboveGround) {
+    return KVF_CustomRow<Dravik_AltitudeInputGlyph>([lowestAboveGround] {
+        auto *floor = new Dravik_AltitudeInputGlyph(0);
+        floor->SetLowestAboveGround(lowestAboveGround);
+        return floor;
+    });
 }
 
 // The notes, saved without their outer blanks.
@@ -216,11 +222,13 @@ Dravik_ControlGridGlyph_MilitaryTrainingRoute::Dravik_ControlGridGlyph_MilitaryT
                       .Unit(longUnits);
     Columns.Add("Width\nVariation*", VariationCell(), &Segment::GetWidthVariation,
                 &Segment::SetWidthVariation);
-    Floor = &Columns.Add("Floor", AltitudeCell(), &Segment::GetFloor, &Segment::SetFloor).Unit(shortUnits);
-    TurnExitFloor =
-        &Columns
-             .Add("Turn Exit\nFloor", AltitudeCell(), &Segment::GetTurnExitFloor, &Segment::SetTurnExitFloor)
+    Floor =
+        &Columns.Add("Floor", FloorCell(PointField("Floor").Lowest), &Segment::GetFloor, &Segment::SetFloor)
              .Unit(shortUnits);
+    TurnExitFloor = &Columns
+                         .Add("Turn Exit\nFloor", FloorCell(PointField("TurnExitFloor").Lowest),
+                              &Segment::GetTurnExitFloor, &Segment::SetTurnExitFloor)
+                         .Unit(shortUnits);
     // The route model takes one floor variation for the whole route: the column stays hidden.
     Columns.Add("Floor\nVariation", VariationCell(), &Segment::GetFloorVariation, &Segment::SetFloorVariation)
         .HideWhen([] { return true; });
@@ -376,6 +384,14 @@ KV_String Dravik_ControlGridGlyph_MilitaryTrainingRoute::ParseQuickAddText(
     if (present(QA_TurnExitFloor))
         segment.SetTurnExitFloor(
             Dravik_Altitude(shortUnits.DefaultToBase(value(QA_TurnExitFloor)), reference));
+    // A floor typed lies no lower than the ground, as the grid's cells and the case check hold it.
+    for (const auto &[id, floor] :
+         {std::pair(QA_Floor, segment.GetFloor()), std::pair(QA_TurnExitFloor, segment.GetTurnExitFloor())})
+        if (present(id) && Dravik_FloorLiesBelowGround(floor))
+            return Dravik_AltitudeInputGlyph::BelowGroundRefusal(
+                shortUnits.BaseToDefault(floor.GetMagnitude()),
+                shortUnits.BaseToDefault(Dravik_LowestHeightAboveGround), maxHeight,
+                shortUnits.GetDefaultUnitsName());
     if (present(QA_FloorConstant))
         segment.SetFloorVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant);
     if (present(QA_FloorLinear))

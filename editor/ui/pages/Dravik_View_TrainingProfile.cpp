@@ -166,14 +166,12 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::ParseQuickAddTex
     // The floor lies no lower than the ground, and no higher than the ceiling (the two compared as
     // heights above ground), as the grid's cells and the case check hold them.
     const Dravik_Altitude &floor = typed.GetFloor();
-    if (floor.GetReference() == Dravik_AltitudeReference_AGL &&
-        floor.GetMagnitude() < Dravik_LowestHeightAboveGround)
+    if (Dravik_FloorLiesBelowGround(floor))
         return Dravik_AltitudeInputGlyph::BelowGroundRefusal(
             units.BaseToDefault(floor.GetMagnitude()), units.BaseToDefault(Dravik_LowestHeightAboveGround),
             highest, units.GetDefaultUnitsName());
     Dravik_Case *aCase = Dravik_GetCurrentCase();
-    if (aCase &&
-        Dravik_GetHeight_AGL(typed.GetFloor(), *aCase) > Dravik_GetHeight_AGL(typed.GetCeiling(), *aCase))
+    if (aCase && Dravik_FloorLiesAboveCeiling(typed.GetFloor(), typed.GetCeiling(), *aCase))
         return "The floor of the altitude band lies above its ceiling.  Lower the floor or raise the "
                "ceiling.";
     band = typed;

@@ -710,6 +710,50 @@ TEST_F(INMImport, APointOfInterestBelowTheGroundStopsTheImportAtItsRecord) {
                   "100000.");
 }
 
+// A profile's point flies no lower than the ground and no higher than its page's heights: an
+// altitude beyond them, in the study's table or the system's, stops the import at its record,
+// naming the table, the profile, the point, the value in the table's feet and the limits.
+TEST_F(INMImport, AProfilePointBeyondItsHeightsStopsTheImportAtItsRecord) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    const struct {
+        bool System;
+        size_t Row;
+        double Feet;
+        std::string Expected; // empty: imported
+    } cases[] = {
+        {false, 5, -1.0,
+         "Record 6 of the INM table \"{study}\" cannot be imported.  In the profile "
+         "\"FX16~T~PAT~1\", point 1, the ALTITUDE -1 ft is out of range: the value must be "
+         "between 0 and 100000 ft."},
+        {false, 5, 100000.5,
+         "Record 6 of the INM table \"{study}\" cannot be imported.  In the profile "
+         "\"FX16~T~PAT~1\", point 1, the ALTITUDE 100000.5 ft is out of range: the value "
+         "must be between 0 and 100000 ft."},
+        {true, 1, -0.25,
+         "Record 2 of the INM table \"{system}\" cannot be imported.  In the profile "
+         "\"CX130~A~STD~1\", point 2, the ALTITUDE -0.25 ft is out of range: the value must "
+         "be between 0 and 100000 ft."},
+        {false, 0, 0.0, ""},
+        // A point of a profile the system table gives and the study's replaces is never read.
+        {true, 3, -5.0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.Row) + " " + std::to_string(c.Feet));
+        Study = SmallStudy();
+        (c.System ? Study.SystemProfPts : Study.StudyProfPts).Rows[c.Row][6] = c.Feet;
+        Write();
+        Dravik_Importer_INM importer = Importer();
+        const std::string thrown = Thrown([&] { importer.ImportFlightProfiles(); });
+        std::string expected = c.Expected.empty() ? "no exception" : "Damaged INM Table|" + c.Expected;
+        for (const auto &[key, path] :
+             {std::pair<std::string, std::string>("{study}", Absolute(Paths.StudyFolder / "prof_pts.dbf")),
+              std::pair<std::string, std::string>("{system}", Absolute(Paths.SystemProfPts))})
+            if (const size_t at = expected.find(key); at != std::string::npos)
+                expected.replace(at, key.size(), path);
+        EXPECT_EQ(thrown, expected);
+    }
+}
+
 namespace {
 // A child process begins with the table its parent may have read: start it empty.
 void ForgetCodeTable() {

@@ -179,6 +179,13 @@ TEST(TrainingRouteQuickAdd, TextsAddTheirPointOrAreRefused) {
                    "You specified the X quick add parameter but not the Y parameter.  If either the X or "
                    "Y parameter is specified, then both must be specified.;1:"},
         {"w5 w6", Refused + "The parameter w<number> appears more than once.;1:"},
+        // A floor lies no lower than the ground; above sea level a site may lie below 0.
+        {"f-10", Refused + "The height -10 above ground is below the ground.  Please supply a height above "
+                           "ground of 0 ft or greater, or a height above sea level (MSL).;1:"},
+        {"tr1 e-1", Refused + "The height -1 above ground is below the ground.  Please supply a height "
+                              "above ground of 0 ft or greater, or a height above sea level (MSL).;1:"},
+        {"f0", "2:(-97.9,35) tr1000 l500 r500 wv0 f0AGL e100AGL fv0 n[first]"},
+        {"f-10msl", "2:(-97.9,35) tr1000 l500 r500 wv0 f-3.048MSL e100AGL fv0 n[first]"},
         {"x500 y10", Refused + "The location X = 500, Y = 10 is not a valid location in the coordinate "
                                "system Longitude/Latitude.;1:"},
     };
@@ -264,6 +271,53 @@ TEST(TrainingRoutePage, TurnExitFloorFollowsTheTypedRadius) {
                            {NoteThat(state), typeRadius(0), Do([] {}), NoteThat(state), typeRadius(50),
                             Do([] {}), NoteThat(state)}),
                 ::testing::ExitedWithCode(0), Literally("on;off;on;"));
+}
+
+// The floor cells hold a height above ground to the ground, as the quick-add and the case check
+// do: -50 ft above ground is refused and the point keeps its floor; 0 above ground and -50 above
+// sea level are taken.
+TEST(TrainingRoutePage, TheFloorCellsRefuseAHeightBelowTheGround) {
+    RUN_IN_A_FRESH_PROCESS();
+    const auto noteRefusal = [] {
+        if (!FrontDialog()) {
+            KeepGoing();
+            return;
+        }
+        Note(DialogTitleAndText());
+        ClickDialogButton("OK");
+    };
+    const auto type = [](G::FieldType field, const char *text) -> Steps {
+        return {
+            [field] { ClickVisible(Grid()->GetAltitudeInput(0, field)->GetValueInput()->GetNumberInput()); },
+            [text] { ReplaceText(text); }, Do([] {})};
+    };
+    const auto msl = [](G::FieldType field) {
+        return Do([field] { Grid()->GetAltitudeInput(0, field)->GetReferenceDropdown()->SetValue("MSL"); });
+    };
+    const auto floors = [] {
+        const Dravik_MilitaryTrainingRouteSegment &p = Route()->GetSegments()[0];
+        return Alt(p.GetFloor()) + " " + Alt(p.GetTurnExitFloor());
+    };
+    const std::string belowGround =
+        "dialog Generic Application: Height below the ground: The height -50 above ground is below the "
+        "ground.  Please supply a height above ground of 0 ft or greater, or a height above sea level "
+        "(MSL).;";
+    const struct {
+        const char *What;
+        Steps Edit;
+        std::string Expected;
+    } cases[] = {
+        {"floor -50 AGL", type(G::Field_Floor, "-50"), belowGround + "100AGL 100AGL;"},
+        {"exit floor -50 AGL", type(G::Field_TurnExitFloor, "-50"), belowGround + "100AGL 100AGL;"},
+        {"floor 0 AGL", type(G::Field_Floor, "0"), "0AGL 100AGL;"},
+        {"floor -50 MSL", Join({{msl(G::Field_Floor)}, type(G::Field_Floor, "-50")}), "-15.24MSL 100AGL;"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EXIT(
+            RunOnRoute([] { return ShowRoute(true); }, Join({c.Edit, {noteRefusal, NoteThat(floors)}})),
+            ::testing::ExitedWithCode(0), ::testing::ContainsRegex(Literally(c.Expected)));
+    }
 }
 
 // The map options stay with their row through a move and the commit; a new point starts with the
