@@ -17,6 +17,8 @@ struct KVFO_TextExportLayout {
     static constexpr double ColumnWidth = 2.11667; // 12 columns per inch
     static constexpr double RowPitch = 3.72525;
     static constexpr int32_t MaxBlankLines = 2;
+    // Two words of a row closer than this (mm) are one word written in two pieces.
+    static constexpr double JoinTolerance = 0.05;
 };
 
 KV_String KV_ConvertDocumentToText(const KVFO_Document &document);
