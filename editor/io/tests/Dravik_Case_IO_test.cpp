@@ -1198,8 +1198,7 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
         EXPECT_EQ(found, expected);
         Dravik_SaveCase(Name(second), again, format);
         // The kept parts go back in one order whatever order the file read listed them in, so the
-        // bytes repeat in either form. Before, the binary form listed them in the order of the copy
-        // they were read into, which changed from save to save.
+        // bytes repeat in either form.
         EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
         if (format != Dravik_CaseFileFormat_XML)
             continue;
@@ -1217,8 +1216,7 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
 // A key inside an element of a list, of a list read in place (a profile's points) or through
 // copies (an area's points, a profile's bands, an object's group settings, the map annotations,
 // a scenario's actions): named, kept, and written back into the same element, from either form
-// into either form. Before, the first opened the case read-only and the others were dropped from
-// the next save without a word.
+// into either form.
 TEST_F(CaseIO, AnUnknownKeyInsideAnElementOfAListIsNamedAndWrittenBackIntoItsElement) {
     const struct {
         const char *TypeKey;
@@ -1416,9 +1414,7 @@ TEST_F(CaseIO, AKeptKeyOfAnElementFollowsTheElementThroughAnEditOfTheList) {
 
 // Each damaged key or value of the example case, in either form: the load is refused naming the
 // file, the object, the field and the value (or that the key is missing), and the case it was
-// read into is left as it was. Before, each loaded: a missing coordinate took the default's, a
-// count of -2 left its profile out of the run, a place off the globe ended in an assert, a width,
-// turn or airspeed beyond the page's limits was silently brought inside them or kept.
+// read into is left as it was.
 namespace {
 // One damage done to the example case: the object (by its type key and name), the folder below it,
 // the change, and what the refusal must say of the field and of where it lies.
@@ -4141,8 +4137,7 @@ namespace {
 // forms: a part that files of earlier versions lack, or that no run reads, opens without a word; any
 // other is named in the notice of the keys that took their defaults, with what the case then holds;
 // the case's own settings, which every file holds, make the file damaged, refused naming the part
-// and offered with its defaults. Before, each opened as a file of an earlier version without a word.
-// Answers what each deletion said, by part.
+// and offered with its defaults. Answers what each deletion said, by part.
 std::map<std::string, std::string> SweepThePartsDeleted(void (*make)(Dravik_Case &), const std::string &xml,
                                                         const std::string &binary) {
     Dravik_Case aCase;
@@ -4239,9 +4234,8 @@ TEST_F(CaseIO, AValueOfTheXMLFormThatDoesNotReadIsADamagedFieldOfferedWithItsDef
 }
 
 // A geometric symbol that also holds a library symbol's keys: its reader knows them, its writer
-// does not write them for a geometric symbol. Before, the first save kept them as unknown parts and
-// the second dropped them, as the reader had asked for them. They are named as unused, not as
-// unknown, and survive any number of saves byte for byte, in both forms.
+// does not write them for a geometric symbol. They are named as unused, not as unknown, and survive
+// any number of saves byte for byte, in both forms.
 TEST_F(CaseIO, KeysAnObjectDoesNotUseSurviveEverySaveAndAreNamedAsUnused) {
     KV_RegistryFolder edited = ExampleCaseFolder();
     KV_RegistryFolder *symbol =

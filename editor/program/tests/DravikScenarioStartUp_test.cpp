@@ -85,7 +85,7 @@ TEST(DravikStartUp, ACommandLineCaseThatCannotBeOpenedIsToldAndTheStartGoesOn) {
                                               {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
         ASSERT_EQ(o.status, 0) << o.errors << o.output;
         // Standard error: the error as one line. The box is the framework's error box with its
-        // picture, as File Open reports the error; before, a plain message box without one.
+        // picture, as File Open reports the error.
         const std::string line = "dravik: " + std::string(c.Title) + ": " + said;
         EXPECT_EQ(o.errors.substr(0, o.errors.find('\n')), line) << o.errors;
         EXPECT_EQ(o.errors.find("Message box"), std::string::npos) << o.errors;

@@ -713,8 +713,8 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
 
 // The hints (Ctrl+H in the box) give each number the case's own unit, the one the box reads it in:
 // distances along the track in nautical miles where the case has them so, heights in feet; the
-// examples' numbers are in those units too (the example's 1000 ft of track as 0.16 NM). Before, the
-// example read "d1000 ... Distance = 1000 NM".
+// examples' numbers are in those units too (the example's 1000 ft of track as 0.16 NM, not
+// "d1000 ... Distance = 1000 NM").
 TEST(FlightProfileQuickAdd, HintsNameTheUnitsTheBoxTakes) {
     RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;
