@@ -99,13 +99,17 @@ KV_String KVFO_FormatWordsAsText(const std::vector<KVFO_ExportDocumentToText_Wor
     return KV_String(text.data(), int32_t(text.size()));
 }
 
-KV_String KV_ConvertDocumentToText(const KVFO_Document &document) {
+KV_String KV_ConvertDocumentToText(const KVFO_Document &document, KVFO_TextPageWidth pageWidth) {
     KVFO_DocumentRenderer renderer(document);
     renderer.SetRestrictToFixedWidthType(true);
     {
         MeasuringCanvas measuring;
         renderer.Repaginate(*measuring.Canvas, KVFO_TextExportLayout::PageWidth,
                             KVFO_DocumentRenderer::AsLongAsNecessary);
+        if (pageWidth == KVFO_TextPageWidth::AtLeastTheContent &&
+            renderer.GetMinPageWidth() > KVFO_TextExportLayout::PageWidth)
+            renderer.Repaginate(*measuring.Canvas, renderer.GetMinPageWidth(),
+                                KVFO_DocumentRenderer::AsLongAsNecessary);
     }
     KV_AutosizeArray<KVFO_ExportDocumentToText_WordInfo> collected;
     int32_t numWords = 0;
@@ -118,6 +122,7 @@ KV_String KV_ConvertDocumentToText(const KVFO_Document &document) {
     return KVFO_FormatWordsAsText(words);
 }
 
-void KVFO_ExportDocumentToText(const KVFO_Document &document, const KV_FileName &fileName) {
-    KV_SaveStringAsFile(KV_ConvertDocumentToText(document), fileName);
+void KVFO_ExportDocumentToText(const KVFO_Document &document, const KV_FileName &fileName,
+                               KVFO_TextPageWidth pageWidth) {
+    KV_SaveStringAsFile(KV_ConvertDocumentToText(document, pageWidth), fileName);
 }

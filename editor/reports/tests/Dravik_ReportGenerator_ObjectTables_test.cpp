@@ -300,7 +300,9 @@ TEST_F(ObjectTables, TheTextExportKeepsRowsAndColumnsOfTheTables) {
         KV_Array<Section> sections(1);
         sections[0] = section;
         generator.SetSections(sections);
-        return AsStd(KV_ConvertDocumentToText(generator.GenerateDocument(Dravik_ReportOptions())));
+        // As the report's text export lays it out.
+        return AsStd(KV_ConvertDocumentToText(generator.GenerateDocument(Dravik_ReportOptions()),
+                                              KVFO_TextPageWidth::AtLeastTheContent));
     };
     std::string all;
     for (auto periods : {Dravik_Chunk_Site::NumDailyPeriods_2, Dravik_Chunk_Site::NumDailyPeriods_3}) {

@@ -79,6 +79,33 @@ TEST(TextExport, RowsKeepAtMostTwoBlankLinesAndWordsTakeTheNearestColumn) {
     }
 }
 
+// A table whose columns at their narrowest are wider than the page: on a page as wide as the
+// content, the last column is laid out whole at its place and each of its words stands under its
+// heading instead of being pushed into the column before it; the fixed page cuts it.
+TEST(TextExport, ATableWiderThanThePageKeepsItsLastColumnWhole) {
+    const std::string wide(30, 'w');
+    std::string cells, values;
+    for (const char *heading : {"First", "Second", "Third"}) {
+        cells += "<kvfo_flowcell>" + wide + "<kvfo_linebreak/>" + heading + "</kvfo_flowcell>";
+        values += std::string("<kvfo_flowcell>") + heading[0] + "</kvfo_flowcell>";
+    }
+    const KVFO_Document document =
+        DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_table cell_left_margin='2 mm' "
+                   "cell_right_margin='2 mm' justification='center'><kvfo_row>" +
+                   cells + "</kvfo_row><kvfo_row>" + values +
+                   "</kvfo_row></kvfo_table></kvfo_blockstream></kvfo_section></kvfo_document>");
+    const std::string text = Str(KV_ConvertDocumentToText(document, KVFO_TextPageWidth::AtLeastTheContent));
+    // Each column is 30 letters and two margins of about one letter.
+    const std::string expected =
+        " " + wide + "  " + wide + "  " + wide + "\n" +
+        "             First                          Second                          "
+        "Third\n\n" +
+        "               F                               S                               T\n";
+    EXPECT_EQ(text, expected) << text;
+    const std::string fixed = Str(KV_ConvertDocumentToText(document));
+    EXPECT_EQ(fixed.substr(0, fixed.find('\n')), " " + wide + "  " + wide + " " + wide);
+}
+
 TEST(TextExport, AnEmptyDocumentIsAnEmptyString) {
     KVFO_Document empty;
     empty.SetFormattingObjectsTree(KVXML_Tree());
