@@ -2082,8 +2082,8 @@ TEST_F(CaseIO, AMissingPowerCountOrWeatherValueIsNamedWithTheValueTheRunTakes) {
 }
 
 // A number its page shows as a quantity is named with its default in the case's units, as the page
-// shows it: a runway without its width took 60.96 and was told so, in metres without a word, while
-// its page showed 200 ft; and then as "61 m" where the page shows 60.96 m.
+// shows it: a runway without its width takes 60.96 m, named as 200 ft where its page shows feet,
+// and as 60.96 m, not "61 m", where the page shows metres.
 TEST_F(CaseIO, AMissingNumberIsNamedWithItsDefaultInTheUnitsItsPageShows) {
     const struct {
         const char *ShortDistance;
@@ -2127,7 +2127,7 @@ KV_UID CanonicalHash(const KV_RegistryItem &item) {
 }
 } // namespace
 
-// A power folder without one of its values ran at another power than the file's without a word: a
+// A power folder without one of its values runs at another power than the file's: a
 // flight segment's level, a profile point's whole folder, a static segment's interpolation or
 // level, an airspace profile's level or folder. Each is named with the power the run then flies,
 // never with the folder's stored form ("(Interpolation 0)"), and an interpolation with the
@@ -2519,7 +2519,7 @@ TEST_F(CaseIO, AnObjectWithoutItsLocationTakesThePlaceByTheSiteOfItsOwnFile) {
 }
 
 // A choice outside its list, a number-with-unit text that does not read whole and a value the page
-// would refuse: each was taken, skipped or clamped without a word.
+// would refuse: none is taken, skipped or clamped without a word.
 TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsRefused) {
     const std::string baseline = "the scenario \"Baseline\"", band = "the airspace profile \"MOA FX16\"";
     std::vector<ExampleDamage> cases;
@@ -3305,7 +3305,7 @@ TEST_F(CaseIO, ACoordinateSystemChoiceOutOfRangeIsRefusedOnLoad) {
 
 // A number of a coordinate system's options beyond what its input takes (a false easting of 30,000
 // km, a standard parallel beyond the pole, a unit no distance unit is, a local system turned beyond a
-// whole turn) or a spreadsheet import's column before the first was read and used without a word.
+// whole turn) or a spreadsheet import's column before the first, none read and used without a word.
 // Each opens as stored and is named by the case check, in the metrics' system, which stores every
 // system's options, and in the contours', which stores its own system's only.
 TEST_F(CaseIO, AnOptionsNumberBeyondItsInputOpensAsStoredAndIsNamedByTheCheck) {

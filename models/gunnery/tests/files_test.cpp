@@ -196,8 +196,8 @@ TEST(ProbabilityFile, FelmarkLeavesTheFileAloneAndEchoesThePointFile) {
     EXPECT_EQ(pf.firingPoints.size(), 1u);
 }
 
-// A count below the firing points that follow it lost the last of them without a word; a count of
-// 0 before one gave every node the level of no energy, marked complete. Both readers refuse it, and
+// A count below the firing points that follow it would lose the last of them; a count of 0
+// before one would give every node the level of no energy, marked complete. Both readers refuse it, and
 // lines of text after the last firing point stay as they were.
 TEST(ProbabilityFile, AFiringPointBeyondTheCountIsRefusedNamingItsLine) {
     struct Case {

@@ -370,7 +370,7 @@ TEST(FlightProfilePage, ChangedAircraftRefillsTheLists) {
 }
 
 // A point whose power is given FIXED at a level that none of the aircraft's fixed settings has (from
-// an operations deck or an older file) ran at the afterburner without a word. The page names the
+// an operations deck or an older file) would run at the afterburner. The page names the
 // point and the settings the data holds below the power units, the run-up point against the run-up's
 // settings, and the message goes once the point gives a fixed setting's power.
 TEST(FlightProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
