@@ -134,7 +134,3 @@ std::optional<Dravik_Altitude> Dravik_ParseAltitudeText(const KV_String &text) {
         return Dravik_Altitude(magnitude, Dravik_AltitudeReference_MSL);
     return std::nullopt;
 }
-
-Dravik_Altitude Dravik_AltitudeFromText(const KV_String &text, const Dravik_Altitude &defaultAltitude) {
-    return Dravik_ParseAltitudeText(text).value_or(defaultAltitude);
-}

@@ -78,5 +78,3 @@ extern const char Dravik_WhatAnAltitudeTextHolds[];
 // The stored text form read whole: a finite magnitude, one blank and "AGL" or "MSL"; nothing for
 // any other text.
 std::optional<Dravik_Altitude> Dravik_ParseAltitudeText(const KV_String &text);
-// The same, with the default for any other text.
-Dravik_Altitude Dravik_AltitudeFromText(const KV_String &text, const Dravik_Altitude &defaultAltitude);

@@ -198,7 +198,7 @@ std::optional<Dravik_DamagedFieldException>
 Dravik_FindMisreadField(const KV_String &key, const KV_RegistryItem &stored, const KV_RegistryItem &written);
 // The refusal of the item stored under key when it is of another kind than the one its field
 // writes (a text where a number belongs, a value where a folder does), which the field's reader
-// cannot read and took its default for without a word; nothing when the kinds agree. For the
+// cannot read and would take its default for without a word; nothing when the kinds agree. For the
 // objects whose values are not all set beside the stored ones.
 std::optional<Dravik_DamagedFieldException> Dravik_FindFieldOfAnotherKind(const KV_String &key,
                                                                           const KV_RegistryItem &stored,

@@ -338,7 +338,7 @@ void Dravik_ReportGenerator::Export(Dravik_ReportOptions options) const {
     if (!ask || !ask(Dravik_ReportGenerator_ProposedExportFileName(options.ReportName), fileName, asText))
         throw KV_CancelCurrentOperationException();
     if (asText) {
-        KVFO_ExportDocumentToText(GenerateDocument(options), fileName);
+        KVFO_ExportDocumentToText(GenerateDocument(options), fileName, KVFO_TextPageWidth::AtLeastTheContent);
         return;
     }
     KVFO_ExportDocumentToHTML_Options htmlOptions;

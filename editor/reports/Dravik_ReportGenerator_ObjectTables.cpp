@@ -314,11 +314,14 @@ void Dravik_ReportGeneratorSectionImp_ObjectTables::AddSection_MultipleTables_Pr
         if (!texts.HeadingBySymbol.GetValue(texts.Fields[i], heading))
             continue;
         // AddProperty_ExpandValueSymbol: the value is the object's own content for the symbol.
+        // A heading of two lines ("Takeoff", "Displacement") wraps where the column is narrow;
+        // its value then stands on the heading's last line. A value of several lines (notes, a
+        // segment table) is the taller cell, so it still starts beside the heading.
         stream << "<kvfo_row>"
                << "<kvfo_flowcell font_weight='bold'"
                << " cell_right_margin='0.1 in'"
                << ">" << KVXML_MakeSpacesNonbreaking(Dravik_ReportEncode(heading)) << "</kvfo_flowcell>"
-               << "<kvfo_flowcell>";
+               << "<kvfo_flowcell vertical_justification='bottom'>";
         compiler.Compile("{" + texts.Fields[i] + "}", stream);
         stream << "</kvfo_flowcell>"
                << "</kvfo_row>" << nl;

@@ -46,6 +46,7 @@ private:
 
 KV_String KVFO_FormatWordsAsText(const std::vector<KVFO_ExportDocumentToText_WordInfo> &words) {
     using Layout = KVFO_TextExportLayout;
+    using Word = KVFO_ExportDocumentToText_WordInfo;
     const int32_t numWords = int32_t(words.size());
     std::string text;
     double previousY = numWords > 0 ? words[0].Position.y : 0;
@@ -56,12 +57,25 @@ KV_String KVFO_FormatWordsAsText(const std::vector<KVFO_ExportDocumentToText_Wor
                                               Layout::MaxBlankLines);
             text.append(size_t(blanks), '\n');
         }
+        // The words of one row: the cells of a table row stand a hair apart in y when their
+        // heights were summed differently, so a word less than half a pitch below the row's first
+        // word is on its row (a y that is not a number joins no row).
+        int32_t end = first + 1;
+        while (end < numWords && rowY - words[end].Position.y < Layout::RowPitch / 2)
+            ++end;
+        std::vector<Word> row(words.begin() + first, words.begin() + end);
+        std::stable_sort(row.begin(), row.end(),
+                         [](const Word &a, const Word &b) { return a.Position.x < b.Position.x; });
         double column = 0;
-        int32_t i = first;
-        for (; i < numWords && words[i].Position.y == rowY; ++i) {
-            const KVFO_ExportDocumentToText_WordInfo &word = words[i];
-            const int32_t spaces =
-                std::max(0, RoundHalfDown((word.Position.x - column) / Layout::ColumnWidth));
+        bool afterWord = false;
+        for (const Word &word : row) {
+            int32_t spaces = std::max(0, RoundHalfDown((word.Position.x - column) / Layout::ColumnWidth));
+            // A word that starts where the one before it ends continues it; any other word (one
+            // that the cell before it runs into, or that starts a hair later) stands apart.
+            const bool pushed =
+                afterWord && spaces == 0 && std::abs(word.Position.x - column) > Layout::JoinTolerance;
+            if (pushed)
+                spaces = 1;
             text.append(size_t(spaces), ' ');
             const char *chars = word.Text.GetCharPtr();
             for (int32_t k = 0; k < word.Text.GetLength(); ++k) {
@@ -73,23 +87,29 @@ KV_String KVFO_FormatWordsAsText(const std::vector<KVFO_ExportDocumentToText_Wor
                 else
                     text += chars[k];
             }
-            column = word.Position.x + word.Text.GetLength() * Layout::ColumnWidth;
+            // A pushed word ends where it was written, so the words after it keep clear of it.
+            column = (pushed ? std::max(word.Position.x, column + Layout::ColumnWidth) : word.Position.x) +
+                     word.Text.GetLength() * Layout::ColumnWidth;
+            afterWord = true;
         }
         text += '\n';
         previousY = rowY;
-        // A row whose y is not a number still ends after its first word.
-        first = std::max(i, first + 1);
+        first = end;
     }
     return KV_String(text.data(), int32_t(text.size()));
 }
 
-KV_String KV_ConvertDocumentToText(const KVFO_Document &document) {
+KV_String KV_ConvertDocumentToText(const KVFO_Document &document, KVFO_TextPageWidth pageWidth) {
     KVFO_DocumentRenderer renderer(document);
     renderer.SetRestrictToFixedWidthType(true);
     {
         MeasuringCanvas measuring;
         renderer.Repaginate(*measuring.Canvas, KVFO_TextExportLayout::PageWidth,
                             KVFO_DocumentRenderer::AsLongAsNecessary);
+        if (pageWidth == KVFO_TextPageWidth::AtLeastTheContent &&
+            renderer.GetMinPageWidth() > KVFO_TextExportLayout::PageWidth)
+            renderer.Repaginate(*measuring.Canvas, renderer.GetMinPageWidth(),
+                                KVFO_DocumentRenderer::AsLongAsNecessary);
     }
     KV_AutosizeArray<KVFO_ExportDocumentToText_WordInfo> collected;
     int32_t numWords = 0;
@@ -102,6 +122,7 @@ KV_String KV_ConvertDocumentToText(const KVFO_Document &document) {
     return KVFO_FormatWordsAsText(words);
 }
 
-void KVFO_ExportDocumentToText(const KVFO_Document &document, const KV_FileName &fileName) {
-    KV_SaveStringAsFile(KV_ConvertDocumentToText(document), fileName);
+void KVFO_ExportDocumentToText(const KVFO_Document &document, const KV_FileName &fileName,
+                               KVFO_TextPageWidth pageWidth) {
+    KV_SaveStringAsFile(KV_ConvertDocumentToText(document, pageWidth), fileName);
 }

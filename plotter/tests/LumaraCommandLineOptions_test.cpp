@@ -350,7 +350,7 @@ TEST_P(FailedBatchRun, EndsWithExitCodeOneAndTheErrorInTheFlagFile) {
     WriteText(Folder.Path("malformed.lmr"), plot.substr(0, plot.find("</")) + "<<&&>>");
     WriteText(Folder.Path("text.lmr"), "a plot file this is not\n");
     // Values the drawing cannot work with: a smoothing segment length of 0 and a legend cell of an
-    // unknown kind (both once ended the run in an assertion, with nothing on standard error).
+    // unknown kind (unchecked, either ends the run in an assertion, with nothing on standard error).
     WriteDamagedPlot("smoothing.lmr", [](KV_RegistryFolder &o) {
         KV_SetDouble(&o, "ContourSmoothing_MinimumSegmentLength", 0.0);
     });
@@ -554,7 +554,6 @@ protected:
 
 // The window draws every contour of these plots and warns of what it cannot draw; the batch run
 // writes the same, says each warning on its own line on standard error and ends with exit code 0.
-// Each once ended with exit code 1 and no file.
 TEST_P(WarningsOfABatchRun, WritesItsFileAndSaysEachWarning) {
     const WarnedRun &run = GetParam();
     ASSERT_EQ(Run(run.arguments), 0) << ReadText(Folder.Path("stderr.txt"));
@@ -618,7 +617,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "g_GridDataPoints_Points.shp",
                   {AboveTheGrid}},
         // A background map that cannot be read is passed over, as the window draws the rest after
-        // its message. Each once ended with exit code 1 and no file.
+        // its message.
         WarnedRun{"dxf_background_map_gone",
                   {"-exporttodxf", "a.grd", "map gone.lmr", "m.dxf", "default"},
                   "m.dxf",
@@ -750,8 +749,7 @@ TEST_F(WarnedBatchRun, APlotOfAGoneMapAloneFailsInEveryExport) {
 
 // A plot that names a grid by its whole path, copied with a grid of the same name beside it, is
 // exported on the grid the command names; the note names that grid as the one drawn and the
-// plot's own as the one passed over, each by its whole path. It once named them the other way
-// round, the grid drawn as the one not used.
+// plot's own as the one passed over, each by its whole path, never the other way round.
 TEST_F(BatchRun, TheSameNameNoteNamesTheGridTheExportIsDrawnFrom) {
     fs::create_directories(Folder.Path("work"));
     fs::create_directories(Folder.Path("y"));
@@ -1494,8 +1492,8 @@ TEST_F(BatchRun, AnUnknownOptionOrAMissingArgumentIsRefusedWithTheUsage) {
 // The case editor's command line points the plot at the grid before the plot opens.
 // A grid that is not there (or holds no grid) is told before the plot is touched: one line on
 // standard error and the error box the walk-through answers, the plot file as it was and not
-// opened, and the plotter goes on. It once saved the plot pointing at the missing grid, opened it
-// empty and said nothing on standard error.
+// opened, and the plotter goes on: the plot is neither saved pointing at the missing grid nor
+// opened empty.
 TEST_F(BatchRun, LoadPlotSetGridRefusesAGridThatIsNotThere) {
     const std::string before = ReadText(Folder.Path("a.lmr"));
     WriteText(Folder.Path("script.txt"), "answer message OK\n" + ExpectMainWindow() + "idle\n");
@@ -1587,7 +1585,7 @@ TEST_F(BatchRun, APlotOpenedWithoutADisplayEndsWithItsOneLine) {
 
 // Without a display, a plot whose background map is missing: the error the view would show in a
 // box, to which no answer can come, is said on standard error, and the program ends as a start
-// without input ends, with no fatal error. It once ended in a fatal error and its report.
+// without input ends, with no fatal error and no report of one.
 TEST_F(BatchRun, AnErrorNoAnswerCanComeToEndsTheProgramCleanly) {
     fs::copy_file(std::string(SONDREL_SOURCE_DIR) + "/data/plotter/Sample Plot - Map Overlay.lmr",
                   Folder.Path("map.lmr"));
@@ -1606,7 +1604,7 @@ TEST_F(BatchRun, AnErrorNoAnswerCanComeToEndsTheProgramCleanly) {
 
 // A plot copied with a grid of its grid's name beside it, opened on a third grid of that name: the
 // window's note names the grid it opens (the one given) and the plot's own, as the batch's note for
-// the same pair does; it once named the grid beside the plot, which is not opened.
+// the same pair does, not the grid beside the plot, which is not opened.
 TEST_F(BatchRun, LoadPlotSetGridNamesTheGridItOpens) {
     for (const char *folder : {"work", "y", "z"})
         fs::create_directories(Folder.Path(folder));

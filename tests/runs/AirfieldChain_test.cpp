@@ -412,7 +412,8 @@ TEST(AirfieldChain, TheExampleDeckImportedRunsWithTheLevelsTessamGivesTheDeck) {
 
     // The grids above differ in spacing, which moves the nodes a grid pass computes by a hundredth
     // of a decibel. Tessam's own run of the deck on the case's grid gives it node for node: a point
-    // the deck puts at its track's end once lost a foot in the case's deck (1,016 nodes off).
+    // the deck puts at its track's end keeps its last foot in the case's deck (losing it moves 1,016
+    // nodes).
     SRBGF_SectionTree sections;
     SRBGF_ReadGridFromFile(Name(imported / "demo - Baseline - Tessam.grd"), sections);
     const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(sections);

@@ -1,8 +1,8 @@
 // Each console program of the suite run by hand, as a user runs it in a folder of their own. From
 // folders whose names hold a letter beyond ASCII, a double quote or a backslash, a damaged input
 // (a tab between two fields, a last line cut short) gets the verdict it gets in a plain folder: the
-// preprocessors' whole-deck check once opened the deck again by a name the system did not know and
-// let both through. A missing input in a folder whose name holds a double quote and a backslash is
+// preprocessors' whole-deck check opens the deck again by the name the system knows, so it lets
+// neither through. A missing input in a folder whose name holds a double quote and a backslash is
 // named as the system names it, never by the bytes the programs hold those letters by.
 
 #include "RunCaseProgram.h"

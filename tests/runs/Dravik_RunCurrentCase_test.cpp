@@ -202,8 +202,7 @@ TEST(RunCurrentCase, ARunWithErrorsReturnsItsMessagesAsTextAndRecordsNoEvent) {
 
 // Check Case and Run Case, in any order and any number of times, leave no undo step of their own:
 // the one step after them is the edit made before, and its undo takes back that edit alone,
-// leaving the last report and the runs' history entries as they were. Before, Run Case after a
-// check or a run left a step whose undo changed only the report and the history.
+// leaving the last report and the runs' history entries as they were.
 TEST(RunCurrentCase, ChecksAndRunsLeaveNoUndoStepAndAnUndoKeepsTheirRecords) {
     SuiteTreeScope tree;
     InstallOrvat(tree.Root() / "orvat" / "bin");

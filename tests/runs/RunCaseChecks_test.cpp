@@ -227,7 +227,7 @@ TEST(RunCaseChecks, AFlightPowerFixedAtNoFixedSettingIsRefusedAndOneAtASettingRu
 
 // Two scenarios whose file ids differ only in letter case would write one set of files, the later
 // run over the earlier one's results; runcase refuses the case naming both ids before any model
-// runs. Before, the run ended with exit 0 and only one scenario's results.
+// runs.
 TEST(RunCaseChecks, ScenarioFileIdsThatDifferOnlyInLetterCaseAreRefusedNamingBoth) {
     const AirfieldCaseFile field;
     for (const auto &[name, id] : {std::pair<const char *, const char *>{"Double small", "Double"},
@@ -379,8 +379,7 @@ TEST(RunCaseChecks, AFailedRunLeavesTheResultsOfTheRunBeforeAsTheyWere) {
 
 // A choice a model of the run cannot take, on the small airfield whose operations the airfield
 // model computes: the check refuses it naming the choice and its page, and no program starts, so
-// nothing is written beside the case. Before, the preprocessors ran and the run stopped at the
-// model's step.
+// nothing is written beside the case.
 TEST(RunCaseChecks, AChoiceAModelOfTheRunCannotTakeIsRefusedBeforeAnyProgramStarts) {
     const struct {
         const char *What;
@@ -440,7 +439,7 @@ TEST(RunCaseChecks, AChoiceAModelOfTheRunCannotTakeIsRefusedBeforeAnyProgramStar
 // A value of a list beyond its page (a track's turn, a profile point's altitude, a route point's
 // width, a month of the weather) saved into the example case: runcase opens it as stored, and the
 // case check names it with its object and its place in the list, so nothing runs (exit 1) and the
-// file keeps its bytes. Before, the open refused the case as damaged.
+// file keeps its bytes.
 TEST(RunCaseChecks, AListValueBeyondItsPageIsNamedByTheCheckAndNothingRuns) {
     const struct {
         const char *What;
@@ -491,9 +490,7 @@ TEST(RunCaseChecks, AListValueBeyondItsPageIsNamedByTheCheckAndNothingRuns) {
 }
 
 // A track turn of many circles in the example case (its page takes ten): runcase names it and runs
-// nothing, within seconds and a small memory. Before, the case check drew the turn chord by chord,
-// 333 million chords for 1e9 degrees, and ran out of memory (std::bad_alloc, exit 134, or 7 to 10
-// GB without a limit).
+// nothing, within seconds and a small memory.
 TEST(RunCaseChecks, ATrackTurnOfManyCirclesIsNamedWithinSecondsAndASmallMemory) {
     for (const double angle : {1e9, 1e8, -1e9}) {
         SCOPED_TRACE(angle);
@@ -648,8 +645,8 @@ TEST(RunCaseChecks, AProfileEndingAtItsTracksEndRunsForEveryOperation) {
 }
 
 // Sites below sea level and high run with profile points on the ground (0 above ground), which the
-// deck carries above sea level, over the site: the case check once refused a polder field at -3 m
-// (the ground's floor held the height above sea level too), though Tessam reads heights down to
+// deck carries above sea level, over the site: the ground's floor holds the height above the
+// ground, not above sea level, so a polder field at -3 m runs, as Tessam reads heights down to
 // -100,000 ft. A point below the ground is refused by the check, naming it, and nothing runs.
 TEST(RunCaseChecks, ProfilePointsOnTheGroundRunAtSitesBelowSeaLevelAndHigh) {
     const struct {

@@ -1,7 +1,6 @@
 // A case the editor has saved, through its own save and with every part its modules write (the
 // spreadsheet commands' options among them), runs in the batch driver: nothing the editor writes
-// is an unknown part to runcase. Before, runcase refused every case the editor had saved, naming
-// the spreadsheet options as parts this version does not know.
+// is an unknown part to runcase.
 
 #include "RunCaseProgram.h"
 

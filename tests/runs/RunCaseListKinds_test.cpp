@@ -1,7 +1,6 @@
 // A case file whose list of objects holds a value of another kind (a number where the points of
 // interest, the scenarios or the flight profiles stand): runcase refuses it naming the list and what
-// the file holds, runs nothing and leaves the file as it was. Before, the list was read as empty: no
-// point in any report, only a default scenario run, no flight run.
+// the file holds, runs nothing and leaves the file as it was.
 
 #include "DravikRunTestSupport.h"
 #include "ExampleCaseCopy.h"

@@ -198,8 +198,7 @@ std::string Joined(const std::vector<KV_String> &texts) {
 
 // A case file from which an object that others link to is gone (taken out by hand, or by a program
 // that wrote it): the link it breaks is the case check's to name, and the name the file stores
-// beside the link is kept as the link's remembered name. Before, that name was also said as an
-// unknown part of the case, "perhaps written by a newer version or damaged".
+// beside the link is kept as the link's remembered name.
 TEST(BrokenLinks, AnAbsentLinkedObjectIsNoUnknownPartOfTheCase) {
     const DravikTemporaryFolder folder("dravik_broken_links_");
     // The programs name files in their code page, whatever letters the test folder's path holds.

@@ -186,8 +186,7 @@ TEST(Path, ATurnOfManyCirclesIsDrawnAsOneCircleAndItsRest) {
 }
 
 // A turn beyond ten full turns either way, or a length or radius outside 0.3048 m to 3048 km, is a
-// damaged field named by the segment's place; before, a turn was brought to ten turns and a length
-// kept as stored.
+// damaged field named by the segment's place.
 TEST(Path, TheCaseFileFormRefusesTurnsAndLengthsBeyondTheLimitsAndKeepsTheDefaultWhenAbsent) {
     const Dravik_Path path = MakePath(
         {Dravik_PathSegment(1234.5, 0), Dravik_PathSegment(300, 3600), Dravik_PathSegment(0.3048, -3600)});

@@ -777,9 +777,9 @@ TEST(CheckCase, AHeightAboveGroundTheModelsCannotReadAboveSeaLevelIsNamed) {
     }
 }
 
-// A value beyond its page in one object stopped the check before the grid, the operating areas and
-// the reach of the plane coordinates were looked at: a case whose scenario ids differ only in
-// letter case and whose one area flies higher than the models read no longer named the other area
+// A value beyond its page in one object does not stop the check before the grid, the operating
+// areas and the reach of the plane coordinates are looked at: a case whose scenario ids differ only
+// in letter case and whose one area flies higher than the models read still names the other area
 // lying partly outside the grid. Every fault is named in the one check; only the object beyond its
 // page is passed over by the checks that build its places.
 TEST(CheckCase, EveryFaultIsNamedPastAValueBeyondItsPage) {

@@ -121,7 +121,7 @@ TEST(FlightDispersionBoundary, ATurnBeyondTheLargestThePageTakesIsCutAsThatOne) 
 }
 
 // Far along a path a metre no longer moves a distance: the steps are counted, not only added up,
-// so the line ends. Before, a turn 1e17 m along the path drew forever.
+// so the line ends.
 TEST(FlightDispersionBoundary, AStretchFarAlongThePathEndsAfterItsSteps) {
     Field field(Dravik_FlightTrackType_Departure, {{1e17, 0}, {1000, 90}});
     const std::vector<KV_Point<double>> line = Points(Dravik_ComputeFlightDispersionBoundaryLine(

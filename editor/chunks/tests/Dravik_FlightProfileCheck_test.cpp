@@ -662,7 +662,7 @@ TEST(FlightProfileCheck, APowerGivenAloneBeyondEveryRecordIsNamedWithThePowerUse
 }
 
 // A point's power given FIXED runs at a fixed setting of the noise data: at a level that none of
-// them has it ran at the afterburner without a word. It is refused naming the profile, the point
+// them has it would run at the afterburner. It is refused naming the profile, the point
 // and the settings the data holds (a departure's run-up point against the run-up's settings; an
 // aircraft without any says so), and at a fixed setting's own power it runs as given.
 TEST(FlightProfileCheck, AFixedPowerRunsAsGivenOrIsRefusedNamingThePoint) {

@@ -95,7 +95,7 @@ protected:
 
 // Whatever the new folder holds under a grid's new name stays as it was; the Run page names a file
 // that holds the case's own grid, under the new name when that file is the grid itself, else under
-// the first free name, which a notice gives. Before, the file found there was named as the grid.
+// the first free name, which a notice gives.
 TEST_F(SaveAsGrids, AFileOfTheGridsNewNameIsKeptAndTheGridTakesAFreeName) {
     const struct {
         const char *What;
@@ -140,8 +140,7 @@ TEST_F(SaveAsGrids, AFileOfTheGridsNewNameIsKeptAndTheGridTakesAFreeName) {
 }
 
 // A grid file the run reads that is no grid file stops the run at the check, named with its path;
-// a grid, or one missing (a warning), is no such error. Before, the check said nothing and the
-// model stopped on the temporary copy it reads, naming that.
+// a grid, or one missing (a warning), is no such error.
 TEST_F(SaveAsGrids, TheCheckNamesAGridFileThatIsNoGridBeforeAnyRun) {
     Dravik_SaveAndLoad::SetCurrentCaseFileNameIfNotAlreadyOpen(Name(From / "KF.dravik"));
     auto errors = [] {

@@ -3,7 +3,7 @@
 // coordinate-system tokens, given an item of another kind (a number where a folder or a list
 // stands, an empty folder where a number or a text does): the case file is refused naming the
 // field and what the file holds, and read with unreadable values at their defaults the field is
-// named. Before, most such items were read as their defaults without a word.
+// named.
 
 #include "DravikTestSupport.h"
 #include "Dravik_Case.h"

@@ -479,8 +479,7 @@ TEST_F(CaseFileLists, AListInsideAnObjectBeyondItsMostIsRefusedInEitherFormBesid
 
 // Every part of the example case (a list of objects, a settings object's folder) stored as a
 // number: refused naming the part and what the file holds, in either form; read with unreadable
-// values at their defaults, the part is named as repaired and its objects are not read. Before, a
-// list held as a number was read as an empty list without a word.
+// values at their defaults, the part is named as repaired and its objects are not read.
 TEST_F(CaseFileLists, EveryPartOfAnotherKindIsRefusedOrNamedWithItsDefault) {
     const KV_RegistryFolder example = ExampleCaseFolder();
     std::vector<std::pair<KV_String, bool>> parts; // key, whether a list

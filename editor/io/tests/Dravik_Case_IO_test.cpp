@@ -1193,8 +1193,7 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
         EXPECT_EQ(found, expected);
         Dravik_SaveCase(Name(second), again, format);
         // The kept parts go back in one order whatever order the file read listed them in, so the
-        // bytes repeat in either form. Before, the binary form listed them in the order of the copy
-        // they were read into, which changed from save to save.
+        // bytes repeat in either form.
         EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
         if (format != Dravik_CaseFileFormat_XML)
             continue;
@@ -1212,8 +1211,7 @@ TEST_F(CaseIO, UnknownPartsAreNamedAndWrittenBackUnchanged) {
 // A key inside an element of a list, of a list read in place (a profile's points) or through
 // copies (an area's points, a profile's bands, an object's group settings, the map annotations,
 // a scenario's actions): named, kept, and written back into the same element, from either form
-// into either form. Before, the first opened the case read-only and the others were dropped from
-// the next save without a word.
+// into either form.
 TEST_F(CaseIO, AnUnknownKeyInsideAnElementOfAListIsNamedAndWrittenBackIntoItsElement) {
     const struct {
         const char *TypeKey;
@@ -1411,9 +1409,7 @@ TEST_F(CaseIO, AKeptKeyOfAnElementFollowsTheElementThroughAnEditOfTheList) {
 
 // Each damaged key or value of the example case, in either form: the load is refused naming the
 // file, the object, the field and the value (or that the key is missing), and the case it was
-// read into is left as it was. Before, each loaded: a missing coordinate took the default's, a
-// count of -2 left its profile out of the run, a place off the globe ended in an assert, a width,
-// turn or airspeed beyond the page's limits was silently brought inside them or kept.
+// read into is left as it was.
 namespace {
 // One damage done to the example case: the object (by its type key and name), the folder below it,
 // the change, and what the refusal must say of the field and of where it lies.
@@ -2081,8 +2077,8 @@ TEST_F(CaseIO, AMissingPowerCountOrWeatherValueIsNamedWithTheValueTheRunTakes) {
 }
 
 // A number its page shows as a quantity is named with its default in the case's units, as the page
-// shows it: a runway without its width took 60.96 and was told so, in metres without a word, while
-// its page showed 200 ft; and then as "61 m" where the page shows 60.96 m.
+// shows it: a runway without its width takes 60.96 m, named as 200 ft where its page shows feet,
+// and as 60.96 m, not "61 m", where the page shows metres.
 TEST_F(CaseIO, AMissingNumberIsNamedWithItsDefaultInTheUnitsItsPageShows) {
     const struct {
         const char *ShortDistance;
@@ -2126,7 +2122,7 @@ KV_UID CanonicalHash(const KV_RegistryItem &item) {
 }
 } // namespace
 
-// A power folder without one of its values ran at another power than the file's without a word: a
+// A power folder without one of its values runs at another power than the file's: a
 // flight segment's level, a profile point's whole folder, a static segment's interpolation or
 // level, an airspace profile's level or folder. Each is named with the power the run then flies,
 // never with the folder's stored form ("(Interpolation 0)"), and an interpolation with the
@@ -2518,7 +2514,7 @@ TEST_F(CaseIO, AnObjectWithoutItsLocationTakesThePlaceByTheSiteOfItsOwnFile) {
 }
 
 // A choice outside its list, a number-with-unit text that does not read whole and a value the page
-// would refuse: each was taken, skipped or clamped without a word.
+// would refuse: none is taken, skipped or clamped without a word.
 TEST_F(CaseIO, AChoiceOutsideItsListAnUnreadableAltitudeOrAValueBeyondThePageIsRefused) {
     const std::string baseline = "the scenario \"Baseline\"", band = "the airspace profile \"MOA FX16\"";
     std::vector<ExampleDamage> cases;
@@ -3304,7 +3300,7 @@ TEST_F(CaseIO, ACoordinateSystemChoiceOutOfRangeIsRefusedOnLoad) {
 
 // A number of a coordinate system's options beyond what its input takes (a false easting of 30,000
 // km, a standard parallel beyond the pole, a unit no distance unit is, a local system turned beyond a
-// whole turn) or a spreadsheet import's column before the first was read and used without a word.
+// whole turn) or a spreadsheet import's column before the first, none read and used without a word.
 // Each opens as stored and is named by the case check, in the metrics' system, which stores every
 // system's options, and in the contours', which stores its own system's only.
 TEST_F(CaseIO, AnOptionsNumberBeyondItsInputOpensAsStoredAndIsNamedByTheCheck) {
@@ -4136,8 +4132,7 @@ namespace {
 // forms: a part that files of earlier versions lack, or that no run reads, opens without a word; any
 // other is named in the notice of the keys that took their defaults, with what the case then holds;
 // the case's own settings, which every file holds, make the file damaged, refused naming the part
-// and offered with its defaults. Before, each opened as a file of an earlier version without a word.
-// Answers what each deletion said, by part.
+// and offered with its defaults. Answers what each deletion said, by part.
 std::map<std::string, std::string> SweepThePartsDeleted(void (*make)(Dravik_Case &), const std::string &xml,
                                                         const std::string &binary) {
     Dravik_Case aCase;
@@ -4234,9 +4229,8 @@ TEST_F(CaseIO, AValueOfTheXMLFormThatDoesNotReadIsADamagedFieldOfferedWithItsDef
 }
 
 // A geometric symbol that also holds a library symbol's keys: its reader knows them, its writer
-// does not write them for a geometric symbol. Before, the first save kept them as unknown parts and
-// the second dropped them, as the reader had asked for them. They are named as unused, not as
-// unknown, and survive any number of saves byte for byte, in both forms.
+// does not write them for a geometric symbol. They are named as unused, not as unknown, and survive
+// any number of saves byte for byte, in both forms.
 TEST_F(CaseIO, KeysAnObjectDoesNotUseSurviveEverySaveAndAreNamedAsUnused) {
     KV_RegistryFolder edited = ExampleCaseFolder();
     KV_RegistryFolder *symbol =

@@ -390,7 +390,7 @@ TEST(DravikMapScenario, HandDamagedRunAndGridOpenAndDrawAndAreKept) {
 // case"). Declined, the program goes on without the case and the file keeps its bytes. Taken, the
 // case opens with the default metric and is marked changed, and the exit asks whether to save the
 // repaired case over its file: left as it was, the file keeps its bytes; saved, it holds the
-// metric's default and the rest of the case as it was. Before, the exit wrote it unasked.
+// metric's default and the rest of the case as it was.
 TEST(DravikMapScenario, ARunMetricThatNamesNoMetricIsOfferedItsDefaultOnOpen) {
     SuiteCopy suite;
     DamageRunOrGrid(suite, {"metric"});

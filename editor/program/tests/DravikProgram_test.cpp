@@ -336,7 +336,7 @@ TEST(DravikProgram, ListPaneEditsUndoRedoAndTheNextStartKeepTheCase) {
 }
 
 // Check Case writes its report into the case but changes nothing of it to undo: the first Ctrl+Z
-// after it takes back the edit made before it. Before, that Ctrl+Z undid only the report.
+// after it takes back the edit made before it.
 TEST(DravikProgram, CheckCaseLeavesNothingToUndoOfItsOwn) {
     SuiteCopy suite;
     const walktest::Outcome o = suite.Run(Then(
@@ -347,7 +347,6 @@ TEST(DravikProgram, CheckCaseLeavesNothingToUndoOfItsOwn) {
 
 // File > Save As from the sample case into an empty folder of another place: the grids the run
 // reads go with the case under the new case's name, and the batch driver runs the copy there.
-// Before, only the case file was written, and the run stopped at "Missing Elevation File".
 TEST(DravikProgram, ACaseSavedAsIntoAnEmptyFolderRunsThere) {
     SuiteCopy suite;
     const fs::path elsewhere = suite.Folder / "elsewhere";
@@ -376,10 +375,8 @@ TEST(DravikProgram, ACaseSavedAsIntoAnEmptyFolderRunsThere) {
     EXPECT_EQ(ran.errors, "");
 }
 
-// File > Save As, then Ctrl+Z, then File > Open of another case: the undo takes nothing of the
-// Save As back, so the copy keeps the names of its own grids, and the batch driver runs it. Before,
-// the undo named the original's grids again, which the copy's folder lacks, the open saved the copy
-// so without a word, and its run stopped at "Missing Elevation File".
+// File > Save As, then Ctrl+Z, then File > Open of another case: the undo takes nothing of the Save
+// As back, so the copy keeps the names of its own grids, and the batch driver runs it.
 TEST(DravikProgram, AnUndoAfterSaveAsLeavesTheCopyNamingItsOwnGrids) {
     SuiteCopy suite;
     const fs::path elsewhere = suite.Folder / "elsewhere";

@@ -271,8 +271,7 @@ TEST(DravikScenarioEventViews, DamagedValuesOpenAreShownAndKept) {
 
 // A scenario change outside the table of changes cannot be read as stored: the open from "Starting
 // Dravik" asks whether to open the case with the change at its default ("Damaged Dravik case");
-// declined, the program goes on without the case and the file keeps its bytes. Before, the case
-// opened with the change kept.
+// declined, the program goes on without the case and the file keeps its bytes.
 TEST(DravikScenarioEventViews, AScenarioChangeOutsideTheTableIsOfferedItsDefaultOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(RunPrinting(suite, EventViewsSession()).status, 0);

@@ -360,9 +360,8 @@ TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsOpenAndAreNamedByTheChe
 
 // A number of daily periods outside its choices (5 where the site has 2 or 3) cannot be read as
 // stored: the open from "Starting Dravik" asks whether to open the case with the field at its
-// default ("Damaged Dravik case"). Declined, the program goes on
-// without the case and the file keeps its bytes. Before, the site page showed three periods and
-// saved three.
+// default ("Damaged Dravik case"). Declined, the program goes on without the case and the file
+// keeps its bytes.
 TEST(DravikScenarioFirstPages, DailyPeriodsOutsideTheirChoicesAreOfferedTheirDefaultOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCase()).status, 0);

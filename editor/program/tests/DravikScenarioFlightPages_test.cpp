@@ -373,8 +373,7 @@ TEST(DravikScenarioFlightPages, UndoWalksBackThroughTheProfilesToTheNewCaseAndRe
 // fields of the known aircraft's class, makes a damaged file: an unknown aircraft's points hold
 // every field. The open from "Starting Dravik" asks whether to open the case with the profile's
 // aircraft at its default ("Damaged Dravik case"); declined, the program goes on without the case
-// and the file keeps its bytes. Before, the case opened with the unknown aircraft shown and kept;
-// then it was refused by a field of a point.
+// and the file keeps its bytes.
 TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsOfferedTheDefaultOnOpen) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);
@@ -390,12 +389,11 @@ TEST(DravikScenarioFlightPages, AProfileRenamedToAnUnknownAircraftIsOfferedTheDe
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }
 
-// A track turn of radius 0.125 m, a track segment of 50,000 km, a profile point 100,000 km along,
-// a power of 5,000,000 and a profile point 99,999 m up (a track's segments are 0.3048 m to 3,048 km, a
-// profile's points at most 3,048 km along and 30,480 m up) lie inside the lists of segments and points: each
-// opens as stored, the file keeping its bytes, and the case check names it with its object, its place in the
-// list, its value and the page's limits, so no run starts. Before, the open asked whether to take the
-// default. A power of 5,000,000 (at most 999,999) opens and is named so too.
+// A track turn of radius 0.125 m, a track segment of 50,000 km, a profile point 100,000 km along, a power of
+// 5,000,000 and a profile point 99,999 m up (a track's segments are 0.3048 m to 3,048 km, a profile's points
+// at most 3,048 km along and 30,480 m up) lie inside the lists of segments and points: each opens as stored,
+// the file keeping its bytes, and the case check names it with its object, its place in the list, its value
+// and the page's limits, so no run starts. A power of 5,000,000 (at most 999,999) opens and is named so too.
 TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNamedByTheCheck) {
     SuiteCopy suite;
     ASSERT_EQ(suite.Run(BuildCaseWithProfiles()).status, 0);

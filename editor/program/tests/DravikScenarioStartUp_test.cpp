@@ -84,11 +84,11 @@ TEST(DravikStartUp, ACommandLineCaseThatCannotBeOpenedIsToldAndTheStartGoesOn) {
                                                    OpenTheSampleCase),
                                               {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
         ASSERT_EQ(o.status, 0) << o.errors << o.output;
-        // Standard error: the error as one line. The box is the framework's error box with its
-        // picture, as File Open reports the error; before, a plain message box without one.
+        // Standard error: the error as one line, written once (the box shown on the headless
+        // display is not echoed beside it). The box is the framework's error box with its picture,
+        // as File Open reports the error.
         const std::string line = "dravik: " + std::string(c.Title) + ": " + said;
-        EXPECT_EQ(o.errors.substr(0, o.errors.find('\n')), line) << o.errors;
-        EXPECT_EQ(o.errors.find("Message box"), std::string::npos) << o.errors;
+        EXPECT_EQ(o.errors, line + "\n");
         EXPECT_TRUE(HoldsTheErrorPicture(walktest::ReadPng((suite.Shots() / "error.png").string())));
         const std::string log = walktest::ReadText(suite.Desktop().Log().string());
         EXPECT_EQ(log.find("F A T A L"), std::string::npos) << log;
@@ -113,9 +113,7 @@ TEST(DravikStartUp, ACommandLineCaseOpenElsewhereIsToldAndTheStartGoesOn) {
                                                OpenTheSampleCase),
                                           {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
     ASSERT_EQ(o.status, 0) << o.errors << o.output;
-    EXPECT_EQ(o.errors.substr(0, o.errors.find('\n')),
-              "dravik: Case Not Opened: The case file \"" + file.string() + "\" was not opened.")
-        << o.errors;
+    EXPECT_EQ(o.errors, "dravik: Case Not Opened: The case file \"" + file.string() + "\" was not opened.\n");
     EXPECT_NE(walktest::ReadText(suite.Desktop().Configuration().string()).find("Kestrel Field.dravik"),
               std::string::npos);
     EXPECT_EQ(walktest::FatalErrorReports(suite.Folder.Path()), std::vector<std::string>());

@@ -7,7 +7,9 @@
 #include "ReportTestSupport.h"
 
 #include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_ReportGenerator.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "Dravik_SortingOptions.h"
@@ -268,4 +270,48 @@ TEST_F(ObjectTables, ProfileSectionsListEveryDailyPeriodOfTheCase) {
         EXPECT_NE(text.find("0.5"), std::string::npos) << label << "\n" << text;
         EXPECT_EQ(text.find("Evening") != std::string::npos, c.Evening) << label << "\n" << text;
     }
+}
+
+// The text export of an airspace profile summary, in a case of two and of three daily periods,
+// over a profile flown by day only and one flown by day and night whose name wraps: every heading
+// word over its column, each row's name and counts on one line. Then a flight profile's details,
+// whose two-line headings wrap with their value on the last line.
+TEST_F(ObjectTables, TheTextExportKeepsRowsAndColumnsOfTheTables) {
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(aCase);
+    area->SetInstanceName("Range");
+    const struct {
+        const char *Name;
+        double Day, Night;
+    } profiles[] = {{"LOW", 10, 0}, {"MOA TRAINING", 10, 2.5}};
+    for (const auto &row : profiles) {
+        Dravik_Chunk_TrainingProfile *p = Dravik_AddTrainingProfile(aCase);
+        p->SetInstanceName(row.Name);
+        p->SetAreaOrRoute(area->GetInstanceId());
+        p->SetNumOperations_Day(row.Day);
+        p->SetNumOperations_Night(row.Night);
+    }
+    Dravik_Chunk_FlightProfile *departure = Dravik_AddFlightProfile(aCase);
+    departure->SetInstanceName("TX38DEP");
+    departure->SetNumOperations_Day(12);
+    departure->SetNumOperations_Night(0.5);
+    auto text = [](const Section &section) {
+        Dravik_ReportGenerator generator;
+        KV_Array<Section> sections(1);
+        sections[0] = section;
+        generator.SetSections(sections);
+        // As the report's text export lays it out.
+        return AsStd(KV_ConvertDocumentToText(generator.GenerateDocument(Dravik_ReportOptions()),
+                                              KVFO_TextPageWidth::AtLeastTheContent));
+    };
+    std::string all;
+    for (auto periods : {Dravik_Chunk_Site::NumDailyPeriods_2, Dravik_Chunk_Site::NumDailyPeriods_3}) {
+        Dravik_GetSite(aCase)->SetNumDailyPeriods(periods);
+        all += text(Section(Dravik_CreateReportSection_ObjectTables(Dravik_GetTrainingProfileChunkTypeId(),
+                                                                    ShowMethod_Summary)));
+    }
+    Dravik_GetSite(aCase)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_2);
+    all += text(Section(
+        Dravik_CreateReportSection_ObjectTables(Dravik_GetFlightProfileChunkTypeId(), ShowMethod_Details)));
+    ExpectEqualsCommittedText(all, "airspace_summary.txt");
 }

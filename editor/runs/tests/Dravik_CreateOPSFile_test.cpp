@@ -741,8 +741,8 @@ TEST_F(OPSFileTest, ProfileDistancesStopShortOfTheTrackEndAndEveningsNeedThreePe
     }
 }
 
-// A point on its track is written where it lies: a point at the end of a 1000 ft track once lost a
-// foot (999), so that an imported deck no longer ran as itself. Only a point beyond the track's
+// A point on its track is written where it lies: a point at the end of a 1000 ft track keeps its
+// last foot (not 999), so that an imported deck runs as itself. Only a point beyond the track's
 // end in whole feet is held short of it.
 TEST_F(OPSFileTest, AProfilePointOnItsTrackIsWrittenWhereItLies) {
     const struct {

@@ -351,8 +351,7 @@ TEST_F(AirspaceImportTest, ASheetWithoutAColumnItNeedsIsRefusedNamingItsHeading)
 }
 
 // A row adding an airspace profile gives it the row's aircraft and the area or route the row names,
-// areas imported or not, and the report no longer asks the user to set them: the profile was added
-// without its area, and the report asked for the aircraft the row gave. A profile the case holds
+// areas imported or not, and the report does not ask the user to set them. A profile the case holds
 // keeps its area when areas are not imported.
 TEST_F(AirspaceImportTest, ARowAddingAProfileTakesTheRowsAircraftAndArea) {
     Dravik_Chunk_TrainingProfile *alpha = Dravik_GetTrainingProfile(KV_String("Alpha"), Current);

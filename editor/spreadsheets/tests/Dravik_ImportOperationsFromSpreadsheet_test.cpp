@@ -608,10 +608,11 @@ TEST_F(FlightImportTest, ASheetExportedWithEachColumnOptionImportsBackUnchanged)
 
 // A sheet edited by hand: its columns found by their headings in any order and under the
 // headings' letter case; a column the import needs deleted, or given twice, is refused naming its
-// heading and nothing changes. (A deleted "Num Evening" read the night as the evening and the
-// total as the night; reordered counts swapped day and night.) A sheet of three daily periods
-// read into a case of two is refused where it gives an evening count, which the case cannot hold
-// (the column was dropped without a word); one whose evenings are all empty or 0 loses nothing.
+// heading and nothing changes. (Read by place, a deleted "Num Evening" would take the night as the
+// evening and the total as the night; reordered counts would swap day and night.) A sheet of three
+// daily periods read into a case of two is refused where it gives an evening count, which the case
+// cannot hold, rather than dropping the column without a word; one whose evenings are all empty or
+// 0 loses nothing.
 TEST_F(FlightImportTest, EditedColumnsAreFoundByTheirHeadingsOrRefusedNamingThem) {
     const std::string where = "\nThis error occurred on row 1 of\nthe file \"edited.xml\".";
     const struct {

@@ -1,6 +1,6 @@
 // A file that holds no grid is refused saying what it begins with: a grid's text saved with a UTF-8
-// byte-order mark before it by its name, anything else by its first bytes, where the refusal used to
-// say only that the format was not recognised.
+// byte-order mark before it by its name, anything else by its first bytes, rather than only that
+// the format is not recognised.
 #include "SRBGFTestSupport.h"
 #include "SRBGF_StreamReaderSupport.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"

@@ -126,7 +126,7 @@ const Damage kDamages[] = {
     {"PointKeywordLineMissing", "demo.opx", [](std::vector<std::string> &l) { eraseLine(l, "POINT"); },
      "Input format problem detected in AIRFIELD: the line reads as a point, a navaid, a pad or a runway "
      "where a keyword line should stand"},
-    // Each once read cut to its 5 columns as another level within the limits, and run: -990.0 as
+    // Each, cut to its 5 columns, is another level within the limits, and runs: -990.0 as
     // 990.0 dB, the preprocessor's 9999.0 of a level without data as 999.0 dB.
     {"NoiseLevelReachingBeforeItsField", "demo.opx",
      [](std::vector<std::string> &l) {
@@ -157,7 +157,7 @@ const Damage kDamages[] = {
      },
      "Input format problem detected in FLIGHTNOISE: the distance (columns 1-7) 0 ft must lie within 1 to "
      "65739829"},
-    // Once read as none: the aircraft's entries were read as the next aircraft's header.
+    // Unchecked, this reads as none: the aircraft's entries become the next aircraft's header.
     {"NegativeFlightPowerSettingCount", "demo.opx",
      [](std::vector<std::string> &l) {
          const size_t at = lineStarting(l, " NUMBER OF POWER SETTINGS REQUESTED:  2");
@@ -165,7 +165,7 @@ const Damage kDamages[] = {
      },
      "Input format problem detected in FLIGHTNOISE: the number of power settings requested (columns 38-39) "
      "must lie within 0 to 2147483647"},
-    // Once read without a word: the second run-up setting was lost and the run ended at the run-up
+    // Unchecked, this reads without a word: the second run-up setting is lost and the run ends at the run-up
     // ("IRDECK is zero") naming no line.
     {"StaticPowerSettingCountOneShort", "demo.opx",
      [](std::vector<std::string> &l) {
@@ -202,7 +202,7 @@ const Damage kDamages[] = {
          l[at] = "POINT\t" + l[at].substr(l[at].find_first_not_of(' ', 5));
      },
      "Input format problem detected in POINT: the line holds a tab; its fields stand in fixed columns"},
-    // Once read as east.
+    // Unchecked, this reads as east.
     {"DeclinationLetterNeitherEastNorWest", "demo.opx",
      [](std::vector<std::string> &l) {
          const size_t at = lineStarting(l, "AIRFIELD") + 4;

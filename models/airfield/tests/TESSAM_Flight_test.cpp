@@ -309,7 +309,7 @@ TEST(FlightPath, AProfileEndingAtItsTracksEndCoversIt) {
 // track, the track's points and every arc in pieces of at most one radian, a profile point taking
 // a place of its own only 100 ft or more from the points around it. The path is counted before it
 // is merged: one of 300 points fills the table and runs, a longer one is refused with its whole
-// count (the merge used to stop at 300 and refuse a path that filled the table).
+// count (a merge that stopped at 300 would refuse a path that fills the table).
 TEST(FlightPath, MergesAsManyPointsAsTheSharedCountSays) {
     constexpr float kEnd = -1; // the last point at the track's end, in whole feet
     struct Case {

@@ -201,7 +201,7 @@ TEST_F(Operations, ACountIsReadAtTheFullWidthOfItsColumns) {
         expectError(c.Message, i + 1);
     }
     // A segment count too: a track of 100 segments (the track's 101 points, which the model cannot
-    // lay out) was read as 0 segments.
+    // lay out), which the count's columns alone would give as 0 segments.
     lines = original;
     const size_t track = at("DEP09");
     lines[track] = put(lines[track], 65, "   100");

@@ -271,7 +271,7 @@ TEST_F(Terrain, RefusedGrids) {
     const GridWriter small = smallGrid("FEET", 100, "ZALT");
     const size_t refX = node21 - 9, spacing = refX - 12;
     // The unit section left out, and standing after the spacing: refused as the gunnery models
-    // refuse them (once read as a spacing of 0).
+    // refuse them (unchecked, they read as a spacing of 0).
     GridWriter unitAfterSpacing;
     unitAfterSpacing.title(1, 0).section("DIDJ", 2).real(500).real(500).section("FEET", 0);
     unitAfterSpacing.section("NINJ", 2).integer(2).integer(2).section("XRYR", 2).real(0).real(0);

@@ -77,13 +77,13 @@ const DeckEdit kDeckEdits[] = {
     {"ReceiverGridOverTheLimit", "NX:  21\nNY:  21", "NX:9999\nNY:9999",
      "NX and NY of the deck make more than 25000000 receivers"},
     {"ReceiverGridTooSmall", "NX:  21", "NX:   1", "NX and NY of the deck must be at least 2"},
-    // Once read as the output name "pdrvk.grd": the tab shifted the fixed columns.
+    // Read unchecked, the tab shifts the fixed columns and the output name becomes "pdrvk.grd".
     {"TabInTheOutputFileLine", "Output File:      tempdrvk.grd", "Output File:\ttempdrvk.grd",
      "Line 2 of tempdrvk.dek holds a tab: its fields stand in fixed columns"},
-    // Once read as 210 receivers across, the last digit beyond the count's columns left out.
+    // Read unchecked, the count's columns give 210 receivers across, the last digit left out.
     {"ReceiverCountPastItsColumns", "NX:  21", "NX:  2100",
      "The NX in line 3 of the deck tempdrvk.dek (columns 4-7) runs past its columns: \"NX:  2100\""},
-    // Once read as 0 receivers, refused naming no line.
+    // Read unchecked, a blank count is 0 receivers, refused naming no line.
     {"ReceiverCountLeftBlank", "NY:  21",
      "NY:", "The NY in line 4 of the deck tempdrvk.dek (columns 4-7) is blank"},
 };
@@ -108,7 +108,7 @@ const DeckEdit kWeatherEdits[] = {
      "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) must lie within 0 to 100"},
     {"NegativeHumidity", "RH: 70.0", "RH:-50.0",
      "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) must lie within 0 to 100"},
-    // Once read as 100 (columns 4-8 hold " 100.") and as 70.0, the grid changed by up to 0.26 dB.
+    // Read unchecked, these are 100 (columns 4-8 hold " 100.") and 70.0, and the grid moves by up to 0.26 dB.
     {"HumidityPastItsColumns", "RH: 70.0", "RH: 100.1",
      "The relative humidity (%) in line 6 of the deck tempdrvk.dek (columns 4-8) runs past its columns: "
      "\"RH: 100.1\""},
@@ -322,7 +322,7 @@ const FileEdit kPlaceEdits[] = {
      "The firing point Z (m) in line 19 of tempdrvk.prb is -400; it must lie within 0 to 30480"},
     {"TargetBeyondTheEarth", "tempdrvk.prb", "Target:       2000.0", "Target:       1.0E30",
      "The target X (m) in line 8 of tempdrvk.prb is 1.000000015e+30; it must lie within"},
-    // Once read cut to its columns as 37519.92 m, a place on the earth, and run.
+    // Read unchecked, cut to its columns, this is 37519.92 m, a place on the earth, and runs.
     {"TargetReachingBeforeItsField", "tempdrvk.prb", "Target:       2000.0", "Target:  20037519.92",
      "The target X (m) in line 8 of tempdrvk.prb runs past its columns 11 to 20"},
     {"ReceiverBeyondTheEarth", "tempdrvk.rcv", "               2000.", "                1E30",
@@ -388,7 +388,8 @@ TEST_F(DamagedAttackRun, BothModelsHoldTheReceiverCountToItsRecords) {
     EXPECT_NE(grid.find("FARM HOUSE"), std::string::npos);
 }
 
-// A deck saved with a byte-order mark: once refused as a probability file "e: tempdrvk.prb" not found.
+// A deck saved with a byte-order mark is refused naming the mark, not as a missing probability
+// file "e: tempdrvk.prb" whose name took the mark's bytes.
 TEST_F(DamagedAttackRun, BothModelsRefuseADeckBeginningWithAByteOrderMark) {
     for (const auto &[mark, encoding] :
          {std::pair<std::string, std::string>{"\xEF\xBB\xBF", "UTF-8"}, {"\xFF\xFE", "UTF-16"}})
@@ -620,25 +621,25 @@ TEST_F(DamagedAttackRun, BothModelsHoldATerrainSectionToItsWordCount) {
             }
 }
 
-// Values of the weapon source file that were read as others without a word. Each edit is given to
-// the models that read its line, and refused naming it.
+// Values of the weapon source file that a reader out of step with its lines takes as others. Each
+// edit is given to the models that read its line, and refused naming it.
 TEST_F(DamagedAttackRun, ValuesOutOfStepWithTheSourceFilesLinesAreRefusedNamingTheLine) {
     const struct {
         const char *name, *from, *to, *message;
         bool brisanReadsIt;
     } cases[] = {
-        // Once read as band 1 of 24 Hz at 25 dB, the 25 Hz band's level lost, exit 0.
+        // Out of step, this is band 1 of 24 Hz at 25 dB, the 25 Hz band's level lost, exit 0.
         {"BandCountWrittenTwice", "\n24\n", "\n24\n24\n",
          "Line 6 of EXCANNA.SRC holds more numbers than band 1's frequency and level (which begin on line 5)",
          true},
-        // Once refused at the title line after the bands, "does not hold band 24".
+        // Out of step, the refusal would come at the title line after the bands, "does not hold band 24".
         {"TwoBandsOnOneLine", "    25.0   124.7\n    31.5   126.0\n", "    25.0   124.7    31.5   126.0\n",
          "Line 5 of EXCANNA.SRC holds more numbers than band 1's frequency and level", true},
         {"CountAndBandOnOneLine", "\n24\n    25.0   124.7\n", "\n24  25.0   124.7\n",
          "Line 4 of EXCANNA.SRC holds more numbers than the number of bands", true},
         {"SixDirectivityCoefficients", "0.00 4.00 1.00 0.50 0.20\n", "0.00 4.00 1.00 0.50 0.20 0.10\n",
          "Line 2 of EXCANNA.SRC holds more numbers than the directivity coefficients a0 to a4", true},
-        // Each once read as 12 points.
+        // Each, cut to its columns, is 12 points.
         {"PointsPastTheirField", "Points = 12", "Points = 120",
          "The number of Mach points in line 32 of EXCANNA.SRC (columns 10-11) runs past its columns: "
          "\"Points = 120\"",
@@ -651,12 +652,12 @@ TEST_F(DamagedAttackRun, ValuesOutOfStepWithTheSourceFilesLinesAreRefusedNamingT
          "The number of Mach points in line 32 of EXCANNA.SRC (columns 10-11) runs past its columns", false},
         {"NoPointCount", "Points = 12",
          "Points =", "The number of Mach points in line 32 of EXCANNA.SRC (columns 10-11) is blank", false},
-        // Once read as 0.0950.
+        // Cut to its columns, this is 0.0950.
         {"ShapeFactorPastItsField", "Ks = 0.0950", "Ks = 0.09509",
          "The shape factor Ks in line 30 of EXCANNA.SRC (columns 6-11) runs past its columns: "
          "\"Ks = 0.09509\"",
          false},
-        // Each once ended in "The level at grid node (1, 8) is -nan", naming no input line.
+        // Unchecked, each ends in "The level at grid node (1, 8) is -nan", naming no input line.
         {"NegativeShapeFactor", "Ks = 0.0950", "Ks = -.095",
          "The shape factor Ks in line 30 of EXCANNA.SRC (columns 6-11) must lie within 0.0001 to 999999",
          false},

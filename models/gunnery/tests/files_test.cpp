@@ -54,8 +54,8 @@ TEST(Deck, EighthRecordSwitchesTheMaximumLevel) {
 }
 
 // Both models read the deck through one reader: a deck cut before its cutoff record, which Felmark
-// has no use for, is refused for both, naming the deck (Felmark once took it, and a damaged cutoff
-// that Brisan refused).
+// has no use for, is refused for both, naming the deck (unchecked, Felmark would take it, and
+// Brisan would refuse a damaged cutoff).
 TEST(Deck, ADeckWithoutItsCutoffIsRefused) {
     ScratchDir dir;
     writeText(dir.file("deck.dek"), kDeck.substr(0, kDeck.find("Cutoff")));
@@ -196,8 +196,8 @@ TEST(ProbabilityFile, FelmarkLeavesTheFileAloneAndEchoesThePointFile) {
     EXPECT_EQ(pf.firingPoints.size(), 1u);
 }
 
-// A count below the firing points that follow it lost the last of them without a word; a count of
-// 0 before one gave every node the level of no energy, marked complete. Both readers refuse it, and
+// A count below the firing points that follow it would lose the last of them; a count of 0
+// before one would give every node the level of no energy, marked complete. Both readers refuse it, and
 // lines of text after the last firing point stay as they were.
 TEST(ProbabilityFile, AFiringPointBeyondTheCountIsRefusedNamingItsLine) {
     struct Case {
@@ -681,8 +681,8 @@ TEST(SourceFile, TheBandCountIsHeldToItsRecordsNamingTheLine) {
 
 // One weapon source file in three layouts: every group on a line of its own, each band's level on
 // the line after its frequency, and the coefficients run on over lines as well. Both models read
-// the same values from each, and a damaged projectile part is named at its own line. Once the
-// projectile data were found by counting one line per band, and a split band was read as them.
+// the same values from each, and a damaged projectile part is named at its own line. A reader that
+// counted one line per band would take a split band for the projectile data.
 TEST(SourceFile, BothModelsReadTheSameValuesWhereverTheBandsRunOver) {
     const std::string projectile = "Projectile data\nKs = 0.0950\nLength (m) = 0.1500\n";
     const std::string table = "2.0 1.8 1.5\n0 100 200\n";

@@ -175,12 +175,12 @@ INSTANTIATE_TEST_SUITE_P(Zephal, DeckValues, ::testing::ValuesIn(kPrograms),
                          [](const auto &param) { return std::string(param.param.name); });
 
 // A deck is read whole or refused: blank lines after its last record (a hand-edited deck often ends
-// so) are passed over, where they once failed the run naming no line; a deck cut short inside a
+// so) are passed over, rather than failing the run naming no line; a deck cut short inside a
 // record or inside its last field, holding a tab, or beginning with another encoding's byte-order
-// mark, once ran with "No errors detected" and a noise-data deck without what was cut (an airspeed of
-// 170 read as 17), and is refused naming the line. The verdicts are the same from a folder whose
-// name holds a letter beyond ASCII, a double quote or a backslash: the whole-deck check once opened
-// the deck again by a name the system does not know and, finding nothing, let every deck pass.
+// mark, would run unchecked with "No errors detected" and a noise-data deck without what was cut
+// (an airspeed of 170 read as 17); it is refused naming the line. The verdicts are the same from a
+// folder whose name holds a letter beyond ASCII, a double quote or a backslash: the whole-deck
+// check opens the deck again by the name the system knows, so it finds the deck and judges it.
 class WholeDeck : public ::testing::TestWithParam<Preprocessor> {};
 
 TEST_P(WholeDeck, TrailingBlankLinesArePassedOverACutDeckIsRefused) {
@@ -235,12 +235,12 @@ TEST_P(WholeDeck, TrailingBlankLinesArePassedOverACutDeckIsRefused) {
              " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-16"},
             {"utf8", "\xEF\xBB\xBF" + example,
              " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-8"},
-            // Once read with every later field moved: Zephal10R left the aircraft out for units it read
+            // Unchecked, every later field moves: Zephal10R leaves the aircraft out for units it reads
             // from the wrong columns.
             {"tab", withTab,
              " ERROR READING THE INPUT DECK: LINE 3 HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS"},
         };
-        // The line end and the last digit of the airspeed gone: "170" was read as 17.
+        // The line end and the last digit of the airspeed gone: "170" would read as 17.
         if (p.numberLast)
             damaged.push_back({"lastfield", example.substr(0, example.size() - 2),
                                " ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE " + lastLine +

@@ -81,12 +81,12 @@ const Edit kInputErrors[] = {
      "The Relative Humidity (%) in the deck example.inx is 9999; it must lie within 0 to 100."},
     {"NegativeNightOperations", "\"Route Run\"  240       24     12", "\"Route Run\"  240       24     -12",
      "The night operations in the deck example.inx is -12; it must lie within 0 to 9999999."},
-    // Once read from the lines after them, the sets' missions lost, and completed.
+    // Unchecked, these are read from the lines after them, the sets' missions lost, and the run completes.
     {"OperationSetWithoutItsMissionCount", "  \"IR-101\"          100\n\nNumber of Missions = 1\n",
      "  \"IR-101\"          100\n\n", "Input format problem detected in TRACK OPS."},
     {"MissionWithoutItsHeightPairCount", "Number of Height Pairs = 2\n\n", "",
      "Input format problem detected in MISSION."},
-    // Once read as none: the route lost its points, the set its levels, the area its boundary.
+    // Unchecked, these read as none: the route loses its points, the set its levels, the area its boundary.
     {"NegativeTrackPointCount", "Number of Points = 5", "Number of Points = -1",
      "The Number of Points in the deck example.inx is -1; it must lie within 0 to 2147483647."},
     {"NegativeBoundaryPointCount", "Number of Boundary Points = 4", "Number of Boundary Points = -1",
@@ -97,8 +97,8 @@ const Edit kInputErrors[] = {
      "The deck holds no \"MTR OPERATION SETS\" section title line."},
     {"WithoutItsAvoidanceAreasTitle", "AVOIDANCE AREAS\n", "",
      "The deck holds no \"AVOIDANCE AREAS\" section title line."},
-    // Once read without a word, the last record lost: FARM EAST gone, the route's last segment gone,
-    // the operating area a triangle.
+    // Unchecked, this reads without a word and the last record is lost: FARM EAST gone, the route's
+    // last segment gone, the operating area a triangle.
     {"SpecificPointCountOneShort", "Number of Specific Calculation Points = 3",
      "Number of Specific Calculation Points = 2",
      "The line reads as one more record than the \"Number of Specific Calculation Points\" line above says."},
@@ -111,18 +111,18 @@ const Edit kInputErrors[] = {
     // A mission beyond the count reads the next section's lines as its own.
     {"MissionCountOneOver", "Number of Missions = 2", "Number of Missions = 3",
      "The line should begin with \"Flight Noise Profile ID\"."},
-    // Once read cut to their columns: the power setting as 8, the floor as 50 ft.
+    // Cut to their columns, the power setting is 8 and the floor 50 ft.
     {"PowerSettingPastItsField", "Engine Power Setting     = 85", "Engine Power Setting     = 00000000085",
      "The value of \"Engine Power Setting\" runs past its columns 28 to 37."},
     {"FloorPastItsField", "Floor (ft AGL)   = 500", "Floor (ft AGL)   = 0000000000500",
      "The value of \"Floor\" runs past its columns 20 to 31."},
-    // Once read as 0 minutes.
+    // Unchecked, this is 0 minutes.
     {"LocationMinutesLeftEmpty", "\nCASE\n",
      "\nLOCATION\n 35 10  0.0000 N    116    0.0000 W\n 35 20  0.0000 N    116 20  0.0000 W\n\nCASE\n",
      "Input format problem detected in LOCATION."},
     {"AirspeedBeyondAnyAircraft", "Airspeed (knots)         = 450", "Airspeed (knots)         = 1e308",
      "The airspeed (knots) in the deck example.inx is 1e+308; it must lie within 1 to 9999999."},
-    // Blanks holding a tab, or nothing at all after "=", are no value: once read as 0 (the area at
+    // Blanks holding a tab, or nothing at all after "=", are no value: unchecked, 0 (the area at
     // 0 E, a standoff of 0 ft, 0 F) or as a text of blanks (a grid of the metric "     ", a report
     // without its aircraft).
     {"LongitudeOfTabs", "Reference Point Longitude (deg east) = -116.5",
@@ -172,7 +172,7 @@ TEST(RivvelNoiseData, ALevelBeyondAnyNoiseIsRefusedWithItsProfileAndLine) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/example.grd"));
 }
 
-// Noise-data rows the reader once took: -990.0 read cut to its 5 columns as 990.0 dB, the flight
+// Noise-data rows an unchecked reader takes: -990.0 cut to its 5 columns as 990.0 dB, the flight
 // preprocessor's 9999.0 of a level without data as 999.0 dB, and a row at no distance.
 const Edit kNoiseDataErrors[] = {
     {"LevelReachingBeforeItsField", "    800    102.2", "    800   -990.0",
@@ -181,7 +181,7 @@ const Edit kNoiseDataErrors[] = {
      "The noise level (dB) of profile FRV10A101 runs past its columns 19 to 23."},
     {"RowAtNoDistance", "    800    102.2", "      0    102.2",
      "The distance (ft) of profile FRV10A101 is 0; it must lie within 1 to 65739829."},
-    // Once read as 0 dB.
+    // Unchecked, this is 0 dB.
     {"LevelLeftEmpty", "    800    102.2", "    800         ",
      "The noise level (dB) of profile FRV10A101 in columns 12 to 16 is empty."},
     // The PNLT columns no run reads, once taken whatever they held: the same row is refused whatever

@@ -252,7 +252,7 @@ TEST(Program, DeckErrorsNameTheLine) {
         << log;
 }
 
-// A deck an editor saved with a byte-order mark: once refused only as "Process Stopped." at the
+// A deck an editor saved with a byte-order mark: the mark would leave only "Process Stopped." at the
 // deck's last line, the first title hidden behind the mark.
 TEST(Program, ADeckBeginningWithAByteOrderMarkIsRefusedAtLineOne) {
     for (const auto &[mark, encoding] :

@@ -81,10 +81,6 @@ ULONGLONG ClockReadMicroseconds() {
     return g_nowUs.fetch_add(std::min(n, kLargestReadStepUs)) + std::min(n, kLargestReadStepUs);
 }
 
-ULONGLONG ClockRead() {
-    return ClockReadMicroseconds() / 1000;
-}
-
 int AnswerMessageBox(HWND owner, const char *text, const char *caption, UINT type, const int *buttons,
                      int buttonCount, int defaultIndex) {
     MessageBoxes &b = Boxes();

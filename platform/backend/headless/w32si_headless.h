@@ -21,13 +21,12 @@ ULONGLONG ClockNow();
 void ClockAdvanceTo(ULONGLONG time);
 void ClockAdvanceBy(ULONGLONG milliseconds);
 // The clock as a program reads it (tick count, performance counter, time of day), in
-// microseconds or milliseconds. A wait moves the clock to an exact millisecond; each program read
+// microseconds. A wait moves the clock to an exact millisecond; each program read
 // after it moves the clock on a little: the n-th read since the last wait adds n microseconds, and
 // from the thousandth read on one millisecond. So a few reads in a row stay within the same
 // millisecond, and a loop that polls the clock until it passes a mark always ends, after the same
 // number of reads every time (ten seconds after about 10,500 reads).
 ULONGLONG ClockReadMicroseconds();
-ULONGLONG ClockRead();
 
 // Answers a message box whose buttons are given in order and whose default button has the given
 // index. A queued scripted answer is taken first; it must be one of the buttons, otherwise the box

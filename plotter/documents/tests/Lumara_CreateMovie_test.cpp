@@ -463,7 +463,7 @@ TEST(Lumara_CreateMovieDialog, OffersTheMp4FormatAndOpensEveryPageWithIt) {
 }
 
 // The Size page, where the frame size is chosen, says that MP4 frames of an odd width or height
-// come out one pixel larger (641 x 481 asked gave 642 x 482 without a word).
+// come out one pixel larger (641 x 481 asked gives 642 x 482).
 TEST(Lumara_CreateMovieDialog, TheSizePageSaysMp4FramesAreEven) {
     RUN_IN_A_FRESH_PROCESS();
     ConfigurationFileLock lock;

@@ -695,7 +695,7 @@ TEST(PlotOptionPages, LevelsPageInputsAreReachedByTheirAccessKeys) {
 }
 
 // A level list the plot cannot use is refused at its cell by OK, the page staying: a hexadecimal
-// number (once read as 65), a NaN, an infinity, a number beyond the levels' limits, an empty
+// number (which a lax reader takes as 65), a NaN, an infinity, a number beyond the levels' limits, an empty
 // item between commas, a thousands separator and an empty list, each naming its row. A list of
 // decimal levels then goes through.
 TEST(PlotOptionPages, LevelListRefusesWhatIsNoLevel) {

@@ -924,8 +924,8 @@ TEST(PlotDocument, FirstSaveAsOfANewPlotOpensBesideItsGrid) {
 }
 
 // A plot whose grid lies beside it, named by its name alone, keeps that name when the document is
-// saved: a copy of the work folder made after the save names and opens its own grid, where the
-// save once wrote the original grid's whole path into the file.
+// saved: a copy of the work folder made after the save names and opens its own grid, not the
+// original grid by its whole path.
 TEST(PlotDocument, SaveKeepsAGridBesideThePlotNamedByItsName) {
     RUN_IN_A_FRESH_PROCESS();
     Folder folder;
@@ -962,8 +962,8 @@ TEST(PlotDocument, SaveKeepsAGridBesideThePlotNamedByItsName) {
 
 // An older plot names the grid beside it by its whole path. Saved unchanged, and saved as itself
 // (Yes to replacing it), the file holds the grid's name as the plot now writes it, relative to its
-// folder, so that a copy of the folder opens its own grid: both once wrote nothing, and the whole
-// path stayed in the file.
+// folder, so that a copy of the folder opens its own grid; the whole path does not stay in the
+// file.
 TEST(PlotDocument, SaveAndSaveAsOverItselfWriteTheNamesAsTheyNowStand) {
     RUN_IN_A_FRESH_PROCESS();
     Folder folder;
@@ -1072,8 +1072,8 @@ TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
 }
 
 // "Export to GIS" in the window at the batch's scale (1:24,000) writes what "-se" writes for the
-// same grid and plot: the same files, byte for byte, and a notice that names each of them; the
-// window once wrote a projection file for the base name besides the shapefiles' own.
+// same grid and plot: the same files, byte for byte, and a notice that names each of them; no
+// projection file for the base name stands beside the shapefiles' own.
 TEST(PlotDocument, ExportToGISWritesWhatTheBatchShapefileExportWrites) {
     RUN_IN_A_FRESH_PROCESS();
     Folder folder;
@@ -1139,8 +1139,7 @@ TEST(PlotDocument, ExportToGISWritesWhatTheBatchShapefileExportWrites) {
 }
 
 // "Export to GIS" of a plot whose grid has its nodes on one line says, as the batch export says,
-// that the grid cannot be contoured, and writes no file (it once wrote an empty shapefile and told
-// only of the projection file).
+// that the grid cannot be contoured, and writes no file (no empty shapefile, no projection file).
 TEST(PlotDocument, ExportToGISOfAOneRowGridSaysItCannotBeContoured) {
     RUN_IN_A_FRESH_PROCESS();
     Folder folder;

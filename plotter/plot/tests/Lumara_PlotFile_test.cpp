@@ -185,8 +185,8 @@ TEST(LumaraPlotFile, ACopiedFolderOpensItsOwnGridAndLayers) {
 // beside the plot (an older copy in a study folder), and names the one it leaves; where the beside
 // file's folder has the stored file's folder's name too (a work folder moved or copied whole), the
 // plot opens the one beside it and names the other; so does an older plot copied with its grid
-// from the folder that still holds it to a folder of a new name (it once opened the original's
-// grid). A save keeps the grid it opened.
+// from the folder that still holds it to a folder of a new name (not the original's grid). A save
+// keeps the grid it opened.
 TEST(LumaraPlotFile, AWholePathThatExistsOpensItsOwnFileAndNamesTheOtherOfTheSameName) {
     EnsureFrameworkInitialized();
     enum class Taken { Stored, SameFolder, CopiedFrom };

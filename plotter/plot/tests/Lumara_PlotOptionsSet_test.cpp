@@ -127,7 +127,7 @@ TEST(LumaraPlotOptionsSet, ParseNumberList) {
         {"1\t, 2", "A comma-separated list"},
         {"65,,75", "An item of the list is empty: the line \"65,,75\" holds two commas with no level between "
                    "them; a comma stands only between two levels.\nAn example"},
-        // It once said that the comma stands between two levels.
+        // The message names the item, not a comma between two levels.
         {"5, 15,", "An item of the list is empty: the line \"5, 15,\" ends with a comma, which no level "
                    "follows; a comma stands only between two levels."},
         {" ,65", "An item of the list is empty: the line \",65\" begins with a comma, which no level comes "

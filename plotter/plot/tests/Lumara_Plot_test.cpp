@@ -381,7 +381,7 @@ TEST(LumaraPlot, TheLevelBoundHoldsForPrimariesAndSecondariesTogether) {
 
 // A plot that shows contours but whose levels all lie at or above the grid's highest value (a
 // constant grid of 65 under levels 65 to 85) draws not one line: said once, naming the grid and
-// the ranges, where it once showed a blank plot without a word. A level below the highest draws.
+// the ranges, rather than a blank plot without a word. A level below the highest draws.
 TEST(LumaraPlot, LevelsOutsideTheGridsRangeAreSaidOnce) {
     TemporaryFolder folder;
     const KV_FileName flat = WriteGrid(folder, "flat.grd", MakeRangeTree(65.0, 65.0, 41));
@@ -432,8 +432,8 @@ TEST(LumaraPlot, LevelsOutsideTheGridsRangeAreSaidOnce) {
     EXPECT_TRUE(errors.Errors().empty()) << testing::PrintToString(errors.Errors());
 }
 
-// A grid of one row draws no contour: the plot says why, as the batch export refuses it, where
-// the window once showed a blank plot without a word.
+// A grid of one row draws no contour: the plot says why, as the batch export refuses it, rather
+// than showing a blank plot without a word.
 TEST(LumaraPlot, AOneRowGridIsToldAsTheBatchTellsIt) {
     TemporaryFolder folder;
     SRBGF_SectionTree tree;

@@ -279,8 +279,8 @@ TEST(PowerSettingStorage, TheCurrentKeyWinsOverTheOlderOneUnlessItStandsForNothi
     }
 }
 
-// A stored level of -1 was read as no level at all, and with nothing else to choose a record by the
-// lowest power of the data was used: alone it is a level below the page's limits, a damaged field
+// A stored level of -1 is not taken as no level at all (with nothing else to choose a record by, that
+// would run at the data's lowest power): alone it is a level below the page's limits, a damaged field
 // named below the token's key. Beside an operation power code it is the earlier versions' way of
 // writing no level, and reads as before.
 TEST(PowerSettingStorage, AStoredLevelOfMinusOneChoosesNoRecordAndIsRefusedUnlessACodeDoes) {

@@ -239,7 +239,7 @@ TEST(ContactInfoDialogs, CancelOnTheOptionsPageRestoresTheRecord) {
 
 // On a small screen, at either resolution, the welcome dialog is laid out to fit: it lies on the
 // screen and every field lies whole inside its client area (the Zip field at the end of a wide
-// row was once cut off by the screen's edge).
+// row is the one the screen's edge would cut).
 struct SmallScreen {
     int width, height, dpi;
 };

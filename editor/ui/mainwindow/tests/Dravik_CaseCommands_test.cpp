@@ -838,8 +838,7 @@ TEST_F(CaseCommands, NewProposesTheUsersFolderNeverTheSuiteTree) {
     ResetForTest();
 }
 
-// Save As starts in the open case's own folder, whichever folder the last Save As chose. Before,
-// the dialog started in the folder of the last Save As.
+// Save As starts in the open case's own folder, whichever folder the last Save As chose.
 TEST_F(CaseCommands, SaveAsProposesTheOpenCasesOwnFolder) {
     RUN_IN_A_FRESH_PROCESS();
     const fs::path elsewhere = Folder / "elsewhere";
@@ -876,7 +875,7 @@ TEST_F(CaseCommands, SaveAsProposesTheOpenCasesOwnFolder) {
 
 // What File Open has to tell of the case it opened ("Case Opened Read-Only" here) is shown once
 // the open's After has begun, in which the panes show the new case, so the notice stands over the
-// case it is about. Before, it was shown inside the open, over the page of the case open before.
+// case it is about.
 TEST_F(CaseCommands, TheNoticesOfAnOpenWaitForThePanesOfTheCaseOpened) {
     RUN_IN_A_FRESH_PROCESS();
     const fs::path frozen = Folder / "frozen.dravik";
@@ -904,7 +903,7 @@ TEST_F(CaseCommands, TheNoticesOfAnOpenWaitForThePanesOfTheCaseOpened) {
 }
 
 // Where the user's folder of cases cannot be made (a file stands where it would be), New still asks
-// for the file, proposing the name alone. Before, New ended in "Function SHGetFolderPath Failed".
+// for the file, proposing the name alone.
 TEST_F(CaseCommands, NewWithoutTheUsersFolderProposesTheNameAlone) {
     RUN_IN_A_FRESH_PROCESS();
     const char *const data = std::getenv("XDG_DATA_HOME");
@@ -1308,8 +1307,7 @@ TEST_F(ReadOnlyExit, CancelAndAGivenUpSaveAsKeepTheEditorRunning) {
 // A case whose runway holds an elevation method outside its list, opened with the method at its
 // default ("Damaged Dravik case" answered OK), then edited: leaving it asks first whether to save
 // the repaired case over its file, save it elsewhere or leave the file as it was, and the file
-// keeps its bytes until one of the first two. Before, File Open and the exit wrote the repaired
-// case over the damaged file without a word.
+// keeps its bytes until one of the first two.
 class RepairedCase : public ReadOnlyOpen {
 protected:
     void SetUp() override {

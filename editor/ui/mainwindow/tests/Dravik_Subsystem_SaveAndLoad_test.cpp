@@ -380,8 +380,7 @@ TEST_F(CaseFolder, BeforeTheProgramEndsAChangedCaseIsWrittenOrItsRecoveryCopy) {
 }
 
 // The desktop's state folder, the second place a recovery copy lies, cannot be made (a file stands
-// where it would be): opening the case and writing it as the program ends still work. Before, the
-// open failed with "Function SHGetFolderPath Failed" and the changes were lost at the end.
+// where it would be): opening the case and writing it as the program ends still work.
 TEST_F(CaseFolder, AStateFolderThatCannotBeMadeStopsNeitherTheOpenNorTheWriteAtTheEnd) {
     const char *const state = std::getenv("XDG_STATE_HOME");
     const std::string keptState = state ? state : "";
@@ -547,8 +546,7 @@ public:
 // The display is lost while the case file cannot be written (here it was made read-only after the
 // case was opened): the changes go to the recovery copy beside the case, and the next open of the
 // case offers it. Used, the copy's case is saved to the case file and the copy removed; discarded,
-// the copy is removed and the case stays as saved; a cancel leaves both for the next open. Before,
-// the changes were lost with the display.
+// the copy is removed and the case stays as saved; a cancel leaves both for the next open.
 TEST_F(CaseFolder, ACaseThatCannotBeWrittenAtALostDisplayGoesToItsRecoveryCopyThatTheNextOpenOffers) {
     const fs::path recovery = Folder / "case (recovered).dravik";
     struct Way {

@@ -326,7 +326,7 @@ Step CheckCaseByKey() {
 // that value's control, scrolled into view, where typing replaces the value: a profile point's cell
 // far down the grid, the runway's width and the start's elevation, which its page places inside the
 // elevation choice. A profile's own check that names a field leads to it too: the flight track not
-// set, to the track's choice. Before, each link left the focus on the page's first row.
+// set, to the track's choice.
 TEST(MessagesPage, GoToLinksOfAFieldFocusTheFieldsControl) {
     RUN_IN_A_FRESH_PROCESS();
     const struct {

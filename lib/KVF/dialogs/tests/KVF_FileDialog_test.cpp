@@ -502,9 +502,8 @@ TEST(KVF_FileDialog, ANameWithoutExtensionTakesThatOfTheChosenType) {
 // A double quote or a backslash typed into the name is kept as the command line keeps it: a quote is
 // always a letter of the name; a backslash is one where an entry on disk holds it (a file, or the
 // folder a new file goes into), and separates folders in a path written on Windows. The letters
-// come back as the bytes the programs hold them in. Before, the quotes were dropped and every
-// backslash separated folders: `Copy "Q".case` was saved as `Copy Q.case` and a file holding one
-// was "File Not Found".
+// come back as the bytes the programs hold them in: `Copy "Q".case` is saved under that name, and a
+// file holding a quote opens.
 TEST(KVF_FileDialog, TypedQuotesAndBackslashesAreLettersWhereTheNameIsOrIsMade) {
     RUN_IN_A_FRESH_PROCESS();
     FolderTree tree;

@@ -445,7 +445,7 @@ TEST_F(StaticImportTest, AThreePeriodSheetReadIntoATwoPeriodCaseIsReadShifted) {
 
 // A sheet exported under three daily periods, its headings above its rows, read into a case of
 // two: a row that gives an evening count is refused naming it and the case's periods (the count
-// was dropped without a word), one whose evening is empty or 0 reads by its headings. Into a
+// is not dropped without a word), one whose evening is empty or 0 reads by its headings. Into a
 // case of three, a sheet of two is refused for the evening column it lacks.
 TEST_F(StaticImportTest, TheEveningOfAThreePeriodSheetIsNeverDroppedWithoutAWord) {
     RUN_IN_A_FRESH_PROCESS();

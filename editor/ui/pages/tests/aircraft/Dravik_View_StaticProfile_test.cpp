@@ -696,8 +696,8 @@ TEST(StaticProfileQuickAdd, TextsGiveTheirSegmentOrTheirRefusal) {
 }
 
 // A level typed with the text of one fixed setting runs at that setting, which the text names: a
-// level that is another fixed setting's own power said something else, and the setting the text
-// names was taken without a word. It is refused naming both; each setting's own level, or its text
+// level that is another fixed setting's own power says something else, and taking the setting the
+// text names would pass over it. It is refused naming both; each setting's own level, or its text
 // alone, is taken. The noise data here gives one engine two fixed settings.
 TEST(StaticProfileQuickAdd, ALevelOfAnotherFixedSettingThanItsTextIsRefused) {
     RUN_IN_A_FRESH_PROCESS();
@@ -856,8 +856,8 @@ TEST(StaticProfileGrid, MulticellPasteTakesTheShownColumns) {
 }
 
 // A step whose power is given FIXED at a level that none of the aircraft's fixed settings has
-// (from an operations deck or an older file) showed the fixed setting the run takes in its place,
-// greyed, without a word. The page names the step and the settings the data holds, and the message
+// (from an operations deck or an older file) is not shown as the fixed setting the run would take
+// in its place. The page names the step and the settings the data holds, and the message
 // goes once the step gives a fixed setting's power.
 TEST(StaticProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
     RUN_IN_A_FRESH_PROCESS();

@@ -370,7 +370,7 @@ TEST(FlightProfilePage, ChangedAircraftRefillsTheLists) {
 }
 
 // A point whose power is given FIXED at a level that none of the aircraft's fixed settings has (from
-// an operations deck or an older file) ran at the afterburner without a word. The page names the
+// an operations deck or an older file) would run at the afterburner. The page names the
 // point and the settings the data holds below the power units, the run-up point against the run-up's
 // settings, and the message goes once the point gives a fixed setting's power.
 TEST(FlightProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
@@ -713,8 +713,8 @@ TEST(FlightProfileQuickAdd, RequestsAddTheirPoint) {
 
 // The hints (Ctrl+H in the box) give each number the case's own unit, the one the box reads it in:
 // distances along the track in nautical miles where the case has them so, heights in feet; the
-// examples' numbers are in those units too (the example's 1000 ft of track as 0.16 NM). Before, the
-// example read "d1000 ... Distance = 1000 NM".
+// examples' numbers are in those units too (the example's 1000 ft of track as 0.16 NM, not
+// "d1000 ... Distance = 1000 NM").
 TEST(FlightProfileQuickAdd, HintsNameTheUnitsTheBoxTakes) {
     RUN_IN_A_FRESH_PROCESS();
     ProfileSetup setup;

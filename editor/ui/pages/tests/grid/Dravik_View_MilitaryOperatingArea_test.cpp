@@ -274,7 +274,7 @@ TEST(OperatingAreaPage, StoredFloorBeyondTheLimitsIsShownAndKept) {
 
 // A floor above the ceiling is refused at the ceiling's field, the two compared above ground (the
 // floor typed above sea level too), and the stored floor and ceiling are kept; a floor below the
-// ceiling is taken. Before, the page took either, and only Check Case named the area.
+// ceiling is taken.
 TEST(OperatingAreaPage, AFloorAboveTheCeilingIsRefusedAtTheField) {
     RUN_IN_A_FRESH_PROCESS();
     const auto typed = [](double floor, Dravik_AltitudeReferenceType floorReference, double ceiling) {

@@ -347,7 +347,7 @@ TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
 // A two-period site's operations row holds day and night only, and saving keeps the stored evening
 // operations; a three-period site's holds the evening between them, saved from its input.
 // A power given FIXED at a level that none of the aircraft's fixed settings has (from an import or
-// an older file) ran at the afterburner without a word. The page names it beside the power with the
+// an older file) would run at the afterburner. The page names it beside the power with the
 // settings the data holds; at a fixed setting's own power, or interpolated, it says nothing.
 TEST(TrainingProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
     RUN_IN_A_FRESH_PROCESS();
