@@ -345,6 +345,7 @@ void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
         // The power's level, held to the limits of every power input.
         for (int32_t f = 0; f < list.GetNumFields(); ++f)
             if (const auto *power = dynamic_cast<const PowerField *>(&list.GetField(f)))
-                Dravik_FindPowerOutsideLimits(power->GetKey(), power->Get(s), element);
+                Dravik_FindPowerOutsideLimits(power->GetKey(), power->Get(s), element,
+                                              power->GetInfo().Label);
     }
 }

@@ -1569,25 +1569,55 @@ void ExpectEachValueNamedByTheCheck(const KV_RegistryFolder &example, const std:
     }
 }
 
+// The texts of the case check's messages about the field under the key (their go-to link's field).
+std::vector<std::string> CheckTextsAbout(Dravik_Case &aCase, const std::string &key) {
+    Dravik_GetCurrentCase()->Copy(aCase);
+    Dravik_MessageSetGenerator generator;
+    Dravik_CheckCase(*Dravik_GetCurrentCase(), generator);
+    std::vector<std::string> texts;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        if (key == it.Value().FieldKey.GetCharPtr())
+            texts.push_back(it.Value().Description.GetCharPtr());
+    return texts;
+}
+
 // Each number beyond its page's limits, written in both forms, is read as stored: the case opens,
 // the value is written back as it was, and the case check names it as an error with the object
 // and the limits. c.Field is what a refusal said ("The field \"X\" holds the value 5, which it
-// cannot take: the value must be ..."), of which the check names the same field of the object; the
-// check shows the value and the limits in the units the page shows (FieldLimitUnits pins them), the
-// refusal in the stored ones, so only the words up to the value are compared.
+// cannot take: the value must be ..."), whose key the check's message about the same field leads
+// to; the check shows the value and the limits in the units the page shows (FieldLimitUnits pins
+// them) and names the field by its page's labels, on the object's page, never by a key path.
 void ExpectEachValueKeptAndNamedByTheCheck(const KV_RegistryFolder &example,
                                            const std::vector<ExampleDamage> &cases, const fs::path &scratch) {
-    std::vector<ExampleDamage> checked = cases;
-    for (auto &c : checked) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         const std::string field = RefusedField(c.Field);
-        ASSERT_FALSE(field.empty()) << c.Name;
-        c.Field.replace(0, field.size() + std::string("The field \"\"").size(),
-                        "The field \"" + field + "\" of " + c.Where);
-        const std::string value = " holds the value ";
-        if (c.Field.find(value) != std::string::npos)
-            c.Field.resize(c.Field.find(value) + value.size());
+        ASSERT_FALSE(field.empty());
+        for (const std::string &path : WriteDamaged(example, c, scratch)) {
+            const std::string before = ReadBytes(path);
+            Dravik_Case loaded;
+            try {
+                Dravik_LoadCase(Name(path), loaded);
+            } catch (const KV_Exception &e) {
+                ADD_FAILURE() << e.GetDescription().GetCharPtr();
+                continue;
+            }
+            const std::vector<std::string> texts = CheckTextsAbout(loaded, field);
+            EXPECT_FALSE(texts.empty()) << field << "\n" << CheckText(loaded);
+            for (const std::string &text : texts) {
+                EXPECT_EQ(text.rfind("The field \"", 0), 0u) << text;
+                EXPECT_NE(text.find(" holds the value "), std::string::npos) << text;
+                if (c.Object) {
+                    EXPECT_NE(text.find(" on the page of " + c.Where + " holds "), std::string::npos) << text;
+                }
+                if (field.find('/') != std::string::npos) {
+                    EXPECT_EQ(text.find(field), std::string::npos) << text;
+                }
+            }
+            EXPECT_EQ(ReadBytes(path), before);
+        }
     }
-    ExpectEachValueNamedByTheCheck(example, checked, scratch);
 }
 
 // Each damage of a table that holds values of both kinds: a value that cannot be read as stored is
@@ -1664,7 +1694,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "FX16DEP",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Day", -2); },
-         "The field \"NumOperations_Day\" of the flight profile \"FX16DEP\" holds the value -2, outside the "
+         "The field \"Day\" on the page of the flight profile \"FX16DEP\" holds the value -2, outside the "
          "limits of its page: the value must be between 0 and 9999999.",
          "the flight profile \"FX16DEP\""},
         {"night operations of an airspace profile",
@@ -1672,21 +1702,22 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "MOA FX16",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Night", -2); },
-         "The field \"NumOperations_Night\" of the airspace profile \"MOA FX16\" holds the value -2",
+         "The field \"Night\" on the page of the airspace profile \"MOA FX16\" holds the value -2",
          "the airspace profile \"MOA FX16\""},
         {"a negative run-up duration",
          "FlightProfiles",
          "FX16DEP",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "RunupDuration", -30); },
-         "The field \"RunupDuration\" of the flight profile \"FX16DEP\" holds the value -30",
+         "The field \"Runup\" on the page of the flight profile \"FX16DEP\" holds the value -30",
          "the flight profile \"FX16DEP\""},
         {"no engines on a static segment",
          "StaticProfiles",
          "RUNUP1",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetInt32(f, "NumEngines", 0); },
-         "The field \"Segments/2/NumEngines\" of the static profile \"RUNUP1\" holds the value 0, outside "
+         "The field \"Num Engines\" of row 2 of \"Segments\" on the page of the static profile \"RUNUP1\" "
+         "holds the value 0, outside "
          "the limits of its page: the value must be between 1 and 99.",
          "the static profile \"RUNUP1\""},
         {"static operations of -2",
@@ -1694,14 +1725,16 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "RUNUP1",
          {"Segments", "1"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Evening", -2); },
-         "The field \"Segments/1/NumOperations_Evening\" of the static profile \"RUNUP1\" holds the value -2",
+         "The field \"Evening Ops\" of row 1 of \"Segments\" on the page of the static profile \"RUNUP1\" "
+         "holds the value -2",
          "the static profile \"RUNUP1\""},
         {"a runway 1000 m wide",
          "Runways",
          "RW09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1000); },
-         "The field \"Width\" of the runway \"RW09\" holds the value 3280.84 ft, outside the limits "
+         "The field \"Width\" on the page of the runway \"RW09\" holds the value 3280.84 ft, outside the "
+         "limits "
          "of its page: the value must be between 1 and 999 ft.",
          "the runway \"RW09\""},
         // The shared field list printed this one in the short number form, "1E8"; the page writes it
@@ -1711,7 +1744,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "RW09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1e8); },
-         "The field \"Width\" of the runway \"RW09\" holds the value 328084000 ft, outside the limits "
+         "The field \"Width\" on the page of the runway \"RW09\" holds the value 328084000 ft, outside the "
+         "limits "
          "of its page",
          "the runway \"RW09\""},
         {"a track turn of 5000 degrees",
@@ -1719,7 +1753,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "DEP09",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Angle", 5000); },
-         "The field \"Segments/2/Angle\" of the flight track \"DEP09\" holds the value 5000\xB0, outside the "
+         "The field \"Angle\" of row 2 of \"Segments\" on the page of the flight track \"DEP09\" holds the "
+         "value 5000\xB0, outside the "
          "limits of its page: the value must be between -3600 and 3600\xB0.",
          "the flight track \"DEP09\""},
         {"a track turn of radius 0",
@@ -1727,7 +1762,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "DEP09",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", 0); },
-         "The field \"Segments/2/Distance\" of the flight track \"DEP09\" holds the value 0 NM, outside "
+         "The field \"Distance\" of row 2 of \"Segments\" on the page of the flight track \"DEP09\" holds "
+         "the value 0 NM, outside "
          "the limits of its page: the value must be between 0.000164578834 and 1645.788 NM.",
          "the flight track \"DEP09\""},
         {"a straight track segment of -10 m",
@@ -1735,7 +1771,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "ARR09",
          {"Segments", "1"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -10); },
-         "The field \"Segments/1/Distance\" of the flight track \"ARR09\" holds the value "
+         "The field \"Distance\" of row 1 of \"Segments\" on the page of the flight track \"ARR09\" holds "
+         "the value "
          "-0.005399568 NM,",
          "the flight track \"ARR09\""},
         {"a pad heading of 400 degrees",
@@ -1743,7 +1780,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "ARR09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "InitialPadHeading", 400); },
-         "The field \"InitialPadHeading\" of the flight track \"ARR09\" holds the value 400\xB0 east of "
+         "The field \"Initial Heading\" on the page of the flight track \"ARR09\" holds the value 400\xB0 "
+         "east of "
          "magnetic north, outside the limits of its page: the value must be between -360 and 360\xB0 east "
          "of magnetic north.",
          "the flight track \"ARR09\""},
@@ -1752,7 +1790,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "FX16DEP",
          {"Segments", "3"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 5000); },
-         "The field \"Segments/3/Airspeed\" of the flight profile \"FX16DEP\" holds the value 5000 kts, "
+         "The field \"Airspeed\" of row 3 of \"Profile Points\" on the page of the flight profile "
+         "\"FX16DEP\" holds the value 5000 kts, "
          "outside the limits of its page: the value must be between 0 and 999 kts.",
          "the flight profile \"FX16DEP\""},
         {"a profile point at a distance of -5 m",
@@ -1760,7 +1799,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "TX38ARR",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -5); },
-         "The field \"Segments/2/Distance\" of the flight profile \"TX38ARR\" holds the value "
+         "The field \"Distance\" of row 2 of \"Profile Points\" on the page of the flight profile "
+         "\"TX38ARR\" holds the value "
          "-0.002699784 NM,",
          "the flight profile \"TX38ARR\""},
         {"a profile point rolled 200 degrees",
@@ -1768,7 +1808,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "TX38ARR",
          {"Segments", "1"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "RollAngle", 200); },
-         "The field \"Segments/1/RollAngle\" of the flight profile \"TX38ARR\" holds the value 200\xB0, "
+         "The field \"RollAngle\" of row 1 of \"Profile Points\" on the page of the flight profile "
+         "\"TX38ARR\" holds the value 200\xB0, "
          "outside the limits of its page: the value must be between -180 and 180\xB0.",
          "the flight profile \"TX38ARR\""},
         {"an airspace profile at 0 knots",
@@ -1776,7 +1817,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "MOA FX16",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 0); },
-         "The field \"Airspeed\" of the airspace profile \"MOA FX16\" holds the value 0 kts, outside the "
+         "The field \"Airspeed\" on the page of the airspace profile \"MOA FX16\" holds the value 0 kts, "
+         "outside the "
          "limits of its page: the value must be between 1 and 9999999 kts.",
          "the airspace profile \"MOA FX16\""},
         {"an airspace profile flown for -90 s",
@@ -1784,14 +1826,14 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "MTR CX130",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "AirTime", -90); },
-         "The field \"AirTime\" of the airspace profile \"MTR CX130\" holds the value -90",
+         "The field \"Air Time\" on the page of the airspace profile \"MTR CX130\" holds the value -90",
          "the airspace profile \"MTR CX130\""},
         {"an airspace profile's negative standoff",
          "AirspaceProfiles",
          "MTR CX130",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "StandoffDistance", -1); },
-         "The field \"StandoffDistance\" of the airspace profile \"MTR CX130\" holds the value "
+         "The field \"Standoff\" on the page of the airspace profile \"MTR CX130\" holds the value "
          "-0.0005399568 NM,",
          "the airspace profile \"MTR CX130\""},
         {"a training-route turn of radius 1e6 m",
@@ -1799,7 +1841,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "SOUTH MTR",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "TurnRadius", 1e6); },
-         "The field \"Segments/2/TurnRadius\" of the military training route \"SOUTH MTR\" holds the value "
+         "The field \"Turn Radius\" of row 2 of \"Segment Points\" on the page of the military training "
+         "route \"SOUTH MTR\" holds the value "
          "539.9568 NM, outside the limits of its page: the value must be between 0 and 16.45788 NM.",
          "the military training route \"SOUTH MTR\""},
         {"a training route of negative width",
@@ -1807,7 +1850,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "SOUTH MTR",
          {"Segments", "3"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "LeftWidth", -914.4); },
-         "The field \"Segments/3/LeftWidth\" of the military training route \"SOUTH MTR\" holds the value "
+         "The field \"Left Width\" of row 3 of \"Segment Points\" on the page of the military training route "
+         "\"SOUTH MTR\" holds the value "
          "-0.4937365 NM,",
          "the military training route \"SOUTH MTR\""},
     };
@@ -3549,14 +3593,21 @@ std::string NamedKey(const SweptItem &swept) {
     return swept.TypeKey;
 }
 
+// The check's messages, each followed by the key of the field its go-to link leads to, where it
+// has one: a message names the field by its page's label, the sweep finds it by the key.
 std::set<std::string> CheckMessages(Dravik_Case &aCase) {
     Dravik_GetCurrentCase()->Copy(aCase);
     Dravik_MessageSetGenerator generator;
     Dravik_CheckCase(*Dravik_GetCurrentCase(), generator);
     const Dravik_MessageSet set = generator.GetMessageSet();
     std::set<std::string> texts;
-    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
-        texts.insert(it.Value().Description.GetCharPtr());
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment()) {
+        const Dravik_Message &message = it.Value();
+        texts.insert(std::string(message.Description.GetCharPtr()) +
+                     (message.FieldKey.IsEmpty()
+                          ? ""
+                          : "\nfield \"" + std::string(message.FieldKey.GetCharPtr()) + "\""));
+    }
     return texts;
 }
 

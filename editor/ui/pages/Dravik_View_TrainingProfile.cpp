@@ -3,6 +3,7 @@
 #include "Dravik_Aircraft.h"
 #include "Dravik_AltitudeInputGlyph.h"
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -249,7 +250,7 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         StandoffRowIndex = layout.AccessCreator().GetCurrentRowIndex();
     });
-    Rows.Add("Stan&doff",
+    Rows.Add(Dravik_DeclarationOf<Profile>("StandoffDistance").Label,
              Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(
                  Dravik_GetMinRivvelStandoffDistance(), Dravik_GetMaxRivvelStandoffDistance()),
              &Profile::GetStandoffDistance, &Profile::SetStandoffDistance)
@@ -286,7 +287,7 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         AirTimeRowIndex = layout.AccessCreator().GetCurrentRowIndex();
     });
-    Rows.Add("Air Ti&me",
+    Rows.Add(Dravik_DeclarationOf<Profile>("AirTime").Label,
              Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ElapsedTime>(Dravik_GetMinRivvelAirTime(),
                                                                           Dravik_GetMaxRivvelAirTime()),
              &Profile::GetAirTime, &Profile::SetAirTime)
