@@ -4156,6 +4156,127 @@ TEST_F(CaseIO, TheSweepReachesEveryValueTheCheckHoldsToPageLimits) {
     EXPECT_EQ(unswept, std::set<std::string>{});
 }
 
+namespace {
+// A label as the user reads it on the page: the access key's mark dropped ("&&" is one ampersand),
+// a heading's lines joined by blanks, without a closing colon.
+std::string ShownLabel(const std::string &label) {
+    std::string shown;
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && ++i == label.size())
+            break;
+        shown += label[i] == '\n' ? ' ' : label[i];
+    }
+    while (!shown.empty() && (shown.back() == ':' || shown.back() == ' '))
+        shown.pop_back();
+    return shown;
+}
+
+// The object of the case that the swept item lies in: an object of a list by its identifier, a
+// single-instance object by its type's key.
+const Dravik_Chunk *ObjectOf(Dravik_Case &aCase, const KV_RegistryFolder &written, const SweptItem &swept) {
+    if (swept.ObjectPlace > 0) {
+        const auto *objects =
+            dynamic_cast<const KV_RegistryItemSequence *>(written.FindItem(KV_String(swept.TypeKey.c_str())));
+        const auto *object =
+            objects ? dynamic_cast<const KV_RegistryFolder *>(objects->PeekItem(swept.ObjectPlace - 1))
+                    : nullptr;
+        const KV_UID none;
+        const KV_UID uid =
+            object ? KV_UID::ParseTextRepresentation(KV_GetString(object, "Id", KV_String()), &none) : none;
+        return uid.IsNull() ? nullptr : aCase.GetChunkByInstanceId(uid);
+    }
+    for (auto type = Dravik_ChunkType::GetRegisteredTypes(); type.IsValid(); type.Increment()) {
+        std::string key;
+        for (const char c : std::string(type.Value()->GetName().GetCharPtr()))
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+                key += c;
+        if (!type.Value()->IsMultipleInstance() && key == swept.TypeKey)
+            return aCase.GetChunkByInstanceId(type.Value()->GetId());
+    }
+    return nullptr;
+}
+} // namespace
+
+// Driven by the declarations: every number the case check holds to its page's limits, of every
+// object of the case of every module, is stored just beyond its limits, and the check's message
+// about it names the field by the label its page shows (the label its declaration carries: the
+// field's own, or for a value of a list's element or inside a field's folder, the label of the
+// field that holds it) and never by its key path ("Spacing/X", "MagneticDeclination").
+TEST_F(CaseIO, TheCheckNamesEveryValueBeyondItsLimitsByItsPageLabel) {
+    Dravik_Case made;
+    MakeEveryModuleCase(made);
+    Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
+    Dravik_Case saved;
+    Dravik_LoadCase(Name(Path("saved.xml")), saved);
+    Dravik_GetCurrentCase()->Copy(saved);
+    KV_RegistryFolder written;
+    Dravik_WriteCaseFolder(saved, written);
+    const std::string xml = Path("beyond.xml");
+    std::set<std::string> tried;
+    for (const SweptItem &swept : WrittenItems(written)) {
+        const Dravik_Chunk *chunk = ObjectOf(saved, written, swept);
+        if (!chunk)
+            continue;
+        std::string path;
+        for (const SweepStep &step : swept.Steps)
+            path += (path.empty() ? "" : "/") + (step.Key.empty() ? std::to_string(step.Place) : step.Key);
+        std::optional<Dravik_FieldOutsideLimits> held;
+        for (const Dravik_FieldOutsideLimits &field : Dravik_FieldsHeldToPageLimits(*chunk))
+            if (path == field.Key.GetCharPtr())
+                held = field;
+        // One value of each field of each type: a list's elements share their labels.
+        if (!held || !tried.insert(PatternOf(swept)).second)
+            continue;
+        const std::string top = path.substr(0, path.find('/'));
+        const KV_FieldInfo *info = Dravik_FindFieldInfo(*chunk, KV_String(top.c_str()));
+        const std::string label = ShownLabel(!held->Label.IsEmpty() ? held->Label.GetCharPtr()
+                                             : info                 ? info->Label.GetCharPtr()
+                                                                    : "");
+        // A field declared without a label is named by its key.
+        if (label.empty())
+            continue;
+        SCOPED_TRACE(PatternOf(swept));
+        KV_RegistryFolder beyond = written;
+        KV_RegistryItem *item = Find(beyond, swept).second;
+        const bool above = held->Highest < 1e300;
+        const double limit = above ? held->Highest : held->Lowest;
+        const double step = std::max(std::fabs(limit) * 1e-3, 1.0) * (above ? 1 : -1);
+        if (auto *d = dynamic_cast<KV_RegDouble *>(item))
+            d->Value = limit + step;
+        else if (auto *i32 = dynamic_cast<KV_RegInt32 *>(item))
+            i32->Value = static_cast<int32_t>(std::clamp(limit + step, -2147483648.0, 2147483647.0));
+        else if (auto *u32 = dynamic_cast<KV_RegUInt32 *>(item))
+            u32->Value = static_cast<uint32_t>(std::clamp(limit + step, 0.0, 4294967295.0));
+        else
+            continue;
+        WriteXmlFolder(xml, beyond);
+        Dravik_Case loaded;
+        try {
+            Dravik_LoadCase(Name(xml), loaded);
+        } catch (const KV_Exception &) {
+            // A choice beyond its list is a damaged file, which names its key.
+            continue;
+        }
+        // The limits check's message among those about the field (another rule may lead there too).
+        std::vector<std::string> texts;
+        for (const std::string &text : CheckTextsAbout(loaded, path))
+            if (text.find(" outside the limits of its page: ") != std::string::npos ||
+                text.find(" beyond the heights the models read: ") != std::string::npos)
+                texts.push_back(text);
+        ASSERT_FALSE(texts.empty()) << CheckText(loaded);
+        for (const std::string &text : texts) {
+            EXPECT_NE(text.find("\"" + label + "\""), std::string::npos) << text;
+            if (path != label) {
+                EXPECT_EQ(text.find("\"" + path + "\""), std::string::npos) << text;
+            }
+            if (path.find('/') != std::string::npos) {
+                EXPECT_EQ(text.find(path), std::string::npos) << text;
+            }
+        }
+    }
+    EXPECT_FALSE(tried.empty());
+}
+
 // Every declared field of a route point and of a flight-profile point, those written only when set
 // (the notes, the label's place and text) included, is an item of the case of every module as the
 // sweep writes it, so that the sweep deletes, spoils and makes huge each one. A field added to a
