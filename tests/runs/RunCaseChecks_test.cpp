@@ -462,7 +462,7 @@ TEST(RunCaseChecks, AListValueBeyondItsPageIsNamedByTheCheckAndNothingRuns) {
              points[0].SetAltitude(Dravik_Altitude(40000, Dravik_AltitudeReference_AGL));
              profile->SetSegments(points);
          },
-         "The field \"Altitude\" of row 1 of \"Profile Points\" on the page of the flight profile"},
+         "The field \"Height\" of row 1 of \"Profile Points\" on the page of the flight profile"},
         {"a January of 150 C",
          [](Dravik_Case &c) {
              Dravik_Chunk_Weather *weather = Dravik_GetWeather(c);
@@ -680,7 +680,7 @@ TEST(RunCaseChecks, ProfilePointsOnTheGroundRunAtSitesBelowSeaLevelAndHigh) {
         const fs::path ops = field.File("Baseline", " - Tessam.ops");
         if (!row.Written) {
             EXPECT_TRUE(Holds(outcome.Errors,
-                              "The field \"Altitude\" of row 1 of \"Profile Points\" on the page of the "
+                              "The field \"Height\" of row 1 of \"Profile Points\" on the page of the "
                               "flight profile \"DEP16\" "
                               "holds the value -3.28084 ft, outside the limits of its page: the "
                               "value must be between 0 and 100000 ft."))

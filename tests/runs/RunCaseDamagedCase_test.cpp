@@ -159,7 +159,7 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
          ""},
         {"a profile point 99,999 m up", "<text name='Altitude' value='457.20000000000005 AGL'/>",
          "<text name='Altitude' value='99999 AGL'/>",
-         "The field \"Altitude\" of row 3 of \"Profile Points\" on the page of the flight profile "
+         "The field \"Height\" of row 3 of \"Profile Points\" on the page of the flight profile "
          "\"FX16DEP\" holds the value "
          "328080.7 ft, outside the limits of its page: the value must be between 0 and 100000 ft.",
          ""},

@@ -301,12 +301,12 @@ TEST(FieldLimitUnits, AProfilePointsHeightsKeepTheirOwnFloorsAtSitesBelowSeaLeve
          "-30481 m, outside the limits of its page: the value must be between -30480 and 30480 m"},
         {"up to the models' highest over high ground", 4000, 26480, AGL, nullptr, nullptr},
         {"beyond the models' highest over high ground", 4000, 26481, AGL,
-         "The field \"Altitude\" of row 1 of \"Profile Points\" on the page of the flight profile \"P\" "
+         "The field \"Height\" of row 1 of \"Profile Points\" on the page of the flight profile \"P\" "
          "holds "
          "the height 86879.92 ft above ground, which over the site's elevation is 100003.3 ft above sea "
          "level, beyond the heights the models read: a height above sea level must be between -100000 and "
          "100000 ft",
-         "The field \"Altitude\" of row 1 of \"Profile Points\" on the page of the flight profile \"P\" "
+         "The field \"Height\" of row 1 of \"Profile Points\" on the page of the flight profile \"P\" "
          "holds "
          "the height 26481 m above ground, which over the site's elevation is 30481 m above sea level, "
          "beyond the heights the models read: a height above sea level must be between -30480 and 30480 m"},

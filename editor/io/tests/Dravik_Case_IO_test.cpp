@@ -1808,7 +1808,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "TX38ARR",
          {"Segments", "1"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "RollAngle", 200); },
-         "The field \"RollAngle\" of row 1 of \"Profile Points\" on the page of the flight profile "
+         "The field \"Roll Angle\" of row 1 of \"Profile Points\" on the page of the flight profile "
          "\"TX38ARR\" holds the value 200\xB0, "
          "outside the limits of its page: the value must be between -180 and 180\xB0.",
          "the flight profile \"TX38ARR\""},

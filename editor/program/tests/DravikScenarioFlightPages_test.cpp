@@ -437,14 +437,14 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNa
         {"power of 5,000,000",
          inDeparture(scenario, "<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"),
          "<float name='Power' value='5000000'/>", Open::NamedByTheCheck,
-         "The field \"Power/Power\" of row 3 of \"Profile Points\" on the page of the flight profile "
+         "The field \"Power\" of row 3 of \"Profile Points\" on the page of the flight profile "
          "\"DEPPROF\" holds the value 5000000, "
          "outside the limits of its page: the value must be between 1e-05 and 999999."},
         {"profile point 99,999 m up",
          inDeparture(scenario, "<text name='Altitude' value='304.80000000000001 AGL'/>",
                      "<text name='Altitude' value='99999 AGL'/>"),
          "<text name='Altitude' value='99999 AGL'/>", Open::NamedByTheCheck,
-         "The field \"Altitude\" of row 2 of \"Profile Points\" on the page of the flight profile "
+         "The field \"Height\" of row 2 of \"Profile Points\" on the page of the flight profile "
          "\"DEPPROF\" holds the value "
          "328080.7 ft, outside the limits of its page: the value must be between 0 and 100000 ft."},
     };
