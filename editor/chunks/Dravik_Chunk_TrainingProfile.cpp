@@ -137,10 +137,13 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
                 for (int32_t i = 0; i < p.AltitudeBands.GetLength(); ++i) {
                     const Dravik_TrainingProfileAltitudeBand &band = p.AltitudeBands[i];
                     const Dravik_PageLimitsFinder element = finder.Element("AltitudeBands", i);
-                    element.Altitude("Floor", band.GetFloor(), Dravik_LowestHeightAboveGround);
-                    element.Altitude("Ceiling", band.GetCeiling());
+                    element.Altitude("Floor", band.GetFloor(), Dravik_LowestHeightAboveGround,
+                                     Dravik_AltitudeBandHeadings.Floor);
+                    element.Altitude("Ceiling", band.GetCeiling(), std::nullopt,
+                                     Dravik_AltitudeBandHeadings.Ceiling);
                     element.Number("RelativeUtilization", band.GetRelativeUtilization(),
-                                   Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization());
+                                   Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization(),
+                                   Dravik_ShownUnit(), Dravik_AltitudeBandHeadings.RelativeUtilization);
                 }
             });
     });

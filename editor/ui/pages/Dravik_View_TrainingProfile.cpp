@@ -115,13 +115,16 @@ Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::Dravik_ControlGridGlyph_Tr
         });
     };
     // A band's floor lies no lower than the ground, as the case check and the quick-add hold it.
-    Floor =
-        &Columns.Add("Floor", altitudeCell(Dravik_LowestHeightAboveGround), &Band::GetFloor, &Band::SetFloor)
-             .Unit(heightUnits);
-    Ceiling = &Columns.Add("Ceiling", altitudeCell(std::nullopt), &Band::GetCeiling, &Band::SetCeiling)
+    Floor = &Columns
+                 .Add(Dravik_AltitudeBandHeadings.Floor, altitudeCell(Dravik_LowestHeightAboveGround),
+                      &Band::GetFloor, &Band::SetFloor)
+                 .Unit(heightUnits);
+    Ceiling = &Columns
+                   .Add(Dravik_AltitudeBandHeadings.Ceiling, altitudeCell(std::nullopt), &Band::GetCeiling,
+                        &Band::SetCeiling)
                    .Unit(heightUnits);
     Utilization = &Columns.Add(
-        "Relative\nUtilization",
+        Dravik_AltitudeBandHeadings.RelativeUtilization,
         KVF_FloatRow(1, 6, Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()),
         &Band::GetRelativeUtilization, &Band::SetRelativeUtilization);
 }
