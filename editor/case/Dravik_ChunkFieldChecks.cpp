@@ -155,11 +155,12 @@ double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowe
 }
 
 void Dravik_PageLimitsFinder::Point(const KV_String &key, const KV_Point<double> &point, double lowest,
-                                    double highest, const Dravik_ShownUnit &unit) const {
+                                    double highest, const Dravik_ShownUnit &unit,
+                                    const KV_String &label) const {
     static const KV_String x("X"), y("Y");
     const Dravik_PageLimitsFinder coordinates = Below(key);
-    coordinates.Number(x, point.x, lowest, highest, unit);
-    coordinates.Number(y, point.y, lowest, highest, unit);
+    coordinates.Number(x, point.x, lowest, highest, unit, label);
+    coordinates.Number(y, point.y, lowest, highest, unit, label);
 }
 
 void Dravik_PageLimitsFinder::CoordinateSystem(const KV_String &key,
@@ -186,7 +187,8 @@ void Dravik_PageLimitsFinder::CoordinateSystem(const KV_String &key,
 }
 
 void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitude &altitude,
-                                       std::optional<double> lowestAboveGround) const {
+                                       std::optional<double> lowestAboveGround,
+                                       const KV_String &label) const {
     const bool aboveGround = altitude.GetReference() == Dravik_AltitudeReference_AGL;
     // The models read every height above sea level, down to their own lowest: the ground's floor
     // holds a height above ground only, as a site may lie below sea level.
@@ -196,14 +198,15 @@ void Dravik_PageLimitsFinder::Altitude(const KV_String &key, const Dravik_Altitu
                                                            : lowestAboveSeaLevel;
     const double value = altitude.GetMagnitude();
     if (ReportsEvery || !(value >= lowest && value <= highest)) {
-        Report({KeyOf(key), value, lowest, highest, std::nullopt, Dravik_ShownUnit::Height()});
+        Report({KeyOf(key), value, lowest, highest, std::nullopt, Dravik_ShownUnit::Height(), label});
         return;
     }
     if (!SiteElevation || !aboveGround)
         return;
     const double aboveSeaLevel = value + *SiteElevation;
     if (!(aboveSeaLevel >= lowestAboveSeaLevel && aboveSeaLevel <= highest))
-        Report({KeyOf(key), value, lowestAboveSeaLevel, highest, aboveSeaLevel, Dravik_ShownUnit::Height()});
+        Report({KeyOf(key), value, lowestAboveSeaLevel, highest, aboveSeaLevel, Dravik_ShownUnit::Height(),
+                label});
 }
 
 KV_String Dravik_PageLimitsFinder::KeyOf(const KV_String &key) const {

@@ -106,6 +106,10 @@ struct Dravik_FieldOutsideLimits {
     std::optional<double> AboveSeaLevel;
     // The unit its page shows the value and the limits in.
     Dravik_ShownUnit Unit;
+    // The label the declaration of the value carries on its page, where the walk that found it
+    // knows one: that of a field of a list's element ("Distance"). Empty for a field of the chunk's
+    // own list, whose declaration Dravik_FindFieldInfo finds by its key.
+    KV_String Label;
 };
 
 // What a walk of a chunk's stored values hands each value its page holds to limits: those outside
@@ -136,14 +140,16 @@ public:
     Dravik_PageLimitsFinder Below(const KV_String &key) const {
         return Dravik_PageLimitsFinder(*this, key, 0);
     }
+    // A label is the one the value's declaration carries on its page (Dravik_FieldOutsideLimits).
     void Number(const KV_String &key, double value, double lowest, double highest,
-                const Dravik_ShownUnit &unit = Dravik_ShownUnit()) const {
+                const Dravik_ShownUnit &unit = Dravik_ShownUnit(),
+                const KV_String &label = KV_String()) const {
         if (ReportsEvery || !(value >= lowest && value <= highest))
-            Report({KeyOf(key), value, lowest, highest, std::nullopt, unit});
+            Report({KeyOf(key), value, lowest, highest, std::nullopt, unit, label});
     }
     // Each coordinate held to the same limits ("Center/X").
     void Point(const KV_String &key, const KV_Point<double> &point, double lowest, double highest,
-               const Dravik_ShownUnit &unit = Dravik_ShownUnit()) const;
+               const Dravik_ShownUnit &unit = Dravik_ShownUnit(), const KV_String &label = KV_String()) const;
     // Each number of a coordinate system's options that its input holds to limits, below key: of
     // every system's options, or of the token's own system only, as the token is stored.
     void CoordinateSystem(const KV_String &key, const KVGIS_CoordinateSystemInputToken &token,
@@ -152,7 +158,8 @@ public:
     // Dravik_GetMaxHeightOrAltitude); one whose field declares a lowest height above ground (a
     // flight profile's point, which cannot fly below ground) holds a height above ground to that.
     void Altitude(const KV_String &key, const Dravik_Altitude &altitude,
-                  std::optional<double> lowestAboveGround = std::nullopt) const;
+                  std::optional<double> lowestAboveGround = std::nullopt,
+                  const KV_String &label = KV_String()) const;
     // The key the value under key is named by, from the chunk's folder; an empty key names the
     // element of a list of bare values itself.
     KV_String KeyOf(const KV_String &key) const;

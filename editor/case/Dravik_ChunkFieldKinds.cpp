@@ -224,6 +224,111 @@ std::optional<KV_String> Dravik_FieldNumberAsShown(const Dravik_Chunk &chunk, co
     return Dravik_NumberWithUnit(chunk.GetContainingCase(), Dravik_ShownUnit::Of(*info), stored);
 }
 
+KV_String Dravik_LabelAsShown(const KV_String &label) {
+    std::string shown;
+    for (int32_t i = 0; i < label.GetLength(); ++i) {
+        // "&&" shows one ampersand; a single one marks the access key's letter.
+        if (label[i] == '&' && ++i >= label.GetLength())
+            break;
+        // A heading's lines are read as one line of words.
+        shown += label[i] == '\n' ? ' ' : label[i];
+    }
+    while (!shown.empty() && (shown.back() == ':' || shown.back() == ' '))
+        shown.pop_back();
+    return KV_String(shown.c_str());
+}
+
+KV_String Dravik_PageOfChunk(const Dravik_Chunk &chunk) {
+    const Dravik_ChunkType *type = chunk.GetChunkType();
+    if (!type)
+        return "of the object";
+    // A system chunk has no page of its own among the objects: its settings are named by its type.
+    if (type->GetCategory() != Dravik_ChunkType::Category_User)
+        return "of the " + type->GetLowerCaseName();
+    if (type->IsMultipleInstance())
+        return KV_Format("on the page of the {$1} \"{$2}\"", type->GetLowerCaseName(),
+                         chunk.GetInstanceName());
+    return KV_Format("on the \"{$1}\" page", type->GetName());
+}
+
+namespace {
+// The steps of a path below a chunk's folder ("Segments/3/Distance").
+std::vector<KV_String> StepsOf(const KV_String &path) {
+    std::vector<KV_String> steps;
+    std::string step;
+    for (int32_t i = 0; i <= path.GetLength(); ++i)
+        if (i == path.GetLength() || path[i] == '/') {
+            steps.emplace_back(step.c_str());
+            step.clear();
+        } else
+            step += path[i];
+    return steps;
+}
+
+KV_String JoinedSteps(const std::vector<KV_String> &steps, size_t from) {
+    KV_String joined;
+    for (size_t i = from; i < steps.size(); ++i)
+        joined += (i == from ? "" : "/") + steps[i];
+    return joined;
+}
+
+bool IsPlace(const KV_String &step) {
+    if (step.IsEmpty())
+        return false;
+    for (int32_t i = 0; i < step.GetLength(); ++i)
+        if (step[i] < '0' || step[i] > '9')
+            return false;
+    return true;
+}
+
+KV_String Quoted(const KV_String &text) {
+    return "\"" + text + "\"";
+}
+
+// The steps from `from` on, below a field labelled `label` (empty: none known): the label, with the
+// coordinate of a point after it ("Start Location" (X)); without a label, the steps' keys.
+KV_String InnerName(const std::vector<KV_String> &steps, size_t from, const KV_String &label) {
+    if (label.IsEmpty())
+        return Quoted(JoinedSteps(steps, from));
+    const KV_String &last = steps.back();
+    if (steps.size() == from + 2 && (last == "X" || last == "Y"))
+        return Quoted(Dravik_LabelAsShown(label)) + " (" + last + ")";
+    return Quoted(Dravik_LabelAsShown(label));
+}
+} // namespace
+
+KV_String Dravik_FieldAsLabelled(const Dravik_Chunk &chunk, const KV_String &path, const KV_String &label) {
+    const std::vector<KV_String> steps = StepsOf(path);
+    // A key a field writes beside its own is shown on the page as the field is (the monthly
+    // humidities in the "Monthly Weather" table). A field declared without a label keeps its key.
+    const KV_FieldInfo *info = Dravik_FindFieldInfo(chunk, steps[0]);
+    if (!info)
+        for (const KV_FieldInfo *declared : Dravik_DeclaredFields(chunk))
+            if (std::find(declared->ExtraKeys.begin(), declared->ExtraKeys.end(), steps[0]) !=
+                declared->ExtraKeys.end())
+                info = declared;
+    const KV_String topLabel = info ? Dravik_LabelAsShown(info->Label) : KV_String();
+    const KV_String top = Quoted(topLabel.IsEmpty() ? steps[0] : topLabel);
+    if (steps.size() == 1)
+        return top;
+    if (IsPlace(steps[1])) {
+        // An element of a list of bare values ("ContourLevels/3"), labelled where its row shows
+        // more than it ("Temperature" of row 1 of "Monthly Weather"), or a field of an element.
+        if (steps.size() == 2)
+            return label.IsEmpty()
+                       ? top + " (item " + steps[1] + ")"
+                       : Quoted(Dravik_LabelAsShown(label)) + " of row " + steps[1] + " of " + top;
+        return InnerName(steps, 2, label) + " of row " + steps[1] + " of " + top;
+    }
+    // A value inside the field's folder. Labelled as the field, it is what the field's input shows
+    // (a power's level); labelled apart, an input of its own beside the field's.
+    if (!label.IsEmpty())
+        return Dravik_LabelAsShown(label) == topLabel ? top : InnerName(steps, 1, label) + " of " + top;
+    // A coordinate of a point, or a value of the folder's own that no declaration labels (a
+    // coordinate system's options): its key is kept after the field's label.
+    return top + " (" + JoinedSteps(steps, 1) + ")";
+}
+
 namespace {
 // Hands the finder every value the walks of the chunk's type hold to limits; under the walks' lock.
 // A type met before takes the walks that were for it; the walks added since are tried on it as
@@ -244,19 +349,14 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
     OutsideLimitsWalks &walks = Walks();
     const std::lock_guard<std::recursive_mutex> hold(walks.Lock);
     bool found = false;
-    // The object's phrase is made for the first value found only.
-    KV_String object;
+    // The page's phrase is made for the first value found only.
+    KV_String page;
     const std::function<void(const Dravik_FieldOutsideLimits &)> report =
         [&](const Dravik_FieldOutsideLimits &field) {
-            if (!found) {
-                const Dravik_ChunkType *type = chunk.GetChunkType();
-                object =
-                    !type ? KV_String("the object")
-                    : type->IsMultipleInstance()
-                        ? KV_Format("the {$1} \"{$2}\"", type->GetLowerCaseName(), chunk.GetInstanceName())
-                        : KV_Format("the {$1}", type->GetLowerCaseName());
-            }
+            if (!found)
+                page = Dravik_PageOfChunk(chunk);
             found = true;
+            const KV_String named = Dravik_FieldAsLabelled(chunk, field.Key, field.Label);
             Dravik_Case *aCase = chunk.GetContainingCase();
             // Each number as the field's input shows it, so that a limit named can be typed back.
             const auto held = [&](double value) {
@@ -265,18 +365,18 @@ bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_Messag
             const KV_String between = BetweenText(aCase, field.Unit, field.Lowest, field.Highest);
             if (field.AboveSeaLevel)
                 generator.AddError(
-                    KV_Format("The field \"{$1}\" of {$2} holds the height {$3} above ground, which over "
+                    KV_Format("The field {$1} {$2} holds the height {$3} above ground, which over "
                               "the site's elevation is {$4} above sea level, beyond the heights the models "
                               "read: a height above sea level must be between {$5}.  Correct it on the page "
                               "before running the case.",
-                              field.Key, object, Dravik_NumberWithUnit(aCase, field.Unit, field.Value),
+                              named, page, Dravik_NumberWithUnit(aCase, field.Unit, field.Value),
                               held(*field.AboveSeaLevel), between),
                     chunk.GetInstanceId());
             else
                 generator.AddError(
-                    KV_Format("The field \"{$1}\" of {$2} holds the value {$3}, outside the limits "
+                    KV_Format("The field {$1} {$2} holds the value {$3}, outside the limits "
                               "of its page: {$4}.  Correct it on the page before running the case.",
-                              field.Key, object, held(field.Value), "the value must be between " + between),
+                              named, page, held(field.Value), "the value must be between " + between),
                     chunk.GetInstanceId());
             // Its go-to link opens the page at the field.
             generator.SetFieldKeyOfLastMessage(field.Key);

@@ -77,10 +77,27 @@ KV_String Dravik_ShownLimitText(double limit, double lowest, double highest, int
 // "90\xB0 east of magnetic north"), another name after a blank ("3280.84 ft"); bare without one.
 KV_String Dravik_AppendUnitName(const KV_String &number, const KV_String &unitName);
 
+// A label as its page shows it, on one line: without the marks of its access key and a closing
+// colon ("Point &Spacing" is shown "Point Spacing", "Rivvel noise c&alculation cutoff:" without the
+// colon), a column heading's lines joined by blanks ("Day\nOps" is "Day Ops").
+KV_String Dravik_LabelAsShown(const KV_String &label);
+// Where the chunk's fields are edited, as the case check's messages name it after a field: on the
+// "Grid" page for a single-instance type, on the page of the flight track "DEP18" for another; a
+// system chunk, which has no page among the objects, by its type ("of the metrics").
+KV_String Dravik_PageOfChunk(const Dravik_Chunk &chunk);
+// The field under the path below the chunk's folder as the user finds it on the chunk's page, by the
+// labels the declarations carry (Dravik_FindFieldInfo), each quoted: "Point Spacing" (X) for
+// "Spacing/X", "Distance" of row 3 of "Segments" for "Segments/3/Distance", "Contour Levels" (item
+// 2) for "ContourLevels/2". label is the one the value's own declaration carries where that is
+// not a field of the chunk's list (a list element's field). A step that no declaration labels (a
+// field of an element whose walk knows no label, a value inside a field's folder) keeps its key.
+KV_String Dravik_FieldAsLabelled(const Dravik_Chunk &chunk, const KV_String &path,
+                                 const KV_String &label = KV_String());
+
 // The case check's errors for the chunk's number fields outside their page's limits, each naming
-// the object, the field, the value and the limits; true when it found any. A case file may hold
-// such a value, which is read as stored so that the user can correct it on its page; no run starts
-// with it, and no check that builds the object's geometry looks at it.
+// the field by its page's label, the page, the value and the limits; true when it found any. A case file may
+// hold such a value, which is read as stored so that the user can correct it on its page; no run starts with
+// it, and no check that builds the object's geometry looks at it.
 bool Dravik_CheckFieldsWithinPageLimits(const Dravik_Chunk &chunk, Dravik_MessageSetGenerator &generator);
 // Every number of the chunk that the check holds to its page's limits, with the limits, within them
 // or not: what the walks of its type declare.
@@ -109,14 +126,15 @@ void Dravik_FindFieldsOutsideLimits(const KV_FieldList<R> &list, const R &record
         const KV_FieldInfo &info = field.GetInfo();
         if (const auto *a = dynamic_cast<const KV_TypedField<R, Dravik_Altitude> *>(&field))
             finder.Altitude(info.Key, a->Get(record),
-                            info.Bounded ? std::optional<double>(info.Lowest) : std::nullopt);
+                            info.Bounded ? std::optional<double>(info.Lowest) : std::nullopt, info.Label);
         else if (!info.Bounded)
             continue;
         else if (const auto *d = dynamic_cast<const KV_TypedField<R, double> *>(&field))
-            finder.Number(info.Key, d->Get(record), info.Lowest, info.Highest, Dravik_ShownUnit::Of(info));
+            finder.Number(info.Key, d->Get(record), info.Lowest, info.Highest, Dravik_ShownUnit::Of(info),
+                          info.Label);
         else if (const auto *n = dynamic_cast<const KV_TypedField<R, int32_t> *>(&field))
             finder.Number(info.Key, static_cast<double>(n->Get(record)), info.Lowest, info.Highest,
-                          Dravik_ShownUnit::Of(info));
+                          Dravik_ShownUnit::Of(info), info.Label);
     }
 }
 

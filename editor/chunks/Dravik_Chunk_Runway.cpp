@@ -75,12 +75,19 @@ const KV_FieldList<Dravik_Chunk_Runway> &Dravik_Chunk_Runway::GetFieldList() {
               ElevationMethod_ReferencePoint, KV_FieldChecksum_UndoAndFull);
         // End elevations the page would refuse are read as stored and named by the case check, whichever
         // method is chosen.
-        for (auto [key, member] : {std::pair{"Elevation_Manual_End1", &Runway::Elevation_Manual_End1},
-                                   {"Elevation_Manual_End2", &Runway::Elevation_Manual_End2}})
-            Dravik_HoldToPageLimits(l.Add(key, member, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
-                                        .Units("m")
-                                        .Quantity("ShortDistance"),
-                                    Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+        const struct {
+            const char *Key;
+            double Runway::*Member;
+            const char *Label;
+        } ends[] = {{"Elevation_Manual_End1", &Runway::Elevation_Manual_End1, "Start Elevation"},
+                    {"Elevation_Manual_End2", &Runway::Elevation_Manual_End2, "End Elevation"}};
+        for (const auto &end : ends)
+            Dravik_HoldToPageLimits(
+                l.Add(end.Key, end.Member, KV_FieldKind_Double, 0.0, KV_FieldChecksum_UndoAndFull)
+                    .Label(end.Label)
+                    .Units("m")
+                    .Quantity("ShortDistance"),
+                Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
         // 200 ft.
         Dravik_HoldToPageLimits(
             l.Add("Width", &Runway::Width, FieldKind_Width, 60.96, KV_FieldChecksum_UndoAndFull)

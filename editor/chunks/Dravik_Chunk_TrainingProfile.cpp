@@ -113,11 +113,13 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
                                 Dravik_GetMinRivvelAirspeed(), Dravik_GetMaxRivvelAirspeed());
         Dravik_HoldToPageLimits(l.Add("StandoffDistance", &Profile::StandoffDistance, KV_FieldKind_Double,
                                       0.0, KV_FieldChecksum_UndoAndFull)
+                                    .Label("Stan&doff")
                                     .Units("m")
                                     .Quantity("LongDistance"),
                                 Dravik_GetMinRivvelStandoffDistance(), Dravik_GetMaxRivvelStandoffDistance());
         Dravik_HoldToPageLimits(l.Add("AirTime", &Profile::AirTime, KV_FieldKind_Double,
                                       DefaultAirTimeSeconds, KV_FieldChecksum_UndoAndFull)
+                                    .Label("Air Ti&me")
                                     .Units("s")
                                     .Quantity("ElapsedTime"),
                                 Dravik_GetMinRivvelAirTime(), Dravik_GetMaxRivvelAirTime());
@@ -130,14 +132,18 @@ const KV_FieldList<Dravik_Chunk_TrainingProfile> &Dravik_Chunk_TrainingProfile::
         Dravik_AddValuesOutsideLimitsWalk<Profile>(
             [](const Profile &p, const Dravik_PageLimitsFinder &finder) {
                 // The power's level is named below its key ("Power/Power").
-                Dravik_FindPowerOutsideLimits("Power", p.NoisefilePowerSetting, finder);
+                Dravik_FindPowerOutsideLimits("Power", p.NoisefilePowerSetting, finder,
+                                              Dravik_DeclarationOf<Profile>("Power").Label);
                 for (int32_t i = 0; i < p.AltitudeBands.GetLength(); ++i) {
                     const Dravik_TrainingProfileAltitudeBand &band = p.AltitudeBands[i];
                     const Dravik_PageLimitsFinder element = finder.Element("AltitudeBands", i);
-                    element.Altitude("Floor", band.GetFloor(), Dravik_LowestHeightAboveGround);
-                    element.Altitude("Ceiling", band.GetCeiling());
+                    element.Altitude("Floor", band.GetFloor(), Dravik_LowestHeightAboveGround,
+                                     Dravik_AltitudeBandHeadings.Floor);
+                    element.Altitude("Ceiling", band.GetCeiling(), std::nullopt,
+                                     Dravik_AltitudeBandHeadings.Ceiling);
                     element.Number("RelativeUtilization", band.GetRelativeUtilization(),
-                                   Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization());
+                                   Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization(),
+                                   Dravik_ShownUnit(), Dravik_AltitudeBandHeadings.RelativeUtilization);
                 }
             });
     });

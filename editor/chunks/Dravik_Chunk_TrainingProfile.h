@@ -29,6 +29,16 @@ private:
     double RelativeUtilization;
 };
 
+// The headings of a band's columns in the airspace profile page's band grid (a line break between
+// a heading's lines), which the case check names a band's values by too.
+struct Dravik_AltitudeBandHeadingsType {
+    const char *Floor;
+    const char *Ceiling;
+    const char *RelativeUtilization;
+};
+inline constexpr Dravik_AltitudeBandHeadingsType Dravik_AltitudeBandHeadings{"Floor", "Ceiling",
+                                                                             "Relative\nUtilization"};
+
 // The floor, the ceiling, then the eight bytes of the utilization.
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TrainingProfileAltitudeBand &band);
 // A sub-folder of the key with "Floor", "Ceiling" and "RelativeUtilization".

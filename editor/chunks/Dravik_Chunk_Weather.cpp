@@ -100,11 +100,13 @@ void GetMonths(const KV_RegistryFolder *folder, const Quantity &q, double defaul
 // A month outside the quantity's limits is named by its place ("MonthlyTemperatures/1" for January).
 void FindMonthsOutsideLimits(const Quantity &q, const KV_Array<double> &months,
                              const Dravik_PageLimitsFinder &finder) {
-    // A month is named by its place ("MonthlyTemperatures/3") only when it is reported.
+    // A month is named by its place ("MonthlyTemperatures/3") only when it is reported, with the
+    // label the quantity has on the page.
     static const KV_String month;
+    const KV_String &label = Dravik_DeclarationOf<Dravik_Chunk_Weather>(q.ManualKey).Label;
     for (int32_t m = 0; m < months.GetLength(); ++m)
         finder.Element(q.MonthlyList, m)
-            .Number(month, months[m], q.Lowest, q.Highest, Dravik_ShownUnit::Of(q.Shown));
+            .Number(month, months[m], q.Lowest, q.Highest, Dravik_ShownUnit::Of(q.Shown), label);
 }
 } // namespace
 

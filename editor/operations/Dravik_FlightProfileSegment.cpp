@@ -125,46 +125,55 @@ Dravik_FlightProfileSegment::StoredFields::StoredFields() {
         Fields.push_back({&field, bit, !field.IsWritten(fresh), SignatureOf(field.GetKey())});
     };
     // A number whose column shows a unit of the case's settings names that quantity, so that the
-    // case check names its value and limits in the unit the page shows.
-    const auto number = [&](uint32_t bit, const char *key, double Segment::*member, double lowest,
-                            double highest, const char *quantity = nullptr) {
-        KV_Field<Segment> &field =
-            List.Add(key, member, KV_FieldKind_Double, fresh.*member, hashed).Limits(lowest, highest);
+    // case check names its value and limits in the unit the page shows. Each field is labelled with
+    // its column's heading in the profile page's point grid (a line break between its lines), which
+    // the page and the case check read.
+    const auto number = [&](uint32_t bit, const char *key, double Segment::*member, const char *label,
+                            double lowest, double highest, const char *quantity = nullptr) {
+        KV_Field<Segment> &field = List.Add(key, member, KV_FieldKind_Double, fresh.*member, hashed)
+                                       .Label(label)
+                                       .Limits(lowest, highest);
         if (quantity)
             field.Quantity(quantity);
         stored(bit, field);
     };
-    number(Field_Distance, "Distance", &Segment::Distance, Dravik_GetMinTrackDistance(),
+    number(Field_Distance, "Distance", &Segment::Distance, "Distance", Dravik_GetMinTrackDistance(),
            Dravik_GetMaxTrackDistance(), "LongDistance");
     // An aircraft flies no lower than the ground, which the case check and the page's quick-add hold
     // a point's height above ground to.
     stored(Field_Altitude,
            List.Add("Altitude", &Segment::Altitude, Dravik_FieldKind_Altitude, fresh.Altitude, hashed)
+               .Label("Height")
                .Limits(Dravik_LowestHeightAboveGround, Dravik_GetMaxHeightOrAltitude()));
-    stored(Field_NoisefilePowerSetting, List.Add("Power", &Segment::NoisefilePowerSetting, PowerKind,
-                                                 fresh.NoisefilePowerSetting, hashed));
-    number(Field_OrvatPowerSetting, "OrvatPowerSetting", &Segment::OrvatPowerSetting,
+    stored(Field_NoisefilePowerSetting,
+           List.Add("Power", &Segment::NoisefilePowerSetting, PowerKind, fresh.NoisefilePowerSetting, hashed)
+               .Label("Power"));
+    number(Field_OrvatPowerSetting, "OrvatPowerSetting", &Segment::OrvatPowerSetting, "Power",
            Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel());
     stored(Field_OrvatAircraftConfiguration,
            List.Add("OrvatAircraftConfiguration", &Segment::OrvatAircraftConfiguration, ConfigurationKind,
-                    fresh.OrvatAircraftConfiguration, hashed));
-    number(Field_Airspeed, "Airspeed", &Segment::Airspeed, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed(),
-           "Airspeed");
-    number(Field_YawAngle, "YawAngle", &Segment::YawAngle, Dravik_GetMinYawAngle(), Dravik_GetMaxYawAngle(),
-           "Angle");
-    number(Field_AngleOfAttack, "AngleOfAttack", &Segment::AngleOfAttack, Dravik_GetMinAngleOfAttack(),
-           Dravik_GetMaxAngleOfAttack(), "Angle");
-    number(Field_RollAngle, "RollAngle", &Segment::RollAngle, Dravik_GetMinRollAngle(),
+                    fresh.OrvatAircraftConfiguration, hashed)
+               .Label("Aircraft\nConfiguration"));
+    number(Field_Airspeed, "Airspeed", &Segment::Airspeed, "Airspeed", Dravik_GetMinAirspeed(),
+           Dravik_GetMaxAirspeed(), "Airspeed");
+    number(Field_YawAngle, "YawAngle", &Segment::YawAngle, "Yaw\nAngle", Dravik_GetMinYawAngle(),
+           Dravik_GetMaxYawAngle(), "Angle");
+    number(Field_AngleOfAttack, "AngleOfAttack", &Segment::AngleOfAttack, "Angle of\nAttack",
+           Dravik_GetMinAngleOfAttack(), Dravik_GetMaxAngleOfAttack(), "Angle");
+    number(Field_RollAngle, "RollAngle", &Segment::RollAngle, "Roll\nAngle", Dravik_GetMinRollAngle(),
            Dravik_GetMaxRollAngle(), "Angle");
-    number(Field_NacelleAngle, "NacelleAngle", &Segment::NacelleAngle, Dravik_GetMinNacelleAngle(),
-           Dravik_GetMaxNacelleAngle(), "Angle");
-    number(Field_ThrustVectorAngle, "ThrustVectorAngle", &Segment::ThrustVectorAngle,
+    number(Field_NacelleAngle, "NacelleAngle", &Segment::NacelleAngle, "Nacelle\nTilt Angle",
+           Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle(), "Angle");
+    number(Field_ThrustVectorAngle, "ThrustVectorAngle", &Segment::ThrustVectorAngle, "Thrust\nVector\nAngle",
            Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle(), "Angle");
     number(Field_LeftDispersionWidth, "LeftDispersionWidth", &Segment::LeftDispersionWidth,
-           Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance(), "LongDistance");
+           "Left\nDispersion\nWidth", Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance(),
+           "LongDistance");
     number(Field_RightDispersionWidth, "RightDispersionWidth", &Segment::RightDispersionWidth,
-           Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance(), "LongDistance");
+           "Right\nDispersion\nWidth", Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance(),
+           "LongDistance");
     stored(Field_Notes, List.Add("Notes", &Segment::Notes, KV_FieldKind_Text, fresh.Notes, hashed)
+                            .Label("Notes")
                             .WrittenWhen([](const Segment &s) { return !s.Notes.IsEmpty(); }));
     const int32_t labelFrom = List.GetNumFields();
     Dravik_AddPointLabelFields<Segment, LabelTextMethod_Default, LabelTextMethod_Manual>(
@@ -200,6 +209,13 @@ KV_String Dravik_FlightProfileSegmentKeyOfField(uint32_t field) {
     for (const Segment::StoredFields::Field &s : Segment::GetStoredFields().Fields)
         if (field != 0 && s.Bit == field)
             return s.Declared->GetKey();
+    return KV_String();
+}
+
+KV_String Dravik_FlightProfileSegmentLabelOfField(uint32_t field) {
+    for (const Segment::StoredFields::Field &s : Segment::GetStoredFields().Fields)
+        if (field != 0 && s.Bit == field)
+            return s.Declared->GetInfo().Label;
     return KV_String();
 }
 
@@ -345,6 +361,7 @@ void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
         // The power's level, held to the limits of every power input.
         for (int32_t f = 0; f < list.GetNumFields(); ++f)
             if (const auto *power = dynamic_cast<const PowerField *>(&list.GetField(f)))
-                Dravik_FindPowerOutsideLimits(power->GetKey(), power->Get(s), element);
+                Dravik_FindPowerOutsideLimits(power->GetKey(), power->Get(s), element,
+                                              power->GetInfo().Label);
     }
 }

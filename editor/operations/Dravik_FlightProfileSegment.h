@@ -196,3 +196,6 @@ void Dravik_FindFlightProfileSegmentsOutsideLimits(const KV_String &key,
 uint32_t Dravik_FlightProfileSegmentFieldOfKey(const KV_String &key);
 // The key a point's field is stored under ("Distance"); empty for no field.
 KV_String Dravik_FlightProfileSegmentKeyOfField(uint32_t field);
+// The label of the field (a FieldType bit): its column's heading in the profile page's point grid,
+// a line break between its lines; empty for no field.
+KV_String Dravik_FlightProfileSegmentLabelOfField(uint32_t field);

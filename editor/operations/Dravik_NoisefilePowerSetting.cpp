@@ -604,9 +604,9 @@ Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV
 }
 
 void Dravik_FindPowerOutsideLimits(const KV_String &key, const Dravik_NoisefilePowerSettingToken &token,
-                                   const Dravik_PageLimitsFinder &finder) {
+                                   const Dravik_PageLimitsFinder &finder, const KV_String &label) {
     // No level (an operation power code alone) holds nothing to limit.
     if (token.GetPowerLevel() != Dravik_NoisefilePowerSettingToken::PowerLevel_None)
         finder.Below(key).Number(Keys().Power, token.GetPowerLevel(), Dravik_GetMinNoisefilePowerLevel(),
-                                 Dravik_GetMaxNoisefilePowerLevel());
+                                 Dravik_GetMaxNoisefilePowerLevel(), Dravik_ShownUnit(), label);
 }

@@ -211,6 +211,6 @@ Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV
 Dravik_NoisefilePowerSettingToken Dravik_ReadNoisefilePowerSettingToken(const KV_RegistryFolder &folder,
                                                                         const KV_String &name);
 // Hands the finder the token's level, as "<key>/Power", with the limits of every power input; a
-// token without a level holds nothing to limit.
+// token without a level holds nothing to limit. The label is the power field's on its page.
 void Dravik_FindPowerOutsideLimits(const KV_String &key, const Dravik_NoisefilePowerSettingToken &token,
-                                   const Dravik_PageLimitsFinder &finder);
+                                   const Dravik_PageLimitsFinder &finder, const KV_String &label);

@@ -184,6 +184,35 @@ const Dravik_StaticProfileLegacyOperationCounts &Dravik_GetStaticProfileLegacyOp
     return LegacyCounts;
 }
 
+KV_String Dravik_StaticProfileSegmentHeading(Dravik_StaticProfileSegment::FieldType field) {
+    switch (field) {
+    case Segment::Field_PowerSetting:
+    case Segment::Field_OrvatPowerSetting:
+        return "Power";
+    case Segment::Field_OrvatAircraftConfiguration:
+        return "Aircraft\nConfiguration";
+    case Segment::Field_Speed:
+        return "Speed";
+    case Segment::Field_NacelleAngle:
+        return "Nacelle\nTilt Angle";
+    case Segment::Field_ThrustVectorAngle:
+        return "Thrust\nVector\nAngle";
+    case Segment::Field_NumOperations_Day:
+        return "Day\nOps";
+    case Segment::Field_NumOperations_Evening:
+        return "Evening\nOps";
+    case Segment::Field_NumOperations_Night:
+        return "Night\nOps";
+    case Segment::Field_Duration:
+        return "Duration";
+    case Segment::Field_NumEngines:
+        return "Num\nEngines";
+    case Segment::Field_Notes:
+        return "Notes";
+    }
+    return KV_String();
+}
+
 void Dravik_FindStaticProfileSegmentsOutsideLimits(const KV_String &key,
                                                    const KV_Array<Dravik_StaticProfileSegment> &segments,
                                                    const Dravik_PageLimitsFinder &finder) {
@@ -192,28 +221,35 @@ void Dravik_FindStaticProfileSegmentsOutsideLimits(const KV_String &key,
         const Dravik_StaticProfileSegment &s = segments[i];
         const struct {
             const char *Field;
+            Segment::FieldType Column;
             double Value, Lowest, Highest;
             // The case's units quantity the page shows it in, if any.
             const char *Quantity = nullptr;
         } values[] = {
-            {"OrvatPowerSetting", s.GetOrvatPowerSetting(), Dravik_GetMinOrvatPowerLevel(),
-             Dravik_GetMaxOrvatPowerLevel()},
-            {"Speed", s.GetSpeed(), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed(), "Airspeed"},
-            {"NacelleAngle", s.GetNacelleAngle(), Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle(),
-             "Angle"},
-            {"ThrustVectorAngle", s.GetThrustVectorAngle(), Dravik_GetMinThrustVectorAngle(),
-             Dravik_GetMaxThrustVectorAngle(), "Angle"},
-            {"NumOperations_Day", s.GetNumOperations_Day(), minOps, maxOps},
-            {"NumOperations_Evening", s.GetNumOperations_Evening(), minOps, maxOps},
-            {"NumOperations_Night", s.GetNumOperations_Night(), minOps, maxOps},
-            {"Duration", s.GetDuration(), Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime(), "ElapsedTime"},
-            {"NumEngines", static_cast<double>(s.GetNumEngines()),
+            {"OrvatPowerSetting", Segment::Field_OrvatPowerSetting, s.GetOrvatPowerSetting(),
+             Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()},
+            {"Speed", Segment::Field_Speed, s.GetSpeed(), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed(),
+             "Airspeed"},
+            {"NacelleAngle", Segment::Field_NacelleAngle, s.GetNacelleAngle(), Dravik_GetMinNacelleAngle(),
+             Dravik_GetMaxNacelleAngle(), "Angle"},
+            {"ThrustVectorAngle", Segment::Field_ThrustVectorAngle, s.GetThrustVectorAngle(),
+             Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle(), "Angle"},
+            {"NumOperations_Day", Segment::Field_NumOperations_Day, s.GetNumOperations_Day(), minOps, maxOps},
+            {"NumOperations_Evening", Segment::Field_NumOperations_Evening, s.GetNumOperations_Evening(),
+             minOps, maxOps},
+            {"NumOperations_Night", Segment::Field_NumOperations_Night, s.GetNumOperations_Night(), minOps,
+             maxOps},
+            {"Duration", Segment::Field_Duration, s.GetDuration(), Dravik_GetMinRunupTime(),
+             Dravik_GetMaxRunupTime(), "ElapsedTime"},
+            {"NumEngines", Segment::Field_NumEngines, static_cast<double>(s.GetNumEngines()),
              static_cast<double>(Dravik_GetMinNumEngines()), static_cast<double>(Dravik_GetMaxNumEngines())},
         };
         const Dravik_PageLimitsFinder element = finder.Element(key, i);
         for (const auto &v : values)
             element.Number(v.Field, v.Value, v.Lowest, v.Highest,
-                           v.Quantity ? Dravik_ShownUnit::Of(v.Quantity) : Dravik_ShownUnit());
-        Dravik_FindPowerOutsideLimits("Power", s.GetNoisefilePowerSetting(), element);
+                           v.Quantity ? Dravik_ShownUnit::Of(v.Quantity) : Dravik_ShownUnit(),
+                           Dravik_StaticProfileSegmentHeading(v.Column));
+        Dravik_FindPowerOutsideLimits("Power", s.GetNoisefilePowerSetting(), element,
+                                      Dravik_StaticProfileSegmentHeading(Segment::Field_PowerSetting));
     }
 }

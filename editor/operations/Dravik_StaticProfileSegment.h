@@ -134,8 +134,12 @@ void Dravik_SetStaticProfileSegment_StaticProfileClass_Unrecognized(
 Dravik_StaticProfileSegment Dravik_GetStaticProfileSegment(const KV_RegistryFolder *folder,
                                                            const KV_String &key,
                                                            const Dravik_StaticProfileSegment &defaultSegment);
+// The heading of the field's column in the profile page's segment grid, a line break between its
+// lines ("Day\nOps"), which the case check names the field by too; the power columns' headings are
+// followed on the page by a line naming the power's units.
+KV_String Dravik_StaticProfileSegmentHeading(Dravik_StaticProfileSegment::FieldType field);
 // Hands the finder each segment's numbers with the limits of the profile page ("Segments/2/Speed"
-// under the key "Segments").
+// under the key "Segments"), each with its column's heading.
 void Dravik_FindStaticProfileSegmentsOutsideLimits(const KV_String &key,
                                                    const KV_Array<Dravik_StaticProfileSegment> &segments,
                                                    const Dravik_PageLimitsFinder &finder);

@@ -453,7 +453,7 @@ TEST(RunCaseChecks, AListValueBeyondItsPageIsNamedByTheCheckAndNothingRuns) {
              path.SetSegment(0, Dravik_PathSegment(path.GetSegment(0).GetDistance(), 5000));
              track->SetPath(path);
          },
-         "The field \"Segments/1/Angle\" of the flight track"},
+         "The field \"Angle\" of row 1 of \"Segments\" on the page of the flight track"},
         {"a profile point 40,000 m up",
          [](Dravik_Case &c) {
              Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfiles(c).Value();
@@ -461,7 +461,7 @@ TEST(RunCaseChecks, AListValueBeyondItsPageIsNamedByTheCheckAndNothingRuns) {
              points[0].SetAltitude(Dravik_Altitude(40000, Dravik_AltitudeReference_AGL));
              profile->SetSegments(points);
          },
-         "The field \"Segments/1/Altitude\" of the flight profile"},
+         "The field \"Height\" of row 1 of \"Profile Points\" on the page of the flight profile"},
         {"a January of 150 C",
          [](Dravik_Case &c) {
              Dravik_Chunk_Weather *weather = Dravik_GetWeather(c);
@@ -469,7 +469,8 @@ TEST(RunCaseChecks, AListValueBeyondItsPageIsNamedByTheCheckAndNothingRuns) {
              months[0] = 150;
              weather->SetMonthlyTemperatures(months);
          },
-         "The field \"MonthlyTemperatures/1\" of the weather holds the value 302 F, outside the limits of "
+         "The field \"Temperature\" of row 1 of \"Monthly Weather\" on the \"Weather\" page holds the value "
+         "302 F, outside the limits of "
          "its page"},
     };
     for (const auto &c : cases) {
@@ -515,8 +516,8 @@ TEST(RunCaseChecks, ATrackTurnOfManyCirclesIsNamedWithinSecondsAndASmallMemory) 
             {RUNCASE_PROGRAM, "--suite", example.Tree.Root().string(), example.CaseFile.string()},
             example.Tree.Root(), example.Tree.Root(), 1500, 120);
         EXPECT_EQ(outcome.ExitCode, 1) << outcome.Errors;
-        const std::string field =
-            "The field \"Segments/" + std::to_string(turn + 1) + "/Angle\" of the flight track";
+        const std::string field = "The field \"Angle\" of row " + std::to_string(turn + 1) +
+                                  " of \"Segments\" on the page of the flight track";
         EXPECT_TRUE(Holds(outcome.Errors + outcome.Output, field)) << outcome.Errors << outcome.Output;
         EXPECT_FALSE(fs::exists(example.RunFile("Baseline", " - Tessam.ops")));
         EXPECT_EQ(ReadFileBytes(example.CaseFile), before);
@@ -676,7 +677,8 @@ TEST(RunCaseChecks, ProfilePointsOnTheGroundRunAtSitesBelowSeaLevelAndHigh) {
         const fs::path ops = field.File("Baseline", " - Tessam.ops");
         if (!row.Written) {
             EXPECT_TRUE(Holds(outcome.Errors,
-                              "The field \"Segments/1/Altitude\" of the flight profile \"DEP16\" "
+                              "The field \"Height\" of row 1 of \"Profile Points\" on the page of the "
+                              "flight profile \"DEP16\" "
                               "holds the value -3.28084 ft, outside the limits of its page: the "
                               "value must be between 0 and 100000 ft."))
                 << outcome.Errors;

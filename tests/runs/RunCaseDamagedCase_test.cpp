@@ -136,48 +136,55 @@ TEST(RunCaseDamagedCase, ANumberBeyondItsPageIsRefusedBeforeAnyModelRuns) {
         // runcase writes its messages in UTF-8: the degree sign is two bytes there.
         {"400 operating days a year", "<int name='AnnualOperatingDays' value='365'/>",
          "<int name='AnnualOperatingDays' value='400'/>",
-         "The field \"AnnualOperatingDays\" of the case holds the value 400, outside the limits of its page: "
+         "The field \"Annual Operating Days\" on the \"Case\" page holds the value 400, outside the limits "
+         "of its page: "
          "the value must be between 1 and 366.",
          ""},
         {"a point 40,000 m up", "<float name='Height' value='1.524'/>",
          "<float name='Height' value='40000'/>",
-         "The field \"Height\" of the point of interest \"FARM\" holds the value 131234 ft, "
+         "The field \"Height\" on the page of the point of interest \"FARM\" holds the value 131234 ft, "
          "outside the limits of its page: the value must be between 0 and 100000 ft.",
          ""},
         // runcase writes its messages in UTF-8, where the degree sign is two bytes.
         {"a declination of 200 degrees", "<float name='MagneticDeclination' value='-2'/>",
          "<float name='MagneticDeclination' value='200'/>",
-         "The field \"MagneticDeclination\" of the case holds the value 200\xC2\xB0"
+         "The field \"Magnetic Declination\" on the \"Case\" page holds the value 200\xC2\xB0"
          ", outside the limits of its page: the value must be between -180 and 180\xC2\xB0"
          ".",
          ""},
         {"a January of 150 C", "<float value='4.4444444444444446'/>", "<float value='150'/>",
-         "The field \"MonthlyTemperatures/1\" of the weather holds the value 302 F, outside the limits of "
+         "The field \"Temperature\" of row 1 of \"Monthly Weather\" on the \"Weather\" page holds the value "
+         "302 F, outside the limits of "
          "its page: the value must be between -97.6 and 212 F.",
          ""},
         {"a profile point 99,999 m up", "<text name='Altitude' value='457.20000000000005 AGL'/>",
          "<text name='Altitude' value='99999 AGL'/>",
-         "The field \"Segments/3/Altitude\" of the flight profile \"FX16DEP\" holds the value "
+         "The field \"Height\" of row 3 of \"Profile Points\" on the page of the flight profile "
+         "\"FX16DEP\" holds the value "
          "328080.7 ft, outside the limits of its page: the value must be between 0 and 100000 ft.",
          ""},
         // Drawn point by point by the track's own check, the turn took gigabytes before the run
         // was refused; it is named before any geometry is built.
         {"a contour level of 1e9", "<float value='65'/>", "<float value='1000000000'/>",
-         "The field \"ContourLevels/3\" of the contours holds the value 1000000000 dB, outside the limits "
+         "The field \"Contour Levels\" (item 3) on the \"Contours\" page holds the value 1000000000 dB, "
+         "outside the limits "
          "of its page: the value must be between -100000000 and 100000000 dB.",
          ""},
         {"a grid of 12000 points a row", "<int name='X' value='81'/>", "<int name='X' value='12000'/>",
-         "The field \"NumPoints/X\" of the grid holds the value 12000, outside the limits of its page: the "
+         "The field \"Number of Points\" (X) on the \"Grid\" page holds the value 12000, outside the limits "
+         "of its page: the "
          "value must be between 3 and 10000.",
          ""},
         {"a grid centred 200 km out", "<float name='X' value='1524.0000000000002'/>",
          "<float name='X' value='200000'/>",
-         "The field \"CenterLocation/X\" of the grid holds the value 107.9914 NM, outside the limits "
+         "The field \"Location of Center\" (X) on the \"Grid\" page holds the value 107.9914 NM, outside the "
+         "limits "
          "of its page: the value must be between -86.89762 and 86.89762 NM.",
          ""},
         {"a turn of a billion degrees", "<float name='Angle' value='90'/>",
          "<float name='Angle' value='1000000000'/>",
-         "The field \"Segments/2/Angle\" of the flight track \"DEP09\" holds the value 1000000000\xC2\xB0, "
+         "The field \"Angle\" of row 2 of \"Segments\" on the page of the flight track \"DEP09\" holds the "
+         "value 1000000000\xC2\xB0, "
          "outside the limits of its page: the value must be between -3600 and 3600\xC2\xB0.",
          ""},
     };
@@ -256,7 +263,8 @@ TEST(RunCaseDamagedCase, APowerOrAScenarioFactorOfMinusOneIsRefusedBeforeAnyMode
          "<float name='Power' value='-1'/>", "\"Segments/3/Power/Power\" holds the value -1,"},
         {"the baseline's day factor -1", "<float name='ScalingFactor_Day' value='1'/>",
          "<float name='ScalingFactor_Day' value='-1'/>",
-         "\"CaseModifier/Actions/1/ScalingFactor_Day\" of the scenario \"Baseline\" holds the value -1, "
+         "\"Changes\" (Actions/1/ScalingFactor_Day) on the page of the scenario \"Baseline\" holds the value "
+         "-1, "
          "outside the limits of its page"},
     };
     for (const auto &c : cases) {

@@ -403,12 +403,13 @@ TEST(RunCaseModelTables, TheRouteModelsLimitsRunAtTheLimitAndAreRefusedJustBeyon
              points[2].SetRightWidth(widest);
              c.Route().SetSegments(points);
          },
-         "The field \"Segments/2/LeftWidth\" of the military training route \"MTR1\""},
+         "The field \"Left Width\" of row 2 of \"Segment Points\" on the page of the military training route "
+         "\"MTR1\""},
         {"the longest air time",
          [longest](const RouteCaseFile &c, bool beyond) {
              c.AreaProfile().SetAirTime(beyond ? longest + KV_SecondsPerMinute : longest);
          },
-         "The field \"AirTime\" of the airspace profile \"MOAP\""},
+         "The field \"Air Time\" on the page of the airspace profile \"MOAP\""},
         // An area of 7 by 6 km, in a grid of 7 by 7 points whose cell is just below, or just beyond,
         // what the area must cover.
         {"the grid spacing for an operating area",

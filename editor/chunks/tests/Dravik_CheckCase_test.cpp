@@ -497,7 +497,7 @@ TEST(CheckCase, ATrainingRoutePointOutOfReachIsNamed) {
 // word. A centre beyond the grid page's limits is named with them, before any check builds the
 // grid's places; one within them lies within the reach.
 TEST(CheckCase, AGridCentreOutOfReachIsNamed) {
-    const std::string start = "0 The field \"CenterLocation/";
+    const std::string start = "0 The field \"Location of Center\" (";
     const struct {
         const char *What;
         KV_Point<double> Center; // plane metres from the reference point
@@ -632,19 +632,22 @@ TEST(CheckCase, AGridTheModelInputsCannotCarryIsAnError) {
          {0, spacing},
          {101, 101},
          Dravik_NoiseModelId_Tessam,
-         "The field \"Spacing/X\" of the grid holds the value 0 ft, outside the limits of its page: the "
-         "value must be between 10 and 50000 ft."},
+         "The field \"Point Spacing\" (X) on the \"Grid\" page holds the value 0 ft, outside the limits of "
+         "its "
+         "page: the value must be between 10 and 50000 ft."},
         {"a spacing of 1e-300",
          {spacing, 1e-300},
          {101, 101},
          Dravik_NoiseModelId_Tessam,
-         "The field \"Spacing/Y\" of the grid holds the value 3.28084E-300 ft, outside the limits of its "
-         "page"},
+         "The field \"Point Spacing\" (Y) on the \"Grid\" page holds the value 3.28084E-300 ft, outside the "
+         "limits of its page"},
         {"a spacing of -304.8",
          {-304.8, spacing},
          {101, 101},
          Dravik_NoiseModelId_Tessam,
-         "The field \"Spacing/X\" of the grid holds the value -1000 ft, outside the limits of its page"},
+         "The field \"Point Spacing\" (X) on the \"Grid\" page holds the value -1000 ft, outside the limits "
+         "of "
+         "its page"},
         {"more points than any model takes",
          {3.048, 3.048},
          {5001, 5000},
@@ -676,7 +679,8 @@ TEST(CheckCase, AGridTheModelInputsCannotCarryIsAnError) {
         grid->SetNumPoints(row.Points);
         std::vector<std::string> grids;
         for (const std::string &line : Check(aCase))
-            if (line.find("grid") != std::string::npos && line.find("military") == std::string::npos)
+            if ((line.find("grid") != std::string::npos || line.find("\"Grid\" page") != std::string::npos) &&
+                line.find("military") == std::string::npos)
                 grids.push_back(line);
         if (row.Says.empty()) {
             EXPECT_EQ(grids, std::vector<std::string>());
@@ -698,13 +702,12 @@ TEST(CheckCase, APointBelowTheGroundIsNamed) {
     } rows[] = {
         {"a point of interest on the ground", false, 0.0, ""},
         {"a point of interest 5 m below it", false, -5.0,
-         "The field \"Height\" of the point of interest \"SCHOOL\" holds the value -16.4042 ft, outside the "
-         "limits of its page: the value must be between 0 and 100000 ft."},
+         "The field \"Height\" on the page of the point of interest \"SCHOOL\" holds the value -16.4042 ft, "
+         "outside the limits of its page: the value must be between 0 and 100000 ft."},
         {"a target on the ground", true, 0.0, ""},
         {"a target 1 cm below it", true, -0.01,
-         "The field \"Height\" of the target \"HILL\" holds the value -0.0328084 ft, outside the limits of "
-         "its "
-         "page: the value must be between 0 and 100000 ft."},
+         "The field \"Height\" on the page of the target \"HILL\" holds the value -0.0328084 ft, outside the "
+         "limits of its page: the value must be between 0 and 100000 ft."},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.What);
@@ -766,13 +769,14 @@ TEST(CheckCase, AHeightAboveGroundTheModelsCannotReadAboveSeaLevelIsNamed) {
             continue;
         }
         ASSERT_EQ(named.size(), 1u);
-        EXPECT_EQ(
-            named[0].rfind("0 The field \"Floor\" of the military operations area \"HIGH\" holds the height "
-                           "99967.19 ft above ground, which over the site's elevation is "
-                           "100067.2 ft above sea level, beyond the heights the models read: a height "
-                           "above sea level must be between -100000 and 100000 ft.",
-                           0),
-            0u)
+        EXPECT_EQ(named[0].rfind(
+                      "0 The field \"Floor\" on the page of the military operations area \"HIGH\" holds the "
+                      "height "
+                      "99967.19 ft above ground, which over the site's elevation is "
+                      "100067.2 ft above sea level, beyond the heights the models read: a height "
+                      "above sea level must be between -100000 and 100000 ft.",
+                      0),
+                  0u)
             << named[0];
     }
 }
@@ -801,7 +805,7 @@ TEST(CheckCase, EveryFaultIsNamedPastAValueBeyondItsPage) {
     for (const std::string &line : lines)
         all += line + "\n";
     for (const char *fault :
-         {"0 The field \"Floor\" of the military operations area \"HIGH\" holds the height",
+         {"0 The field \"Floor\" on the page of the military operations area \"HIGH\" holds the height",
           "0 The following scenarios have the file id names \"Day\" and \"DAY\", which differ only in letter "
           "case.",
           "0 The military operations area EAST lies partly outside the grid.",

@@ -245,7 +245,7 @@ TEST(MilitaryOperatingArea, AFloorBelowTheGroundIsNamedByTheCheck) {
              area->SetFloor(floor);
              return *area;
          },
-         "\"Floor\" of the military operations area"},
+         "\"Floor\" on the page of the military operations area"},
         {"altitude band",
          [](Dravik_Case &c, const Dravik_Altitude &floor) -> const Dravik_Chunk & {
              Dravik_Chunk_TrainingProfile *profile = Dravik_AddTrainingProfile(c);
@@ -256,7 +256,7 @@ TEST(MilitaryOperatingArea, AFloorBelowTheGroundIsNamedByTheCheck) {
              profile->SetAltitudeBands(bands);
              return *profile;
          },
-         "\"AltitudeBands/1/Floor\" of the airspace profile"},
+         "\"Floor\" of row 1 of \"Altitude Bands\" on the page of the airspace profile"},
         {"training route point",
          [](Dravik_Case &c, const Dravik_Altitude &floor) -> const Dravik_Chunk & {
              return RouteWithSecondPoint(

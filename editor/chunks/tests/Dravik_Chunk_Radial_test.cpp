@@ -246,15 +246,17 @@ TEST(RadialsAndArcs, TheLimitsCheckNamesTheSharedAndTheOwnFieldsOfEachTypeOnEver
     };
     for (int check = 1; check <= 2; ++check) {
         SCOPED_TRACE(check);
-        EXPECT_EQ(named(*arc), (std::vector<std::string>{
-                                   "The field \"Heading\" of the arc \"A\" holds the value 400\xB0 east of "
-                                   "magnetic north",
-                                   "The field \"Radius\" of the arc \"A\" holds the value 0.005399568 NM",
-                               }));
+        EXPECT_EQ(named(*arc),
+                  (std::vector<std::string>{
+                      "The field \"Heading\" on the page of the arc \"A\" holds the value 400\xB0 "
+                      "east of magnetic north",
+                      "The field \"Radius\" on the page of the arc \"A\" holds the value "
+                      "0.005399568 NM",
+                  }));
         EXPECT_EQ(named(*radial),
                   (std::vector<std::string>{
-                      "The field \"Heading\" of the radial \"R\" holds the value -400\xB0 east of "
-                      "magnetic north"}));
+                      "The field \"Heading\" on the page of the radial \"R\" holds the value -400\xB0 "
+                      "east of magnetic north"}));
     }
     arc->SetHeading(10);
     arc->SetRadius(3048);

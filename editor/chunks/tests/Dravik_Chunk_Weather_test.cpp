@@ -139,12 +139,13 @@ TEST(Weather, AMethodOutsideTheListIsRefusedAFrozenMonthOpensNamedByTheCheck) {
     for (auto it = messages.GetMessages(); it.IsValid(); it.Increment())
         texts += std::string(it.Value().Description.GetCharPtr()) + "\n";
     for (int m = 1; m <= 6; ++m)
-        EXPECT_NE(texts.find("The field \"MonthlyTemperatures/" + std::to_string(m) +
-                             "\" of the weather holds the value -688 F, outside the limits of its page: "
-                             "the value must be between -97.6 and 212 F."),
-                  std::string::npos)
+        EXPECT_NE(
+            texts.find("The field \"Temperature\" of row " + std::to_string(m) +
+                       " of \"Monthly Weather\" on the \"Weather\" page holds the value -688 F, outside "
+                       "the limits of its page: the value must be between -97.6 and 212 F."),
+            std::string::npos)
             << texts;
-    EXPECT_EQ(texts.find("MonthlyTemperatures/7"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("row 7 of"), std::string::npos) << texts;
     Dravik_Case set;
     Dravik_Chunk_Weather *frozenWeather = Dravik_GetWeather(set);
     frozenWeather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Monthly);

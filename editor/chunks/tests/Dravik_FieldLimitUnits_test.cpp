@@ -225,13 +225,14 @@ TEST(FieldLimitUnits, AnAngleIsNamedInDegreesThroughoutItsMessage) {
         const char *Said;
     } cases[] = {
         {"declination", DeclinedSite,
-         "The field \"MagneticDeclination\" of the case holds the value 200\xB0, outside the limits of its "
-         "page: the value must be between -180 and 180\xB0.  Correct it on the page before running the "
-         "case."},
+         "The field \"Magnetic Declination\" on the \"Case\" page holds the value 200\xB0, outside the "
+         "limits "
+         "of its page: the value must be between -180 and 180\xB0.  Correct it on the page before running "
+         "the case."},
         {"a local system's rotation", TurnedLocalSystem,
-         "The field \"CoordinateSystem_Manual_InputToken/Options_XY/RotationInDegrees\" of the metrics holds "
-         "the value 400\xB0, outside the limits of its page: the value must be between -360 and 360\xB0.  "
-         "Correct it on the page before running the case."},
+         "The field \"Coordinate System\" (Options_XY/RotationInDegrees) of the metrics holds the value "
+         "400\xB0, outside the limits of its page: the value must be between -360 and 360\xB0.  Correct it "
+         "on the page before running the case."},
     };
     for (const auto &c : cases) {
         Dravik_Case aCase;
@@ -300,12 +301,15 @@ TEST(FieldLimitUnits, AProfilePointsHeightsKeepTheirOwnFloorsAtSitesBelowSeaLeve
          "-30481 m, outside the limits of its page: the value must be between -30480 and 30480 m"},
         {"up to the models' highest over high ground", 4000, 26480, AGL, nullptr, nullptr},
         {"beyond the models' highest over high ground", 4000, 26481, AGL,
-         "The field \"Segments/1/Altitude\" of the flight profile \"P\" holds the height 86879.92 ft above "
-         "ground, which over the site's elevation is 100003.3 ft above sea level, beyond the heights the "
-         "models read: a height above sea level must be between -100000 and 100000 ft",
-         "The field \"Segments/1/Altitude\" of the flight profile \"P\" holds the height 26481 m above "
-         "ground, which over the site's elevation is 30481 m above sea level, beyond the heights the models "
-         "read: a height above sea level must be between -30480 and 30480 m"},
+         "The field \"Height\" of row 1 of \"Profile Points\" on the page of the flight profile \"P\" "
+         "holds "
+         "the height 86879.92 ft above ground, which over the site's elevation is 100003.3 ft above sea "
+         "level, beyond the heights the models read: a height above sea level must be between -100000 and "
+         "100000 ft",
+         "The field \"Height\" of row 1 of \"Profile Points\" on the page of the flight profile \"P\" "
+         "holds "
+         "the height 26481 m above ground, which over the site's elevation is 30481 m above sea level, "
+         "beyond the heights the models read: a height above sea level must be between -30480 and 30480 m"},
     };
     for (const auto &row : rows)
         for (const bool metric : {false, true}) {

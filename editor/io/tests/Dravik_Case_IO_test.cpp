@@ -1560,25 +1560,55 @@ void ExpectEachValueNamedByTheCheck(const KV_RegistryFolder &example, const std:
     }
 }
 
+// The texts of the case check's messages about the field under the key (their go-to link's field).
+std::vector<std::string> CheckTextsAbout(Dravik_Case &aCase, const std::string &key) {
+    Dravik_GetCurrentCase()->Copy(aCase);
+    Dravik_MessageSetGenerator generator;
+    Dravik_CheckCase(*Dravik_GetCurrentCase(), generator);
+    std::vector<std::string> texts;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        if (key == it.Value().FieldKey.GetCharPtr())
+            texts.push_back(it.Value().Description.GetCharPtr());
+    return texts;
+}
+
 // Each number beyond its page's limits, written in both forms, is read as stored: the case opens,
 // the value is written back as it was, and the case check names it as an error with the object
 // and the limits. c.Field is what a refusal said ("The field \"X\" holds the value 5, which it
-// cannot take: the value must be ..."), of which the check names the same field of the object; the
-// check shows the value and the limits in the units the page shows (FieldLimitUnits pins them), the
-// refusal in the stored ones, so only the words up to the value are compared.
+// cannot take: the value must be ..."), whose key the check's message about the same field leads
+// to; the check shows the value and the limits in the units the page shows (FieldLimitUnits pins
+// them) and names the field by its page's labels, on the object's page, never by a key path.
 void ExpectEachValueKeptAndNamedByTheCheck(const KV_RegistryFolder &example,
                                            const std::vector<ExampleDamage> &cases, const fs::path &scratch) {
-    std::vector<ExampleDamage> checked = cases;
-    for (auto &c : checked) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         const std::string field = RefusedField(c.Field);
-        ASSERT_FALSE(field.empty()) << c.Name;
-        c.Field.replace(0, field.size() + std::string("The field \"\"").size(),
-                        "The field \"" + field + "\" of " + c.Where);
-        const std::string value = " holds the value ";
-        if (c.Field.find(value) != std::string::npos)
-            c.Field.resize(c.Field.find(value) + value.size());
+        ASSERT_FALSE(field.empty());
+        for (const std::string &path : WriteDamaged(example, c, scratch)) {
+            const std::string before = ReadBytes(path);
+            Dravik_Case loaded;
+            try {
+                Dravik_LoadCase(Name(path), loaded);
+            } catch (const KV_Exception &e) {
+                ADD_FAILURE() << e.GetDescription().GetCharPtr();
+                continue;
+            }
+            const std::vector<std::string> texts = CheckTextsAbout(loaded, field);
+            EXPECT_FALSE(texts.empty()) << field << "\n" << CheckText(loaded);
+            for (const std::string &text : texts) {
+                EXPECT_EQ(text.rfind("The field \"", 0), 0u) << text;
+                EXPECT_NE(text.find(" holds the value "), std::string::npos) << text;
+                if (c.Object) {
+                    EXPECT_NE(text.find(" on the page of " + c.Where + " holds "), std::string::npos) << text;
+                }
+                if (field.find('/') != std::string::npos) {
+                    EXPECT_EQ(text.find(field), std::string::npos) << text;
+                }
+            }
+            EXPECT_EQ(ReadBytes(path), before);
+        }
     }
-    ExpectEachValueNamedByTheCheck(example, checked, scratch);
 }
 
 // Each damage of a table that holds values of both kinds: a value that cannot be read as stored is
@@ -1655,7 +1685,7 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "FX16DEP",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Day", -2); },
-         "The field \"NumOperations_Day\" of the flight profile \"FX16DEP\" holds the value -2, outside the "
+         "The field \"Day\" on the page of the flight profile \"FX16DEP\" holds the value -2, outside the "
          "limits of its page: the value must be between 0 and 9999999.",
          "the flight profile \"FX16DEP\""},
         {"night operations of an airspace profile",
@@ -1663,21 +1693,22 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "MOA FX16",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Night", -2); },
-         "The field \"NumOperations_Night\" of the airspace profile \"MOA FX16\" holds the value -2",
+         "The field \"Night\" on the page of the airspace profile \"MOA FX16\" holds the value -2",
          "the airspace profile \"MOA FX16\""},
         {"a negative run-up duration",
          "FlightProfiles",
          "FX16DEP",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "RunupDuration", -30); },
-         "The field \"RunupDuration\" of the flight profile \"FX16DEP\" holds the value -30",
+         "The field \"Runup\" on the page of the flight profile \"FX16DEP\" holds the value -30",
          "the flight profile \"FX16DEP\""},
         {"no engines on a static segment",
          "StaticProfiles",
          "RUNUP1",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetInt32(f, "NumEngines", 0); },
-         "The field \"Segments/2/NumEngines\" of the static profile \"RUNUP1\" holds the value 0, outside "
+         "The field \"Num Engines\" of row 2 of \"Segments\" on the page of the static profile \"RUNUP1\" "
+         "holds the value 0, outside "
          "the limits of its page: the value must be between 1 and 99.",
          "the static profile \"RUNUP1\""},
         {"static operations of -2",
@@ -1685,14 +1716,16 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "RUNUP1",
          {"Segments", "1"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "NumOperations_Evening", -2); },
-         "The field \"Segments/1/NumOperations_Evening\" of the static profile \"RUNUP1\" holds the value -2",
+         "The field \"Evening Ops\" of row 1 of \"Segments\" on the page of the static profile \"RUNUP1\" "
+         "holds the value -2",
          "the static profile \"RUNUP1\""},
         {"a runway 1000 m wide",
          "Runways",
          "RW09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1000); },
-         "The field \"Width\" of the runway \"RW09\" holds the value 3280.84 ft, outside the limits "
+         "The field \"Width\" on the page of the runway \"RW09\" holds the value 3280.84 ft, outside the "
+         "limits "
          "of its page: the value must be between 1 and 999 ft.",
          "the runway \"RW09\""},
         // The shared field list printed this one in the short number form, "1E8"; the page writes it
@@ -1702,7 +1735,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "RW09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Width", 1e8); },
-         "The field \"Width\" of the runway \"RW09\" holds the value 328084000 ft, outside the limits "
+         "The field \"Width\" on the page of the runway \"RW09\" holds the value 328084000 ft, outside the "
+         "limits "
          "of its page",
          "the runway \"RW09\""},
         {"a track turn of 5000 degrees",
@@ -1710,7 +1744,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "DEP09",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Angle", 5000); },
-         "The field \"Segments/2/Angle\" of the flight track \"DEP09\" holds the value 5000\xB0, outside the "
+         "The field \"Angle\" of row 2 of \"Segments\" on the page of the flight track \"DEP09\" holds the "
+         "value 5000\xB0, outside the "
          "limits of its page: the value must be between -3600 and 3600\xB0.",
          "the flight track \"DEP09\""},
         {"a track turn of radius 0",
@@ -1718,7 +1753,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "DEP09",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", 0); },
-         "The field \"Segments/2/Distance\" of the flight track \"DEP09\" holds the value 0 NM, outside "
+         "The field \"Distance\" of row 2 of \"Segments\" on the page of the flight track \"DEP09\" holds "
+         "the value 0 NM, outside "
          "the limits of its page: the value must be between 0.000164578834 and 1645.788 NM.",
          "the flight track \"DEP09\""},
         {"a straight track segment of -10 m",
@@ -1726,7 +1762,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "ARR09",
          {"Segments", "1"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -10); },
-         "The field \"Segments/1/Distance\" of the flight track \"ARR09\" holds the value "
+         "The field \"Distance\" of row 1 of \"Segments\" on the page of the flight track \"ARR09\" holds "
+         "the value "
          "-0.005399568 NM,",
          "the flight track \"ARR09\""},
         {"a pad heading of 400 degrees",
@@ -1734,7 +1771,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "ARR09",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "InitialPadHeading", 400); },
-         "The field \"InitialPadHeading\" of the flight track \"ARR09\" holds the value 400\xB0 east of "
+         "The field \"Initial Heading\" on the page of the flight track \"ARR09\" holds the value 400\xB0 "
+         "east of "
          "magnetic north, outside the limits of its page: the value must be between -360 and 360\xB0 east "
          "of magnetic north.",
          "the flight track \"ARR09\""},
@@ -1743,7 +1781,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "FX16DEP",
          {"Segments", "3"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 5000); },
-         "The field \"Segments/3/Airspeed\" of the flight profile \"FX16DEP\" holds the value 5000 kts, "
+         "The field \"Airspeed\" of row 3 of \"Profile Points\" on the page of the flight profile "
+         "\"FX16DEP\" holds the value 5000 kts, "
          "outside the limits of its page: the value must be between 0 and 999 kts.",
          "the flight profile \"FX16DEP\""},
         {"a profile point at a distance of -5 m",
@@ -1751,7 +1790,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "TX38ARR",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Distance", -5); },
-         "The field \"Segments/2/Distance\" of the flight profile \"TX38ARR\" holds the value "
+         "The field \"Distance\" of row 2 of \"Profile Points\" on the page of the flight profile "
+         "\"TX38ARR\" holds the value "
          "-0.002699784 NM,",
          "the flight profile \"TX38ARR\""},
         {"a profile point rolled 200 degrees",
@@ -1759,7 +1799,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "TX38ARR",
          {"Segments", "1"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "RollAngle", 200); },
-         "The field \"Segments/1/RollAngle\" of the flight profile \"TX38ARR\" holds the value 200\xB0, "
+         "The field \"Roll Angle\" of row 1 of \"Profile Points\" on the page of the flight profile "
+         "\"TX38ARR\" holds the value 200\xB0, "
          "outside the limits of its page: the value must be between -180 and 180\xB0.",
          "the flight profile \"TX38ARR\""},
         {"an airspace profile at 0 knots",
@@ -1767,7 +1808,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "MOA FX16",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "Airspeed", 0); },
-         "The field \"Airspeed\" of the airspace profile \"MOA FX16\" holds the value 0 kts, outside the "
+         "The field \"Airspeed\" on the page of the airspace profile \"MOA FX16\" holds the value 0 kts, "
+         "outside the "
          "limits of its page: the value must be between 1 and 9999999 kts.",
          "the airspace profile \"MOA FX16\""},
         {"an airspace profile flown for -90 s",
@@ -1775,14 +1817,14 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "MTR CX130",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "AirTime", -90); },
-         "The field \"AirTime\" of the airspace profile \"MTR CX130\" holds the value -90",
+         "The field \"Air Time\" on the page of the airspace profile \"MTR CX130\" holds the value -90",
          "the airspace profile \"MTR CX130\""},
         {"an airspace profile's negative standoff",
          "AirspaceProfiles",
          "MTR CX130",
          {},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "StandoffDistance", -1); },
-         "The field \"StandoffDistance\" of the airspace profile \"MTR CX130\" holds the value "
+         "The field \"Standoff\" on the page of the airspace profile \"MTR CX130\" holds the value "
          "-0.0005399568 NM,",
          "the airspace profile \"MTR CX130\""},
         {"a training-route turn of radius 1e6 m",
@@ -1790,7 +1832,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "SOUTH MTR",
          {"Segments", "2"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "TurnRadius", 1e6); },
-         "The field \"Segments/2/TurnRadius\" of the military training route \"SOUTH MTR\" holds the value "
+         "The field \"Turn Radius\" of row 2 of \"Segment Points\" on the page of the military training "
+         "route \"SOUTH MTR\" holds the value "
          "539.9568 NM, outside the limits of its page: the value must be between 0 and 16.45788 NM.",
          "the military training route \"SOUTH MTR\""},
         {"a training route of negative width",
@@ -1798,7 +1841,8 @@ TEST_F(CaseIO, ADamagedPlaceIsRefusedANumberBeyondItsPageKeptForTheCheckAndADele
          "SOUTH MTR",
          {"Segments", "3"},
          [](KV_RegistryFolder *f) { KV_SetDouble(f, "LeftWidth", -914.4); },
-         "The field \"Segments/3/LeftWidth\" of the military training route \"SOUTH MTR\" holds the value "
+         "The field \"Left Width\" of row 3 of \"Segment Points\" on the page of the military training route "
+         "\"SOUTH MTR\" holds the value "
          "-0.4937365 NM,",
          "the military training route \"SOUTH MTR\""},
     };
@@ -3540,14 +3584,21 @@ std::string NamedKey(const SweptItem &swept) {
     return swept.TypeKey;
 }
 
+// The check's messages, each followed by the key of the field its go-to link leads to, where it
+// has one: a message names the field by its page's label, the sweep finds it by the key.
 std::set<std::string> CheckMessages(Dravik_Case &aCase) {
     Dravik_GetCurrentCase()->Copy(aCase);
     Dravik_MessageSetGenerator generator;
     Dravik_CheckCase(*Dravik_GetCurrentCase(), generator);
     const Dravik_MessageSet set = generator.GetMessageSet();
     std::set<std::string> texts;
-    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
-        texts.insert(it.Value().Description.GetCharPtr());
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment()) {
+        const Dravik_Message &message = it.Value();
+        texts.insert(std::string(message.Description.GetCharPtr()) +
+                     (message.FieldKey.IsEmpty()
+                          ? ""
+                          : "\nfield \"" + std::string(message.FieldKey.GetCharPtr()) + "\""));
+    }
     return texts;
 }
 
@@ -4094,6 +4145,127 @@ TEST_F(CaseIO, TheSweepReachesEveryValueTheCheckHoldsToPageLimits) {
         }
     EXPECT_GT(count, 100u);
     EXPECT_EQ(unswept, std::set<std::string>{});
+}
+
+namespace {
+// A label as the user reads it on the page: the access key's mark dropped ("&&" is one ampersand),
+// a heading's lines joined by blanks, without a closing colon.
+std::string ShownLabel(const std::string &label) {
+    std::string shown;
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && ++i == label.size())
+            break;
+        shown += label[i] == '\n' ? ' ' : label[i];
+    }
+    while (!shown.empty() && (shown.back() == ':' || shown.back() == ' '))
+        shown.pop_back();
+    return shown;
+}
+
+// The object of the case that the swept item lies in: an object of a list by its identifier, a
+// single-instance object by its type's key.
+const Dravik_Chunk *ObjectOf(Dravik_Case &aCase, const KV_RegistryFolder &written, const SweptItem &swept) {
+    if (swept.ObjectPlace > 0) {
+        const auto *objects =
+            dynamic_cast<const KV_RegistryItemSequence *>(written.FindItem(KV_String(swept.TypeKey.c_str())));
+        const auto *object =
+            objects ? dynamic_cast<const KV_RegistryFolder *>(objects->PeekItem(swept.ObjectPlace - 1))
+                    : nullptr;
+        const KV_UID none;
+        const KV_UID uid =
+            object ? KV_UID::ParseTextRepresentation(KV_GetString(object, "Id", KV_String()), &none) : none;
+        return uid.IsNull() ? nullptr : aCase.GetChunkByInstanceId(uid);
+    }
+    for (auto type = Dravik_ChunkType::GetRegisteredTypes(); type.IsValid(); type.Increment()) {
+        std::string key;
+        for (const char c : std::string(type.Value()->GetName().GetCharPtr()))
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+                key += c;
+        if (!type.Value()->IsMultipleInstance() && key == swept.TypeKey)
+            return aCase.GetChunkByInstanceId(type.Value()->GetId());
+    }
+    return nullptr;
+}
+} // namespace
+
+// Driven by the declarations: every number the case check holds to its page's limits, of every
+// object of the case of every module, is stored just beyond its limits, and the check's message
+// about it names the field by the label its page shows (the label its declaration carries: the
+// field's own, or for a value of a list's element or inside a field's folder, the label of the
+// field that holds it) and never by its key path ("Spacing/X", "MagneticDeclination").
+TEST_F(CaseIO, TheCheckNamesEveryValueBeyondItsLimitsByItsPageLabel) {
+    Dravik_Case made;
+    MakeEveryModuleCase(made);
+    Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
+    Dravik_Case saved;
+    Dravik_LoadCase(Name(Path("saved.xml")), saved);
+    Dravik_GetCurrentCase()->Copy(saved);
+    KV_RegistryFolder written;
+    Dravik_WriteCaseFolder(saved, written);
+    const std::string xml = Path("beyond.xml");
+    std::set<std::string> tried;
+    for (const SweptItem &swept : WrittenItems(written)) {
+        const Dravik_Chunk *chunk = ObjectOf(saved, written, swept);
+        if (!chunk)
+            continue;
+        std::string path;
+        for (const SweepStep &step : swept.Steps)
+            path += (path.empty() ? "" : "/") + (step.Key.empty() ? std::to_string(step.Place) : step.Key);
+        std::optional<Dravik_FieldOutsideLimits> held;
+        for (const Dravik_FieldOutsideLimits &field : Dravik_FieldsHeldToPageLimits(*chunk))
+            if (path == field.Key.GetCharPtr())
+                held = field;
+        // One value of each field of each type: a list's elements share their labels.
+        if (!held || !tried.insert(PatternOf(swept)).second)
+            continue;
+        const std::string top = path.substr(0, path.find('/'));
+        const KV_FieldInfo *info = Dravik_FindFieldInfo(*chunk, KV_String(top.c_str()));
+        const std::string label = ShownLabel(!held->Label.IsEmpty() ? held->Label.GetCharPtr()
+                                             : info                 ? info->Label.GetCharPtr()
+                                                                    : "");
+        // A field declared without a label is named by its key.
+        if (label.empty())
+            continue;
+        SCOPED_TRACE(PatternOf(swept));
+        KV_RegistryFolder beyond = written;
+        KV_RegistryItem *item = Find(beyond, swept).second;
+        const bool above = held->Highest < 1e300;
+        const double limit = above ? held->Highest : held->Lowest;
+        const double step = std::max(std::fabs(limit) * 1e-3, 1.0) * (above ? 1 : -1);
+        if (auto *d = dynamic_cast<KV_RegDouble *>(item))
+            d->Value = limit + step;
+        else if (auto *i32 = dynamic_cast<KV_RegInt32 *>(item))
+            i32->Value = static_cast<int32_t>(std::clamp(limit + step, -2147483648.0, 2147483647.0));
+        else if (auto *u32 = dynamic_cast<KV_RegUInt32 *>(item))
+            u32->Value = static_cast<uint32_t>(std::clamp(limit + step, 0.0, 4294967295.0));
+        else
+            continue;
+        WriteXmlFolder(xml, beyond);
+        Dravik_Case loaded;
+        try {
+            Dravik_LoadCase(Name(xml), loaded);
+        } catch (const KV_Exception &) {
+            // A choice beyond its list is a damaged file, which names its key.
+            continue;
+        }
+        // The limits check's message among those about the field (another rule may lead there too).
+        std::vector<std::string> texts;
+        for (const std::string &text : CheckTextsAbout(loaded, path))
+            if (text.find(" outside the limits of its page: ") != std::string::npos ||
+                text.find(" beyond the heights the models read: ") != std::string::npos)
+                texts.push_back(text);
+        ASSERT_FALSE(texts.empty()) << CheckText(loaded);
+        for (const std::string &text : texts) {
+            EXPECT_NE(text.find("\"" + label + "\""), std::string::npos) << text;
+            if (path != label) {
+                EXPECT_EQ(text.find("\"" + path + "\""), std::string::npos) << text;
+            }
+            if (path.find('/') != std::string::npos) {
+                EXPECT_EQ(text.find(path), std::string::npos) << text;
+            }
+        }
+    }
+    EXPECT_FALSE(tried.empty());
 }
 
 // Every declared field of a route point and of a flight-profile point, those written only when set

@@ -436,11 +436,13 @@ TEST(DravikMapScenario, AStaticProfileHeadingBeyondItsPageOpensAndIsNamedByTheCh
     ASSERT_EQ(checked.status, 0) << checked.errors;
     const std::string saved = suite.Read("CheckedCaseReader.*", {{"DRAVIK_SESSION_CASE", file}});
     EXPECT_NE(saved.find("heading 725\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("error The field \"Heading\" of the static profile \"TX38RUN90\" holds the value "
-                         "725\xB0 east of magnetic north, outside the limits of its page: the value must be "
-                         "between -360 and 360\xB0 east of magnetic north.  Correct it on the page before "
-                         "running the case.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        saved.find(
+            "error The field \"Heading\" on the page of the static profile \"TX38RUN90\" holds the value "
+            "725\xB0 east of magnetic north, outside the limits of its page: the value must be "
+            "between -360 and 360\xB0 east of magnetic north.  Correct it on the page before "
+            "running the case.\n"),
+        std::string::npos)
         << saved;
 }
 

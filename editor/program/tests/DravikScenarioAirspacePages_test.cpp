@@ -346,37 +346,41 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedBy
         {"route width of 100,000 km",
          {"<float name='LeftWidth' value='9260'/>", "<float name='LeftWidth' value='100000000'/>"},
          Open::NamedByTheCheck,
-         "The field \"Segments/1/LeftWidth\" of the military training route \"VR-7\" holds the value "
+         "The field \"Left Width\" of row 1 of \"Segment Points\" on the page of the military training route "
+         "\"VR-7\" holds the value "
          "53995.68 NM, outside the limits of its page: the value must be between 0 and "
          "16.45788 NM."},
         {"standoff of 100,000 km",
          {"<float name='StandoffDistance' value='3704'/>",
           "<float name='StandoffDistance' value='100000000'/>"},
          Open::NamedByTheCheck,
-         "The field \"StandoffDistance\" of the airspace profile \"MOA TRAINING\" holds the value "
+         "The field \"Standoff\" on the page of the airspace profile \"MOA TRAINING\" holds the value "
          "53995.68 NM, outside the limits of its page: the value must be between 0 and "
          "5399.567 NM."},
         {"area floor beyond 100,000 ft",
          {"<text name='Floor' value='609.60000000000002 AGL'/>", "<text name='Floor' value='40000 AGL'/>"},
          Open::NamedByTheCheck,
-         "The field \"Floor\" of the military operations area \"EAST MOA\" holds the value 131233.6 "
+         "The field \"Floor\" on the page of the military operations area \"EAST MOA\" holds the value "
+         "131233.6 "
          "ft, outside the limits of its page: the value must be between 0 and 100000 ft."},
         {"band floor beyond 100,000 ft",
          {"<text name='Floor' value='152.40000000000001 AGL'/>", "<text name='Floor' value='35000 AGL'/>"},
          Open::NamedByTheCheck,
-         "The field \"AltitudeBands/1/Floor\" of the airspace profile \"MOA TRAINING\" holds the value "
+         "The field \"Floor\" of row 1 of \"Altitude Bands\" on the page of the airspace profile \"MOA "
+         "TRAINING\" holds the value "
          "114829.4 ft, outside the limits of its page: the value must be between 0 and 100000 "
          "ft."},
         {"avoidance radius of 100,000 km",
          {"<float name='Radius' value='3704'/>", "<float name='Radius' value='100000000'/>"},
          Open::NamedByTheCheck,
-         "The field \"Radius\" of the avoidance area \"SCHOOL\" holds the value 53995.68 NM, outside "
+         "The field \"Radius\" on the page of the avoidance area \"SCHOOL\" holds the value 53995.68 NM, "
+         "outside "
          "the limits of its page: the value must be between 0.000164578834 and 1645.788 NM."},
         {"night share of 150 %",
          {"<float name='PercentOfOperations_Night' value='20'/>",
           "<float name='PercentOfOperations_Night' value='150'/>"},
          Open::NamedByTheCheck,
-         "The field \"PercentOfOperations_Night\" of the attack run \"STRAFE 1\" holds the value 150 %, "
+         "The field \"Expenditure\" on the page of the attack run \"STRAFE 1\" holds the value 150 %, "
          "outside the limits of its page: the value must be between 0 and 100 %."},
         {"width variation of 2",
          {"<int name='WidthVariation' value='0'/>", "<int name='WidthVariation' value='2'/>"},
@@ -385,7 +389,8 @@ TEST(DravikScenarioAirspacePages, ValuesNoRouteOrProfileCanHaveOpenAndAreNamedBy
         {"sigma of 20",
          {"<float name='Sigma' value='0.5'/>", "<float name='Sigma' value='20'/>"},
          Open::NamedByTheCheck,
-         "The field \"Sigma\" of the attack run \"STRAFE 1\" holds the value 20, outside the limits of its "
+         "The field \"Sigma\" on the page of the attack run \"STRAFE 1\" holds the value 20, outside the "
+         "limits of its "
          "page: the value must be between 0.01 and 10."},
     };
     for (const auto &c : cases) {

@@ -279,7 +279,8 @@ TEST(DravikScenarioFirstPages, TheWalkthroughPutsADeclinationBeyondItsPageRight)
             << shot;
     const std::string saved = WithEntitiesResolved(suite.ReadCase(file));
     EXPECT_NE(saved.find("<float name='MagneticDeclination' value='2'/>"), std::string::npos) << saved;
-    EXPECT_EQ(saved.find("\"MagneticDeclination\" of the case holds the value"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\"Magnetic Declination\" on the \"Case\" page holds the value"), std::string::npos)
+        << saved;
     EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }
 
@@ -308,47 +309,50 @@ TEST(DravikScenarioFirstPages, ValuesBeyondThePagesLimitsOpenAndAreNamedByTheChe
         {"400 annual operating days",
          {"<int name='AnnualOperatingDays' value='365'/>", "<int name='AnnualOperatingDays' value='400'/>"},
          Open::NamedByTheCheck,
-         "The field \"AnnualOperatingDays\" of the case holds the value 400, outside the limits of its page: "
+         "The field \"Annual Operating Days\" on the \"Case\" page holds the value 400, outside the limits "
+         "of its page: "
          "the value must be between 1 and 366."},
         {"a declination of 200 degrees",
          {"<float name='MagneticDeclination' value='0'/>", "<float name='MagneticDeclination' value='200'/>"},
          Open::NamedByTheCheck,
-         "The field \"MagneticDeclination\" of the case holds the value 200\xB0"
+         "The field \"Magnetic Declination\" on the \"Case\" page holds the value 200\xB0"
          ", outside the limits of its page: the value must be between -180 and 180\xB0"
          "."},
         {"a January of 150 C",
          {"<sequence name='MonthlyTemperatures'>\n            <float value='5'/>",
           "<sequence name='MonthlyTemperatures'>\n            <float value='150'/>"},
          Open::NamedByTheCheck,
-         "The field \"MonthlyTemperatures/1\" of the weather holds the value 302 F, outside the limits of "
+         "The field \"Temperature\" of row 1 of \"Monthly Weather\" on the \"Weather\" page holds the value "
+         "302 F, outside the limits of "
          "its page: the value must be between -97.6 and 212 F."},
         {"a point 40,000 m high",
          {"<float name='Height' value='6.0960000000000001'/>", "<float name='Height' value='40000'/>"},
          Open::NamedByTheCheck,
-         "The field \"Height\" of the point of interest \"School\" holds the value 131234 ft, "
+         "The field \"Height\" on the page of the point of interest \"School\" holds the value 131234 ft, "
          "outside the limits of its page: the value must be between 0 and 100000 ft."},
         {"a reduction of 120 dB",
          {"<int name='NoiseReduction_WindowsOpen' value='12'/>",
           "<int name='NoiseReduction_WindowsOpen' value='120'/>"},
          Open::NamedByTheCheck,
-         "The field \"NoiseReduction_WindowsOpen\" of the point of interest \"School\" holds the value 120 "
+         "The field \"Noise Reduction, Windows Open\" on the page of the point of interest \"School\" holds "
+         "the value 120 "
          "dB, outside the limits of its page: the value must be between 0 and 99 dB."},
         {"a radial heading of 400 degrees",
          {"<float name='Heading' value='45'/>", "<float name='Heading' value='400'/>"},
          Open::NamedByTheCheck,
-         "The field \"Heading\" of the radial \"SCN R045\" holds the value 400\xB0"
+         "The field \"Heading\" on the page of the radial \"SCN R045\" holds the value 400\xB0"
          " east of magnetic north, outside the limits of its page: the value must be between -360 and 360\xB0"
          " east of magnetic north."},
         {"an arc spanning 400 degrees",
          {"<float name='Angle' value='180'/>", "<float name='Angle' value='400'/>"},
          Open::NamedByTheCheck,
-         "The field \"Angle\" of the arc \"SCN ARC\" holds the value 400\xB0"
+         "The field \"Arc Span Angle\" on the page of the arc \"SCN ARC\" holds the value 400\xB0"
          ", outside the limits of its page: the value must be between 1 and 360\xB0"
          "."},
         {"an arc radius of 200,000 m",
          {"<float name='Radius' value='5556'/>", "<float name='Radius' value='200000'/>"},
          Open::NamedByTheCheck,
-         "The field \"Radius\" of the arc \"SCN ARC\" holds the value 107.9914 NM, outside the "
+         "The field \"Radius\" on the page of the arc \"SCN ARC\" holds the value 107.9914 NM, outside the "
          "limits of its page: the value must be between 0.0164578834 and 82.2894168 NM."},
     };
     for (const auto &c : cases) {

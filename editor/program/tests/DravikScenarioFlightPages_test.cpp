@@ -414,31 +414,36 @@ TEST(DravikScenarioFlightPages, TrackAndProfileValuesNoFlightCanHaveOpenAndAreNa
     } cases[] = {
         {"turn radius of 0.125 m", DepartureSegment(scenario, false, "0.125"),
          "<float name='Distance' value='0.125'/>", Open::NamedByTheCheck,
-         "The field \"Segments/2/Distance\" of the flight track \"DEP18\" holds the value "
+         "The field \"Distance\" of row 2 of \"Segments\" on the page of the flight track \"DEP18\" holds "
+         "the value "
          "0.0000674946 NM, outside the limits of its page: the value must be between "
          "0.000164578834 and 1645.788 NM."},
         {"segment of 50,000 km", DepartureSegment(scenario, true, "50000000"),
          "<float name='Distance' value='50000000'/>", Open::NamedByTheCheck,
-         "The field \"Segments/3/Distance\" of the flight track \"DEP18\" holds the value 26997.84 NM"
+         "The field \"Distance\" of row 3 of \"Segments\" on the page of the flight track \"DEP18\" holds "
+         "the value 26997.84 NM"
          ", outside the limits of its page: the value must be between 0.000164578834 and "
          "1645.788 NM."},
         {"profile point 100,000 km along",
          inDeparture(scenario, "<float name='Distance' value='1852'/>",
                      "<float name='Distance' value='100000000'/>"),
          "<float name='Distance' value='100000000'/>", Open::NamedByTheCheck,
-         "The field \"Segments/2/Distance\" of the flight profile \"DEPPROF\" holds the value "
+         "The field \"Distance\" of row 2 of \"Profile Points\" on the page of the flight profile "
+         "\"DEPPROF\" holds the value "
          "53995.68 NM, outside the limits of its page: the value must be between 0 and "
          "1645.788 NM."},
         {"power of 5,000,000",
          inDeparture(scenario, "<float name='Power' value='90'/>", "<float name='Power' value='5000000'/>"),
          "<float name='Power' value='5000000'/>", Open::NamedByTheCheck,
-         "The field \"Segments/3/Power/Power\" of the flight profile \"DEPPROF\" holds the value 5000000, "
+         "The field \"Power\" of row 3 of \"Profile Points\" on the page of the flight profile "
+         "\"DEPPROF\" holds the value 5000000, "
          "outside the limits of its page: the value must be between 1e-05 and 999999."},
         {"profile point 99,999 m up",
          inDeparture(scenario, "<text name='Altitude' value='304.80000000000001 AGL'/>",
                      "<text name='Altitude' value='99999 AGL'/>"),
          "<text name='Altitude' value='99999 AGL'/>", Open::NamedByTheCheck,
-         "The field \"Segments/2/Altitude\" of the flight profile \"DEPPROF\" holds the value "
+         "The field \"Height\" of row 2 of \"Profile Points\" on the page of the flight profile "
+         "\"DEPPROF\" holds the value "
          "328080.7 ft, outside the limits of its page: the value must be between 0 and 100000 ft."},
     };
     for (const auto &c : cases) {

@@ -187,6 +187,8 @@ struct TerrainDamage {
     bool Impedance;
     const char *Key;
     const char *Value;
+    // The field as the case check names it by its page's labels.
+    const char *Named = nullptr;
 };
 
 Dravik_Chunk *TerrainChunk(Dravik_Case &aCase, bool impedance) {
@@ -217,7 +219,8 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
          [](Dravik_Case &c) {
              Dravik_GetImpedance(c)->SetDefaultImpedance(Dravik_ImpedanceValue(0.5, "Mud"));
          },
-         true, "DefaultImpedance/Magnitude", "0.5 kPa-s/m^2"},
+         true, "DefaultImpedance/Magnitude", "0.5 kPa-s/m^2",
+         "\"Default Ground Impedance\" (Magnitude) on the \"Ground Impedance\" page"},
         {"a ground cover beyond the impedance input",
          [](Dravik_Case &c) {
              KV_List<Dravik_ImpedanceValue> library;
@@ -225,17 +228,19 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
              library.AddToTail(Dravik_ImpedanceValue(1e9, "Steel"));
              Dravik_GetImpedance(c)->SetGroundCoverLibrary(library);
          },
-         true, "GroundCoverLibrary/2/Magnitude", "1000000000 kPa-s/m^2"},
+         true, "GroundCoverLibrary/2/Magnitude", "1000000000 kPa-s/m^2",
+         "\"Magnitude\" of row 2 of \"Default Ground Impedance\" on the \"Ground Impedance\" page"},
         {"a grid centre beyond the page's",
          [](Dravik_Case &c) {
              Dravik_GetImpedance(c)->SetGridArea_Manual_CenterLocation({0, -3e38});
          },
-         true, "GridArea_Manual_CenterLocation/Y", "-1.61987E35 NM"},
+         true, "GridArea_Manual_CenterLocation/Y", "-1.61987E35 NM",
+         "\"Location of Grid Center\" (Y) on the \"Ground Impedance\" page"},
         {"a grid extent of 1 m",
          [](Dravik_Case &c) {
              Dravik_GetElevation(c)->SetGridArea_Manual_Extent({1, 1000});
          },
-         false, "GridArea_Manual_Extent/X", "0.0005399568 NM"},
+         false, "GridArea_Manual_Extent/X", "0.0005399568 NM", "\"Grid Size\" (X) on the \"Elevation\" page"},
         {"a manual elevation beyond any height",
          [](Dravik_Case &c) {
              auto *manual = new Dravik_ElevationDataSourceImp_Manual;
@@ -244,7 +249,9 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
              list.AddSource(Dravik_ElevationDataSource(manual));
              Dravik_GetElevation(c)->SetElevationDataSourceList(list);
          },
-         false, "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Elevation", "131234 ft"},
+         false, "ElevationDataSourceList/ElevationDataSources/1/PointTable/2/Elevation", "131234 ft",
+         "\"Elevation Data Sources\" (ElevationDataSources/1/PointTable/2/Elevation) on the \"Elevation\" "
+         "page"},
         {"a manual impedance set below any ground's",
          [](Dravik_Case &c) {
              auto *manual = new Dravik_ImpedanceDataSourceImp_Manual;
@@ -254,7 +261,10 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
              list.AddSource(Dravik_ImpedanceDataSource(manual));
              Dravik_GetImpedance(c)->SetImpedanceDataSourceList(list);
          },
-         true, "ImpedanceDataSourceList/ImpedanceDataSources/1/Impedance/Magnitude", "0.5 kPa-s/m^2"},
+         true, "ImpedanceDataSourceList/ImpedanceDataSources/1/Impedance/Magnitude", "0.5 kPa-s/m^2",
+         "\"Impedance Data Sources\" (ImpedanceDataSources/1/Impedance/Magnitude) on the \"Ground "
+         "Impedance\" "
+         "page"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
@@ -274,7 +284,7 @@ TEST(Elevation, StoredTerrainNumbersBeyondTheirInputsOpenAndTheCheckNamesThem) {
         target->SaveToFolder(&back);
         EXPECT_EQ(back.WriteToString(), folder.WriteToString());
         const std::string check = LimitsCheckText(*target);
-        const size_t named = check.find("The field \"" + std::string(c.Key) + "\" of the ");
+        const size_t named = check.find("The field " + std::string(c.Named) + " holds the value ");
         EXPECT_NE(named, std::string::npos) << check;
         EXPECT_NE(
             check.find(" holds the value " + std::string(c.Value) + ", outside the limits of its page: ",

@@ -124,7 +124,9 @@ Dravik_ValueWithUnitsInputGlyph *CreateNumberInput(const NumberFieldType &field)
 }
 
 // Every column's header, the quantity whose case unit stands below it (none: no unit line), and
-// the segment field whose showing for the aircraft's profile class shows the column (0: never).
+// the segment field whose showing for the aircraft's profile class shows the column (0: never). A
+// column of a segment's field is headed by the field's label (HeaderOf), which the case check names
+// the field by; Header heads a column of no field.
 struct ColumnInfoType {
     Grid::FieldType Field;
     const char *Header;
@@ -132,30 +134,36 @@ struct ColumnInfoType {
     uint32_t SegmentField;
 };
 const ColumnInfoType ColumnInfo[] = {
-    {Grid::Field_Distance, "Distance", Dravik_UnitsQuantity::LongDistance, Segment::Field_Distance},
-    {Grid::Field_Height, "Height", Dravik_UnitsQuantity::ShortDistance, Segment::Field_Altitude},
+    {Grid::Field_Distance, nullptr, Dravik_UnitsQuantity::LongDistance, Segment::Field_Distance},
+    {Grid::Field_Height, nullptr, Dravik_UnitsQuantity::ShortDistance, Segment::Field_Altitude},
     // The power columns' headers name their units once the aircraft is known.
-    {Grid::Field_NoisefilePower, "Power", std::nullopt, Segment::Field_NoisefilePowerSetting},
-    {Grid::Field_OrvatPower, "Power", std::nullopt, Segment::Field_OrvatPowerSetting},
-    {Grid::Field_Configuration, "Aircraft\nConfiguration", std::nullopt,
-     Segment::Field_OrvatAircraftConfiguration},
-    {Grid::Field_Airspeed, "Airspeed", Dravik_UnitsQuantity::Airspeed, Segment::Field_Airspeed},
-    {Grid::Field_YawAngle, "Yaw\nAngle", std::nullopt, Segment::Field_YawAngle},
-    {Grid::Field_AngleOfAttack, "Angle of\nAttack", std::nullopt, Segment::Field_AngleOfAttack},
-    {Grid::Field_RollAngle, "Roll\nAngle", std::nullopt, Segment::Field_RollAngle},
-    {Grid::Field_NacelleAngle, "Nacelle\nTilt Angle", std::nullopt, Segment::Field_NacelleAngle},
-    {Grid::Field_ThrustVectorAngle, "Thrust\nVector\nAngle", std::nullopt, Segment::Field_ThrustVectorAngle},
-    {Grid::Field_LeftDispersionWidth, "Left\nDispersion\nWidth", Dravik_UnitsQuantity::LongDistance,
+    {Grid::Field_NoisefilePower, nullptr, std::nullopt, Segment::Field_NoisefilePowerSetting},
+    {Grid::Field_OrvatPower, nullptr, std::nullopt, Segment::Field_OrvatPowerSetting},
+    {Grid::Field_Configuration, nullptr, std::nullopt, Segment::Field_OrvatAircraftConfiguration},
+    {Grid::Field_Airspeed, nullptr, Dravik_UnitsQuantity::Airspeed, Segment::Field_Airspeed},
+    {Grid::Field_YawAngle, nullptr, std::nullopt, Segment::Field_YawAngle},
+    {Grid::Field_AngleOfAttack, nullptr, std::nullopt, Segment::Field_AngleOfAttack},
+    {Grid::Field_RollAngle, nullptr, std::nullopt, Segment::Field_RollAngle},
+    {Grid::Field_NacelleAngle, nullptr, std::nullopt, Segment::Field_NacelleAngle},
+    {Grid::Field_ThrustVectorAngle, nullptr, std::nullopt, Segment::Field_ThrustVectorAngle},
+    {Grid::Field_LeftDispersionWidth, nullptr, Dravik_UnitsQuantity::LongDistance,
      Segment::Field_LeftDispersionWidth},
-    {Grid::Field_RightDispersionWidth, "Right\nDispersion\nWidth", Dravik_UnitsQuantity::LongDistance,
+    {Grid::Field_RightDispersionWidth, nullptr, Dravik_UnitsQuantity::LongDistance,
      Segment::Field_RightDispersionWidth},
     {Grid::Field_ClimbAngle, "Climb\nAngle\n\xB0", std::nullopt, Segment::Field_ClimbAngle},
     {Grid::Field_ClimbRate, "Climb\nRate\nfpm", std::nullopt, Segment::Field_ClimbRate},
     {Grid::Field_Duration, "Duration\nsec", std::nullopt, Segment::Field_SegmentDuration},
     {Grid::Field_MapOptions, "Hidden Map\nOptions", std::nullopt, 0},
-    {Grid::Field_Notes, "Notes", std::nullopt, Segment::Field_Notes},
+    {Grid::Field_Notes, nullptr, std::nullopt, Segment::Field_Notes},
 };
 static_assert(std::size(ColumnInfo) == Grid::NumFields);
+
+// The column's header: its segment field's label, or its own for a column that shows no stored field.
+KV_String HeaderOf(Grid::FieldType field) {
+    const ColumnInfoType &column = ColumnInfo[field];
+    return column.Header ? KV_String(column.Header)
+                         : Dravik_FlightProfileSegmentLabelOfField(column.SegmentField);
+}
 
 // A point's notes, saved without the blanks around them.
 struct NotesCell : KVF_TextRow {
@@ -233,7 +241,7 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
     // A point flies no lower than the ground: its height above ground is held to the point's
     // declared lowest, as the case check and the quick-add hold it.
     Height = &Dress(Field_Height,
-                    Columns.Add(ColumnInfo[Field_Height].Header, KVF_CustomRow<Dravik_AltitudeInputGlyph>([] {
+                    Columns.Add(HeaderOf(Field_Height), KVF_CustomRow<Dravik_AltitudeInputGlyph>([] {
                                     auto *height = new Dravik_AltitudeInputGlyph(0);
                                     height->SetLowestAboveGround(PointField(Segment::Field_Altitude).Lowest);
                                     return height;
@@ -242,7 +250,7 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
     // Each power cell offers the records of the grid's aircraft, engine and power units.
     NoisefilePower =
         &Dress(Field_NoisefilePower,
-               Columns.Add(ColumnInfo[Field_NoisefilePower].Header,
+               Columns.Add(HeaderOf(Field_NoisefilePower),
                            KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>([this] {
                                return new Dravik_NoisefilePowerSettingTokenInputGlyph(
                                    Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Flyover,
@@ -251,12 +259,12 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
                            &Segment::GetNoisefilePowerSetting, &Segment::SetNoisefilePowerSetting));
     const KV_FieldInfo &orvatPower = PointField(Segment::Field_OrvatPowerSetting);
     OrvatPower =
-        &Dress(Field_OrvatPower, Columns.Add(ColumnInfo[Field_OrvatPower].Header,
+        &Dress(Field_OrvatPower, Columns.Add(HeaderOf(Field_OrvatPower),
                                              KVF_FloatRow(1, 4, orvatPower.Lowest, orvatPower.Highest),
                                              &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting));
     Configuration =
         &Dress(Field_Configuration,
-               Columns.Add(ColumnInfo[Field_Configuration].Header, Dravik_ConfigurationCell<Segment>(),
+               Columns.Add(HeaderOf(Field_Configuration), Dravik_ConfigurationCell<Segment>(),
                            &Segment::GetOrvatAircraftConfiguration, &Segment::SetOrvatAircraftConfiguration));
     for (FieldType field :
          {Field_Airspeed, Field_YawAngle, Field_AngleOfAttack, Field_RollAngle, Field_NacelleAngle,
@@ -264,20 +272,20 @@ Dravik_ControlGridGlyph_FlightProfile::Dravik_ControlGridGlyph_FlightProfile(Dra
         AddNumberColumn(field);
     // The computed figures, filled by the page.
     const auto label = [this](FieldType field, int32_t widthInCharacters) {
-        return &Dress(field,
-                      Columns.Label(ColumnInfo[field].Header, widthInCharacters, KVF_Canvas::HJustify_Right)
-                          .NotCopyable());
+        return &Dress(
+            field,
+            Columns.Label(HeaderOf(field), widthInCharacters, KVF_Canvas::HJustify_Right).NotCopyable());
     };
     ClimbAngle = label(Field_ClimbAngle, 6);
     ClimbRate = label(Field_ClimbRate, 8);
     Duration = label(Field_Duration, 7);
     MapOptions =
         &Dress(Field_MapOptions, Columns
-                                     .Add(ColumnInfo[Field_MapOptions].Header,
-                                          Dravik_MapOptionsCell<Segment>(), Dravik_MapOptionsField<Segment>())
+                                     .Add(HeaderOf(Field_MapOptions), Dravik_MapOptionsCell<Segment>(),
+                                          Dravik_MapOptionsField<Segment>())
                                      .NotCopyable());
-    Notes = &Dress(Field_Notes, Columns.Add(ColumnInfo[Field_Notes].Header, NotesCell(), &Segment::GetNotes,
-                                            &Segment::SetNotes));
+    Notes = &Dress(Field_Notes,
+                   Columns.Add(HeaderOf(Field_Notes), NotesCell(), &Segment::GetNotes, &Segment::SetNotes));
     ActivateMulticellClipboardSupport(profileId, KV_String());
 }
 
@@ -297,7 +305,7 @@ ColumnType &Dravik_ControlGridGlyph_FlightProfile::Dress(FieldType field, Column
 void Dravik_ControlGridGlyph_FlightProfile::AddNumberColumn(FieldType field) {
     for (const NumberFieldType &number : NumberFields)
         if (number.Field == field)
-            Inputs[field] = &Dress(field, Columns.Add(ColumnInfo[field].Header,
+            Inputs[field] = &Dress(field, Columns.Add(HeaderOf(field),
                                                       KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>(
                                                           [&number] { return CreateNumberInput(number); }),
                                                       number.Get, number.Set));
@@ -409,10 +417,11 @@ bool Dravik_ControlGridGlyph_FlightProfile::RowUsesStaticRecords(int32_t item) c
 }
 
 void Dravik_ControlGridGlyph_FlightProfile::UpdatePowerColumnParameters() {
-    SetFieldHeaderText(Field_NoisefilePower, "Power\n" + PowerUnits);
+    SetFieldHeaderText(Field_NoisefilePower, HeaderOf(Field_NoisefilePower) + "\n" + PowerUnits);
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
     if (Dravik_IsOrvatAircraft_Flyover(resolved))
-        SetFieldHeaderText(Field_OrvatPower, "Power\n" + Dravik_Orvat_GetAircraftInfo(resolved).ExtraText);
+        SetFieldHeaderText(Field_OrvatPower, HeaderOf(Field_OrvatPower) + "\n" +
+                                                 Dravik_Orvat_GetAircraftInfo(resolved).ExtraText);
     for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i)
         if (Dravik_NoisefilePowerSettingTokenInputGlyph *cell = GetPowerInput(i))
             NotePowerCellParameters(i, cell);

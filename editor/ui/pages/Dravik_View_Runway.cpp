@@ -6,6 +6,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Runway.h"
@@ -117,12 +118,14 @@ public:
                                 [this] { return *Name ? (*Name)->GetText() : KV_String(); });
                         }),
                         &Runway::GetLocation_End2, &Runway::SetLocation_End2);
-        StartElevation = &Rows.Add("Start Elevation", Dravik_ElevationRow(),
-                                   &Runway::GetElevation_Manual_End1, &Runway::SetElevation_Manual_End1)
-                              .Within();
-        EndElevation = &Rows.Add("End Elevation", Dravik_ElevationRow(), &Runway::GetElevation_Manual_End2,
-                                 &Runway::SetElevation_Manual_End2)
-                            .Within();
+        StartElevation =
+            &Rows.Add(Dravik_DeclarationOf<Runway>("Elevation_Manual_End1").Label, Dravik_ElevationRow(),
+                      &Runway::GetElevation_Manual_End1, &Runway::SetElevation_Manual_End1)
+                 .Within();
+        EndElevation =
+            &Rows.Add(Dravik_DeclarationOf<Runway>("Elevation_Manual_End2").Label, Dravik_ElevationRow(),
+                      &Runway::GetElevation_Manual_End2, &Runway::SetElevation_Manual_End2)
+                 .Within();
         Dravik_AddElevationMethodRow(Rows, "Elevation", [this]() -> KVF_Glyph * {
             // Each end's elevation keeps its label and unit together where there is room; in a
             // narrow pane the end elevation goes below the start one, and narrower still each

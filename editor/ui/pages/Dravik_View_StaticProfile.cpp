@@ -81,13 +81,16 @@ Dravik_ControlGridGlyph_StaticProfile::Dravik_ControlGridGlyph_StaticProfile(
       Engine(engine), NoiseSuppressor(noiseSuppressor), PowerUnits(powerUnits) {
     using Segment = Dravik_StaticProfileSegment;
     using Angle = Dravik_ValueWithUnitsInputGlyph_Angle;
+    // The headings the case check names the columns' fields by.
+    const auto heading = [](Segment::FieldType field) { return Dravik_StaticProfileSegmentHeading(field); };
     using Time = Dravik_ValueWithUnitsInputGlyph_ElapsedTime;
     // Which columns show follows the choices on the page and the site's daily periods.
     const auto shown = [this](FieldType field) {
         return [this, field] { return IsFieldHiddenByChoices(field); };
     };
     Power = &Columns
-                 .Add("Power\n-", KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>([this] {
+                 .Add(heading(Segment::Field_PowerSetting) + "\n-",
+                      KVF_CustomRow<Dravik_NoisefilePowerSettingTokenInputGlyph>([this] {
                           auto *power = new Dravik_NoisefilePowerSettingTokenInputGlyph(
                               Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, Aircraft,
                               Engine, NoiseSuppressor, PowerUnits);
@@ -97,54 +100,57 @@ Dravik_ControlGridGlyph_StaticProfile::Dravik_ControlGridGlyph_StaticProfile(
                       &Segment::GetNoisefilePowerSetting, &Segment::SetNoisefilePowerSetting)
                  .HideWhen(shown(Field_PowerSetting));
     Columns
-        .Add("Power",
+        .Add(heading(Segment::Field_OrvatPowerSetting),
              KVF_ShownBySetValue<KVF_FloatRow>(1, 4, Dravik_GetMinOrvatPowerLevel(),
                                                Dravik_GetMaxOrvatPowerLevel()),
              &Segment::GetOrvatPowerSetting, &Segment::SetOrvatPowerSetting)
         .HideWhen(shown(Field_OrvatPowerSetting));
     Columns
-        .Add("Aircraft\nConfiguration", Dravik_ConfigurationCell<Segment>(),
+        .Add(heading(Segment::Field_OrvatAircraftConfiguration), Dravik_ConfigurationCell<Segment>(),
              &Segment::GetOrvatAircraftConfiguration, &Segment::SetOrvatAircraftConfiguration)
         .HideWhen(shown(Field_OrvatAircraftConfiguration));
     Columns
-        .Add("Speed",
+        .Add(heading(Segment::Field_Speed),
              SegmentInput<Dravik_ValueWithUnitsInputGlyph_Airspeed>(Dravik_GetMinAirspeed(),
                                                                     Dravik_GetMaxAirspeed()),
              &Segment::GetSpeed, &Segment::SetSpeed)
         .Unit(Dravik_UnitNameOf(Dravik_UnitsQuantity::Airspeed))
         .HideWhen(shown(Field_Speed));
     Columns
-        .Add("Nacelle\nTilt Angle",
+        .Add(heading(Segment::Field_NacelleAngle),
              SegmentInput<Angle>(Dravik_GetMinNacelleAngle(), Dravik_GetMaxNacelleAngle()),
              &Segment::GetNacelleAngle, &Segment::SetNacelleAngle)
         .HideWhen(shown(Field_NacelleAngle));
     Columns
-        .Add("Thrust\nVector\nAngle",
+        .Add(heading(Segment::Field_ThrustVectorAngle),
              SegmentInput<Angle>(Dravik_GetMinThrustVectorAngle(), Dravik_GetMaxThrustVectorAngle()),
              &Segment::GetThrustVectorAngle, &Segment::SetThrustVectorAngle)
         .HideWhen(shown(Field_ThrustVectorAngle));
-    Columns.Add("Day\nOps", OperationsCell(), &Segment::GetNumOperations_Day, &Segment::SetNumOperations_Day)
+    Columns
+        .Add(heading(Segment::Field_NumOperations_Day), OperationsCell(), &Segment::GetNumOperations_Day,
+             &Segment::SetNumOperations_Day)
         .HideWhen(shown(Field_NumOperations_Day));
     Columns
-        .Add("Evening\nOps", OperationsCell(), &Segment::GetNumOperations_Evening,
-             &Segment::SetNumOperations_Evening)
+        .Add(heading(Segment::Field_NumOperations_Evening), OperationsCell(),
+             &Segment::GetNumOperations_Evening, &Segment::SetNumOperations_Evening)
         .HideWhen(shown(Field_NumOperations_Evening));
     Columns
-        .Add("Night\nOps", OperationsCell(), &Segment::GetNumOperations_Night,
+        .Add(heading(Segment::Field_NumOperations_Night), OperationsCell(), &Segment::GetNumOperations_Night,
              &Segment::SetNumOperations_Night)
         .HideWhen(shown(Field_NumOperations_Night));
     Columns
-        .Add("Duration", SegmentInput<Time>(Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()),
-             &Segment::GetDuration, &Segment::SetDuration)
+        .Add(heading(Segment::Field_Duration),
+             SegmentInput<Time>(Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()), &Segment::GetDuration,
+             &Segment::SetDuration)
         .Unit(Dravik_UnitNameOf(Dravik_UnitsQuantity::ElapsedTime))
         .HideWhen(shown(Field_Duration));
     Columns
-        .Add("Num\nEngines",
+        .Add(heading(Segment::Field_NumEngines),
              KVF_ShownBySetValue<KVF_IntegerRow>(1, Dravik_GetMinNumEngines(), Dravik_GetMaxNumEngines(), 2),
              &Segment::GetNumEngines, &Segment::SetNumEngines)
         .HideWhen(shown(Field_NumEngines));
     Columns
-        .Add("Notes", KVF_TextRow(),
+        .Add(heading(Segment::Field_Notes), KVF_TextRow(),
              KVF_RowField<Segment, KV_String>{
                  [](const Segment &s) { return s.GetNotes(); },
                  [](Segment &s, const KV_String &notes) { s.SetNotes(KV_Strip(notes, Strip_Both, ' ')); }})
@@ -192,11 +198,15 @@ void Dravik_ControlGridGlyph_StaticProfile::NoteNewParameters(const KV_String &a
 }
 
 void Dravik_ControlGridGlyph_StaticProfile::UpdatePowerColumnParameters() {
-    SetFieldHeaderText(Field_PowerSetting, "Power\n" + PowerUnits);
+    SetFieldHeaderText(Field_PowerSetting,
+                       Dravik_StaticProfileSegmentHeading(Dravik_StaticProfileSegment::Field_PowerSetting) +
+                           "\n" + PowerUnits);
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
     if (Dravik_IsOrvatAircraft_Static(resolved))
-        SetFieldHeaderText(Field_OrvatPowerSetting,
-                           "Power\n" + Dravik_Orvat_GetAircraftInfo(resolved).ExtraText);
+        SetFieldHeaderText(
+            Field_OrvatPowerSetting,
+            Dravik_StaticProfileSegmentHeading(Dravik_StaticProfileSegment::Field_OrvatPowerSetting) + "\n" +
+                Dravik_Orvat_GetAircraftInfo(resolved).ExtraText);
     for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i)
         if (Dravik_NoisefilePowerSettingTokenInputGlyph *power = Cell(*Power, i))
             power->NoteNewParameters(Dravik_Noisefile_RecordType_Static, Aircraft, Engine, NoiseSuppressor,

@@ -3,6 +3,7 @@
 #include "Dravik_Aircraft.h"
 #include "Dravik_AltitudeInputGlyph.h"
 #include "Dravik_Case.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -114,13 +115,16 @@ Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::Dravik_ControlGridGlyph_Tr
         });
     };
     // A band's floor lies no lower than the ground, as the case check and the quick-add hold it.
-    Floor =
-        &Columns.Add("Floor", altitudeCell(Dravik_LowestHeightAboveGround), &Band::GetFloor, &Band::SetFloor)
-             .Unit(heightUnits);
-    Ceiling = &Columns.Add("Ceiling", altitudeCell(std::nullopt), &Band::GetCeiling, &Band::SetCeiling)
+    Floor = &Columns
+                 .Add(Dravik_AltitudeBandHeadings.Floor, altitudeCell(Dravik_LowestHeightAboveGround),
+                      &Band::GetFloor, &Band::SetFloor)
+                 .Unit(heightUnits);
+    Ceiling = &Columns
+                   .Add(Dravik_AltitudeBandHeadings.Ceiling, altitudeCell(std::nullopt), &Band::GetCeiling,
+                        &Band::SetCeiling)
                    .Unit(heightUnits);
     Utilization = &Columns.Add(
-        "Relative\nUtilization",
+        Dravik_AltitudeBandHeadings.RelativeUtilization,
         KVF_FloatRow(1, 6, Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()),
         &Band::GetRelativeUtilization, &Band::SetRelativeUtilization);
 }
@@ -247,7 +251,7 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         StandoffRowIndex = layout.AccessCreator().GetCurrentRowIndex();
     });
-    Rows.Add("Stan&doff",
+    Rows.Add(Dravik_DeclarationOf<Profile>("StandoffDistance").Label,
              Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_LongDistance>(
                  Dravik_GetMinRivvelStandoffDistance(), Dravik_GetMaxRivvelStandoffDistance()),
              &Profile::GetStandoffDistance, &Profile::SetStandoffDistance)
@@ -284,7 +288,7 @@ Dravik_View_TrainingProfile::Dravik_View_TrainingProfile(const Dravik_ViewId &vi
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         AirTimeRowIndex = layout.AccessCreator().GetCurrentRowIndex();
     });
-    Rows.Add("Air Ti&me",
+    Rows.Add(Dravik_DeclarationOf<Profile>("AirTime").Label,
              Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ElapsedTime>(Dravik_GetMinRivvelAirTime(),
                                                                           Dravik_GetMaxRivvelAirTime()),
              &Profile::GetAirTime, &Profile::SetAirTime)

@@ -200,9 +200,13 @@ std::string Mismatches(int &compared) {
             continue;
         // The declination is shown as its size beside a choice of east or west.
         if (field.Key == KV_String("MagneticDeclination"))
-            field = {
-                field.Key,    field.Value, 0, std::max(std::fabs(field.Lowest), std::fabs(field.Highest)),
-                std::nullopt, field.Unit};
+            field = {field.Key,
+                     field.Value,
+                     0,
+                     std::max(std::fabs(field.Lowest), std::fabs(field.Highest)),
+                     std::nullopt,
+                     field.Unit,
+                     field.Label};
         KVF_Glyph *control = Dravik_FindFieldControlOnPage(*view, field.Key);
         if (!control) {
             if (everyRow && !PlacedOnTheMap(field.Key))
