@@ -30,10 +30,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -679,6 +682,156 @@ TEST(RunCaseModelTables, AnAircraftAtMorePowerSettingsThanTheNoiseDeckCarriesIsR
             << said;
         EXPECT_EQ(fs::exists(field.File("Baseline", " - Tessam.grd")), n <= most) << said;
     }
+}
+
+// A limit the agreement sweep sets on the airfield case: the value it is set to is its limit plus
+// an offset. Knobs whose groups (bits) meet change the same objects, so a case takes one of them.
+struct Knob {
+    std::string What;
+    uint32_t Groups;
+    int32_t Limit;
+    std::function<void(Dravik_Case &, int32_t value)> Set;
+    // 1 for a highest value, -1 for a lowest: the side beyond which the case is refused.
+    int32_t Beyond = 1;
+    bool IsBeyond(int32_t offset) const { return offset * Beyond > 0; }
+};
+
+// Every limit the airfield model declares that a case can pass: its tables, the metric's threshold
+// and hours, and the power settings of one aircraft. Drawn from the declarations, so a table added
+// to them is swept too.
+std::vector<Knob> AirfieldKnobs() {
+    std::vector<Knob> knobs;
+    // The tables that lay out the departure DEP16 and its track and the metric share one group, the
+    // run-ups' tables another; the power settings, set on the run-ups with DEP16 taken out, both.
+    const uint32_t departure = 1, runups = 2;
+    uint32_t next = 4;
+    for (const OPS_TableSize &table : OPS_TableSizes::All) {
+        const auto sweep = TableSweeps().find(table.Table);
+        if (sweep == TableSweeps().end() || sweep->second.Outcome == Beyond::Unreachable)
+            continue;
+        const bool laysOutTheDeparture =
+            table.Table == OPS_Table::TrackSegments || table.Table == OPS_Table::TrackPoints ||
+            table.Table == OPS_Table::FlightProfileSegments || table.Table == OPS_Table::MergedPathPoints;
+        const bool runsUp =
+            table.Table == OPS_Table::StaticProfiles || table.Table == OPS_Table::StaticProfileSegments;
+        const uint32_t groups = laysOutTheDeparture ? departure : runsUp ? runups : next;
+        if (groups == next)
+            next <<= 1;
+        knobs.push_back({table.Holds, groups, table.Size, sweep->second.Set});
+    }
+    namespace L = OPS_MetricParameterLimits;
+    const auto threshold = [](Dravik_Case &c, int32_t value) {
+        Dravik_GetRun(c)->SetNoiseMetric(TESSAM_NoiseMetric_NASEL);
+        Dravik_GetRun(c)->SetNoiseMetric_AdditionalIntegerParameter(value);
+    };
+    const auto hours = [](Dravik_Case &c, int32_t value) {
+        Dravik_GetRun(c)->SetNoiseMetric(TESSAM_NoiseMetric_LEQ);
+        Dravik_GetRun(c)->SetNoiseMetric_AdditionalHourParameter(value);
+    };
+    knobs.push_back(
+        {"the lowest number-above threshold", departure, L::ThresholdAboveDecibels + 1, threshold, -1});
+    knobs.push_back({"the highest number-above threshold", departure, L::MaxThresholdDecibels, threshold});
+    knobs.push_back({"the fewest LEQ hours", departure, L::LEQHoursAbove + 1, hours, -1});
+    knobs.push_back({"the most LEQ hours", departure, L::MaxLEQHours, hours});
+    knobs.push_back({"the power settings of one aircraft", departure | runups,
+                     Zephal_NoiseDeckLimits::MaxPowerSettingsPerAircraft, SetRunupPowers});
+    return knobs;
+}
+
+// A generated case: knobs by their index, each with its offset from its limit.
+using Setting = std::vector<std::pair<size_t, int32_t>>;
+
+std::string Describe(const std::vector<Knob> &knobs, const Setting &setting) {
+    std::string text;
+    for (const auto &[k, offset] : setting)
+        text += (text.empty() ? "" : ", ") + knobs[k].What + " at " +
+                std::to_string(knobs[k].Limit + offset) + " (limit " + std::to_string(knobs[k].Limit) + ")";
+    return text;
+}
+
+// Whether the check and the models disagree on the case: a case within every limit must run to its
+// grid, and one beyond a limit must be refused before any model runs; no model stops either way.
+// Says what happened when they disagree.
+std::optional<std::string> Disagreement(const std::vector<Knob> &knobs, const Setting &setting) {
+    AirfieldCaseFile field;
+    Dravik_GetGrid(field.Case())->SetNumPoints(KV_Point<int32_t>(11, 11));
+    bool beyond = false;
+    for (const auto &[k, offset] : setting) {
+        knobs[k].Set(field.Case(), knobs[k].Limit + offset);
+        beyond = beyond || knobs[k].IsBeyond(offset);
+    }
+    const Outcome outcome = field.Run();
+    const std::string said = outcome.Errors + outcome.Output;
+    const bool modelStopped = Holds(said, "ERROR FROM TESSAM") || Holds(said, "ERROR IN THE INPUT DECK") ||
+                              Holds(said, "TERMINATE");
+    const bool grid = fs::exists(field.File("Baseline", " - Tessam.grd"));
+    if (!modelStopped && outcome.ExitCode == (beyond ? 1 : 0) && grid == !beyond)
+        return std::nullopt;
+    return std::string(beyond ? "beyond a limit: " : "within every limit: ") + "exit " +
+           std::to_string(outcome.ExitCode) + (modelStopped ? ", a model stopped" : "") +
+           (grid ? ", a grid" : ", no grid") + "\n" + said;
+}
+
+// The case made as small as it still disagrees: each knob left out in turn while the rest still
+// disagree, then each offset brought towards 0.
+Setting Reduced(const std::vector<Knob> &knobs, Setting setting) {
+    for (size_t i = 0; i < setting.size() && setting.size() > 1;) {
+        Setting fewer = setting;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+        if (Disagreement(knobs, fewer))
+            setting = fewer;
+        else
+            ++i;
+    }
+    for (auto &[k, offset] : setting)
+        while (offset != 0 && offset != knobs[k].Beyond) {
+            const int32_t saved = offset;
+            offset += offset > 0 ? -1 : 1;
+            if (!Disagreement(knobs, setting)) {
+                offset = saved;
+                break;
+            }
+        }
+    return setting;
+}
+
+int32_t FromEnvironment(const char *name, int32_t byDefault) {
+    const char *text = std::getenv(name);
+    return text && *text ? static_cast<int32_t>(std::strtol(text, nullptr, 10)) : byDefault;
+}
+
+// The agreement sweep (scripts/agreement-sweep runs it; not in CI): SONDREL_AGREEMENT_CASES cases
+// (2000 unless given), drawn with the seed SONDREL_AGREEMENT_SEED, each setting one to three limits
+// of distinct groups a little below, at or a little beyond their limits, run through runcase. Each
+// case where the check and the models disagree is printed in its smallest form.
+TEST(RunCaseModelTables, DISABLED_TheCheckAndTheModelsAgreeOnCasesNearEveryDeclaredLimit) {
+    const std::vector<Knob> knobs = AirfieldKnobs();
+    const int32_t cases = FromEnvironment("SONDREL_AGREEMENT_CASES", 2000);
+    const int32_t seed = FromEnvironment("SONDREL_AGREEMENT_SEED", 1);
+    std::mt19937 draw(static_cast<std::mt19937::result_type>(seed));
+    int32_t disagreements = 0;
+    for (int32_t n = 0; n < cases; ++n) {
+        Setting setting;
+        uint32_t groups = 0;
+        const int32_t wanted = std::uniform_int_distribution<int32_t>(1, 3)(draw);
+        for (int32_t tries = 0; tries < 10 && static_cast<int32_t>(setting.size()) < wanted; ++tries) {
+            const size_t k = std::uniform_int_distribution<size_t>(0, knobs.size() - 1)(draw);
+            if (groups & knobs[k].Groups)
+                continue;
+            groups |= knobs[k].Groups;
+            // Two a little within the limit, at it, or one beyond.
+            setting.push_back({k, knobs[k].Beyond * std::uniform_int_distribution<int32_t>(-2, 1)(draw)});
+        }
+        if (!Disagreement(knobs, setting))
+            continue;
+        ++disagreements;
+        const Setting smallest = Reduced(knobs, setting);
+        std::printf("case %d of seed %d: %s\n  smallest: %s\n  %s\n", n + 1, seed,
+                    Describe(knobs, setting).c_str(), Describe(knobs, smallest).c_str(),
+                    Disagreement(knobs, smallest).value_or("").c_str());
+    }
+    std::printf("%d of %d cases disagree\n", disagreements, cases);
+    EXPECT_EQ(disagreements, 0);
 }
 
 } // namespace
