@@ -10,6 +10,7 @@
 #include "KV_DateAndTime.h"
 #include "KV_UnitFactors.h"
 
+#include <OPS_RunFileColumns.h>
 #include <OPS_TableSizes.h>
 #include <RIV_TableSizes.h>
 

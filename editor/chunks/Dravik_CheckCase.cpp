@@ -64,6 +64,10 @@ KV_AutosizeArray<Dravik_CheckCaseCallback> &GetCheckCaseCallbackTable() {
     return table;
 }
 int32_t NumCheckCaseCallbacks = 0;
+std::vector<Dravik_CheckCaseCallback> &GetCheckCaseCallbacksForACaseWithoutErrors() {
+    static std::vector<Dravik_CheckCaseCallback> callbacks;
+    return callbacks;
+}
 
 KV_String StripBlanks(const KV_String &text, KV_StripType where) {
     return KV_Strip(text, where, ' ');
@@ -549,7 +553,24 @@ void RegisterCheckCasecallback(const Dravik_CheckCaseCallback &callback) {
     GetCheckCaseCallbackTable()[NumCheckCaseCallbacks++] = callback;
 }
 
+void RegisterCheckCaseCallbackForACaseWithoutErrors(const Dravik_CheckCaseCallback &callback) {
+    GetCheckCaseCallbacksForACaseWithoutErrors().push_back(callback);
+}
+
+namespace {
+void CheckCaseWithoutItsLastChecks(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);
+} // namespace
+
 void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    CheckCaseWithoutItsLastChecks(aCase, generator);
+    if (generator.ContainsErrors())
+        return;
+    for (const Dravik_CheckCaseCallback &callback : GetCheckCaseCallbacksForACaseWithoutErrors())
+        callback(aCase, generator);
+}
+
+namespace {
+void CheckCaseWithoutItsLastChecks(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
     // A value beyond its page stops every run, whichever models the case runs. It is named before
     // anything is built from it: the objects that hold one skip their own rules, and the checks
     // that build the case's places and outlines wait until every value lies within its page.
@@ -587,9 +608,11 @@ void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator)
     if (Dravik_GetMilitaryOperatingAreaChunkType()->ApplicableToCurrentlySelectedNoiseModels())
         Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator, isBeyondLimits);
     Dravik_CheckRouteModelTables(aCase, generator, isBeyondLimits);
+    Dravik_CheckAltitudeBandsMeet(aCase, generator, isBeyondLimits);
     Dravik_CheckGridCatchesOperatingAreas(aCase, generator, isBeyondLimits);
     Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator, isBeyondLimits);
 }
+} // namespace
 
 void Dravik_CheckCurrentCase() {
     Dravik_NoteUserAction_Before(Dravik_UserAction_Command);

@@ -19,6 +19,10 @@ using Dravik_CheckCaseCallback = KV_Functor<void, Dravik_Case &, Dravik_MessageS
 
 // Kept in registration order; register during start-up.
 void RegisterCheckCasecallback(const Dravik_CheckCaseCallback &callback);
+// Checks that build from the case what a run builds from it (its requests of noise data), which
+// take what every other check holds a case to: called last, and only when no other check found an
+// error.
+void RegisterCheckCaseCallbackForACaseWithoutErrors(const Dravik_CheckCaseCallback &callback);
 
 // Adds the findings to the generator; changes nothing in the case.
 void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);

@@ -13,11 +13,13 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Message.h"
+#include "Dravik_RunConventions.h"
 
 #include "KV_Format.h"
 
 #include <RIV_TableSizes.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -128,5 +130,44 @@ void Dravik_CheckGridCatchesOperatingAreas(Dravik_Case &aCase, Dravik_MessageSet
                     Dravik_NumberWithUnit(&aCase, spacingUnit, spacing.x),
                     Dravik_NumberWithUnit(&aCase, spacingUnit, spacing.y)),
                 area->GetInstanceId());
+    }
+}
+
+namespace {
+// A band's floor or ceiling as the input file writes it (whole feet above the ground) and as Rivvel
+// then takes it.
+int BandEdgeAsRivvelTakesIt(const Dravik_Altitude &altitude, Dravik_Case &aCase) {
+    const double written = Dravik_RunRound(Dravik_RunMetersToFeet(Dravik_GetHeight_AGL(altitude, aCase)));
+    return RIV_DeckLimits::BandEdgeFeet(static_cast<int>(std::clamp(written, -1.0e9, 1.0e9)));
+}
+} // namespace
+
+void Dravik_CheckAltitudeBandsMeet(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
+                                   const Dravik_BeyondPageLimitsTest &beyondLimits) {
+    if (!RunsRivvel(aCase))
+        return;
+    for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_TrainingProfile *profile = it.Value();
+        // Rivvel takes the bands so along a route only; in an area it takes each band as it stands.
+        if (beyondLimits(profile) || !profile->AssociatedWithRoute())
+            continue;
+        const KV_Array<Dravik_TrainingProfileAltitudeBand> &bands = profile->GetAltitudeBands();
+        for (int32_t i = 0; i + 1 < bands.GetLength(); ++i) {
+            const int ceiling = BandEdgeAsRivvelTakesIt(bands[i].GetCeiling(), aCase);
+            const int floor = BandEdgeAsRivvelTakesIt(bands[i + 1].GetFloor(), aCase);
+            if (ceiling == floor)
+                continue;
+            generator.AddError(
+                KV_Format(
+                    "The altitude bands {$1} and {$2} of the airspace profile \"{$3}\" {$4}: band {$1}'s "
+                    "ceiling is {$5} ft above ground and band {$2}'s floor {$6} ft, as Rivvel takes "
+                    "them (to the nearest {$7} ft).  Rivvel takes a profile's bands from the first up, "
+                    "each beginning where the one before it ends, and stops on any other.  Set the "
+                    "floor of each band to the ceiling of the band before it.",
+                    i + 1, i + 2, profile->GetInstanceName(), floor > ceiling ? "leave a gap" : "overlap",
+                    ceiling, floor, RIV_DeckLimits::AltitudeStepFeet),
+                profile->GetInstanceId());
+            break;
+        }
     }
 }

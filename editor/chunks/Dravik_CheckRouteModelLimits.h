@@ -23,3 +23,10 @@ void Dravik_CheckRouteModelTables(Dravik_Case &aCase, Dravik_MessageSetGenerator
 // grid's spacing is too large to catch it.
 void Dravik_CheckGridCatchesOperatingAreas(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
                                            const Dravik_BeyondPageLimitsTest &beyondLimits);
+
+// The altitude bands of each airspace profile flown on a route, as Rivvel takes them
+// (RIV_DeckLimits::BandEdgeFeet of the heights the input file gives), must run upwards in their
+// order, each beginning where the one before it ends: Rivvel stops on bands that overlap or leave a
+// gap along a route.
+void Dravik_CheckAltitudeBandsMeet(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
+                                   const Dravik_BeyondPageLimitsTest &beyondLimits);

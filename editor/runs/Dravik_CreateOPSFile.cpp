@@ -23,6 +23,7 @@
 #include "Dravik_RunUtils.h"
 #include "Dravik_ZephalRecords.h"
 #include "OPS_DeckKeywords.h"
+#include "OPS_TableSizes.h"
 
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
@@ -45,8 +46,8 @@ namespace {
 constexpr double StraightAngle = Dravik_Chunk_FlightTrack::StraightAngle;
 constexpr int32_t NumMonthsInYear = 12;
 // Description blocks: the case header's and every other record's.
-constexpr int32_t MaxCaseDescriptionLines = 5;
-constexpr int32_t MaxDescriptionLines = 15;
+constexpr int32_t MaxCaseDescriptionLines = OPS_TableSizes::CaseDescriptionLines;
+constexpr int32_t MaxDescriptionLines = OPS_TableSizes::DescriptionLines;
 
 // A section as the writer's errors name it.
 KV_String SectionRecord(const char *keyword) {

@@ -18,6 +18,7 @@
 #include "Dravik_RunSteps.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_TerrainGrid.h"
+#include "Dravik_ZephalRecords.h"
 
 #include "KVLOW_WINBASE.h"
 #include "KVXML_Tree.h"
@@ -515,6 +516,42 @@ void CheckGridsOfModelsNotRunAreThere(Dravik_Case &aCase, Dravik_MessageSetGener
     }
 }
 
+// The noise data a run asks the preprocessors for: one request for each power setting at which the
+// case flies or runs up an aircraft, of which a noise deck carries at most so many for one
+// aircraft. The requests are collected as the run collects them, from a case every other check
+// passed; a case past the limit is named here, before any model runs.
+void CheckPowerSettingsFitTheNoiseDecks(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    if (!site)
+        return;
+    const struct {
+        Dravik_NoiseModelIdType Model;
+        Dravik_ZephalRecordSet::OperationSubsetType Subset;
+        KV_UID TypeId;
+    } models[] = {
+        {Dravik_NoiseModelId_Tessam, Dravik_ZephalRecordSet::OperationSubset_Tessam,
+         Dravik_GetFlightProfileChunkTypeId()},
+        {Dravik_NoiseModelId_Rivvel, Dravik_ZephalRecordSet::OperationSubset_Rivvel,
+         Dravik_GetTrainingProfileChunkTypeId()},
+    };
+    for (const auto &model : models) {
+        if (!site->GetNoiseModels().Contains(model.Model))
+            continue;
+        try {
+            const Dravik_ZephalRecordSet requests(aCase, model.Subset);
+        } catch (const Dravik_TooManyPowerSettingsException &e) {
+            generator.AddError(e.GetDescription() +
+                                   "  Use fewer power settings of it, or run the case without " +
+                                   Dravik_NoiseModelIdToName(model.Model) + ".",
+                               e.RunUps ? Dravik_GetStaticProfileChunkTypeId() : model.TypeId);
+        } catch (const KV_Exception &) {
+        }
+    }
+}
+
 const bool RunChecksRegistered =
-    (RegisterCheckCasecallback(Dravik_CheckCaseCallback(&CheckGridsOfModelsNotRunAreThere)), true);
+    (RegisterCheckCasecallback(Dravik_CheckCaseCallback(&CheckGridsOfModelsNotRunAreThere)),
+     RegisterCheckCaseCallbackForACaseWithoutErrors(
+         Dravik_CheckCaseCallback(&CheckPowerSettingsFitTheNoiseDecks)),
+     true);
 } // namespace

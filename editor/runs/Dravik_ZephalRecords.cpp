@@ -66,7 +66,7 @@ int32_t TakeGroupCount(KV_Map<KV_String, int32_t> &table, const KV_String &group
         description += " different power settings.  The noise-data preprocessors accept at most ";
         description += std::to_string(Dravik_MaxZephalRecordsPerGroup).c_str();
         description += " power settings for one aircraft and engine.";
-        throw KV_Exception("Too Many Power Settings", description);
+        throw Dravik_TooManyPowerSettingsException(description, !record.NoiseSuppressor.IsEmpty());
     }
     table[groupKey] = n + 1;
     return n;
@@ -397,6 +397,7 @@ std::string DateLine() {
 // noise adjustment, and (for a flight) the airspeed the preprocessor adjusts the levels to.
 constexpr const char *RequestVersion = "W";
 constexpr long long RequestCount = 1;
+static_assert(RequestCount <= Zephal_StaticProfileMaxSettings, "Zephal11 takes the request's settings");
 constexpr double RequestDeln = 0.0;
 constexpr long long RequestAirspeedKnots = 160;
 

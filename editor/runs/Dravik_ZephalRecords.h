@@ -8,11 +8,14 @@
 #include "Dravik_Noisefile.h"
 #include "Dravik_NoisefilePowerSetting.h"
 
+#include "KV_Exception.h"
 #include "KV_Iterator.h"
 #include "KV_List.h"
 #include "KV_Map.h"
 #include "KV_String.h"
 #include "KV_UID.h"
+
+#include <Zephal_NoiseDeckKeywords.h>
 
 #include <cstdint>
 
@@ -43,7 +46,18 @@ bool operator<(const Dravik_ZephalRecord &a, const Dravik_ZephalRecord &b);
 
 // The most requests one group (aircraft and engine, with the suppressor for run-ups) may hold: the
 // group id has two digits for them.
-inline constexpr int32_t Dravik_MaxZephalRecordsPerGroup = 99;
+inline constexpr int32_t Dravik_MaxZephalRecordsPerGroup =
+    Zephal_NoiseDeckLimits::MaxPowerSettingsPerAircraft;
+
+// What the record set raises for a group past Dravik_MaxZephalRecordsPerGroup, naming its aircraft,
+// engine (and suppressor) and the limit, and whether the group is of run-ups; the case check names
+// it as an error before any run.
+class Dravik_TooManyPowerSettingsException : public KV_Exception {
+public:
+    Dravik_TooManyPowerSettingsException(const KV_String &description, bool runUps)
+        : KV_Exception("Too Many Power Settings", description), RunUps(runUps) {}
+    bool RunUps;
+};
 
 class Dravik_ZephalRecordSet {
 public:
@@ -53,8 +67,8 @@ public:
     };
 
     // Collects the requests of the case's operations for the model. A group that would need more
-    // than Dravik_MaxZephalRecordsPerGroup requests raises a KV_Exception naming its aircraft and
-    // engine.
+    // than Dravik_MaxZephalRecordsPerGroup requests raises a Dravik_TooManyPowerSettingsException
+    // naming its aircraft and engine.
     Dravik_ZephalRecordSet(Dravik_Case &aCase, OperationSubsetType subset);
 
     void AddZephal10Record(Dravik_NoisefileFlavorType flavor, const KV_String &aircraft,

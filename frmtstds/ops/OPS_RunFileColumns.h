@@ -11,6 +11,8 @@
 
 #include "OPS_DeckColumns.h"
 
+#include <cstdint>
+
 namespace OPS_RunFileColumns {
 
 // The line after RUN: the run file's name, the version, the date and time, the description count.
@@ -61,3 +63,15 @@ inline constexpr OPS_DeckField GridSpacingLine[] = {Grid::SpacingX, Grid::Spacin
 inline constexpr OPS_DeckField MapLine[] = {Map::Keyword, Map::NumMapFiles};
 
 } // namespace OPS_RunFileColumns
+
+// The parameter the metric code of the run file carries: a number-above or time-above metric's
+// threshold in whole decibels (three digits) and an LEQ metric's period in whole hours (two digits).
+// Tessam refuses a threshold not above ThresholdAboveDecibels and a period not above
+// LEQHoursAbove or beyond MaxLEQHours; the Run page and the case check hold the user to the same
+// in whole numbers.
+namespace OPS_MetricParameterLimits {
+inline constexpr int32_t ThresholdAboveDecibels = 0;
+inline constexpr int32_t MaxThresholdDecibels = 999;
+inline constexpr int32_t LEQHoursAbove = 0;
+inline constexpr int32_t MaxLEQHours = 24;
+} // namespace OPS_MetricParameterLimits

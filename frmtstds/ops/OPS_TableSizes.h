@@ -51,6 +51,12 @@ namespace Col = OPS_DeckColumns;
 // model holds 100 (turns may take more, `OPS_TrackLayout::Points`).
 inline constexpr int32_t TrackPoints = 100;
 
+// The description (comment) lines a record carries: the case header a few, every other record (the
+// airfield, a track, a profile) more. The model holds no more; the editor's writer writes the first
+// lines of a longer text.
+inline constexpr int32_t CaseDescriptionLines = 5;
+inline constexpr int32_t DescriptionLines = 15;
+
 inline constexpr OPS_TableSize All[] = {
     {OPS_Table::Points, 100, "points of interest", Col::Keyword::PointCount},
     {OPS_Table::NavAids, 100, "navigational aids", Col::Keyword::NavAidCount},

@@ -5,6 +5,9 @@
 // them; the case editor's check holds a case to the same numbers, so that a case the check passes
 // runs through the model. Each limit is in the deck's unit (feet, minutes).
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -80,6 +83,17 @@ inline constexpr double MaxAirTimeMinutes = 1.0e9;
 inline constexpr double SmallestAreaInGridCells = 0.5;
 constexpr bool GridCatchesArea(double area, double dx, double dy) {
     return !(area < SmallestAreaInGridCells * dx * dy);
+}
+
+// An edge of a mission's altitude band as the model computes with it: the deck's height above the
+// ground in whole feet, taken to the nearest step and at least one step up. Along a route, a
+// mission's bands, so taken, must run upwards in the deck's order, each beginning where the one
+// before it ends.
+inline constexpr int AltitudeStepFeet = 50;
+inline int BandEdgeFeet(int wholeFeet) {
+    const double stepped = AltitudeStepFeet * std::round(wholeFeet / double(AltitudeStepFeet));
+    return std::max(static_cast<int>(std::clamp(stepped, double(INT_MIN), double(INT_MAX))),
+                    AltitudeStepFeet);
 }
 
 } // namespace RIV_DeckLimits

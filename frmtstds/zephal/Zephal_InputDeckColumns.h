@@ -69,6 +69,9 @@ struct Zephal_StaticProfileColumns {
     }
 };
 inline constexpr Zephal_StaticProfileColumns Zephal_StaticProfileRecord{};
+// The most power-setting lines a profile line of the static deck may announce: Zephal11 holds no
+// more, and the case editor writes one for each profile line.
+inline constexpr int Zephal_StaticProfileMaxSettings = 8;
 
 // A power-setting line of the static deck: as the flight decks' without the airspeed.
 struct Zephal_StaticSettingColumns {

@@ -12,3 +12,10 @@ inline constexpr char StaticNoise[] = "STATICNOISE";
 inline constexpr char EndNoise[] = "ENDNOISE";
 
 } // namespace Zephal_NoiseDeckKeywords
+
+// The power settings of one aircraft (one engine, one noise suppressor) a noise deck carries: its
+// count line gives them in two digits, and Tessam holds no more in its tables. The case editor
+// asks for at most so many of one aircraft, and its check refuses a case that flies one at more.
+namespace Zephal_NoiseDeckLimits {
+inline constexpr int MaxPowerSettingsPerAircraft = 99;
+} // namespace Zephal_NoiseDeckLimits

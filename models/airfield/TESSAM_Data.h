@@ -6,6 +6,7 @@
 
 #include <OPS_FlightPath.h>
 #include <OPS_TableSizes.h>
+#include <Zephal_NoiseDeckKeywords.h>
 
 #include <array>
 #include <cmath>
@@ -30,21 +31,21 @@ inline constexpr int kMaxVtolPads = OPS_TableSizes::SizeOf(OPS_Table::VTOLPads);
 inline constexpr int kMaxStaticPads = OPS_TableSizes::SizeOf(OPS_Table::StaticPads);
 inline constexpr int kMaxTracks = OPS_TableSizes::SizeOf(OPS_Table::Tracks);
 inline constexpr int kMaxTrackSegments = OPS_TableSizes::SizeOf(OPS_Table::TrackSegments);
-inline constexpr int kMaxComments = 15;
+inline constexpr int kMaxComments = OPS_TableSizes::DescriptionLines;
 inline constexpr int kMaxFlightAircraft = OPS_TableSizes::SizeOf(OPS_Table::FlightAircraft);
 inline constexpr int kMaxFlightProfiles = OPS_TableSizes::SizeOf(OPS_Table::FlightProfiles);
 inline constexpr int kMaxFlightSegments = OPS_TableSizes::SizeOf(OPS_Table::FlightProfileSegments);
 inline constexpr int kMaxStaticAircraft = OPS_TableSizes::SizeOf(OPS_Table::StaticAircraft);
 inline constexpr int kMaxStaticProfiles = OPS_TableSizes::SizeOf(OPS_Table::StaticProfiles);
 inline constexpr int kMaxStaticSegments = OPS_TableSizes::SizeOf(OPS_Table::StaticProfileSegments);
-inline constexpr int kMaxCaseDescr = 5;
-inline constexpr int kMaxAirfieldDescr = 15;
-inline constexpr int kMaxPowerSettings = 99;
+inline constexpr int kMaxCaseDescr = OPS_TableSizes::CaseDescriptionLines;
+inline constexpr int kMaxAirfieldDescr = OPS_TableSizes::DescriptionLines;
+inline constexpr int kMaxPowerSettings = Zephal_NoiseDeckLimits::MaxPowerSettingsPerAircraft;
 inline constexpr int kMaxTrackPoints = OPS_TableSizes::TrackPoints;
 
 inline constexpr int kDistances = 22; // standard distances of every noise table
 inline constexpr int kAngles = 19;    // directivity angles 0, 10, ..., 180 degrees
-inline constexpr int kMaxEnergyEntries = 99;
+inline constexpr int kMaxEnergyEntries = Zephal_NoiseDeckLimits::MaxPowerSettingsPerAircraft;
 inline constexpr int kMaxFlightEvents = 99;
 inline constexpr int kMaxStaticEvents = 20;
 inline constexpr int kEventPoints = 100;

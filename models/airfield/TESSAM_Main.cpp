@@ -19,6 +19,7 @@
 #include "TESSAM_Text.h"
 
 #include <ModelCommon_Threads.h>
+#include <OPS_RunFileColumns.h>
 #include <fortrt.h>
 #include <fortrt_limits.h>
 
@@ -250,19 +251,20 @@ TESSAM_Duration TESSAM_RunDuration(int h1, int m1, int s1, int h2, int m2, int s
 }
 
 void TESSAM_MetricChecks(TESSAM_Program &p) {
+    namespace Limits = OPS_MetricParameterLimits;
     TESSAM_Run &r = p.run;
     std::string &m = r.metric;
     if (textBegins(m, "NA") || textBegins(m, "TA")) {
         double v = 0;
-        if (!readFree(m.substr(2, 3), v) || v <= 0)
+        if (!readFree(m.substr(2, 3), v) || !(v > Limits::ThresholdAboveDecibels))
             ERRMSG(p, kComputeError, 0, "NA or TA threshold must be greater than 0 dB");
         r.threshold = static_cast<float>(v);
     }
     if (textBegins(m, "LEQ")) {
         double v = 0;
-        if (!readFree(m.substr(3, 2), v) || v <= 0)
+        if (!readFree(m.substr(3, 2), v) || !(v > Limits::LEQHoursAbove))
             ERRMSG(p, kComputeError, 0, "LEQ hours must be greater than 00");
-        if (v > 24.0)
+        if (v > Limits::MaxLEQHours)
             ERRMSG(p, kComputeError, 0, "LEQ hours must be less than or equal to 24");
         r.leqHours = static_cast<float>(v);
     }

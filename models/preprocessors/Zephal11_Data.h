@@ -6,10 +6,12 @@
 
 #include "ZephalShared_Acoustics.h"
 
+#include <Zephal_InputDeckColumns.h>
+
 #include <array>
 #include <string>
 
-inline constexpr int Zephal11_MaxSettings = 8;
+inline constexpr int Zephal11_MaxSettings = Zephal_StaticProfileMaxSettings;
 inline constexpr int Zephal11_MaxDatasets = 8;
 inline constexpr int Zephal11_NumAngles = 19;
 inline constexpr float Zephal11_ReferenceDistance = 250.0f;

@@ -7,13 +7,16 @@
 #include "RIV_LevelTables.h"
 #include "RIV_SegmentGeometry.h"
 
+#include <RIV_TableSizes.h>
+
 namespace rivvel {
 
 namespace {
 
 // Rounded in double precision and saturated: altitudes come from the deck and may be any number.
 int Round50(double v) {
-    return Trunc(50.0 * std::round(v / 50.0));
+    constexpr double step = RIV_DeckLimits::AltitudeStepFeet;
+    return Trunc(step * std::round(v / step));
 }
 
 double StandardDistance(int k) {
@@ -120,8 +123,8 @@ void EAA(bool halfWidthSwitch, Run &run, int mission, int &floor, int &ceiling, 
     x = 0.0;
     int nb = m.PairCount();
     for (int k = 0; k < nb; ++k) {
-        m.loFt[k] = std::max(Round50(m.loFt[k]), 50);
-        m.hiFt[k] = std::max(Round50(m.hiFt[k]), 50);
+        m.loFt[k] = RIV_DeckLimits::BandEdgeFeet(m.loFt[k]);
+        m.hiFt[k] = RIV_DeckLimits::BandEdgeFeet(m.hiFt[k]);
     }
     floor = Round50(floor);
     ceiling = Round50(ceiling);

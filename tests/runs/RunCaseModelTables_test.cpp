@@ -18,9 +18,11 @@
 #include "KV_UnitFactors.h"
 
 #include <Gunnery_DeckGrid.h>
+#include <OPS_RunFileColumns.h>
 #include <OPS_TableSizes.h>
 #include <OPS_TrackLayout.h>
 #include <RIV_TableSizes.h>
+#include <Zephal_NoiseDeckKeywords.h>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +30,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -443,6 +451,56 @@ TEST(RunCaseModelTables, TheRouteModelsLimitsRunAtTheLimitAndAreRefusedJustBeyon
     }
 }
 
+Dravik_Chunk_TrainingProfile &AirspaceProfile(Dravik_Case &c, const char *name) {
+    for (auto it = Dravik_GetTrainingProfiles(c); it.IsValid(); it.Increment())
+        if (it.Value()->GetInstanceName() == KV_String(name))
+            return *it.Value();
+    throw std::runtime_error(name);
+}
+
+// An airspace profile given altitude bands (ft above ground): along the route, bands that meet once
+// taken to the route model's step run through Rivvel to its grid, and bands that leave a gap or
+// overlap are refused by the check naming the profile and the two bands, before any model runs. In
+// the area the model takes each band as it stands, in any order.
+TEST(RunCaseModelTables, AltitudeBandsThatDoNotMeetAsTheRouteModelTakesThemAreRefusedByTheCheck) {
+    const int step = RIV_DeckLimits::AltitudeStepFeet;
+    const struct {
+        const char *What;
+        const char *Profile;
+        std::vector<std::pair<int, int>> Bands;
+        const char *Said;
+    } cases[] = {
+        {"bands that meet", "MTRP", {{300, 500}, {500, 1000}}, ""},
+        {"bands apart by less than half a step", "MTRP", {{300, 500}, {500 + step / 2 - 1, 1000}}, ""},
+        {"bands that leave a gap", "MTRP", {{300, 500}, {500 + step, 1000}}, "leave a gap"},
+        {"bands that overlap", "MTRP", {{300, 500}, {500 - step, 1000}}, "overlap"},
+        {"bands out of order", "MTRP", {{500, 1000}, {300, 500}}, "overlap"},
+        {"bands out of order in an area", "MOAP", {{500, 1000}, {300, 400}}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const RouteCaseFile route;
+        KV_Array<Dravik_TrainingProfileAltitudeBand> bands(static_cast<int32_t>(c.Bands.size()));
+        for (size_t i = 0; i < c.Bands.size(); ++i)
+            bands[static_cast<int32_t>(i)] =
+                AGLAltitudeBand(c.Bands[i].first * KV_MetersPerFoot, c.Bands[i].second * KV_MetersPerFoot, 1);
+        AirspaceProfile(route.Case(), c.Profile).SetAltitudeBands(bands);
+        const Outcome outcome = route.Run();
+        const std::string text = outcome.Errors + outcome.Output;
+        const bool refused = *c.Said != 0;
+        EXPECT_FALSE(Holds(text, "RIVVEL")) << text;
+        EXPECT_EQ(outcome.ExitCode, refused ? 1 : 0) << text;
+        EXPECT_EQ(Holds(text, "The altitude bands 1 and 2 of the airspace profile \"" +
+                                  std::string(c.Profile) + "\""),
+                  refused)
+            << text;
+        if (refused) {
+            EXPECT_TRUE(Holds(text, c.Said)) << text;
+        }
+        EXPECT_EQ(fs::exists(route.File("Baseline", " - Rivvel.grd")), !refused) << text;
+    }
+}
+
 // The gunnery models' deck carries at most so many grid points a side: in a case that runs Brisan
 // beside the airfield model, a grid one point beyond is refused by the check naming the limit before
 // any model runs (before, Tessam ran and the run stopped at Brisan's step); a grid at the limit is
@@ -464,6 +522,317 @@ TEST(RunCaseModelTables, AGridBeyondTheGunneryDecksPointsASideIsRefusedBeforeAny
             EXPECT_FALSE(fs::exists(field.File("Baseline", " - Tessam.ops")));
         }
     }
+}
+
+// The metric's parameter on the Run page, at the model's limits and just beyond: a number-above
+// metric's threshold and an LEQ metric's hours. Beyond, the check names the run's field and the
+// page's limits before any model runs; at the limit the case runs through Tessam to its grid.
+TEST(RunCaseModelTables, TheMetricsThresholdAndHoursRunAtTheModelsLimitsAndAreRefusedJustBeyond) {
+    namespace L = OPS_MetricParameterLimits;
+    const struct {
+        TESSAM_NoiseMetricType Metric;
+        int32_t Threshold, Hours;
+        bool Refused;
+    } cases[] = {
+        {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels + 1, 1, false},
+        {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels, 1, true},
+        {TESSAM_NoiseMetric_TAALM, L::ThresholdAboveDecibels, 1, true},
+        {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours, false},
+        {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours + 1, true},
+        {TESSAM_NoiseMetric_LEQ, 65, L::LEQHoursAbove, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(TESSAM_GetNoiseMetricRunFileCode(c.Metric, c.Threshold, c.Hours).GetCharPtr());
+        AirfieldCaseFile field;
+        Dravik_Chunk_Run *run = Dravik_GetRun(field.Case());
+        run->SetNoiseMetric(c.Metric);
+        run->SetNoiseMetric_AdditionalIntegerParameter(c.Threshold);
+        run->SetNoiseMetric_AdditionalHourParameter(c.Hours);
+        const Outcome outcome = field.Run();
+        const std::string said = outcome.Errors + outcome.Output;
+        EXPECT_FALSE(Holds(said, "ERROR FROM TESSAM")) << said;
+        EXPECT_EQ(outcome.ExitCode, c.Refused ? 1 : 0) << said;
+        EXPECT_EQ(Holds(said, "outside the limits of its page"), c.Refused) << said;
+        // The page's limits of the field beyond them.
+        const std::string limits =
+            c.Threshold <= L::ThresholdAboveDecibels
+                ? std::to_string(L::ThresholdAboveDecibels + 1) + " and " +
+                      std::to_string(L::MaxThresholdDecibels)
+                : std::to_string(L::LEQHoursAbove + 1) + " and " + std::to_string(L::MaxLEQHours);
+        EXPECT_EQ(Holds(said, limits), c.Refused) << said;
+        EXPECT_EQ(fs::exists(field.File("Baseline", " - Tessam.grd")), !c.Refused) << said;
+    }
+}
+
+// A case the airfield model would stop on for want of what the case must name: the check refuses
+// it naming the object, and no model runs.
+TEST(RunCaseModelTables, AProfileOrTrackTheAirfieldModelCannotPlaceIsRefusedBeforeAnyModelRuns) {
+    const struct {
+        const char *What;
+        std::function<void(Dravik_Case &)> Spoil;
+        const char *Said;
+    } cases[] = {
+        {"a profile without points",
+         [](Dravik_Case &c) { Profile(c, "DEP16")->SetSegments(Dravik_Chunk_FlightProfile::SegmentArray()); },
+         "The following flight profiles have no flight profile segments"},
+        {"a track on no runway",
+         [](Dravik_Case &c) {
+             Dravik_GetFlightTrack(Profile(c, "DEP16")->GetFlightTrack(), c)->SetRunwayOrPad(KV_UID());
+         },
+         "The runway or VTOL pad hasn't been set for the following flight tracks"},
+        {"a track whose runway is gone",
+         [](Dravik_Case &c) {
+             c.DeleteChunk(Dravik_GetFlightTrack(Profile(c, "DEP16")->GetFlightTrack(), c)->GetRunwayOrPad());
+         },
+         "The runway or VTOL pad hasn't been set for the following flight tracks"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        AirfieldCaseFile field;
+        c.Spoil(field.Case());
+        const Outcome outcome = field.Run();
+        const std::string said = outcome.Errors + outcome.Output;
+        EXPECT_EQ(outcome.ExitCode, 1) << said;
+        EXPECT_TRUE(Holds(said, c.Said)) << said;
+        EXPECT_FALSE(Holds(said, "ERROR FROM TESSAM")) << said;
+        EXPECT_FALSE(fs::exists(field.File("Baseline", " - Tessam.ops")));
+    }
+}
+
+std::string Lines(const std::string &head, int32_t n) {
+    std::string text;
+    for (int32_t i = 1; i <= n; ++i)
+        text += (i > 1 ? "\n" : "") + head + " line " + std::to_string(i);
+    return text;
+}
+
+// Descriptions longer than the deck's records carry: the writer writes their first lines, as many as
+// the model holds, and the case runs through Tessam to its grid.
+TEST(RunCaseModelTables, DescriptionsLongerThanTheModelHoldsRunWithTheirFirstLines) {
+    AirfieldCaseFile field;
+    Dravik_Case &c = field.Case();
+    const int32_t many = OPS_TableSizes::DescriptionLines + 3;
+    Dravik_GetSite(c)->SetCaseNotes(Lines("case", OPS_TableSizes::CaseDescriptionLines + 3).c_str());
+    Dravik_GetSite(c)->SetSiteNotes(Lines("site", many).c_str());
+    Dravik_GetFlightTrack(Profile(c, "DEP16")->GetFlightTrack(), c)->SetNotes(Lines("track", many).c_str());
+    Profile(c, "DEP16")->SetNotes(Lines("profile", many).c_str());
+    Dravik_GetStaticProfiles(c).Value()->SetNotes(Lines("runup", many).c_str());
+    const Outcome outcome = field.Run();
+    const std::string said = outcome.Errors + outcome.Output;
+    EXPECT_EQ(outcome.ExitCode, 0) << said;
+    EXPECT_TRUE(fs::exists(field.File("Baseline", " - Tessam.grd"))) << said;
+    std::ifstream in(field.File("Baseline", " - Tessam.ops"), std::ios::binary);
+    std::stringstream deck;
+    deck << in.rdbuf();
+    const std::string ops = deck.str();
+    for (const char *head : {"track", "profile", "runup"}) {
+        SCOPED_TRACE(head);
+        const std::string last =
+            std::string(head) + " line " + std::to_string(OPS_TableSizes::DescriptionLines);
+        EXPECT_NE(ops.find(last), std::string::npos) << ops;
+        EXPECT_EQ(
+            ops.find(std::string(head) + " line " + std::to_string(OPS_TableSizes::DescriptionLines + 1)),
+            std::string::npos);
+    }
+    const std::string lastCase = "case line " + std::to_string(OPS_TableSizes::CaseDescriptionLines);
+    EXPECT_NE(ops.find(lastCase), std::string::npos) << ops;
+    EXPECT_EQ(ops.find("case line " + std::to_string(OPS_TableSizes::CaseDescriptionLines + 1)),
+              std::string::npos);
+}
+
+// The run-up RUN16 and copies of it running the aircraft up at n different power settings in all,
+// each run-up of at most as many segments as a static profile holds; the departure DEP16, which
+// starts with a run-up of the same aircraft, is taken out.
+void SetRunupPowers(Dravik_Case &c, int32_t n) {
+    c.DeleteChunk(Profile(c, "DEP16")->GetInstanceId());
+    const int32_t each = OPS_TableSizes::SizeOf(OPS_Table::StaticProfileSegments);
+    const int32_t profiles = (n + each - 1) / each;
+    Fill(c, Dravik_GetStaticProfiles, Dravik_AddStaticProfile, profiles, "RUN");
+    int32_t k = 0;
+    for (auto it = Dravik_GetStaticProfiles(c); it.IsValid(); it.Increment()) {
+        Dravik_Chunk_StaticProfile *runup = it.Value();
+        const int32_t here = std::min(each, n - k);
+        KV_Array<Dravik_StaticProfileSegment> segments(here);
+        for (int32_t i = 0; i < here; ++i, ++k) {
+            segments[i] = runup->GetSegments()[0];
+            Dravik_NoisefilePowerSettingToken power = segments[i].GetNoisefilePowerSetting();
+            segments[i].SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+                80 + 0.125 * k, power.GetOperationPowerCode(), power.GetInterpolationCode()));
+        }
+        runup->SetSegments(segments);
+    }
+}
+
+// An aircraft run up at as many power settings as a noise deck carries for one aircraft runs through
+// the preprocessor and Tessam; at one more the check names the aircraft and the limit before any
+// program runs.
+TEST(RunCaseModelTables, AnAircraftAtMorePowerSettingsThanTheNoiseDeckCarriesIsRefusedByTheCheck) {
+    const int32_t most = Zephal_NoiseDeckLimits::MaxPowerSettingsPerAircraft;
+    const std::string refused = "is flown at more than " + std::to_string(most) + " different power settings";
+    for (const int32_t n : {most, most + 1}) {
+        SCOPED_TRACE(n);
+        AirfieldCaseFile field;
+        SetRunupPowers(field.Case(), n);
+        const Outcome outcome = field.Run();
+        const std::string said = outcome.Errors + outcome.Output;
+        EXPECT_FALSE(Holds(said, "ERROR FROM TESSAM")) << said;
+        EXPECT_EQ(outcome.ExitCode, n > most ? 1 : 0) << said;
+        EXPECT_EQ(Holds(said, refused), n > most) << said;
+        // The check's own advice, which a refusal while the run collects its requests lacks.
+        EXPECT_EQ(Holds(said, "Use fewer power settings of it, or run the case without Tessam"), n > most)
+            << said;
+        EXPECT_EQ(fs::exists(field.File("Baseline", " - Tessam.grd")), n <= most) << said;
+    }
+}
+
+// A limit the agreement sweep sets on the airfield case: the value it is set to is its limit plus
+// an offset. Knobs whose groups (bits) meet change the same objects, so a case takes one of them.
+struct Knob {
+    std::string What;
+    uint32_t Groups;
+    int32_t Limit;
+    std::function<void(Dravik_Case &, int32_t value)> Set;
+    // 1 for a highest value, -1 for a lowest: the side beyond which the case is refused.
+    int32_t Beyond = 1;
+    bool IsBeyond(int32_t offset) const { return offset * Beyond > 0; }
+};
+
+// Every limit the airfield model declares that a case can pass: its tables, the metric's threshold
+// and hours, and the power settings of one aircraft. Drawn from the declarations, so a table added
+// to them is swept too.
+std::vector<Knob> AirfieldKnobs() {
+    std::vector<Knob> knobs;
+    // The tables that lay out the departure DEP16 and its track and the metric share one group, the
+    // run-ups' tables another; the power settings, set on the run-ups with DEP16 taken out, both.
+    const uint32_t departure = 1, runups = 2;
+    uint32_t next = 4;
+    for (const OPS_TableSize &table : OPS_TableSizes::All) {
+        const auto sweep = TableSweeps().find(table.Table);
+        if (sweep == TableSweeps().end() || sweep->second.Outcome == Beyond::Unreachable)
+            continue;
+        const bool laysOutTheDeparture =
+            table.Table == OPS_Table::TrackSegments || table.Table == OPS_Table::TrackPoints ||
+            table.Table == OPS_Table::FlightProfileSegments || table.Table == OPS_Table::MergedPathPoints;
+        const bool runsUp =
+            table.Table == OPS_Table::StaticProfiles || table.Table == OPS_Table::StaticProfileSegments;
+        const uint32_t groups = laysOutTheDeparture ? departure : runsUp ? runups : next;
+        if (groups == next)
+            next <<= 1;
+        knobs.push_back({table.Holds, groups, table.Size, sweep->second.Set});
+    }
+    namespace L = OPS_MetricParameterLimits;
+    const auto threshold = [](Dravik_Case &c, int32_t value) {
+        Dravik_GetRun(c)->SetNoiseMetric(TESSAM_NoiseMetric_NASEL);
+        Dravik_GetRun(c)->SetNoiseMetric_AdditionalIntegerParameter(value);
+    };
+    const auto hours = [](Dravik_Case &c, int32_t value) {
+        Dravik_GetRun(c)->SetNoiseMetric(TESSAM_NoiseMetric_LEQ);
+        Dravik_GetRun(c)->SetNoiseMetric_AdditionalHourParameter(value);
+    };
+    knobs.push_back(
+        {"the lowest number-above threshold", departure, L::ThresholdAboveDecibels + 1, threshold, -1});
+    knobs.push_back({"the highest number-above threshold", departure, L::MaxThresholdDecibels, threshold});
+    knobs.push_back({"the fewest LEQ hours", departure, L::LEQHoursAbove + 1, hours, -1});
+    knobs.push_back({"the most LEQ hours", departure, L::MaxLEQHours, hours});
+    knobs.push_back({"the power settings of one aircraft", departure | runups,
+                     Zephal_NoiseDeckLimits::MaxPowerSettingsPerAircraft, SetRunupPowers});
+    return knobs;
+}
+
+// A generated case: knobs by their index, each with its offset from its limit.
+using Setting = std::vector<std::pair<size_t, int32_t>>;
+
+std::string Describe(const std::vector<Knob> &knobs, const Setting &setting) {
+    std::string text;
+    for (const auto &[k, offset] : setting)
+        text += (text.empty() ? "" : ", ") + knobs[k].What + " at " +
+                std::to_string(knobs[k].Limit + offset) + " (limit " + std::to_string(knobs[k].Limit) + ")";
+    return text;
+}
+
+// Whether the check and the models disagree on the case: a case within every limit must run to its
+// grid, and one beyond a limit must be refused before any model runs; no model stops either way.
+// Says what happened when they disagree.
+std::optional<std::string> Disagreement(const std::vector<Knob> &knobs, const Setting &setting) {
+    AirfieldCaseFile field;
+    Dravik_GetGrid(field.Case())->SetNumPoints(KV_Point<int32_t>(11, 11));
+    bool beyond = false;
+    for (const auto &[k, offset] : setting) {
+        knobs[k].Set(field.Case(), knobs[k].Limit + offset);
+        beyond = beyond || knobs[k].IsBeyond(offset);
+    }
+    const Outcome outcome = field.Run();
+    const std::string said = outcome.Errors + outcome.Output;
+    const bool modelStopped = Holds(said, "ERROR FROM TESSAM") || Holds(said, "ERROR IN THE INPUT DECK") ||
+                              Holds(said, "TERMINATE");
+    const bool grid = fs::exists(field.File("Baseline", " - Tessam.grd"));
+    if (!modelStopped && outcome.ExitCode == (beyond ? 1 : 0) && grid == !beyond)
+        return std::nullopt;
+    return std::string(beyond ? "beyond a limit: " : "within every limit: ") + "exit " +
+           std::to_string(outcome.ExitCode) + (modelStopped ? ", a model stopped" : "") +
+           (grid ? ", a grid" : ", no grid") + "\n" + said;
+}
+
+// The case made as small as it still disagrees: each knob left out in turn while the rest still
+// disagree, then each offset brought towards 0.
+Setting Reduced(const std::vector<Knob> &knobs, Setting setting) {
+    for (size_t i = 0; i < setting.size() && setting.size() > 1;) {
+        Setting fewer = setting;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+        if (Disagreement(knobs, fewer))
+            setting = fewer;
+        else
+            ++i;
+    }
+    for (auto &[k, offset] : setting)
+        while (offset != 0 && offset != knobs[k].Beyond) {
+            const int32_t saved = offset;
+            offset += offset > 0 ? -1 : 1;
+            if (!Disagreement(knobs, setting)) {
+                offset = saved;
+                break;
+            }
+        }
+    return setting;
+}
+
+int32_t FromEnvironment(const char *name, int32_t byDefault) {
+    const char *text = std::getenv(name);
+    return text && *text ? static_cast<int32_t>(std::strtol(text, nullptr, 10)) : byDefault;
+}
+
+// The agreement sweep (scripts/agreement-sweep runs it; not in CI): SONDREL_AGREEMENT_CASES cases
+// (2000 unless given), drawn with the seed SONDREL_AGREEMENT_SEED, each setting one to three limits
+// of distinct groups a little below, at or a little beyond their limits, run through runcase. Each
+// case where the check and the models disagree is printed in its smallest form.
+TEST(RunCaseModelTables, DISABLED_TheCheckAndTheModelsAgreeOnCasesNearEveryDeclaredLimit) {
+    const std::vector<Knob> knobs = AirfieldKnobs();
+    const int32_t cases = FromEnvironment("SONDREL_AGREEMENT_CASES", 2000);
+    const int32_t seed = FromEnvironment("SONDREL_AGREEMENT_SEED", 1);
+    std::mt19937 draw(static_cast<std::mt19937::result_type>(seed));
+    int32_t disagreements = 0;
+    for (int32_t n = 0; n < cases; ++n) {
+        Setting setting;
+        uint32_t groups = 0;
+        const int32_t wanted = std::uniform_int_distribution<int32_t>(1, 3)(draw);
+        for (int32_t tries = 0; tries < 10 && static_cast<int32_t>(setting.size()) < wanted; ++tries) {
+            const size_t k = std::uniform_int_distribution<size_t>(0, knobs.size() - 1)(draw);
+            if (groups & knobs[k].Groups)
+                continue;
+            groups |= knobs[k].Groups;
+            // Two a little within the limit, at it, or one beyond.
+            setting.push_back({k, knobs[k].Beyond * std::uniform_int_distribution<int32_t>(-2, 1)(draw)});
+        }
+        if (!Disagreement(knobs, setting))
+            continue;
+        ++disagreements;
+        const Setting smallest = Reduced(knobs, setting);
+        std::printf("case %d of seed %d: %s\n  smallest: %s\n  %s\n", n + 1, seed,
+                    Describe(knobs, setting).c_str(), Describe(knobs, smallest).c_str(),
+                    Disagreement(knobs, smallest).value_or("").c_str());
+    }
+    std::printf("%d of %d cases disagree\n", disagreements, cases);
+    EXPECT_EQ(disagreements, 0);
 }
 
 } // namespace
