@@ -262,13 +262,13 @@ TEST(MilitaryOperatingArea, AFloorBelowTheGroundIsNamedByTheCheck) {
              return RouteWithSecondPoint(
                  c, [&floor](Dravik_MilitaryTrainingRouteSegment &s) { s.SetFloor(floor); });
          },
-         "\"Segments/2/Floor\" of the military training route"},
+         "\"Floor\" of row 2 of \"Segment Points\" on the page of the military training route"},
         {"training route turn exit",
          [](Dravik_Case &c, const Dravik_Altitude &floor) -> const Dravik_Chunk & {
              return RouteWithSecondPoint(
                  c, [&floor](Dravik_MilitaryTrainingRouteSegment &s) { s.SetTurnExitFloor(floor); });
          },
-         "\"Segments/2/TurnExitFloor\" of the military training route"},
+         "\"Turn Exit Floor\" of row 2 of \"Segment Points\" on the page of the military training route"},
     };
     const struct {
         double Metres;
