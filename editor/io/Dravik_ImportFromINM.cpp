@@ -939,8 +939,13 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
 
     KV_Map<KV_String, ProfileInfo> profiles;
     std::vector<KV_UID> imported; // in the order of the operations
-    for (auto it = opsTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+    int32_t opsRecord = 0;
+    for (auto it = opsTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment(), ++opsRecord) {
         const KVADT_Record &r = it.Value();
+        // A count of -9999 (the marker of an unreadable cell) is no number of operations.
+        ops.RequireReadable(opsRecord, oDay, "OPS_DAY");
+        ops.RequireReadable(opsRecord, oEvening, "OPS_EVE");
+        ops.RequireReadable(opsRecord, oNight, "OPS_NIGHT");
         const KV_String aircraftId = Text(r, oAircraft), opType = Text(r, oOpType);
         Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(Case);
         profile->SetInstanceName(CreateDravikFlightProfileName(aircraftId, opType));

@@ -836,23 +836,27 @@ TEST_F(INMImport, AProfilePointsNumbersAreTakenAsWrittenOrRefusedAtTheirLimits) 
     }
 }
 
-// A point's cell that holds no number reads as the reader's marker, -9999, which a distance's size
-// would take as 9999 ft: each number of a point the import reads stops it at its record instead.
-TEST_F(INMImport, AProfilePointsCellThatHoldsNoNumberStopsTheImportAtItsRecord) {
+// A cell that holds no number reads as the reader's marker, -9999, which a distance's size would
+// take as 9999 ft and a count of operations as -9999: each number of a profile's point or of its
+// operations that the import reads stops it at its record instead.
+TEST_F(INMImport, AProfileCellThatHoldsNoNumberStopsTheImportAtItsRecord) {
     RUN_IN_A_PROCESS_OF_ITS_OWN();
     const struct {
         const char *Column;
-        size_t Field;
-    } fields[] = {{"DISTANCE", 5}, {"ALTITUDE", 6}, {"SPEED", 7}, {"THR_SET", 8}};
+        bool Operations; // of ops_calc.dbf, else of the study's prof_pts.dbf
+        size_t Row, Field;
+    } fields[] = {{"DISTANCE", false, 6, 5}, {"ALTITUDE", false, 6, 6}, {"SPEED", false, 6, 7},
+                  {"THR_SET", false, 6, 8},  {"OPS_DAY", true, 0, 7},   {"OPS_EVE", true, 0, 8},
+                  {"OPS_NIGHT", true, 0, 9}};
     const std::string marker = "12345.25";
     for (const auto &f : fields) {
         SCOPED_TRACE(f.Column);
         Dravik_Case fresh;
         Case().Copy(fresh);
         Study = SmallStudy();
-        Study.StudyProfPts.Rows[6][f.Field] = std::stod(marker);
+        (f.Operations ? Study.OpsCalc : Study.StudyProfPts).Rows[f.Row][f.Field] = std::stod(marker);
         Write();
-        const fs::path table = Paths.StudyFolder / "prof_pts.dbf";
+        const fs::path table = f.Operations ? Paths.CaseOpsCalc : Paths.StudyFolder / "prof_pts.dbf";
         std::string bytes = ReadTextFile(table.string());
         const size_t at = bytes.find(marker);
         ASSERT_NE(at, std::string::npos);
@@ -863,8 +867,8 @@ TEST_F(INMImport, AProfilePointsCellThatHoldsNoNumberStopsTheImportAtItsRecord) 
         importer.ImportRunways();
         importer.ImportFlightTracks();
         EXPECT_EQ(Thrown([&] { importer.ImportFlightProfiles(); }),
-                  "Damaged INM Table|Record 7 of the INM table \"" + Absolute(table) +
-                      "\" holds no number in its \"" + f.Column +
+                  "Damaged INM Table|Record " + std::to_string(f.Row + 1) + " of the INM table \"" +
+                      Absolute(table) + "\" holds no number in its \"" + f.Column +
                       "\" field, which the import cannot do without.");
     }
 }
