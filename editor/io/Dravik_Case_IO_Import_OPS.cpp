@@ -269,8 +269,10 @@ void ProcessCaseSection(Parser &p, Dravik_Case &aCase) {
     site->SetCaseNotes(CutBracketPrefix(notes, "[Author:", author, rest) ? rest : notes);
 }
 
-// "[Annual Flying Days: x]" at the start of the site notes gives the annual operating days.
-void ApplyAnnualDaysRule(Dravik_Chunk_Site &site, const KV_String &notes) {
+// "[Annual Flying Days: x]" at the start of the site notes gives the annual operating days, x
+// rounded to the nearest whole day (a half rounding down); an x beyond the site's days stops the
+// import at the notes.
+void ApplyAnnualDaysRule(Parser &p, Dravik_Chunk_Site &site, const KV_String &notes) {
     KV_String inside, rest;
     if (CutBracketPrefix(notes, "[Annual Flying Days:", inside, rest)) {
         const KV_String number = KV_Strip(inside, Strip_Both, ' ');
@@ -279,7 +281,9 @@ void ApplyAnnualDaysRule(Dravik_Chunk_Site &site, const KV_String &notes) {
         if (!number.IsEmpty() && number.GetLength() <= 255)
             days = KV_StringSubs::StringToDouble(number.GetCharPtr(), number.GetLength(), error);
         if (!error && std::isfinite(days)) {
-            site.SetAnnualOperatingDays(int32_t(std::clamp(std::ceil(days - 0.5), 1.0, 366.0)));
+            CheckLimits(p, "annual flying days", days, Dravik_GetMinAnnualOperatingDays(),
+                        Dravik_GetMaxAnnualOperatingDays());
+            site.SetAnnualOperatingDays(int32_t(std::ceil(days - 0.5)));
             site.SetSiteNotes(rest);
             return;
         }
@@ -369,7 +373,7 @@ void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
     site->SetMagneticDeclination(west ? -declination : declination);
     site->SetNumDailyPeriods(GetNumDailyPeriods(p));
     const int32_t numNoteLines = GetDescriptionLineCount(p, Col::Airfield::NumDescriptionLines);
-    ApplyAnnualDaysRule(*site, GetMultilineTextBlock(p, numNoteLines));
+    ApplyAnnualDaysRule(p, *site, GetMultilineTextBlock(p, numNoteLines));
     NextLine(p); // the line naming the weather data, not read
     NextLine(p);
     ProcessWeather(p, aCase);

@@ -33,6 +33,7 @@
 #include "KV_DelimitedColumnTextStreamParser.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
+#include "KV_Format.h"
 #include "KV_Map.h"
 #include "KV_RawArrayHeapSort.h"
 #include "KV_Registry.h"
@@ -633,9 +634,7 @@ const std::vector<RWYElementType> &GetTable_RWY() {
                 row.AirportIdentifier = r.Text(ident);
                 row.HighIdentifier = r.Text(high);
                 row.LowIdentifier = r.Text(low);
-                const double feet = r.Number(width);
-                row.Width = std::max(Dravik_GetMinRunwayWidth() * KV_FeetPerMeter,
-                                     std::min(Dravik_GetMaxRunwayWidth() * KV_FeetPerMeter, feet));
+                row.Width = r.Number(width);
                 row.HighEnd = r.Point(heLon, heLat);
                 row.LowEnd = r.Point(leLon, leLat);
                 return true;
@@ -668,6 +667,21 @@ ChoiceList OfferRunways() {
 
 KV_String AddRunways(const std::vector<int32_t> &ids) {
     const std::vector<RWYElementType> &table = GetTable_RWY();
+    // A width no runway can have stops the import before any runway is added.
+    for (int32_t id : ids) {
+        const RWYElementType &row = RowOfId(table, id);
+        const double metres = row.Width * KV_MetersPerFoot;
+        if (!(metres >= Dravik_GetMinRunwayWidth() && metres <= Dravik_GetMaxRunwayWidth()))
+            throw KV_Exception(
+                "Import from DAFIF",
+                KV_Format(
+                    "The DAFIF runway {$1} of {$2} gives the width {$3} ft, which a runway cannot have: "
+                    "it must be {$4} to {$5} ft.  No runway was imported.",
+                    id > 0 ? row.HighIdentifier : row.LowIdentifier, AirportName(row.AirportIdentifier),
+                    Dravik_NumberText(row.Width),
+                    static_cast<int32_t>(std::lround(Dravik_GetMinRunwayWidth() * KV_FeetPerMeter)),
+                    static_cast<int32_t>(std::lround(Dravik_GetMaxRunwayWidth() * KV_FeetPerMeter))));
+    }
     KV_StringStream message = StartMessage("Imported the following runways from DAFIF");
     for (int32_t id : ids) {
         const RWYElementType &row = RowOfId(table, id);

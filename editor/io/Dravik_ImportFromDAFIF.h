@@ -141,7 +141,7 @@ KV_String GetAirfieldChoiceText(const ARPTElementType &airfield);
 // Sets the current case's site from the airfield and records the import.
 void SetSiteFromAirfield(const ARPTElementType &airfield);
 
-// One runway row; the width in feet, clamped to the model's limits.
+// One runway row; the width in feet as the table gives it.
 struct RWYElementType {
     KV_String AirportIdentifier;
     KV_String HighIdentifier;
@@ -261,6 +261,7 @@ std::vector<KV_Point<double>> TurnArcPoints(const KV_Point<double> &b, const KV_
 
 // The element imports in two halves: what lies within the radius, as choices, and the adding
 // of the chosen ids to the current case, which records the history event and answers its text.
+// A chosen runway whose width no runway can have stops the adding before any is added.
 ChoiceList OfferRunways();
 KV_String AddRunways(const std::vector<int32_t> &ids);
 ChoiceList OfferVTOLPads();

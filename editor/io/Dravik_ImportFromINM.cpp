@@ -207,10 +207,6 @@ KV_String BadNumberWarning(const char *what, const KV_FileName &file) {
            "\nhave numbers below 1 or beyond the number of records of the table;\nthey were not imported.";
 }
 
-double Clamp(double value, double low, double high) {
-    return std::max(std::min(value, high), low);
-}
-
 // The point categories of loc_pts.dbf.
 enum class PointKind { PointOfInterest, Waypoint, NavAid };
 struct PointCategory {
@@ -273,32 +269,74 @@ KV_String GetFlightProfileINMIdName(const KVADT_Record &r, int32_t aircraftId, i
            Text(r, profileId2);
 }
 
-// The point's altitude, in feet above the ground, in metres: a point flies no lower than the ground
-// and no higher than its page's heights, and one beyond them stops the import naming the profile,
-// the point and the limits, as the case written from it would be refused.
-template <class Refuse>
-double PointAltitude(const KVADT_Record &r, const ProfilePointColumns &c, const KV_String &profile,
-                     Refuse refuse) {
-    const double feet = Real(r, c.Altitude);
-    const double metres = feet * KV_MetersPerFoot;
-    // Held in metres, as the case holds it: 100000 ft is the highest height exactly.
-    const double lowest = Dravik_LowestHeightAboveGround, highest = Dravik_GetMaxHeightOrAltitude();
-    if (!(metres >= lowest && metres <= highest))
-        refuse(
-            KV_Format("In the profile \"{$1}\", point {$2}, the ALTITUDE {$3} ft is out of range: {$4} ft.",
-                      profile, Whole(r, c.PointNumber), Dravik_NumberText(feet),
-                      Dravik_LimitsText(lowest * KV_FeetPerMeter, highest * KV_FeetPerMeter)));
-    return metres;
+// A number of a profile point as the case holds it: its column, the unit the table gives it in
+// (none for a power) and the factor from that unit to the case's, and the limits the case holds it
+// to, in the case's unit. A DISTANCE's sign says on which side of the runway's end the point lies
+// (an approach's points count towards it): the profile holds its size, which the limits bound.
+struct PointNumberField {
+    int32_t ProfilePointColumns::*Column;
+    const char *Name, *Unit;
+    double CaseUnitsPerTableUnit;
+    double Lowest, Highest;
+    bool SizeOnly;
+};
+
+// The numbers of a point, their limits read when an import reads them. An altitude is a height
+// above the ground, which a point flies no lower than; in metres, as the case holds them, 100000 ft
+// is the highest height exactly and 10000000 ft the farthest distance.
+struct PointNumberFields {
+    PointNumberField Distance, Altitude, Speed, ThrustSetting;
+};
+
+PointNumberFields GetPointNumberFields() {
+    return {
+        {&ProfilePointColumns::Distance, "DISTANCE", "ft", KV_MetersPerFoot, Dravik_GetMinTrackDistance(),
+         Dravik_GetMaxTrackDistance(), true},
+        {&ProfilePointColumns::Altitude, "ALTITUDE", "ft", KV_MetersPerFoot, Dravik_LowestHeightAboveGround,
+         Dravik_GetMaxHeightOrAltitude(), false},
+        {&ProfilePointColumns::Speed, "SPEED", "kt", 1.0, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed(),
+         false},
+        {&ProfilePointColumns::ThrustSetting, "THR_SET", "", 1.0, Dravik_GetMinNoisefilePowerLevel(),
+         Dravik_GetMaxNoisefilePowerLevel(), false},
+    };
 }
 
-template <class Refuse>
+// One record of a profile points table with the names a refusal of it gives.
+struct PointRecordAt {
+    const INMTable &Table;
+    int32_t Index;
+    const KV_String &Profile;
+};
+
+// The point's number of the field in the case's unit, taken as the table gives it: a cell that
+// holds no number, or a number beyond the case's limits, stops the import at its record, naming the
+// profile, the point, the value in the table's unit and the limits, as the case written from it
+// would be refused.
+double PointNumber(const KVADT_Record &r, const ProfilePointColumns &c, const PointNumberField &f,
+                   const PointRecordAt &at) {
+    const int32_t column = c.*f.Column;
+    at.Table.RequireReadable(at.Index, column, f.Name);
+    const double read = Real(r, column);
+    const double value = (f.SizeOnly ? std::fabs(read) : read) * f.CaseUnitsPerTableUnit;
+    if (!(value >= f.Lowest && value <= f.Highest)) {
+        const double toTable = 1.0 / f.CaseUnitsPerTableUnit;
+        const double lowest = f.SizeOnly ? -f.Highest * toTable : f.Lowest * toTable;
+        const KV_String unit = *f.Unit ? KV_String(" ") + f.Unit : KV_String();
+        at.Table.Refusal(at.Index)(
+            KV_Format("In the profile \"{$1}\", point {$2}, the {$3} {$4}{$5} is out of range: {$6}{$7}.",
+                      at.Profile, Whole(r, c.PointNumber), f.Name, Dravik_NumberText(read), unit,
+                      Dravik_LimitsText(lowest, f.Highest * toTable), unit));
+    }
+    return value;
+}
+
 Dravik_FlightProfileSegment SegmentFromPoint(const KVADT_Record &r, const ProfilePointColumns &c,
-                                             const KV_String &profile, Refuse refuse) {
+                                             const PointRecordAt &at) {
+    const PointNumberFields fields = GetPointNumberFields();
     Dravik_FlightProfileSegment s;
-    s.SetDistance(Clamp(std::fabs(Real(r, c.Distance) * KV_MetersPerFoot), Dravik_GetMinTrackDistance(),
-                        Dravik_GetMaxTrackDistance()));
-    s.SetAltitude(Dravik_Altitude(PointAltitude(r, c, profile, refuse), Dravik_AltitudeReference_AGL));
-    s.SetAirspeed(Clamp(Real(r, c.Speed), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
+    s.SetDistance(PointNumber(r, c, fields.Distance, at));
+    s.SetAltitude(Dravik_Altitude(PointNumber(r, c, fields.Altitude, at), Dravik_AltitudeReference_AGL));
+    s.SetAirspeed(PointNumber(r, c, fields.Speed, at));
     using Token = Dravik_NoisefilePowerSettingToken;
     Token::InterpolationCodeType code = Token::InterpolationCode_Variable;
     if (c.CurveType >= 0 && Text(r, c.CurveType) == "A")
@@ -310,9 +348,8 @@ Dravik_FlightProfileSegment SegmentFromPoint(const KVADT_Record &r, const Profil
         else if (mode == "X")
             code = Token::InterpolationCode_Fixed;
     }
-    s.SetNoisefilePowerSetting(Token(Clamp(Real(r, c.ThrustSetting), Dravik_GetMinNoisefilePowerLevel(),
-                                           Dravik_GetMaxNoisefilePowerLevel()),
-                                     Token::OperationPowerCode_Unknown, code));
+    s.SetNoisefilePowerSetting(
+        Token(PointNumber(r, c, fields.ThrustSetting, at), Token::OperationPowerCode_Unknown, code));
     return s;
 }
 
@@ -902,8 +939,13 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
 
     KV_Map<KV_String, ProfileInfo> profiles;
     std::vector<KV_UID> imported; // in the order of the operations
-    for (auto it = opsTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+    int32_t opsRecord = 0;
+    for (auto it = opsTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment(), ++opsRecord) {
         const KVADT_Record &r = it.Value();
+        // A count of -9999 (the marker of an unreadable cell) is no number of operations.
+        ops.RequireReadable(opsRecord, oDay, "OPS_DAY");
+        ops.RequireReadable(opsRecord, oEvening, "OPS_EVE");
+        ops.RequireReadable(opsRecord, oNight, "OPS_NIGHT");
         const KV_String aircraftId = Text(r, oAircraft), opType = Text(r, oOpType);
         Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(Case);
         profile->SetInstanceName(CreateDravikFlightProfileName(aircraftId, opType));
@@ -991,8 +1033,7 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
         const INMTable &table = points[i].Table == &studyFile ? study : system;
         if (info)
             info->Points[size_t(Whole(r, c.PointNumber) - 1)] = {
-                SegmentFromPoint(r, c, name, table.Refusal(points[i].Index)), points[i].Table,
-                points[i].Index};
+                SegmentFromPoint(r, c, {table, points[i].Index, name}), points[i].Table, points[i].Index};
     }
     for (auto it = profiles.GetKeyIterator(); it.IsValid(); it.Increment()) {
         ProfileInfo &info = profiles.GetExistingValue(it.Value());

@@ -558,17 +558,26 @@ TEST(ImportOPS, TemperaturesInFahrenheitOrCelsius) {
     EXPECT_THROW(Import(hot.Path), std::runtime_error);
 }
 
+// The days are rounded to the nearest whole day, a half rounding down; days beyond the site's 1 to
+// 366 stop the import at the notes, naming the value and the limits, as the site's page holds them.
 TEST(ImportOPS, AnnualFlyingDaysRule) {
     struct Case {
         const char *Notes;
         int32_t Days;
         const char *Kept;
+        const char *Refused = nullptr;
     };
     const Case cases[] = {
         {"[Annual Flying Days: 250.5]  rest", 250, "rest"},
         {"[Annual Flying Days: 250.6]", 251, ""},
-        {"[Annual Flying Days: 0]x", 1, "x"},
-        {"[Annual Flying Days: 400] x", 366, "x"},
+        {"[Annual Flying Days: 1]x", 1, "x"},
+        {"[Annual Flying Days: 366] x", 366, "x"},
+        {"[Annual Flying Days: 0]x", 0, "",
+         "The annual flying days 0 is out of range: the value must be between 1 and 366."},
+        {"[Annual Flying Days: 366.4] x", 0, "",
+         "The annual flying days 366.4 is out of range: the value must be between 1 and 366."},
+        {"[Annual Flying Days: 400] x", 0, "",
+         "The annual flying days 400 is out of range: the value must be between 1 and 366."},
         {"[Annual Flying Days: abc] x", 365, "[Annual Flying Days: abc] x"},
         {"[Annual Flying Days:   ] x", 365, "[Annual Flying Days:   ] x"},
         {"[Annual Flying Days: 12 no bracket", 365, "[Annual Flying Days: 12 no bracket"},
@@ -576,6 +585,18 @@ TEST(ImportOPS, AnnualFlyingDaysRule) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Notes);
         ScratchFile file(Deck(AirfieldWithNotes(c.Notes) + "ENDOPS\n"));
+        if (c.Refused) {
+            Dravik_Case imported;
+            try {
+                Dravik_ImportCase_OPS(Name(file.Path), imported, 0);
+                ADD_FAILURE() << "the import did not stop";
+            } catch (const KV_Exception &e) {
+                const std::string text = Str(e.GetDescription());
+                EXPECT_NE(text.find(c.Refused), std::string::npos) << text;
+                EXPECT_NE(text.find(fs::path(file.Path).filename().string()), std::string::npos) << text;
+            }
+            continue;
+        }
         auto aCase = Import(file.Path);
         EXPECT_EQ(Dravik_GetSite(*aCase)->GetAnnualOperatingDays(), c.Days);
         EXPECT_EQ(Str(Dravik_GetSite(*aCase)->GetSiteNotes()), c.Kept);

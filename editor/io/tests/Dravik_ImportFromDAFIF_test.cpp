@@ -553,11 +553,11 @@ TEST_F(DAFIFImport, RunwaysAreOfferedByTheirHighEndAndAddedWithSwappedEnds) {
     r.Rows = {
         fx::Runway("X1", "27", "09", "150", inside.x, inside.y, outside.x, outside.y), // 1: high end inside
         fx::Runway("X1", "36", "18", "150", outside.x, outside.y, inside.x, inside.y), // 2: high end outside
-        fx::Runway("X1", "30", "12", "0", onRadius.x, onRadius.y, inside.x, inside.y), // 3: on the radius
+        fx::Runway("X1", "30", "12", "1", onRadius.x, onRadius.y, inside.x, inside.y), // 3: on the radius
         fx::Runway("X1", "31", "13", "1200", beyond.x, beyond.y, inside.x,
                    inside.y),                                                     // 4: a millimetre beyond
         fx::Runway("X1", "32", "14", "", inside.x, inside.y, inside.x, inside.y), // no width: skipped
-        fx::Runway("X2", "35", "17", "1200", inside.x, inside.y, onRadius.x,
+        fx::Runway("X2", "35", "17", "999", inside.x, inside.y, onRadius.x,
                    onRadius.y),                                                       // 5: latest airport row
         fx::Runway("NONE", "33", "15", "75", inside.x, inside.y, inside.x, inside.y), // 6: airport missing
     };
@@ -593,6 +593,53 @@ TEST_F(DAFIFImport, RunwaysAreOfferedByTheirHighEndAndAddedWithSwappedEnds) {
     EXPECT_NEAR(named("30")->GetWidth(), 0.3048, 1e-9);
     EXPECT_NEAR(named("35")->GetWidth(), 304.4952, 1e-9);
     EXPECT_EQ(Str(named("33")->GetNotes()), "NONE\nImported from DAFIF");
+}
+
+// A runway is 1 to 999 ft wide: a chosen runway the table gives a width beyond (0, as a table may
+// give an unknown width) stops the import naming it, its airport, the width and the limits, and no
+// runway of the choice is added.
+TEST_F(DAFIFImport, ARunwayWidthBeyondTheLimitsStopsTheImport) {
+    const KV_Point<double> inside = AtPlane(100, 100);
+    const struct {
+        const char *Width;
+        double Metres; // imported; 0: refused
+    } cases[] = {{"1", 0.3048}, {"999", 304.4952}, {"0", 0}, {"999.5", 0}, {"1200", 0}, {"-10", 0}};
+    int dataset = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Width);
+        Dravik_Case fresh;
+        Dravik_InsureRequiredChunksPresent(fresh);
+        Dravik_GetCurrentCase()->Copy(fresh);
+        const std::filesystem::path root = Root / std::to_string(++dataset);
+        fx::Table a = fx::AirfieldTable();
+        a.Rows = {fx::Airfield("X1", "XYZ", "", "", "10", "E000000", RefLon, RefLat)};
+        fx::WriteTable(root, a);
+        fx::Table r = fx::RunwayTable();
+        r.Rows = {fx::Runway("X1", "27", "09", "150", inside.x, inside.y, inside.x, inside.y),
+                  fx::Runway("X1", "36", "18", c.Width, inside.x, inside.y, inside.x, inside.y)};
+        fx::WriteTable(root, r);
+        UseDataset(root);
+        std::string thrown = "no exception";
+        try {
+            AddRunways({1, 2});
+        } catch (const KV_Exception &e) {
+            thrown = Str(e.GetName()) + "|" + Str(e.GetDescription());
+        }
+        std::vector<double> widths;
+        for (auto it = Dravik_GetRunways(*Dravik_GetCurrentCase()); it.IsValid(); it.Increment())
+            widths.push_back(it.Value()->GetWidth());
+        if (c.Metres > 0) {
+            EXPECT_EQ(thrown, "no exception");
+            ASSERT_EQ(widths.size(), 2u);
+            EXPECT_NEAR(widths[1], c.Metres, 1e-9);
+        } else {
+            EXPECT_EQ(thrown, std::string("Import from DAFIF|The DAFIF runway 36 of Xyz gives the width ") +
+                                  c.Width +
+                                  " ft, which a runway cannot have: it must be 1 to 999 ft.  No runway was "
+                                  "imported.");
+            EXPECT_TRUE(widths.empty());
+        }
+    }
 }
 
 TEST_F(DAFIFImport, NothingChosenStillRecordsTheHeading) {

@@ -169,10 +169,10 @@ Study SmallStudy() {
                            pt("FX16", "D", "STD", 3, 0.0, 30.0, 150.0, 104.0, "A", ""),
                            pt("FX16", "D", "STD", 4, 0.5, 40.0, 150.0, 90.0, "", ""),
                            pt("FX16", "D", "STD", 5, 2.0, 50.0, 150.0, 90.0, "", ""),
-                           // Clamped values, an altitude at the highest a point takes, and the
-                           // interpolation codes.
-                           pt("FX16", "T", "PAT", 1, -100.0, 100000.0, 1200.0, 104.0, "A", "Q"),
-                           pt("FX16", "T", "PAT", 2, 1000.0, 1000.0, 160.0, 0.0, "", "A"),
+                           // An approach's distance before the runway's end, the highest altitude
+                           // and speed a point takes, the lowest power, and the interpolation codes.
+                           pt("FX16", "T", "PAT", 1, -100.0, 100000.0, 999.0, 104.0, "A", "Q"),
+                           pt("FX16", "T", "PAT", 2, 1000.0, 1000.0, 160.0, 0.00001, "", "A"),
                            pt("FX16", "T", "PAT", 3, 2000.0, 1000.0, 160.0, 104.0, "A", "X"),
                            pt("FX16", "T", "PAT", 0, 5.0, 1.0, 1.0, 1.0, "", "")};
     s.SystemProfPts.Rows = {pt("CX130", "A", "STD", 1, 1000.0, 100.0, 140.0, 60.0, "", ""),

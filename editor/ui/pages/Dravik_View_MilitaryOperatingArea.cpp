@@ -11,10 +11,6 @@
 #include "Dravik_ViewControls.h"
 
 #include "KVF_LabelGlyph.h"
-#include "KVF_ValidationFailure.h"
-
-#include <functional>
-#include <utility>
 
 namespace {
 class Dravik_ViewType_MilitaryOperatingArea : public Dravik_ViewType {
@@ -26,31 +22,6 @@ public:
 };
 
 const Dravik_ViewType_MilitaryOperatingArea ViewType_MilitaryOperatingArea;
-
-// The ceiling's input, which also refuses a ceiling below the floor, the two compared as heights
-// above ground (either may be typed above sea level): the route model would be given an area of no
-// height. The floor is read when the page validates, after its own input has.
-class CeilingInputGlyph : public Dravik_AltitudeInputGlyph {
-public:
-    explicit CeilingInputGlyph(std::function<const Dravik_AltitudeInputGlyph *()> floor)
-        : Dravik_AltitudeInputGlyph(Option_ShowUnitsLabel), Floor(std::move(floor)) {}
-    void ValidateSelf() override {
-        Dravik_AltitudeInputGlyph::ValidateSelf();
-        const Dravik_AltitudeInputGlyph *floor = Floor();
-        Dravik_Case *aCase = Dravik_GetCurrentCase();
-        if (!floor || !aCase)
-            return;
-        if (Dravik_FloorLiesAboveCeiling(floor->GetValue(), GetValue(), *aCase))
-            throw KVF_ValidationFailureException(
-                "Floor Above Ceiling",
-                "The floor of the military operations area lies above its ceiling.  Lower the floor or raise "
-                "the ceiling.",
-                this);
-    }
-
-private:
-    std::function<const Dravik_AltitudeInputGlyph *()> Floor;
-};
 } // namespace
 
 // ---- the boundary-point grid ----
@@ -105,12 +76,18 @@ Dravik_View_MilitaryOperatingArea::Dravik_View_MilitaryOperatingArea(const Dravi
                           return floor;
                       }),
                       &Area::GetFloor, &Area::SetFloor);
-    Ceiling = &Rows.Add("Ce&iling", KVF_CustomRow<Dravik_AltitudeInputGlyph>([this] {
-                            return new CeilingInputGlyph([this]() -> const Dravik_AltitudeInputGlyph * {
-                                return *Floor ? Floor->Get() : nullptr;
-                            });
-                        }),
-                        &Area::GetCeiling, &Area::SetCeiling);
+    Ceiling =
+        &Rows.Add("Ce&iling", KVF_CustomRow<Dravik_AltitudeInputGlyph>([this] {
+                      // The route model would be given an area of no height.
+                      return new Dravik_CeilingInputGlyph(
+                          Dravik_AltitudeInputGlyph::Option_ShowUnitsLabel,
+                          [this](const Dravik_CeilingInputGlyph &) -> const Dravik_AltitudeInputGlyph * {
+                              return *Floor ? Floor->Get() : nullptr;
+                          },
+                          "The floor of the military operations area lies above its ceiling.  Lower the "
+                          "floor or raise the ceiling.");
+                  }),
+                  &Area::GetCeiling, &Area::SetCeiling);
     Rows.Space();
     Rows.Place([this](Dravik_TableRowLayout &layout) {
         AreaLabel = new KVF_DynamicLabelGlyph(0, KV_String());

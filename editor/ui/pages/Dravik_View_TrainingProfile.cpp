@@ -55,6 +55,10 @@ enum BandParameterType : int32_t {
     BandParameter_Utilization = 2,
 };
 
+// The refusal of a band whose floor lies above its ceiling, by the quick-add and by the grid's cells.
+const char BandFloorAboveCeiling[] =
+    "The floor of the altitude band lies above its ceiling.  Lower the floor or raise the ceiling.";
+
 const KVPU_PhysicalUnitsCategory &HeightUnits() {
     return Dravik_GetCurrentUnitsCategory(Dravik_UnitsQuantity::ShortDistance);
 }
@@ -106,23 +110,31 @@ Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::Dravik_ControlGridGlyph_Tr
     Dravik_View *view, const KV_UID &profileId)
     : Dravik_ColumnGridGlyph(view, "Altitude Band", 0, KV_String()), ProfileId(profileId) {
     const auto heightUnits = Dravik_UnitNameOf(Dravik_UnitsQuantity::ShortDistance);
-    const auto altitudeCell = [](std::optional<double> lowestAboveGround) {
-        return KVF_CustomRow<Dravik_AltitudeInputGlyph>([lowestAboveGround] {
-            auto *altitude = new Dravik_AltitudeInputGlyph(0);
-            if (lowestAboveGround)
-                altitude->SetLowestAboveGround(*lowestAboveGround);
-            return altitude;
-        });
-    };
-    // A band's floor lies no lower than the ground, as the case check and the quick-add hold it.
+    // A band's floor lies no lower than the ground and no higher than its ceiling, as the case
+    // check and the quick-add hold it: the ceiling's cell compares its row's floor when the page
+    // validates, so a floor typed above the ceiling is refused as well as a ceiling typed below it.
     Floor = &Columns
-                 .Add(Dravik_AltitudeBandHeadings.Floor, altitudeCell(Dravik_LowestHeightAboveGround),
+                 .Add(Dravik_AltitudeBandHeadings.Floor, KVF_CustomRow<Dravik_AltitudeInputGlyph>([] {
+                          auto *floor = new Dravik_AltitudeInputGlyph(0);
+                          floor->SetLowestAboveGround(Dravik_LowestHeightAboveGround);
+                          return floor;
+                      }),
                       &Band::GetFloor, &Band::SetFloor)
                  .Unit(heightUnits);
-    Ceiling = &Columns
-                   .Add(Dravik_AltitudeBandHeadings.Ceiling, altitudeCell(std::nullopt), &Band::GetCeiling,
-                        &Band::SetCeiling)
-                   .Unit(heightUnits);
+    const auto rowFloor =
+        [this](const Dravik_CeilingInputGlyph &ceiling) -> const Dravik_AltitudeInputGlyph * {
+        for (int32_t row = 0; row < GetNumCellRows(); ++row)
+            if (Cell(*Ceiling, row) == &ceiling)
+                return Cell(*Floor, row);
+        return nullptr;
+    };
+    Ceiling =
+        &Columns
+             .Add(Dravik_AltitudeBandHeadings.Ceiling, KVF_CustomRow<Dravik_AltitudeInputGlyph>([rowFloor] {
+                      return new Dravik_CeilingInputGlyph(0, rowFloor, BandFloorAboveCeiling);
+                  }),
+                  &Band::GetCeiling, &Band::SetCeiling)
+             .Unit(heightUnits);
     Utilization = &Columns.Add(
         Dravik_AltitudeBandHeadings.RelativeUtilization,
         KVF_FloatRow(1, 6, Dravik_GetMinRelativeUtilization(), Dravik_GetMaxRelativeUtilization()),
@@ -176,8 +188,7 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::ParseQuickAddTex
             highest, units.GetDefaultUnitsName());
     Dravik_Case *aCase = Dravik_GetCurrentCase();
     if (aCase && Dravik_FloorLiesAboveCeiling(typed.GetFloor(), typed.GetCeiling(), *aCase))
-        return "The floor of the altitude band lies above its ceiling.  Lower the floor or raise the "
-               "ceiling.";
+        return BandFloorAboveCeiling;
     band = typed;
     return KV_String();
 }

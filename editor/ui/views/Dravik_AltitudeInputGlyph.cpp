@@ -15,6 +15,7 @@
 #include "KV_ToString.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 constexpr uint32_t ValueInputStyle = 3;
@@ -136,4 +137,15 @@ void Dravik_AltitudeInputGlyph::HandleMouseRightDown(KVF_RightDownMouseMessage &
 void Dravik_AltitudeInputGlyph::HandleMouseMiddleDown(KVF_MiddleDownMouseMessage &message, bool secondTry) {
     KVF_NullContainerGlyph::HandleMouseMiddleDown(message, secondTry);
     FocusValueOnLabelClick(message, secondTry);
+}
+
+Dravik_CeilingInputGlyph::Dravik_CeilingInputGlyph(uint32_t options, FloorLookup floor, KV_String refusal)
+    : Dravik_AltitudeInputGlyph(options), Floor(std::move(floor)), Refusal(std::move(refusal)) {}
+
+void Dravik_CeilingInputGlyph::ValidateSelf() {
+    Dravik_AltitudeInputGlyph::ValidateSelf();
+    const Dravik_AltitudeInputGlyph *floor = Floor ? Floor(*this) : nullptr;
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    if (floor && aCase && Dravik_FloorLiesAboveCeiling(floor->GetValue(), GetValue(), *aCase))
+        throw KVF_ValidationFailureException("Floor Above Ceiling", Refusal, this);
 }

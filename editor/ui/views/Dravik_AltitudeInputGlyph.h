@@ -12,6 +12,7 @@
 #include "KV_String.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class KVPUxKVF_ValueWithUnitsInputGlyph;
@@ -62,4 +63,19 @@ private:
     std::optional<double> LowestAboveGround;
 
     void FocusValueOnLabelClick(KVF_MouseMessage &message, bool secondTry);
+};
+
+// The input of a ceiling, which also refuses a ceiling below its floor, the two compared as heights
+// above ground (Dravik_FloorLiesAboveCeiling: either may be typed above sea level), in the words
+// given and with the title "Floor Above Ceiling". The floor's input is looked up, given this input,
+// when the page validates, after its own input has; none found holds the ceiling to nothing more.
+class Dravik_CeilingInputGlyph : public Dravik_AltitudeInputGlyph {
+public:
+    using FloorLookup = std::function<const Dravik_AltitudeInputGlyph *(const Dravik_CeilingInputGlyph &)>;
+    Dravik_CeilingInputGlyph(uint32_t options, FloorLookup floor, KV_String refusal);
+    void ValidateSelf() override;
+
+private:
+    FloorLookup Floor;
+    KV_String Refusal;
 };

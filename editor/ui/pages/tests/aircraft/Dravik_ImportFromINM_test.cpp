@@ -1,7 +1,7 @@
 // The INM import on synthetic studies: points by category, runways one chunk per end, tracks with
 // their names, paths and displacements, flight profiles with the code table's aircraft, their points
-// chosen, ordered, trimmed and clamped; the warnings of missing and damaged tables and records; and
-// the code table's rows and errors.
+// chosen, ordered and trimmed, their numbers held to their limits; the warnings of missing and
+// damaged tables and records; and the code table's rows and errors.
 
 #include "../../../../../lib/KVF/tests/KVFControlTestSupport.h"
 #include "../../../../../lib/KVF/tests/KVFDialogTestSupport.h"
@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -372,7 +373,7 @@ TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
     for (const char *gone : {"ZZ99-D01", "ZZ99-A01"})
         EXPECT_EQ(Dravik_GetFlightProfile(gone, Case()), nullptr) << gone;
 
-    // Clamping and interpolation codes of the closed pattern's points.
+    // Values at their limits and the interpolation codes of the closed pattern's points.
     using Token = Dravik_NoisefilePowerSettingToken;
     const auto &pattern = Dravik_GetFlightProfile("FX16-C01", Case())->GetSegments();
     EXPECT_EQ(pattern[0].GetAltitude().GetMagnitude(), 30480.0);
@@ -751,6 +752,124 @@ TEST_F(INMImport, AProfilePointBeyondItsHeightsStopsTheImportAtItsRecord) {
             if (const size_t at = expected.find(key); at != std::string::npos)
                 expected.replace(at, key.size(), path);
         EXPECT_EQ(thrown, expected);
+    }
+}
+
+// Every number of a profile's point is taken as the table gives it or stops the import at its
+// record: at each limit it is imported as it stands, one beyond it is refused naming the table,
+// the profile, the point, the column, the value in the table's unit and the limits. A DISTANCE's
+// sign says on which side of the runway's end the point lies: its size is held to the limits.
+TEST_F(INMImport, AProfilePointsNumbersAreTakenAsWrittenOrRefusedAtTheirLimits) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    using Segment = Dravik_FlightProfileSegment;
+    const struct {
+        const char *Column;
+        size_t Field;
+        double (*Held)(const Segment &);
+        double Unit;         // the case's unit per the table's
+        const char *Refused; // the value's words and the limits of a value beyond them
+        std::vector<double> AtLimits, Beyond;
+    } fields[] = {
+        {"DISTANCE",
+         5,
+         [](const Segment &s) { return s.GetDistance(); },
+         0.3048,
+         "ft is out of range: the value must be between -10000000 and 10000000 ft.",
+         {10000000.0, -10000000.0, 0.0},
+         {10000000.5, -10000000.5}},
+        {"ALTITUDE",
+         6,
+         [](const Segment &s) { return s.GetAltitude().GetMagnitude(); },
+         0.3048,
+         "ft is out of range: the value must be between 0 and 100000 ft.",
+         {0.0, 100000.0},
+         {-0.5, 100000.5}},
+        {"SPEED",
+         7,
+         [](const Segment &s) { return s.GetAirspeed(); },
+         1.0,
+         "kt is out of range: the value must be between 0 and 999 kt.",
+         {0.0, 999.0},
+         {-0.5, 999.5}},
+        {"THR_SET",
+         8,
+         [](const Segment &s) { return s.GetNoisefilePowerSetting().GetPowerLevel(); },
+         1.0,
+         "is out of range: the value must be between 1e-05 and 999999.",
+         {0.00001, 999999.0},
+         {0.0, 999999.5}},
+    };
+    for (const auto &f : fields) {
+        auto import = [&](double value) {
+            Dravik_Case fresh;
+            Case().Copy(fresh);
+            Study = SmallStudy();
+            // The closed pattern's point 2, whose power runs parallel to the noise data's.
+            Study.StudyProfPts.Rows[6][f.Field] = value;
+            Write();
+            Dravik_Importer_INM importer = Importer();
+            RunSteps(importer);
+        };
+        for (double value : f.AtLimits) {
+            SCOPED_TRACE(std::string(f.Column) + " " + std::to_string(value));
+            ASSERT_EQ(Thrown([&] { import(value); }), "no exception");
+            const Dravik_Chunk_FlightProfile *pattern = Dravik_GetFlightProfile("FX16-C01", Case());
+            ASSERT_NE(pattern, nullptr);
+            const auto &points = pattern->GetSegments();
+            const double held = std::fabs(value) * f.Unit;
+            bool found = false;
+            for (int32_t i = 0; i < points.GetNumElements(); ++i)
+                found = found || f.Held(points[i]) == held;
+            EXPECT_TRUE(found) << held;
+        }
+        for (double value : f.Beyond) {
+            SCOPED_TRACE(std::string(f.Column) + " " + std::to_string(value));
+            std::ostringstream text;
+            text.precision(15);
+            text << value;
+            const std::string thrown = Thrown([&] { import(value); });
+            EXPECT_EQ(thrown, "Damaged INM Table|Record 7 of the INM table \"" +
+                                  Absolute(Paths.StudyFolder / "prof_pts.dbf") +
+                                  "\" cannot be imported.  In the profile \"FX16~T~PAT~1\", point 2, the " +
+                                  f.Column + " " + text.str() + " " + f.Refused);
+        }
+    }
+}
+
+// A cell that holds no number reads as the reader's marker, -9999, which a distance's size would
+// take as 9999 ft and a count of operations as -9999: each number of a profile's point or of its
+// operations that the import reads stops it at its record instead.
+TEST_F(INMImport, AProfileCellThatHoldsNoNumberStopsTheImportAtItsRecord) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    const struct {
+        const char *Column;
+        bool Operations; // of ops_calc.dbf, else of the study's prof_pts.dbf
+        size_t Row, Field;
+    } fields[] = {{"DISTANCE", false, 6, 5}, {"ALTITUDE", false, 6, 6}, {"SPEED", false, 6, 7},
+                  {"THR_SET", false, 6, 8},  {"OPS_DAY", true, 0, 7},   {"OPS_EVE", true, 0, 8},
+                  {"OPS_NIGHT", true, 0, 9}};
+    const std::string marker = "12345.25";
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.Column);
+        Dravik_Case fresh;
+        Case().Copy(fresh);
+        Study = SmallStudy();
+        (f.Operations ? Study.OpsCalc : Study.StudyProfPts).Rows[f.Row][f.Field] = std::stod(marker);
+        Write();
+        const fs::path table = f.Operations ? Paths.CaseOpsCalc : Paths.StudyFolder / "prof_pts.dbf";
+        std::string bytes = ReadTextFile(table.string());
+        const size_t at = bytes.find(marker);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, marker.size(), "none    ");
+        std::ofstream(table, std::ios::binary) << bytes;
+        Dravik_Importer_INM importer = Importer();
+        importer.ImportPoints();
+        importer.ImportRunways();
+        importer.ImportFlightTracks();
+        EXPECT_EQ(Thrown([&] { importer.ImportFlightProfiles(); }),
+                  "Damaged INM Table|Record " + std::to_string(f.Row + 1) + " of the INM table \"" +
+                      Absolute(table) + "\" holds no number in its \"" + f.Column +
+                      "\" field, which the import cannot do without.");
     }
 }
 

@@ -292,6 +292,55 @@ TEST(AltitudeBandQuickAdd, OutOfRangeIsRefused) {
     }
 }
 
+// A band's floor typed above its ceiling, or its ceiling below its floor, into its row's cells is
+// refused as the quick-add and the case check refuse it, and the band keeps its heights; a floor
+// equal to its ceiling is taken. Each row is held to its own band, not to its neighbour's.
+TEST(AltitudeBandGrid, TheCellsRefuseAFloorAboveItsCeiling) {
+    RUN_IN_A_FRESH_PROCESS();
+    ProfileSetup setup;
+    setup.Bands = {
+        MakeBand(1000 * Foot, Dravik_AltitudeReference_AGL, 2000 * Foot, Dravik_AltitudeReference_AGL, 1),
+        MakeBand(3000 * Foot, Dravik_AltitudeReference_AGL, 5000 * Foot, Dravik_AltitudeReference_AGL, 1)};
+    const auto type = [](int32_t row, Grid::FieldType field, const char *text) -> Steps {
+        return {[row, field] {
+                    ClickVisible(BandGrid()->GetAltitudeInput(row, field)->GetValueInput()->GetNumberInput());
+                },
+                [text] { ReplaceText(text); }, Do([] {})};
+    };
+    const auto noteRefusal = [] {
+        if (!FrontDialog()) {
+            KeepGoing();
+            return;
+        }
+        Note(DialogTitleAndText());
+        ClickDialogButton("OK");
+    };
+    const std::string refused = "dialog Generic Application: Floor Above Ceiling: The floor of the altitude "
+                                "band lies above its ceiling.  Lower the floor or raise the ceiling.;";
+    const std::string stored = "(304.8 AGL,609.6 AGL,1)(914.4 AGL,1524 AGL,1);";
+    const struct {
+        const char *What;
+        Steps Edit;
+        std::string Expected;
+    } cases[] = {
+        {"ceiling below the floor", type(0, Grid::Field_Ceiling, "500"), refused + stored},
+        {"floor above the ceiling", type(0, Grid::Field_Floor, "2500"), refused + stored},
+        {"floor at the ceiling", type(0, Grid::Field_Floor, "2000"),
+         "(609.6 AGL,609.6 AGL,1)(914.4 AGL,1524 AGL,1);"},
+        {"second floor above the first ceiling", type(1, Grid::Field_Floor, "4000"),
+         "(304.8 AGL,609.6 AGL,1)(1219.2 AGL,1524 AGL,1);"},
+        {"second ceiling below its floor", type(1, Grid::Field_Ceiling, "2500"), refused + stored},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Steps steps = c.Edit;
+        steps.push_back(noteRefusal);
+        steps.push_back(NoteThat(StoredBands));
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, steps),
+                    ::testing::ExitedWithCode(0), ::testing::ContainsRegex(Literally(c.Expected)));
+    }
+}
+
 // Copying chosen fields takes the source band's floor and ceiling whole (height and reference) and
 // leaves the fields not chosen alone; every field may be copied.
 TEST(AltitudeBandGrid, CopyingFieldsTakesOnlyTheChosenOnes) {
