@@ -261,6 +261,20 @@ int TESSAM_StaticGroup(const std::string &m) {
     return 0;
 }
 
+namespace {
+// The label of an aircraft's count of power settings, the header line's after its engines.
+constexpr const char *kSettingsCountLabel = "NUMBER OF POWER SETTINGS REQUESTED:";
+constexpr const char *kNoSettingsCount =
+    ": the aircraft's header lacks the line of its number of power settings requested here";
+
+// Whether a header line is the one of the aircraft's count: without it (the line left out, or a
+// line more before it) another line's columns would be read as the count.
+bool holdsSettingsCount(std::string line) {
+    UPADJ(line);
+    return textBegins(line, kSettingsCountLabel);
+}
+} // namespace
+
 void TESSAM_NoiseIndex(TESSAM_Program &p) {
     p.noise.nFlight = 0;
     p.noise.nStatic = 0;
@@ -283,9 +297,12 @@ void TESSAM_NoiseIndex(TESSAM_Program &p) {
             flight = true;
             statics = false;
         }
-        if ((flight || statics) && textBegins(line, "NUMBER OF POWER SETTINGS REQUESTED:")) {
+        if ((flight || statics) && textBegins(line, kSettingsCountLabel)) {
             int n = 0;
-            if (!readInt(line, 37, 38, n))
+            // A blank count reads as 0, which the deck does not say, and a tab stands for blanks the
+            // deck's fixed columns do not give.
+            if (trimRight(columns(line, 37, 38)).empty() || line.find('\t') != std::string::npos ||
+                !readInt(line, 37, 38, n))
                 ERRMSG(p, kOpxError, in.number(),
                        flight ? "Input format problem detected in FLIGHTNOISE"
                               : "Input format problem detected in STATICNOISE");
@@ -329,6 +346,8 @@ void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
         const int first = in.number() - TESSAM_FlightHeaderLines + 1; // the line of header[0]
         if (!readInt(header[3], 38, 38, engines))
             in.formatProblemAt(first + 3);
+        if (!holdsSettingsCount(header[6]))
+            in.formatProblemAt(first + 6, kNoSettingsCount);
         if (!readInt(header[6], 38, 39, n))
             in.formatProblemAt(first + 6);
         const int j = TESSAM_FindById(p.cs.flightAc, p.cs.nFlightAircraft, id);
@@ -389,6 +408,8 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
             h = in.must();
         const std::string id = columns(header[0], 38, 44) + "   ";
         int n = 0;
+        if (!holdsSettingsCount(header[7]))
+            in.formatProblemAt(in.number() - TESSAM_StaticHeaderLines + 1 + 7, kNoSettingsCount);
         if (!readInt(header[7], 38, 39, n))
             in.formatProblemAt(in.number() - TESSAM_StaticHeaderLines + 1 + 7);
         const int j = TESSAM_FindById(p.cs.staticAc, p.cs.nStaticAircraft, id);
