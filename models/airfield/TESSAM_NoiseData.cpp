@@ -265,7 +265,7 @@ namespace {
 // The label of an aircraft's count of power settings, the header line's after its engines.
 constexpr const char *kSettingsCountLabel = "NUMBER OF POWER SETTINGS REQUESTED:";
 constexpr const char *kNoSettingsCount =
-    ": the aircraft's header lacks the line of its number of power settings requested here";
+    ": an aircraft's header above does not hold one line of its number of power settings requested";
 
 // Whether a header line is the one of the aircraft's count: without it (the line left out, or a
 // line more before it) another line's columns would be read as the count.
@@ -281,12 +281,32 @@ void TESSAM_NoiseIndex(TESSAM_Program &p) {
     DeckFile in(p, Kw::FlightNoise);
     in.open();
     bool flight = false, statics = false;
+    // Each aircraft's header holds one count line: the line of a header still without it (0 when
+    // there is none), and whether the header's count was read. A header without it would leave its
+    // power settings uncounted, and a second one would count them twice.
+    int headerLine = 0;
+    bool counted = false;
+    const auto countFault = [&](int at) {
+        ERRMSG(p, kOpxError, at,
+               std::string(flight ? "Input format problem detected in FLIGHTNOISE"
+                                  : "Input format problem detected in STATICNOISE") +
+                   kNoSettingsCount);
+    };
     std::string line;
     for (;;) {
         if (!in.next(line))
             ERRMSG(p, kOpxError, in.number() + 1, "Keyword ENDNOISE was not found");
         line = fixedWidth(line, 80);
         UPADJ(line);
+        const bool header =
+            textBegins(line, "FLIGHT AIRCRAFT ID:") || textBegins(line, "STATIC AIRCRAFT ID:");
+        // Found where the next header or section begins, the line the refusal names.
+        if (headerLine && (header || textBegins(line, Kw::EndNoise) || textBegins(line, Kw::StaticNoise)))
+            countFault(in.number());
+        if (header) {
+            headerLine = in.number();
+            counted = false;
+        }
         if (textBegins(line, Kw::EndNoise))
             break;
         if (textBegins(line, Kw::StaticNoise)) {
@@ -298,6 +318,11 @@ void TESSAM_NoiseIndex(TESSAM_Program &p) {
             statics = false;
         }
         if ((flight || statics) && textBegins(line, kSettingsCountLabel)) {
+            // A second count line in one header would count its aircraft's settings twice.
+            if (counted)
+                countFault(in.number());
+            headerLine = 0;
+            counted = true;
             int n = 0;
             // A blank count reads as 0, which the deck does not say, and a tab stands for blanks the
             // deck's fixed columns do not give.
