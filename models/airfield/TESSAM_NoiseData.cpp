@@ -261,18 +261,52 @@ int TESSAM_StaticGroup(const std::string &m) {
     return 0;
 }
 
+namespace {
+// The label of an aircraft's count of power settings, the header line's after its engines.
+constexpr const char *kSettingsCountLabel = "NUMBER OF POWER SETTINGS REQUESTED:";
+constexpr const char *kNoSettingsCount =
+    ": an aircraft's header above does not hold one line of its number of power settings requested";
+
+// Whether a header line is the one of the aircraft's count: without it (the line left out, or a
+// line more before it) another line's columns would be read as the count.
+bool holdsSettingsCount(std::string line) {
+    UPADJ(line);
+    return textBegins(line, kSettingsCountLabel);
+}
+} // namespace
+
 void TESSAM_NoiseIndex(TESSAM_Program &p) {
     p.noise.nFlight = 0;
     p.noise.nStatic = 0;
     DeckFile in(p, Kw::FlightNoise);
     in.open();
     bool flight = false, statics = false;
+    // Each aircraft's header holds one count line: the line of a header still without it (0 when
+    // there is none), and whether the header's count was read. A header without it would leave its
+    // power settings uncounted, and a second one would count them twice.
+    int headerLine = 0;
+    bool counted = false;
+    const auto countFault = [&](int at) {
+        ERRMSG(p, kOpxError, at,
+               std::string(flight ? "Input format problem detected in FLIGHTNOISE"
+                                  : "Input format problem detected in STATICNOISE") +
+                   kNoSettingsCount);
+    };
     std::string line;
     for (;;) {
         if (!in.next(line))
             ERRMSG(p, kOpxError, in.number() + 1, "Keyword ENDNOISE was not found");
         line = fixedWidth(line, 80);
         UPADJ(line);
+        const bool header =
+            textBegins(line, "FLIGHT AIRCRAFT ID:") || textBegins(line, "STATIC AIRCRAFT ID:");
+        // Found where the next header or section begins, the line the refusal names.
+        if (headerLine && (header || textBegins(line, Kw::EndNoise) || textBegins(line, Kw::StaticNoise)))
+            countFault(in.number());
+        if (header) {
+            headerLine = in.number();
+            counted = false;
+        }
         if (textBegins(line, Kw::EndNoise))
             break;
         if (textBegins(line, Kw::StaticNoise)) {
@@ -283,9 +317,17 @@ void TESSAM_NoiseIndex(TESSAM_Program &p) {
             flight = true;
             statics = false;
         }
-        if ((flight || statics) && textBegins(line, "NUMBER OF POWER SETTINGS REQUESTED:")) {
+        if ((flight || statics) && textBegins(line, kSettingsCountLabel)) {
+            // A second count line in one header would count its aircraft's settings twice.
+            if (counted)
+                countFault(in.number());
+            headerLine = 0;
+            counted = true;
             int n = 0;
-            if (!readInt(line, 37, 38, n))
+            // A blank count reads as 0, which the deck does not say, and a tab stands for blanks the
+            // deck's fixed columns do not give.
+            if (trimRight(columns(line, 37, 38)).empty() || line.find('\t') != std::string::npos ||
+                !readInt(line, 37, 38, n))
                 ERRMSG(p, kOpxError, in.number(),
                        flight ? "Input format problem detected in FLIGHTNOISE"
                               : "Input format problem detected in STATICNOISE");
@@ -329,6 +371,8 @@ void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
         const int first = in.number() - TESSAM_FlightHeaderLines + 1; // the line of header[0]
         if (!readInt(header[3], 38, 38, engines))
             in.formatProblemAt(first + 3);
+        if (!holdsSettingsCount(header[6]))
+            in.formatProblemAt(first + 6, kNoSettingsCount);
         if (!readInt(header[6], 38, 39, n))
             in.formatProblemAt(first + 6);
         const int j = TESSAM_FindById(p.cs.flightAc, p.cs.nFlightAircraft, id);
@@ -389,6 +433,8 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
             h = in.must();
         const std::string id = columns(header[0], 38, 44) + "   ";
         int n = 0;
+        if (!holdsSettingsCount(header[7]))
+            in.formatProblemAt(in.number() - TESSAM_StaticHeaderLines + 1 + 7, kNoSettingsCount);
         if (!readInt(header[7], 38, 39, n))
             in.formatProblemAt(in.number() - TESSAM_StaticHeaderLines + 1 + 7);
         const int j = TESSAM_FindById(p.cs.staticAc, p.cs.nStaticAircraft, id);

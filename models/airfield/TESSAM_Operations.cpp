@@ -366,8 +366,17 @@ private:
     }
     // A declared field of a record, read as a number (or a whole number) within its range.
     double number(TESSAM_Record &rec, const TESSAM_OpsField &f) {
+        if (!f.blankIsZero)
+            requireFilled(rec, f);
         return f.whole ? wholeIn(rec, f.c1, f.c2, f.range, f.name)
                        : limited(rec, f.c1, f.c2, f.range, f.name, f.implied);
+    }
+
+    // A field left blank reads as 0, which the record does not say: refused naming the line.
+    void requireFilled(const TESSAM_Record &rec, const TESSAM_OpsField &f) {
+        if (trimRight(columns(rec.line(), f.c1, f.c2)).empty())
+            fail(std::string("Input format problem detected in ") + recordSection_ + ": the " + f.name +
+                 " (columns " + std::to_string(f.c1) + "-" + std::to_string(f.c2) + ") is blank");
     }
 
     // A count of the records or lines that follow: a whole number of at least 0. A negative count
@@ -392,6 +401,10 @@ private:
         recordSection_ = section;
         rec.text(Col::Keyword::Word.First, Col::Keyword::Word.Last());
         const Field f = OPS_TableSizes::Of(table).Count.FullWidth();
+        // A blank count would read as 0: the section's records would be read as lines of no section.
+        if (trimRight(columns(key, f.First, f.Last())).empty())
+            fail(std::string("Input format problem detected in ") + section + ": the count (columns " +
+                 std::to_string(f.First) + "-" + std::to_string(f.Last()) + ") is blank");
         const int n = counted(rec, f.First, f.Last(), "count");
         check(rec, section);
         return n;
@@ -695,6 +708,10 @@ private:
                 type = textOf(rec, Col::FlightProfile::Category);
                 f.acId = textOf(rec, Col::FlightProfile::AircraftId);
                 f.runupAcId = textOf(rec, Col::FlightProfile::StaticAircraftId);
+                // Blank only for a profile without a run-up: one that names its run-up's aircraft
+                // gives its duration.
+                if (!trimRight(f.runupAcId).empty())
+                    requireFilled(rec, TESSAM_FlightProfileRunupFields.duration);
                 f.runupDuration = number(rec, TESSAM_FlightProfileRunupFields.duration);
                 textOf(rec, Col::FlightProfile::RunupDurationUnit);
                 f.powerUnits = textOf(rec, Col::FlightProfile::PowerUnits);

@@ -33,14 +33,17 @@ inline constexpr const char *TESSAM_OpxKeywords[] = {
 // field written without a point) and whether it must be whole.
 struct TESSAM_OpsField {
     constexpr TESSAM_OpsField(const OPS_DeckField &field, model::Range range_, const char *name_,
-                              int implied_ = 0, bool whole_ = false)
+                              int implied_ = 0, bool whole_ = false, bool blankIsZero_ = false)
         : c1(field.FullWidth().First), c2(field.FullWidth().Last()), range(range_), name(name_),
-          implied(implied_), whole(whole_) {}
+          implied(implied_), whole(whole_), blankIsZero(blankIsZero_) {}
     int c1, c2;
     model::Range range;
     const char *name;
     int implied = 0;
     bool whole = false;
+    // The deck may leave the field blank for 0 (a track that starts from no pad has no pad heading);
+    // any other field left blank is refused naming the line, since a blank reads as 0 without a word.
+    bool blankIsZero = false;
 };
 namespace OpsCol = OPS_DeckColumns;
 
@@ -96,10 +99,19 @@ struct TESSAM_PlaceRecord {
 };
 struct TESSAM_PointReductionsRecord {
     static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::PointReductions;
-    TESSAM_OpsField open{OpsCol::Place::NoiseReductionOpen, model::kNoiseReductionDb,
-                         "noise reduction, windows open (dB)", 0, true};
-    TESSAM_OpsField closed{OpsCol::Place::NoiseReductionClosed, model::kNoiseReductionDb,
-                           "noise reduction, windows closed (dB)", 0, true};
+    // Blank for a point without a building's noise reduction.
+    TESSAM_OpsField open{OpsCol::Place::NoiseReductionOpen,
+                         model::kNoiseReductionDb,
+                         "noise reduction, windows open (dB)",
+                         0,
+                         true,
+                         true};
+    TESSAM_OpsField closed{OpsCol::Place::NoiseReductionClosed,
+                           model::kNoiseReductionDb,
+                           "noise reduction, windows closed (dB)",
+                           0,
+                           true,
+                           true};
     constexpr auto all() const { return std::array{&open, &closed}; }
 };
 struct TESSAM_RunwayEndsRecord {
@@ -114,7 +126,8 @@ struct TESSAM_RunwayEndsRecord {
 };
 struct TESSAM_TrackRecord {
     static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::Track;
-    TESSAM_OpsField padHeading{OpsCol::Track::PadHeading, model::kHeadingDegrees, "pad heading (deg)", 2};
+    TESSAM_OpsField padHeading{
+        OpsCol::Track::PadHeading, model::kHeadingDegrees, "pad heading (deg)", 2, false, true};
     TESSAM_OpsField comments{OpsCol::Track::NumDescriptionLines, model::kCount, "number of comment lines", 0,
                              true};
     TESSAM_OpsField segments{OpsCol::Track::NumSegments, model::kCount, "number of segments", 0, true};
@@ -131,8 +144,9 @@ struct TESSAM_TrackSegmentRecord {
 };
 struct TESSAM_FlightProfileRunupRecord {
     static constexpr TESSAM_OpsRecord record = TESSAM_OpsRecord::FlightProfileRunup;
-    TESSAM_OpsField duration{OpsCol::FlightProfile::RunupDuration, model::kRunupSeconds,
-                             "run-up duration (s)", 0, true};
+    // Blank for a profile without a run-up.
+    TESSAM_OpsField duration{
+        OpsCol::FlightProfile::RunupDuration, model::kRunupSeconds, "run-up duration (s)", 0, true, true};
     constexpr auto all() const { return std::array{&duration}; }
 };
 struct TESSAM_FlightProfileOperationsRecord {

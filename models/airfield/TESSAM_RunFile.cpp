@@ -54,6 +54,9 @@ public:
     // blank column just beside a number (a digit the number's columns would leave out) is refused
     // naming the column.
     void check(const TESSAM_Record &rec, const char *message) {
+        // The fields stand in fixed columns: a tab would move every field after it.
+        if (rec.line().find('\t') != std::string_view::npos)
+            fail(number_, "The line holds a tab; its fields stand in fixed columns, Line");
         if (!rec.ok)
             fail(number_, message);
         if (const TESSAM_Record::Stray s = rec.stray(); s.column)
@@ -138,6 +141,13 @@ int integerOf(TESSAM_Record &rec, const Field &f) {
     return rec.integer(f.First, f.Last());
 }
 
+// A count of the lines that follow left blank would read as 0, and the lines it counts as the next
+// records: the run stops naming its line.
+void requireCount(RunReader &in, const std::string &line, const Field &f) {
+    if (trimRight(columns(line, f.First, f.Last())).empty())
+        in.fail(in.number(), "A count of the lines that follow is blank, Line");
+}
+
 // Record 1: the keyword line.
 void readKeywordLine(RunReader &in) {
     std::string line = in.next("Early EOF", "Error reading RUN keyword");
@@ -156,6 +166,7 @@ void readNameLine(RunReader &in, TESSAM_Run &r) {
     r.runDate = textOf(rec, Col::Name::Date);
     r.runTime = textOf(rec, Col::Name::Time);
     in.check(rec, "Error reading Line");
+    requireCount(in, line, Col::Name::NumDescriptionLines);
     LOWADJ(name);
     if (name != r.runfilename)
         in.fail(in.number(), "The Run file on the command line does not match the filename in the Run file");
@@ -204,6 +215,7 @@ void readPointsLine(RunReader &in, TESSAM_Run &r) {
     UPADJ(r.reportMode);
     requireSwitch(in, r.poiSwitch, "COMPUTEPOI", "IGNOREPOI",
                   "POI switch (COMPUTEPOI or IGNOREPOI) expected on Line");
+    requireCount(in, line, Col::Points::NumAlternativePoints);
     requireRanges(in, {{static_cast<double>(r.nAltPoints), model::kCount, "number of alternative points"}});
     if (r.nAltPoints > kMaxAltPoints)
         in.fail(in.number(), "Exceeded Max # alternative pts. Line");
@@ -309,6 +321,7 @@ void readMaps(RunReader &in, TESSAM_Run &r) {
         textOf(rec, Col::Map::Keyword);
         r.nMaps = integerOf(rec, Col::Map::NumMapFiles);
         in.check(rec, "Error reading in MAP section, Line #1");
+        requireCount(in, line, Col::Map::NumMapFiles);
         // A count written just after the keyword ("MAP 3") lies outside the count's columns.
         if (!trimRight(columns(line, Col::Map::Keyword.Last() + 1, Col::Map::NumMapFiles.First - 1)).empty())
             in.fail(in.number(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace model {
@@ -135,7 +136,194 @@ std::string WithPoint(double v) {
     return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
 }
 
+// The first column (0-based) of the blanks just before a field's value that lie within its field.
+std::size_t BlanksBefore(const DeckField &f) {
+    const std::size_t lowest = f.c1 > 0 ? static_cast<std::size_t>(f.c1 - 1) : 0;
+    std::size_t b = f.from;
+    while (b > lowest && f.text[b - 1] == ' ')
+        --b;
+    return b;
+}
+
+std::string Emptied(const DeckField &f) {
+    std::string t = f.text;
+    t.replace(f.from, f.length, f.length, ' ');
+    return t;
+}
+
+// A labelled value with nothing after its "=".
+std::string NothingAfterEquals(const DeckField &f) {
+    if (!f.labelled)
+        return std::string();
+    return f.text.substr(0, f.text.rfind('=', f.from) + 1) + f.text.substr(f.from + f.length);
+}
+
+std::string TabAmongBlanks(const DeckField &f) {
+    const std::size_t b = BlanksBefore(f);
+    if (b == f.from)
+        return std::string();
+    std::string t = f.text;
+    t[b] = '\t';
+    return t;
+}
+
+std::string TabInBlankField(const DeckField &f) {
+    std::string t = Emptied(f);
+    t[f.c1 > 0 ? static_cast<std::size_t>(f.c1 - 1) : f.from] = '\t';
+    return t;
+}
+
+// The value moved one column to the left over the blank before it, which must lie within its
+// field (`ownColumn`) or be one the format leaves blank; `last` is written in the value's old last
+// column.
+std::string ShiftedLeft(const DeckField &f, char last, bool intoBlankColumn) {
+    if (f.from == 0 || f.text[f.from - 1] != ' ')
+        return std::string();
+    const bool within = f.c1 > 0 && static_cast<int>(f.from) >= f.c1; // the column before is c1 or later
+    if (!within && !intoBlankColumn)
+        return std::string();
+    std::string t = f.text;
+    t.erase(f.from - 1, 1);
+    t.insert(f.from + f.length - 1, 1, last);
+    return t;
+}
+
+std::string Sign(const DeckField &f, char sign) {
+    if (!f.whole)
+        return std::string();
+    std::string t = f.text;
+    if (f.code) {
+        t[f.from] = sign;
+        return t;
+    }
+    if (sign == '-') {
+        // A negative value its range holds is a legal one, swept as such with -1.
+        const double v = std::strtod(f.text.substr(f.from, f.length).c_str(), nullptr);
+        if (v != 0.0 && (f.range == nullptr || f.range->holds(-v)))
+            return std::string();
+    }
+    if (f.c1 == 0) {
+        t.insert(f.from, 1, sign);
+        return t;
+    }
+    if (BlanksBefore(f) == f.from)
+        return std::string();
+    t[f.from - 1] = sign;
+    return t;
+}
+
+std::string Plus(const DeckField &f) {
+    return Sign(f, '+');
+}
+
+std::string Minus(const DeckField &f) {
+    return Sign(f, '-');
+}
+
+std::string Point(const DeckField &f) {
+    if (!f.whole)
+        return std::string();
+    std::string t = f.text;
+    if (f.code) {
+        t[f.from] = '.';
+        return t;
+    }
+    if (f.c1 == 0) {
+        t.insert(f.from + f.length, 1, '.');
+        return t;
+    }
+    return BlanksBefore(f) == f.from ? std::string() : ShiftedLeft(f, '.', false);
+}
+
+// One column narrower: the value ends one column before its place, within its field.
+std::string Narrower(const DeckField &f) {
+    if (f.c1 == 0 || f.code || BlanksBefore(f) == f.from)
+        return std::string();
+    return ShiftedLeft(f, ' ', false);
+}
+
+// One column wider: the value of a field that ends at its last column runs into the blank column
+// after it.
+std::string Wider(const DeckField &f) {
+    const std::size_t end = f.from + f.length;
+    if (f.c2 == 0 || !f.pastField || static_cast<int>(end) != f.c2 || f.code)
+        return std::string();
+    if (end < f.text.size() && f.text[end] != ' ')
+        return std::string();
+    std::string t = f.text;
+    t.insert(f.from, 1, ' ');
+    if (t.size() > end + 1)
+        t.erase(end + 1, 1);
+    return t;
+}
+
+std::string DigitPastField(const DeckField &f) {
+    if (!f.pastField || f.c2 == 0 || static_cast<int>(f.from + f.length) != f.c2)
+        return std::string();
+    const std::size_t end = f.from + f.length;
+    return f.text.substr(0, end) + "9" + f.text.substr(end);
+}
+
+// A section line left out: the line after it takes its place (for a count line, read as the count).
+std::vector<std::string> LeftOut(const std::vector<std::string> &lines, std::size_t k, std::size_t) {
+    std::vector<std::string> damaged = lines;
+    damaged.erase(damaged.begin() + static_cast<std::ptrdiff_t>(k));
+    return damaged;
+}
+
+// Moved after the records it announces, before the next section.
+std::vector<std::string> Moved(const std::vector<std::string> &lines, std::size_t k, std::size_t end) {
+    if (end <= k + 1)
+        return {};
+    std::vector<std::string> damaged = lines;
+    const std::string moved = damaged[k];
+    damaged.erase(damaged.begin() + static_cast<std::ptrdiff_t>(k));
+    damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(end - 1), moved);
+    return damaged;
+}
+
+std::vector<std::string> Doubled(const std::vector<std::string> &lines, std::size_t k, std::size_t) {
+    std::vector<std::string> damaged = lines;
+    damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(k), lines[k]);
+    return damaged;
+}
+
+// Whether the sample keeps an edit of the catalogues: a hash of its name and the seed.
+bool Sampled(const DeckSweepDeclaration &d, const std::string &name) {
+    if (d.sample <= 1)
+        return true;
+    std::uint64_t h = 1469598103934665603ull ^ d.seed;
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h % static_cast<std::uint64_t>(d.sample) == 0;
+}
+
 } // namespace
+
+const std::vector<DeckFieldDamage> &DeckFieldDamages() {
+    static const std::vector<DeckFieldDamage> classes = {
+        {" emptied", DeckEditKind::NumberEmptied, Emptied},
+        {" with nothing after its =", DeckEditKind::NumberEmptied, NothingAfterEquals},
+        {" tab among its blanks", DeckEditKind::FieldTab, TabAmongBlanks},
+        {" blank with a tab", DeckEditKind::FieldTab, TabInBlankField},
+        {" with a plus sign", DeckEditKind::FieldSign, Plus},
+        {" with a minus sign", DeckEditKind::FieldSign, Minus},
+        {" with a point", DeckEditKind::FieldPoint, Point},
+        {" one column narrower", DeckEditKind::FieldShifted, Narrower},
+        {" one column wider", DeckEditKind::FieldShifted, Wider},
+        {" past its field", DeckEditKind::NumberPastField, DigitPastField},
+    };
+    return classes;
+}
+
+const std::vector<DeckSectionDamage> &DeckSectionDamages() {
+    static const std::vector<DeckSectionDamage> classes = {
+        {" count line deleted", DeckEditKind::CountLineDropped, LeftOut},
+        {" moved after its records", DeckEditKind::SectionLineMoved, Moved},
+        {" doubled", DeckEditKind::SectionLineDoubled, Doubled},
+    };
+    return classes;
+}
 
 std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclaration &declaration) {
     const std::vector<Line> lines = SplitLines(deck);
@@ -149,7 +337,23 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
             ++next;
         return static_cast<int>(std::min(next + 1, lines.size()));
     };
-    for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::size_t k = 0;
+    // Each class of the field catalogue on one declared field of line k.
+    const auto fieldDamages = [&](const DeckField &site, int number, const std::string &name) {
+        for (const DeckFieldDamage &c : DeckFieldDamages()) {
+            const std::string named = name + c.name;
+            if (c.kind != DeckEditKind::NumberPastField && !Sampled(declaration, named))
+                continue;
+            const std::string damaged = c.damage(site);
+            if (damaged.empty())
+                continue;
+            // A free-form list takes a value left out from the next line, where the refusal may fall.
+            const bool leftOut = c.kind == DeckEditKind::NumberEmptied || c.damage == TabInBlankField;
+            const int lastLine = site.c1 == 0 && leftOut ? number + 1 : number;
+            edits.push_back({named, number, lastLine, c.kind, Joined(lines, none, k, damaged)});
+        }
+    };
+    for (k = 0; k < lines.size(); ++k) {
         const int number = static_cast<int>(k) + 1;
         const std::string &text = lines[k].text;
         const std::string at = "line " + std::to_string(number);
@@ -164,6 +368,7 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
         const bool counts = BeginsWithAny(text, declaration.countLabels);
         const auto numbers = Numbers(text);
         bool holdsCount = false;
+        bool countsNone = false; // a count of 0: the line announces no records
         if (declaration.cuts && !numbers.empty()) {
             const std::size_t half = text.size() / 2;
             // Every line after the cut moves one down: a reader that steps over lines by their number
@@ -185,12 +390,24 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
         for (std::size_t n = 0; n < numbers.size(); ++n) {
             const int first = static_cast<int>(numbers[n].first) + 1;
             const int last = first + static_cast<int>(numbers[n].second) - 1;
-            bool inText = false;
-            for (const auto &[from, to] : declaration.textColumns)
-                inText = inText || (first >= from && last <= to);
-            if (inText)
-                continue;
+            const std::pair<int, int> *code = nullptr;
+            for (const auto &columns : declaration.textColumns)
+                if (first >= columns.first && last <= columns.second)
+                    code = &columns;
             const std::string which = numbers.size() > 1 ? " number " + std::to_string(n + 1) : "";
+            DeckField site{text, numbers[n].first, numbers[n].second};
+            std::size_t before = site.from;
+            while (before > 0 && text[before - 1] == ' ')
+                --before;
+            site.labelled = before > 0 && text[before - 1] == '=';
+            if (code) {
+                // A code is damaged only by the catalogue: its digits are a text's.
+                site.c1 = code->first;
+                site.c2 = code->second;
+                site.whole = site.code = true;
+                fieldDamages(site, number, at + which);
+                continue;
+            }
             const DeckNumberRange *field = nullptr;
             for (const DeckNumberRange &r : declaration.ranges) {
                 const bool onLine = r.label.empty()
@@ -203,21 +420,18 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
             }
             const bool isCount = counts || (field && field->count);
             holdsCount = holdsCount || isCount;
+            if (isCount &&
+                text.substr(numbers[n].first, numbers[n].second).find_first_not_of("0") == std::string::npos)
+                countsNone = true;
             const Range *declared = field && !field->count ? &field->range : nullptr;
-            if (declaration.empties && (field || isCount)) {
-                std::string emptied = text;
-                emptied.replace(numbers[n].first, numbers[n].second, numbers[n].second, ' ');
-                // A free-form list takes the value left out from the next line, where the refusal
-                // may fall.
-                edits.push_back({at + which + " emptied", number, number + 1, DeckEditKind::NumberEmptied,
-                                 Joined(lines, none, k, emptied)});
+            if (field || isCount) {
+                site.c1 = field ? field->c1 : 0;
+                site.c2 = field ? field->c2 : 0;
+                site.whole = isCount || field->whole;
+                site.pastField = field && field->pastField;
+                site.range = field ? &field->range : nullptr;
+                fieldDamages(site, number, at + which);
             }
-            if (field && field->pastField && field->c2 > 0 && last == field->c2)
-                edits.push_back({at + which + " past its field", number, number,
-                                 DeckEditKind::NumberPastField,
-                                 Joined(lines, none, k,
-                                        text.substr(0, static_cast<std::size_t>(last)) + "9" +
-                                            text.substr(static_cast<std::size_t>(last)))});
             if (field && field->beforeField && field->c1 > 1 &&
                 static_cast<std::size_t>(field->c1 - 1) <= text.size() &&
                 text[static_cast<std::size_t>(field->c1 - 2)] == ' ') {
@@ -289,14 +503,42 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
                                  offByOne ? nextTitle(k) : number, c.kind, Joined(lines, none, k, changed)});
             }
         }
-        // The line that took the lost count line's place is read as the count.
-        if (declaration.dropCounts && holdsCount)
-            edits.push_back({at + " count line deleted", number, number, DeckEditKind::CountLineDropped,
-                             Joined(lines, k, none, "")});
+        const bool title = BeginsWithAny(text, declaration.titles);
+        // A count line that announces no records, left out, moved or doubled, leaves a legal deck
+        // that asks for less or more.
+        if ((holdsCount && !countsNone) || title) {
+            // The records a title or count announces: the lines up to the next title.
+            std::size_t end = k + 1;
+            while (end < lines.size() && !BeginsWithAny(lines[end].text, declaration.titles))
+                ++end;
+            std::vector<std::string> whole;
+            for (const Line &l : lines)
+                whole.push_back(l.text + l.end);
+            for (const DeckSectionDamage &c : DeckSectionDamages()) {
+                // A title left out is swept above, wherever it stands.
+                if (title && c.kind == DeckEditKind::CountLineDropped)
+                    continue;
+                const std::string name = at + c.name;
+                if (!Sampled(declaration, name))
+                    continue;
+                std::vector<std::string> damaged = c.damage(whole, k, end);
+                if (damaged.empty())
+                    continue;
+                std::string joined;
+                for (std::size_t m = 0; m < damaged.size(); ++m) {
+                    joined += damaged[m];
+                    if (m + 1 < damaged.size() && (joined.empty() || joined.back() != '\n'))
+                        joined += lines.back().end.empty() ? "\n" : lines.back().end;
+                }
+                // The reader finds the damage where the section's layout breaks, at the latest at the
+                // next section's title.
+                edits.push_back({name, number, static_cast<int>(end) + 2, c.kind, joined});
+            }
+        }
     }
     if (!declaration.comment.empty()) {
         bool first = true;
-        for (std::size_t k = 0; k < lines.size(); ++k) {
+        for (k = 0; k < lines.size(); ++k) {
             if (!BeginsWithAny(lines[k].text, declaration.titles))
                 continue;
             if (!first) {
@@ -320,6 +562,13 @@ std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclarat
     return edits;
 }
 
+void SampleDeckSweep(DeckSweepDeclaration &declaration) {
+    const char *seed = std::getenv("SONDREL_DECK_SWEEP_SEED");
+    const std::string text = seed ? seed : "1";
+    declaration.sample = text == "all" ? 0 : 2;
+    declaration.seed = static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10));
+}
+
 bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
     switch (kind) {
     case DeckEditKind::TitleDeleted:
@@ -328,7 +577,6 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
     case DeckEditKind::CountShort:
     case DeckEditKind::CountOver:
     case DeckEditKind::NumberBeyondRange:
-    case DeckEditKind::NumberEmptied:
     case DeckEditKind::NumberPastField:
     case DeckEditKind::NumberBeforeField:
     case DeckEditKind::CountLineDropped:
@@ -338,6 +586,16 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
     case DeckEditKind::RecordCut:
     case DeckEditKind::Tab:
     case DeckEditKind::CommentLine:
+    // A field the run does not read may be left empty, or hold a character it has no place for,
+    // without effect; one it reads is refused naming the line.
+    case DeckEditKind::NumberEmptied:
+        return (o.refused && o.namesTheLine) || o.same || o.namesTheDefault;
+    case DeckEditKind::FieldTab:
+    case DeckEditKind::FieldSign:
+    case DeckEditKind::FieldPoint:
+    case DeckEditKind::FieldShifted:
+    case DeckEditKind::SectionLineMoved:
+    case DeckEditKind::SectionLineDoubled:
         return (o.refused && o.namesTheLine) || o.same;
     case DeckEditKind::NumberNaN:
         return (o.refused && o.namesTheLine) || o.same;

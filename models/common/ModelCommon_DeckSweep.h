@@ -1,14 +1,15 @@
 #pragma once
 // The damaged decks of a deck sweep: from one good deck and what its reader declares (its section
-// titles and the labels of its count lines), every deck that differs from it in one place: each title
-// line deleted, each count set to -1 and to one below and one above what it says, each other number
-// set to "nan", "1e308" and "-1", each declared number just beyond each end of its range, and one
-// blank line added after the deck's last line; where the declaration asks, each record cut in two,
-// given a tab, and a remark line put between two sections; each declared number left empty, run
-// past its field or given a digit in the blank column before it, and each count line deleted. A model's
-// tests run every such deck and expect a refusal naming the changed line (for a count one off: a
-// line of its section, where the records and the count part), or the good deck's result where the
-// change leaves a legal deck.
+// titles, the labels of its count lines, its fields' columns and ranges), every deck that differs
+// from it in one place. Each number is set to nan, 1e308 and -1 and just beyond each end of its
+// declared range, each count to -1 and one off its records. Each declared field (a number with a
+// declared range, a count, a code in text columns) then meets every class of a catalogue of damage
+// (`DeckFieldDamages`): left empty, given a tab, a sign or a point it has no place for, shifted one
+// column out of its place, run past its field; each title or count line (`DeckSectionDamages`) is
+// left out, moved after its records or doubled. A class added to a catalogue is swept over every
+// declared field of every reader whose tests run the sweep. A model's tests run every such deck and
+// expect a refusal naming the changed line, or the good deck's result where the change leaves a
+// legal deck (`DeckEditAccepted` holds the rule of each kind).
 //
 // A number is a blank-, comma-, parenthesis- or "="-delimited word that reads whole as a decimal
 // number, outside double quotes and not one blank after a word of letters (a name's part). Its replacement
@@ -49,6 +50,9 @@ struct DeckNumberRange {
     // field is also swept with a digit in that column where the deck holds a blank, which must be
     // refused (a reader of the field's columns alone would drop the digit, 1200 read as 200).
     bool beforeField = false;
+    // The field holds a whole number (a count always does): a decimal point or a sign in it is a
+    // character its format has no place for.
+    bool whole = false;
 };
 
 struct DeckSweepDeclaration {
@@ -72,11 +76,11 @@ struct DeckSweepDeclaration {
     // place of the blanks before its first number (`tabs`).
     bool cuts = false;
     bool tabs = false;
-    // Each declared number and each count also left empty (blanks in its place), and each count line
-    // deleted: both must be refused naming the line, since a blank field reads as 0 and the line after
-    // a lost count line would be read as the count.
-    bool empties = false;
-    bool dropCounts = false;
+    // Where not 0, the field and section classes of the catalogues are swept over one in `sample`
+    // of the damaged decks they make, drawn with `seed`: every class and field stays in reach of a
+    // seed, and the deck's numbers' other changes are all kept.
+    int sample = 0;
+    unsigned seed = 1;
     // When not empty, this line is put before each title line but the first, as a remark a user
     // writes between two sections.
     std::string comment{};
@@ -99,7 +103,45 @@ enum class DeckEditKind {
     NumberPastField,   // a declared fixed-column number with a digit after its field's last column
     CountLineDropped,  // a count line deleted
     NumberBeforeField, // a declared fixed-column number with a digit in the blank column before it
+    FieldTab,          // a tab among the blanks of a field, or in a field of blanks
+    FieldSign,         // a sign where a whole number or a code has no place for one
+    FieldPoint,        // a decimal point in a whole number or a code
+    FieldShifted,      // a field's value one column narrower or wider (into a blank column)
+    SectionLineMoved,  // a title or count line moved after the records it announces
+    SectionLineDoubled,
 };
+
+// A declared field of one line of the good deck, as a damage class sees it.
+struct DeckField {
+    std::string text;     // the line, without its line end
+    std::size_t from = 0; // the value's first column (0-based) and its length
+    std::size_t length = 0;
+    int c1 = 0, c2 = 0;    // the declared columns (1-based, inclusive); 0 for a free-form value
+    bool whole = false;    // a whole number, a count or a code
+    bool code = false;     // a code within text columns
+    bool labelled = false; // the value follows a "="
+    bool pastField = false;
+    const Range *range = nullptr; // the declared range, where there is one
+};
+
+// A class of damage to one field: the damaged line, or an empty text where the class has no place
+// in the field (a shift into a column the format fills).
+struct DeckFieldDamage {
+    const char *name; // " emptied": what the edit's name says after the field
+    DeckEditKind kind;
+    std::string (*damage)(const DeckField &field);
+};
+const std::vector<DeckFieldDamage> &DeckFieldDamages();
+
+// A class of damage to a title or count line (0-based `line` of `lines`, the records it announces
+// ending before `end`): the damaged deck's lines, or none where the class has no place.
+struct DeckSectionDamage {
+    const char *name;
+    DeckEditKind kind;
+    std::vector<std::string> (*damage)(const std::vector<std::string> &lines, std::size_t line,
+                                       std::size_t end);
+};
+const std::vector<DeckSectionDamage> &DeckSectionDamages();
 
 struct DeckEdit {
     std::string name; // "line 48 count to -1": unique within a sweep, usable as a test name
@@ -118,6 +160,9 @@ struct DeckEditOutcome {
     bool namesTheLine = false; // the report names the changed line
     bool same = false;         // a good status and the good deck's results
     bool completed = false;    // a good status and results written
+    // A good status and a note naming the changed line and the default its format takes for a
+    // value left empty.
+    bool namesTheDefault = false;
 };
 
 // Whether a sound reader may give the outcome for the edit: a deleted title refused or without
@@ -127,8 +172,12 @@ struct DeckEditOutcome {
 // values; a number set beyond its declared range refused naming its line; a trailing blank line
 // without effect; a record cut in two refused naming a line of its section or without effect; a tab
 // refused naming its line or taken as the blanks it stands for (without effect); a comment line
-// refused naming it or passed over (without effect); a number left empty, run past its field or given
-// a digit in the blank column before it, and a count line deleted, refused naming the line.
+// refused naming it or passed over (without effect); a number run past its field or given a digit in
+// the blank column before it, and a count line deleted, refused naming a line of the edit; a number
+// left empty, a tab in a field, a sign or a point where it has no place, a value shifted one column,
+// a title or count line moved after its records or doubled, refused naming a line of the edit or
+// without effect (a field the run does not read); a value left empty may also take the default its
+// format defines, named in a note.
 bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &outcome);
 
 // Whether a report names a line of the edit (line to lastLine): a line number after `locator` (as
@@ -139,6 +188,11 @@ bool DeckEditNamed(const DeckEdit &edit, const std::string &report, const std::s
 void PrintTo(const DeckEdit &edit, std::ostream *out);
 
 std::vector<DeckEdit> DeckSweep(const std::string &deck, const DeckSweepDeclaration &declaration);
+
+// The sample of the catalogues a model's sweep runs: one in two of their edits, drawn with the seed
+// in SONDREL_DECK_SWEEP_SEED (1 when unset); "all" runs every edit. The declaration's `sample` and
+// `seed` are set from it.
+void SampleDeckSweep(DeckSweepDeclaration &declaration);
 
 // A name made of letters, digits and underscores only (a test name).
 std::string DeckEditIdentifier(const std::string &name);

@@ -53,9 +53,14 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
     const Zephal10R_AircraftFields &f = Zephal10R_AircraftLine;
     // A temperature below the lowest asks for the standard day, humidity and all.
     const bool weatherGiven = temperature >= Zephal_RouteDeckWeather.LowestTemperatureF;
+    static const Zephal_DeckDeclaration declared = Zephal10R_Declaration();
     if (!Zephal_RecordWithinField(text, fortrt::inquire_record(Zephal_InputUnit), f.deln, record, report) ||
         !Zephal_RecordLeavesBlanks(text, fortrt::inquire_record(Zephal_InputUnit),
                                    Zephal_FlightAircraftRecord.All(), record, report) ||
+        !Zephal_RecordFieldsFilled(text, fortrt::inquire_record(Zephal_InputUnit), declared.aircraft, record,
+                                   report) ||
+        !Zephal_RecordFieldsFilled(text, fortrt::inquire_record(Zephal_InputUnit), {&declared.count, 1},
+                                   record, report) ||
         !Zephal_InRange(temperature, f.temperature, record, report) ||
         !Zephal_InRange(humidity, weatherGiven ? model::kHumidityPercent : f.humidity.range, record,
                         f.humidity.name, report) ||
@@ -84,7 +89,8 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
         const std::string where = "POWER-SETTING LINE " + std::to_string(i) + " OF " + g.code;
         if (!Zephal_NextRecordWithinField(Zephal10R_SettingLine.power, where, report) ||
             !Zephal_NextRecordWithinField(Zephal10R_SettingLine.airspeed, where, report) ||
-            !Zephal_NextRecordLeavesBlanks(Zephal_FlightSettingRecord.All(), where, report))
+            !Zephal_NextRecordLeavesBlanks(Zephal_FlightSettingRecord.All(), where, report) ||
+            !Zephal_NextRecordFieldsFilled(declared.setting, where, report))
             return Zephal10R_Read::Failed;
         const int s =
             fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(opc, 2),
@@ -96,6 +102,26 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
                                    " AMONG THE POWER-SETTING LINES OF AN AIRCRAFT"
                              : "POWER-SETTING LINE (" + Zephal_DeckReadError() + ")"));
             return Zephal10R_Read::Failed;
+        }
+        // The operation's power code names the profile the deck writes: two digits, as the editor
+        // writes them ("01"); a sign, a point or a blank would name another profile.
+        if (opc.size() != 2 || opc.find_first_not_of("0123456789") != std::string::npos) {
+            report.ErrorLine(" ERROR IN THE INPUT DECK: " + where + " (LINE " +
+                             std::to_string(fortrt::inquire_record(Zephal_InputUnit)) +
+                             "): THE OPERATION POWER CODE IN COLUMNS " +
+                             std::to_string(Zephal_FlightSettingRecord.PowerCode.First) + " TO " +
+                             std::to_string(Zephal_FlightSettingRecord.PowerCode.Last) + " IS \"" + opc +
+                             "\"; IT MUST BE TWO DIGITS");
+            return Zephal10R_Read::Failed;
+        }
+        // The setting's text is written to the deck as read: right-aligned in its field, whatever
+        // blanks the input deck left around it within its columns.
+        {
+            const std::size_t first = ps.psText.find_first_not_of(' ');
+            const std::size_t last = ps.psText.find_last_not_of(' ');
+            const std::string value =
+                first == std::string::npos ? std::string() : ps.psText.substr(first, last - first + 1);
+            ps.psText = std::string(ps.psText.size() - value.size(), ' ') + value;
         }
         ps.profileId = "F" + g.code + opc;
         // The setting is held as text; the lookup reads it as a fixed field and the selection as a

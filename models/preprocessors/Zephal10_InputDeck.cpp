@@ -65,9 +65,14 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
     }
     const std::string record = "AIRCRAFT LINE " + g.code;
     const Zephal10_AircraftFields &f = Zephal10_AircraftLine;
+    static const Zephal_DeckDeclaration declared = Zephal10_Declaration();
     if (!Zephal_RecordWithinField(line, fortrt::inquire_record(Zephal_InputUnit), f.deln, record, report) ||
         !Zephal_RecordLeavesBlanks(line, fortrt::inquire_record(Zephal_InputUnit),
                                    Zephal_FlightAircraftRecord.All(), record, report) ||
+        !Zephal_RecordFieldsFilled(line, fortrt::inquire_record(Zephal_InputUnit), declared.aircraft, record,
+                                   report) ||
+        !Zephal_RecordFieldsFilled(line, fortrt::inquire_record(Zephal_InputUnit), {&declared.count, 1},
+                                   record, report) ||
         !Zephal_InRange(temperature, f.temperature, record, report) ||
         !Zephal_InRange(humidity, f.humidity, record, report) ||
         !Zephal_InRange(nps, f.count, record, report) || !Zephal_InRange(deln, f.deln, record, report))
@@ -94,7 +99,8 @@ Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &g, Zephal_Report &report) 
         const std::string where = "POWER-SETTING LINE " + std::to_string(i) + " OF " + g.code;
         if (!Zephal_NextRecordWithinField(Zephal10_SettingLine.power, where, report) ||
             !Zephal_NextRecordWithinField(Zephal10_SettingLine.airspeed, where, report) ||
-            !Zephal_NextRecordLeavesBlanks(Zephal_FlightSettingRecord.All(), where, report))
+            !Zephal_NextRecordLeavesBlanks(Zephal_FlightSettingRecord.All(), where, report) ||
+            !Zephal_NextRecordFieldsFilled(declared.setting, where, report))
             return Zephal10_GroupRead::Failed;
         const int s =
             fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(ps.profileId, 9), ps.ps,

@@ -10,6 +10,8 @@
 #include <fortrt.h>
 
 namespace {
+// The standard day's pressure, taken for a profile whose pressure is left blank or 0.
+constexpr double kStandardPressureInHg = 29.92;
 const std::string kEnd = "*     ";
 
 void unreadable(Zephal11_Profile &p, Zephal_Report &report, const char *what) {
@@ -74,9 +76,14 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
         return unreadable(p, report, "PROFILE RECORD");
     const std::string record = "PROFILE RECORD " + p.code;
     const Zephal11_ProfileFields &f = Zephal11_ProfileLine;
+    static const Zephal_DeckDeclaration declared = Zephal11_Declaration();
     if (!Zephal_RecordWithinField(line, fortrt::inquire_record(Zephal_InputUnit), f.deln, record, report) ||
         !Zephal_RecordLeavesBlanks(line, fortrt::inquire_record(Zephal_InputUnit),
                                    Zephal_StaticProfileRecord.All(), record, report) ||
+        !Zephal_RecordFieldsFilled(line, fortrt::inquire_record(Zephal_InputUnit), {&f.deln, 1}, record,
+                                   report) ||
+        !Zephal_RecordFieldsFilled(line, fortrt::inquire_record(Zephal_InputUnit), {&declared.count, 1},
+                                   record, report) ||
         !Zephal_InRange(p.temperature, f.temperature, record, report) ||
         !Zephal_InRange(p.humidity, f.humidity, record, report) ||
         !Zephal_InRange(p.pressure, f.pressure, record, report) ||
@@ -85,12 +92,27 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
         return;
     }
     p.version = version == ' ' ? 'W' : version;
+    // Weather left blank asks for the standard day's: the listing names each value so taken.
+    const struct {
+        const Zephal_DeckField &field;
+        std::string standard;
+    } weather[] = {{f.temperature, std::to_string(Zephal_StandardDayTemperatureF)},
+                   {f.humidity, std::to_string(Zephal_StandardDayHumidityPercent)},
+                   {f.pressure, model::Shown(kStandardPressureInHg)}};
+    for (const auto &w : weather)
+        if (line.size() < static_cast<std::size_t>(w.field.c1) ||
+            line.substr(static_cast<std::size_t>(w.field.c1 - 1),
+                        static_cast<std::size_t>(w.field.c2 - w.field.c1 + 1))
+                    .find_first_not_of(" \r") == std::string::npos)
+            report.Line(" NOTE: " + record + " (LINE " +
+                        std::to_string(fortrt::inquire_record(Zephal_InputUnit)) + "): THE " + w.field.name +
+                        " IS BLANK; THE STANDARD DAY'S " + w.standard + " IS TAKEN");
     if (p.temperature < Zephal_StaticDeckWeather.LowestTemperatureF)
         p.temperature = Zephal_StandardDayTemperatureF;
     if (p.humidity < Zephal_StaticDeckWeather.LowestHumidityPercent)
         p.humidity = Zephal_StandardDayHumidityPercent;
     if (p.pressure < 0.1f)
-        p.pressure = 29.92f;
+        p.pressure = static_cast<float>(kStandardPressureInHg);
     if (std::fabs(p.deln) < 0.001f)
         p.deln = 0.0f;
     if (p.nps > Zephal11_MaxSettings) {
@@ -124,6 +146,8 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
             !Zephal_RecordLeavesBlanks(setting, fortrt::inquire_record(Zephal_InputUnit),
                                        Zephal_StaticSettingRecord.All(), "POWER-SETTING RECORD " + s.id,
                                        report) ||
+            !Zephal_RecordFieldsFilled(setting, fortrt::inquire_record(Zephal_InputUnit), declared.setting,
+                                       "POWER-SETTING RECORD " + s.id, report) ||
             !Zephal_InRange(s.value, Zephal11_SettingPower, "POWER-SETTING RECORD " + s.id, report)) {
             p.code = kEnd;
             return;

@@ -246,6 +246,30 @@ bool Zephal_NextRecordLeavesBlanks(std::span<const Zephal_DeckColumns> fields, c
     return !PeekNextRecord(line, number) || Zephal_RecordLeavesBlanks(line, number, fields, record, report);
 }
 
+bool Zephal_RecordFieldsFilled(const std::string &line, long long number,
+                               std::span<const Zephal_DeckField> fields, const std::string &record,
+                               Zephal_Report &report) {
+    for (const Zephal_DeckField &f : fields) {
+        const std::size_t from = static_cast<std::size_t>(f.c1 - 1);
+        const std::string held =
+            from < line.size() ? line.substr(from, static_cast<std::size_t>(f.c2 - f.c1 + 1)) : std::string();
+        if (held.find_first_not_of(" \r") != std::string::npos)
+            continue;
+        report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + " (LINE " + std::to_string(number) +
+                         "): THE " + f.name + " IN COLUMNS " + std::to_string(f.c1) + " TO " +
+                         std::to_string(f.c2) + " IS EMPTY");
+        return false;
+    }
+    return true;
+}
+
+bool Zephal_NextRecordFieldsFilled(std::span<const Zephal_DeckField> fields, const std::string &record,
+                                   Zephal_Report &report) {
+    std::string line;
+    long long number = 0;
+    return !PeekNextRecord(line, number) || Zephal_RecordFieldsFilled(line, number, fields, record, report);
+}
+
 bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
                     Zephal_Report &report) {
     return Zephal_InRange(value, field.range, record, field.name, report);

@@ -79,6 +79,15 @@ bool Zephal_RecordLeavesBlanks(const std::string &line, long long number,
 // The same for the next record of the input deck, which stays to be read.
 bool Zephal_NextRecordLeavesBlanks(std::span<const Zephal_DeckColumns> fields, const std::string &record,
                                    Zephal_Report &report);
+// Whether each of `fields` holds a value in its columns of the record: a field left blank would
+// read as 0, which the deck does not say, and is refused with an error record naming the record,
+// its line and the field.
+bool Zephal_RecordFieldsFilled(const std::string &line, long long number,
+                               std::span<const Zephal_DeckField> fields, const std::string &record,
+                               Zephal_Report &report);
+// The same for the next record of the input deck, which stays to be read.
+bool Zephal_NextRecordFieldsFilled(std::span<const Zephal_DeckField> fields, const std::string &record,
+                                   Zephal_Report &report);
 // The same for a declared field.
 bool Zephal_InRange(double value, const Zephal_DeckField &field, const std::string &record,
                     Zephal_Report &report);

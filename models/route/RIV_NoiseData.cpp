@@ -62,6 +62,10 @@ bool Next(std::string &line) {
 void NeedLine(std::string &line) {
     if (!Next(line))
         ReadFailure();
+    // The noise data's fields stand in fixed columns: a tab would move every field after it, or
+    // stand in a field for the blanks of an empty value.
+    if (line.find('\t') != std::string::npos)
+        ReadFailure("The line holds a tab; the noise data's fields stand in fixed columns.");
 }
 
 } // namespace

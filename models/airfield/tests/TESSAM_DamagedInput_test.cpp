@@ -488,6 +488,11 @@ std::vector<model::DeckEdit> OpxSweep() {
     for (const char *k : tessam::TESSAM_NoiseKeywords)
         d.titles.push_back(k);
     d.countLabels.push_back("NUMBER OF POWER SETTINGS REQUESTED:");
+    // The noise data's count of power settings stands in columns 38-39.
+    model::DeckNumberRange settings{
+        "NUMBER OF POWER SETTINGS REQUESTED:", 0, 1, model::kCount, 0, 38, 39, true};
+    settings.whole = true;
+    d.ranges.push_back(settings);
     d.lastLine = static_cast<int>(lineStarting(lines, "ENDOPS"));
     d.comment = "* a remark between two sections";
     // A record cut in two is not swept: the last record of a section reads its missing fields as
@@ -530,6 +535,7 @@ std::vector<model::DeckEdit> OpxSweep() {
                 continue;
             found = true;
             model::DeckNumberRange r{"", l.first, 1, f.range, l.last, f.c1, f.c2, false, true};
+            r.whole = f.whole;
             // A digit in a column the record leaves blank beside the field must be refused.
             const auto leftBlank = [&](int column) {
                 for (const OPS_DeckField &field : tessam::TESSAM_OpsRecordLine(record))
@@ -577,6 +583,8 @@ std::vector<model::DeckEdit> OpxSweep() {
         for (int a = 1; a <= tessam::kAngles; ++a)
             declare(row, row, tessam::TESSAM_StaticLevel(a));
     }
+    // The largest sweep, whose runs take longest: one in two of the catalogues' edits, by seed.
+    model::SampleDeckSweep(d);
     return model::DeckSweep(readText(fixture("demo.opx")), d);
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -16,10 +18,23 @@ const char *const kDeck = "TITLE ONE\n"
 
 const model::DeckSweepDeclaration kDeclaration{{"title one", "POINT"}, {"Number of", "POINT"}};
 
+// Whether an edit is one of the catalogues' (a field's or a section line's damage) rather than a
+// change of a number's value: the tests of the numbers' changes leave those out.
+bool FromCatalogue(const model::DeckEdit &e) {
+    for (const model::DeckFieldDamage &c : model::DeckFieldDamages())
+        if (e.name.ends_with(c.name))
+            return true;
+    for (const model::DeckSectionDamage &c : model::DeckSectionDamages())
+        if (e.name.ends_with(c.name))
+            return true;
+    return false;
+}
+
 TEST(DeckSweep, DeletesTitlesSetsCountsAndChangesNumbersInTheirColumns) {
     std::map<std::string, std::string> byName;
     for (const model::DeckEdit &e : model::DeckSweep(kDeck, kDeclaration))
-        byName[e.name] = e.deck;
+        if (!FromCatalogue(e))
+            byName[e.name] = e.deck;
     const std::map<std::string, std::string> expected = {
         {"line 1 title deleted",
          "Number of Things = 2\n  \"Name 12\"  1200   -3.5E2\r\nPOINT              3\n"
@@ -98,7 +113,6 @@ TEST(DeckSweep, EmptiesDeclaredNumbersRunsFieldsOnAndDropsCountLines) {
     temperature.c2 = 10;
     temperature.pastField = true;
     d.ranges = {temperature, {"", 4, 1, {0.0, 1.0}}};
-    d.empties = d.dropCounts = true;
     const std::string deck = "Count = 2\nfree 7\nTemp: 59.0\n  0.5  9\n";
     std::map<std::string, model::DeckEdit> byName;
     for (const model::DeckEdit &e : model::DeckSweep(deck, d))
@@ -131,12 +145,21 @@ TEST(DeckSweep, EmptiesDeclaredNumbersRunsFieldsOnAndDropsCountLines) {
     model::DeckEditOutcome refusedNamed{true, true, false, false};
     model::DeckEditOutcome refusedElsewhere{true, false, false, false};
     model::DeckEditOutcome sameResult{false, false, true, true};
-    for (model::DeckEditKind k : {model::DeckEditKind::NumberEmptied, model::DeckEditKind::NumberPastField,
-                                  model::DeckEditKind::CountLineDropped}) {
+    for (model::DeckEditKind k :
+         {model::DeckEditKind::NumberPastField, model::DeckEditKind::CountLineDropped}) {
         EXPECT_TRUE(model::DeckEditAccepted(k, refusedNamed));
         EXPECT_FALSE(model::DeckEditAccepted(k, refusedElsewhere));
         EXPECT_FALSE(model::DeckEditAccepted(k, sameResult));
     }
+    // A field the run does not read may be left empty without effect.
+    EXPECT_TRUE(model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, refusedNamed));
+    EXPECT_TRUE(model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, sameResult));
+    EXPECT_FALSE(model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, refusedElsewhere));
+    EXPECT_FALSE(model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, {false, false, false, true}));
+    // Or it takes the default its format defines, named in a note; no other class may.
+    EXPECT_TRUE(
+        model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, {false, false, false, true, true}));
+    EXPECT_FALSE(model::DeckEditAccepted(model::DeckEditKind::FieldSign, {false, false, false, true, true}));
 }
 
 // Asked for, a fixed-column field whose column before it is blank is given a digit there (in place
@@ -186,7 +209,8 @@ TEST(DeckSweep, LeavesNumbersWithinTextColumnsAlone) {
     d.textColumns = {{8, 9}};
     std::vector<std::string> names;
     for (const model::DeckEdit &e : model::DeckSweep("F16LL  01     92.00\nM01600  75\n", d))
-        names.push_back(e.name);
+        if (!FromCatalogue(e))
+            names.push_back(e.name);
     // "01" in columns 8-9 is a code; "75" in columns 9-10 is a number.
     EXPECT_EQ(names, (std::vector<std::string>{"line 1 number 2 to nan", "line 1 number 2 to 1e308",
                                                "line 1 number 2 to -1", "line 2 to nan", "line 2 to 1e308",
@@ -201,7 +225,8 @@ TEST(DeckSweep, NumbersWithADeclaredRangeAreSetBeyondIt) {
     d.ranges = {{"Humidity", 0, 1, {0.0, 100.0}}, {"", 2, 2, {-100.0, 100.0}}};
     std::map<std::string, model::DeckEditKind> kinds;
     for (const model::DeckEdit &e : model::DeckSweep("Humidity =   70\n  5 -50\nOther = 7\n", d))
-        kinds[e.name] = e.kind;
+        if (!FromCatalogue(e))
+            kinds[e.name] = e.kind;
     using K = model::DeckEditKind;
     const std::map<std::string, model::DeckEditKind> expected = {
         {"line 1 to nan", K::NumberBeyondRange},
@@ -253,7 +278,8 @@ TEST(DeckSweep, AFieldHeldWithinItsColumnsSweepsLongerReplacementsAsUndeclared) 
     d.ranges = {{"", 1, 2, {0.0, 99.0}, 1, 11, 12, false, true}};
     std::map<std::string, model::DeckEditKind> kinds;
     for (const model::DeckEdit &e : model::DeckSweep("ABC    15 25\n", d))
-        kinds[e.name] = e.kind;
+        if (!FromCatalogue(e))
+            kinds[e.name] = e.kind;
     using K = model::DeckEditKind;
     const std::map<std::string, model::DeckEditKind> expected = {
         {"line 1 number 1 to nan", K::NumberNaN},
@@ -306,5 +332,218 @@ TEST(DeckSweep, EditNamesAsIdentifiers) {
     EXPECT_EQ(model::DeckEditIdentifier("line 3 number 2 to -1"), "line_3_number_2_to_minus1");
     EXPECT_EQ(model::DeckEditIdentifier("line 12 to 1e308"), "line_12_to_1e308");
 }
+
+namespace catalogue {
+
+// A whole number in fixed columns 5-8 with a blank column after it, a real number in columns
+// 10-13 at the line's end, a labelled whole number and a code in text columns 9-10.
+const char *const kFields = "REC   12  4.5\nMode = 7\nF16LL   01\n";
+
+model::DeckSweepDeclaration Fields() {
+    model::DeckSweepDeclaration d;
+    model::DeckNumberRange whole{"", 1, 1, {0.0, 99.0}};
+    whole.c1 = 5;
+    whole.c2 = 8;
+    whole.pastField = whole.whole = true;
+    model::DeckNumberRange real{"", 1, 1, {0.0, 99.0}};
+    real.c1 = 10;
+    real.c2 = 13;
+    real.pastField = true;
+    model::DeckNumberRange mode{"Mode", 0, 1, {0.0, 9.0}};
+    mode.whole = true;
+    d.ranges = {whole, real, mode};
+    d.textColumns = {{9, 10}};
+    return d;
+}
+
+std::map<std::string, model::DeckEdit> ByName(const std::string &deck, const model::DeckSweepDeclaration &d) {
+    std::map<std::string, model::DeckEdit> byName;
+    for (const model::DeckEdit &e : model::DeckSweep(deck, d))
+        byName[e.name] = e;
+    return byName;
+}
+
+// The line each class makes of each kind of field, every other column in place; a class with no
+// place in a field (a sign in a real number, a shift of a free-form value) makes none.
+TEST(DeckSweepCatalogue, EachFieldClassDamagesEachKindOfField) {
+    const std::map<std::string, model::DeckEdit> byName = ByName(kFields, Fields());
+    using K = model::DeckEditKind;
+    const struct {
+        const char *name;
+        K kind;
+        const char *line; // nullptr: no such edit
+    } expected[] = {
+        {"line 1 number 1 emptied", K::NumberEmptied, "REC       4.5"},
+        {"line 1 number 1 tab among its blanks", K::FieldTab, "REC \t 12  4.5"},
+        {"line 1 number 1 blank with a tab", K::FieldTab, "REC \t     4.5"},
+        {"line 1 number 1 with a plus sign", K::FieldSign, "REC  +12  4.5"},
+        {"line 1 number 1 with a minus sign", K::FieldSign, "REC  -12  4.5"},
+        {"line 1 number 1 with a point", K::FieldPoint, "REC  12.  4.5"},
+        {"line 1 number 1 one column narrower", K::FieldShifted, "REC  12   4.5"},
+        {"line 1 number 1 one column wider", K::FieldShifted, "REC    12 4.5"},
+        {"line 1 number 1 past its field", K::NumberPastField, "REC   129  4.5"},
+        {"line 1 number 1 with nothing after its =", K::NumberEmptied, nullptr},
+        {"line 1 number 2 emptied", K::NumberEmptied, "REC   12     "},
+        {"line 1 number 2 tab among its blanks", K::FieldTab, "REC   12 \t4.5"},
+        {"line 1 number 2 one column narrower", K::FieldShifted, "REC   12 4.5 "},
+        {"line 1 number 2 one column wider", K::FieldShifted, "REC   12   4.5"},
+        {"line 1 number 2 with a plus sign", K::FieldSign, nullptr},
+        {"line 1 number 2 with a point", K::FieldPoint, nullptr},
+        {"line 2 emptied", K::NumberEmptied, "Mode =  "},
+        {"line 2 with nothing after its =", K::NumberEmptied, "Mode ="},
+        {"line 2 tab among its blanks", K::FieldTab, "Mode =\t7"},
+        {"line 2 blank with a tab", K::FieldTab, "Mode = \t"},
+        {"line 2 with a plus sign", K::FieldSign, "Mode = +7"},
+        {"line 2 with a minus sign", K::FieldSign, "Mode = -7"},
+        {"line 2 with a point", K::FieldPoint, "Mode = 7."},
+        {"line 2 one column narrower", K::FieldShifted, nullptr},
+        {"line 3 emptied", K::NumberEmptied, "F16LL     "},
+        {"line 3 with a minus sign", K::FieldSign, "F16LL   -1"},
+        {"line 3 with a point", K::FieldPoint, "F16LL   .1"},
+        {"line 3 blank with a tab", K::FieldTab, "F16LL   \t "},
+        {"line 3 tab among its blanks", K::FieldTab, nullptr},
+        {"line 3 to nan", K::NumberNaN, nullptr},
+    };
+    const std::vector<std::string> good = {"REC   12  4.5", "Mode = 7", "F16LL   01"};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.name);
+        const auto found = byName.find(e.name);
+        if (e.line == nullptr) {
+            EXPECT_EQ(found, byName.end());
+            continue;
+        }
+        ASSERT_NE(found, byName.end());
+        const int line = found->second.line;
+        std::string deck;
+        for (int k = 1; k <= 3; ++k)
+            deck += (k == line ? std::string(e.line) : good[static_cast<std::size_t>(k - 1)]) + "\n";
+        EXPECT_EQ(found->second.deck, deck);
+        EXPECT_EQ(found->second.kind, e.kind);
+        EXPECT_EQ(line, std::stoi(std::string(e.name).substr(5)));
+    }
+    // Every class has a place in some field of the fixture: a class added later is pinned here.
+    for (const model::DeckFieldDamage &c : model::DeckFieldDamages()) {
+        bool made = false;
+        for (const auto &[name, edit] : byName)
+            made = made || name.ends_with(c.name);
+        EXPECT_TRUE(made) << c.name;
+    }
+}
+
+// Each title and count line left out (a title only deleted, as everywhere), moved after the records
+// it announces and doubled; a refusal may name any line up to the section's end.
+TEST(DeckSweepCatalogue, EachSectionClassDamagesEachTitleAndCountLine) {
+    model::DeckSweepDeclaration d;
+    d.titles = {"SECTION", "END"};
+    d.countLabels = {"COUNT"};
+    const std::map<std::string, model::DeckEdit> byName = ByName("SECTION\nCOUNT = 2\nr1\nr2\nEND\nr3\n", d);
+    using K = model::DeckEditKind;
+    const struct {
+        const char *name;
+        K kind;
+        const char *deck; // nullptr: no such edit
+        int lastLine;
+    } expected[] = {
+        {"line 2 count line deleted", K::CountLineDropped, "SECTION\nr1\nr2\nEND\nr3\n", 6},
+        {"line 2 moved after its records", K::SectionLineMoved, "SECTION\nr1\nr2\nCOUNT = 2\nEND\nr3\n", 6},
+        {"line 2 doubled", K::SectionLineDoubled, "SECTION\nCOUNT = 2\nCOUNT = 2\nr1\nr2\nEND\nr3\n", 6},
+        {"line 1 moved after its records", K::SectionLineMoved, "COUNT = 2\nr1\nr2\nSECTION\nEND\nr3\n", 6},
+        {"line 1 doubled", K::SectionLineDoubled, "SECTION\nSECTION\nCOUNT = 2\nr1\nr2\nEND\nr3\n", 6},
+        {"line 5 moved after its records", K::SectionLineMoved, "SECTION\nCOUNT = 2\nr1\nr2\nr3\nEND\n", 8},
+        {"line 1 count line deleted", K::CountLineDropped, nullptr, 0},
+        {"line 3 doubled", K::SectionLineDoubled, nullptr, 0},
+    };
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.name);
+        const auto found = byName.find(e.name);
+        if (e.deck == nullptr) {
+            EXPECT_EQ(found, byName.end());
+            continue;
+        }
+        ASSERT_NE(found, byName.end());
+        EXPECT_EQ(found->second.deck, e.deck);
+        EXPECT_EQ(found->second.kind, e.kind);
+        EXPECT_EQ(found->second.lastLine, e.lastLine);
+    }
+    // A count of one record moved after it, from a last line without its line end.
+    const std::map<std::string, model::DeckEdit> last = ByName("COUNT = 1\nr1", d);
+    ASSERT_TRUE(last.count("line 1 moved after its records"));
+    EXPECT_EQ(last.at("line 1 moved after its records").deck, "r1\nCOUNT = 1\n");
+}
+
+TEST(DeckSweepCatalogue, TheNewClassesAreRefusedNamingTheLineOrWithoutEffect) {
+    const model::DeckEditOutcome refusedNamed{true, true, false, false},
+        refusedElsewhere{true, false, false, false}, same{false, false, true, true},
+        other{false, false, false, true};
+    using K = model::DeckEditKind;
+    for (K k : {K::FieldTab, K::FieldSign, K::FieldPoint, K::FieldShifted, K::SectionLineMoved,
+                K::SectionLineDoubled, K::NumberEmptied}) {
+        EXPECT_TRUE(model::DeckEditAccepted(k, refusedNamed));
+        EXPECT_TRUE(model::DeckEditAccepted(k, same));
+        EXPECT_FALSE(model::DeckEditAccepted(k, refusedElsewhere));
+        EXPECT_FALSE(model::DeckEditAccepted(k, other));
+    }
+}
+
+// A sample keeps one in `sample` of the catalogues' edits, the same ones for one seed; the seeds
+// together reach them all, and every change of a number's value is kept.
+TEST(DeckSweepCatalogue, ASampleOfTheCataloguesIsDrawnBySeed) {
+    model::DeckSweepDeclaration d = Fields();
+    const std::map<std::string, model::DeckEdit> all = ByName(kFields, d);
+    d.sample = 3;
+    std::set<std::string> reached;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        d.seed = seed;
+        const std::map<std::string, model::DeckEdit> drawn = ByName(kFields, d);
+        EXPECT_EQ(drawn.size(), ByName(kFields, d).size());
+        std::size_t fromCatalogue = 0;
+        for (const auto &[name, edit] : all) {
+            const bool kept = drawn.count(name) > 0;
+            // A digit past the field is no class of sampling: it stays whole.
+            if (!FromCatalogue(edit) || edit.kind == model::DeckEditKind::NumberPastField) {
+                EXPECT_TRUE(kept) << name;
+            } else if (kept) {
+                ++fromCatalogue;
+                reached.insert(name);
+            }
+        }
+        EXPECT_LT(fromCatalogue, all.size() / 2) << seed;
+    }
+    for (const auto &[name, edit] : all) {
+        if (FromCatalogue(edit) && edit.kind != model::DeckEditKind::NumberPastField) {
+            EXPECT_TRUE(reached.count(name)) << name;
+        }
+    }
+}
+
+// The seed comes from the environment, so that a run with another seed reaches other edits, and
+// "all" sweeps every one.
+TEST(DeckSweepCatalogue, TheSampleIsTakenFromTheEnvironment) {
+    const char *was = std::getenv("SONDREL_DECK_SWEEP_SEED");
+    const std::string saved = was ? was : "";
+    const struct {
+        const char *value; // nullptr: unset
+        int sample;
+        unsigned seed;
+    } cases[] = {{nullptr, 2, 1}, {"7", 2, 7}, {"all", 0, 0}};
+    for (const auto &c : cases) {
+        if (c.value)
+            ::setenv("SONDREL_DECK_SWEEP_SEED", c.value, 1);
+        else
+            ::unsetenv("SONDREL_DECK_SWEEP_SEED");
+        model::DeckSweepDeclaration d;
+        model::SampleDeckSweep(d);
+        EXPECT_EQ(d.sample, c.sample) << (c.value ? c.value : "unset");
+        if (c.sample) {
+            EXPECT_EQ(d.seed, c.seed);
+        }
+    }
+    if (was)
+        ::setenv("SONDREL_DECK_SWEEP_SEED", saved.c_str(), 1);
+    else
+        ::unsetenv("SONDREL_DECK_SWEEP_SEED");
+}
+
+} // namespace catalogue
 
 } // namespace

@@ -463,8 +463,6 @@ std::vector<AttackRunEdit> AttackRunSweep() {
     const fs::path examples = fs::path(SONDREL_SOURCE_DIR) / "examples" / "gunnery";
     model::DeckSweepDeclaration d;
     d.countLabels = {gunnery::kFiringPointCountLabel};
-    // Each declared number left empty and run past its field, each count line deleted.
-    d.empties = d.dropCounts = true;
     std::vector<AttackRunEdit> edits;
     for (const char *file : {"tempdrvk.dek", "tempdrvk.prb", "tempdrvk.rcv", "EXCANNA.SRC"})
         for (const char *program : {"Brisan", "Felmark"}) {

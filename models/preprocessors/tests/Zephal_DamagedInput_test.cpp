@@ -428,6 +428,9 @@ TEST_P(PreprocessorDeckSweepTest, RefusesOrGivesTheUndamagedDeck) {
     o.namesTheLine = model::DeckEditNamed(e.edit, r.output, "LINE ");
     o.same = r.status == 0 && r.deck == undamaged.deck;
     o.completed = r.status == 0 && !r.deck.empty();
+    // The static deck's weather left blank takes the standard day's, named in a note.
+    o.namesTheDefault =
+        o.completed && r.output.find("IS BLANK; THE STANDARD DAY'S") != std::string::npos && o.namesTheLine;
     EXPECT_TRUE(model::DeckEditAccepted(e.edit.kind, o)) << r.output;
 }
 
@@ -454,6 +457,56 @@ TEST_P(DeckValues, AnUnreadableCountIsRefusedNamingItsLineOfTheDeck) {
     EXPECT_NE(output.find("LINE 2 OF THE INPUT DECK: bad integer"), std::string::npos) << output;
     EXPECT_EQ(output.find("internal file"), std::string::npos) << output;
     EXPECT_EQ(output.find("No errors detected"), std::string::npos) << output;
+}
+
+// A number field left blank read as 0 and ran: a blank airspeed gave a deck at 0 knots with "No errors
+// detected". Each is refused naming the line and the field; the static deck's weather, which the
+// format lets a profile leave blank for the standard day's, runs and names each value it took. An
+// operation power code with a sign or a point named another profile in the route deck's output.
+TEST(ZephalBlankFields, ABlankNumberIsRefusedOrItsDefaultNamed) {
+    const struct {
+        std::size_t program; // of kPrograms
+        int line;
+        int first, last; // the columns blanked or given `text`
+        const char *text;
+        bool refused;
+        const char *message;
+    } cases[] = {
+        {0, 3, 41, 45, "     ", true,
+         "POWER-SETTING LINE 1 OF M01600 (LINE 3): THE AIRSPEED (KNOTS) IN COLUMNS 41 TO 45 IS EMPTY"},
+        {0, 2, 19, 20, "  ", true,
+         "AIRCRAFT LINE M01600 (LINE 2): THE NUMBER OF POWER SETTINGS IN COLUMNS 19 TO 20 IS EMPTY"},
+        {2, 3, 8, 9, "+1", true,
+         "(LINE 3): THE OPERATION POWER CODE IN COLUMNS 8 TO 9 IS \"+1\"; IT MUST BE TWO DIGITS"},
+        {1, 2, 31, 35, "     ", true,
+         "PROFILE RECORD M01600 (LINE 2): THE NOISE ADJUSTMENT (DB) IN COLUMNS 31 TO 35 IS EMPTY"},
+        {1, 2, 7, 10, "    ", false,
+         " NOTE: PROFILE RECORD M01600 (LINE 2): THE TEMPERATURE (F) IS BLANK; THE STANDARD DAY'S 59 IS "
+         "TAKEN"},
+        {1, 2, 16, 21, "      ", false,
+         " NOTE: PROFILE RECORD M01600 (LINE 2): THE PRESSURE (INHG) IS BLANK; THE STANDARD DAY'S 29.92 IS "
+         "TAKEN"},
+    };
+    for (const auto &c : cases) {
+        const Preprocessor &p = kPrograms[c.program];
+        SCOPED_TRACE(std::string(p.name) + " " + c.message);
+        ScratchDir dir(std::string("blank-field-") + p.name);
+        CopyDatabases(p, dir);
+        std::vector<std::string> lines =
+            ReadLines(SourcePath(std::string("examples/preprocessors/") + p.deck));
+        std::string &line = lines[static_cast<std::size_t>(c.line - 1)];
+        line.replace(static_cast<std::size_t>(c.first - 1), static_cast<std::size_t>(c.last - c.first + 1),
+                     c.text);
+        std::string deck;
+        for (const std::string &l : lines)
+            deck += l + "\n";
+        dir.Write(p.deck, deck);
+        const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+        const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
+        EXPECT_EQ(status != 0, c.refused) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_EQ(output.find("No errors detected") == std::string::npos, c.refused) << output;
+    }
 }
 
 // Without its date line and first aircraft line, the route deck's first power-setting line was read

@@ -432,7 +432,8 @@ std::vector<model::DeckEdit> ExampleSweep() {
         declare(rows, d.lastLine, f);
     for (const NoiseDataField &f : NoiseRowUnreadLevels)
         declare(rows, d.lastLine, f);
-    d.empties = d.dropCounts = true;
+    // One in two of the catalogues' edits, by seed: the deck's many noise rows repeat one layout.
+    model::SampleDeckSweep(d);
     return model::DeckSweep(deck, d);
 }
 
