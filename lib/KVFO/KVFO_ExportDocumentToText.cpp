@@ -72,8 +72,14 @@ KV_String KVFO_FormatWordsAsText(const std::vector<KVFO_ExportDocumentToText_Wor
             int32_t spaces = std::max(0, RoundHalfDown((word.Position.x - column) / Layout::ColumnWidth));
             // A word that starts where the one before it ends continues it; any other word (one
             // that the cell before it runs into, or that starts a hair later) stands apart.
-            const bool pushed =
-                afterWord && spaces == 0 && std::abs(word.Position.x - column) > Layout::JoinTolerance;
+            // A blank already between the two (ending the one before, or a blank or no-break
+            // space starting this one) keeps them apart.
+            const auto firstChar =
+                word.Text.GetLength() > 0 ? static_cast<unsigned char>(word.Text.GetCharPtr()[0]) : 0u;
+            const bool blankBetween =
+                (!text.empty() && text.back() == ' ') || firstChar == ' ' || firstChar == NoBreakSpaceChar;
+            const bool pushed = afterWord && spaces == 0 && !blankBetween &&
+                                std::abs(word.Position.x - column) > Layout::JoinTolerance;
             if (pushed)
                 spaces = 1;
             text.append(size_t(spaces), ' ');
