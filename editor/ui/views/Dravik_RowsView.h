@@ -83,6 +83,9 @@ template <class Chunk>
 auto &Dravik_AddIdentityRows(Dravik_ChunkRows<Chunk> &rows, const Dravik_ChunkType &type, bool withLongName) {
     auto &name = rows.Add("&Name", KVF_TextRow(type.GetMaxNameLength()), &Dravik_Chunk::GetInstanceName,
                           &Dravik_Chunk::SetInstanceName);
+    // A name of fewer characters than the long name is still as wide as the long name's box.
+    if (withLongName && type.GetMaxNameLength() < Dravik_GetMaxLongNameLength())
+        name.Placed([](KVF_TextEditGlyph &box) { box.SetWidthInCharacters(Dravik_GetMaxLongNameLength()); });
     if (withLongName)
         rows.Add("Lon&g Name", KVF_TextRow(Dravik_GetMaxLongNameLength()), &Dravik_Chunk::GetLongName,
                  &Dravik_Chunk::SetLongName);

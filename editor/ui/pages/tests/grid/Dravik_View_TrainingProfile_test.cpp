@@ -268,6 +268,25 @@ TEST(AltitudeBandQuickAdd, HintsNameTheUnitTheBoxTakes) {
     }
 }
 
+// The name, of at most 40 characters, has a box as wide as the long name's below it.
+TEST(TrainingProfilePage, TheNameIsAsWideAsTheLongName) {
+    RUN_IN_A_FRESH_PROCESS();
+    ProfileSetup setup;
+    EXPECT_EXIT(RunEditorProgram(
+                    [setup] { return ShowProfile(setup); }, {NoteThat([] {
+                        std::vector<KVF_TextEditGlyph *> boxes;
+                        for (KVF_TextEditGlyph *box : InWorkspace<KVF_TextEditGlyph>())
+                            if (box->GetMaxNumCharacters() == 40 || box->GetMaxNumCharacters() == 80)
+                                boxes.push_back(box);
+                        if (boxes.size() != 2)
+                            return "boxes " + std::to_string(boxes.size());
+                        const int a = boxes[0]->GetBorderRect().width, b = boxes[1]->GetBorderRect().width;
+                        return a == b ? std::string("as wide")
+                                      : std::to_string(a) + " and " + std::to_string(b);
+                    })}),
+                ::testing::ExitedWithCode(0), Literally("as wide;"));
+}
+
 // However wide the page makes the table, each column's header sits over its fields.
 TEST(AltitudeBandGrid, TheHeadersSitOverTheirFields) {
     RUN_IN_A_FRESH_PROCESS();
