@@ -458,7 +458,10 @@ void KVGISxKVF_LargeCoordinateSystemInputGlyph::SetValue(const KVGIS_CoordinateS
     }
 
     const UTMOptions &utm = token.GetOptions_UTM();
-    if (KVGIS_IsLegalUTMZone(utm.GetZone()))
+    const bool followsData = C.ZoneFixed && !utm.GetZoneFixed() && KVGIS_IsLegalUTMZone(ZoneOfData);
+    if (followsData)
+        C.Zone->SetValueByIndex(ZoneOfData - 1);
+    else if (KVGIS_IsLegalUTMZone(utm.GetZone()))
         C.Zone->SetValueByIndex(utm.GetZone() - 1);
     if (C.ZoneFixed)
         C.ZoneFixed->SetValue(utm.GetZoneFixed(), 0);
@@ -501,8 +504,11 @@ KVGIS_CoordinateSystemInputToken KVGISxKVF_LargeCoordinateSystemInputGlyph::GetV
     }
 
     UTMOptions utm;
-    utm.SetZone(C.Zone->GetValueByIndex() + 1);
     utm.SetZoneFixed(HasUsage(Usage_ZoneAlwaysFixed) || (C.ZoneFixed && C.ZoneFixed->GetValue(0)));
+    // A zone that varies with the data keeps the token's own, whatever the greyed choice shows.
+    const int32_t storedZone = Token.GetOptions_UTM().GetZone();
+    utm.SetZone(!utm.GetZoneFixed() && KVGIS_IsLegalUTMZone(storedZone) ? storedZone
+                                                                        : C.Zone->GetValueByIndex() + 1);
     utm.SetFalseEastingMethod(
         static_cast<UTMOptions::FalseEastingMethodType>(C.FalseEastingMethod->GetValue()));
     utm.SetFalseNorthingMethod(
@@ -586,6 +592,7 @@ KVR_Color KVGISxKVF_CoordinateSystemInputGlyph::Cust_GetInternalMarginColor() co
 void KVGISxKVF_CoordinateSystemInputGlyph::ProcessPopupButtonPressed() {
     const bool projection = (Options & KVGISxKVF_CoordinateSystemInput_Options_Usage_Projection) != 0;
     auto *large = new KVGISxKVF_LargeCoordinateSystemInputGlyph(Options);
+    large->SetZoneOfData(ZoneOfData);
     SelectCoordinateSystemDialogBox dialog(
         projection ? "Select Projection Coordinate System" : "Select Coordinate System", large);
     dialog.AddHelpTopic(HelpTopic_Systems, 0);

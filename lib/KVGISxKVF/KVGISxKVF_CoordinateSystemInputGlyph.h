@@ -42,6 +42,9 @@ public:
     // Replaces the choice and its text; sends no notification.
     void SetValue(const KVGIS_CoordinateSystemInputToken &token);
     unsigned long GetOptions() const { return Options; }
+    // The UTM zone the data lies in, which the chooser shows for a zone that varies with the data;
+    // 0 for none known.
+    void SetZoneOfData(int32_t zone) { ZoneOfData = zone; }
 
     void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
     void ProcessPopupButtonPressed() override;
@@ -59,6 +62,7 @@ public:
 private:
     unsigned long Options;
     KVGIS_CoordinateSystemInputToken Token;
+    int32_t ZoneOfData = 0;
 };
 
 class KVGISxKVF_CompactCoordinateSystemInputGlyphChangeNotificationMessage
@@ -75,6 +79,9 @@ public:
     explicit KVGISxKVF_LargeCoordinateSystemInputGlyph(unsigned long options);
     ~KVGISxKVF_LargeCoordinateSystemInputGlyph() override;
 
+    // The UTM zone the data lies in (0 for none known): where the token's zone varies with the
+    // data, the greyed zone choice shows this one, and the token keeps its own. Set before SetValue.
+    void SetZoneOfData(int32_t zone) { ZoneOfData = zone; }
     // Fills every pane from the token, whichever type it selects.
     void SetValue(const KVGIS_CoordinateSystemInputToken &token);
     // Reads every pane, not only the selected one.
@@ -134,5 +141,6 @@ private:
 
     unsigned long Options;
     KVGIS_CoordinateSystemInputToken Token;
+    int32_t ZoneOfData = 0;
     Controls C;
 };

@@ -203,8 +203,13 @@ public:
                                      index));
                          }})
                 .Within();
-        auto &token = Rows.Add(KV_String(), KVF_CustomRow<KVGISxKVF_CoordinateSystemInputGlyph>([] {
-                                   return new KVGISxKVF_CoordinateSystemInputGlyph(3);
+        // A UTM zone that varies with the data shows the zone of the site's reference point.
+        auto &token = Rows.Add(KV_String(), KVF_CustomRow<KVGISxKVF_CoordinateSystemInputGlyph>([this] {
+                                   auto *input = new KVGISxKVF_CoordinateSystemInputGlyph(3);
+                                   if (const Dravik_Chunk_Site *site = Dravik_GetSite(GetCase()))
+                                       input->SetZoneOfData(
+                                           KVGIS_LongitudeToUTMZone(site->GetReferencePointLocation().x));
+                                   return input;
                                }),
                                &Metrics::GetCoordinateSystem_Manual_InputToken,
                                &Metrics::SetCoordinateSystem_Manual_InputToken)

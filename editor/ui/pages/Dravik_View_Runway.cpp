@@ -119,14 +119,12 @@ public:
                         }),
                         &Runway::GetLocation_End2, &Runway::SetLocation_End2);
         StartElevation =
-            &Rows.Add(Dravik_DeclarationOf<Runway>("Elevation_Manual_End1").Label, Dravik_ElevationRow(),
-                      &Runway::GetElevation_Manual_End1, &Runway::SetElevation_Manual_End1)
-                 .Within();
+            &Elevation.AddManual(Rows, Dravik_DeclarationOf<Runway>("Elevation_Manual_End1").Label,
+                                 &Runway::GetElevation_Manual_End1, &Runway::SetElevation_Manual_End1);
         EndElevation =
-            &Rows.Add(Dravik_DeclarationOf<Runway>("Elevation_Manual_End2").Label, Dravik_ElevationRow(),
-                      &Runway::GetElevation_Manual_End2, &Runway::SetElevation_Manual_End2)
-                 .Within();
-        Dravik_AddElevationMethodRow(Rows, "Elevation", [this]() -> KVF_Glyph * {
+            &Elevation.AddManual(Rows, Dravik_DeclarationOf<Runway>("Elevation_Manual_End2").Label,
+                                 &Runway::GetElevation_Manual_End2, &Runway::SetElevation_Manual_End2);
+        Elevation.Follow(Dravik_AddElevationMethodRow(Rows, "Elevation", [this]() -> KVF_Glyph * {
             // Each end's elevation keeps its label and unit together where there is room; in a
             // narrow pane the end elevation goes below the start one, and narrower still each
             // unit below its field.
@@ -140,7 +138,7 @@ public:
             manual->AddToRightEdge(
                 ElevationOfEnd("End Elevation:   ", EndElevation->Get(), " above mean sea level"));
             return manual;
-        });
+        }));
         Rows.Add("&Width",
                  Dravik_UnitsRow<Dravik_ValueWithUnitsInputGlyph_ShortDistance>(Dravik_GetMinRunwayWidth(),
                                                                                 Dravik_GetMaxRunwayWidth()),
@@ -184,8 +182,9 @@ private:
     Row<KVF_TextRow> *Name = nullptr;
     Row<KVF_CustomRow<Dravik_CoordinateInputGlyph>> *Start = nullptr;
     Row<KVF_CustomRow<Dravik_CoordinateInputGlyph>> *End = nullptr;
-    Row<KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>> *StartElevation = nullptr;
-    Row<KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph>> *EndElevation = nullptr;
+    Dravik_ElevationMethodFollower<Runway>::ManualRow *StartElevation = nullptr;
+    Dravik_ElevationMethodFollower<Runway>::ManualRow *EndElevation = nullptr;
+    Dravik_ElevationMethodFollower<Runway> Elevation;
     KVF_DynamicLabelGlyph *Length = nullptr;
     KVF_DynamicLabelGlyph *Heading = nullptr;
 };
@@ -194,6 +193,8 @@ void Dravik_View_Runway::UpdateDynamicViewState() {
     Dravik_View::UpdateDynamicViewState();
     const Dravik_Chunk_Runway *runway = GetEditedChunkAs<Dravik_Chunk_Runway>();
     const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*Dravik_GetCurrentCase());
+    if (runway)
+        Elevation.Update(*runway);
     if (!runway || !metrics || !Length)
         return;
     // The ends as the page shows them, so that a location typed and left by Tab, still inside its

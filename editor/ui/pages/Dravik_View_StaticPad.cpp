@@ -4,14 +4,10 @@
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_RowsView.h"
 
-class Dravik_View_StaticPad : public Dravik_RowsView<Dravik_Chunk_StaticPad> {
+class Dravik_View_StaticPad : public Dravik_PadView<Dravik_Chunk_StaticPad> {
 public:
-    explicit Dravik_View_StaticPad(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
-        Dravik_AddIdentityRows(Rows, *Dravik_GetStaticPadChunkType(), true);
-        Rows.Add("Loc&ation", Dravik_CoordinateRow(), &Dravik_Chunk_StaticPad::GetLocation,
-                 &Dravik_Chunk_StaticPad::SetLocation);
-        Dravik_AddPadElevationRows(Rows);
-    }
+    explicit Dravik_View_StaticPad(const Dravik_ViewId &viewId)
+        : Dravik_PadView(viewId, *Dravik_GetStaticPadChunkType()) {}
 };
 
 class Dravik_ViewType_StaticPad : public Dravik_ViewType {

@@ -218,10 +218,14 @@ KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::AddItems(int32_t
 }
 
 KV_String Dravik_ControlGridGlyph_TrainingProfileAltitudeBands::GetQuickAddHints() const {
+    // The examples assume feet; the box takes heights in the case's own unit, which the last line
+    // names with a request in it.
     KV_String text;
     for (const char *line : QuickAddHintLines)
         text += KV_String(line) + "\n";
-    return text;
+    const KV_String unit = HeightUnits().GetDefaultUnitsName();
+    return text + "\n  This case's heights are in " + unit + ": f500 puts the floor 500 " + unit +
+           " above ground level.\n";
 }
 
 // ---- the page ----

@@ -9,17 +9,13 @@
 #include "KVF_Metrics.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 
-class Dravik_View_VTOLPad : public Dravik_RowsView<Dravik_Chunk_VTOLPad> {
+class Dravik_View_VTOLPad : public Dravik_PadView<Dravik_Chunk_VTOLPad> {
 public:
-    explicit Dravik_View_VTOLPad(const Dravik_ViewId &viewId) : Dravik_RowsView(viewId) {
-        Dravik_AddIdentityRows(Rows, *Dravik_GetVTOLPadChunkType(), true);
-        Rows.Add("Loc&ation", Dravik_CoordinateRow(), &Dravik_Chunk_VTOLPad::GetLocation,
-                 &Dravik_Chunk_VTOLPad::SetLocation);
-        Dravik_AddPadElevationRows(Rows);
-    }
+    explicit Dravik_View_VTOLPad(const Dravik_ViewId &viewId)
+        : Dravik_PadView(viewId, *Dravik_GetVTOLPadChunkType()) {}
 
     void AddAndLoadControls(KVF_ColumnGlyph *column) override {
-        Dravik_RowsView::AddAndLoadControls(column);
+        Dravik_PadView::AddAndLoadControls(column);
         column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space32).y));
         column->AddToBottom(
             new KVF_SimpleBreakingTextDisplayGlyph("Note: Tessam does not currently support VTOL pads.  "

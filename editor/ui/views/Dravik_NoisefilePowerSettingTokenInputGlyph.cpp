@@ -11,6 +11,7 @@
 #include "KVR_ConcreteFont.h"
 #include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
+#include "KV_Exception.h"
 #include "KV_ToString.h"
 #include "KV_Vector.h"
 
@@ -19,7 +20,7 @@
 namespace {
 const char *const SourceFile = "editor/ui/views/Dravik_NoisefilePowerSettingTokenInputGlyph";
 using Token = Dravik_NoisefilePowerSettingToken;
-// The number field shows this where the token names no level yet.
+// The number field shows this where the token names no level and no record gives one.
 constexpr double ShownLevelWithoutLevel = 1.0;
 
 KV_String CalculateWidestOperationPowerDescription(Dravik_NoisefileFlavorType flavor) {
@@ -145,6 +146,20 @@ bool Dravik_NoisefilePowerSettingTokenInputGlyph::HasUsableRecords() const {
            db.IsPowerUnits(Noisefile_RecordType, Aircraft, Engine, NoiseSuppressor, PowerUnits);
 }
 
+double Dravik_NoisefilePowerSettingTokenInputGlyph::ShownLevel() const {
+    if (Token.GetPowerLevel() != Token::PowerLevel_None)
+        return std::fabs(Token.GetPowerLevel());
+    if (HasUsableRecords())
+        try {
+            return Token
+                .GetResolvedValue(Flavor, Noisefile_RecordType, Aircraft, Engine, NoiseSuppressor, PowerUnits)
+                .Value;
+        } catch (const KV_Exception &) {
+            // No record of the code: nothing the run takes to show.
+        }
+    return ShownLevelWithoutLevel;
+}
+
 void Dravik_NoisefilePowerSettingTokenInputGlyph::ShowFixedRecord(
     const Dravik_Noisefile_Record &record) const {
     Control_PowerLevel->SetValue(record.GetPowerSetting(PowerUnits).Value);
@@ -155,7 +170,7 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::UpdateDisplayedState() {
     if (!Control_InterpolationCode)
         return;
     KV_Vector<KV_String> entries;
-    const double shownLevel = std::fabs(Token.GetPowerLevel());
+    const double shownLevel = ShownLevel();
     if (!HasUsableRecords()) {
         entries.Append(Token.GetOperationPowerCode() == Token::OperationPowerCode_Unknown
                            ? VariableEntry()
@@ -225,7 +240,7 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::RespondToUserEdit(UpdateTrigge
                                                                   : Token::InterpolationCode_Parallel);
             Token.SetOperationPowerCode(Token::OperationPowerCode_Unknown);
             if (!levelEdit && Token.GetPowerLevel() == Token::PowerLevel_None)
-                Control_PowerLevel->SetValue(ShownLevelWithoutLevel);
+                Control_PowerLevel->SetValue(ShownLevel());
             return;
         }
     const Dravik_Noisefile &db = Dravik_GetNoisefile(Flavor);

@@ -60,6 +60,9 @@ private:
                          const KV_String &engine, const KV_String &noiseSuppressor,
                          const KV_String &powerUnits);
     bool HasUsableRecords() const;
+    // The level the number shows: the token's own, or, where it names none, the power the run
+    // takes from the record that the token's code chooses.
+    double ShownLevel() const;
     void UpdateDisplayedState();
     void ShowFixedRecord(const Dravik_Noisefile_Record &record) const;
 };

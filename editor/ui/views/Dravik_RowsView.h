@@ -28,6 +28,8 @@
 #include "KV_MD4.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 template <class Chunk> using Dravik_ChunkRows = KVF_FormRows<Chunk, Dravik_TableRowLayout>;
 
@@ -81,6 +83,9 @@ template <class Chunk>
 auto &Dravik_AddIdentityRows(Dravik_ChunkRows<Chunk> &rows, const Dravik_ChunkType &type, bool withLongName) {
     auto &name = rows.Add("&Name", KVF_TextRow(type.GetMaxNameLength()), &Dravik_Chunk::GetInstanceName,
                           &Dravik_Chunk::SetInstanceName);
+    // A name of fewer characters than the long name is still as wide as the long name's box.
+    if (withLongName && type.GetMaxNameLength() < Dravik_GetMaxLongNameLength())
+        name.Placed([](KVF_TextEditGlyph &box) { box.SetWidthInCharacters(Dravik_GetMaxLongNameLength()); });
     if (withLongName)
         rows.Add("Lon&g Name", KVF_TextRow(Dravik_GetMaxLongNameLength()), &Dravik_Chunk::GetLongName,
                  &Dravik_Chunk::SetLongName);
@@ -126,19 +131,94 @@ inline KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> Dravik_ElevationRow() {
                                                                           Dravik_GetMaxHeightOrAltitude());
 }
 
+// A manual elevation, placed in the client of the elevation method's second choice, follows the
+// method the page shows: the input shows the elevation the run uses under it (the case reference
+// point's, greyed, or the chunk's manual one), and only a manual elevation is saved, so that the chunk
+// keeps its own while the reference point's is shown.
+template <class Chunk> class Dravik_ElevationMethodFollower {
+public:
+    using MethodRow = typename Dravik_ChunkRows<Chunk>::template Row<
+        KVF_CustomRow<KVF_ExclusiveAlternativeControlGroupGlyph>>;
+    // The manual elevation and the elevation shown for it: the row edits the manual one, and a page
+    // finds it as the row of that field whatever the method.
+    struct ManualValue {
+        double Manual = 0, Shown = 0;
+        bool operator==(const ManualValue &) const = default;
+    };
+    struct ManualKind : KVF_CustomRow<KVPUxKVF_ValueWithUnitsInputGlyph> {
+        ManualKind() : KVF_CustomRow(Dravik_ElevationRow()) {}
+        static void Show(Control &input, const ManualValue &value) { input.LoadStoredValue(value.Shown); }
+        static ManualValue Take(const Control &input) { return {input.GetValue(), input.GetValue()}; }
+    };
+    using ManualRow = typename Dravik_ChunkRows<Chunk>::template Row<ManualKind>;
+
+    void Follow(MethodRow &method) { Method = &method; }
+
+    // The manual elevation's row.
+    ManualRow &AddManual(Dravik_ChunkRows<Chunk> &rows, const KV_String &label, double (Chunk::*get)() const,
+                         void (Chunk::*set)(double)) {
+        auto &row =
+            rows.Add(label, ManualKind(),
+                     KVF_RowField<Chunk, ManualValue>{
+                         [get](const Chunk &chunk) {
+                             return ManualValue{
+                                 (chunk.*get)(),
+                                 Dravik_GetElevationToUse(chunk, chunk.GetElevationMethod(), (chunk.*get)())};
+                         },
+                         [this, set](Chunk &chunk, const ManualValue &value) {
+                             if (ShowsManual(chunk))
+                                 (chunk.*set)(value.Manual);
+                         }})
+                .Within();
+        Inputs.push_back({&row, get});
+        return row;
+    }
+
+    // Called while the editor is idle: once the choice has turned, the inputs show what it gives.
+    void Update(const Chunk &chunk) {
+        if (!Method || !*Method)
+            return;
+        const int32_t method = (*Method)->GetValue();
+        if (method == ShownMethod)
+            return;
+        ShownMethod = method;
+        for (const Input &input : Inputs)
+            if (*input.Row)
+                (*input.Row)
+                    ->LoadStoredValue(Dravik_GetElevationToUse(chunk, method, (chunk.*input.Manual)()));
+    }
+
+private:
+    struct Input {
+        ManualRow *Row;
+        double (Chunk::*Manual)() const;
+    };
+    // Whether the inputs show the manual elevation: before the first idle pass, as loaded from the
+    // chunk's method.
+    bool ShowsManual(const Chunk &chunk) const {
+        const int32_t shown = ShownMethod >= 0 ? ShownMethod : int32_t(chunk.GetElevationMethod());
+        return shown != Chunk::ElevationMethod_ReferencePoint;
+    }
+
+    MethodRow *Method = nullptr;
+    std::vector<Input> Inputs;
+    // The choice the inputs last followed; none at first.
+    int32_t ShownMethod = -1;
+};
+
 // The top-justified "Ele&vation" row of a pad: the method, with the manual elevation and " above
-// mean sea level" as its second choice's client. The manual elevation is saved whichever method
-// is chosen.
-template <class Chunk> void Dravik_AddPadElevationRows(Dravik_ChunkRows<Chunk> &rows) {
-    auto &manual = rows.Add("Ele&vation", Dravik_ElevationRow(), &Dravik_PadChunk::GetElevation_Manual,
-                            &Dravik_PadChunk::SetElevation_Manual)
-                       .Within();
-    Dravik_AddElevationMethodRow(rows, "Ele&vation", [&manual]() -> KVF_Glyph * {
+// mean sea level" as its second choice's client.
+template <class Chunk>
+void Dravik_AddPadElevationRows(Dravik_ChunkRows<Chunk> &rows,
+                                Dravik_ElevationMethodFollower<Chunk> &follower) {
+    auto &manual =
+        follower.AddManual(rows, "Ele&vation", &Chunk::GetElevation_Manual, &Chunk::SetElevation_Manual);
+    follower.Follow(Dravik_AddElevationMethodRow(rows, "Ele&vation", [&manual]() -> KVF_Glyph * {
         auto *line = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
         line->AddToRightEdge(manual.Get());
         line->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" above mean sea level"));
         return line;
-    });
+    }));
 }
 
 // The control among the rows that edits the chunk's field declared under the key: the row whose
@@ -259,6 +339,27 @@ public:
         Dravik_AddIdentityRows(this->Rows, type, true);
         this->Rows.Add("Loc&ation", Dravik_CoordinateRow(), &Chunk::GetLocation, &Chunk::SetLocation);
     }
+};
+
+// The page of a pad: the identity rows with the long name, "Loc&ation", the pad's elevation, then
+// the group rows.
+template <class Chunk> class Dravik_PadView : public Dravik_RowsView<Chunk> {
+public:
+    Dravik_PadView(const Dravik_ViewId &viewId, const Dravik_ChunkType &type)
+        : Dravik_RowsView<Chunk>(viewId) {
+        Dravik_AddIdentityRows(this->Rows, type, true);
+        this->Rows.Add("Loc&ation", Dravik_CoordinateRow(), &Chunk::GetLocation, &Chunk::SetLocation);
+        Dravik_AddPadElevationRows(this->Rows, Elevation);
+    }
+
+    void UpdateDynamicViewState() override {
+        Dravik_RowsView<Chunk>::UpdateDynamicViewState();
+        if (const Chunk *chunk = this->template GetEditedChunkAs<Chunk>())
+            Elevation.Update(*chunk);
+    }
+
+private:
+    Dravik_ElevationMethodFollower<Chunk> Elevation;
 };
 
 // The page of a figure about a navigational aid (a radial, an arc): "&Name", "N&otes", "Na&vAid"

@@ -30,6 +30,9 @@ KVF_TextEditGlyph *Dravik_CreateMultiLineTextBox() {
 
 void Dravik_IdentityRows::Add(Dravik_TableCreator &creator, const Dravik_ChunkType &type, bool withLongName) {
     Name = Dravik_CreateSingleLineTextBox(type.GetMaxNameLength());
+    // A name of fewer characters than the long name is still as wide as the long name's box.
+    if (withLongName && type.GetMaxNameLength() < Dravik_GetMaxLongNameLength())
+        Name->SetWidthInCharacters(Dravik_GetMaxLongNameLength());
     creator.Add("&Name", Name);
     if (withLongName) {
         LongName = Dravik_CreateSingleLineTextBox(Dravik_GetMaxLongNameLength());

@@ -117,7 +117,11 @@ void KVF_TextEditGlyph::SetOvertypeMode(bool overtype) {
 void KVF_TextEditGlyph::SetMaxNumCharacters(int32_t maxNumCharacters) {
     KV_AssertText(maxNumCharacters > 0, "aMaxNumCharacters > 0", SourceFile);
     MaxNumCharacters = maxNumCharacters;
-    SetFixedSize(maxNumCharacters, 1, HorizontallyFixed, VerticallyFixed);
+    SetWidthInCharacters(maxNumCharacters);
+}
+
+void KVF_TextEditGlyph::SetWidthInCharacters(int32_t numCharacters) {
+    SetFixedSize(numCharacters, 1, HorizontallyFixed, VerticallyFixed);
     DesiredSize.MakeHorizontallyCompressable();
 }
 

@@ -181,8 +181,13 @@ public:
     // Null while the edit has never shown a horizontal bar.
     KVF_HorizontalScrollBarGlyph *GetHorizontalScrollBar() const { return HorizontalScrollBar; }
 
+    // Limits the text to the number of characters and sizes the box to hold them (narrower where
+    // there is no room).
     void SetMaxNumCharacters(int32_t maxNumCharacters);
     int32_t GetMaxNumCharacters() const { return MaxNumCharacters; }
+    // Sizes the box to hold the number of characters, narrower where there is no room, whatever
+    // the limit of its text.
+    void SetWidthInCharacters(int32_t numCharacters);
 
     // Sizing.
     void SetFixedSize(int32_t numChars, int32_t numLines, HorizontallyStretchableType horizontal,

@@ -248,6 +248,45 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, UsageDecidesTheZoneRowRotationAndLong
     }
 }
 
+// Where the zone varies with the data the greyed zone choice shows the data's zone and the token
+// keeps its own; a fixed zone, a chooser whose zone is always fixed or no known zone shows the
+// token's. Ticking "Always use zone " then fixes the zone shown.
+TEST(KVGISxKVF_CoordinateSystemInputGlyph, AZoneThatVariesShowsTheZoneOfTheData) {
+    EnsureFrameworkInitialized();
+    const struct {
+        unsigned long usage;
+        bool fixed;
+        int32_t zoneOfData;
+        int32_t shown, kept, fixedAtTick;
+    } cases[] = {
+        {Input, false, 33, 33, 15, 33},  {Input, true, 33, 15, 15, 15},
+        {Input, false, 0, 15, 15, 15},   {Input, false, 61, 15, 15, 15},
+        {Storage, false, 33, 15, 15, 0}, {Input | Storage, false, 33, 15, 15, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.usage) + (c.fixed ? " fixed" : " varies") + " data zone " +
+                     std::to_string(c.zoneOfData));
+        FocusRoot root;
+        auto *large = new LIG(c.usage);
+        root.AddChild(large);
+        root.Initialize();
+        Token t = UTMToken(15);
+        KVGIS_CoordinateSystemOptions_UTM utm = t.GetOptions_UTM();
+        utm.SetZoneFixed(c.fixed);
+        t.SetOptions_UTM(utm);
+        large->SetZoneOfData(c.zoneOfData);
+        large->SetValue(t);
+        const LIG::Controls &k = large->GetControls();
+        EXPECT_EQ(Str(k.Zone->GetValue()), Str(LIG::GetZoneEntryText(c.shown)));
+        EXPECT_EQ(large->GetValue().GetOptions_UTM().GetZone(), c.kept);
+        if (c.fixedAtTick) {
+            k.ZoneFixed->SetValue(true, 0);
+            EXPECT_EQ(large->GetValue().GetOptions_UTM().GetZone(), c.fixedAtTick);
+        }
+        root.DeleteChildren();
+    }
+}
+
 // Each projection's pane has the controls its options hold and carries those options, and no
 // other projection's, through loading and reading; the token here gives every projection its own
 // false origin.

@@ -894,6 +894,61 @@ TEST(CaseOptionsDialog, AUtmCoordinateSystemShowsLocationsWherePROJPutsThem) {
 }
 
 namespace {
+// The zone choice of the coordinate system chooser open over the dialog.
+KVF_ParameterizedStringListDropdownGlyph<KV_String> *ChooserZone() {
+    KVF_Window *w = KVF_Window::GetFocusWindow();
+    std::vector<KVF_Glyph *> open = {w ? w->GetTopLevelGlyph() : nullptr};
+    while (!open.empty()) {
+        KVF_Glyph *g = open.back();
+        open.pop_back();
+        if (!g)
+            continue;
+        if (auto *large = dynamic_cast<KVGISxKVF_LargeCoordinateSystemInputGlyph *>(g))
+            return large->GetControls().Zone;
+        for (KVF_Glyph *c = g->GetFirstChild(); c; c = g->GetNextChild(c))
+            open.push_back(c);
+    }
+    return nullptr;
+}
+} // namespace
+
+// A UTM system whose zone varies with the data shows the zone of the site's reference point in its
+// greyed zone choice, not the zone stored with it, and OK keeps the stored one.
+TEST(CaseOptionsDialog, AVaryingUtmZoneShowsTheZoneOfTheSite) {
+    RUN_IN_A_FRESH_PROCESS();
+    const Records r = RunEditor(
+        [] {
+            // Zone 33, from 12 to 18 degrees east.
+            Dravik_GetSite(Current())->SetReferencePointLocation(KV_Point<double>(15.4, 47.1));
+            KVGIS_CoordinateSystemInputToken token;
+            token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+            KVGIS_CoordinateSystemOptions_UTM utm = token.GetOptions_UTM();
+            utm.SetZone(15);
+            utm.SetZoneFixed(false);
+            token.SetOptions_UTM(utm);
+            Metrics(Current()).SetCoordinateSystem_Manual_InputToken(token);
+            Metrics(Current()).SetCoordinateSystemMethod(Dravik_Chunk_Metrics::CoordinateSystemMethod_Manual);
+        },
+        {OpenCaseOptions,
+         [] {
+             dravik_dialog_test::ClickOn(
+                 InShownPage<KVGISxKVF_CoordinateSystemInputGlyph>().at(0)->GetPopupButton());
+         },
+         Then([] {
+             auto *zone = ChooserZone();
+             Record("zone", zone ? Str(zone->GetValue()) + (zone->IsEnabled() ? " on" : " off") : "(none)");
+         }),
+         [] { ClickDialogButton("  OK  "); }, ClickOK, Then([] {
+             Record(
+                 "stored",
+                 std::to_string(
+                     Metrics(Current()).GetCoordinateSystem_Manual_InputToken().GetOptions_UTM().GetZone()));
+         })});
+    EXPECT_EQ(r.at("zone"), Str(KVGISxKVF_LargeCoordinateSystemInputGlyph::GetZoneEntryText(33)) + " off");
+    EXPECT_EQ(r.at("stored"), "15");
+}
+
+namespace {
 // The centre of the map's view, as longitude and latitude.
 KVGIS_Point ViewCentre() {
     Dravik_GISPictureGlyph *glyph = Dravik_GetGISPictureGlyph();

@@ -12,9 +12,12 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_ViewState.h"
 
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_LabelGlyph.h"
+#include "KVF_RadioButtonGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
+#include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 #include "SondrelLiterally.h"
 
 #include <gtest/gtest.h>
@@ -349,4 +352,48 @@ TEST(RunwayPage, AnEndAtTheStartsPlaceIsRefused) {
     steps = Then(steps, {leaveTheEnd, Idle(), NoteRefusal(), noteEnd});
     EXPECT_EXIT(RunOnTheRunwaysPage("R00", End1, North, {}, steps), ::testing::ExitedWithCode(0),
                 "accepted;inside the end;refused Runway Ends Coincide;end kept;accepted;end kept;");
+}
+
+// Under "Same as case reference point" both greyed end elevations show the reference point's
+// elevation, which the run takes, while the runway keeps its manual ones; "Specify manually" shows
+// those again.
+TEST(RunwayPage, TheGreyedEndElevationsShowTheReferencePointsElevation) {
+    RUN_IN_A_FRESH_PROCESS();
+    const auto note = [] {
+        std::string shown;
+        // The start elevation, then the end one, both in the method's row.
+        for (size_t end : {0, 1}) {
+            auto *input = Find<KVPUxKVF_ValueWithUnitsInputGlyph>("Elevation", end);
+            shown += input ? Str(input->GetNumberInput()->GetText()) + (input->IsEnabled() ? " on " : " off ")
+                           : std::string("? ");
+        }
+        const Dravik_Chunk_Runway *r = Runway(ShownRunway());
+        Note(shown + "method " + std::to_string(int(r->GetElevationMethod())) + " manual " +
+             Num(r->GetElevation_Manual_End1()) + " " + Num(r->GetElevation_Manual_End2()));
+        KeepGoing();
+    };
+    const auto manualButton = []() -> KVF_Glyph * {
+        auto *method = Find<KVF_ExclusiveAlternativeControlGroupGlyph>("Elevation");
+        return method ? method->GetButton(1) : nullptr;
+    };
+    EXPECT_EXIT(
+        RunOnTheRunwaysPage("09", End1, End2,
+                            [](Dravik_Case &c) {
+                                Dravik_GetSite(c)->SetReferencePointElevation(28);
+                                // Stored under the reference point's method, as a new runway has it.
+                                Dravik_Chunk_Runway *r = Dravik_AddRunway(c);
+                                r->SetInstanceName("OTHER");
+                            },
+                            {[] {
+                                 Dravik_Chunk_Runway *r = Runway(ShownRunway());
+                                 r->SetElevationMethod(Dravik_Chunk_Runway::ElevationMethod_ReferencePoint);
+                                 r->SetElevation_Manual_End1(Elevation1);
+                                 r->SetElevation_Manual_End2(Elevation2);
+                                 Dravik_GoToView(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), ShownRunway()));
+                                 KeepGoing();
+                             },
+                             Idle(), note, ClickLater(manualButton), Idle(), Idle(), note}),
+        ::testing::ExitedWithCode(0),
+        sondrel_test::Literally("91.8635 off 91.8635 off method 0 manual 70 80;"
+                                "229.659 on 262.467 on method 1 manual 70 80;"));
 }

@@ -1,9 +1,9 @@
 // The pads' elevation rows through the editor's panes, for static and VTOL pads alike: switching to
-// "Same as case reference point" disables the manual elevation and keeps it in the pad, switching
-// back shows it again; the VTOL pad's page always ends with its note. Stored values beyond the
-// pages' inputs (from a hand-edited or imported case) are shown and kept as stored until put
-// right, and keep nobody on the page. A user's edits on several pages read back from the case stored as a
-// file.
+// "Same as case reference point" disables the manual elevation, shows there the reference point's
+// elevation that the run takes and keeps the manual one in the pad, switching back shows it again; the VTOL
+// pad's page always ends with its note. Stored values beyond the pages' inputs (from a hand-edited or
+// imported case) are shown and kept as stored until put right, and keep nobody on the page. A user's edits on
+// several pages read back from the case stored as a file.
 #include "DravikPageTestSupport.h"
 #include "DravikTemporaryFolder.h"
 
@@ -87,8 +87,9 @@ TEST(PadPages, TheManualElevationSurvivesSwitchesOfTheMethod) {
                     auto *pad = dynamic_cast<Dravik_PadChunk *>(c.AddChunk(padType(), KV_UID()));
                     pad->SetInstanceName("PAD");
                     pad->SetElevationMethod(Dravik_PadChunk::ElevationMethod_Manual);
-                    // 100 ft.
+                    // 100 ft, and the reference point at 28 m.
                     pad->SetElevation_Manual(30.48);
+                    Dravik_GetSite(c)->SetReferencePointElevation(28);
                     PadId() = pad->GetInstanceId();
                 },
                 Dravik_ViewId(),
@@ -110,7 +111,7 @@ TEST(PadPages, TheManualElevationSurvivesSwitchesOfTheMethod) {
                      KeepGoing();
                  }}),
             ::testing::ExitedWithCode(0),
-            std::string("method 1 manual 30.48 input on 100;method 0 manual 30.48 input off 100;"
+            std::string("method 1 manual 30.48 input on 100;method 0 manual 30.48 input off 91.8635;"
                         "method 1 manual 30.48 input on 100;") +
                 (type == Dravik_GetVTOLPadChunkTypeId ? "note;" : "no note;"));
     }

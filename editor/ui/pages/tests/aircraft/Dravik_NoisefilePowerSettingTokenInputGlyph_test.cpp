@@ -135,3 +135,62 @@ TEST(PowerSettingInput, EntriesSelectionsAndTheNumberField) {
                          "Takeoff|Takeoff Fixed|Variable|Parallel Takeoff 104 editable",
                      }));
 }
+
+namespace {
+// A token that names no level, on the parameters given, and what the input shows for it.
+struct NoLevelCase {
+    const char *Aircraft, *Engine, *Units;
+    Token::InterpolationCodeType Code;
+    const char *Shown;
+};
+// The fixture's AC-A holds Variable records at 80, 90 and 95 %NC and a Parallel one at 87; AC-B a
+// Variable one at 85 LBS. The run takes the record nearest no level, the lowest, at its own power.
+const NoLevelCase NoLevelCases[] = {
+    {"AC-A", "E1", "%NC", Token::InterpolationCode_Variable, "Variable 80 editable"},
+    {"AC-A", "E1", "%NC", Token::InterpolationCode_Parallel, "Parallel 87 editable"},
+    {"AC-B", "E2", "LBS", Token::InterpolationCode_Variable, "Variable 85 editable"},
+    // No records: nothing the run could take to show.
+    {"NOPE", "N/A", "N/A", Token::InterpolationCode_Variable, "Variable 1 editable"},
+};
+std::vector<Input *> NoLevelInputs;
+} // namespace
+
+// A token that names no level shows the power the run takes for it, in the data's units, not a
+// placeholder; choosing "Variable" for such a token shows that power too.
+TEST(PowerSettingInput, WithoutALevelTheNumberIsThePowerTheRunTakes) {
+    RUN_IN_A_FRESH_PROCESS();
+    InstallFixtureSuite();
+    Notes.clear();
+    RunProgramHere(
+        [] {
+            auto *recorder = new PlacingRecorder;
+            NoLevelInputs.clear();
+            int y = 10;
+            for (const NoLevelCase &c : NoLevelCases) {
+                auto *input =
+                    new Input(T, Dravik_Noisefile_RecordType_Flyover, c.Aircraft, c.Engine, c.Units);
+                input->SetValue(Token(Token::PowerLevel_None, Token::OperationPowerCode_Unknown, c.Code));
+                recorder->Add(input, KVF_Rectangle(10, y, 300, 28));
+                NoLevelInputs.push_back(input);
+                y += 40;
+            }
+            // Zoom names its own level; with the level dropped again, "Variable" shows the power
+            // the run takes.
+            auto *chosen = new Input(T, Dravik_Noisefile_RecordType_Flyover, "AC-A", "E1", "%NC");
+            chosen->SetValue(Token(Token::PowerLevel_None, 5, Token::InterpolationCode_Variable));
+            recorder->Add(chosen, KVF_Rectangle(10, y, 300, 28));
+            NoLevelInputs.push_back(chosen);
+            return static_cast<KVF_Glyph *>(recorder);
+        },
+        {[] {
+             std::string shown;
+             for (Input *input : NoLevelInputs)
+                 shown += State(input) + "; ";
+             Record(shown);
+         },
+         [] { Choose(NoLevelInputs.back(), "Variable"); }, [] { Record(State(NoLevelInputs.back())); }});
+    EXPECT_EQ(Notes,
+              (std::vector<std::string>{"Variable 80 editable; Parallel 87 editable; Variable 85 editable; "
+                                        "Variable 1 editable; Zoom 95 editable; ",
+                                        "Variable 80 editable"}));
+}

@@ -239,6 +239,54 @@ TEST(AltitudeBandQuickAdd, RequestsAddTheirBand) {
     }
 }
 
+// The hints end with the case's own height unit, the one the box takes, whatever unit the examples
+// above assume: "f500" then puts the floor 500 of it above the ground.
+TEST(AltitudeBandQuickAdd, HintsNameTheUnitTheBoxTakes) {
+    RUN_IN_A_FRESH_PROCESS();
+    const struct {
+        const char *Unit, *Hint, *Added;
+    } cases[] = {
+        {"m", "This case's heights are in m: f500 puts the floor 500 m above ground level.",
+         "(500 AGL,609.6 AGL,1);"},
+        {"ft", "This case's heights are in ft: f500 puts the floor 500 ft above ground level.",
+         "(152.4 AGL,609.6 AGL,1);"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Unit);
+        ProfileSetup setup;
+        setup.HeightUnit = c.Unit;
+        static std::string hint;
+        hint = c.Hint;
+        Steps steps = {NoteThat([] {
+            const std::string text = S(BandGrid()->GetQuickAddHints());
+            return text.find(hint) != std::string::npos ? "names the unit" : "other: " + text;
+        })};
+        const Steps add = QuickAdd("f500");
+        steps.insert(steps.end(), add.begin(), add.end());
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, steps),
+                    ::testing::ExitedWithCode(0), Literally(std::string("names the unit;") + c.Added));
+    }
+}
+
+// The name, of at most 40 characters, has a box as wide as the long name's below it.
+TEST(TrainingProfilePage, TheNameIsAsWideAsTheLongName) {
+    RUN_IN_A_FRESH_PROCESS();
+    ProfileSetup setup;
+    EXPECT_EXIT(RunEditorProgram(
+                    [setup] { return ShowProfile(setup); }, {NoteThat([] {
+                        std::vector<KVF_TextEditGlyph *> boxes;
+                        for (KVF_TextEditGlyph *box : InWorkspace<KVF_TextEditGlyph>())
+                            if (box->GetMaxNumCharacters() == 40 || box->GetMaxNumCharacters() == 80)
+                                boxes.push_back(box);
+                        if (boxes.size() != 2)
+                            return "boxes " + std::to_string(boxes.size());
+                        const int a = boxes[0]->GetBorderRect().width, b = boxes[1]->GetBorderRect().width;
+                        return a == b ? std::string("as wide")
+                                      : std::to_string(a) + " and " + std::to_string(b);
+                    })}),
+                ::testing::ExitedWithCode(0), Literally("as wide;"));
+}
+
 // However wide the page makes the table, each column's header sits over its fields.
 TEST(AltitudeBandGrid, TheHeadersSitOverTheirFields) {
     RUN_IN_A_FRESH_PROCESS();

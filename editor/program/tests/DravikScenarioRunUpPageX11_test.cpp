@@ -1,0 +1,118 @@
+// The run-up page of the installed case editor on a case holding a step fixed at a power the noise
+// data has no fixed setting for, as a case read from a file may: the sample case with its first
+// run-up's step hand-edited so. The page names the step in maroon below the power units; the
+// labels stay where the page without the note puts them, the Engine box shows its whole name
+// beside its arrow and the table of power settings ends inside the window. The same walk-through
+// under a private X server shows the same pixels below the caption as on the headless display
+// (that half is skipped, saying so, without Xvfb). The shots go to the build's demo folder.
+#include "DravikScenarioSupport.h"
+
+#include "X11TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace dravik_scenario;
+
+namespace {
+
+// From the main window on a case, to the run-up page of TX38RUN90: the static profiles are the
+// second type of their letter, and TX38RUN90 the first of them.
+Script ToTheRunUpPage(Script start, const std::string &shot) {
+    return Then(std::move(start),
+                {"key Alt+L", "key Shift+Tab", "key S", "key S", "wait 500", "idle", "shot " + shot});
+}
+
+// The first start on the case named on the command line.
+const Script NamedCase = {"expect window \"Welcome to Dravik\"", "key Enter", "idle"};
+
+// The sample case's XML form with the first step of the run-up TX38RUN90 at 61 %RPM FIXED, which
+// the hush house data of the TX-38 has no fixed setting for.
+std::string WithAFixedStepTheDataLacks(const std::string &xml) {
+    const std::string profile = Named(Children(Section(xml, "StaticProfiles")), "TX38RUN90");
+    const std::string step = Children(Section(profile, "Segments")).at(0);
+    std::string fixed = step;
+    for (const auto &[from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"name='Power' value='60'", "name='Power' value='61'"},
+             {"name='Interpolation' value='0'", "name='Interpolation' value='2'"}}) {
+        const size_t at = fixed.find(from);
+        EXPECT_NE(at, std::string::npos) << from << " in " << step;
+        if (at != std::string::npos)
+            fixed.replace(at, from.size(), to);
+    }
+    return Replaced(xml, {{step, fixed}});
+}
+
+// The main window's caption: the headless display draws it, the x11 back end leaves it to a window
+// manager (the private server has none), so the comparison starts below it.
+constexpr int CaptionRows = 19;
+
+// The differing pixels from the row on; -1 for pictures of different sizes.
+int Differences(const walktest::Picture &a, const walktest::Picture &b, int fromRow) {
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int n = 0;
+    for (int y = fromRow; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+// The page's labels, from its left edge to the controls, over the rows from the name to the power
+// units: the part of a 1920 x 1080 shot that a widened page would move.
+constexpr int LabelsLeft = 490, LabelsRight = 595, LabelsTop = 600, LabelsBottom = 890;
+
+int LabelDifferences(const walktest::Picture &a, const walktest::Picture &b) {
+    if (a.width != b.width || a.height != b.height || a.width < LabelsRight || a.height < LabelsBottom)
+        return -1;
+    int n = 0;
+    for (int y = LabelsTop; y < LabelsBottom; ++y)
+        for (int x = LabelsLeft; x < LabelsRight; ++x)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+void KeepForALook(const fs::path &shot, const std::string &name) {
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    fs::copy_file(shot, fs::path(SONDREL_BINARY_DIR) / "demo" / name, fs::copy_options::overwrite_existing);
+}
+
+} // namespace
+
+TEST(DravikScenarioRunUpPageX11, AFixedStepTheDataLacksIsNamedWithoutMovingTheLabels) {
+    SuiteCopy plain, fixedCopy, x11Copy;
+    const std::string xml = fixedCopy.ReadCase(SampleCaseFile(fixedCopy));
+    ASSERT_FALSE(xml.empty());
+    const std::string fixedXml = WithAFixedStepTheDataLacks(xml);
+    const fs::path file = fixedCopy.Root() / "cases" / "Fixed Run-up.dravik";
+    walktest::WriteText(file.string(), fixedXml);
+
+    const walktest::Outcome without = plain.Run(ToTheRunUpPage(SampleCase(), "run-up-plain"));
+    ASSERT_EQ(without.status, 0) << without.errors;
+    const walktest::Outcome with = fixedCopy.Run(ToTheRunUpPage(NamedCase, "run-up-fixed"),
+                                                 {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
+    ASSERT_EQ(with.status, 0) << with.errors;
+    KeepForALook(fixedCopy.Shots() / "run-up-fixed.png", "dravik-run-up-fixed.png");
+    const walktest::Picture h = walktest::ReadPng((fixedCopy.Shots() / "run-up-fixed.png").string());
+    EXPECT_EQ(LabelDifferences(walktest::ReadPng((plain.Shots() / "run-up-plain.png").string()), h), 0);
+    EXPECT_EQ(fixedCopy.FailedAssertions(), std::vector<std::string>());
+
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why, 1920, 1080);
+    if (!server)
+        GTEST_SKIP() << "no X server for the run-up page's display test: " << why;
+    // A first start of its own, on the same case.
+    const fs::path x11File = x11Copy.Root() / "cases" / "Fixed Run-up.dravik";
+    walktest::WriteText(x11File.string(), fixedXml);
+    const walktest::Outcome x11 =
+        x11Copy.Run(ToTheRunUpPage(NamedCase, "run-up-fixed"),
+                    {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}}, {x11File.string()});
+    ASSERT_EQ(x11.status, 0) << x11.errors;
+    KeepForALook(x11Copy.Shots() / "run-up-fixed.png", "dravik-x11-run-up-fixed.png");
+    EXPECT_EQ(Differences(h, walktest::ReadPng((x11Copy.Shots() / "run-up-fixed.png").string()), CaptionRows),
+              0);
+}
