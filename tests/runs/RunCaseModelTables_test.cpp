@@ -525,20 +525,27 @@ TEST(RunCaseModelTables, AGridBeyondTheGunneryDecksPointsASideIsRefusedBeforeAny
 
 // The metric's parameter on the Run page, at the model's limits and just beyond: a number-above
 // metric's threshold and an LEQ metric's hours. Beyond, the check names the run's field and the
-// page's limits before any model runs; at the limit the case runs through Tessam to its grid.
+// limits before any model runs: the page's for the hours, Tessam's for a threshold that the page
+// takes but Tessam does not; at the limit the case runs through Tessam to its grid.
 TEST(RunCaseModelTables, TheMetricsThresholdAndHoursRunAtTheModelsLimitsAndAreRefusedJustBeyond) {
     namespace L = OPS_MetricParameterLimits;
+    const std::string tessams = "which Tessam cannot compute: its threshold must be between " +
+                                std::to_string(L::ThresholdAboveDecibels + 1) + " and " +
+                                std::to_string(L::MaxThresholdDecibels);
+    const std::string hoursPage = "outside the limits of its page: the value must be between " +
+                                  std::to_string(L::LEQHoursAbove + 1) + " and " +
+                                  std::to_string(L::MaxLEQHours);
     const struct {
         TESSAM_NoiseMetricType Metric;
         int32_t Threshold, Hours;
-        bool Refused;
+        std::string Said; // empty: the case runs
     } cases[] = {
-        {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels + 1, 1, false},
-        {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels, 1, true},
-        {TESSAM_NoiseMetric_TAALM, L::ThresholdAboveDecibels, 1, true},
-        {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours, false},
-        {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours + 1, true},
-        {TESSAM_NoiseMetric_LEQ, 65, L::LEQHoursAbove, true},
+        {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels + 1, 1, ""},
+        {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels, 1, tessams},
+        {TESSAM_NoiseMetric_TAALM, L::ThresholdAboveDecibels, 1, tessams},
+        {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours, ""},
+        {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours + 1, hoursPage},
+        {TESSAM_NoiseMetric_LEQ, 65, L::LEQHoursAbove, hoursPage},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(TESSAM_GetNoiseMetricRunFileCode(c.Metric, c.Threshold, c.Hours).GetCharPtr());
@@ -549,17 +556,11 @@ TEST(RunCaseModelTables, TheMetricsThresholdAndHoursRunAtTheModelsLimitsAndAreRe
         run->SetNoiseMetric_AdditionalHourParameter(c.Hours);
         const Outcome outcome = field.Run();
         const std::string said = outcome.Errors + outcome.Output;
+        const bool refused = !c.Said.empty();
         EXPECT_FALSE(Holds(said, "ERROR FROM TESSAM")) << said;
-        EXPECT_EQ(outcome.ExitCode, c.Refused ? 1 : 0) << said;
-        EXPECT_EQ(Holds(said, "outside the limits of its page"), c.Refused) << said;
-        // The page's limits of the field beyond them.
-        const std::string limits =
-            c.Threshold <= L::ThresholdAboveDecibels
-                ? std::to_string(L::ThresholdAboveDecibels + 1) + " and " +
-                      std::to_string(L::MaxThresholdDecibels)
-                : std::to_string(L::LEQHoursAbove + 1) + " and " + std::to_string(L::MaxLEQHours);
-        EXPECT_EQ(Holds(said, limits), c.Refused) << said;
-        EXPECT_EQ(fs::exists(field.File("Baseline", " - Tessam.grd")), !c.Refused) << said;
+        EXPECT_EQ(outcome.ExitCode, refused ? 1 : 0) << said;
+        EXPECT_TRUE(!refused || Holds(said, c.Said)) << said;
+        EXPECT_EQ(fs::exists(field.File("Baseline", " - Tessam.grd")), !refused) << said;
     }
 }
 
