@@ -459,22 +459,36 @@ Dravik_Chunk_TrainingProfile &AirspaceProfile(Dravik_Case &c, const char *name) 
 
 // An airspace profile given altitude bands (ft above ground): along the route, bands that meet once
 // taken to the route model's step run through Rivvel to its grid, and bands that leave a gap or
-// overlap are refused by the check naming the profile and the two bands, before any model runs. In
-// the area the model takes each band as it stands, in any order.
+// overlap are refused by the check naming the profile and the two bands, before any model runs, as
+// is a band that the model takes as one altitude below another (the model would stop on its shares);
+// as the profile's highest such a band runs. In the area the model takes each band as it stands, in
+// any order.
 TEST(RunCaseModelTables, AltitudeBandsThatDoNotMeetAsTheRouteModelTakesThemAreRefusedByTheCheck) {
     const int step = RIV_DeckLimits::AltitudeStepFeet;
+    const std::string meet = "The altitude bands 1 and 2 of the airspace profile \"MTRP\" ";
     const struct {
         const char *What;
         const char *Profile;
         std::vector<std::pair<int, int>> Bands;
-        const char *Said;
+        std::string Said; // empty: the case runs
     } cases[] = {
         {"bands that meet", "MTRP", {{300, 500}, {500, 1000}}, ""},
         {"bands apart by less than half a step", "MTRP", {{300, 500}, {500 + step / 2 - 1, 1000}}, ""},
-        {"bands that leave a gap", "MTRP", {{300, 500}, {500 + step, 1000}}, "leave a gap"},
-        {"bands that overlap", "MTRP", {{300, 500}, {500 - step, 1000}}, "overlap"},
-        {"bands out of order", "MTRP", {{500, 1000}, {300, 500}}, "overlap"},
+        {"bands that leave a gap", "MTRP", {{300, 500}, {500 + step, 1000}}, meet + "leave a gap"},
+        {"bands that overlap", "MTRP", {{300, 500}, {500 - step, 1000}}, meet + "overlap"},
+        {"bands out of order", "MTRP", {{500, 1000}, {300, 500}}, meet + "overlap"},
         {"bands out of order in an area", "MOAP", {{500, 1000}, {300, 400}}, ""},
+        {"a band of no thickness at the floor below another",
+         "MTRP",
+         {{500, 510}, {510, 1000}},
+         "The altitude band 1 of the airspace profile \"MTRP\" is taken by Rivvel as the one altitude 500 "
+         "ft"},
+        {"a band of no thickness between two",
+         "MTRP",
+         {{500, 1000}, {1000, 1010}, {1010, 1200}},
+         "The altitude band 2 of the airspace profile \"MTRP\" is taken by Rivvel as the one altitude 1000 "
+         "ft"},
+        {"a band of no thickness as the highest", "MTRP", {{500, 1000}, {1000, 1010}}, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
@@ -486,16 +500,12 @@ TEST(RunCaseModelTables, AltitudeBandsThatDoNotMeetAsTheRouteModelTakesThemAreRe
         AirspaceProfile(route.Case(), c.Profile).SetAltitudeBands(bands);
         const Outcome outcome = route.Run();
         const std::string text = outcome.Errors + outcome.Output;
-        const bool refused = *c.Said != 0;
+        const bool refused = !c.Said.empty();
         EXPECT_FALSE(Holds(text, "RIVVEL")) << text;
+        EXPECT_FALSE(Holds(text, "Process stopped")) << text;
         EXPECT_EQ(outcome.ExitCode, refused ? 1 : 0) << text;
-        EXPECT_EQ(Holds(text, "The altitude bands 1 and 2 of the airspace profile \"" +
-                                  std::string(c.Profile) + "\""),
-                  refused)
-            << text;
-        if (refused) {
-            EXPECT_TRUE(Holds(text, c.Said)) << text;
-        }
+        EXPECT_EQ(Holds(text, "of the airspace profile \"" + std::string(c.Profile) + "\""), refused) << text;
+        EXPECT_TRUE(!refused || Holds(text, c.Said)) << text;
         EXPECT_EQ(fs::exists(route.File("Baseline", " - Rivvel.grd")), !refused) << text;
     }
 }
