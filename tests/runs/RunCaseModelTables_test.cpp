@@ -617,7 +617,8 @@ std::string Lines(const std::string &head, int32_t n) {
 }
 
 // Descriptions longer than the deck's records carry: the writer writes their first lines, as many as
-// the model holds, and the case runs through Tessam to its grid.
+// the model holds, the run's messages warn of each object cut so, and the case runs through Tessam
+// to its grid.
 TEST(RunCaseModelTables, DescriptionsLongerThanTheModelHoldsRunWithTheirFirstLines) {
     AirfieldCaseFile field;
     Dravik_Case &c = field.Case();
@@ -648,6 +649,19 @@ TEST(RunCaseModelTables, DescriptionsLongerThanTheModelHoldsRunWithTheirFirstLin
     EXPECT_NE(ops.find(lastCase), std::string::npos) << ops;
     EXPECT_EQ(ops.find("case line " + std::to_string(OPS_TableSizes::CaseDescriptionLines + 1)),
               std::string::npos);
+    const auto warned = [](int32_t held, int32_t carried) {
+        return " takes " + std::to_string(held) + " lines, of which the operations file carries the first " +
+               std::to_string(carried) + ": the last " + std::to_string(held - carried) + " are left out";
+    };
+    const int32_t lines = OPS_TableSizes::DescriptionLines;
+    for (const std::string &object :
+         {"The case notes" +
+              warned(OPS_TableSizes::CaseDescriptionLines + 3, OPS_TableSizes::CaseDescriptionLines),
+          "The airfield's description (its operating days and the site notes)" + warned(many + 1, lines),
+          "The description of the flight track \"D09\" (its long name and notes)" + warned(many, lines),
+          "The description of the flight profile \"DEP16\" (its long name and notes)" + warned(many, lines),
+          "(its long name and notes)" + warned(many, lines)})
+        EXPECT_TRUE(Holds(outcome.Output, object)) << object << "\n" << said;
 }
 
 // The run-up RUN16 and copies of it running the aircraft up at n different power settings in all,
