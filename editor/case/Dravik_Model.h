@@ -23,9 +23,11 @@ class KV_RegistryFolder;
 // case check both read a range from here: a stored value the page would refuse is read as stored,
 // shown on its page, and named by the case check, so no run starts until it is corrected. The
 // airfield model's table sizes and name lengths are its own (OPS_TableSizes.h, OPS_DeckColumns.h),
-// and so are the metric's threshold and hours (OPS_RunFileColumns.h) and the route model's widest
-// route side and longest air time (RIV_TableSizes.h, in feet and minutes), read here, so that what
-// the page and the check hold a case to is what the model holds.
+// and so are the metric's highest threshold and its hours (OPS_RunFileColumns.h) and the route
+// model's widest route side and longest air time (RIV_TableSizes.h, in feet and minutes), read here,
+// so that what the page and the check hold a case to is what the model holds. The threshold's lowest
+// is the page's own, since every model of a number-above metric reads the field; the case check holds
+// a metric that Tessam computes to Tessam's lowest.
 #define DRAVIK_MODEL_LIMITS(X, R)                                                                            \
     X(DefaultMapContextRadius, double, 8000)                                                                 \
     X(TessamMaxIdNameLength, int32_t, OPS_DeckColumns::Place::Name.Width)                                    \
@@ -97,8 +99,7 @@ class KV_RegistryFolder;
     R(FiringRangeOrHeight, double, 0, 30480)                                                                 \
     R(FiringAngle, double, -180, 180)                                                                        \
     R(FiringSigma, double, 0.01, 10)                                                                         \
-    R(NoiseMetricLevel, int32_t, OPS_MetricParameterLimits::ThresholdAboveDecibels + 1,                      \
-      OPS_MetricParameterLimits::MaxThresholdDecibels)                                                       \
+    R(NoiseMetricLevel, int32_t, 0, OPS_MetricParameterLimits::MaxThresholdDecibels)                         \
     R(NoiseMetricHours, int32_t, OPS_MetricParameterLimits::LEQHoursAbove + 1,                               \
       OPS_MetricParameterLimits::MaxLEQHours)                                                                \
     R(AtmosphericTemperature, double, -72, 100)                                                              \

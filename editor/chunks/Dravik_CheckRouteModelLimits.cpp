@@ -155,6 +155,20 @@ void Dravik_CheckAltitudeBandsMeet(Dravik_Case &aCase, Dravik_MessageSetGenerato
         for (int32_t i = 0; i + 1 < bands.GetLength(); ++i) {
             const int ceiling = BandEdgeAsRivvelTakesIt(bands[i].GetCeiling(), aCase);
             const int floor = BandEdgeAsRivvelTakesIt(bands[i + 1].GetFloor(), aCase);
+            const int ownFloor = BandEdgeAsRivvelTakesIt(bands[i].GetFloor(), aCase);
+            if (RIV_DeckLimits::BandHasNoThickness(ownFloor, ceiling)) {
+                generator.AddError(
+                    KV_Format(
+                        "The altitude band {$1} of the airspace profile \"{$2}\" is taken by Rivvel as "
+                        "the one altitude {$3} ft above ground (its floor and ceiling to the nearest "
+                        "{$4} ft), below band {$5}: Rivvel counts such a band's share at that altitude, "
+                        "then leaves out the lowest {$4} ft of the band above it and stops on the "
+                        "shares that no longer add up.  Give band {$1} a ceiling at least {$4} ft "
+                        "above its floor, or join it to the band above it.",
+                        i + 1, profile->GetInstanceName(), ceiling, RIV_DeckLimits::AltitudeStepFeet, i + 2),
+                    profile->GetInstanceId());
+                break;
+            }
             if (ceiling == floor)
                 continue;
             generator.AddError(

@@ -26,7 +26,8 @@ void Dravik_CheckGridCatchesOperatingAreas(Dravik_Case &aCase, Dravik_MessageSet
 
 // The altitude bands of each airspace profile flown on a route, as Rivvel takes them
 // (RIV_DeckLimits::BandEdgeFeet of the heights the input file gives), must run upwards in their
-// order, each beginning where the one before it ends: Rivvel stops on bands that overlap or leave a
-// gap along a route.
+// order, each beginning where the one before it ends, and each below the highest must hold at least
+// one step: Rivvel stops on bands that overlap or leave a gap along a route, and on a band of no
+// thickness below another (RIV_DeckLimits::BandHasNoThickness).
 void Dravik_CheckAltitudeBandsMeet(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
                                    const Dravik_BeyondPageLimitsTest &beyondLimits);

@@ -16,10 +16,13 @@
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_Assert.h"
+#include "KV_Format.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
 #include "KV_Vector.h"
 #include "TESSAM_Checksum.h"
+
+#include <OPS_RunFileColumns.h>
 
 #include <algorithm>
 #include <vector>
@@ -444,6 +447,7 @@ void Dravik_Chunk_Run::CheckCase(Dravik_MessageSetGenerator &generator) const {
     const Dravik_NoiseModelIdSet selected = Dravik_GetSelectedNoiseModels(*aCase);
     CheckMetricAgainstModels(generator);
     CheckMetricProfileIsSelected(generator);
+    CheckThresholdIsTessams(generator);
     CheckAsteriskAircraft(generator);
     if (TerrainChecks)
         TerrainChecks(*aCase, generator);
@@ -572,6 +576,34 @@ void Dravik_Chunk_Run::CheckMetricProfileIsTessams(Dravik_MessageSetGenerator &g
                            "among its profiles.  Select a profile of a Tessam aircraft on the " +
                            QuotedRun + " page.",
                        GetInstanceId(), profile->GetInstanceId());
+}
+
+// The page takes a number-above or time-above threshold down to its own lowest, which the outside
+// models compute; Tessam refuses one that is not above its own lowest, so a run of Tessam on the
+// metric would stop there. A threshold beyond the page is named by the page-limit check instead.
+void Dravik_Chunk_Run::CheckThresholdIsTessams(Dravik_MessageSetGenerator &generator) const {
+    namespace Limits = OPS_MetricParameterLimits;
+    if (!IsKnownMetric(NoiseMetric) || !TESSAM_DoesNoiseMetricHaveAdditionalIntegerParameter(NoiseMetric))
+        return;
+    const int32_t threshold = NoiseMetric_AdditionalIntegerParameter;
+    if (threshold > Limits::ThresholdAboveDecibels || threshold < Dravik_GetMinNoiseMetricLevel())
+        return;
+    Dravik_Case &aCase = *GetContainingCase();
+    if (!StoredMetricSupport(NoiseMetric).Contains(Dravik_NoiseModelId_Tessam) ||
+        !Dravik_RunComputesModel(aCase, Dravik_NoiseModelId_Tessam))
+        return;
+    const KV_String shown = TESSAM_GetNoiseMetricAdditionalParameterPrefix(NoiseMetric) +
+                            KV_Format("{$1}", threshold) +
+                            TESSAM_GetNoiseMetricAdditionalParameterSuffix(NoiseMetric);
+    generator.AddError(
+        KV_Format("You selected noise metric {$1} on the {$2} page with the threshold \"{$3}\", "
+                  "which Tessam cannot compute: its threshold must be between {$4} and {$5}.  "
+                  "Raise the threshold on the {$2} page to at least {$4}, or leave Tessam out "
+                  "of the run.",
+                  StoredMetricName(NoiseMetric), QuotedRun, shown, Limits::ThresholdAboveDecibels + 1,
+                  Limits::MaxThresholdDecibels),
+        GetInstanceId());
+    generator.SetFieldKeyOfLastMessage("NoiseMetric_AdditionalIntegerParameter");
 }
 
 void Dravik_Chunk_Run::CheckAsteriskAircraft(Dravik_MessageSetGenerator &generator) const {

@@ -151,6 +151,7 @@ private:
     void CheckAsteriskAircraft(Dravik_MessageSetGenerator &generator) const;
     void CheckMetricProfileIsSelected(Dravik_MessageSetGenerator &generator) const;
     void CheckMetricProfileIsTessams(Dravik_MessageSetGenerator &generator) const;
+    void CheckThresholdIsTessams(Dravik_MessageSetGenerator &generator) const;
 };
 
 KV_UID Dravik_GetRunChunkTypeId();

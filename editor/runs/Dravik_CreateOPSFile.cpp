@@ -199,10 +199,22 @@ void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, const O
     put(location.y, true, "S", "N");
 }
 
+int32_t Dravik_OPSFileCreator::CountDescriptionLines(const KV_String &text) {
+    return KV_CountElements(SplitDescription(text).GetIterator());
+}
+
 int32_t Dravik_OPSFileCreator::GetNumDescriptionLines(const KV_String &text, int32_t maximum, int32_t,
                                                       int32_t) {
-    const int32_t n = KV_CountElements(SplitDescription(text).GetIterator());
+    const int32_t n = CountDescriptionLines(text);
     return n < maximum ? n : maximum;
+}
+
+KV_String Dravik_OPSFileCreator::CaseDescription(const Dravik_Chunk_Site &site) {
+    return site.GetCaseNotes();
+}
+
+KV_String Dravik_OPSFileCreator::AirfieldDescription(const Dravik_Chunk_Site &site) {
+    return KV_Format("{$1} operational days per year\n", site.GetAnnualOperatingDays()) + site.GetSiteNotes();
 }
 
 int32_t Dravik_OPSFileCreator::GetNumDescriptionLines(const KV_String &text, int32_t maximum) {
@@ -287,7 +299,7 @@ void Dravik_OPSFileCreator::WriteSection_CASE() {
     PutText("7.0", Col::Case::Version);
     PutText(KV_ToUpper(now.Format("{Day2Digit}-{MonthAbbrev3Char}-{Year}")), Col::Case::Date);
     PutText(now.Format("{24Hour2Digit}:{Minute}:{Second}"), Col::Case::Time);
-    const KV_String &notes = site->GetCaseNotes();
+    const KV_String notes = CaseDescription(*site);
     PutInt(GetNumDescriptionLines(notes, MaxCaseDescriptionLines), Col::Case::NumDescriptionLines);
     StartNewLine();
     PutText(KV_Truncate(site->GetCaseName(), Col::Case::Name.Width), Col::Case::Name);
@@ -313,8 +325,7 @@ void Dravik_OPSFileCreator::WriteSection_AIRFIELD() {
             Col::Airfield::ReferencePointName);
 
     const double declination = site->GetMagneticDeclination();
-    const KV_String description =
-        KV_Format("{$1} operational days per year\n", site->GetAnnualOperatingDays()) + site->GetSiteNotes();
+    const KV_String description = AirfieldDescription(*site);
     StartNewLine();
     PutFloat(std::fabs(declination), Col::Airfield::Declination);
     PutText(declination < 0 ? "W" : "E", Col::Airfield::DeclinationLetter);
@@ -1240,4 +1251,46 @@ void Dravik_CreateOPXFile(const KV_FileName &opsFile, const KV_FileName &zephal1
     text.Append(Dravik_LoadModelInputFilePart(zephal10OutputFile, Kw::FlightNoise, KV_String()));
     text.Append(Dravik_LoadModelInputFilePart(zephal11OutputFile, Kw::StaticNoise, Kw::EndNoise));
     KV_SaveStringAsFile(text, opxFile.GetPathName(), KV_FileStreamSinkOption_Temporary);
+}
+
+void Dravik_CheckDescriptionsFitTheOperationsFile(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    Dravik_NoiseModelIdSet deckModels(Dravik_NoiseModelId_Tessam);
+    deckModels.Add(Dravik_NoiseModelId_Kaldo);
+    deckModels.Add(Dravik_NoiseModelId_Orvat);
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    if (!site ||
+        !Dravik_ModelsTheRunComputes(aCase, deckModels, Dravik_ModelSteps::Any).IsAnySupportedModelSelected())
+        return;
+    const auto warn = [&generator](const KV_String &what, const KV_String &text, int32_t carried,
+                                   const KV_UID &id) {
+        const int32_t held = Dravik_OPSFileCreator::CountDescriptionLines(text);
+        if (held <= carried)
+            return;
+        generator.AddWarning(
+            KV_Format("{$1} takes {$2} lines, of which the operations file carries the first "
+                      "{$3}: the last {$4} are left out of the run's input.  Shorten it to "
+                      "{$3} lines to keep all of it.",
+                      what, held, carried, held - carried),
+            id);
+    };
+    using Creator = Dravik_OPSFileCreator;
+    warn("The case notes", Creator::CaseDescription(*site), MaxCaseDescriptionLines, site->GetInstanceId());
+    warn("The airfield's description (its operating days and the site notes)",
+         Creator::AirfieldDescription(*site), MaxDescriptionLines, site->GetInstanceId());
+    const auto described = [](const char *kind, const Dravik_Chunk &chunk) {
+        return KV_Format("The description of the {$1} {$2} (its long name and notes)", kind,
+                         Quoted(chunk.GetInstanceName()));
+    };
+    for (auto it = Dravik_GetFlightTracks(aCase); it.IsValid(); it.Increment())
+        warn(described("flight track", *it.Value()),
+             Creator::CombineLongNameAndNotes(it.Value()->GetLongName(), it.Value()->GetNotes()),
+             MaxDescriptionLines, it.Value()->GetInstanceId());
+    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment())
+        warn(described("flight profile", *it.Value()),
+             Creator::CombineLongNameAndNotes(it.Value()->GetLongName(), it.Value()->GetNotes()),
+             MaxDescriptionLines, it.Value()->GetInstanceId());
+    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment())
+        warn(described("static profile", *it.Value()),
+             Creator::CombineLongNameAndNotes(it.Value()->GetLongName(), it.Value()->GetNotes()),
+             MaxDescriptionLines, it.Value()->GetInstanceId());
 }

@@ -26,6 +26,7 @@
 class Dravik_Case;
 class Dravik_Chunk;
 class Dravik_Chunk_FlightProfile;
+class Dravik_Chunk_Site;
 class Dravik_Chunk_StaticProfile;
 class Dravik_MessageSetGenerator;
 class Dravik_ZephalRecordSet;
@@ -109,6 +110,11 @@ public:
     // "VARIABLE", "PARALLEL" or "FIXED"; empty for any other code.
     // The long name, a line feed and the notes; either alone when the other is empty.
     static KV_String CombineLongNameAndNotes(const KV_String &longName, const KV_String &notes);
+    // The description texts of the case header and of the airfield record, and the lines a
+    // description text makes before a record's count keeps the first of them.
+    static KV_String CaseDescription(const Dravik_Chunk_Site &site);
+    static KV_String AirfieldDescription(const Dravik_Chunk_Site &site);
+    static int32_t CountDescriptionLines(const KV_String &text);
 
     // Writes every section in order.
     void CreateOPSFile();
@@ -217,3 +223,8 @@ void Dravik_CreateOPXFile(const KV_FileName &opsFile, const KV_FileName &zephal1
 // raises "Missing file prefix" or "Missing file suffix" naming the file.
 KV_String Dravik_LoadModelInputFilePart(const KV_FileName &file, const KV_String &firstText,
                                         const KV_String &lastText);
+
+// A description longer than its record's lines in the operations file (the case notes, the airfield's,
+// a track's or a profile's) is cut to the first lines as the file is written: warned of, naming the
+// object, the lines it takes and the lines the file carries, when the run writes the file.
+void Dravik_CheckDescriptionsFitTheOperationsFile(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);

@@ -10,6 +10,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_CreateOPSFile.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
@@ -551,6 +552,7 @@ void CheckPowerSettingsFitTheNoiseDecks(Dravik_Case &aCase, Dravik_MessageSetGen
 
 const bool RunChecksRegistered =
     (RegisterCheckCasecallback(Dravik_CheckCaseCallback(&CheckGridsOfModelsNotRunAreThere)),
+     RegisterCheckCasecallback(Dravik_CheckCaseCallback(&Dravik_CheckDescriptionsFitTheOperationsFile)),
      RegisterCheckCaseCallbackForACaseWithoutErrors(
          Dravik_CheckCaseCallback(&CheckPowerSettingsFitTheNoiseDecks)),
      true);

@@ -67,8 +67,10 @@ inline constexpr OPS_DeckField MapLine[] = {Map::Keyword, Map::NumMapFiles};
 // The parameter the metric code of the run file carries: a number-above or time-above metric's
 // threshold in whole decibels (three digits) and an LEQ metric's period in whole hours (two digits).
 // Tessam refuses a threshold not above ThresholdAboveDecibels and a period not above
-// LEQHoursAbove or beyond MaxLEQHours; the Run page and the case check hold the user to the same
-// in whole numbers.
+// LEQHoursAbove or beyond MaxLEQHours. The Run page holds the hours to the same in whole numbers and
+// the threshold to at most MaxThresholdDecibels; its lowest threshold is the page's own, which the
+// outside models run, and the case check holds a metric Tessam computes above
+// ThresholdAboveDecibels.
 namespace OPS_MetricParameterLimits {
 inline constexpr int32_t ThresholdAboveDecibels = 0;
 inline constexpr int32_t MaxThresholdDecibels = 999;

@@ -96,4 +96,12 @@ inline int BandEdgeFeet(int wholeFeet) {
                     AltitudeStepFeet);
 }
 
+// A band whose edges, so taken, are one altitude holds no step of its own: the effective altitude
+// counts its whole share at that altitude and then passes over the first step of the band above it,
+// so that the mission's shares summed bin by bin fall short of their sum as a whole and the model
+// stops. Along a route such a band may stand only as a mission's highest.
+constexpr bool BandHasNoThickness(int floorFeet, int ceilingFeet) {
+    return floorFeet == ceilingFeet;
+}
+
 } // namespace RIV_DeckLimits

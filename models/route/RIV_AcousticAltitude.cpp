@@ -187,7 +187,7 @@ void EAA(bool halfWidthSwitch, Run &run, int mission, int &floor, int &ceiling, 
         bool zeroBand = false, found = false;
         while (band < nb) {
             double lo = m.loFt[band], hi = m.hiFt[band];
-            if (lo == hi && lo == a) {
+            if (RIV_DeckLimits::BandHasNoThickness(m.loFt[band], m.hiFt[band]) && lo == a) {
                 zeroBand = found = true;
                 break;
             }

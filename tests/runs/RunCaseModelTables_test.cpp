@@ -460,22 +460,36 @@ Dravik_Chunk_TrainingProfile &AirspaceProfile(Dravik_Case &c, const char *name) 
 
 // An airspace profile given altitude bands (ft above ground): along the route, bands that meet once
 // taken to the route model's step run through Rivvel to its grid, and bands that leave a gap or
-// overlap are refused by the check naming the profile and the two bands, before any model runs. In
-// the area the model takes each band as it stands, in any order.
+// overlap are refused by the check naming the profile and the two bands, before any model runs, as
+// is a band that the model takes as one altitude below another (the model would stop on its shares);
+// as the profile's highest such a band runs. In the area the model takes each band as it stands, in
+// any order.
 TEST(RunCaseModelTables, AltitudeBandsThatDoNotMeetAsTheRouteModelTakesThemAreRefusedByTheCheck) {
     const int step = RIV_DeckLimits::AltitudeStepFeet;
+    const std::string meet = "The altitude bands 1 and 2 of the airspace profile \"MTRP\" ";
     const struct {
         const char *What;
         const char *Profile;
         std::vector<std::pair<int, int>> Bands;
-        const char *Said;
+        std::string Said; // empty: the case runs
     } cases[] = {
         {"bands that meet", "MTRP", {{300, 500}, {500, 1000}}, ""},
         {"bands apart by less than half a step", "MTRP", {{300, 500}, {500 + step / 2 - 1, 1000}}, ""},
-        {"bands that leave a gap", "MTRP", {{300, 500}, {500 + step, 1000}}, "leave a gap"},
-        {"bands that overlap", "MTRP", {{300, 500}, {500 - step, 1000}}, "overlap"},
-        {"bands out of order", "MTRP", {{500, 1000}, {300, 500}}, "overlap"},
+        {"bands that leave a gap", "MTRP", {{300, 500}, {500 + step, 1000}}, meet + "leave a gap"},
+        {"bands that overlap", "MTRP", {{300, 500}, {500 - step, 1000}}, meet + "overlap"},
+        {"bands out of order", "MTRP", {{500, 1000}, {300, 500}}, meet + "overlap"},
         {"bands out of order in an area", "MOAP", {{500, 1000}, {300, 400}}, ""},
+        {"a band of no thickness at the floor below another",
+         "MTRP",
+         {{500, 510}, {510, 1000}},
+         "The altitude band 1 of the airspace profile \"MTRP\" is taken by Rivvel as the one altitude 500 "
+         "ft"},
+        {"a band of no thickness between two",
+         "MTRP",
+         {{500, 1000}, {1000, 1010}, {1010, 1200}},
+         "The altitude band 2 of the airspace profile \"MTRP\" is taken by Rivvel as the one altitude 1000 "
+         "ft"},
+        {"a band of no thickness as the highest", "MTRP", {{500, 1000}, {1000, 1010}}, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
@@ -487,16 +501,12 @@ TEST(RunCaseModelTables, AltitudeBandsThatDoNotMeetAsTheRouteModelTakesThemAreRe
         AirspaceProfile(route.Case(), c.Profile).SetAltitudeBands(bands);
         const Outcome outcome = route.Run();
         const std::string text = outcome.Errors + outcome.Output;
-        const bool refused = *c.Said != 0;
+        const bool refused = !c.Said.empty();
         EXPECT_FALSE(Holds(text, "RIVVEL")) << text;
+        EXPECT_FALSE(Holds(text, "Process stopped")) << text;
         EXPECT_EQ(outcome.ExitCode, refused ? 1 : 0) << text;
-        EXPECT_EQ(Holds(text, "The altitude bands 1 and 2 of the airspace profile \"" +
-                                  std::string(c.Profile) + "\""),
-                  refused)
-            << text;
-        if (refused) {
-            EXPECT_TRUE(Holds(text, c.Said)) << text;
-        }
+        EXPECT_EQ(Holds(text, "of the airspace profile \"" + std::string(c.Profile) + "\""), refused) << text;
+        EXPECT_TRUE(!refused || Holds(text, c.Said)) << text;
         EXPECT_EQ(fs::exists(route.File("Baseline", " - Rivvel.grd")), !refused) << text;
     }
 }
@@ -526,20 +536,27 @@ TEST(RunCaseModelTables, AGridBeyondTheGunneryDecksPointsASideIsRefusedBeforeAny
 
 // The metric's parameter on the Run page, at the model's limits and just beyond: a number-above
 // metric's threshold and an LEQ metric's hours. Beyond, the check names the run's field and the
-// page's limits before any model runs; at the limit the case runs through Tessam to its grid.
+// limits before any model runs: the page's for the hours, Tessam's for a threshold that the page
+// takes but Tessam does not; at the limit the case runs through Tessam to its grid.
 TEST(RunCaseModelTables, TheMetricsThresholdAndHoursRunAtTheModelsLimitsAndAreRefusedJustBeyond) {
     namespace L = OPS_MetricParameterLimits;
+    const std::string tessams = "which Tessam cannot compute: its threshold must be between " +
+                                std::to_string(L::ThresholdAboveDecibels + 1) + " and " +
+                                std::to_string(L::MaxThresholdDecibels);
+    const std::string hoursPage = "outside the limits of its page: the value must be between " +
+                                  std::to_string(L::LEQHoursAbove + 1) + " and " +
+                                  std::to_string(L::MaxLEQHours);
     const struct {
         TESSAM_NoiseMetricType Metric;
         int32_t Threshold, Hours;
-        bool Refused;
+        std::string Said; // empty: the case runs
     } cases[] = {
-        {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels + 1, 1, false},
-        {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels, 1, true},
-        {TESSAM_NoiseMetric_TAALM, L::ThresholdAboveDecibels, 1, true},
-        {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours, false},
-        {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours + 1, true},
-        {TESSAM_NoiseMetric_LEQ, 65, L::LEQHoursAbove, true},
+        {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels + 1, 1, ""},
+        {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels, 1, tessams},
+        {TESSAM_NoiseMetric_TAALM, L::ThresholdAboveDecibels, 1, tessams},
+        {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours, ""},
+        {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours + 1, hoursPage},
+        {TESSAM_NoiseMetric_LEQ, 65, L::LEQHoursAbove, hoursPage},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(TESSAM_GetNoiseMetricRunFileCode(c.Metric, c.Threshold, c.Hours).GetCharPtr());
@@ -550,17 +567,11 @@ TEST(RunCaseModelTables, TheMetricsThresholdAndHoursRunAtTheModelsLimitsAndAreRe
         run->SetNoiseMetric_AdditionalHourParameter(c.Hours);
         const Outcome outcome = field.Run();
         const std::string said = outcome.Errors + outcome.Output;
+        const bool refused = !c.Said.empty();
         EXPECT_FALSE(Holds(said, "ERROR FROM TESSAM")) << said;
-        EXPECT_EQ(outcome.ExitCode, c.Refused ? 1 : 0) << said;
-        EXPECT_EQ(Holds(said, "outside the limits of its page"), c.Refused) << said;
-        // The page's limits of the field beyond them.
-        const std::string limits =
-            c.Threshold <= L::ThresholdAboveDecibels
-                ? std::to_string(L::ThresholdAboveDecibels + 1) + " and " +
-                      std::to_string(L::MaxThresholdDecibels)
-                : std::to_string(L::LEQHoursAbove + 1) + " and " + std::to_string(L::MaxLEQHours);
-        EXPECT_EQ(Holds(said, limits), c.Refused) << said;
-        EXPECT_EQ(fs::exists(field.File("Baseline", " - Tessam.grd")), !c.Refused) << said;
+        EXPECT_EQ(outcome.ExitCode, refused ? 1 : 0) << said;
+        EXPECT_TRUE(!refused || Holds(said, c.Said)) << said;
+        EXPECT_EQ(fs::exists(field.File("Baseline", " - Tessam.grd")), !refused) << said;
     }
 }
 
@@ -607,7 +618,8 @@ std::string Lines(const std::string &head, int32_t n) {
 }
 
 // Descriptions longer than the deck's records carry: the writer writes their first lines, as many as
-// the model holds, and the case runs through Tessam to its grid.
+// the model holds, the run's messages warn of each object cut so, and the case runs through Tessam
+// to its grid.
 TEST(RunCaseModelTables, DescriptionsLongerThanTheModelHoldsRunWithTheirFirstLines) {
     AirfieldCaseFile field;
     Dravik_Case &c = field.Case();
@@ -638,6 +650,19 @@ TEST(RunCaseModelTables, DescriptionsLongerThanTheModelHoldsRunWithTheirFirstLin
     EXPECT_NE(ops.find(lastCase), std::string::npos) << ops;
     EXPECT_EQ(ops.find("case line " + std::to_string(OPS_TableSizes::CaseDescriptionLines + 1)),
               std::string::npos);
+    const auto warned = [](int32_t held, int32_t carried) {
+        return " takes " + std::to_string(held) + " lines, of which the operations file carries the first " +
+               std::to_string(carried) + ": the last " + std::to_string(held - carried) + " are left out";
+    };
+    const int32_t lines = OPS_TableSizes::DescriptionLines;
+    for (const std::string &object :
+         {"The case notes" +
+              warned(OPS_TableSizes::CaseDescriptionLines + 3, OPS_TableSizes::CaseDescriptionLines),
+          "The airfield's description (its operating days and the site notes)" + warned(many + 1, lines),
+          "The description of the flight track \"D09\" (its long name and notes)" + warned(many, lines),
+          "The description of the flight profile \"DEP16\" (its long name and notes)" + warned(many, lines),
+          "(its long name and notes)" + warned(many, lines)})
+        EXPECT_TRUE(Holds(outcome.Output, object)) << object << "\n" << said;
 }
 
 // The run-up RUN16 and copies of it running the aircraft up at n different power settings in all,

@@ -5,6 +5,7 @@
 #include "DravikRunTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_ChunkFieldChecks.h"
+#include "Dravik_ChunkFieldKinds.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Run.h"
@@ -12,6 +13,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Message.h"
+#include "Dravik_Model.h"
 #include "Dravik_PrepareCaseForRunning.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_RunSteps.h"
@@ -22,6 +24,8 @@
 #include "KV_Vector.h"
 
 #include "KV_Exception.h"
+
+#include <OPS_RunFileColumns.h>
 
 #include <gtest/gtest.h>
 
@@ -512,4 +516,81 @@ TEST(RunChunk, AChoiceTheModelsARunStartsCannotTakeIsAnErrorOfTheCheck) {
         EXPECT_EQ(MetricChoiceLines(aCase), std::vector<std::string>{}) << "no run file is written";
     }
     EXPECT_GE(profileMetrics, 2) << "SEL and ALM at least";
+}
+
+// A number-above or time-above threshold at the page's lowest, below Tessam's: refused when Tessam
+// computes the metric in the run, naming the page, the threshold as the page shows it and Tessam's
+// limits; the same case run only by an outside model, or with Tessam's steps skipped, passes.
+TEST(RunChunk, AThresholdBelowTessamsLowestIsRefusedOnlyWhereTessamComputesTheMetric) {
+    namespace L = OPS_MetricParameterLimits;
+    // What the run's own check and the page-limit check say of the threshold.
+    const auto thresholdLines = [](Dravik_Case &aCase) {
+        Dravik_MessageSetGenerator generator;
+        Dravik_GetRun(aCase)->CheckCase(generator);
+        Dravik_CheckFieldsWithinPageLimits(*Dravik_GetRun(aCase), generator);
+        std::vector<std::string> lines;
+        for (const std::string &line : Lines(generator.GetMessageSet()))
+            if (line.find("threshold") != std::string::npos ||
+                line.find("NoiseMetric_AdditionalIntegerParameter") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    uint32_t everyTessamStep = 0;
+    for (int32_t k = 0; k < Dravik_NumRunSteps; ++k)
+        if (Dravik_GetNoiseModelsRelevantToRunStep(static_cast<Dravik_RunStepType>(k)) ==
+            Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam))
+            everyTessamStep |= Dravik_RunStepTypeToId(static_cast<Dravik_RunStepType>(k));
+    int32_t tessamMetrics = 0;
+    for (int32_t m = 0; m < TESSAM_NoiseMetric_Num; ++m) {
+        const auto metric = static_cast<TESSAM_NoiseMetricType>(m);
+        if (!TESSAM_DoesNoiseMetricHaveAdditionalIntegerParameter(metric))
+            continue;
+        const Dravik_NoiseModelIdSet support = Dravik_GetNoiseModelsSupportingNoiseMetric(metric);
+        const bool tessam = support.Contains(Dravik_NoiseModelId_Tessam);
+        tessamMetrics += tessam;
+        SCOPED_TRACE(Text(TESSAM_NoiseMetricTypeToName(metric)));
+        const struct {
+            const char *What;
+            uint32_t Models;
+            int32_t Threshold;
+            uint32_t Skipped;
+            bool Refused;
+        } cases[] = {
+            {"Tessam at the page's lowest", Dravik_NoiseModelId_Tessam, Dravik_GetMinNoiseMetricLevel(), 0,
+             tessam},
+            {"Tessam at its own lowest", Dravik_NoiseModelId_Tessam, L::ThresholdAboveDecibels + 1, 0, false},
+            {"Tessam with its steps skipped", Dravik_NoiseModelId_Tessam, Dravik_GetMinNoiseMetricLevel(),
+             everyTessamStep, false},
+            {"an outside model only", Dravik_NoiseModelId_Orvat, Dravik_GetMinNoiseMetricLevel(), 0, false},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.What);
+            Dravik_Case &aCase = MakeAirfieldCase();
+            Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(c.Models));
+            Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+            run->SetNoiseMetric(metric);
+            run->SetNoiseMetric_AdditionalIntegerParameter(c.Threshold);
+            run->SetStepsToRunSelectionMethod(c.Skipped ? Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual
+                                                        : Dravik_Chunk_Run::StepsToRunSelectionMethod_All);
+            run->SetManualStepsToSkip(c.Skipped);
+            const std::vector<std::string> lines = thresholdLines(aCase);
+            if (!c.Refused) {
+                EXPECT_EQ(lines, std::vector<std::string>{});
+                continue;
+            }
+            const std::string shown = Text(TESSAM_GetNoiseMetricAdditionalParameterPrefix(metric)) +
+                                      std::to_string(c.Threshold) +
+                                      Text(TESSAM_GetNoiseMetricAdditionalParameterSuffix(metric));
+            EXPECT_EQ(lines, std::vector<std::string>{
+                                 "0 You selected noise metric " + Text(TESSAM_NoiseMetricTypeToName(metric)) +
+                                 " on the \"Run\" page with the threshold \"" + shown +
+                                 "\", which Tessam cannot compute: its threshold must be between " +
+                                 std::to_string(L::ThresholdAboveDecibels + 1) + " and " +
+                                 std::to_string(L::MaxThresholdDecibels) +
+                                 ".  Raise the threshold on the \"Run\" page to at least " +
+                                 std::to_string(L::ThresholdAboveDecibels + 1) +
+                                 ", or leave Tessam out of the run. [run;]"});
+        }
+    }
+    EXPECT_GE(tessamMetrics, 3) << "NASEL, NAALM and TAALM at least";
 }

@@ -8,6 +8,7 @@
 
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_CheckCase.h"
 #include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_NavAid.h"
@@ -27,6 +28,8 @@
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
 #include "SondrelProgramText.h"
+
+#include <OPS_TableSizes.h>
 
 #include <gtest/gtest.h>
 #include <w32si_fileflush.h>
@@ -1123,4 +1126,77 @@ TEST_F(OrvatStaticSectionsTest, OnlyOrvatGetsThemAndMoreProfilesThanTheCountFiel
         MessageLines(Messages),
         std::vector<std::string>{"E: Too many rotary wing static profiles.  Orvat allows a maximum of 999 "
                                  "rotary wing static profiles."});
+}
+
+// A description longer than its record's lines in the operations file is cut to the first lines as
+// the file is written: the case check warns of it, naming the object, the lines it takes and the
+// lines the file carries, and the run goes on. One line fewer is not named, and neither is a case
+// whose run writes no operations file.
+TEST(OPSFileDescriptions, ADescriptionTheOperationsFileCutsIsAWarningOfTheCaseCheck) {
+    const auto lines = [](int32_t n) {
+        std::string text;
+        for (int32_t i = 1; i <= n; ++i)
+            text += "line " + std::to_string(i) + (i < n ? "\n" : "");
+        return text;
+    };
+    const int32_t caseLines = OPS_TableSizes::CaseDescriptionLines,
+                  lines15 = OPS_TableSizes::DescriptionLines;
+    const struct {
+        const char *What;
+        // Gives the object n lines of description in all.
+        std::function<void(Dravik_Case &, int32_t)> Describe;
+        int32_t Carried;
+        std::string Object;
+    } cases[] = {
+        {"the case notes",
+         [&](Dravik_Case &c, int32_t n) { Dravik_GetSite(c)->SetCaseNotes(lines(n).c_str()); }, caseLines,
+         "The case notes"},
+        {"the airfield, whose first line is its operating days",
+         [&](Dravik_Case &c, int32_t n) { Dravik_GetSite(c)->SetSiteNotes(lines(n - 1).c_str()); }, lines15,
+         "The airfield's description (its operating days and the site notes)"},
+        {"a track's long name and notes",
+         [&](Dravik_Case &c, int32_t n) {
+             Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(KV_String("D09"), c);
+             track->SetLongName("Departure west");
+             track->SetNotes(lines(n - 1).c_str());
+         },
+         lines15, "The description of the flight track \"D09\" (its long name and notes)"},
+        {"a flight profile's notes",
+         [&](Dravik_Case &c, int32_t n) {
+             Dravik_GetFlightProfile(KV_String("DEP16"), c)->SetNotes(lines(n).c_str());
+         },
+         lines15, "The description of the flight profile \"DEP16\" (its long name and notes)"},
+        {"a static profile's notes",
+         [&](Dravik_Case &c, int32_t n) {
+             for (auto it = Dravik_GetStaticProfiles(c); it.IsValid(); it.Increment())
+                 it.Value()->SetNotes(lines(n).c_str());
+         },
+         lines15, "The description of the static profile \"RUN16\" (its long name and notes)"},
+    };
+    const auto said = [](Dravik_Case &c) {
+        Dravik_MessageSetGenerator generator;
+        Dravik_CheckCase(c, generator);
+        std::vector<std::string> found;
+        for (const std::string &line : MessageLines(generator))
+            if (line.find("the operations file carries") != std::string::npos)
+                found.push_back(line);
+        return found;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Dravik_Case &aCase = MakeAirfieldCase();
+        c.Describe(aCase, c.Carried);
+        EXPECT_EQ(said(aCase), std::vector<std::string>{});
+        c.Describe(aCase, c.Carried + 2);
+        EXPECT_EQ(said(aCase),
+                  std::vector<std::string>{"W: " + c.Object + " takes " + std::to_string(c.Carried + 2) +
+                                           " lines, of which the operations file carries the first " +
+                                           std::to_string(c.Carried) +
+                                           ": the last 2 are left out of the run's input.  "
+                                           "Shorten it to " +
+                                           std::to_string(c.Carried) + " lines to keep all of it."});
+        // A run of the route model alone writes no operations file.
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
+        EXPECT_EQ(said(aCase), std::vector<std::string>{});
+    }
 }
