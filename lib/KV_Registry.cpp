@@ -523,12 +523,21 @@ void KV_RegistryFolder::AddNewItem(KV_String key, KV_RegistryItem *item) {
 }
 
 bool KV_RegistryFolder::AddNewItemIfAbsent(KV_String key, KV_RegistryItem *item) {
+    if (IsCheckedKey(key))
+        return AddNewItemIfAbsentWithCheckedKey(key, item);
+    return AddNewItemIfAbsentWithCheckedKey(KV_LegacyUpdateToNMToken_CheckKey(key), item);
+}
+
+bool KV_RegistryFolder::AddNewItemIfAbsentWithCheckedKey(const KV_String &checkedKey, KV_RegistryItem *item) {
     KV_UniquePtr<KV_RegistryItem> owned(item);
-    if (ItemMap.AddNewIfAbsent(IsCheckedKey(key) ? key : KV_LegacyUpdateToNMToken_CheckKey(key),
-                               std::move(owned)))
+    if (ItemMap.AddNewIfAbsent(checkedKey, std::move(owned)))
         return true;
     owned.Release();
     return false;
+}
+
+bool KV_IsCheckedRegistryKey(const KV_String &key) {
+    return IsCheckedKey(key);
 }
 
 void KV_RegistryFolder::AssumeOwnership(KV_String key, KV_RegistryItem *item) {

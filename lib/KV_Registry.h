@@ -300,6 +300,9 @@ public:
     // Takes the item under the key and answers true; answers false, leaving the item with the
     // caller, when the key holds an item already.
     bool AddNewItemIfAbsent(KV_String key, KV_RegistryItem *item);
+    // The same for a key that passes the key check as it stands (KV_IsCheckedRegistryKey), which a
+    // reader meeting the same few keys again and again has found once: it is not looked at again.
+    bool AddNewItemIfAbsentWithCheckedKey(const KV_String &checkedKey, KV_RegistryItem *item);
     void AssumeOwnership(KV_String key, KV_RegistryItem *item);
     KV_RegistryItem *ReleaseOwnership(KV_String key);
     KV_RegistryFolder *ReleaseFolderOwnership(KV_String key);
@@ -343,6 +346,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const KV_RegistryFolder &folder);
 KV_String KV_LegacyUpdateToNMToken_CheckKey(const KV_String &key);
 // The repair alone, without the report.
 KV_String KV_LegacyUpdateToNMToken(const KV_String &key);
+// Whether the key passes the key check as it stands: not empty, and of those characters alone.
+bool KV_IsCheckedRegistryKey(const KV_String &key);
 
 void KV_SetInt32(KV_RegistryFolder *folder, const KV_String &key, int32_t value);
 int32_t KV_GetInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace {
 constexpr char SourceFile[] = "editor/case/Dravik_Altitude";
@@ -99,10 +100,13 @@ void Dravik_SetAltitude(KV_RegistryFolder *folder, const KV_String &key, const D
 
 Dravik_Altitude Dravik_GetAltitude(const KV_RegistryFolder *folder, const KV_String &key,
                                    const Dravik_Altitude &defaultAltitude) {
-    if (!folder->DoesExist(key))
+    // The item is looked up once; a folder or a list under the key reads as an empty text.
+    const KV_RegistryItem *item = folder->FindItem(key);
+    if (!item)
         return defaultAltitude;
-    Dravik_CheckStoredKind(key, folder->FindItem(key), KV_RegString());
-    const KV_String text = KV_GetString(folder, key, KV_String());
+    Dravik_CheckStoredKind(key, item, KV_RegString());
+    const auto *stored = dynamic_cast<const KV_RegString *>(item);
+    const KV_String text = stored ? stored->Value : KV_String();
     // An altitude beyond the model's heights is read as stored, and the case check names it.
     if (const std::optional<Dravik_Altitude> altitude = Dravik_ParseAltitudeText(text))
         return *altitude;
@@ -124,13 +128,15 @@ std::optional<Dravik_Altitude> Dravik_ParseAltitudeText(const KV_String &text) {
     const double magnitude = KV_StringSubs::StringToDouble(text.GetCharPtr(), blank, error);
     if (error || !std::isfinite(magnitude))
         return std::nullopt;
-    // The reference is the rest of the text, which must hold no NUL.
-    const KV_String rest = text.Right(text.GetLength() - blank - 1);
-    if (std::strlen(rest.GetCharPtr()) != size_t(rest.GetLength()))
-        return std::nullopt;
-    if (rest == Dravik_AltitudeReferenceName_AGL)
+    // The reference is the rest of the text, compared in place: a name of a reference holds no NUL,
+    // so a rest holding one matches neither.
+    const std::string_view rest(text.GetCharPtr() + blank + 1, size_t(text.GetLength() - blank - 1));
+    const auto names = [&rest](const KV_String &name) {
+        return rest == std::string_view(name.GetCharPtr(), size_t(name.GetLength()));
+    };
+    if (names(Dravik_AltitudeReferenceName_AGL))
         return Dravik_Altitude(magnitude, Dravik_AltitudeReference_AGL);
-    if (rest == Dravik_AltitudeReferenceName_MSL)
+    if (names(Dravik_AltitudeReferenceName_MSL))
         return Dravik_Altitude(magnitude, Dravik_AltitudeReference_MSL);
     return std::nullopt;
 }

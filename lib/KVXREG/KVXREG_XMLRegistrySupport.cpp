@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -367,7 +369,7 @@ public:
                     "Missing \"name\" attribute.  All items, except for those in a sequence, must be named.",
                     info.Mark);
             const KV_String &name = NameAttribute->Value;
-            if (!folder->AddNewItemIfAbsent(SharedKey(name), item.get()))
+            if (!AddToFolder(*folder, name, item.get()))
                 RaiseError("More than one element in this folder has the name \"" + name + "\".",
                            NameAttribute->ValueMark);
             item.release();
@@ -485,13 +487,26 @@ private:
         int32_t Count = 0;
     };
 
-    // The key of an item as the folder keeps it: the same few names recur in every folder of a
-    // kind, so they share one string each for the document's whole tree, and the parser keeps
-    // writing each name into its own string instead of into a fresh copy.
-    KV_String SharedKey(const KV_String &name) {
+    // Adds the item under the name to the folder, false where the folder holds the name already.
+    // The same few names recur in every folder of a kind, so they share one string each for the
+    // document's whole tree, and the parser keeps writing each name into its own string instead of
+    // into a fresh copy. A shared key is checked as a registry key once, and then known by its body in a
+    // small table: the table holds the bodies of the document's shared keys, which cannot be freed and reused
+    // for another text while the parser lives. A key the table has lost is checked again.
+    bool AddToFolder(KV_RegistryFolder &folder, const KV_String &name, KV_RegistryItem *item) {
         if (name.GetLength() > KV_SharedStrings::MaximumLength)
-            return name;
-        return Keys.Get(name.GetCharPtr(), name.GetLength());
+            return folder.AddNewItemIfAbsent(name, item);
+        const KV_String &key = Keys.Get(name.GetCharPtr(), name.GetLength());
+        const KV_StringRef *body = key.GetRef();
+        const KV_StringRef *&known =
+            CheckedKeyBodies[(reinterpret_cast<uintptr_t>(body) / alignof(std::max_align_t)) %
+                             NumCheckedKeyBodies];
+        if (known != body) {
+            if (!KV_IsCheckedRegistryKey(key))
+                return folder.AddNewItemIfAbsent(key, item);
+            known = body;
+        }
+        return folder.AddNewItemIfAbsentWithCheckedKey(key, item);
     }
 
     // The value attribute's text and where it stands; the document type requires one on every
@@ -545,6 +560,9 @@ private:
     NameKindMemo<ElementKind> ElementKinds;
     NameKindMemo<AttributeKind> AttributeKinds;
     KV_SharedStrings Keys;
+    // The bodies of shared keys found to pass the registry's key check, by their addresses.
+    static constexpr size_t NumCheckedKeyBodies = 256;
+    const KV_StringRef *CheckedKeyBodies[NumCheckedKeyBodies] = {};
     // The name and value attributes of the element being read, or null.
     const AttributeInfoStruct *NameAttribute = nullptr;
     const AttributeInfoStruct *ValueAttribute = nullptr;

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 #include <w32_kernel.h>
 
 namespace {
@@ -424,6 +425,49 @@ TEST(KVXREG_Document, NamesAndValuesInAnyOrderAndOfAnyLength) {
     EXPECT_EQ(Std(dynamic_cast<const KV_RegString &>(*s->GetItem(0)).Value), "first");
     EXPECT_EQ(dynamic_cast<const KV_RegInt32 &>(*s->GetItem(1)).Value, 3);
     EXPECT_TRUE(KV_GetBool(&target, "on", false));
+}
+
+// The reader checks each shared key once and then knows it by its body: a document of many more
+// distinct keys than it keeps known, each in several folders, and keys of every key character, is
+// read as the folder's own key check takes the same names.
+TEST(KVXREG_Document, KeysReadAsTheFoldersKeyCheckTakesThem) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 1000; ++i)
+        names.push_back("k" + std::to_string(i));
+    for (const char *name : {"a.b", "a-b", "a:b", "_a", "9", "Z_z.9-:"})
+        names.push_back(name);
+    std::string doc = "<registry type='Sample' type_id='" + Uid() + "'>";
+    KV_RegistryFolder expected;
+    for (const char *folderName : {"a", "b", "c"}) {
+        doc += std::string("<folder name='") + folderName + "'>";
+        auto *folder = new KV_RegistryFolder;
+        for (size_t i = 0; i < names.size(); ++i) {
+            doc += "<int name='" + names[i] + "' value='" + std::to_string(i) + "'/>";
+            auto *item = new KV_RegInt32(int32_t(i));
+            if (!folder->AddNewItemIfAbsent(names[i].c_str(), item))
+                delete item;
+        }
+        doc += "</folder>";
+        expected.AddNewItem(folderName, folder);
+    }
+    doc += "</registry>";
+    KV_RegistryFolder target;
+    KVXREG_LoadFolderFromStringInXMLFormat(doc.c_str(), target, "Sample", SampleUID);
+    for (const char *folderName : {"a", "b", "c"}) {
+        SCOPED_TRACE(folderName);
+        const KV_RegistryFolder *read = target.GetFolderIfExists(folderName);
+        const KV_RegistryFolder *wanted = expected.GetFolderIfExists(folderName);
+        ASSERT_TRUE(read && wanted);
+        EXPECT_EQ(read->GetNumItems(), wanted->GetNumItems());
+        for (auto it = wanted->GetKeyItemPairs(); it.IsValid(); it.Increment()) {
+            const KV_String &key = it.Value().Key;
+            const auto *item = dynamic_cast<const KV_RegInt32 *>(read->FindItem(key));
+            ASSERT_TRUE(item) << Std(key);
+            EXPECT_EQ(item->Value, dynamic_cast<const KV_RegInt32 &>(*it.Value().Value.Get()).Value)
+                << Std(key);
+        }
+    }
+    EXPECT_EQ(KV_GetInt32(target.GetFolderIfExists("c"), "Z_z.9-:", -1), 1005);
 }
 
 TEST(KVXREG_Document, HexDigitsInEitherCaseAndSpacing) {
