@@ -96,15 +96,19 @@ bool OnCentralMeridian(const corpus::Site &site) {
 const Twin Twins[] = {
     {"a track's straight legs cut into collinear pieces",
      [](const corpus::Case &c) {
-         return Ordinary(c) && (c.Models & corpus::Flights) && c.Path != corpus::Track::AtSegmentLimit;
+         // A level in decibels: a count of events above a level moves by whole events where a
+         // piece's level crosses it, which no tolerance in decibels states.
+         return Ordinary(c) && (c.Models & corpus::Flights) && c.Path != corpus::Track::AtSegmentLimit &&
+                TESSAM_GetNoiseMetricUnits(c.Metric) == KV_String("dB");
      },
      [](corpus::Case &, corpus::Case &two, Draw &draw) {
          two.LegPieces = 2 + static_cast<int>(draw.Below(20));
      },
      // Each piece seen off its end near the ground takes its own end correction, and each is
      // attenuated at its own closest point (higher up a climb than the whole leg's): the formulas'
-     // own, largest beside the climb and the take-off roll (measured up to 2.8 dB there).
-     3.0, "end corrections and attenuation of each piece at its own height", Cutoff},
+     // own, largest beside the climb and the take-off roll (measured up to 3.05 dB there over twelve
+     // draws of each pair).
+     3.5, "end corrections and attenuation of each piece at its own height", Cutoff},
     {"a range lifted with its ground",
      [](const corpus::Case &c) {
          return Ordinary(c) && (c.Models & BothGunnery) && !(c.Models & ~BothGunnery) &&
@@ -175,7 +179,7 @@ const Twin Twins[] = {
 };
 
 // The twins drawn for each kind, seeded: a sample in CI.
-constexpr int PairsPerTwin = 3, MaxAttempts = 30;
+constexpr int PairsPerTwin = 6, MaxAttempts = 40;
 constexpr uint64_t Seed = 0x51DE0195u;
 
 // Every grid a run wrote, by its name less the case's base, as its nodes (i outer).
