@@ -55,6 +55,14 @@ const KV_String &ParallelEntry() {
         Dravik_Noisefile_InterpolationCodeToName(Dravik_Noisefile_InterpolationCode_Parallel);
     return text;
 }
+
+// Offered only for a token fixed at a level that no fixed setting of the data holds: the case
+// holds that level and interpolation, which no record's description says.
+const KV_String &FixedEntry() {
+    static const KV_String text =
+        Dravik_Noisefile_InterpolationCodeToName(Dravik_Noisefile_InterpolationCode_Fixed);
+    return text;
+}
 } // namespace
 
 KV_String Dravik_GetWidestOperationPowerDescription(Dravik_NoisefileFlavorType flavor) {
@@ -140,6 +148,12 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::SetValue(const Dravik_Noisefil
     UpdateDisplayedState();
 }
 
+bool Dravik_NoisefilePowerSettingTokenInputGlyph::IsFixedAtNoFixedSetting() const {
+    return Dravik_FixedPowerRefusal(Token, Flavor, Noisefile_RecordType, Aircraft, Aircraft, Engine,
+                                    NoiseSuppressor, PowerUnits)
+        .has_value();
+}
+
 bool Dravik_NoisefilePowerSettingTokenInputGlyph::HasUsableRecords() const {
     const Dravik_Noisefile &db = Dravik_GetNoisefile(Flavor);
     return db.ContainsRecords(Noisefile_RecordType, Aircraft, Engine, NoiseSuppressor) &&
@@ -164,6 +178,14 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::ShowFixedRecord(
     const Dravik_Noisefile_Record &record) const {
     Control_PowerLevel->SetValue(record.GetPowerSetting(PowerUnits).Value);
     Control_PowerLevel->SetEnabled(false);
+}
+
+void Dravik_NoisefilePowerSettingTokenInputGlyph::FocusDescriptionList() {
+    // The description list sits inside the frame and row of this control: each level names the
+    // next one down, so that the focus reaches the list and not the disabled number.
+    for (KVF_Glyph *child = Control_InterpolationCode; child != this && child->GetParent();
+         child = child->GetParent())
+        child->GetParent()->SetFocusChild(child);
 }
 
 void Dravik_NoisefilePowerSettingTokenInputGlyph::UpdateDisplayedState() {
@@ -192,8 +214,19 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::UpdateDisplayedState() {
         if (Noisefile_RecordType == Dravik_Noisefile_RecordType_Flyover)
             entries.Append(ParallelEntry());
     }
+    // Such a token shows its own level and "Fixed", not the setting the run would otherwise be
+    // taken to fly, and stays as the case holds it until the user edits it.
+    const bool fixedAtNoSetting = IsFixedAtNoFixedSetting();
+    if (fixedAtNoSetting)
+        entries.Append(FixedEntry());
     Control_InterpolationCode->SetElements(
         KV_ReadOnlyIterator<KV_String>(new KV_AccumulatingIteratorReference<KV_String>(entries)));
+    if (fixedAtNoSetting) {
+        Control_InterpolationCode->SetValue(FixedEntry());
+        Control_PowerLevel->LoadStoredValue(shownLevel);
+        Control_PowerLevel->SetEnabled(true);
+        return;
+    }
     const bool noCode = Token.GetOperationPowerCode() == Token::OperationPowerCode_Unknown;
     const KV_String pseudo =
         !noCode                                                             ? KV_String()
@@ -217,11 +250,7 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::UpdateDisplayedState() {
         Control_PowerLevel->SetEnabled(false);
         if (GetParent())
             GetParent()->SetFocusChild(this);
-        // The description list sits inside the frame and row of this control: each level names
-        // the next one down, so that the focus reaches the list and not the disabled number.
-        for (KVF_Glyph *child = Control_InterpolationCode; child != this && child->GetParent();
-             child = child->GetParent())
-            child->GetParent()->SetFocusChild(child);
+        FocusDescriptionList();
     } else {
         Control_PowerLevel->SetEnabled(true);
     }
@@ -243,6 +272,13 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::RespondToUserEdit(UpdateTrigge
                 Control_PowerLevel->SetValue(ShownLevel());
             return;
         }
+    if (chosen == FixedEntry() && Control_InterpolationCode->IsMember(FixedEntry())) {
+        Control_PowerLevel->SetEnabled(true);
+        Token.SetInterpolationCode(Token::InterpolationCode_Fixed);
+        Token.SetOperationPowerCode(Token::OperationPowerCode_Unknown);
+        Token.SetPowerLevel(Control_PowerLevel->GetValue());
+        return;
+    }
     const Dravik_Noisefile &db = Dravik_GetNoisefile(Flavor);
     for (auto it = db.GetMatchingRecords(Noisefile_RecordType, Aircraft, Engine, NoiseSuppressor);
          it.IsValid(); it.Increment()) {
@@ -260,8 +296,7 @@ void Dravik_NoisefilePowerSettingTokenInputGlyph::RespondToUserEdit(UpdateTrigge
             if (numberHadFocus)
                 Control_InterpolationCode->PutOnFocusPath();
             else
-                const_cast<Dravik_NoisefilePowerSettingTokenInputGlyph *>(this)->SetFocusChild(
-                    Control_InterpolationCode);
+                const_cast<Dravik_NoisefilePowerSettingTokenInputGlyph *>(this)->FocusDescriptionList();
         } else {
             Control_PowerLevel->SetEnabled(true);
             if (!levelEdit && Token.GetPowerLevel() == Token::PowerLevel_None)

@@ -1,9 +1,11 @@
 #pragma once
 // The input of one power setting token: a number field for the power level and, to its right, a
 // dropdown of the operation power descriptions the noise database holds for the aircraft and
-// engine, then "Variable" and "Parallel". A description picks a record (a Fixed record also fixes
-// the power, which can then not be edited); "Variable" or "Parallel" lets any power be typed. A
-// letter typed in the number field picks a description by its first letter.
+// engine, then "Variable" and "Parallel", and "Fixed" for a token fixed at a level that no fixed
+// setting holds, which shows that level as the case holds it. A description picks a record (a
+// Fixed record also fixes the power, which can then not be edited); "Variable", "Parallel" or
+// "Fixed" lets any power be typed. A letter typed in the number field picks a description by its
+// first letter.
 
 #include "Dravik_NoisefilePowerSetting.h"
 
@@ -60,10 +62,14 @@ private:
                          const KV_String &engine, const KV_String &noiseSuppressor,
                          const KV_String &powerUnits);
     bool HasUsableRecords() const;
+    // A token fixed at a level that no fixed setting of the noise data holds, which the run refuses.
+    bool IsFixedAtNoFixedSetting() const;
     // The level the number shows: the token's own, or, where it names none, the power the run
     // takes from the record that the token's code chooses.
     double ShownLevel() const;
     void UpdateDisplayedState();
+    // Gives the focus within this control to the description list.
+    void FocusDescriptionList();
     void ShowFixedRecord(const Dravik_Noisefile_Record &record) const;
 };
 

@@ -194,3 +194,77 @@ TEST(PowerSettingInput, WithoutALevelTheNumberIsThePowerTheRunTakes) {
                                         "Variable 1 editable; Zoom 95 editable; ",
                                         "Variable 80 editable"}));
 }
+
+namespace {
+// A fixed token with a level, on AC-A, whose only fixed setting is Afterburner at 104 %NC.
+struct FixedLevelCase {
+    double Level;
+    const char *Shown;
+};
+const FixedLevelCase FixedLevelCases[] = {
+    // No fixed setting holds it: the case's level and "Fixed", which the number can change.
+    {95, "Fixed 95 editable"},
+    {150, "Fixed 150 editable"},
+    // The level of the data's fixed setting is that setting.
+    {104, "Afterburner 104 fixed"},
+};
+std::vector<Input *> FixedLevelInputs;
+
+std::string TokenText(const Token &t) {
+    char text[64];
+    snprintf(text, sizeof text, "%g/%d/%d", t.GetPowerLevel(), t.GetOperationPowerCode(),
+             int(t.GetInterpolationCode()));
+    return text;
+}
+
+void TypeLevel(Input *input, double level) {
+    input->GetPowerLevelControl()->SetValue(level);
+    input->RespondToUserEdit(Input::UpdateTrigger_PowerLevelEdit);
+    KeepGoing();
+}
+} // namespace
+
+// A token fixed at a level no fixed setting of the data holds shows that level and "Fixed" as the
+// case holds it, and keeps the token until the user edits it; a typed level stays fixed, and
+// choosing a setting and then "Fixed" again fixes the number shown.
+TEST(PowerSettingInput, AFixedLevelNoSettingHoldsShowsAsStored) {
+    RUN_IN_A_FRESH_PROCESS();
+    InstallFixtureSuite();
+    Notes.clear();
+    RunProgramHere(
+        [] {
+            auto *recorder = new PlacingRecorder;
+            FixedLevelInputs.clear();
+            int y = 10;
+            for (const FixedLevelCase &c : FixedLevelCases) {
+                auto *input = new Input(T, Dravik_Noisefile_RecordType_Flyover, "AC-A", "E1", "%NC");
+                input->SetValue(
+                    Token(c.Level, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+                recorder->Add(input, KVF_Rectangle(10, y, 300, 28));
+                FixedLevelInputs.push_back(input);
+                y += 40;
+            }
+            return static_cast<KVF_Glyph *>(recorder);
+        },
+        {[] {
+             std::string shown;
+             for (Input *input : FixedLevelInputs)
+                 shown += State(input) + " " + TokenText(input->GetValue()) + "; ";
+             Record(shown);
+             Record(Entries(FixedLevelInputs[0]));
+         },
+         [] { TypeLevel(FixedLevelInputs[0], 90); },
+         [] { Record(State(FixedLevelInputs[0]) + " " + TokenText(FixedLevelInputs[0]->GetValue())); },
+         [] { Choose(FixedLevelInputs[0], "Afterburner"); },
+         [] { Record(State(FixedLevelInputs[0]) + " " + TokenText(FixedLevelInputs[0]->GetValue())); },
+         [] { Choose(FixedLevelInputs[0], "Fixed"); },
+         [] { Record(State(FixedLevelInputs[0]) + " " + TokenText(FixedLevelInputs[0]->GetValue())); }});
+    EXPECT_EQ(Notes,
+              (std::vector<std::string>{
+                  "Fixed 95 editable 95/-1/2; Fixed 150 editable 150/-1/2; Afterburner 104 fixed 104/-1/2; ",
+                  "Afterburner|Approach|Cruise|Pattern|Zoom|Variable|Parallel|Fixed",
+                  "Fixed 90 editable 90/-1/2",
+                  "Afterburner 104 fixed 104/3/2",
+                  "Fixed 104 editable 104/-1/2",
+              }));
+}

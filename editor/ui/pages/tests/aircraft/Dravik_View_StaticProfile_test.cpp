@@ -13,6 +13,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_ViewHelpDisplayGlyph.h"
 #include "Dravik_View_StaticProfile.h"
@@ -892,4 +893,38 @@ TEST(StaticProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
         Literally("units: In step 2, the power 95 %NC FIXED is no fixed setting of the noise data of JA-1 "
                   "J1, whose fixed settings are 100 %NC Military: give one of them, or VARIABLE to "
                   "run at 95 %NC;no messages;"));
+}
+
+// The row of such a step shows the level the case holds and "Fixed", not the fixed setting the
+// run would take in its place, and the page saves the token back unchanged, also after the page
+// is left and loaded again from the case.
+TEST(StaticProfilePage, AFixedPowerThatNoFixedSettingHasIsShownAndSavedAsStored) {
+    RUN_IN_A_FRESH_PROCESS();
+    InstallAircraft();
+    const auto cell = [] {
+        auto *power = dynamic_cast<Dravik_NoisefilePowerSettingTokenInputGlyph *>(
+            ShownGrid()->GetFieldGlyph(0, Grid::Field_PowerSetting));
+        if (!power)
+            return std::string("no power cell");
+        return Str(power->GetPowerLevelControl()->GetText()) + " " +
+               Str(power->GetDescriptionControl()->GetValue()) +
+               (power->GetPowerLevelControl()->IsEnabled() ? " editable" : " greyed");
+    };
+    const auto stored = [] { return TokenText(Profile()->GetSegments()[0].GetNoisefilePowerSetting()); };
+    EXPECT_EXIT(
+        RunEditor(
+            [](Dravik_Case &c) {
+                Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Tessam));
+                Dravik_StaticProfileSegment s;
+                s.SetNoisefilePowerSetting(
+                    Token(95, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+                s.SetNumOperations_Day(1);
+                s.SetDuration(60);
+                ProfileId() = AddProfile(c, {"JA-1", "J1", "NONE", "%NC"}, {s})->GetInstanceId();
+            },
+            ViewOf(KV_UID()),
+            {Later([] { GoTo(ProfileId()); }), Idle(), NoteThat(cell), Later(Command), NoteThat(stored),
+             Later([] { GoTo(KV_UID()); }), Idle(), Later([] { GoTo(ProfileId()); }), Idle(), NoteThat(cell),
+             Later(Command), NoteThat(stored)}),
+        ::testing::ExitedWithCode(0), Literally("95 Fixed editable;95/-1/2;95 Fixed editable;95/-1/2;"));
 }

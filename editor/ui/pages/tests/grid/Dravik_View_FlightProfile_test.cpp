@@ -402,6 +402,45 @@ TEST(FlightProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
                   "Afterburner: give one of them, or VARIABLE to run at 95 %NC;"));
 }
 
+// Such a point's power cell shows the level the case holds and "Fixed", not the afterburner, and
+// the page's save keeps the token; a fixed setting's own level shows as that setting.
+TEST(FlightProfileGrid, AFixedPowerThatNoFixedSettingHasIsShownAndSavedAsStored) {
+    RUN_IN_A_FRESH_PROCESS();
+    using Token = Dravik_NoisefilePowerSettingToken;
+    ProfileSetup setup;
+    setup.Segments = {Point(0, 0, 0), Point(5000)};
+    setup.Segments[0].SetNoisefilePowerSetting(
+        Token(104, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+    setup.Segments[1].SetNoisefilePowerSetting(
+        Token(100, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+    const auto cells = [] {
+        std::string out;
+        for (int32_t i = 0; i < Grid()->GetNumItemsInControlGrid(); ++i) {
+            auto *power = dynamic_cast<Dravik_NoisefilePowerSettingTokenInputGlyph *>(
+                Grid()->GetFieldGlyph(i, G::Field_NoisefilePower));
+            out += (i ? " / " : "") +
+                   (power ? S(power->GetPowerLevelControl()->GetText()) + " " +
+                                S(power->GetDescriptionControl()->GetValue()) +
+                                (power->GetPowerLevelControl()->IsEnabled() ? " editable" : " greyed")
+                          : std::string("no power cell"));
+        }
+        return out;
+    };
+    const auto saved = [] {
+        Page()->PublicSaveControls();
+        std::string out;
+        for (int32_t i = 0; i < Profile()->GetSegments().GetNumElements(); ++i) {
+            const Token &p = Profile()->GetSegments()[i].GetNoisefilePowerSetting();
+            out += (i ? " " : "") + Number(p.GetPowerLevel()) + "/" +
+                   std::to_string(p.GetOperationPowerCode()) + "/" + std::to_string(p.GetInterpolationCode());
+        }
+        return out;
+    };
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, {NoteThat(cells), NoteThat(saved)}),
+                ::testing::ExitedWithCode(0),
+                Literally("104 Afterburner greyed / 100 Fixed editable;104/-1/2 100/-1/2;"));
+}
+
 // An arrival shows only the landing input; the other kinds and no track only the take-off input.
 // The length beside the track follows either displacement before anything is saved.
 TEST(FlightProfilePage, DisplacementRowFollowsTheTrack) {

@@ -445,7 +445,9 @@ TEST(AltitudeBandGrid, StoredValuesBeyondTheLimitsAreShownAndKept) {
 // operations; a three-period site's holds the evening between them, saved from its input.
 // A power given FIXED at a level that none of the aircraft's fixed settings has (from an import or
 // an older file) would run at the afterburner. The page names it beside the power with the
-// settings the data holds; at a fixed setting's own power, or interpolated, it says nothing.
+// settings the data holds; at a fixed setting's own power, or interpolated, it says nothing. The
+// power input shows the level the profile holds, with "Fixed" where no setting holds it, and the
+// page's save keeps the token.
 TEST(TrainingProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
     RUN_IN_A_FRESH_PROCESS();
     using Token = Dravik_NoisefilePowerSettingToken;
@@ -455,14 +457,30 @@ TEST(TrainingProfilePage, AFixedPowerThatNoFixedSettingHasIsNamed) {
     } cases[] = {
         {Token(90, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed),
          "[][][The power 90 %NC FIXED is no fixed setting of the noise data of FX-16 RT-220 TURBOFAN, whose "
-         "fixed settings are 104 %NC Afterburner: give one of them, or VARIABLE to run at 90 %NC.];"},
-        {Token(104, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed), "[][][];"},
-        {Token(90, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Variable), "[][][];"},
+         "fixed settings are 104 %NC Afterburner: give one of them, or VARIABLE to run at 90 %NC.];"
+         "90 Fixed editable;90/-1/2;"},
+        {Token(104, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed),
+         "[][][];104 Afterburner greyed;104/-1/2;"},
+        {Token(90, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Variable),
+         "[][][];90 Variable editable;90/-1/0;"},
+    };
+    const auto shown = [] {
+        const Dravik_NoisefilePowerSettingTokenInputGlyph *power = Page()->GetPowerSettingInput();
+        return S(power->GetPowerLevelControl()->GetText()) + " " +
+               S(power->GetDescriptionControl()->GetValue()) +
+               (power->GetPowerLevelControl()->IsEnabled() ? " editable" : " greyed");
+    };
+    const auto saved = [] {
+        Page()->PublicSaveControls();
+        const Token &p = Profile()->GetNoisefilePowerSetting();
+        return Number(p.GetPowerLevel()) + "/" + std::to_string(p.GetOperationPowerCode()) + "/" +
+               std::to_string(p.GetInterpolationCode());
     };
     for (const auto &c : cases) {
         ProfileSetup setup;
         setup.Power = c.Power;
-        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); }, {NoteThat(Messages)}),
+        EXPECT_EXIT(RunEditorProgram([setup] { return ShowProfile(setup); },
+                                     {NoteThat(Messages), NoteThat(shown), NoteThat(saved)}),
                     ::testing::ExitedWithCode(0), Literally(c.Expected));
     }
 }
