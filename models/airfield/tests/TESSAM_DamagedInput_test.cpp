@@ -685,6 +685,7 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     model::DeckEditOutcome o;
     o.refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
     o.namesTheLine = model::DeckEditNamed(e, r.console, "Problem detected at line number >");
+    o.namesTheFile = model::DeckEditNamesFile(r.console, "demo.opx");
     o.same = r.status == 0 && r.results == Undamaged().results;
     o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
     if (e.kind == model::DeckEditKind::CommentLine) {
@@ -780,6 +781,7 @@ TEST_P(TessamRunFileSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     model::DeckEditOutcome o;
     o.refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
     o.namesTheLine = model::DeckEditNamed(e, r.console, "Problem detected at line number >");
+    o.namesTheFile = model::DeckEditNamesFile(r.console, "demo.run");
     o.same = r.status == 0 && r.results == Undamaged().results;
     o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
     EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.console;
