@@ -570,6 +570,8 @@ void SampleDeckSweep(DeckSweepDeclaration &declaration) {
 }
 
 bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
+    // A refusal names where the damage is: the file and its line.
+    const bool named = o.refused && o.namesTheLine && o.namesTheFile;
     switch (kind) {
     case DeckEditKind::TitleDeleted:
         return o.refused || o.same;
@@ -580,7 +582,7 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
     case DeckEditKind::NumberPastField:
     case DeckEditKind::NumberBeforeField:
     case DeckEditKind::CountLineDropped:
-        return o.refused && o.namesTheLine;
+        return named;
     case DeckEditKind::TrailingBlank:
         return o.same;
     case DeckEditKind::RecordCut:
@@ -589,16 +591,16 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &o) {
     // A field the run does not read may be left empty, or hold a character it has no place for,
     // without effect; one it reads is refused naming the line.
     case DeckEditKind::NumberEmptied:
-        return (o.refused && o.namesTheLine) || o.same || o.namesTheDefault;
+        return named || o.same || o.namesTheDefault;
     case DeckEditKind::FieldTab:
     case DeckEditKind::FieldSign:
     case DeckEditKind::FieldPoint:
     case DeckEditKind::FieldShifted:
     case DeckEditKind::SectionLineMoved:
     case DeckEditKind::SectionLineDoubled:
-        return (o.refused && o.namesTheLine) || o.same;
+        return named || o.same;
     case DeckEditKind::NumberNaN:
-        return (o.refused && o.namesTheLine) || o.same;
+        return named || o.same;
     case DeckEditKind::NumberHuge:
     case DeckEditKind::NumberNegative:
         return o.refused || o.completed;
@@ -615,6 +617,30 @@ bool DeckEditNamed(const DeckEdit &edit, const std::string &report, const std::s
             return true;
     }
     return false;
+}
+
+bool DeckEditNamesFile(const std::string &report, const std::string &file) {
+    // A letter, digit or one of these just beside the name would make it part of another name.
+    const auto partOfAName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-' || c == '/';
+    };
+    const auto holds = [&](const std::string &name) {
+        if (name.empty())
+            return false;
+        for (std::size_t at = report.find(name); at != std::string::npos; at = report.find(name, at + 1)) {
+            const std::size_t end = at + name.size();
+            const bool before = at > 0 && partOfAName(report[at - 1]) && report[at - 1] != '/';
+            // A sentence's full stop may follow the name.
+            const bool after =
+                end < report.size() && partOfAName(report[end]) &&
+                !(report[end] == '.' && (end + 1 == report.size() || !partOfAName(report[end + 1])));
+            if (!before && !after)
+                return true;
+        }
+        return false;
+    };
+    const std::size_t slash = file.find_last_of('/');
+    return holds(file) || (slash != std::string::npos && holds(file.substr(slash + 1)));
 }
 
 void PrintTo(const DeckEdit &edit, std::ostream *out) {

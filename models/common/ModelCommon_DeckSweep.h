@@ -158,20 +158,23 @@ struct DeckEdit {
 struct DeckEditOutcome {
     bool refused = false;      // a failing status, an error reported and no result written
     bool namesTheLine = false; // the report names the changed line
-    bool same = false;         // a good status and the good deck's results
-    bool completed = false;    // a good status and results written
+    // The report names the damaged file, as the program was given it or by its base name: a user
+    // told only "line 48" of a run that reads a dozen files cannot find the damage.
+    bool namesTheFile = false;
+    bool same = false;      // a good status and the good deck's results
+    bool completed = false; // a good status and results written
     // A good status and a note naming the changed line and the default its format takes for a
     // value left empty.
     bool namesTheDefault = false;
 };
 
-// Whether a sound reader may give the outcome for the edit: a deleted title refused or without
-// effect; a count below 0 or one off its records refused naming its line; nan refused naming its
-// line or without effect (a line the model does not read); 1e308 and -1 refused or completed, since
-// a legal value of another size computes another result or meets a check that involves other
-// values; a number set beyond its declared range refused naming its line; a trailing blank line
-// without effect; a record cut in two refused naming a line of its section or without effect; a tab
-// refused naming its line or taken as the blanks it stands for (without effect); a comment line
+// Whether a sound reader may give the outcome for the edit (every refusal said to name a line names
+// its file as well): a deleted title refused or without effect; a count below 0 or one off its records
+// refused naming its line; nan refused naming its line or without effect (a line the model does not read);
+// 1e308 and -1 refused or completed, since a legal value of another size computes another result or meets a
+// check that involves other values; a number set beyond its declared range refused naming its line; a
+// trailing blank line without effect; a record cut in two refused naming a line of its section or without
+// effect; a tab refused naming its line or taken as the blanks it stands for (without effect); a comment line
 // refused naming it or passed over (without effect); a number run past its field or given a digit in
 // the blank column before it, and a count line deleted, refused naming a line of the edit; a number
 // left empty, a tab in a field, a sign or a point where it has no place, a value shifted one column,
@@ -183,6 +186,10 @@ bool DeckEditAccepted(DeckEditKind kind, const DeckEditOutcome &outcome);
 // Whether a report names a line of the edit (line to lastLine): a line number after `locator` (as
 // "Problem detected at line number >  243", blanks allowed before the number) anywhere in it.
 bool DeckEditNamed(const DeckEdit &edit, const std::string &report, const std::string &locator);
+
+// Whether a report names `file`: the name as the program was given it, or its base name (the part
+// after the last '/'), standing as a word of its own (not inside a longer name).
+bool DeckEditNamesFile(const std::string &report, const std::string &file);
 
 // How a test names an edit in its report (GoogleTest finds it by the type's namespace).
 void PrintTo(const DeckEdit &edit, std::ostream *out);

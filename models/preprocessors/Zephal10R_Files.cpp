@@ -46,7 +46,8 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
     if (st == fortrt::END)
         return Zephal10R_Read::End;
     if (st != fortrt::OK) {
-        report.Line(" ERROR READING THE INPUT DECK: AIRCRAFT LINE (" + Zephal_DeckReadError() + ")");
+        report.Line(" ERROR READING THE INPUT DECK " + Zephal_InputDeckName() + ": AIRCRAFT LINE (" +
+                    Zephal_DeckReadError() + ")");
         return Zephal10R_Read::Failed;
     }
     const std::string record = "AIRCRAFT LINE " + g.code;
@@ -96,7 +97,7 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
             fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(opc, 2),
                          fortrt::chars(ps.psText, 9), fortrt::chars(units, 10), letter, ps.airspeed);
         if (s != fortrt::OK) {
-            report.Line(std::string(" ERROR READING THE INPUT DECK: ") +
+            report.Line(" ERROR READING THE INPUT DECK " + Zephal_InputDeckName() + ": " +
                         (s == fortrt::END
                              ? "IT ENDS AT LINE " + std::to_string(fortrt::inquire_record(Zephal_InputUnit)) +
                                    " AMONG THE POWER-SETTING LINES OF AN AIRCRAFT"
@@ -106,7 +107,7 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
         // The operation's power code names the profile the deck writes: two digits, as the editor
         // writes them ("01"); a sign, a point or a blank would name another profile.
         if (opc.size() != 2 || opc.find_first_not_of("0123456789") != std::string::npos) {
-            report.ErrorLine(" ERROR IN THE INPUT DECK: " + where + " (LINE " +
+            report.ErrorLine(" ERROR IN THE INPUT DECK " + Zephal_InputDeckName() + ": " + where + " (LINE " +
                              std::to_string(fortrt::inquire_record(Zephal_InputUnit)) +
                              "): THE OPERATION POWER CODE IN COLUMNS " +
                              std::to_string(Zephal_FlightSettingRecord.PowerCode.First) + " TO " +
@@ -129,7 +130,8 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zeph
         const std::string setting = "POWER-SETTING LINE " + ps.profileId;
         float lookupValue = 0.0f;
         if (fortrt::read(fortrt::iostat, ps.psText, "(F9.2)", lookupValue) != fortrt::OK) {
-            report.Line(" ERROR READING THE INPUT DECK: POWER-SETTING LINE (" + Zephal_DeckReadError() + ")");
+            report.Line(" ERROR READING THE INPUT DECK " + Zephal_InputDeckName() + ": POWER-SETTING LINE (" +
+                        Zephal_DeckReadError() + ")");
             return Zephal10R_Read::Failed;
         }
         ps.ps = freeFormat(ps.psText);
@@ -153,9 +155,8 @@ Zephal10R_Read Zephal10R_ReadDate(std::string &date, Zephal_Report &report) {
     // A deck without its date line would have its first aircraft or power-setting line taken for it
     // and the next line for the first aircraft.
     if (st != fortrt::OK || !Zephal_ReadsAsDate(record)) {
-        report.ErrorLine(
-            " ERROR READING THE INPUT DECK: LINE 1 DOES NOT BEGIN WITH THE RUN DATE (19 DEC 2026): \"" +
-            record + "\"");
+        report.ErrorLine(" ERROR READING THE INPUT DECK " + Zephal_InputDeckName() +
+                         ": LINE 1 DOES NOT BEGIN WITH THE RUN DATE (19 DEC 2026): \"" + record + "\"");
         return Zephal10R_Read::Failed;
     }
     date = record.substr(0, 11);

@@ -10,8 +10,8 @@
 namespace {
 
 void readFailure(const char *what, Zephal_Report &report) {
-    report.ErrorLine(std::string(" ERROR READING THE INPUT DECK: ") + what + " (" + Zephal_DeckReadError() +
-                     ")");
+    report.ErrorLine(" ERROR READING THE INPUT DECK " + Zephal_InputDeckName() + ": " + what + " (" +
+                     Zephal_DeckReadError() + ")");
 }
 
 } // namespace

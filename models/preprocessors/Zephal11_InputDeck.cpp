@@ -15,8 +15,8 @@ constexpr double kStandardPressureInHg = 29.92;
 const std::string kEnd = "*     ";
 
 void unreadable(Zephal11_Profile &p, Zephal_Report &report, const char *what) {
-    report.ErrorLine(std::string(" ERROR READING THE INPUT DECK: ") + what + " (" + Zephal_DeckReadError() +
-                     ")");
+    report.ErrorLine(" ERROR READING THE INPUT DECK " + Zephal_InputDeckName() + ": " + what + " (" +
+                     Zephal_DeckReadError() + ")");
     p.code = kEnd;
 }
 } // namespace
@@ -134,8 +134,8 @@ void Zephal11_RDPROF(Zephal11_Profile &p, Zephal_Report &report) {
         // the profile's power-setting lines, and the next profile would be read as one of them.
         if (Zephal11_ReadsAsProfileLine(setting)) {
             report.ErrorLine(
-                " ERROR IN THE INPUT DECK: PROFILE RECORD " + p.code + ": POWER-SETTING RECORD " +
-                std::to_string(i) + " OF " + std::to_string(p.nps) + " (LINE " +
+                " ERROR IN THE INPUT DECK " + Zephal_InputDeckName() + ": PROFILE RECORD " + p.code +
+                ": POWER-SETTING RECORD " + std::to_string(i) + " OF " + std::to_string(p.nps) + " (LINE " +
                 std::to_string(fortrt::inquire_record(Zephal_InputUnit)) +
                 ") READS AS A PROFILE RECORD; THE NUMBER OF POWER SETTINGS IS LARGER THAN ITS RECORDS");
             p.code = kEnd;

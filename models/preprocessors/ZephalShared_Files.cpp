@@ -79,6 +79,10 @@ bool DeckBytes(std::string &text) {
 }
 } // namespace
 
+std::string Zephal_InputDeckName() {
+    return fortrt::inquire_name(Zephal_InputUnit);
+}
+
 std::string Zephal_DeckReadError() {
     const fortrt::IoError &e = fortrt::last_error();
     if (e.unit != fortrt::internal_unit && e.unit != Zephal_InputUnit)
@@ -106,17 +110,17 @@ bool Zephal_DeckWhole(size_t lastFieldEnd, Zephal_Report &report) {
     for (const Mark m :
          {Mark{"\xEF\xBB\xBF", "UTF-8"}, Mark{"\xFF\xFE", "UTF-16"}, Mark{"\xFE\xFF", "UTF-16"}})
         if (text.rfind(m.bytes, 0) == 0) {
-            report.ErrorLine(
-                std::string(" ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF ") +
-                m.encoding + "; THE DECK MUST BE PLAIN TEXT");
+            report.ErrorLine(" ERROR READING THE INPUT DECK " + Zephal_InputDeckName() +
+                             ": LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF " + m.encoding +
+                             "; THE DECK MUST BE PLAIN TEXT");
             return false;
         }
     // The fields stand in fixed columns: a tab would move every field after it, and which blanks it
     // stands for is not the deck's to say.
     if (const std::size_t tab = text.find('\t'); tab != std::string::npos) {
         const long long line = 1 + static_cast<long long>(std::count(text.begin(), text.begin() + tab, '\n'));
-        report.ErrorLine(" ERROR READING THE INPUT DECK: LINE " + std::to_string(line) +
-                         " HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS");
+        report.ErrorLine(" ERROR READING THE INPUT DECK " + Zephal_InputDeckName() + ": LINE " +
+                         std::to_string(line) + " HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS");
         return false;
     }
     if (text.empty() || text.back() == '\n')
@@ -131,7 +135,8 @@ bool Zephal_DeckWhole(size_t lastFieldEnd, Zephal_Report &report) {
         return true;
     if (last.find_first_not_of(" \r") == std::string::npos)
         return true; // blank: nothing was cut
-    report.ErrorLine(" ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE " + std::to_string(number) +
+    report.ErrorLine(" ERROR READING THE INPUT DECK " + Zephal_InputDeckName() +
+                     ": THE DECK ENDS INSIDE LINE " + std::to_string(number) +
                      ", WHICH HAS NO LINE END AND STOPS BEFORE COLUMN " + std::to_string(lastFieldEnd) +
                      ", THE END OF ITS LAST FIELD: THE DECK IS CUT SHORT");
     return false;
@@ -180,8 +185,8 @@ bool Zephal_InRange(double value, const model::Range &range, const std::string &
     // The record is named by its kind and code, and by its line when the deck is open.
     const long long line = fortrt::inquire_record(Zephal_InputUnit);
     const std::string where = line > 0 ? " (LINE " + std::to_string(line) + ")" : std::string();
-    report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + where + ": THE " + field + " " +
-                     model::Shown(value) + " " + limits);
+    report.ErrorLine(" ERROR IN THE INPUT DECK " + Zephal_InputDeckName() + ": " + record + where + ": THE " +
+                     field + " " + model::Shown(value) + " " + limits);
     return false;
 }
 
@@ -209,9 +214,9 @@ bool Zephal_RecordWithinField(const std::string &line, long long number, const Z
     const std::size_t last = static_cast<std::size_t>(field.c2);
     if (line.size() <= last || line[last - 1] == ' ' || line[last] == ' ' || line[last] == '\r')
         return true;
-    report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + " (LINE " + std::to_string(number) + "): THE " +
-                     field.name + " RUNS PAST ITS COLUMNS " + std::to_string(field.c1) + " TO " +
-                     std::to_string(field.c2));
+    report.ErrorLine(" ERROR IN THE INPUT DECK " + Zephal_InputDeckName() + ": " + record + " (LINE " +
+                     std::to_string(number) + "): THE " + field.name + " RUNS PAST ITS COLUMNS " +
+                     std::to_string(field.c1) + " TO " + std::to_string(field.c2));
     return false;
 }
 
@@ -231,9 +236,9 @@ bool Zephal_RecordLeavesBlanks(const std::string &line, long long number,
         const char c = line[static_cast<std::size_t>(column - 1)];
         if (c == ' ' || c == '\r' || held(column))
             continue;
-        report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + " (LINE " + std::to_string(number) +
-                         "): COLUMN " + std::to_string(column) + " HOLDS \"" + std::string(1, c) +
-                         "\" WHERE THE DECK LEAVES A BLANK BETWEEN TWO FIELDS");
+        report.ErrorLine(" ERROR IN THE INPUT DECK " + Zephal_InputDeckName() + ": " + record + " (LINE " +
+                         std::to_string(number) + "): COLUMN " + std::to_string(column) + " HOLDS \"" +
+                         std::string(1, c) + "\" WHERE THE DECK LEAVES A BLANK BETWEEN TWO FIELDS");
         return false;
     }
     return true;
@@ -255,9 +260,9 @@ bool Zephal_RecordFieldsFilled(const std::string &line, long long number,
             from < line.size() ? line.substr(from, static_cast<std::size_t>(f.c2 - f.c1 + 1)) : std::string();
         if (held.find_first_not_of(" \r") != std::string::npos)
             continue;
-        report.ErrorLine(" ERROR IN THE INPUT DECK: " + record + " (LINE " + std::to_string(number) +
-                         "): THE " + f.name + " IN COLUMNS " + std::to_string(f.c1) + " TO " +
-                         std::to_string(f.c2) + " IS EMPTY");
+        report.ErrorLine(" ERROR IN THE INPUT DECK " + Zephal_InputDeckName() + ": " + record + " (LINE " +
+                         std::to_string(number) + "): THE " + f.name + " IN COLUMNS " + std::to_string(f.c1) +
+                         " TO " + std::to_string(f.c2) + " IS EMPTY");
         return false;
     }
     return true;

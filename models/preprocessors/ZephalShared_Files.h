@@ -175,6 +175,9 @@ int Zephal_NextRecord(std::string &line);
 // The last read error of the run-time, for an error record: a field read from a record's text
 // (an internal file of the run-time) is named by the input deck's line that record came from.
 std::string Zephal_DeckReadError();
+// The input deck's name as the run opened it: a refusal of one of its records names it, as the run
+// names every file it reads.
+std::string Zephal_InputDeckName();
 
 // Whether the input deck open on Zephal_InputUnit is whole: it does not begin with the byte-order
 // mark of another encoding (UTF-8, UTF-16), holds no tab (its fields stand in fixed columns), and its

@@ -110,6 +110,8 @@ void DeckReader::Locate() {
     }
     Log("Problem detected at line number >" + Int(lineCounter, 5));
     Log("Error located at or above this line >" + Pad(last, 80));
+    // A run reads the deck and the noise data it names: the line is told with its file.
+    Log("Problem detected in the deck >" + run_.inputName);
 }
 
 void DeckReader::Fail(std::initializer_list<std::string> lines, bool locate, std::string stopText,

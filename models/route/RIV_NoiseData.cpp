@@ -12,7 +12,8 @@ namespace rivvel {
 
 namespace {
 
-// Lines of the file read so far.
+// The file being read, as the command line gave it, and its lines read so far.
+std::string noiseFile;
 int linesRead = 0;
 
 // Every failure names the line it met, so that a damaged value can be found.
@@ -21,6 +22,7 @@ int linesRead = 0;
     if (!detail.empty())
         LogRaw(detail);
     LogRaw("Problem detected at line number >" + Int(linesRead, 5));
+    LogRaw("Problem detected in the deck >" + noiseFile);
     fortrt::close(fortrt::iostat, NoiseUnit);
     StopRun("Process Stopped.");
 }
@@ -78,6 +80,7 @@ void ReadNoiseData(Run &run, const std::string &file) {
     static const fortrt::Format levelFmt("(F5.1)");
     run.datasets.clear();
     linesRead = 0;
+    noiseFile = file;
     fortrt::OpenSpec spec;
     spec.file = file;
     spec.status = fortrt::FileStatus::Old;

@@ -676,6 +676,13 @@ TEST(DamagedInputValues, AFourDigitSpeedIsReadWhole) {
     EXPECT_NE(r.results, Undamaged().results);
 }
 
+// The console from the run's error message on: the head of every run names the run file, which
+// says nothing of where a refusal lies.
+std::string ErrorBlock(const std::string &console) {
+    const std::size_t at = console.find("ERROR FROM TESSAM");
+    return at == std::string::npos ? std::string() : console.substr(at);
+}
+
 class TessamOpxSweep : public ::testing::TestWithParam<model::DeckEdit> {};
 
 TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
@@ -685,6 +692,7 @@ TEST_P(TessamOpxSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     model::DeckEditOutcome o;
     o.refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
     o.namesTheLine = model::DeckEditNamed(e, r.console, "Problem detected at line number >");
+    o.namesTheFile = model::DeckEditNamesFile(ErrorBlock(r.console), "demo.opx");
     o.same = r.status == 0 && r.results == Undamaged().results;
     o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
     if (e.kind == model::DeckEditKind::CommentLine) {
@@ -780,6 +788,7 @@ TEST_P(TessamRunFileSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     model::DeckEditOutcome o;
     o.refused = r.status == 1 && !r.grid && r.console.find("ERROR FROM TESSAM") != std::string::npos;
     o.namesTheLine = model::DeckEditNamed(e, r.console, "Problem detected at line number >");
+    o.namesTheFile = model::DeckEditNamesFile(ErrorBlock(r.console), "demo.run");
     o.same = r.status == 0 && r.results == Undamaged().results;
     o.completed = r.status == 0 && r.grid && r.results.find("TESSAM Completed.") != std::string::npos;
     EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.console;

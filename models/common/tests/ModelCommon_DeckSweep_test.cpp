@@ -91,9 +91,9 @@ TEST(DeckSweep, ACountOneOffMayBeRefusedAtAnyLineUpToTheNextTitle) {
 }
 
 TEST(DeckSweep, AcceptsACountOffItsRecordsOnlyRefusedNamingItsLine) {
-    model::DeckEditOutcome refusedNamed{true, true, false, false};
-    model::DeckEditOutcome refusedElsewhere{true, false, false, false};
-    model::DeckEditOutcome sameResult{false, false, true, true};
+    model::DeckEditOutcome refusedNamed{.refused = true, .namesTheLine = true, .namesTheFile = true};
+    model::DeckEditOutcome refusedElsewhere{.refused = true};
+    model::DeckEditOutcome sameResult{.same = true, .completed = true};
     for (model::DeckEditKind k : {model::DeckEditKind::CountShort, model::DeckEditKind::CountOver}) {
         EXPECT_TRUE(model::DeckEditAccepted(k, refusedNamed));
         EXPECT_FALSE(model::DeckEditAccepted(k, refusedElsewhere));
@@ -142,9 +142,9 @@ TEST(DeckSweep, EmptiesDeclaredNumbersRunsFieldsOnAndDropsCountLines) {
     for (const char *name : {"line 2 emptied", "line 4 number 2 emptied", "line 4 number 1 past its field",
                              "line 2 count line deleted"})
         EXPECT_FALSE(byName.count(name)) << name;
-    model::DeckEditOutcome refusedNamed{true, true, false, false};
-    model::DeckEditOutcome refusedElsewhere{true, false, false, false};
-    model::DeckEditOutcome sameResult{false, false, true, true};
+    model::DeckEditOutcome refusedNamed{.refused = true, .namesTheLine = true, .namesTheFile = true};
+    model::DeckEditOutcome refusedElsewhere{.refused = true};
+    model::DeckEditOutcome sameResult{.same = true, .completed = true};
     for (model::DeckEditKind k :
          {model::DeckEditKind::NumberPastField, model::DeckEditKind::CountLineDropped}) {
         EXPECT_TRUE(model::DeckEditAccepted(k, refusedNamed));
@@ -155,11 +155,12 @@ TEST(DeckSweep, EmptiesDeclaredNumbersRunsFieldsOnAndDropsCountLines) {
     EXPECT_TRUE(model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, refusedNamed));
     EXPECT_TRUE(model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, sameResult));
     EXPECT_FALSE(model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, refusedElsewhere));
-    EXPECT_FALSE(model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, {false, false, false, true}));
+    EXPECT_FALSE(model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, {.completed = true}));
     // Or it takes the default its format defines, named in a note; no other class may.
-    EXPECT_TRUE(
-        model::DeckEditAccepted(model::DeckEditKind::NumberEmptied, {false, false, false, true, true}));
-    EXPECT_FALSE(model::DeckEditAccepted(model::DeckEditKind::FieldSign, {false, false, false, true, true}));
+    EXPECT_TRUE(model::DeckEditAccepted(model::DeckEditKind::NumberEmptied,
+                                        {.completed = true, .namesTheDefault = true}));
+    EXPECT_FALSE(model::DeckEditAccepted(model::DeckEditKind::FieldSign,
+                                         {.completed = true, .namesTheDefault = true}));
 }
 
 // Asked for, a fixed-column field whose column before it is blank is given a digit there (in place
@@ -189,9 +190,10 @@ TEST(DeckSweep, GivesADigitInTheBlankColumnBeforeAField) {
     EXPECT_EQ(e.line, 1);
     EXPECT_FALSE(byName.count("line 2 digit before its field"));
     EXPECT_FALSE(byName.count("line 3 digit before its field"));
-    EXPECT_TRUE(model::DeckEditAccepted(e.kind, {true, true, false, false}));
-    EXPECT_FALSE(model::DeckEditAccepted(e.kind, {true, false, false, false}));
-    EXPECT_FALSE(model::DeckEditAccepted(e.kind, {false, false, true, true}));
+    EXPECT_TRUE(
+        model::DeckEditAccepted(e.kind, {.refused = true, .namesTheLine = true, .namesTheFile = true}));
+    EXPECT_FALSE(model::DeckEditAccepted(e.kind, {.refused = true}));
+    EXPECT_FALSE(model::DeckEditAccepted(e.kind, {.same = true, .completed = true}));
 }
 
 TEST(DeckSweep, ChangesNumbersOnlyWithinTheDeclaredLines) {
@@ -248,9 +250,10 @@ TEST(DeckSweep, NumbersWithADeclaredRangeAreSetBeyondIt) {
         {"blank line after the last", K::TrailingBlank},
     };
     EXPECT_EQ(kinds, expected);
-    const model::DeckEditOutcome completed{false, false, false, true};
+    const model::DeckEditOutcome completed{.completed = true};
     EXPECT_FALSE(model::DeckEditAccepted(K::NumberBeyondRange, completed));
-    EXPECT_TRUE(model::DeckEditAccepted(K::NumberBeyondRange, {true, true, false, false}));
+    EXPECT_TRUE(model::DeckEditAccepted(K::NumberBeyondRange,
+                                        {.refused = true, .namesTheLine = true, .namesTheFile = true}));
 }
 
 // A fixed-column field is declared by its columns over a span of lines, as the rows of a table are.
@@ -318,13 +321,14 @@ TEST(DeckSweep, CutsTabsAndCommentsBetweenSections) {
     EXPECT_EQ(byName.count("comment before line 1"), 0u);
     EXPECT_EQ(byName.count("line 3 tab"), 0u);
     EXPECT_EQ(byName.count("line 6 cut in two"), 0u);
-    const model::DeckEditOutcome same{false, false, true, true}, completed{false, false, false, true};
+    const model::DeckEditOutcome same{.same = true, .completed = true}, completed{.completed = true};
     for (model::DeckEditKind k :
          {model::DeckEditKind::RecordCut, model::DeckEditKind::Tab, model::DeckEditKind::CommentLine}) {
         EXPECT_TRUE(model::DeckEditAccepted(k, same));
-        EXPECT_TRUE(model::DeckEditAccepted(k, {true, true, false, false}));
+        EXPECT_TRUE(
+            model::DeckEditAccepted(k, {.refused = true, .namesTheLine = true, .namesTheFile = true}));
         EXPECT_FALSE(model::DeckEditAccepted(k, completed));
-        EXPECT_FALSE(model::DeckEditAccepted(k, {true, false, false, false}));
+        EXPECT_FALSE(model::DeckEditAccepted(k, {.refused = true}));
     }
 }
 
@@ -472,9 +476,8 @@ TEST(DeckSweepCatalogue, EachSectionClassDamagesEachTitleAndCountLine) {
 }
 
 TEST(DeckSweepCatalogue, TheNewClassesAreRefusedNamingTheLineOrWithoutEffect) {
-    const model::DeckEditOutcome refusedNamed{true, true, false, false},
-        refusedElsewhere{true, false, false, false}, same{false, false, true, true},
-        other{false, false, false, true};
+    const model::DeckEditOutcome refusedNamed{.refused = true, .namesTheLine = true, .namesTheFile = true},
+        refusedElsewhere{.refused = true}, same{.same = true, .completed = true}, other{.completed = true};
     using K = model::DeckEditKind;
     for (K k : {K::FieldTab, K::FieldSign, K::FieldPoint, K::FieldShifted, K::SectionLineMoved,
                 K::SectionLineDoubled, K::NumberEmptied}) {
@@ -547,3 +550,37 @@ TEST(DeckSweepCatalogue, TheSampleIsTakenFromTheEnvironment) {
 } // namespace catalogue
 
 } // namespace
+
+// A refusal that names the line but not the file is not accepted for any kind whose refusal must name
+// the line.
+TEST(DeckSweep, ARefusalNamingTheLineButNotTheFileIsNotAccepted) {
+    const model::DeckEditOutcome named{.refused = true, .namesTheLine = true, .namesTheFile = true};
+    const model::DeckEditOutcome lineOnly{.refused = true, .namesTheLine = true};
+    for (int k = 0; k <= static_cast<int>(model::DeckEditKind::SectionLineDoubled); ++k) {
+        const auto kind = static_cast<model::DeckEditKind>(k);
+        SCOPED_TRACE(k);
+        if (model::DeckEditAccepted(kind, named) && !model::DeckEditAccepted(kind, {.refused = true}))
+            EXPECT_FALSE(model::DeckEditAccepted(kind, lineOnly));
+    }
+}
+
+TEST(DeckSweep, AFileIsNamedByItsGivenNameOrItsBaseNameStandingAlone) {
+    const struct {
+        const char *report, *file;
+        bool named;
+    } cases[] = {
+        {"Concerning the file:\n     demo.opx\n", "demo.opx", true},
+        {"ERROR IN /tmp/run/demo.opx LINE 4", "demo.opx", true},
+        {"ERROR IN demo.opx LINE 4", "/tmp/run/demo.opx", true},
+        {"read error in file DEMO.OPX", "demo.opx", false}, // another file on Linux
+        {"ERROR IN demo.opx2 LINE 4", "demo.opx", false},
+        {"ERROR IN olddemo.opx LINE 4", "demo.opx", false},
+        {"ERROR IN demo.opx.bak LINE 4", "demo.opx", false},
+        {"the deck ends in demo.opx.", "demo.opx", true},
+        {"(tempdrvk.dek, record 3)", "tempdrvk.dek", true},
+        {"Problem detected at line number >  4", "demo.opx", false},
+        {"anything", "", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(model::DeckEditNamesFile(c.report, c.file), c.named) << c.report << " / " << c.file;
+}

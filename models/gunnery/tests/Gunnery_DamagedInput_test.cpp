@@ -567,6 +567,7 @@ TEST_P(AttackRunSweepTest, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     o.namesTheLine = model::DeckEditNamed(e.edit, r.output, "line ") ||
                      model::DeckEditNamed(e.edit, r.output, "Line ") ||
                      model::DeckEditNamed(e.edit, r.output, std::string(e.file) + ", record ");
+    o.namesTheFile = model::DeckEditNamesFile(r.output, e.file);
     o.same = r.status == 0 && r.grid == undamaged.grid;
     o.completed = r.status == 0 && !r.grid.empty();
     EXPECT_TRUE(model::DeckEditAccepted(e.edit.kind, o)) << r.output;

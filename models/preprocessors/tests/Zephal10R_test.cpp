@@ -165,7 +165,7 @@ TEST(Zephal10RProgram, Failures) {
         EXPECT_EQ(RunIn(folder, kZephal10R, {"t.i10"}), 2);
         EXPECT_EQ(ReadText(folder / "t.o10"), deck);
         EXPECT_EQ(ReadText(folder / "IN"), comdeck);
-        EXPECT_TRUE(Holds(ReadLines(folder / "t.l10"), " ERROR READING THE INPUT DECK: "))
+        EXPECT_TRUE(Holds(ReadLines(folder / "t.l10"), " ERROR READING THE INPUT DECK t.i10: "))
             << ReadText(folder / "t.l10");
         EXPECT_NE(ReadText(folder / "console.txt").find("COULD NOT BE READ; SEE THE LISTING t.l10."),
                   std::string::npos);

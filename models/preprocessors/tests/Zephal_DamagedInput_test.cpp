@@ -2,6 +2,7 @@
 // none of them may end with "No errors detected" or status 0 when no deck was produced, leave a
 // cut deck under its final name, or overflow on a database level.
 
+#include "SondrelProgramText.h"
 #include "Zephal10R_Files.h"
 #include "Zephal10_InputDeck.h"
 #include "Zephal11_InputDeck.h"
@@ -164,7 +165,8 @@ TEST_P(DeckValues, WeatherBeyondTheLimitsIsRefusedNamingTheField) {
     const int status = RunIn(dir.path(), p.program, p.args(p.deck));
     const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
     EXPECT_NE(status, 0) << output;
-    EXPECT_NE(output.find(" ERROR IN THE INPUT DECK: "), std::string::npos) << output;
+    EXPECT_NE(output.find(" ERROR IN THE INPUT DECK " + std::string(p.deck) + ": "), std::string::npos)
+        << output;
     EXPECT_NE(output.find(deck.substr(line, 6) + " (LINE 2): THE RELATIVE HUMIDITY (%) 9999 "),
               std::string::npos)
         << output;
@@ -229,27 +231,28 @@ TEST_P(WholeDeck, TrailingBlankLinesArePassedOverACutDeckIsRefused) {
             std::string what, deck, message;
         };
         std::vector<Damaged> damaged = {
-            {"cut", example.substr(0, line4 + 14),
-             " ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE 4, WHICH HAS NO LINE END"},
-            {"utf16", "\xFF\xFE" + example,
-             " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-16"},
-            {"utf8", "\xEF\xBB\xBF" + example,
-             " ERROR READING THE INPUT DECK: LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-8"},
+            {"cut", example.substr(0, line4 + 14), ": THE DECK ENDS INSIDE LINE 4, WHICH HAS NO LINE END"},
+            {"utf16", "\xFF\xFE" + example, ": LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-16"},
+            {"utf8", "\xEF\xBB\xBF" + example, ": LINE 1 BEGINS WITH THE BYTE-ORDER MARK OF UTF-8"},
             // Unchecked, every later field moves: Zephal10R leaves the aircraft out for units it reads
             // from the wrong columns.
-            {"tab", withTab,
-             " ERROR READING THE INPUT DECK: LINE 3 HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS"},
+            {"tab", withTab, ": LINE 3 HOLDS A TAB; THE DECK'S FIELDS STAND IN FIXED COLUMNS"},
         };
         // The line end and the last digit of the airspeed gone: "170" would read as 17.
         if (p.numberLast)
             damaged.push_back({"lastfield", example.substr(0, example.size() - 2),
-                               " ERROR READING THE INPUT DECK: THE DECK ENDS INSIDE LINE " + lastLine +
+                               ": THE DECK ENDS INSIDE LINE " + lastLine +
                                    ", WHICH HAS NO LINE END AND STOPS BEFORE COLUMN " +
                                    std::to_string(p.lastFieldEnd)});
         for (const Damaged &d : damaged) {
             const auto [status, output] = run(d.what, d.deck, deck);
             EXPECT_NE(status, 0) << d.what << output;
-            EXPECT_NE(output.find(d.message), std::string::npos) << d.what << output;
+            // The deck is named as the command line gave it, through its folder, in the listing's
+            // code page.
+            const std::string refusal = " ERROR READING THE INPUT DECK " +
+                                        sondrel_test::ProgramText(std::string(folder) + "/" + p.deck) +
+                                        d.message;
+            EXPECT_NE(output.find(refusal), std::string::npos) << d.what << output;
             EXPECT_EQ(output.find("No errors detected"), std::string::npos) << d.what << output;
         }
         // A last line without its line end that holds its whole record is read as it is.
@@ -278,7 +281,9 @@ TEST_P(FlightPowerSetting, OutsideTheNoiseDataIsRefusedNamingTheLine) {
         const int status = RunIn(dir.path(), p.program, p.args(p.deck));
         const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
         EXPECT_NE(status, 0) << power << output;
-        EXPECT_NE(output.find("INPUT DECK: POWER-SETTING LINE"), std::string::npos) << power << output;
+        EXPECT_NE(output.find("INPUT DECK " + std::string(p.deck) + ": POWER-SETTING LINE"),
+                  std::string::npos)
+            << power << output;
         EXPECT_EQ(output.find("No errors detected"), std::string::npos) << power << output;
     }
 }
@@ -426,6 +431,7 @@ TEST_P(PreprocessorDeckSweepTest, RefusesOrGivesTheUndamagedDeck) {
     // The readers name the deck's line of a refused record ("(LINE 4)", "LINE 4 OF THE INPUT DECK",
     // "LINE 4 HOLDS A TAB", "INSIDE LINE 4").
     o.namesTheLine = model::DeckEditNamed(e.edit, r.output, "LINE ");
+    o.namesTheFile = model::DeckEditNamesFile(r.output, e.program.deck);
     o.same = r.status == 0 && r.deck == undamaged.deck;
     o.completed = r.status == 0 && !r.deck.empty();
     // The static deck's weather left blank takes the standard day's, named in a note.
@@ -521,7 +527,7 @@ TEST(Zephal10RProgram, ADeckWithoutItsDateLineIsRefusedNamingLine1) {
     const int status = RunIn(dir.path(), p.program, p.args(p.deck));
     const std::string output = ReadText(dir / "console.txt") + ReadText(dir / p.listing);
     EXPECT_NE(status, 0) << output;
-    EXPECT_NE(output.find(" ERROR READING THE INPUT DECK: LINE 1 DOES NOT BEGIN WITH THE RUN DATE"),
+    EXPECT_NE(output.find(" ERROR READING THE INPUT DECK route.i10: LINE 1 DOES NOT BEGIN WITH THE RUN DATE"),
               std::string::npos)
         << output;
     // Nothing was computed from the deck.

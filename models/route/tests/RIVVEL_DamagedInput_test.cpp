@@ -453,6 +453,7 @@ TEST_P(RivvelDeckSweep, RefusesNamingTheLineOrGivesTheUndamagedResult) {
     const std::string report = r.log + r.result.output;
     o.refused = r.result.status != 0 && r.grid.empty() && !report.empty();
     o.namesTheLine = model::DeckEditNamed(e, report, "Problem detected at line number >");
+    o.namesTheFile = model::DeckEditNamesFile(report, "example.inx");
     o.same = r.result.status == 0 && Results(r) == Results(Undamaged());
     o.completed = r.result.status == 0 && Contains(r.log, "Total Running Time") && !r.grid.empty();
     EXPECT_TRUE(model::DeckEditAccepted(e.kind, o)) << r.log;
