@@ -559,8 +559,9 @@ TEST(DeckSweep, ARefusalNamingTheLineButNotTheFileIsNotAccepted) {
     for (int k = 0; k <= static_cast<int>(model::DeckEditKind::SectionLineDoubled); ++k) {
         const auto kind = static_cast<model::DeckEditKind>(k);
         SCOPED_TRACE(k);
-        if (model::DeckEditAccepted(kind, named) && !model::DeckEditAccepted(kind, {.refused = true}))
+        if (model::DeckEditAccepted(kind, named) && !model::DeckEditAccepted(kind, {.refused = true})) {
             EXPECT_FALSE(model::DeckEditAccepted(kind, lineOnly));
+        }
     }
 }
 
