@@ -107,6 +107,11 @@ void KVF_AbstractStringListDropdownGlyph::UpdateTextWidth(const KV_String &wides
         edit->SetFixedSize(WidthInCharacters, 1, E::HorizontallyFixed, E::VerticallyFixed);
 }
 
+void KVF_AbstractStringListDropdownGlyph::NoteElementsChanged() {
+    SizeRecalculationNeeded = true;
+    RequestResize();
+}
+
 bool KVF_AbstractStringListDropdownGlyph::IsAutoselectionKey(const KVF_KeyMessage &message,
                                                              bool secondTry) const {
     return Cust_PerformKeystrokeAutoselection() && IsEnabled() && secondTry && !message.Control &&

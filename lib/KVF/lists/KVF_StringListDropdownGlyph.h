@@ -81,6 +81,9 @@ public:
 protected:
     // Sets the text's fixed size from the width rule when it is due.
     void UpdateTextWidth(const KV_String &widestText, bool anyElement);
+    // Marks the width for recalculation and asks for a new layout, so that a box already laid out
+    // takes the width of the new choices rather than keeping the one of the old.
+    void NoteElementsChanged();
     bool IsAutoselectionKey(const KVF_KeyMessage &message, bool secondTry) const;
 
     int32_t WidthInCharacters;
@@ -164,15 +167,17 @@ public:
     ~KVF_ParameterizedStringListDropdownGlyph() override = default;
 
     void AddElement(const T &value) {
-        SizeRecalculationNeeded = true;
+        NoteElementsChanged();
         Elements.AddToTail(value);
         if (Elements.GetHead() == Elements.GetTail())
             SetValueToFirstElement();
     }
     void SetElements(KV_ReadOnlyIterator<T> values) {
-        SizeRecalculationNeeded = true;
-        if (!values.IsValid())
+        if (!values.IsValid()) {
+            SizeRecalculationNeeded = true;
             return;
+        }
+        NoteElementsChanged();
         Elements.SetElements(values);
         SetValueToFirstElement();
     }

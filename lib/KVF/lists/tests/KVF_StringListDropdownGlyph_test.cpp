@@ -242,3 +242,49 @@ TEST(KVF_StringListDropdown, TheReadOnlyTextIsHighlightedOnTheFocusPathAndFramed
     EXPECT_GT(changed, text.width / 3);
     root.DeleteChildren();
 }
+
+// A box already sized for short choices takes the width of longer ones given later, at the next
+// layout, whichever way they come: the box holds the widest text and the arrow beside it.
+TEST(KVF_StringListDropdown, ChoicesGivenAfterALayoutWidenTheBoxToTheWidestTextAndArrow) {
+    EnsureFrameworkInitialized();
+    const struct {
+        const char *name;
+        std::function<void(SD *)> change;
+        const char *widest;
+    } cases[] = {
+        {"set",
+         [](SD *d) {
+             KV_List<KV_String> names;
+             d->SetElements(Values(names, {"HUSH HOUSE", "J-85 TURBOJET", "RT-220 TURBOFAN"}));
+         },
+         "RT-220 TURBOFAN"},
+        {"added", [](SD *d) { d->AddElement("J-85 TURBOJET"); }, "J-85 TURBOJET"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusRoot root;
+        auto *d = new SD(SD::Width_WidestElement);
+        root.AddChild(d);
+        d->AddElement("HUSH HOUSE");
+        root.UpdateDesiredSize();
+        const KVF_Coordinate before = d->GetDesiredSize().Natural.x;
+
+        c.change(d);
+        root.UpdateDesiredSize();
+        E *edit = d->GetTextEditGlyph();
+        const KVF_Coordinate text = edit->ComputeTextSize(c.widest).x;
+        const KVF_Coordinate arrow = d->GetButtonGlyph()->GetDesiredSize().Natural.x;
+        EXPECT_GT(arrow, 0);
+        EXPECT_GE(edit->GetDesiredSize().Natural.x, text);
+        EXPECT_GE(d->GetDesiredSize().Natural.x, text + arrow);
+        EXPECT_GT(d->GetDesiredSize().Natural.x, before);
+
+        // Laid out at its natural width, the text's column holds the widest text beside the arrow.
+        const KVF_Glyph::GlyphSizeRequest &size = d->GetDesiredSize();
+        root.LayoutChild(d, KVF_Rectangle(0, 0, size.Natural.x, size.Natural.y));
+        EXPECT_GE(edit->GetBoundingBox().width, text);
+        EXPECT_LE(edit->GetBoundingBox().x + edit->GetBoundingBox().width,
+                  d->GetButtonGlyph()->GetBoundingBox().x);
+        root.DeleteChildren();
+    }
+}

@@ -928,3 +928,59 @@ TEST(StaticProfilePage, AFixedPowerThatNoFixedSettingHasIsShownAndSavedAsStored)
              Later(Command), NoteThat(stored)}),
         ::testing::ExitedWithCode(0), Literally("95 Fixed editable;95/-1/2;95 Fixed editable;95/-1/2;"));
 }
+
+namespace {
+// "holds" when each list's text column, as laid out, is as wide as its widest entry and ends at
+// its arrow; else the first list that cuts its text, with the widths.
+std::string ListsHoldTheirWidestEntry() {
+    Page *p = ShownPage();
+    if (!p)
+        return "no page";
+    const std::pair<const char *, Page::Dropdown *> lists[] = {{"aircraft", p->GetAircraftControl()},
+                                                               {"engine", p->GetEngineControl()},
+                                                               {"suppressor", p->GetNoiseSuppressorControl()},
+                                                               {"units", p->GetPowerUnitsControl()}};
+    for (const auto &[name, list] : lists) {
+        KVF_TextEditGlyph *text = list->GetTextEditGlyph();
+        KVF_Coordinate widest = 0;
+        for (auto it = list->GetElementIterator(); it.IsValid(); it.Increment())
+            widest = std::max(widest, text->ComputeTextSize(it.Value()).x);
+        const KVF_Rectangle shown = text->GlyphToScreen(text->GetBorderRect());
+        const KVF_Rectangle arrow =
+            list->GetButtonGlyph()->GlyphToScreen(list->GetButtonGlyph()->GetBorderRect());
+        if (shown.width < widest || shown.x + shown.width > arrow.x || arrow.width <= 0)
+            return std::string(name) + " shows " + std::to_string(shown.width) + " of " +
+                   std::to_string(widest);
+    }
+    return "holds";
+}
+} // namespace
+
+// A list whose entries change after the page's first layout widens at the next one: the
+// suppressors of JB-2 ("HUSH HOUSE", "NOZZLE PLUG") replace the "NONE" of JA-1, and the page of a
+// second profile lists its stored, unrecognised engine "RT-220 TURBOFAN" after the J1 and J2 of
+// JA-1; each shows whole beside the arrow.
+TEST(StaticProfilePage, AListWidensToHoldItsWidestEntry) {
+    RUN_IN_A_FRESH_PROCESS();
+    InstallAircraft();
+    EXPECT_EXIT(
+        RunEditor(
+            [](Dravik_Case &c) {
+                Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Tessam));
+                Profiles() = {AddProfile(c, {"JA-1", "J1", "NONE", "%NC"})->GetInstanceId(),
+                              AddProfile(c, {"JA-1", "RT-220 TURBOFAN", "NONE", "%NC"})->GetInstanceId()};
+                ProfileId() = Profiles()[0];
+            },
+            ViewOf(KV_UID()),
+            {Later([] { GoTo(ProfileId()); }), Idle(), NoteThat(ListsHoldTheirWidestEntry),
+             Choose(&Page::GetAircraftControl, "JB-2"), Idle(), NoteThat(ListsHoldTheirWidestEntry),
+             Later([] {
+                 ProfileId() = Profiles()[1];
+                 GoTo(ProfileId());
+             }),
+             Idle(), NoteThat([] { return Lists() + " " + ListsHoldTheirWidestEntry(); })}),
+        ::testing::ExitedWithCode(0),
+        Literally(
+            "holds;holds;A JA-1[JA-1|JB-2|JC-3] E RT-220 TURBOFAN[J1|J2|RT-220 TURBOFAN] S NONE[N/A|NONE] "
+            "P %NC[N/A|%NC] rows shown holds;"));
+}
