@@ -94,6 +94,8 @@ void KVF_TextHistoryListDropdownControlGlyph::MoveToFront(const KV_String &text)
     if (Elements.Contains(text))
         Elements.RemoveByValue(text);
     Elements.AddToHead(text);
+    // A text new to the list may be its widest: the box is measured again at the next layout.
+    NoteElementsChanged();
 }
 
 void KVF_TextHistoryListDropdownControlGlyph::SetValue(const KV_String &text) {
