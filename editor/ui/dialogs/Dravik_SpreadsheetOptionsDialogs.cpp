@@ -213,10 +213,10 @@ Dravik_SpreadsheetFilePage::TextsType ImportFileTexts(const KV_String &capitaliz
 // on one side only.
 std::vector<Dravik_SpreadsheetMissingDataPage::ActionType>
 MissingProfileActions(const KV_String &aProfile, int32_t &missingFromCase, int32_t &missingFromSheet) {
-    return {{"If " + aProfile + " in the spreadsheet is missing from the Dravik case, then...",
+    return {{"If " + aProfile + " in the &spreadsheet is missing from the Dravik case, then...",
              {"Add the missing profile to the Dravik case", "Do not import the profile"},
              &missingFromCase},
-            {"If " + aProfile + " in the Dravik case is missing from the spreadsheet, then...",
+            {"If " + aProfile + " in the Dravik case is &missing from the spreadsheet, then...",
              {"Leave the profile unchanged in the Dravik case",
               "Delete the profile from the Dravik case (use with extreme caution)"},
              &missingFromSheet}};
@@ -363,7 +363,7 @@ bool AskFlightImportOptions(Dravik_Chunk &chunk, Dravik_FlightOperationsImportOp
         "Also &import flight tracks",
         "Flight &Track Name Column:  ",
         "a flight profile",
-        "If you are also importing flight tracks, and a flight track in the spreadsheet is "
+        "If you are &also importing flight tracks, and a flight track in the spreadsheet is "
         "missing from the Dravik case, then...",
         {"Leave the profile's existing flight track unchanged in the Dravik case",
          "Set the profile's flight track to \"undefined\"",
@@ -383,7 +383,7 @@ bool AskAirspaceImportOptions(Dravik_Chunk &chunk, Dravik_AirspaceOperationsImpo
         "Also &import areas and routes",
         "&Area or Route Name Column:  ",
         "an airspace profile",
-        "If you are also importing areas and routes, and an area or route in the spreadsheet "
+        "If you are &also importing areas and routes, and an area or route in the spreadsheet "
         "is missing from the Dravik case, then...",
         {"Leave the profile's existing area or route unchanged in the Dravik case",
          "Set the profile's area or route to \"undefined\""}};

@@ -103,7 +103,9 @@ void Dravik_SpreadsheetMissingDataPage::AddClientControls(KVF_ColumnGlyph *colum
     column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
     Controls.clear();
     for (const ActionType &a : Actions) {
-        auto *control = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(a.Entries.back());
+        // As wide as its longest choice, whichever it is.
+        auto *control = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
+            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
         for (const KV_String &entry : a.Entries)
             control->AddElement(entry);
         Controls.push_back(control);

@@ -223,7 +223,7 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportDialogShowsItsPagesAndCance
         KV_SetInt32(f, "TrackMissingFromCaseAction", 2);
     });
     bool cancelled = false;
-    std::vector<std::string> pages, selectors, actions;
+    std::vector<std::string> pages, selectors, actions, cutChoices, questions;
     auto page = [](const char *label) {
         return [label] {
             auto *d = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
@@ -260,7 +260,19 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportDialogShowsItsPagesAndCance
                         const std::vector<Dropdown *> all = InFrontDialog<Dropdown>();
                         for (size_t i = all.size() < 3 ? 0 : all.size() - 3; i < all.size(); ++i) {
                             actions.push_back(Str(all[i]->GetValue()));
+                            // Each choice shows whole: the box's text is as wide as its widest.
+                            KVF_TextEditGlyph *text = all[i]->GetTextEditGlyph();
+                            KVF_Coordinate widest = 0;
+                            for (auto it = all[i]->GetElementIterator(); it.IsValid(); it.Increment())
+                                widest = std::max(widest, text->ComputeTextSize(it.Value()).x);
+                            if (text->GlyphToScreen(text->GetBorderRect()).width < widest)
+                                cutChoices.push_back(Str(all[i]->GetValue()));
                             all[i]->SetValueByIndex(1);
+                        }
+                        for (KVF_ClientLabelGlyph *label : InFrontDialog<KVF_ClientLabelGlyph>()) {
+                            const std::string text = Str(label->GetLabelText());
+                            if (text.rfind("If ", 0) == 0)
+                                questions.push_back(text);
                         }
                         KeepGoing();
                     },
@@ -274,6 +286,15 @@ TEST_F(SpreadsheetOptionsDialogsTest, TheFlightImportDialogShowsItsPagesAndCance
     EXPECT_EQ(actions, (std::vector<std::string>{"Add the missing profile to the Dravik case",
                                                  "Leave the profile unchanged in the Dravik case",
                                                  "Add the missing flight track to the Dravik case"}));
+    EXPECT_EQ(cutChoices, std::vector<std::string>{});
+    // Each question takes a letter of its own, which the page's buttons leave free.
+    EXPECT_EQ(
+        questions,
+        (std::vector<std::string>{
+            "If a flight profile in the &spreadsheet is missing from the Dravik case, then...",
+            "If a flight profile in the Dravik case is &missing from the spreadsheet, then...",
+            "If you are &also importing flight tracks, and a flight track in the spreadsheet is missing "
+            "from the Dravik case, then..."}));
     EXPECT_EQ(StoredColumns(Dravik_GetSpreadsheetImportOptionsChunkTypeId(), FlightImportColumns),
               (std::vector<int32_t>{2, 5, 6, 7, 702}));
     KV_RegistryFolder after;
