@@ -594,8 +594,9 @@ void Dravik_Case::Copy(Dravik_Case &other) {
 void Dravik_Case::Take(Dravik_Case &other) {
     Dravik_CaseDelta borrowed;
     borrowed.OwnsChunks = false;
+    // The chunks taken one by one, which the other's holders still list; those of a holder taken
+    // whole leave the other with it.
     std::unordered_set<Dravik_Chunk *> taken;
-    taken.reserve(size_t(other.GetNumChunks()));
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
         const KV_UID &typeId = it.Value()->GetId();
         Dravik_TypeInstanceManager *theirs = other.GetManager(typeId);
@@ -616,7 +617,6 @@ void Dravik_Case::Take(Dravik_Case &other) {
                     Dravik_Chunk *chunk = c.Value().Chunk;
                     chunk->ContainingCase = this;
                     InstanceIdToInstanceMap.AddNew(chunk->InstanceId, chunk);
-                    taken.insert(chunk);
                     NoteInstanceChanged(chunk->InstanceId);
                 }
                 *TypeIdToTypeInstanceManagerMap.GetPointerToValue(typeId) = theirs;
@@ -680,13 +680,16 @@ void Dravik_Case::AddTakeRecordsForType(Dravik_CaseDelta &delta, Dravik_TypeInst
     }
 }
 
+// Every chunk of the case stands in its type's holder's list: a chunk the holders list that was not
+// taken is this case's to delete.
 void Dravik_Case::EmptyAfterTake(const std::unordered_set<Dravik_Chunk *> &taken) {
-    for (auto it = InstanceIdToInstanceMap.GetValueIterator(); it.IsValid(); it.Increment())
-        if (!taken.count(it.Value()))
-            delete it.Value();
     InstanceIdToInstanceMap.Clear();
-    for (auto it = TypeIdToTypeInstanceManagerMap.GetValueIterator(); it.IsValid(); it.Increment())
+    for (auto it = TypeIdToTypeInstanceManagerMap.GetValueIterator(); it.IsValid(); it.Increment()) {
+        for (auto c = it.Value()->InstanceList.GetIterator(); c.IsValid(); c.Increment())
+            if (!taken.count(c.Value().Chunk))
+                delete c.Value().Chunk;
         delete it.Value();
+    }
     TypeIdToTypeInstanceManagerMap.Clear();
     Serial = NextCaseSerial();
     ChangeNumber = 0;

@@ -597,6 +597,22 @@ KV_String DefaultText(const Dravik_Chunk *chunk, const KV_String &path, const KV
     return DefaultText(*item);
 }
 
+// The folder receiving the parts kept of a folder of the object, made when the first part is kept:
+// most folders keep none.
+class KeptFolder {
+public:
+    void Keep(const KV_String &key, KV_RegistryItem *item) {
+        if (!Folder)
+            Folder = std::make_unique<KV_RegistryFolder>();
+        Folder->AssumeOwnership(key, item);
+    }
+    bool IsEmpty() const { return !Folder || Folder->GetNumItems() == 0; }
+    std::unique_ptr<KV_RegistryFolder> Release() { return std::move(Folder); }
+
+private:
+    std::unique_ptr<KV_RegistryFolder> Folder;
+};
+
 // The steps from the object down to the item the walk stands at: a key, or a place in a list.
 struct WalkStep {
     const KV_String *Key = nullptr;
@@ -610,7 +626,7 @@ public:
 
     // stored and written are the object's folders; kept receives the parts to keep (null when
     // they can only be named).
-    void Walk(const KV_RegistryFolder &stored, const KV_RegistryFolder &written, KV_RegistryFolder *kept) {
+    void Walk(const KV_RegistryFolder &stored, const KV_RegistryFolder &written, KeptFolder *kept) {
         if (Steps.empty())
             ObjectFolder = &stored;
         if (ComparesValues)
@@ -650,7 +666,7 @@ public:
             }
             Note(*item);
             if (kept)
-                kept->AssumeOwnership(pair.Key, item->Clone());
+                kept->Keep(pair.Key, item->Clone());
             else
                 Object.Parts.AllKept = false;
             Steps.pop_back();
@@ -734,7 +750,7 @@ private:
     }
 
     void WalkItem(const KV_RegistryItem &held, const KV_RegistryItem &mine, const KV_String &key,
-                  KV_RegistryFolder *kept) {
+                  KeptFolder *kept) {
         if (held.GetKind() != mine.GetKind())
             return;
         if (held.GetKind() == KV_RegistryItemKind::Folder) {
@@ -744,10 +760,10 @@ private:
                 Walk(heldFolder, myFolder, nullptr);
                 return;
             }
-            auto keptSub = std::make_unique<KV_RegistryFolder>();
-            Walk(heldFolder, myFolder, keptSub.get());
-            if (keptSub->GetNumItems() > 0)
-                kept->AssumeOwnership(key, keptSub.release());
+            KeptFolder keptSub;
+            Walk(heldFolder, myFolder, &keptSub);
+            if (!keptSub.IsEmpty())
+                kept->Keep(key, keptSub.Release().release());
             return;
         }
         if (held.GetKind() == KV_RegistryItemKind::Sequence)
@@ -756,8 +772,9 @@ private:
     }
 
     void WalkSequence(const KV_RegistryItemSequence &held, const KV_RegistryItemSequence &mine,
-                      const KV_String &key, KV_RegistryFolder *kept) {
-        auto records = std::make_unique<KV_RegistryItemSequence>();
+                      const KV_String &key, KeptFolder *kept) {
+        // Made for the first element that keeps a part.
+        std::unique_ptr<KV_RegistryItemSequence> records;
         for (int32_t i = 0; i < std::max(held.GetNumItems(), mine.GetNumItems()); ++i) {
             const KV_RegistryItem *element = held.PeekItem(i);
             const KV_RegistryItem *myElement = mine.PeekItem(i);
@@ -775,11 +792,14 @@ private:
                 if (!kept)
                     Walk(elementFolder, myFolder, nullptr);
                 else {
-                    auto unknown = std::make_unique<KV_RegistryFolder>();
-                    Walk(elementFolder, myFolder, unknown.get());
-                    if (unknown->GetNumItems() > 0)
+                    KeptFolder unknown;
+                    Walk(elementFolder, myFolder, &unknown);
+                    if (!unknown.IsEmpty()) {
+                        if (!records)
+                            records = std::make_unique<KV_RegistryItemSequence>();
                         records->AddItem(
-                            NewElementRecord(i, KnownCopy(elementFolder, myFolder), std::move(unknown)));
+                            NewElementRecord(i, KnownCopy(elementFolder, myFolder), unknown.Release()));
+                    }
                 }
             } else if (element) {
                 if (ComparesValues)
@@ -789,8 +809,8 @@ private:
             }
             Steps.pop_back();
         }
-        if (records->GetNumItems() > 0)
-            kept->AssumeOwnership(key, records.release());
+        if (records)
+            kept->Keep(key, records.release());
     }
 
     KV_String Path(bool pattern) const {
@@ -947,15 +967,15 @@ void CheckAndKeepPartsOfObject(const Dravik_Chunk &chunk, const KV_RegistryFolde
             notice.NamesNoMore(false) ? 0 : KV_DefaultedKeysNotice::MostNamed - notice.GetNamed().size();
         object.NamedChangingResultsLeft = notice.GetNumChangingResultsLeft();
     }
-    auto kept = std::make_unique<KV_RegistryFolder>();
+    KeptFolder kept;
     try {
-        ObjectFolderWalk(type, object).Walk(chunkFolder, written, kept.get());
+        ObjectFolderWalk(type, object).Walk(chunkFolder, written, &kept);
     } catch (KV_Exception &e) {
         e.AppendToDescription(WhereInTheFile(type, chunk.GetInstanceName(), file.Name));
         throw;
     }
-    if (kept->GetNumItems() > 0)
-        parts.ObjectItems[chunk.GetInstanceId()] = std::move(kept);
+    if (!kept.IsEmpty())
+        parts.ObjectItems[chunk.GetInstanceId()] = kept.Release();
     // A part taken out that the walk did not find missing (one its writer writes only when it is
     // not the default) took its default all the same.
     std::vector<UnknownPartsOfObject::DefaultedKey> defaulted = object.Defaulted;
