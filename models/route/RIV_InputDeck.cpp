@@ -110,18 +110,24 @@ void DeckReader::Locate() {
     }
     Log("Problem detected at line number >" + Int(lineCounter, 5));
     Log("Error located at or above this line >" + Pad(last, 80));
-    // A run reads the deck and the noise data it names: the line is told with its file.
-    Log("Problem detected in the deck >" + run_.inputName);
 }
 
 void DeckReader::Fail(std::initializer_list<std::string> lines, bool locate, std::string stopText,
+                      bool header) {
+    Stop(lines, locate ? Located::LineAndDeck : Located::No, std::move(stopText), header);
+}
+
+void DeckReader::Stop(std::initializer_list<std::string> lines, Located located, std::string stopText,
                       bool header) {
     if (header)
         Log("***  READ ERROR FROM RIVVEL  ***");
     for (const std::string &l : lines)
         Log(l);
-    if (locate)
+    if (located != Located::No)
         Locate();
+    // A run reads the deck and the noise data it names: the line is told with its file.
+    if (located == Located::LineAndDeck)
+        Log("Problem detected in the deck >" + run_.inputName);
     StopRun(std::move(stopText));
 }
 
@@ -129,8 +135,10 @@ void DeckReader::Require(double value, const model::Range &range, const std::str
                          const char *field) {
     if (range.holds(value))
         return;
-    Fail({problem, std::string("The ") + field + " in the deck " + TrimRight(run_.inputName) + " is " +
-                       model::Shown(value) + "; it must lie within " + range.text() + "."});
+    // The refusal names the deck itself: the locator adds its line alone.
+    Stop({problem, std::string("The ") + field + " in the deck " + TrimRight(run_.inputName) + " is " +
+                       model::Shown(value) + "; it must lie within " + range.text() + "."},
+         Located::Line, " Process Stopped.", true);
 }
 
 void DeckReader::RequireWithinField(const std::string &line, int col, int width, const std::string &problem,
