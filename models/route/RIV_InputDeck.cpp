@@ -131,14 +131,17 @@ void DeckReader::Stop(std::initializer_list<std::string> lines, Located located,
     StopRun(std::move(stopText));
 }
 
+void DeckReader::FailNamingTheDeck(std::initializer_list<std::string> lines) {
+    Stop(lines, Located::Line, " Process Stopped.", true);
+}
+
 void DeckReader::Require(double value, const model::Range &range, const std::string &problem,
                          const char *field) {
     if (range.holds(value))
         return;
-    // The refusal names the deck itself: the locator adds its line alone.
-    Stop({problem, std::string("The ") + field + " in the deck " + TrimRight(run_.inputName) + " is " +
-                       model::Shown(value) + "; it must lie within " + range.text() + "."},
-         Located::Line, " Process Stopped.", true);
+    FailNamingTheDeck({problem, std::string("The ") + field + " in the deck " + TrimRight(run_.inputName) +
+                                    " is " + model::Shown(value) + "; it must lie within " + range.text() +
+                                    "."});
 }
 
 void DeckReader::RequireWithinField(const std::string &line, int col, int width, const std::string &problem,
@@ -736,9 +739,9 @@ void ReadInputDeck(Run &run) {
         // A mark would hide the deck's first title, and the deck would be refused far below it.
         if (dr.lineCounter == 1)
             if (const char *encoding = model::ByteOrderMarkEncoding(line))
-                dr.Fail({"Line 1 of the deck " + TrimRight(run.inputName) +
-                         " begins with the byte-order mark of " + encoding +
-                         "; the deck must be plain text."});
+                dr.FailNamingTheDeck({"Line 1 of the deck " + TrimRight(run.inputName) +
+                                      " begins with the byte-order mark of " + encoding +
+                                      "; the deck must be plain text."});
         std::string card = Upper(TrimLeft(Pad(line, 80)));
         for (std::size_t k = 0; k < std::size(SectionCards); ++k)
             if (Starts(card, SectionCards[k].keyword)) {

@@ -37,6 +37,8 @@ public:
     // asked, and stops.
     [[noreturn]] void Fail(std::initializer_list<std::string> lines, bool locate = true,
                            std::string stopText = " Process Stopped.", bool header = true);
+    // The same for a refusal whose own lines name the deck: the locator adds its line alone.
+    [[noreturn]] void FailNamingTheDeck(std::initializer_list<std::string> lines);
     // The name-lookup failure message.
     [[noreturn]] void NoMatch(const std::string &name);
     // A value of the current line that must lie within `range` (NaN never does): outside it, the
