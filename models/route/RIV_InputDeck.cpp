@@ -110,27 +110,38 @@ void DeckReader::Locate() {
     }
     Log("Problem detected at line number >" + Int(lineCounter, 5));
     Log("Error located at or above this line >" + Pad(last, 80));
-    // A run reads the deck and the noise data it names: the line is told with its file.
-    Log("Problem detected in the deck >" + run_.inputName);
 }
 
 void DeckReader::Fail(std::initializer_list<std::string> lines, bool locate, std::string stopText,
+                      bool header) {
+    Stop(lines, locate ? Located::LineAndDeck : Located::No, std::move(stopText), header);
+}
+
+void DeckReader::Stop(std::initializer_list<std::string> lines, Located located, std::string stopText,
                       bool header) {
     if (header)
         Log("***  READ ERROR FROM RIVVEL  ***");
     for (const std::string &l : lines)
         Log(l);
-    if (locate)
+    if (located != Located::No)
         Locate();
+    // A run reads the deck and the noise data it names: the line is told with its file.
+    if (located == Located::LineAndDeck)
+        Log("Problem detected in the deck >" + run_.inputName);
     StopRun(std::move(stopText));
+}
+
+void DeckReader::FailNamingTheDeck(std::initializer_list<std::string> lines) {
+    Stop(lines, Located::Line, " Process Stopped.", true);
 }
 
 void DeckReader::Require(double value, const model::Range &range, const std::string &problem,
                          const char *field) {
     if (range.holds(value))
         return;
-    Fail({problem, std::string("The ") + field + " in the deck " + TrimRight(run_.inputName) + " is " +
-                       model::Shown(value) + "; it must lie within " + range.text() + "."});
+    FailNamingTheDeck({problem, std::string("The ") + field + " in the deck " + TrimRight(run_.inputName) +
+                                    " is " + model::Shown(value) + "; it must lie within " + range.text() +
+                                    "."});
 }
 
 void DeckReader::RequireWithinField(const std::string &line, int col, int width, const std::string &problem,
@@ -728,9 +739,9 @@ void ReadInputDeck(Run &run) {
         // A mark would hide the deck's first title, and the deck would be refused far below it.
         if (dr.lineCounter == 1)
             if (const char *encoding = model::ByteOrderMarkEncoding(line))
-                dr.Fail({"Line 1 of the deck " + TrimRight(run.inputName) +
-                         " begins with the byte-order mark of " + encoding +
-                         "; the deck must be plain text."});
+                dr.FailNamingTheDeck({"Line 1 of the deck " + TrimRight(run.inputName) +
+                                      " begins with the byte-order mark of " + encoding +
+                                      "; the deck must be plain text."});
         std::string card = Upper(TrimLeft(Pad(line, 80)));
         for (std::size_t k = 0; k < std::size(SectionCards); ++k)
             if (Starts(card, SectionCards[k].keyword)) {

@@ -33,13 +33,17 @@ public:
     // Writes the line locator for the current line counter.
     void Locate();
 
-    // Writes "***  READ ERROR FROM RIVVEL  ***" and the lines, the locator when asked, and stops.
+    // Writes "***  READ ERROR FROM RIVVEL  ***" and the lines, the locator and the deck's name when
+    // asked, and stops.
     [[noreturn]] void Fail(std::initializer_list<std::string> lines, bool locate = true,
                            std::string stopText = " Process Stopped.", bool header = true);
+    // The same for a refusal whose own lines name the deck: the locator adds its line alone.
+    [[noreturn]] void FailNamingTheDeck(std::initializer_list<std::string> lines);
     // The name-lookup failure message.
     [[noreturn]] void NoMatch(const std::string &name);
     // A value of the current line that must lie within `range` (NaN never does): outside it, the
-    // section's problem line, then the field, the deck and the limits, with the locator; stops.
+    // section's problem line, then the field, the deck and the limits, with the locator (the deck
+    // named once, in the field's line); stops.
     void Require(double value, const model::Range &range, const std::string &problem, const char *field);
     // A number of the labelled line whose whole part or exponent runs past its field (columns col to
     // col + width - 1) would be read cut to the field, as another number (-65739894.74 as -6573989):
@@ -60,6 +64,11 @@ public:
     }
 
 private:
+    // What follows a refusal's lines: nothing, the line locator, or the locator and the deck's name.
+    enum class Located { No, Line, LineAndDeck };
+    [[noreturn]] void Stop(std::initializer_list<std::string> lines, Located located, std::string stopText,
+                           bool header);
+
     Run &run_;
 };
 

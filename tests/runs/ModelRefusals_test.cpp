@@ -77,8 +77,8 @@ const struct {
     {"preprocessors", {"ErrorLine", "readFailure", "fail", "throw Zephal10R_MissingAircraft"}},
     {"airfield", {"ERRMSG", "computeError", "fail"}},
     {"route",
-     {"Fail", "FailWithoutTitle", "StopRun", "ReadFailure", "BandError", "RefuseGridWithoutLevels",
-      "CommandLineError"}},
+     {"Fail", "FailWithoutTitle", "FailNamingTheDeck", "StopRun", "ReadFailure", "BandError",
+      "RefuseGridWithoutLevels", "CommandLineError"}},
     {"gunnery", {"throw RunStop", "stopAtFreeFormError"}},
 };
 

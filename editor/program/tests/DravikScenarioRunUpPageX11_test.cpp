@@ -1,10 +1,11 @@
 // The run-up page of the installed case editor on a case holding a step fixed at a power the noise
 // data has no fixed setting for, as a case read from a file may: the sample case with its first
 // run-up's step hand-edited so. The page names the step in maroon below the power units; the
-// labels stay where the page without the note puts them, the Engine box shows its whole name
-// beside its arrow and the table of power settings ends inside the window. The same walk-through
-// under a private X server shows the same pixels below the caption as on the headless display
-// (that half is skipped, saying so, without Xvfb). The shots go to the build's demo folder.
+// labels stay where the page without the note puts them and the Engine box shows its whole name
+// beside its arrow. The same walk-through under a private X server shows the same pixels below the
+// caption as on the headless display (that half is skipped, saying so, without Xvfb). On the
+// sample case, the wheel scrolls the page down to the power settings table's last row. The shots
+// go to the build's demo folder.
 #include "DravikScenarioSupport.h"
 
 #include "X11TestSupport.h"
@@ -76,6 +77,22 @@ int LabelDifferences(const walktest::Picture &a, const walktest::Picture &b) {
     return n;
 }
 
+// The table of power settings under the segment grid, its columns in a 1920 x 1080 shot, and the
+// first row of the frame below the page's pane.
+constexpr int TableLeft = 505, TableRight = 790, PaneFrameRow = 1074;
+
+// The lowest row above the pane's frame holding text (a dark pixel) in the table's columns; -1 for
+// a picture too small or without text there.
+int LowestTableTextRow(const walktest::Picture &p) {
+    if (p.width < TableRight || p.height <= PaneFrameRow)
+        return -1;
+    for (int y = PaneFrameRow - 1; y >= 0; --y)
+        for (int x = TableLeft; x < TableRight; ++x)
+            if ((p.At(x, y) & 0xFF) < 0x80)
+                return y;
+    return -1;
+}
+
 void KeepForALook(const fs::path &shot, const std::string &name) {
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
     fs::copy_file(shot, fs::path(SONDREL_BINARY_DIR) / "demo" / name, fs::copy_options::overwrite_existing);
@@ -115,4 +132,27 @@ TEST(DravikScenarioRunUpPageX11, AFixedStepTheDataLacksIsNamedWithoutMovingTheLa
     KeepForALook(x11Copy.Shots() / "run-up-fixed.png", "dravik-x11-run-up-fixed.png");
     EXPECT_EQ(Differences(h, walktest::ReadPng((x11Copy.Shots() / "run-up-fixed.png").string()), CaptionRows),
               0);
+}
+
+// The sample's run-up page is taller than its pane at 1920 x 1080: the table of power settings
+// ends below the pane's edge, its last row "Part" cut. The wheel scrolls the page to its end, where
+// the whole table shows clear of the frame.
+TEST(DravikScenarioRunUpPageX11, TheWheelScrollsThePageToTheTablesLastRow) {
+    SuiteCopy suite;
+    const std::string wheel = "wheel \"Dravik*\" 1300 900 -10";
+    const walktest::Outcome o =
+        suite.Run(Then(ToTheRunUpPage(SampleCase(), "run-up-top"), {wheel, "idle", "shot run-up-end"}));
+    ASSERT_EQ(o.status, 0) << o.errors;
+    KeepForALook(suite.Shots() / "run-up-end.png", "dravik-run-up-end.png");
+    const auto shot = [&](const char *name) {
+        return walktest::ReadPng((suite.Shots() / (std::string(name) + ".png")).string());
+    };
+    const walktest::Picture top = shot("run-up-top"), end = shot("run-up-end");
+    // Unscrolled, the table's text runs to the pane's frame.
+    EXPECT_EQ(LowestTableTextRow(top), PaneFrameRow - 1);
+    // Scrolled, its last row stands whole, a blank band between it and the frame.
+    const int lowest = LowestTableTextRow(end);
+    EXPECT_GT(lowest, 0);
+    EXPECT_LT(lowest, PaneFrameRow - 10);
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
 }

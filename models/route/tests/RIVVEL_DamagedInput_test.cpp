@@ -30,6 +30,13 @@ bool Contains(const std::string &text, const std::string &part) {
     return text.find(part) != std::string::npos;
 }
 
+int Occurrences(const std::string &text, const std::string &part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 // Runs the example deck after the edit in a fresh folder; the log's text comes back in `log`.
 test::ProgramResult RunEdited(const Edit &e, std::string &log, std::string &dir) {
     std::string deck = test::ReadFile(Example);
@@ -151,6 +158,8 @@ TEST_P(RivvelInputError, IsReportedWithItsLineAndFailsTheRun) {
     EXPECT_NE(r.status, 0) << r.output;
     EXPECT_TRUE(Contains(log, e.message)) << log;
     EXPECT_TRUE(Contains(log, "Problem detected at line number")) << log;
+    // The deck is named once: in the refusal's own text where it names it, else after the locator.
+    EXPECT_EQ(Occurrences(log, "example.inx"), 1) << log;
     EXPECT_FALSE(Contains(log, "Total Running Time")) << log;
     EXPECT_FALSE(std::filesystem::exists(dir + "/example.grd"));
 }

@@ -269,6 +269,8 @@ TEST(Program, ADeckBeginningWithAByteOrderMarkIsRefusedAtLineOne) {
                                       "; the deck must be plain text.\n"
                                       "     Problem detected at line number >    1\n"))
             << log;
+        // Named by the refusal's own line, the deck is not named again.
+        EXPECT_FALSE(Contains(log, "Problem detected in the deck")) << log;
         EXPECT_FALSE(std::filesystem::exists(dir + "/case.grd"));
     }
 }

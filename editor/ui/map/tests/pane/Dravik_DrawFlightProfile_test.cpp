@@ -224,4 +224,70 @@ TEST_F(ProfileDrawingTest, ManualLabelsAreDrawnFirstSoAutomaticOnesKeepOffThem) 
     EXPECT_TRUE(Overlap(LabelArea(profile, 0), manual));
 }
 
+bool Holds(const KVCG_BBox &box, const KV_Point<double> &p) {
+    return box.x <= p.x && p.x <= box.x + box.width && box.y <= p.y && p.y <= box.y + box.height;
+}
+
+// An automatic label takes the first candidate that covers nothing drawn before it: another
+// object's name counts as drawn, as its lines do.
+TEST_F(ProfileDrawingTest, AnAutomaticLabelKeepsOffTheNameOfAnObjectDrawnBeforeIt) {
+    MapImage image(view, KVPIC_Canvas::Destination_Screen);
+    Render(image, Dravik_PlotPriority_SingleInstance, true);
+    const KVCG_BBox free = LabelArea(profile, 0);
+    ASSERT_GT(free.width, 0);
+    // A runway 10 mm north of that place, its strip clear of it, its name in 48 points (about
+    // 17 mm high) hanging into it from the runway's first end.
+    const KV_Point<double> end1(free.x + free.width / 2, free.y + free.height + 10);
+    const auto plane = [&](const KV_Point<double> &canvas) {
+        const KV_Point<double> point = image.CanvasOfPlane({0, 1000});
+        return KV_Point<double>((canvas.x - point.x) * 40, 1000 + (canvas.y - point.y) * 40);
+    };
+    Dravik_Chunk_Runway *named = AddRunwayAt(plane(end1), plane({end1.x, end1.y + 20}));
+    named->SetInstanceName("RW36");
+    named->SetWidth(20);
+    KVR_AbstractFont font = Dravik_GetPlotOptions(*Dravik_GetCurrentCase())->GetRunways_LabelFont();
+    font.SetHeightInPoints(48);
+    Dravik_GetPlotOptions(*Dravik_GetCurrentCase())->SetRunways_LabelFont(font);
+    Dravik_PictureOptions options;
+    options.Interactive = true;
+    options.AddElement(named->GetInstanceId(), Dravik_PlotPriority_Annotation);
+    options.AddElement(profile->GetInstanceId(), Dravik_PlotPriority_SingleInstance);
+    image.Render(KV_UID(), Dravik_PlotPriority_Annotation, true);
+    image.Render(options);
+    const KVCG_BBox moved = LabelArea(profile, 0);
+    ASSERT_GT(moved.width, 0);
+    // A point of the name, 12 mm under the runway's end.
+    const KV_Point<double> name(end1.x, end1.y - 12);
+    EXPECT_TRUE(Holds(free, name));
+    EXPECT_FALSE(Holds(moved, name));
+    // The strip without its name leaves the place free.
+    Dravik_GetPlotOptions(*Dravik_GetCurrentCase())->SetRunways_Label(false);
+    image.Render(options);
+    EXPECT_TRUE(Holds(LabelArea(profile, 0), name));
+}
+
+// A candidate reaching beyond the canvas is never taken: a point 4 mm under the canvas's top edge
+// gets its label inside the canvas, where the free map would have had it reach past the edge.
+TEST_F(ProfileDrawingTest, AnAutomaticLabelStaysInsideTheCanvas) {
+    const KVCG_BBox nearTheTop{view.x, 5000 + 4 * 40 - view.height, view.width, view.height};
+    MapImage image(nearTheTop, KVPIC_Canvas::Destination_Screen);
+    Render(image, Dravik_PlotPriority_SingleInstance, true);
+    const double width = MapImage::Width / MapImage::PixelsPerMillimeter,
+                 height = MapImage::Height / MapImage::PixelsPerMillimeter; // canvas millimetres
+    const KV_Point<double> point = image.CanvasOfPlane({0, 5000});
+    ASSERT_NEAR(point.y, height - 4, 0.01);
+    const KVCG_BBox label = LabelArea(profile, 2);
+    ASSERT_GT(label.width, 0);
+    EXPECT_GE(label.x, 0);
+    EXPECT_GE(label.y, 0);
+    EXPECT_LE(label.x + label.width, width);
+    EXPECT_LE(label.y + label.height, height);
+    // The point at 3 km, far from the edges, takes the first candidate: east of its point, its
+    // middle at the point's height. At the point near the top that candidate reaches past the edge.
+    const KVCG_BBox first = LabelArea(profile, 1);
+    const KV_Point<double> second = image.CanvasOfPlane({0, 3000});
+    EXPECT_NEAR(first.y + first.height / 2, second.y, 0.1);
+    EXPECT_GT(point.y + first.height / 2, height);
+}
+
 } // namespace
