@@ -18,6 +18,7 @@
 #include "TESSAM_Terrain.h"
 #include "TESSAM_Text.h"
 
+#include <Metric_Support.h>
 #include <ModelCommon_Threads.h>
 #include <OPS_RunFileColumns.h>
 #include <fortrt.h>
@@ -252,15 +253,16 @@ TESSAM_Duration TESSAM_RunDuration(int h1, int m1, int s1, int h2, int m2, int s
 
 void TESSAM_MetricChecks(TESSAM_Program &p) {
     namespace Limits = OPS_MetricParameterLimits;
+    namespace W = Metric_TessamWords;
     TESSAM_Run &r = p.run;
     std::string &m = r.metric;
-    if (textBegins(m, "NA") || textBegins(m, "TA")) {
+    if (textBegins(m, W::NA) || textBegins(m, W::TA)) {
         double v = 0;
         if (!readFree(m.substr(2, 3), v) || !(v > Limits::ThresholdAboveDecibels))
             ERRMSG(p, kComputeError, 0, "NA or TA threshold must be greater than 0 dB");
         r.threshold = static_cast<float>(v);
     }
-    if (textBegins(m, "LEQ")) {
+    if (textBegins(m, W::LEQ)) {
         double v = 0;
         if (!readFree(m.substr(3, 2), v) || !(v > Limits::LEQHoursAbove))
             ERRMSG(p, kComputeError, 0, "LEQ hours must be greater than 00");
@@ -268,14 +270,14 @@ void TESSAM_MetricChecks(TESSAM_Program &p) {
             ERRMSG(p, kComputeError, 0, "LEQ hours must be less than or equal to 24");
         r.leqHours = static_cast<float>(v);
     }
-    if (textBegins(m, "PA")) {
-        m.replace(0, 3, "DNL");
+    if (textBegins(m, W::PA)) {
+        m.replace(0, 3, W::DNL);
         r.paFlag = 1;
         r.gridSwitch = fixedWidth("IGNOREGRD", 10);
     }
-    const bool sel = textBegins(m, "SEL"), alm = textBegins(m, "ALM");
+    const bool sel = textBegins(m, W::SEL), alm = textBegins(m, W::ALM);
     if (sel) {
-        m.replace(0, 3, "DNL");
+        m.replace(0, 3, W::DNL);
         r.singleEvent = 1;
     }
     if (sel || alm) {
