@@ -126,7 +126,7 @@ void flightProfiles(TESSAM_Program &p) {
     // The items in run order; the profiles themselves are computed on every core.
     std::vector<TESSAM_FlightItem> items;
     int done = 0;
-    const bool alm = r.metric.compare(0, 3, "ALM") == 0;
+    const bool alm = r.metric.compare(0, Metric_TessamWords::ALM.size(), Metric_TessamWords::ALM) == 0;
     for (int k = 1; k <= c.nFlightAircraft; ++k) {
         items.push_back({k, 0, {}, {}});
         const TESSAM_FlightAircraft &ac = c.flightAc[static_cast<size_t>(k)];
@@ -164,7 +164,10 @@ void runupProfiles(TESSAM_Program &p) {
         ERRMSG(p, kWarning, 0, "No run-up profiles (with non-zero operations or durations) toprocess.");
         return;
     }
-    if (r.metric.compare(5, 3, "SEL") == 0 || r.metric.compare(5, 4, "EPNL") == 0) {
+    if (r.metric.compare(Metric_TessamWords::LevelColumn - 1, Metric_TessamWords::LevelSEL.size(),
+                         Metric_TessamWords::LevelSEL) == 0 ||
+        r.metric.compare(Metric_TessamWords::LevelColumn - 1, Metric_TessamWords::LevelEPNL.size(),
+                         Metric_TessamWords::LevelEPNL) == 0) {
         ERRMSG(p, kWarning, 0, "NA metric not compatible.  Skipping run-ups.");
         return;
     }
@@ -188,7 +191,7 @@ void runupProfiles(TESSAM_Program &p) {
     // The items in run order; the segments themselves are computed on every core.
     std::vector<TESSAM_RunupItem> items;
     int done = 0;
-    const bool alm = r.metric.compare(0, 3, "ALM") == 0;
+    const bool alm = r.metric.compare(0, Metric_TessamWords::ALM.size(), Metric_TessamWords::ALM) == 0;
     for (int k = 1; k <= c.nStaticAircraft; ++k) {
         items.push_back({k, 0, 0, 0, {}, {}});
         const TESSAM_StaticAircraft &ac = c.staticAc[static_cast<size_t>(k)];
@@ -306,7 +309,7 @@ void TESSAM_ReadInputs(TESSAM_Program &p) {
         if (!r.selProfile)
             ERRMSG(p, kComputeError, 0, "Failed to find specified profile for SEL calc");
     }
-    if (textBegins(r.metric, "ALM")) {
+    if (textBegins(r.metric, Metric_TessamWords::ALM)) {
         r.almFlightProfile = findProfile(p.cs.flightProf, p.cs.nFlightProfiles, r.profileId);
         if (!r.almFlightProfile)
             r.almRunupProfile = findProfile(p.cs.staticProf, p.cs.nStaticProfiles, r.profileId);
@@ -381,13 +384,13 @@ void TESSAM_Compute(TESSAM_Program &p) {
     flightProfiles(p);
     runupProfiles(p);
     if (p.run.singleEvent)
-        p.run.metric = fixedWidth("SEL", 9);
+        p.run.metric = fixedWidth(Metric_TessamWords::SEL, 9);
 }
 
 void TESSAM_Outputs(TESSAM_Program &p, const int start[6]) {
     TESSAM_Run &r = p.run;
     if (!sameTrimmed(r.gridSwitch, "IGNOREGRD")) {
-        if (!textBegins(r.metric, "NA") && !textBegins(r.metric, "TA")) {
+        if (!textBegins(r.metric, Metric_TessamWords::NA) && !textBegins(r.metric, Metric_TessamWords::TA)) {
             // Each node's level is its own: the nodes are shared among the threads in blocks.
             std::vector<double> &layer = p.grid.layer1;
             constexpr size_t kBlock = 65536;
