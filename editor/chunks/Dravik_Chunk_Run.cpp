@@ -22,6 +22,7 @@
 #include "KV_Vector.h"
 #include "TESSAM_Checksum.h"
 
+#include <Metric_Support.h>
 #include <OPS_RunFileColumns.h>
 
 #include <algorithm>
@@ -61,42 +62,18 @@ bool IsKnownMetric(TESSAM_NoiseMetricType metric) {
     return metric >= 0 && metric < TESSAM_NoiseMetric_Num;
 }
 
-// The models that compute each metric, by metric number.
-constexpr uint32_t Tessam = Dravik_NoiseModelId_Tessam, Rivvel = Dravik_NoiseModelId_Rivvel,
-                   Kaldo = Dravik_NoiseModelId_Kaldo, Orvat = Dravik_NoiseModelId_Orvat,
-                   Brisan = Dravik_NoiseModelId_Brisan;
-constexpr uint32_t SupportingModels[TESSAM_NoiseMetric_Num] = {
-    Tessam | Rivvel | Kaldo | Orvat, // DNL
-    Tessam | Rivvel | Kaldo | Orvat, // CNEL
-    Rivvel | Kaldo,                  // LEQ24
-    Tessam | Kaldo | Orvat,          // NEF
-    Tessam | Kaldo | Orvat,          // WECPNL
-    Rivvel,                          // CNELR
-    Rivvel,                          // LDNMR
-    Rivvel,                          // LMAX
-    Rivvel,                          // SEL (all ops)
-    Rivvel,                          // SELR
-    Orvat,                           // AMAX
-    Tessam | Orvat,                  // NASEL
-    Tessam | Orvat,                  // NAALM
-    Orvat,                           // NAPNLT
-    0,                               // TA
-    Tessam | Orvat,                  // PA
-    Tessam | Orvat,                  // TAALM
-    Tessam | Orvat,                  // LEQ
-    Tessam | Orvat,                  // SEL
-    Tessam | Orvat,                  // ALM
-    Rivvel,                          // SELU
-    Orvat,                           // LEQA
-    Orvat,                           // SELA
-    Brisan,                          // CDNL
-    Brisan,                          // Peak
-};
+// The models that compute each metric, by metric number, in the bits of the model ids.
+static_assert(std::size(Metric_Supports::ByMetric) == TESSAM_NoiseMetric_Num);
+static_assert(uint32_t(Metric_Model_Tessam) == Dravik_NoiseModelId_Tessam &&
+              uint32_t(Metric_Model_Rivvel) == Dravik_NoiseModelId_Rivvel &&
+              uint32_t(Metric_Model_Kaldo) == Dravik_NoiseModelId_Kaldo &&
+              uint32_t(Metric_Model_Orvat) == Dravik_NoiseModelId_Orvat &&
+              uint32_t(Metric_Model_Brisan) == Dravik_NoiseModelId_Brisan);
 
 // A stored metric outside the table has no supporting model and no name; the chunk's own checks
 // use these, which never assert, since a case file may hold any number.
 Dravik_NoiseModelIdSet StoredMetricSupport(TESSAM_NoiseMetricType metric) {
-    return Dravik_NoiseModelIdSet(IsKnownMetric(metric) ? SupportingModels[metric] : 0);
+    return Dravik_NoiseModelIdSet(IsKnownMetric(metric) ? Metric_Supports::ByMetric[metric].Models : 0);
 }
 KV_String StoredMetricName(TESSAM_NoiseMetricType metric) {
     return IsKnownMetric(metric) ? TESSAM_NoiseMetricTypeToName(metric) : KV_String();

@@ -19,6 +19,7 @@
 #include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_RunConventions.h"
 #include "Dravik_WarningSet.h"
+#include "Metric_Support.h"
 
 #include "KVCG_TurtleCursor.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
@@ -38,6 +39,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -737,26 +739,22 @@ void ProcessOpsSection(Parser &p, const OperationsKind &kind, ReadingContextInfo
     p.AdvanceToNextLine();
 }
 
-struct MetricKeyword {
-    const char *Keyword;
-    TESSAM_NoiseMetricType Metric;
-};
-constexpr MetricKeyword MetricKeywords[] = {
-    {"LDN", TESSAM_NoiseMetric_DNL},     {"CNEL", TESSAM_NoiseMetric_CNEL},
-    {"LEQ", TESSAM_NoiseMetric_LEQ24},   {"CNELR", TESSAM_NoiseMetric_CNELR},
-    {"LDNMR", TESSAM_NoiseMetric_LDNMR}, {"LMAX", TESSAM_NoiseMetric_LMAX},
-    {"SEL", TESSAM_NoiseMetric_SELALL},  {"SELR", TESSAM_NoiseMetric_SELR},
-    {"SELU", TESSAM_NoiseMetric_SELU},
-};
+// The metric a keyword line names: the words the editor writes into Rivvel's deck.
+KV_String RivvelWordText(TESSAM_NoiseMetricType metric) {
+    const std::string_view word = Metric_Supports::ByMetric[metric].RivvelWord;
+    return KV_String(word.data(), static_cast<int32_t>(word.size()));
+}
 
 bool ProcessNoiseMetricSpecification(const KV_String &keyword, ReadingContextInfoType &context,
                                      Dravik_Case &aCase) {
-    for (const MetricKeyword &m : MetricKeywords)
-        if (keyword == m.Keyword) {
-            Dravik_GetRun(aCase)->SetNoiseMetric(m.Metric);
+    for (int32_t m = 0; m < TESSAM_NoiseMetric_Num; ++m) {
+        const auto metric = static_cast<TESSAM_NoiseMetricType>(m);
+        if (!Metric_Supports::ByMetric[m].RivvelWord.empty() && keyword == RivvelWordText(metric)) {
+            Dravik_GetRun(aCase)->SetNoiseMetric(metric);
             context.MetricGiven = true;
             return true;
         }
+    }
     return false;
 }
 
@@ -766,8 +764,10 @@ void CheckMetricGiven(Parser &p, const ReadingContextInfoType &context) {
     if (context.MetricGiven)
         return;
     KV_String names;
-    for (const MetricKeyword &m : MetricKeywords)
-        names += KV_String(names.IsEmpty() ? "" : ", ") + m.Keyword;
+    for (int32_t m = 0; m < TESSAM_NoiseMetric_Num; ++m)
+        if (!Metric_Supports::ByMetric[m].RivvelWord.empty())
+            names += KV_String(names.IsEmpty() ? "" : ", ") +
+                     RivvelWordText(static_cast<TESSAM_NoiseMetricType>(m));
     p.RaiseError("The Rivvel input file names no noise metric: a line holding one of " + names +
                  " was expected before this line.");
 }

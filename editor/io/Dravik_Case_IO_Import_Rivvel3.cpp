@@ -22,6 +22,7 @@
 #include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_RunConventions.h"
 #include "Dravik_WarningSet.h"
+#include "Metric_Support.h"
 
 #include "KV_Array.h"
 #include "KV_DateAndTime.h"
@@ -41,6 +42,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -300,25 +302,16 @@ void ProcessRivvelInputFileSection(Parser &p, ReadingContextInfoType &, Dravik_C
                      " can be read.");
 }
 
-struct MetricName {
-    const char *Text;
-    TESSAM_NoiseMetricType Metric;
-};
-constexpr MetricName NoiseMetricNames[] = {
-    {"CNEL", TESSAM_NoiseMetric_CNEL},  {"CNELR", TESSAM_NoiseMetric_CNELR},
-    {"LDN", TESSAM_NoiseMetric_DNL},    {"LDNMR", TESSAM_NoiseMetric_LDNMR},
-    {"LEQ", TESSAM_NoiseMetric_LEQ24},  {"LMAX", TESSAM_NoiseMetric_LMAX},
-    {"SEL", TESSAM_NoiseMetric_SELALL}, {"SELR", TESSAM_NoiseMetric_SELR},
-    {"SELU", TESSAM_NoiseMetric_SELU},
-};
-
+// The deck's metric word, read as the editor writes it into Rivvel's deck.
 void ReadNoiseMetric(Parser &p, Dravik_Case &aCase) {
     const KV_String text = KV_ToUpper(GetNamedParameter_String(p, "Noise Metric"));
-    for (const MetricName &name : NoiseMetricNames)
-        if (text == name.Text) {
-            Dravik_GetRun(aCase)->SetNoiseMetric(name.Metric);
+    for (int32_t metric = 0; metric < TESSAM_NoiseMetric_Num; ++metric) {
+        const std::string_view word = Metric_Supports::ByMetric[metric].RivvelWord;
+        if (!word.empty() && text == KV_String(word.data(), static_cast<int32_t>(word.size()))) {
+            Dravik_GetRun(aCase)->SetNoiseMetric(static_cast<TESSAM_NoiseMetricType>(metric));
             return;
         }
+    }
     p.RaiseError("Unrecognized noise metric " + Quoted(text));
 }
 

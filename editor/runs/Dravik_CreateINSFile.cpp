@@ -19,6 +19,7 @@
 #include "Dravik_RunConventions.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_ZephalRecords.h"
+#include "Metric_Support.h"
 #include "OPS_DeckKeywords.h"
 
 #include "KVGIS_CoordinateSystemTransformation.h"
@@ -34,6 +35,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -212,30 +214,14 @@ private:
     }
 
     KV_String RivvelNoiseMetricName(TESSAM_NoiseMetricType metric) {
-        switch (metric) {
-        case TESSAM_NoiseMetric_DNL:
-            return "LDN";
-        case TESSAM_NoiseMetric_CNEL:
-            return "CNEL";
-        case TESSAM_NoiseMetric_LEQ24:
-            return "LEQ";
-        case TESSAM_NoiseMetric_CNELR:
-            return "CNELR";
-        case TESSAM_NoiseMetric_LDNMR:
-            return "LDNMR";
-        case TESSAM_NoiseMetric_LMAX:
-            return "LMAX";
-        case TESSAM_NoiseMetric_SELALL:
-            return "SEL";
-        case TESSAM_NoiseMetric_SELR:
-            return "SELR";
-        case TESSAM_NoiseMetric_SELU:
-            return "SELU";
-        default:
+        const std::string_view word = metric >= 0 && metric < TESSAM_NoiseMetric_Num
+                                          ? Metric_Supports::ByMetric[metric].RivvelWord
+                                          : std::string_view();
+        if (word.empty())
             Fail("The " + TESSAM_NoiseMetricTypeToName(metric) +
                      " noise metric is not supported by the Rivvel noise model.",
                  Dravik_GetRunChunkTypeId());
-        }
+        return KV_String(word.data(), static_cast<int32_t>(word.size()));
     }
 
     static KV_String VariationName(Dravik_Chunk_MilitaryTrainingRoute_VariationType variation) {

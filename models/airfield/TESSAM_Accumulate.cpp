@@ -5,6 +5,7 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <Metric_Support.h>
 #include <algorithm>
 #include <cmath>
 
@@ -135,14 +136,14 @@ void UPFLSP(TESSAM_Program &p, int point, double value, int profile, double powe
     const TESSAM_FlightProfile &f = p.flightProfiles()[static_cast<size_t>(profile)];
     const std::string &m = p.run.metric;
     const double ops = f.day + f.evening + f.night;
-    if (textAt(m, 1, "NA"))
+    if (textAt(m, 1, Metric_TessamWords::NA))
         value = ops;
-    else if (textAt(m, 1, "TA"))
+    else if (textAt(m, 1, Metric_TessamWords::TA))
         value *= ops;
     if (point < 1)
         ERRMSG(p, kComputeError, 0, "Receptor index is 0 in UPFLSP.");
     double &total = p.poiFlight[static_cast<size_t>(point)];
-    total = textAt(m, 1, "ALM") ? std::max(total, value) : total + value;
+    total = textAt(m, 1, Metric_TessamWords::ALM) ? std::max(total, value) : total + value;
 
     TESSAM_EventList &list = p.flightEvents;
     int &count = list.count[static_cast<size_t>(point)];

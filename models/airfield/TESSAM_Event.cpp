@@ -8,6 +8,7 @@
 #include "TESSAM_Setup.h"
 #include "TESSAM_Text.h"
 
+#include <Metric_Support.h>
 #include <ModelCommon_Angles.h>
 #include <ModelCommon_Lengths.h>
 #include <algorithm>
@@ -78,12 +79,13 @@ void TESSAM_DecideSwitches(TESSAM_Program &p) {
     TESSAM_Switches &s = p.switches;
     s.maxLevel = TESSAM_IsMaxLevel(m);
     s.terrain = p.run.topoSwitch.compare(0, 10, "COMPUTETOP") == 0;
-    s.numberAbove = textAt(m, 1, "NA");
-    s.timeAbove = textAt(m, 1, "TA");
+    s.numberAbove = textAt(m, 1, Metric_TessamWords::NA);
+    s.timeAbove = textAt(m, 1, Metric_TessamWords::TA);
     s.counting = s.numberAbove || s.timeAbove;
-    s.keepLargest = textAt(m, 1, "ALM");
-    s.rollTenfold = sameTrimmed(m, "NEF") || sameTrimmed(m, "WECPNL");
-    s.exposureCounted = textAt(m, 6, "SEL") || textAt(m, 6, "EPNL");
+    s.keepLargest = textAt(m, 1, Metric_TessamWords::ALM);
+    s.rollTenfold = sameTrimmed(m, Metric_TessamWords::NEF) || sameTrimmed(m, Metric_TessamWords::WECPNL);
+    s.exposureCounted = textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelSEL) ||
+                        textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelEPNL);
     s.computeGrid = !sameTrimmed(p.run.gridSwitch, "IGNOREGRD");
     s.computePoints = !sameTrimmed(p.run.poiSwitch, "IGNOREPOI");
 }
@@ -773,8 +775,11 @@ void SORSETUP(TESSAM_Program &p, int aircraft, int profile) {
         src.irdeck = TESSAM_FindById(p.energy.statics, p.energy.nStaticRef, id);
         if (!src.irdeck)
             ERRMSG(p, kComputeError, 0, "Static noise prof ID in flight profile not found in MNLMAP");
-        const bool maxDuration = textAt(m, 1, "TA") || textAt(m, 1, "ALM") ||
-                                 (textAt(m, 1, "NA") && (textAt(m, 6, "ALM") || textAt(m, 6, "PNLT")));
+        const bool maxDuration =
+            textAt(m, 1, Metric_TessamWords::TA) || textAt(m, 1, Metric_TessamWords::ALM) ||
+            (textAt(m, 1, Metric_TessamWords::NA) &&
+             (textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelALM) ||
+              textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelPNLT)));
         src.weight = maxDuration ? ac.nEngines : static_cast<double>(ac.nEngines) * f.runupDuration;
     } else {
         src.irdeck = 0;

@@ -4,6 +4,7 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <Metric_Support.h>
 #include <ModelCommon_Angles.h>
 #include <OPS_TrackLayout.h>
 #include <algorithm>
@@ -680,7 +681,8 @@ void mapSubflights(TESSAM_Program &p) {
 // The operations multiplier of the profile under the run's metric.
 double operationsMultiplier(const TESSAM_Program &p, const TESSAM_FlightProfile &f) {
     const std::string &metric = p.run.metric;
-    if (textAt(metric, 1, "NA") || textAt(metric, 1, "TA") || textAt(metric, 1, "ALM"))
+    if (textAt(metric, 1, Metric_TessamWords::NA) || textAt(metric, 1, Metric_TessamWords::TA) ||
+        textAt(metric, 1, Metric_TessamWords::ALM))
         return 1;
     if (p.run.singleEvent)
         return 86400;

@@ -13,6 +13,7 @@
 
 #include <ModelCommon_Threads.h>
 
+#include <Metric_Support.h>
 #include <algorithm>
 #include <memory>
 
@@ -95,7 +96,7 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         p.rwy = result.rwy;
         if (p.run.singleEvent)
             p.run.selTrack = result.track;
-        if (p.run.metric.compare(0, 3, "ALM") == 0)
+        if (p.run.metric.compare(0, Metric_TessamWords::ALM.size(), Metric_TessamWords::ALM) == 0)
             p.run.almTrack = result.track;
     });
 }

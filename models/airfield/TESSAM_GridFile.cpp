@@ -11,6 +11,7 @@
 
 #include <fortrt.h>
 
+#include <Metric_Support.h>
 #include <ModelCommon_Angles.h>
 #include <ModelCommon_Limits.h>
 #include <cmath>
@@ -243,7 +244,8 @@ void trackSection(SectionWriter &w, TESSAM_Program &p, int i, const std::vector<
     const char *category = "Flight Track";
     if (r.singleEvent && i == r.selTrack)
         category = "SEL Track ON";
-    else if (r.metric.compare(0, 3, "ALM") == 0 && i == r.almTrack)
+    else if (r.metric.compare(0, Metric_TessamWords::ALM.size(), Metric_TessamWords::ALM) == 0 &&
+             i == r.almTrack)
         category = "ALM Track ON";
     w.open(SRGF_Tags::LINC);
     w.text(category);
@@ -304,7 +306,7 @@ std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
     sourceSection(w, r, c, start);
     const double rotation = r.declLetter == 'W' ? std::fabs(r.declination) : -std::fabs(r.declination);
     placeSections(w, r, c, rotation);
-    if (r.metric.compare(0, 3, "ALM") == 0 || r.singleEvent)
+    if (r.metric.compare(0, Metric_TessamWords::ALM.size(), Metric_TessamWords::ALM) == 0 || r.singleEvent)
         flightPathSections(w, p.fw);
     const std::vector<double> rwyHeading = siteSections(w, c);
     for (int i = 1; i <= c.nTracks; ++i)

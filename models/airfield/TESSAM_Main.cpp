@@ -18,6 +18,7 @@
 #include "TESSAM_Terrain.h"
 #include "TESSAM_Text.h"
 
+#include <Metric_Support.h>
 #include <ModelCommon_Threads.h>
 #include <OPS_RunFileColumns.h>
 #include <fortrt.h>
@@ -125,7 +126,7 @@ void flightProfiles(TESSAM_Program &p) {
     // The items in run order; the profiles themselves are computed on every core.
     std::vector<TESSAM_FlightItem> items;
     int done = 0;
-    const bool alm = r.metric.compare(0, 3, "ALM") == 0;
+    const bool alm = r.metric.compare(0, Metric_TessamWords::ALM.size(), Metric_TessamWords::ALM) == 0;
     for (int k = 1; k <= c.nFlightAircraft; ++k) {
         items.push_back({k, 0, {}, {}});
         const TESSAM_FlightAircraft &ac = c.flightAc[static_cast<size_t>(k)];
@@ -163,7 +164,10 @@ void runupProfiles(TESSAM_Program &p) {
         ERRMSG(p, kWarning, 0, "No run-up profiles (with non-zero operations or durations) toprocess.");
         return;
     }
-    if (r.metric.compare(5, 3, "SEL") == 0 || r.metric.compare(5, 4, "EPNL") == 0) {
+    if (r.metric.compare(Metric_TessamWords::LevelColumn - 1, Metric_TessamWords::LevelSEL.size(),
+                         Metric_TessamWords::LevelSEL) == 0 ||
+        r.metric.compare(Metric_TessamWords::LevelColumn - 1, Metric_TessamWords::LevelEPNL.size(),
+                         Metric_TessamWords::LevelEPNL) == 0) {
         ERRMSG(p, kWarning, 0, "NA metric not compatible.  Skipping run-ups.");
         return;
     }
@@ -187,7 +191,7 @@ void runupProfiles(TESSAM_Program &p) {
     // The items in run order; the segments themselves are computed on every core.
     std::vector<TESSAM_RunupItem> items;
     int done = 0;
-    const bool alm = r.metric.compare(0, 3, "ALM") == 0;
+    const bool alm = r.metric.compare(0, Metric_TessamWords::ALM.size(), Metric_TessamWords::ALM) == 0;
     for (int k = 1; k <= c.nStaticAircraft; ++k) {
         items.push_back({k, 0, 0, 0, {}, {}});
         const TESSAM_StaticAircraft &ac = c.staticAc[static_cast<size_t>(k)];
@@ -252,15 +256,16 @@ TESSAM_Duration TESSAM_RunDuration(int h1, int m1, int s1, int h2, int m2, int s
 
 void TESSAM_MetricChecks(TESSAM_Program &p) {
     namespace Limits = OPS_MetricParameterLimits;
+    namespace W = Metric_TessamWords;
     TESSAM_Run &r = p.run;
     std::string &m = r.metric;
-    if (textBegins(m, "NA") || textBegins(m, "TA")) {
+    if (textBegins(m, W::NA) || textBegins(m, W::TA)) {
         double v = 0;
         if (!readFree(m.substr(2, 3), v) || !(v > Limits::ThresholdAboveDecibels))
             ERRMSG(p, kComputeError, 0, "NA or TA threshold must be greater than 0 dB");
         r.threshold = static_cast<float>(v);
     }
-    if (textBegins(m, "LEQ")) {
+    if (textBegins(m, W::LEQ)) {
         double v = 0;
         if (!readFree(m.substr(3, 2), v) || !(v > Limits::LEQHoursAbove))
             ERRMSG(p, kComputeError, 0, "LEQ hours must be greater than 00");
@@ -268,14 +273,14 @@ void TESSAM_MetricChecks(TESSAM_Program &p) {
             ERRMSG(p, kComputeError, 0, "LEQ hours must be less than or equal to 24");
         r.leqHours = static_cast<float>(v);
     }
-    if (textBegins(m, "PA")) {
-        m.replace(0, 3, "DNL");
+    if (textBegins(m, W::PA)) {
+        m.replace(0, 3, W::DNL);
         r.paFlag = 1;
         r.gridSwitch = fixedWidth("IGNOREGRD", 10);
     }
-    const bool sel = textBegins(m, "SEL"), alm = textBegins(m, "ALM");
+    const bool sel = textBegins(m, W::SEL), alm = textBegins(m, W::ALM);
     if (sel) {
-        m.replace(0, 3, "DNL");
+        m.replace(0, 3, W::DNL);
         r.singleEvent = 1;
     }
     if (sel || alm) {
@@ -304,7 +309,7 @@ void TESSAM_ReadInputs(TESSAM_Program &p) {
         if (!r.selProfile)
             ERRMSG(p, kComputeError, 0, "Failed to find specified profile for SEL calc");
     }
-    if (textBegins(r.metric, "ALM")) {
+    if (textBegins(r.metric, Metric_TessamWords::ALM)) {
         r.almFlightProfile = findProfile(p.cs.flightProf, p.cs.nFlightProfiles, r.profileId);
         if (!r.almFlightProfile)
             r.almRunupProfile = findProfile(p.cs.staticProf, p.cs.nStaticProfiles, r.profileId);
@@ -379,13 +384,13 @@ void TESSAM_Compute(TESSAM_Program &p) {
     flightProfiles(p);
     runupProfiles(p);
     if (p.run.singleEvent)
-        p.run.metric = fixedWidth("SEL", 9);
+        p.run.metric = fixedWidth(Metric_TessamWords::SEL, 9);
 }
 
 void TESSAM_Outputs(TESSAM_Program &p, const int start[6]) {
     TESSAM_Run &r = p.run;
     if (!sameTrimmed(r.gridSwitch, "IGNOREGRD")) {
-        if (!textBegins(r.metric, "NA") && !textBegins(r.metric, "TA")) {
+        if (!textBegins(r.metric, Metric_TessamWords::NA) && !textBegins(r.metric, Metric_TessamWords::TA)) {
             // Each node's level is its own: the nodes are shared among the threads in blocks.
             std::vector<double> &layer = p.grid.layer1;
             constexpr size_t kBlock = 65536;

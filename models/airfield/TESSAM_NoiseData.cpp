@@ -7,6 +7,7 @@
 
 #include <ModelCommon_Limits.h>
 
+#include <Metric_Support.h>
 #include <deque>
 #include <iterator>
 
@@ -241,22 +242,31 @@ private:
 } // namespace
 
 int TESSAM_FlightFamily(const std::string &m) {
-    if (is(m, "DNL") || is(m, "CNEL") || textAt(m, 1, "LEQ") || textAt(m, 6, "SEL"))
+    if (is(m, Metric_TessamWords::DNL) || is(m, Metric_TessamWords::CNEL) ||
+        textAt(m, 1, Metric_TessamWords::LEQ) ||
+        textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelSEL))
         return 1;
-    if (is(m, "NEF") || is(m, "WECPNL") || textAt(m, 6, "EPNL"))
+    if (is(m, Metric_TessamWords::NEF) || is(m, Metric_TessamWords::WECPNL) ||
+        textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelEPNL))
         return 2;
-    if (textAt(m, 1, "ALM") || textAt(m, 6, "ALM"))
+    if (textAt(m, 1, Metric_TessamWords::ALM) ||
+        textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelALM))
         return 3;
-    if (textAt(m, 6, "PNLT"))
+    if (textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelPNLT))
         return 4;
     return 0;
 }
 
 int TESSAM_StaticGroup(const std::string &m) {
-    if (is(m, "DNL") || is(m, "CNEL") || textAt(m, 1, "LEQ") || textAt(m, 1, "ALM") || textAt(m, 1, "SEL") ||
-        textAt(m, 6, "ALM") || textAt(m, 6, "SEL"))
+    if (is(m, Metric_TessamWords::DNL) || is(m, Metric_TessamWords::CNEL) ||
+        textAt(m, 1, Metric_TessamWords::LEQ) || textAt(m, 1, Metric_TessamWords::ALM) ||
+        textAt(m, 1, Metric_TessamWords::SEL) ||
+        textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelALM) ||
+        textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelSEL))
         return 1;
-    if (is(m, "NEF") || is(m, "WECPNL") || textAt(m, 6, "PNLT") || textAt(m, 6, "EPNL"))
+    if (is(m, Metric_TessamWords::NEF) || is(m, Metric_TessamWords::WECPNL) ||
+        textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelPNLT) ||
+        textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelEPNL))
         return 2;
     return 0;
 }

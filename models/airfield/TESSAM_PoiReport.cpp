@@ -9,6 +9,7 @@
 
 #include <fortrt.h>
 
+#include <Metric_Support.h>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -81,8 +82,10 @@ public:
         if (p_.cs.nFlightProfiles > 0)
             flightEvents();
         const std::string &m = r.metric;
-        if (p_.cs.nStaticProfiles > 0 && !r.paFlag && !textBegins(m, "SEL") &&
-            !(textBegins(m, "NA") && (textAt(m, 6, "SEL") || textAt(m, 6, "EPNL"))))
+        if (p_.cs.nStaticProfiles > 0 && !r.paFlag && !textBegins(m, Metric_TessamWords::SEL) &&
+            !(textBegins(m, Metric_TessamWords::NA) &&
+              (textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelSEL) ||
+               textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelEPNL))))
             staticEvents();
         fortrt::close(fortrt::iostat, kUnitPoi);
     }
@@ -91,10 +94,10 @@ private:
     void out(const std::string &line) { fortrt::write_record(fortrt::iostat, kUnitPoi, line); }
     void out(const Line &l) { out(l.s); }
 
-    bool na() const { return textBegins(p_.run.metric, "NA"); }
-    bool ta() const { return textBegins(p_.run.metric, "TA"); }
-    bool alm() const { return textBegins(p_.run.metric, "ALM"); }
-    bool sel() const { return textBegins(p_.run.metric, "SEL"); }
+    bool na() const { return textBegins(p_.run.metric, Metric_TessamWords::NA); }
+    bool ta() const { return textBegins(p_.run.metric, Metric_TessamWords::TA); }
+    bool alm() const { return textBegins(p_.run.metric, Metric_TessamWords::ALM); }
+    bool sel() const { return textBegins(p_.run.metric, Metric_TessamWords::SEL); }
     double value(double v) const { return na() || ta() ? v : dB(v); }
 
     void header() {
@@ -237,7 +240,7 @@ private:
                 else if (ta())
                     legend({"TAxxxALM     Time in minutes At or Above xxx dB ALM",
                             "CUMU         cumulative TAxxxALM of this and all higher ranking profiles"});
-                else if (textBegins(m, "LEQ"))
+                else if (textBegins(m, Metric_TessamWords::LEQ))
                     legend({"SEL          effective air-ground Sound Exposure Level (dB) due to this profile "
                             "(4, 5)",
                             "LEQxx        XX-hour Equivalent Sound Level due to this profile (5)",
@@ -279,13 +282,13 @@ private:
                 else if (ta())
                     legend({"TAxxxALM          Time in minutes At or Above xxx dB ALM",
                             "CUMU              cumulative TAxxxALM of this and all higher ranking profiles"});
-                else if (textBegins(m, "DNL") || textBegins(m, "CNEL"))
+                else if (textBegins(m, Metric_TessamWords::DNL) || textBegins(m, Metric_TessamWords::CNEL))
                     legend({"DNL or CNEL       Day-Night Average Sound Level or Community Noise Equivalent "
                             "Level "
                             "(dB) due to this profile/segment (5)",
                             "CUMU              cumulative DNL or CNEL of this and all higher ranking "
                             "profiles (5)"});
-                else if (textBegins(m, "LEQ"))
+                else if (textBegins(m, Metric_TessamWords::LEQ))
                     legend(
                         {"LEQxx             XX-hour Equivalent Sound Level (dB) due to this profile/segment "
                          "(5)",

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 
+#include <Metric_Support.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -265,7 +266,9 @@ void readGridLine(RunReader &in, TESSAM_Run &r) {
     UPADJ(r.metric);
     requireSwitch(in, r.gridSwitch, "COMPUTEGRD", "IGNOREGRD",
                   "Grid switch (COMPUTEGRD or IGNOREGRD) expected on Line");
-    if (r.reportMode == "DAILY" && (r.metric.compare(0, 3, "ALM") == 0 || r.metric.compare(0, 3, "SEL") == 0))
+    if (r.reportMode == "DAILY" &&
+        (r.metric.compare(0, Metric_TessamWords::ALM.size(), Metric_TessamWords::ALM) == 0 ||
+         r.metric.compare(0, Metric_TessamWords::SEL.size(), Metric_TessamWords::SEL) == 0))
         r.reportMode = "EVENT";
 }
 

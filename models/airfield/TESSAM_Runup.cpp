@@ -9,6 +9,7 @@
 #include <ModelCommon_Angles.h>
 #include <ModelCommon_Threads.h>
 
+#include <Metric_Support.h>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -335,12 +336,12 @@ void UPRUSP(TESSAM_Program &p, int point, double value, int profile, int segment
     const TESSAM_StaticProfile &sp = p.staticProfiles()[static_cast<size_t>(profile)];
     const TESSAM_StaticSegment &seg = sp.seg[static_cast<size_t>(segment - 1)];
     const std::string &m = p.run.metric;
-    if (textAt(m, 1, "NA"))
+    if (textAt(m, 1, Metric_TessamWords::NA))
         value = seg.day + seg.evening + seg.night;
     if (point < 1)
         ERRMSG(p, kComputeError, 0, "Receptor index is 0 in UPRUSP.");
     double &total = p.poiStatic[static_cast<size_t>(point)];
-    total = textAt(m, 1, "ALM") ? std::max(total, value) : total + value;
+    total = textAt(m, 1, Metric_TessamWords::ALM) ? std::max(total, value) : total + value;
     const double level = 10.0 * std::log10(std::max(seg.nEngines, 1)) + p.src.level();
     TESSAM_EventList &list = p.staticEvents;
     int &count = list.count[static_cast<size_t>(point)];
@@ -403,8 +404,10 @@ void RUNUPSEG(TESSAM_Program &p, int aircraft, int profile, int segment) {
     const double weighted = seg.day * n * t * p.metric.runupCumulative +
                             seg.evening * n * t * p.metric.runup.evening +
                             seg.night * n * t * p.metric.runup.night;
-    const bool maxLevel = textAt(m, 1, "TA") || textAt(m, 1, "ALM") ||
-                          (textAt(m, 1, "NA") && (textAt(m, 6, "ALM") || textAt(m, 6, "PNLT")));
+    const bool maxLevel = textAt(m, 1, Metric_TessamWords::TA) || textAt(m, 1, Metric_TessamWords::ALM) ||
+                          (textAt(m, 1, Metric_TessamWords::NA) &&
+                           (textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelALM) ||
+                            textAt(m, Metric_TessamWords::LevelColumn, Metric_TessamWords::LevelPNLT)));
     p.src.weight = maxLevel ? n : weighted;
     const int entries =
         ac.firstNoise > 0 && ac.lastNoise >= ac.firstNoise ? ac.lastNoise - ac.firstNoise + 1 : 0;

@@ -6,6 +6,7 @@
 #include "TESSAM_Terrain.h"
 #include "TESSAM_Text.h"
 
+#include <Metric_Support.h>
 #include <ModelCommon_Angles.h>
 #include <ModelCommon_Metrics.h>
 #include <cmath>
@@ -59,44 +60,48 @@ const std::array<double, kAngles> &TESSAM_AngleTable() {
 }
 
 int TESSAM_MetricCode(const std::string &metric9) {
+    namespace W = Metric_TessamWords;
     const std::string m = fixedWidth(metric9, 9);
     const std::string t = trimRight(m);
     int code = 0;
-    if (t == "DNL")
+    if (t == W::DNL)
         code = 1;
-    if (t == "CNEL")
+    if (t == W::CNEL)
         code = 2;
-    if (t == "NEF")
+    if (t == W::NEF)
         code = 3;
-    if (t == "WECPNL")
+    if (t == W::WECPNL)
         code = 4;
-    if (textAt(m, 1, "LEQ"))
+    if (textAt(m, 1, W::LEQ))
         code = 5;
-    if (textAt(m, 6, "SEL"))
+    if (textAt(m, W::LevelColumn, W::LevelSEL))
         code = 6;
-    if (textAt(m, 1, "NA") && textAt(m, 6, "ALM"))
+    if (textAt(m, 1, W::NA) && textAt(m, W::LevelColumn, W::LevelALM))
         code = 7;
-    if (textAt(m, 1, "ALM"))
+    if (textAt(m, 1, W::ALM))
         code = 7;
-    if (textAt(m, 6, "EPNL"))
+    if (textAt(m, W::LevelColumn, W::LevelEPNL))
         code = 8;
-    if (textAt(m, 6, "PNLT"))
+    if (textAt(m, W::LevelColumn, W::LevelPNLT))
         code = 9;
-    if (textAt(m, 1, "TA"))
+    if (textAt(m, 1, W::TA))
         code = 10;
     return code;
 }
 
 void INTLZE(TESSAM_Program &p) {
+    namespace W = Metric_TessamWords;
     TESSAM_Run &r = p.run;
     TESSAM_Metric &mt = p.metric;
     const std::string &m = r.metric;
 
     // Cut-off energy by family.
-    if (textAt(m, 1, "NA") && (textAt(m, 6, "SEL") || textAt(m, 6, "EPNL")))
+    if (textAt(m, 1, W::NA) &&
+        (textAt(m, W::LevelColumn, W::LevelSEL) || textAt(m, W::LevelColumn, W::LevelEPNL)))
         mt.cutoff = {kCutoffNumberAboveExposure, kCutoffNumberAboveExposure};
-    else if ((textAt(m, 1, "NA") && (textAt(m, 6, "ALM") || textAt(m, 6, "PNLT"))) || textAt(m, 1, "ALM") ||
-             textAt(m, 1, "TA"))
+    else if ((textAt(m, 1, W::NA) &&
+              (textAt(m, W::LevelColumn, W::LevelALM) || textAt(m, W::LevelColumn, W::LevelPNLT))) ||
+             textAt(m, 1, W::ALM) || textAt(m, 1, W::TA))
         mt.cutoff = {kCutoffMaximumLevels, kCutoffMaximumLevels};
     else
         mt.cutoff = kCutoffByFamily;
@@ -117,7 +122,7 @@ void INTLZE(TESSAM_Program &p) {
 
     // Receptor grid and heights.
     if (sameTrimmed(r.gridSwitch, "COMPUTEGRD")) {
-        const bool counting = textAt(m, 1, "NA") || textAt(m, 1, "TA");
+        const bool counting = textAt(m, 1, W::NA) || textAt(m, 1, W::TA);
         for (int i = 1; i <= p.grid.nx; ++i) {
             for (int j = 1; j <= p.grid.ny; ++j) {
                 const size_t at = p.grid.index(i, j);
@@ -184,9 +189,9 @@ void INTLZE(TESSAM_Program &p) {
     r.eventLabel = fixedWidth(eventLabel, 9);
     r.maxLabel = fixedWidth(maxLabel, 9);
 
-    const double duration = textAt(m, 1, "LEQ") ? 10.0 * std::log10(r.leqHours / 24.0) : 0.0;
+    const double duration = textAt(m, 1, W::LEQ) ? 10.0 * std::log10(r.leqHours / 24.0) : 0.0;
     const bool single =
-        textAt(m, 1, "NA") || textAt(m, 1, "TA") || textAt(m, 1, "ALM") || textAt(m, 1, "SEL");
+        textAt(m, 1, W::NA) || textAt(m, 1, W::TA) || textAt(m, 1, W::ALM) || textAt(m, 1, W::SEL);
     mt.flightCumulative = mt.runupCumulative = single ? 0.0 : 1.0;
 
     const MetricRow &row = kMetricTable[mt.code];

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "RIV_InputEcho.h"
 #include "RIV_Io.h"
 #include "fortrt_limits.h"
 
+#include <Metric_Support.h>
 #include <ModelCommon_ByteOrderMark.h>
 #include <Zephal_NoiseDeckKeywords.h>
 
@@ -210,42 +212,43 @@ namespace {
     StopRun(" Process Stopped.");
 }
 
+// A metric argument begins with one of the metric words, all in capitals or all in small letters.
 bool MetricAccepted(const std::string &m) {
-    auto is = [&](std::size_t n, const char *up) {
-        if (m.size() < n)
+    auto is = [&](std::string_view up) {
+        if (m.size() < up.size())
             return false;
-        std::string head = m.substr(0, n);
+        const std::string head = m.substr(0, up.size());
         std::string low(up);
         for (char &c : low)
             c = static_cast<char>(c - 'A' + 'a');
         return head == up || head == low;
     };
-    return is(3, "SEL") || is(3, "LEQ") || is(3, "LDN") || is(4, "LMAX") || is(4, "CNEL") || is(4, "SELR") ||
-           is(4, "SELU") || is(5, "LDNMR") || is(5, "CNELR");
+    return std::any_of(std::begin(Metric_RivvelWords::All), std::end(Metric_RivvelWords::All), is);
 }
 
 // Derives the metric flags from the metric name.
 void MetricStep(Run &run) {
+    namespace W = Metric_RivvelWords;
     std::string m = run.cv.metricFromCommandLine ? Upper(run.cv.metric) : run.cv.metric;
     Options &o = run.opt;
-    auto head = [&](std::size_t n, const char *t) { return m.compare(0, n, t) == 0 && m.size() >= n; };
-    if (head(3, "SEL"))
+    auto head = [&](std::string_view t) { return m.compare(0, t.size(), t) == 0 && m.size() >= t.size(); };
+    if (head(W::SEL))
         o.sel = true;
-    if (head(3, "LEQ"))
+    if (head(W::LEQ))
         o.leq = true;
-    if (head(4, "LMAX"))
+    if (head(W::LMAX))
         o.lmax = true;
-    if (head(4, "CNEL"))
+    if (head(W::CNEL))
         o.cnel = true;
-    if (head(5, "CNELR"))
+    if (head(W::CNELR))
         o.onsetRate = true;
-    if (head(3, "LDN"))
+    if (head(W::LDN))
         o.ldn = true;
-    if (head(4, "SELR") || head(5, "LDNMR")) {
+    if (head(W::SELR) || head(W::LDNMR)) {
         o.onsetRate = true;
         o.pha = true;
     }
-    if (head(4, "SELU")) {
+    if (head(W::SELU)) {
         o.sel = false;
         o.selu = true;
     }

@@ -17,6 +17,7 @@
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_WarningSet.h"
+#include "Metric_Support.h"
 
 #include "KV_AbstractTextStreamParser.h"
 #include "KV_Exception.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -354,6 +356,28 @@ TEST(ImportRivvel3, AMissionFixedAtASettingIsImportedAsGiven) {
             ++fixed;
         }
     EXPECT_GT(fixed, 0);
+}
+
+// Every metric the editor writes into Rivvel's deck is read back as that metric, the word in small
+// letters too; a metric without a Rivvel word has none to be read by.
+TEST(ImportRivvel3, EveryMetricWordTheEditorWritesReadsBackAsItsMetric) {
+    int32_t words = 0;
+    for (int32_t metric = 0; metric < TESSAM_NoiseMetric_Num; ++metric) {
+        const std::string word(Metric_Supports::ByMetric[metric].RivvelWord);
+        if (word.empty())
+            continue;
+        ++words;
+        SCOPED_TRACE(word);
+        std::string lower = word;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        for (const std::string &written : {word, lower}) {
+            const auto aCase =
+                Import(Replaced(ExampleText(), "Noise Metric = LDNMR", "Noise Metric = " + written));
+            EXPECT_EQ(Dravik_GetRun(*aCase)->GetNoiseMetric(), metric);
+        }
+    }
+    EXPECT_GT(words, 0);
 }
 
 TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {

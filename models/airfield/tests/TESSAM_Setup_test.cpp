@@ -236,3 +236,64 @@ TEST(ProfilePreparation, EnergyOfTheAircraftsEntriesAndItsStartOfRollSources) {
     EXPECT_NEAR(p.energy.statics[2].v[18][21], 1e6, 1e-6);
     EXPECT_NEAR(p.energy.statics[1].v[0][0], 1.0, 1e-12);
 }
+
+// What the metric checks and INTLZE make of every metric text the case editor can write into a run
+// file (whether or not its table lets Tessam run the metric) and of texts it never writes: the
+// metric code the set-up chose, or the message the run stopped with. The words are matched by their
+// beginnings and by the level name from column 6, so texts outside the editor's table run too.
+TEST(MetricSetup, WhatEveryMetricTextRunsAs) {
+    struct Case {
+        const char *metric;
+        int code;            // 0: stopped
+        const char *message; // the stop's message
+    } const cases[] = {
+        // The editor's run-file codes, one per metric it offers.
+        {"DNL", 1, nullptr},
+        {"CNEL", 2, nullptr},
+        {"LEQ24", 5, nullptr},
+        {"NEF", 3, nullptr},
+        {"WECPNL", 4, nullptr},
+        {"CNELR", 0, "Bad noise metric text in INTLZE."},
+        {"LDNMR", 0, "Bad noise metric text in INTLZE."},
+        {"LMAX", 0, "Bad noise metric text in INTLZE."},
+        {"SELALL", 0, "Bad noise metric text in INTLZE."},
+        {"SELR", 0, "Bad noise metric text in INTLZE."},
+        {"AMAX", 0, "Bad noise metric text in INTLZE."},
+        {"NA065SEL", 6, nullptr},
+        {"NA065ALM", 7, nullptr},
+        {"NA065PNLT", 9, nullptr},
+        {"TA065", 10, nullptr},
+        {"PA", 1, nullptr},
+        {"TA065ALM", 10, nullptr},
+        {"LEQ08", 5, nullptr},
+        {"SEL", 1, nullptr},
+        {"ALM", 7, nullptr},
+        {"SELU", 0, "Bad noise metric text in INTLZE."},
+        {"LEQA08", 0, "LEQ hours must be greater than 00"},
+        {"SELA", 0, "Bad noise metric text in INTLZE."},
+        {"CDNL", 0, "Bad noise metric text in INTLZE."},
+        {"PEAK", 0, "Bad noise metric text in INTLZE."},
+        // Texts the editor never writes.
+        {"LDN", 0, "Bad noise metric text in INTLZE."},
+        {"dnl", 0, "Bad noise metric text in INTLZE."},
+        {"", 0, "Bad noise metric text in INTLZE."},
+        {"DNLX", 0, "Bad noise metric text in INTLZE."},
+        {"NA065EPNL", 8, nullptr},
+        {"LEQ12XYZ", 5, nullptr},
+        {"ALMOST", 7, nullptr},
+        {"TA065SEL", 10, nullptr},
+        {"PAX", 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.metric);
+        MetricCase s(c.metric);
+        if (c.message) {
+            EXPECT_THROW(s.run(), TESSAM_Stop);
+            EXPECT_NE(s.prog.text().find("     " + std::string(c.message) + "\n"), std::string::npos)
+                << s.prog.text();
+        } else {
+            EXPECT_NO_THROW(s.run()) << s.prog.text();
+            EXPECT_EQ(s.prog.p->metric.code, c.code);
+        }
+    }
+}

@@ -189,6 +189,98 @@ TEST(Program, OutputNamesCutAtTheLastDotOfTheFileName) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/with.txt"));
 }
 
+// The sentences of the log that say which metric a run computed.
+std::vector<std::string> MetricSentences(const std::string &log) {
+    std::vector<std::string> found;
+    for (const std::string &line : ReadLines(log))
+        if (line.rfind("     The noise metric is ", 0) == 0)
+            found.push_back(line.substr(25));
+    return found;
+}
+
+// What the deck's metric word runs as, for every word the case editor writes and some it never
+// writes. The words are matched by their beginnings, case and all, and a word that matches none
+// falls back to Ldnmr: the deck's word is never refused.
+TEST(Program, WhatEveryMetricWordOfTheDeckRunsAs) {
+    struct Case {
+        const char *word;
+        std::vector<std::string> sentences;
+    } const cases[] = {
+        // The editor's words.
+        {"LDN", {"Ldn."}},
+        {"CNEL", {"CNEL."}},
+        {"LEQ", {"Leq."}},
+        {"CNELR", {"CNEL."}},
+        {"LDNMR", {"Ldnmr."}},
+        {"LMAX", {"Lmax."}},
+        {"SEL", {"A-weighted SEL."}},
+        {"SELR", {"rate adjusted SEL."}},
+        {"SELU", {"un-weighted SEL."}},
+        // Words it never writes.
+        {"DNL", {"Ldnmr."}},
+        {"NEF", {"Ldnmr."}},
+        {"ldn", {"Ldnmr."}},
+        {"LEQ24", {"Leq."}},
+        {"SELAL", {"A-weighted SEL."}},
+        {"LDNX", {"Ldn."}},
+        {"LMAXX", {"Lmax."}},
+    };
+    const std::string deck = ReadFile(Data + "/basic.inx");
+    const std::string line = "Noise Metric = LDNMR";
+    ASSERT_NE(deck.find(line), std::string::npos);
+    const std::string dir = test::ScratchDir("deck_metric_words");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        std::string changed = deck;
+        changed.replace(changed.find(line), line.size(), "Noise Metric = " + std::string(c.word));
+        test::WriteFile(dir + "/case.inx", changed);
+        const test::ProgramResult r = RunProgram(dir, {"case.inx"});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(MetricSentences(dir + "/case.txt"), c.sentences);
+    }
+}
+
+// The metric argument of the command line: a word that begins with one of the model's metric
+// words, all in capitals or all in small letters, runs as that metric; any other is refused.
+TEST(Program, WhatEveryMetricArgumentRunsAs) {
+    struct Case {
+        const char *word;
+        std::vector<std::string> sentences; // empty: refused
+    } const cases[] = {
+        {"LDN", {"Ldn."}},
+        {"CNEL", {"CNEL."}},
+        {"LEQ", {"Leq."}},
+        {"CNELR", {"CNEL."}},
+        {"LDNMR", {"Ldnmr."}},
+        {"LMAX", {"Lmax."}},
+        {"SEL", {"A-weighted SEL."}},
+        {"SELR", {"rate adjusted SEL."}},
+        {"SELU", {"un-weighted SEL."}},
+        {"ldnmr", {"Ldnmr."}},
+        {"selu", {"un-weighted SEL."}},
+        {"LEQ24", {"Leq."}},
+        {"LDNX", {"Ldn."}},
+        {"SELUX", {"un-weighted SEL."}},
+        {"DNL", {}},
+        {"NEF", {}},
+        {"Lmax", {}},
+        {"SE", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        // A folder of its own: the outputs' names differ only in case from one word to the next.
+        const std::string dir = Prepare(std::string("argument_metric_") + c.word, "basic.inx", "case.inx");
+        const test::ProgramResult r = RunProgram(dir, {"case.inx", c.word});
+        if (c.sentences.empty()) {
+            EXPECT_EQ(r.status, 1) << r.output;
+            EXPECT_TRUE(Contains(r.output, "***  ERROR IN COMMAND-LINE-ARGUMENT  ***")) << r.output;
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(MetricSentences(dir + "/case_" + c.word + ".txt"), c.sentences);
+    }
+}
+
 TEST(Program, CommandLineErrors) {
     std::string dir = Prepare("cmdline", "basic.inx", "case.inx");
     struct Case {
