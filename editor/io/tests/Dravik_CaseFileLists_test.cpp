@@ -62,6 +62,35 @@ void WriteBinaryCase(const std::string &path, const KV_RegistryFolder &folder) {
     std::ofstream(path, std::ios::binary).write(bytes.GetCharPtr(), bytes.GetLength());
 }
 
+// The folder written as the editor writes a case, in its XML or its binary form.
+void WriteCase(const std::string &path, const KV_RegistryFolder &folder, bool xml) {
+    if (xml)
+        KVXREG_SaveFolderToFileInXMLFormat(Name(path), folder, Dravik_CaseDocumentTypeName,
+                                           Dravik_CaseDocumentTypeUID);
+    else
+        WriteBinaryCase(path, folder);
+}
+
+// What refusing the damaged case file says; empty, with a failure, when it opens.
+std::string DamagedFieldRefusal(const std::string &path) {
+    try {
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(path), aCase);
+        ADD_FAILURE() << "read";
+    } catch (const Dravik_DamagedFieldException &e) {
+        return e.GetDescription().GetCharPtr();
+    }
+    return std::string();
+}
+
+// The damaged case file opened with its unreadable values at their defaults, as the editor offers;
+// answers what the offer names.
+std::string OpenedWithDefaults(const std::string &path, Dravik_Case &aCase) {
+    Dravik_CaseFileReadReport report;
+    Dravik_LoadCase(Name(path), aCase, &report, Dravik_UnreadableValues::TakeDefaults);
+    return Dravik_DescribeRepairedValues(report, Name(path)).GetCharPtr();
+}
+
 // A step from the case folder down to a list: a key of a folder, or a place (0-based) in a list.
 struct Step {
     std::string Key;
@@ -453,11 +482,7 @@ TEST_F(CaseFileLists, AListInsideAnObjectBeyondItsMostIsRefusedInEitherFormBesid
                     }
                 }
                 const std::string path = Path(xml ? "long list.xml" : "long list.dravik");
-                if (xml)
-                    KVXREG_SaveFolderToFileInXMLFormat(Name(path), folder, Dravik_CaseDocumentTypeName,
-                                                       Dravik_CaseDocumentTypeUID);
-                else
-                    WriteBinaryCase(path, folder);
+                WriteCase(path, folder, xml);
                 Dravik_Case aCase;
                 try {
                     Dravik_LoadCase(Name(path), aCase);
@@ -498,30 +523,15 @@ TEST_F(CaseFileLists, EveryPartOfAnotherKindIsRefusedOrNamedWithItsDefault) {
             KV_SetDouble(&folder, key, 1.0);
             SCOPED_TRACE(where + (xml ? ", XML" : ", binary"));
             const std::string path = Path(xml ? "kind.xml" : "kind.dravik");
-            if (xml)
-                KVXREG_SaveFolderToFileInXMLFormat(Name(path), folder, Dravik_CaseDocumentTypeName,
-                                                   Dravik_CaseDocumentTypeUID);
-            else
-                WriteBinaryCase(path, folder);
-            {
-                Dravik_Case aCase;
-                try {
-                    Dravik_LoadCase(Name(path), aCase);
-                    ADD_FAILURE() << "read";
-                } catch (const Dravik_DamagedFieldException &e) {
-                    const std::string said = e.GetDescription().GetCharPtr();
-                    EXPECT_NE(said.find("The field \"" + where + "\" holds "), std::string::npos) << said;
-                    EXPECT_NE(
-                        said.find(list ? "Dravik reads a sequence there" : "Dravik reads a folder there"),
-                        std::string::npos)
-                        << said;
-                    EXPECT_NE(said.find(fs::path(path).filename().string()), std::string::npos) << said;
-                }
-            }
+            WriteCase(path, folder, xml);
+            const std::string said = DamagedFieldRefusal(path);
+            EXPECT_NE(said.find("The field \"" + where + "\" holds "), std::string::npos) << said;
+            EXPECT_NE(said.find(list ? "Dravik reads a sequence there" : "Dravik reads a folder there"),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find(fs::path(path).filename().string()), std::string::npos) << said;
             Dravik_Case aCase;
-            Dravik_CaseFileReadReport report;
-            Dravik_LoadCase(Name(path), aCase, &report, Dravik_UnreadableValues::TakeDefaults);
-            const std::string repaired = Dravik_DescribeRepairedValues(report, Name(path)).GetCharPtr();
+            const std::string repaired = OpenedWithDefaults(path, aCase);
             EXPECT_NE(repaired.find("the part \"" + where + "\" of the case file, which holds "),
                       std::string::npos)
                 << repaired;
@@ -582,29 +592,16 @@ TEST_F(CaseFileLists, AnElementOfAListOfObjectsThatIsNoFolderIsRefusedOrLeftOutN
                 KV_RegistryItemSequence *grown = WithItemAt(list, place, e.Make());
                 folder.ReplaceItem(key, grown);
                 const std::string path = Path(xml ? "element.xml" : "element.dravik");
-                if (xml)
-                    KVXREG_SaveFolderToFileInXMLFormat(Name(path), folder, Dravik_CaseDocumentTypeName,
-                                                       Dravik_CaseDocumentTypeUID);
-                else
-                    WriteBinaryCase(path, folder);
+                WriteCase(path, folder, xml);
                 const std::string field = "The field \"" + where + "/" + std::to_string(place) + "\" ";
-                try {
-                    Dravik_Case aCase;
-                    Dravik_LoadCase(Name(path), aCase);
-                    ADD_FAILURE() << "read";
-                } catch (const Dravik_DamagedFieldException &e2) {
-                    const std::string said = e2.GetDescription().GetCharPtr();
-                    EXPECT_NE(said.find(field + e.Holds), std::string::npos) << said;
-                    EXPECT_NE(
-                        said.find("every element of the list \"" + where + "\" is the folder of one of"),
-                        std::string::npos)
-                        << said;
-                    EXPECT_NE(said.find(fs::path(path).filename().string()), std::string::npos) << said;
-                }
+                const std::string said = DamagedFieldRefusal(path);
+                EXPECT_NE(said.find(field + e.Holds), std::string::npos) << said;
+                EXPECT_NE(said.find("every element of the list \"" + where + "\" is the folder of one of"),
+                          std::string::npos)
+                    << said;
+                EXPECT_NE(said.find(fs::path(path).filename().string()), std::string::npos) << said;
                 Dravik_Case aCase;
-                Dravik_CaseFileReadReport report;
-                Dravik_LoadCase(Name(path), aCase, &report, Dravik_UnreadableValues::TakeDefaults);
-                const std::string repaired = Dravik_DescribeRepairedValues(report, Name(path)).GetCharPtr();
+                const std::string repaired = OpenedWithDefaults(path, aCase);
                 EXPECT_NE(repaired.find("the element " + std::to_string(place) + " of the list \"" + where +
                                         "\" of the case file, which holds "),
                           std::string::npos)

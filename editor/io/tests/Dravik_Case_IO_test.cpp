@@ -113,6 +113,8 @@ protected:
         fs::remove_all(Folder);
     }
     std::string Path(const std::string &name) const { return (Folder / name).string(); }
+    // The case of every module as the editor saves it and opens it again, into saved.
+    void SaveAndOpenEveryModuleCase(Dravik_Case &saved) const;
 };
 
 // A file of the test's folder (a path of the system) as the programs name it.
@@ -3891,6 +3893,13 @@ std::vector<SweepShard> SweepShards() {
 }
 } // namespace
 
+void CaseIO::SaveAndOpenEveryModuleCase(Dravik_Case &saved) const {
+    Dravik_Case made;
+    MakeEveryModuleCase(made);
+    Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
+    Dravik_LoadCase(Name(Path("saved.xml")), saved);
+}
+
 // The one-line sweep of a case (the example case, and a case of every module), in both forms, over the keys
 // its writer writes (so a key added to a writer later is swept without being listed here): each key deleted,
 // each text spoilt, each number made huge. A key deleted opens with the default of its table, named with its
@@ -4108,11 +4117,8 @@ std::vector<std::string> Steps(const std::string &key) {
 // beyond its limits. A value written only when set (a point's label place, its label text) is set
 // in that case; a number added to a walk later and left unset in the fixture fails here.
 TEST_F(CaseIO, TheSweepReachesEveryValueTheCheckHoldsToPageLimits) {
-    Dravik_Case made;
-    MakeEveryModuleCase(made);
-    Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
     Dravik_Case saved;
-    Dravik_LoadCase(Name(Path("saved.xml")), saved);
+    SaveAndOpenEveryModuleCase(saved);
     // By type: the patterns some object of the type writes, and those the walks hold to limits.
     std::map<std::string, std::set<std::string>> written, held;
     for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
@@ -4194,11 +4200,8 @@ const Dravik_Chunk *ObjectOf(Dravik_Case &aCase, const KV_RegistryFolder &writte
 // field's own, or for a value of a list's element or inside a field's folder, the label of the
 // field that holds it) and never by its key path ("Spacing/X", "MagneticDeclination").
 TEST_F(CaseIO, TheCheckNamesEveryValueBeyondItsLimitsByItsPageLabel) {
-    Dravik_Case made;
-    MakeEveryModuleCase(made);
-    Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
     Dravik_Case saved;
-    Dravik_LoadCase(Name(Path("saved.xml")), saved);
+    SaveAndOpenEveryModuleCase(saved);
     Dravik_GetCurrentCase()->Copy(saved);
     KV_RegistryFolder written;
     Dravik_WriteCaseFolder(saved, written);
@@ -4273,11 +4276,8 @@ TEST_F(CaseIO, TheCheckNamesEveryValueBeyondItsLimitsByItsPageLabel) {
 // sweep writes it, so that the sweep deletes, spoils and makes huge each one. A field added to a
 // point's declarations and left unset in the fixture fails here.
 TEST_F(CaseIO, TheSweepReachesEveryDeclaredFieldOfARouteAndOfAProfilePoint) {
-    Dravik_Case made;
-    MakeEveryModuleCase(made);
-    Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
     Dravik_Case saved;
-    Dravik_LoadCase(Name(Path("saved.xml")), saved);
+    SaveAndOpenEveryModuleCase(saved);
     Dravik_GetCurrentCase()->Copy(saved);
     KV_RegistryFolder written;
     Dravik_WriteCaseFolder(saved, written);

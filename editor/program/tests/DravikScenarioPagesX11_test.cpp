@@ -59,21 +59,6 @@ Script PagesScript() {
     return s;
 }
 
-// The main window's caption: the headless display draws it, the x11 back end leaves it to a window
-// manager (the private server has none), so the comparison starts below it.
-constexpr int CaptionRows = 19;
-
-// The differing pixels from the row on; -1 for pictures of different sizes.
-int Differences(const walktest::Picture &a, const walktest::Picture &b, int fromRow) {
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (int y = fromRow; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            n += a.At(x, y) != b.At(x, y);
-    return n;
-}
-
 } // namespace
 
 TEST(DravikScenarioPagesX11, PagesLookAsUnderTheHeadlessDisplay) {
@@ -94,7 +79,7 @@ TEST(DravikScenarioPagesX11, PagesLookAsUnderTheHeadlessDisplay) {
         const walktest::Picture h = walktest::ReadPng((headless.Shots() / file).string());
         const walktest::Picture x = walktest::ReadPng((x11.Shots() / file).string());
         ASSERT_GT(h.width, 0) << shot;
-        EXPECT_EQ(Differences(h, x, CaptionRows), 0) << shot;
+        EXPECT_EQ(walktest::DifferingPixels(h, x, walktest::CaptionRows), 0) << shot;
         fs::copy_file(x11.Shots() / file, fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-x11-" + file),
                       fs::copy_options::overwrite_existing);
     }

@@ -48,21 +48,6 @@ std::string WithAFixedStepTheDataLacks(const std::string &xml) {
     return Replaced(xml, {{step, fixed}});
 }
 
-// The main window's caption: the headless display draws it, the x11 back end leaves it to a window
-// manager (the private server has none), so the comparison starts below it.
-constexpr int CaptionRows = 19;
-
-// The differing pixels from the row on; -1 for pictures of different sizes.
-int Differences(const walktest::Picture &a, const walktest::Picture &b, int fromRow) {
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (int y = fromRow; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            n += a.At(x, y) != b.At(x, y);
-    return n;
-}
-
 // The page's labels, from its left edge to the controls, over the rows from the name to the power
 // units: the part of a 1920 x 1080 shot that a widened page would move.
 constexpr int LabelsLeft = 490, LabelsRight = 595, LabelsTop = 600, LabelsBottom = 890;
@@ -130,7 +115,8 @@ TEST(DravikScenarioRunUpPageX11, AFixedStepTheDataLacksIsNamedWithoutMovingTheLa
                     {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}}, {x11File.string()});
     ASSERT_EQ(x11.status, 0) << x11.errors;
     KeepForALook(x11Copy.Shots() / "run-up-fixed.png", "dravik-x11-run-up-fixed.png");
-    EXPECT_EQ(Differences(h, walktest::ReadPng((x11Copy.Shots() / "run-up-fixed.png").string()), CaptionRows),
+    EXPECT_EQ(walktest::DifferingPixels(h, walktest::ReadPng((x11Copy.Shots() / "run-up-fixed.png").string()),
+                                        walktest::CaptionRows),
               0);
 }
 

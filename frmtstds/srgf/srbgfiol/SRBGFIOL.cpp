@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 
 namespace {
 constexpr int32_t StackMaxHeight = 1000;
@@ -307,10 +308,9 @@ const char *const ColumnTypeLiterals[] = {SRGF_Tags::STRN, SRGF_Tags::INTG, SRGF
 
 // The literal of an enumeration value; a value outside the table breaks the writer rather than reading
 // past it.
-template <size_t N>
-void PutEnumLiteral(SRBGF_OutputContext *c, const char *const (&table)[N], int32_t index) {
-    if (Check(c, index >= 0 && index < static_cast<int32_t>(N)))
-        SRBGF_PutLiteral(c, table[index]);
+void PutEnumLiteral(SRBGF_OutputContext *c, std::span<const char *const> table, int32_t index) {
+    if (Check(c, index >= 0 && static_cast<size_t>(index) < table.size()))
+        SRBGF_PutLiteral(c, table[static_cast<size_t>(index)]);
 }
 
 void ListPush(SRBGF_OutputContext *c) {

@@ -18,6 +18,23 @@ using namespace tessam::test;
 
 namespace {
 
+// Runs the program on the demo's run file and the decks it names in the current folder; returns
+// the program with its grid and point totals as the outputs take them.
+std::unique_ptr<ProgramUnderTest> RunTheDemoDecks() {
+    auto prog = std::make_unique<ProgramUnderTest>();
+    TESSAM_Program &p = *prog->p;
+    p.run.runfilename = fixedWidth("demo.run", 12);
+    try {
+        RDRUN(p);
+        TESSAM_MetricChecks(p);
+        TESSAM_ReadInputs(p);
+        TESSAM_Compute(p);
+    } catch (const TESSAM_Stop &) {
+        ADD_FAILURE() << prog->text();
+    }
+    return prog;
+}
+
 class DepartureEvent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,18 +62,7 @@ protected:
         lines[grid] = put(put(lines[grid], 46, fixedWidth(metric, 9)), 55, fixedWidth(profile, 10));
         lines[grid + 2] = put(lines[grid + 2], 1, "     500.0     500.0");
         writeLines(dir.file("demo.run"), lines);
-        auto prog = std::make_unique<ProgramUnderTest>();
-        TESSAM_Program &p = *prog->p;
-        p.run.runfilename = fixedWidth("demo.run", 12);
-        try {
-            RDRUN(p);
-            TESSAM_MetricChecks(p);
-            TESSAM_ReadInputs(p);
-            TESSAM_Compute(p);
-        } catch (const TESSAM_Stop &) {
-            ADD_FAILURE() << prog->text();
-        }
-        return prog;
+        return RunTheDemoDecks();
     }
 
     ScratchDir dir;
@@ -144,18 +150,7 @@ protected:
             opx[segment] = put(opx[segment], 35, "     0.000     0.000     0.000");
         writeLines(dir.file("demo.opx"), opx);
 
-        auto prog = std::make_unique<ProgramUnderTest>();
-        TESSAM_Program &p = *prog->p;
-        p.run.runfilename = fixedWidth("demo.run", 12);
-        try {
-            RDRUN(p);
-            TESSAM_MetricChecks(p);
-            TESSAM_ReadInputs(p);
-            TESSAM_Compute(p);
-        } catch (const TESSAM_Stop &) {
-            ADD_FAILURE() << prog->text();
-        }
-        return prog;
+        return RunTheDemoDecks();
     }
 };
 

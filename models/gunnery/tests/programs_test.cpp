@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -72,6 +73,29 @@ protected:
     }
     std::string file(const std::string &name) const { return dir.file(name); }
     bool exists(const std::string &name) const { return fs::exists(dir.path() / name); }
+
+    // Runs both models on the ground written in metres and then in feet (writeGround(metres)); each
+    // of their grids must be byte for byte the same in both units.
+    void expectTheSameGridsInBothUnits(const std::function<void(bool metres)> &writeGround) {
+        const char *grids[] = {"tempdrvk.grd", "tempdrvk_boom.grd", "tempdrvk_boom_peak.grd"};
+        std::map<std::string, std::string> metric;
+        for (bool metres : {true, false}) {
+            SCOPED_TRACE(metres ? "METR" : "FEET");
+            writeGround(metres);
+            for (const char *program : {"Brisan", "Felmark"}) {
+                const RunResult r = run(dir.path(), program, {"tempdrvk.dek"});
+                ASSERT_EQ(r.exitCode, 0) << program << "\n" << r.output;
+            }
+            for (const char *grid : grids) {
+                const std::string bytes = readBytes(file(grid));
+                if (metres) {
+                    metric[grid] = bytes;
+                } else {
+                    EXPECT_EQ(bytes, metric[grid]) << grid;
+                }
+            }
+        }
+    }
 
     // Rewrites the probability file with these firing-point lines (and the count to match).
     void setFiringPoints(const std::vector<std::string> &records) {
@@ -222,24 +246,7 @@ std::string slopingRange(bool metres) {
 TEST_F(ExampleRun, TheSameGroundInFeetAndInMetresGivesTheSameGrids) {
     // Read as metres, the feet twin's heights (over 490 "m") would put the firing point 400 m up
     // below the ground; read in its unit, it lies 200 m above it.
-    const char *grids[] = {"tempdrvk.grd", "tempdrvk_boom.grd", "tempdrvk_boom_peak.grd"};
-    std::map<std::string, std::string> metric;
-    for (bool metres : {true, false}) {
-        SCOPED_TRACE(metres ? "METR" : "FEET");
-        writeText(file("range.elv"), slopingRange(metres));
-        for (const char *program : {"Brisan", "Felmark"}) {
-            const RunResult r = run(dir.path(), program, {"tempdrvk.dek"});
-            ASSERT_EQ(r.exitCode, 0) << program << "\n" << r.output;
-        }
-        for (const char *grid : grids) {
-            const std::string bytes = readBytes(file(grid));
-            if (metres) {
-                metric[grid] = bytes;
-            } else {
-                EXPECT_EQ(bytes, metric[grid]) << grid;
-            }
-        }
-    }
+    expectTheSameGridsInBothUnits([&](bool metres) { writeText(file("range.elv"), slopingRange(metres)); });
     // The reference point is written in metres whatever unit the terrain came in.
     const GridFile g(file("tempdrvk.grd"));
     const Section *cart = g.find("CART");
@@ -304,29 +311,15 @@ TEST_F(ExampleRun, SlopedGroundInFeetAndInMetresGivesTheSameGridsInBothModels) {
     };
     setFiringPoints({"2000.0 800.0 600.0 0.5 0.0 18.43", "1500.0 1000.0 650.0 0.3 26.6 30.0",
                      "2600.0 600.0 700.0 0.2 -23.2 25.0"});
-    const char *grids[] = {"tempdrvk.grd", "tempdrvk_boom.grd", "tempdrvk_boom_peak.grd"};
     for (const SlopedRange &range : ranges) {
-        std::map<std::string, std::string> metric;
-        for (bool metres : {true, false}) {
-            SCOPED_TRACE(std::string(range.what) + (metres ? ", METR" : ", FEET"));
+        SCOPED_TRACE(range.what);
+        expectTheSameGridsInBothUnits([&](bool metres) {
             writeText(file("range.elv"), slopedGrid(range, metres, false));
             fs::remove(dir.path() / "range.imp");
             if (range.softNorth) {
                 writeText(file("range.imp"), slopedGrid(range, metres, true));
             }
-            for (const char *program : {"Brisan", "Felmark"}) {
-                const RunResult r = run(dir.path(), program, {"tempdrvk.dek"});
-                ASSERT_EQ(r.exitCode, 0) << program << "\n" << r.output;
-            }
-            for (const char *grid : grids) {
-                const std::string bytes = readBytes(file(grid));
-                if (metres) {
-                    metric[grid] = bytes;
-                } else {
-                    EXPECT_EQ(bytes, metric[grid]) << grid;
-                }
-            }
-        }
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -198,15 +199,15 @@ std::vector<std::string> MetricSentences(const std::string &log) {
     return found;
 }
 
-// What the deck's metric word runs as, for every word the case editor writes and some it never
-// writes. The words are matched by their beginnings, case and all, and a word that matches none
-// falls back to Ldnmr: the deck's word is never refused.
-TEST(Program, WhatEveryMetricWordOfTheDeckRunsAs) {
-    struct Case {
-        const char *word;
-        std::vector<std::string> sentences;
-    } const cases[] = {
-        // The editor's words.
+// A metric word and the sentences of the run's log that name the metric it runs as (none: refused).
+struct MetricWordRun {
+    const char *word;
+    std::vector<std::string> sentences;
+};
+
+// The words the case editor writes, each in the deck and on the command line alike, and what each runs as.
+std::vector<MetricWordRun> EditorsMetricWords() {
+    return {
         {"LDN", {"Ldn."}},
         {"CNEL", {"CNEL."}},
         {"LEQ", {"Leq."}},
@@ -216,6 +217,21 @@ TEST(Program, WhatEveryMetricWordOfTheDeckRunsAs) {
         {"SEL", {"A-weighted SEL."}},
         {"SELR", {"rate adjusted SEL."}},
         {"SELU", {"un-weighted SEL."}},
+    };
+}
+
+// The rows, those the editor writes first.
+std::vector<MetricWordRun> EditorsMetricWordsAnd(std::initializer_list<MetricWordRun> more) {
+    std::vector<MetricWordRun> all = EditorsMetricWords();
+    all.insert(all.end(), more);
+    return all;
+}
+
+// What the deck's metric word runs as, for every word the case editor writes and some it never
+// writes. The words are matched by their beginnings, case and all, and a word that matches none
+// falls back to Ldnmr: the deck's word is never refused.
+TEST(Program, WhatEveryMetricWordOfTheDeckRunsAs) {
+    const std::vector<MetricWordRun> cases = EditorsMetricWordsAnd({
         // Words it never writes.
         {"DNL", {"Ldnmr."}},
         {"NEF", {"Ldnmr."}},
@@ -224,12 +240,12 @@ TEST(Program, WhatEveryMetricWordOfTheDeckRunsAs) {
         {"SELAL", {"A-weighted SEL."}},
         {"LDNX", {"Ldn."}},
         {"LMAXX", {"Lmax."}},
-    };
+    });
     const std::string deck = ReadFile(Data + "/basic.inx");
     const std::string line = "Noise Metric = LDNMR";
     ASSERT_NE(deck.find(line), std::string::npos);
     const std::string dir = test::ScratchDir("deck_metric_words");
-    for (const Case &c : cases) {
+    for (const MetricWordRun &c : cases) {
         SCOPED_TRACE(c.word);
         std::string changed = deck;
         changed.replace(changed.find(line), line.size(), "Noise Metric = " + std::string(c.word));
@@ -243,19 +259,7 @@ TEST(Program, WhatEveryMetricWordOfTheDeckRunsAs) {
 // The metric argument of the command line: a word that begins with one of the model's metric
 // words, all in capitals or all in small letters, runs as that metric; any other is refused.
 TEST(Program, WhatEveryMetricArgumentRunsAs) {
-    struct Case {
-        const char *word;
-        std::vector<std::string> sentences; // empty: refused
-    } const cases[] = {
-        {"LDN", {"Ldn."}},
-        {"CNEL", {"CNEL."}},
-        {"LEQ", {"Leq."}},
-        {"CNELR", {"CNEL."}},
-        {"LDNMR", {"Ldnmr."}},
-        {"LMAX", {"Lmax."}},
-        {"SEL", {"A-weighted SEL."}},
-        {"SELR", {"rate adjusted SEL."}},
-        {"SELU", {"un-weighted SEL."}},
+    const std::vector<MetricWordRun> cases = EditorsMetricWordsAnd({
         {"ldnmr", {"Ldnmr."}},
         {"selu", {"un-weighted SEL."}},
         {"LEQ24", {"Leq."}},
@@ -265,8 +269,8 @@ TEST(Program, WhatEveryMetricArgumentRunsAs) {
         {"NEF", {}},
         {"Lmax", {}},
         {"SE", {}},
-    };
-    for (const Case &c : cases) {
+    });
+    for (const MetricWordRun &c : cases) {
         SCOPED_TRACE(c.word);
         // A folder of its own: the outputs' names differ only in case from one word to the next.
         const std::string dir = Prepare(std::string("argument_metric_") + c.word, "basic.inx", "case.inx");

@@ -94,6 +94,21 @@ struct Picture {
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
+// A main window's caption: the headless display draws it, the x11 back end leaves it to a window
+// manager (the private server has none), so a comparison of the two starts below it.
+constexpr int CaptionRows = 19;
+
+// The differing pixels from the row on; -1 for pictures of different sizes.
+inline int DifferingPixels(const Picture &a, const Picture &b, int fromRow) {
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int n = 0;
+    for (int y = fromRow; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
 // Reads an RGB PNG as the runner writes it; an empty picture when it cannot.
 inline Picture ReadPng(const std::string &path) {
     Picture p;
