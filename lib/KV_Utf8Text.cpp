@@ -2,7 +2,6 @@
 
 #include <w32si_codepage.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,13 +26,4 @@ KV_String KV_Utf8FileTextToCodePage(const KV_String &bytes) {
     if (!W32SI_Utf8ToCodePage(View(bytes), &text))
         return bytes;
     return FromStd(text);
-}
-
-KV_String KV_FileTextToUtf8(const KV_String &bytes) {
-    const std::string_view text = View(bytes);
-    uint32_t codePoint = 0;
-    for (size_t offset = 0; offset < text.size();)
-        if (!W32SI_DecodeUtf8(text, &offset, &codePoint))
-            return KV_CodePageTextToUtf8(bytes);
-    return bytes;
 }

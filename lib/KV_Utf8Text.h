@@ -12,6 +12,3 @@ KV_String KV_CodePageTextToUtf8(const KV_String &text);
 // A file's text in the code page: UTF-8 converted, and a text that is not UTF-8 (or holds a
 // character the code page lacks) as it stands. A text of ASCII only is the same either way.
 KV_String KV_Utf8FileTextToCodePage(const KV_String &bytes);
-
-// A file's text as UTF-8: one that is UTF-8 already as it stands, one in the code page converted.
-KV_String KV_FileTextToUtf8(const KV_String &bytes);
