@@ -3,10 +3,11 @@
 // south of the equator, so that its northing lies below the zone's range. The waypoint's page shows
 // the northing as stored and marks its field with a red line, the labels where the page without
 // the mark puts them. The user is not held there: the page is left without a box, an edit made on it
-// is undone, the case options are opened and taken, the case is saved under another name, the
-// waypoint deleted and the program ended, all by keys. The same walk-through under a private X
-// server shows the same pixels below the caption as on the headless display (that half is skipped,
-// saying so, without Xvfb). The shots go to the build's demo folder.
+// is undone, the case options are opened and taken, the case is saved under another name, and in a
+// later start the waypoint is deleted, each start ended from the File menu, all by keys. The walk
+// goes on the headless display and under a private X server, whose page shows the same pixels below
+// the caption (that half is skipped, saying so, without Xvfb). The shots go to the build's demo
+// folder.
 #include "DravikScenarioSupport.h"
 
 #include "X11TestSupport.h"
@@ -158,6 +159,55 @@ Script DeletedThere() {
                 {"key Alt+L", "key Ctrl+Delete", "idle", "key Enter", "idle", "key Alt+F", "key X"});
 }
 
+// The walk on a suite copy of its own, on the display the environment names: the hand-edited case
+// opened, the page shot, the user not held there, the case saved under its new name read back
+// before and after its waypoint's deletion in a later start.
+struct Walked {
+    walktest::Outcome Edited, Deleted;
+    std::string Saved, AfterTheDelete;
+};
+
+Walked Walk(const SuiteCopy &suite, const std::string &beyondXml, const walktest::Environment &display) {
+    const fs::path file = suite.Root() / "cases" / "Beyond.dravik";
+    walktest::WriteText(file.string(), beyondXml);
+    const fs::path saved = suite.Root() / "cases" / "Saved Beyond.dravik";
+    Walked w;
+    w.Edited = suite.Run(Then(ToTheWaypoint(NamedCase, "waypoint-beyond"), NotHeldThere()), display,
+                         {file.string()});
+    w.Saved = suite.ReadCase(saved);
+    w.Deleted = suite.Run(DeletedThere(), display);
+    w.AfterTheDelete = suite.ReadCase(saved);
+    return w;
+}
+
+walktest::Picture Shot(const SuiteCopy &suite, const char *name) {
+    return walktest::ReadPng((suite.Shots() / (std::string(name) + ".png")).string());
+}
+
+// What a walk must have left: both runs ended well, the northing's field marked on the page each
+// time it was shown and nowhere else; saved after the edit's undo, the waypoint's place as stored,
+// every digit, and its long name as it was; after the delete no waypoint, the rest of the case kept.
+void ExpectNotHeld(const SuiteCopy &suite, const Walked &w, const std::string &sampleXml,
+                   const StoredPlace &stored) {
+    ASSERT_EQ(w.Edited.status, 0) << w.Edited.errors;
+    ASSERT_EQ(w.Deleted.status, 0) << w.Deleted.errors;
+    EXPECT_EQ(suite.FailedAssertions(), std::vector<std::string>());
+    const std::vector<int> marked = RowsWithARedRun(Shot(suite, "waypoint-beyond"));
+    EXPECT_GE(marked.size(), 2u);
+    EXPECT_EQ(RowsWithARedRun(Shot(suite, "left")), std::vector<int>());
+    EXPECT_EQ(RowsWithARedRun(Shot(suite, "back-on-the-page")), marked);
+    EXPECT_EQ(RowsWithARedRun(Shot(suite, "deleting")), marked);
+
+    ASSERT_FALSE(w.Saved.empty());
+    const StoredPlace kept = WaypointPlace(w.Saved);
+    ExpectFields({{"longitude", Exact(kept.Longitude), Exact(stored.Longitude)},
+                  {"latitude", Exact(kept.Latitude), Exact(stored.Latitude)},
+                  {"long name", Item(Named(Children(Section(w.Saved, "Waypoints")), "ALPHA"), "LongName"),
+                   Item(Named(Children(Section(sampleXml, "Waypoints")), "ALPHA"), "LongName")}});
+    EXPECT_EQ(Named(Children(Section(w.AfterTheDelete, "Waypoints")), "ALPHA"), "");
+    EXPECT_NE(Named(Children(Section(w.AfterTheDelete, "NavigationalAids")), "KES"), "");
+}
+
 } // namespace
 
 TEST(DravikScenarioStoredBeyondFieldX11, ANorthingBeyondItsZoneIsMarkedAndTheUserIsNotHeld) {
@@ -165,65 +215,28 @@ TEST(DravikScenarioStoredBeyondFieldX11, ANorthingBeyondItsZoneIsMarkedAndTheUse
     const std::string xml = beyond.ReadCase(SampleCaseFile(beyond));
     ASSERT_FALSE(xml.empty());
     const std::string beyondXml = WithTheWaypointSouthOfItsZone(xml);
-    const fs::path file = beyond.Root() / "cases" / "Beyond.dravik";
-    walktest::WriteText(file.string(), beyondXml);
-    const StoredPlace stored = WaypointPlace(beyond.ReadCase(file));
+    const fs::path probe = beyond.Folder / "Probe.dravik";
+    walktest::WriteText(probe.string(), beyondXml);
+    const StoredPlace stored = WaypointPlace(beyond.ReadCase(probe));
     ASSERT_EQ(stored.Latitude, -WaypointPlace(xml).Latitude) << "the hand edit reads as written";
 
     const walktest::Outcome without = plain.Run(ToTheWaypoint(SampleCase(), "waypoint-plain"));
     ASSERT_EQ(without.status, 0) << without.errors;
-    const walktest::Outcome with =
-        beyond.Run(Then(ToTheWaypoint(NamedCase, "waypoint-beyond"), NotHeldThere()),
-                   {{"SONDREL_DISPLAY", "headless"}}, {file.string()});
-    ASSERT_EQ(with.status, 0) << with.errors;
-    EXPECT_EQ(beyond.FailedAssertions(), std::vector<std::string>());
+    const Walked headless = Walk(beyond, beyondXml, {{"SONDREL_DISPLAY", "headless"}});
+    ExpectNotHeld(beyond, headless, xml, stored);
     KeepForALook(beyond.Shots() / "waypoint-beyond.png", "dravik-waypoint-beyond.png");
-
-    const auto shot = [](const SuiteCopy &suite, const char *name) {
-        return walktest::ReadPng((suite.Shots() / (std::string(name) + ".png")).string());
-    };
-    const walktest::Picture h = shot(beyond, "waypoint-beyond");
-    // The northing's field is marked, the same field of the sample is not, and the labels stay.
-    const std::vector<int> marked = RowsWithARedRun(h);
-    EXPECT_GE(marked.size(), 2u);
-    EXPECT_EQ(RowsWithARedRun(shot(plain, "waypoint-plain")), std::vector<int>());
-    EXPECT_EQ(LabelDifferences(shot(plain, "waypoint-plain"), h), 0);
-    // Left, the page takes no mark with it; back on it, the stored northing is marked again.
-    EXPECT_EQ(RowsWithARedRun(shot(beyond, "left")), std::vector<int>());
-    EXPECT_EQ(RowsWithARedRun(shot(beyond, "back-on-the-page")), marked);
-
-    // Saved under the new name after the edit's undo: the waypoint's place as stored, every digit,
-    // and its long name as it was.
-    const fs::path savedFile = beyond.Root() / "cases" / "Saved Beyond.dravik";
-    const std::string saved = beyond.ReadCase(savedFile);
-    ASSERT_FALSE(saved.empty());
-    const StoredPlace kept = WaypointPlace(saved);
-    const std::string before = Named(Children(Section(xml, "Waypoints")), "ALPHA");
-    ExpectFields({{"longitude", Exact(kept.Longitude), Exact(stored.Longitude)},
-                  {"latitude", Exact(kept.Latitude), Exact(stored.Latitude)},
-                  {"long name", Item(Named(Children(Section(saved, "Waypoints")), "ALPHA"), "LongName"),
-                   Item(before, "LongName")}});
-
-    // Opened again, the waypoint is deleted; the rest of the case stays.
-    const walktest::Outcome deleted = beyond.Run(DeletedThere());
-    ASSERT_EQ(deleted.status, 0) << deleted.errors;
-    EXPECT_EQ(RowsWithARedRun(shot(beyond, "deleting")), marked);
-    const std::string after = beyond.ReadCase(savedFile);
-    EXPECT_EQ(Named(Children(Section(after, "Waypoints")), "ALPHA"), "");
-    EXPECT_NE(Named(Children(Section(after, "NavigationalAids")), "KES"), "");
-    EXPECT_EQ(beyond.FailedAssertions(), std::vector<std::string>());
+    // The sample's page has no mark, and the mark moves none of the page's labels.
+    const walktest::Picture h = Shot(beyond, "waypoint-beyond");
+    EXPECT_EQ(RowsWithARedRun(Shot(plain, "waypoint-plain")), std::vector<int>());
+    EXPECT_EQ(LabelDifferences(Shot(plain, "waypoint-plain"), h), 0);
 
     std::string why;
     auto server = x11test::XvfbServer::Start(&why, 1920, 1080);
     if (!server)
         GTEST_SKIP() << "no X server for the marked page's display test: " << why;
     SuiteCopy x11Copy;
-    const fs::path x11File = x11Copy.Root() / "cases" / "Beyond.dravik";
-    walktest::WriteText(x11File.string(), beyondXml);
-    const walktest::Outcome x11 =
-        x11Copy.Run(ToTheWaypoint(NamedCase, "waypoint-beyond"),
-                    {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}}, {x11File.string()});
-    ASSERT_EQ(x11.status, 0) << x11.errors;
+    const Walked x11 = Walk(x11Copy, beyondXml, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
+    ExpectNotHeld(x11Copy, x11, xml, stored);
     KeepForALook(x11Copy.Shots() / "waypoint-beyond.png", "dravik-x11-waypoint-beyond.png");
-    EXPECT_EQ(Differences(h, shot(x11Copy, "waypoint-beyond"), CaptionRows), 0);
+    EXPECT_EQ(Differences(h, Shot(x11Copy, "waypoint-beyond"), CaptionRows), 0);
 }
