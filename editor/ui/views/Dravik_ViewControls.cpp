@@ -89,7 +89,6 @@ void Dravik_RefillNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_Strin
     dropdown->SetElements(names);
     if (dropdown->IsMember(previous))
         dropdown->SetValue(previous);
-    dropdown->InvalidateToResizeAnchor();
 }
 
 KVGISxKVF_CoordinateInputGlyph *Dravik_CreateReferencePointLocationInput() {

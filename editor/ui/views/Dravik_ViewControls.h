@@ -66,7 +66,7 @@ void Dravik_LoadNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String>
 void Dravik_SelectStoredName(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
                              const KV_String &stored);
 // Replaces the entries (the first becomes the selection) and selects the previous choice again
-// when the new entries hold it; marks the dropdown for a new layout.
+// when the new entries hold it; the dropdown itself asks for the layout that fits it to them.
 void Dravik_RefillNameDropdown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *dropdown,
                                KV_ReadOnlyIterator<KV_String> names);
 // An empty note beside a control, in maroon: what is wrong with the control's value.

@@ -4,6 +4,8 @@
 #include "KVF_ValidationFailure.h"
 #include "KV_Assert.h"
 
+#include <algorithm>
+
 namespace {
 const char *const SourceFile = "KVF_ValidatedTextEditGlyph.cpp";
 }
@@ -20,6 +22,7 @@ void KVF_ValidatedTextEditGlyph::SetValue(const KV_String &text) {
                   "ParseResult.ResultCode != KVF_ParseResultCode_Error", SourceFile);
     IsValid = true;
     HasUncheckedStoredText = false;
+    SetBeyondLimitsMark(false);
 }
 
 void KVF_ValidatedTextEditGlyph::SetUncheckedText(const KV_String &text) {
@@ -28,6 +31,28 @@ void KVF_ValidatedTextEditGlyph::SetUncheckedText(const KV_String &text) {
     Imp_CompleteParse(ParseResult);
     IsValid = ParseResult.ResultCode != KVF_ParseResultCode_Error;
     HasUncheckedStoredText = !IsValid;
+    SetBeyondLimitsMark(!IsValid);
+}
+
+void KVF_ValidatedTextEditGlyph::SetBeyondLimitsMark(bool marked) {
+    if (marked == MarkedBeyondLimits)
+        return;
+    MarkedBeyondLimits = marked;
+    InvalidateBoundingBoxRect();
+}
+
+KVF_Rectangle KVF_ValidatedTextEditGlyph::GetBeyondLimitsMarkRect() const {
+    constexpr KVF_Coordinate BorderlessThickness = 2;
+    const KVF_Rectangle r = GetBorderRect();
+    const KVF_Coordinate thickness =
+        std::min(r.height, std::max(KVF_Canvas::GetBorderThickness(GetBorder()).y, BorderlessThickness));
+    return KVF_Rectangle(r.x, r.y + r.height - thickness, r.width, thickness);
+}
+
+void KVF_ValidatedTextEditGlyph::DrawSelf(KVF_Canvas &canvas) {
+    KVF_TextEditGlyph::DrawSelf(canvas);
+    if (ShowsBeyondLimitsMark())
+        canvas.Fill(GetBeyondLimitsMarkRect(), KVR_Color(BeyondLimitsMarkColor));
 }
 
 bool KVF_ValidatedTextEditGlyph::HoldsUncheckedStoredText() const {
@@ -87,6 +112,9 @@ void KVF_ValidatedTextEditGlyph::Util_RespondToChange(uint32_t mask, ChangeStimu
         KVF_ParseResultType result;
         Imp_CompleteParse(result);
         IsValid = result.ResultCode != KVF_ParseResultCode_Error;
+        // The mark stays while the user's edit of the stored text does not parse either.
+        if (IsValid)
+            SetBeyondLimitsMark(false);
         // From the first edit on, the text is the user's, even typed back as it was loaded.
         if (stimulus != ChangeStimulus_Initialization)
             HasUncheckedStoredText = false;

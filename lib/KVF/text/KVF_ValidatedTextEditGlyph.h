@@ -5,8 +5,9 @@
 // parse's title and explanation, when the dialog validates its controls. A text the program loaded
 // without checking (a stored value beyond the input's limits) is not refused while it stands as
 // loaded: only what the user typed is held to the grammar, so a stored value never keeps the user
-// from leaving, undoing or closing. Each kind of input supplies its grammar by overriding Parse; an
-// owner may put a parse callback in front of it.
+// from leaving, undoing or closing. Such a field is marked where it stands, a red line along its
+// bottom edge, until its text parses. Each kind of input supplies its grammar by overriding Parse;
+// an owner may put a parse callback in front of it.
 
 #include "KVF_TextEditGlyph.h"
 #include "KV_Functor.h"
@@ -77,6 +78,13 @@ public:
     // loaded ("Stored beyond this field's limits: " and the parse's explanation); otherwise the
     // empty text.
     KV_String GetUncheckedStoredTextTip();
+    // True while the field holds a text loaded unchecked that does not parse, or the user's edit of
+    // it that does not parse yet: the field draws its mark until the text parses.
+    bool ShowsBeyondLimitsMark() const { return MarkedBeyondLimits && !IsValid; }
+    // The mark: a band of the colour along the bottom of the field's rectangle, as thick as its
+    // border (two pixels for a field without one), over the lower edge of the border.
+    static constexpr KVR_Color BeyondLimitsMarkColor = KVR_Red;
+    KVF_Rectangle GetBeyondLimitsMarkRect() const;
 
     // One full parse of the current text: the callback first, then, unless it decided, Parse.
     void Imp_CompleteParse(KVF_ParseResultType &result);
@@ -86,6 +94,7 @@ public:
     void ValidateSelf() override;
     void Util_RespondToChange(uint32_t mask, ChangeStimulusType stimulus, ChangeCommandType command) override;
     void Util_DispatchChangeNotification() override;
+    void DrawSelf(KVF_Canvas &canvas) override;
     // The mouse resting on a field that holds a stored text it refuses shows why as the tip.
     void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
 
@@ -96,8 +105,13 @@ protected:
     void SetUncheckedText(const KV_String &text);
 
 private:
+    // Sets the mark and asks for the field to be drawn again when it changes.
+    void SetBeyondLimitsMark(bool marked);
+
     bool IsValid = true;
     KVF_ParseCallbackType ParseCallback;
     // Whether the text is one loaded unchecked that did not parse, not yet edited by the user.
     bool HasUncheckedStoredText = false;
+    // Whether the text, loaded unchecked or edited since, has not parsed since it was loaded.
+    bool MarkedBeyondLimits = false;
 };

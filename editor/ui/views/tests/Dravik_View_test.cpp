@@ -790,10 +790,10 @@ TEST(ViewScenario, AValueOutsideTheLimitsIsRefusedAtTheNextActionUntilCorrected)
     RunHost(steps);
 }
 
-// A case edited by hand holds a height beyond the input's limits: the page shows it as stored, its
-// tip naming the limits, and the page is left at once with the value kept (a stored value never
-// keeps the user on the page). Back on the page, the same number typed by the user is refused
-// as the page is left, and a corrected one is taken.
+// A case edited by hand holds a height beyond the input's limits: the page shows it as stored and
+// marked, its tip naming the limits, and the page is left at once with the value kept (a stored
+// value never keeps the user on the page). Back on the page, the same number typed by the user is
+// refused as the page is left, and a corrected one is taken and shown unmarked.
 TEST(ViewScenario, AStoredValueOutsideTheLimitsIsShownKeptAndNamed) {
     RUN_IN_A_FRESH_PROCESS();
     static std::string refusal;
@@ -803,6 +803,7 @@ TEST(ViewScenario, AStoredValueOutsideTheLimitsIsShownKeptAndNamed) {
              }),
              Then([] {
                  EXPECT_EQ(S(Controls().Height->GetText()), "20000");
+                 EXPECT_TRUE(Controls().Height->ShowsBeyondLimitsMark()) << "marked on the page";
                  const std::string tip = S(Controls().Height->GetUncheckedStoredTextTip());
                  EXPECT_NE(tip.find("Stored beyond this field's limits: The number 20000 is too large."),
                            std::string::npos)
@@ -841,6 +842,9 @@ TEST(ViewScenario, AStoredValueOutsideTheLimitsIsShownKeptAndNamed) {
                  EXPECT_EQ(FrontDialog(), nullptr);
                  EXPECT_TRUE(ShownViewId() == PageOf(1));
                  EXPECT_EQ(Target(0)->GetHeight(), 75);
+             }),
+             [] { ClickOn(GoToT1); }, Then([] {
+                 EXPECT_FALSE(Controls().Height->ShowsBeyondLimitsMark()) << "within the limits, unmarked";
              })});
 }
 

@@ -389,6 +389,7 @@ TEST_F(KVF_NumericInputGlyphTest, AStoredValueOutsideTheLimitsIsShownKeptAndName
         EXPECT_EQ(input->GetIsValid(), !c.failure.has_value());
         EXPECT_EQ(input->HoldsUncheckedStoredText(), c.failure.has_value());
         EXPECT_FALSE(input->HoldsRefusedText());
+        EXPECT_EQ(input->ShowsBeyondLimitsMark(), c.failure.has_value()) << "marked where it stands";
         EXPECT_EQ(Validate(*input), std::nullopt) << "the stored value stands until the user edits it";
         EXPECT_EQ(Str(input->GetUncheckedStoredTextTip()),
                   c.failure ? "Stored beyond this field's limits: " + c.failure->Description : "");
@@ -404,10 +405,76 @@ TEST_F(KVF_NumericInputGlyphTest, AStoredValueOutsideTheLimitsIsShownKeptAndName
             EXPECT_TRUE(input->HoldsRefusedText());
             EXPECT_EQ(Validate(*input), c.failure);
             EXPECT_EQ(Str(input->GetUncheckedStoredTextTip()), "");
-            // Corrected by the user, the input takes the new number.
+            EXPECT_TRUE(input->ShowsBeyondLimitsMark()) << "still beyond the limits, still marked";
+            // Corrected by the user, the input takes the new number and drops the mark.
             Type(*input, "4");
             EXPECT_EQ(Validate(*input), std::nullopt);
+            EXPECT_FALSE(input->ShowsBeyondLimitsMark());
+            // A text the user types wrong later is refused when the field is left, unmarked.
+            Type(*input, c.text);
+            EXPECT_FALSE(input->ShowsBeyondLimitsMark());
+            // Loaded again and then set by the program within the limits, the mark goes.
+            if (auto *number = dynamic_cast<KVF_FloatInputGlyph *>(input.get())) {
+                number->LoadStoredValue(c.value);
+                EXPECT_TRUE(input->ShowsBeyondLimitsMark());
+                number->SetValue(5);
+            } else if (auto *integer = dynamic_cast<KVF_IntegerInputGlyph *>(input.get())) {
+                integer->LoadStoredValue(int32_t(c.value));
+                EXPECT_TRUE(input->ShowsBeyondLimitsMark());
+                integer->SetValue(5);
+            }
+            EXPECT_FALSE(input->ShowsBeyondLimitsMark());
         }
+    }
+}
+
+// A field drawn at its own size, with or without its border: the red pixels it shows.
+struct DrawnField {
+    KVF_Rectangle Mark;
+    int Red = 0;
+    // Whether every pixel of the mark's rectangle is the mark's colour.
+    bool MarkWhole = true;
+};
+DrawnField DrawField(KVF_FloatInputGlyph *input) {
+    FocusRoot root;
+    root.AddChild(input);
+    root.Initialize();
+    input->UpdateDesiredSize();
+    const KVF_Point size = input->GetDesiredSize().Natural;
+    root.LayoutChild(input, KVF_Rectangle(0, 0, size.x, size.y));
+    BitmapCanvas canvas(size.x, size.y);
+    input->Draw(canvas.Canvas);
+    DrawnField drawn;
+    const KVF_Rectangle mark = drawn.Mark = input->GetBeyondLimitsMarkRect();
+    const KVR_Color red(KVF_ValidatedTextEditGlyph::BeyondLimitsMarkColor);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const bool isRed = canvas.At(x, y) == red;
+            drawn.Red += isRed;
+            if (x >= mark.x && x < mark.x + mark.width && y >= mark.y && y < mark.y + mark.height && !isRed)
+                drawn.MarkWhole = false;
+        }
+    root.DeleteChildren();
+    return drawn;
+}
+
+// The mark is drawn, not only reported: a red band under the field's text, along its whole width,
+// on a field with its border and on one without, and no red pixel once the value is within.
+TEST_F(KVF_NumericInputGlyphTest, AStoredValueBeyondTheLimitsIsMarkedUnderTheField) {
+    for (const uint32_t flags : {0u, uint32_t(KVF_FloatInput_NoBorder)}) {
+        SCOPED_TRACE(flags);
+        auto *beyond = new KVF_FloatInputGlyph(0, 6, 0, 10, flags);
+        beyond->LoadStoredValue(12.5);
+        const DrawnField marked = DrawField(beyond);
+        const KVF_Rectangle &mark = marked.Mark;
+        EXPECT_TRUE(marked.MarkWhole);
+        EXPECT_EQ(marked.Red, mark.width * mark.height) << "nothing else of the field is red";
+        EXPECT_GE(mark.height, 2);
+        EXPECT_GT(mark.width, 20);
+
+        auto *within = new KVF_FloatInputGlyph(0, 6, 0, 10, flags);
+        within->LoadStoredValue(7.5);
+        EXPECT_EQ(DrawField(within).Red, 0);
     }
 }
 
