@@ -50,17 +50,7 @@ std::string WithAFixedStepTheDataLacks(const std::string &xml) {
 
 // The page's labels, from its left edge to the controls, over the rows from the name to the power
 // units: the part of a 1920 x 1080 shot that a widened page would move.
-constexpr int LabelsLeft = 490, LabelsRight = 595, LabelsTop = 600, LabelsBottom = 890;
-
-int LabelDifferences(const walktest::Picture &a, const walktest::Picture &b) {
-    if (a.width != b.width || a.height != b.height || a.width < LabelsRight || a.height < LabelsBottom)
-        return -1;
-    int n = 0;
-    for (int y = LabelsTop; y < LabelsBottom; ++y)
-        for (int x = LabelsLeft; x < LabelsRight; ++x)
-            n += a.At(x, y) != b.At(x, y);
-    return n;
-}
+constexpr walktest::PictureArea Labels{490, 600, 595, 890};
 
 // The table of power settings under the segment grid, its columns in a 1920 x 1080 shot, and the
 // first row of the frame below the page's pane.
@@ -76,11 +66,6 @@ int LowestTableTextRow(const walktest::Picture &p) {
             if ((p.At(x, y) & 0xFF) < 0x80)
                 return y;
     return -1;
-}
-
-void KeepForALook(const fs::path &shot, const std::string &name) {
-    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    fs::copy_file(shot, fs::path(SONDREL_BINARY_DIR) / "demo" / name, fs::copy_options::overwrite_existing);
 }
 
 } // namespace
@@ -100,7 +85,9 @@ TEST(DravikScenarioRunUpPageX11, AFixedStepTheDataLacksIsNamedWithoutMovingTheLa
     ASSERT_EQ(with.status, 0) << with.errors;
     KeepForALook(fixedCopy.Shots() / "run-up-fixed.png", "dravik-run-up-fixed.png");
     const walktest::Picture h = walktest::ReadPng((fixedCopy.Shots() / "run-up-fixed.png").string());
-    EXPECT_EQ(LabelDifferences(walktest::ReadPng((plain.Shots() / "run-up-plain.png").string()), h), 0);
+    EXPECT_EQ(walktest::DifferingPixelsIn(walktest::ReadPng((plain.Shots() / "run-up-plain.png").string()), h,
+                                          Labels),
+              0);
     EXPECT_EQ(fixedCopy.FailedAssertions(), std::vector<std::string>());
 
     std::string why;

@@ -105,39 +105,9 @@ std::vector<int> RowsWithARedRun(const walktest::Picture &p) {
     return rows;
 }
 
-// The main window's caption: the headless display draws it, the x11 back end leaves it to a window
-// manager (the private server has none), so the comparison starts below it.
-constexpr int CaptionRows = 19;
-
-// The differing pixels from the row on; -1 for pictures of different sizes.
-int Differences(const walktest::Picture &a, const walktest::Picture &b, int fromRow) {
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (int y = fromRow; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            n += a.At(x, y) != b.At(x, y);
-    return n;
-}
-
 // The page's labels, from its left edge to the controls, over its rows from the name to the
 // location: the part of a 1920 x 1080 shot that a widened or lengthened page would move.
-constexpr int LabelsLeft = 490, LabelsRight = 580, LabelsTop = 560, LabelsBottom = 760;
-
-int LabelDifferences(const walktest::Picture &a, const walktest::Picture &b) {
-    if (a.width != b.width || a.height != b.height || a.width < LabelsRight || a.height < LabelsBottom)
-        return -1;
-    int n = 0;
-    for (int y = LabelsTop; y < LabelsBottom; ++y)
-        for (int x = LabelsLeft; x < LabelsRight; ++x)
-            n += a.At(x, y) != b.At(x, y);
-    return n;
-}
-
-void KeepForALook(const fs::path &shot, const std::string &name) {
-    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    fs::copy_file(shot, fs::path(SONDREL_BINARY_DIR) / "demo" / name, fs::copy_options::overwrite_existing);
-}
+constexpr walktest::PictureArea Labels{490, 560, 580, 760};
 
 // On the waypoint's page: its long name edited (Alt+G) and the page left for the runways, the
 // edit undone (Ctrl+Z), back on the page, the case options opened and taken (Ctrl+O, Enter), the
@@ -228,7 +198,7 @@ TEST(DravikScenarioStoredBeyondFieldX11, ANorthingBeyondItsZoneIsMarkedAndTheUse
     // The sample's page has no mark, and the mark moves none of the page's labels.
     const walktest::Picture h = Shot(beyond, "waypoint-beyond");
     EXPECT_EQ(RowsWithARedRun(Shot(plain, "waypoint-plain")), std::vector<int>());
-    EXPECT_EQ(LabelDifferences(Shot(plain, "waypoint-plain"), h), 0);
+    EXPECT_EQ(walktest::DifferingPixelsIn(Shot(plain, "waypoint-plain"), h, Labels), 0);
 
     std::string why;
     auto server = x11test::XvfbServer::Start(&why, 1920, 1080);
@@ -238,5 +208,5 @@ TEST(DravikScenarioStoredBeyondFieldX11, ANorthingBeyondItsZoneIsMarkedAndTheUse
     const Walked x11 = Walk(x11Copy, beyondXml, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
     ExpectNotHeld(x11Copy, x11, xml, stored);
     KeepForALook(x11Copy.Shots() / "waypoint-beyond.png", "dravik-x11-waypoint-beyond.png");
-    EXPECT_EQ(Differences(h, Shot(x11Copy, "waypoint-beyond"), CaptionRows), 0);
+    EXPECT_EQ(walktest::DifferingPixels(h, Shot(x11Copy, "waypoint-beyond"), walktest::CaptionRows), 0);
 }

@@ -228,6 +228,11 @@ void ExpectUndoToTheNewCaseAndRedoBack(const Script &build, int steps,
     }
 }
 
+void KeepForALook(const fs::path &shot, const std::string &name) {
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    fs::copy_file(shot, fs::path(SONDREL_BINARY_DIR) / "demo" / name, fs::copy_options::overwrite_existing);
+}
+
 } // namespace dravik_scenario
 
 // Run by the scenario tests from a copy of this program inside a suite copy: writes the case

@@ -155,6 +155,9 @@ inline fs::path SampleCaseFile(const SuiteCopy &suite) {
     return suite.Desktop().UserCases() / SampleFolder / "Kestrel Field.dravik";
 }
 
+// A screenshot kept in the build's demo folder under the name, for a person to look at.
+void KeepForALook(const fs::path &shot, const std::string &name);
+
 // Pieces of a case's XML form, each from its opening tag to the end of its closing tag; empty
 // when missing. Only folders and sequences hold other elements.
 //

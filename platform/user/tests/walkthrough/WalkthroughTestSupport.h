@@ -98,15 +98,27 @@ struct Picture {
 // manager (the private server has none), so a comparison of the two starts below it.
 constexpr int CaptionRows = 19;
 
+// A part of a picture: columns Left to Right and rows Top to Bottom, each end excluded.
+struct PictureArea {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// The differing pixels in the area; -1 for pictures of different sizes or smaller than the area.
+inline int DifferingPixelsIn(const Picture &a, const Picture &b, const PictureArea &area) {
+    if (a.width != b.width || a.height != b.height || a.width < area.Right || a.height < area.Bottom)
+        return -1;
+    int n = 0;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
 // The differing pixels from the row on; -1 for pictures of different sizes.
 inline int DifferingPixels(const Picture &a, const Picture &b, int fromRow) {
     if (a.width != b.width || a.height != b.height)
         return -1;
-    int n = 0;
-    for (int y = fromRow; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            n += a.At(x, y) != b.At(x, y);
-    return n;
+    return DifferingPixelsIn(a, b, {0, fromRow, a.width, a.height});
 }
 
 // Reads an RGB PNG as the runner writes it; an empty picture when it cannot.
