@@ -1,7 +1,8 @@
 #pragma once
 // The sizes of the route model Rivvel's tables, and the other limits it holds its input deck to: the
-// widest side of a route, the longest air time in an operating area, and how coarse the grid may be
-// for the operating areas it is to catch. Rivvel sizes its tables by them and refuses a deck beyond
+// widest side of a route, the longest air time in an operating area, how coarse the grid may be for
+// the operating areas it is to catch, and how the effective altitude along a route takes a mission's
+// bands and a point's floor. Rivvel sizes its tables by them and refuses a deck beyond
 // them; the case editor's check holds a case to the same numbers, so that a case the check passes
 // runs through the model. Each limit is in the deck's unit (feet, minutes).
 
