@@ -609,6 +609,7 @@ void CheckCaseWithoutItsLastChecks(Dravik_Case &aCase, Dravik_MessageSetGenerato
         Check_MilitaryOperatingAreas_MustLieInsideGrid(aCase, generator, isBeyondLimits);
     Dravik_CheckRouteModelTables(aCase, generator, isBeyondLimits);
     Dravik_CheckAltitudeBandsMeet(aCase, generator, isBeyondLimits);
+    Dravik_CheckRouteProfilesLeaveTheGround(aCase, generator, isBeyondLimits);
     Dravik_CheckGridCatchesOperatingAreas(aCase, generator, isBeyondLimits);
     Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(aCase, generator, isBeyondLimits);
 }

@@ -185,3 +185,69 @@ void Dravik_CheckAltitudeBandsMeet(Dravik_Case &aCase, Dravik_MessageSetGenerato
         }
     }
 }
+
+namespace {
+// A height above the ground as the input file writes it: whole feet.
+int WrittenFeetAGL(const Dravik_Altitude &altitude, Dravik_Case &aCase) {
+    const double written = Dravik_RunRound(Dravik_RunMetersToFeet(Dravik_GetHeight_AGL(altitude, aCase)));
+    return static_cast<int>(std::clamp(written, -1.0e9, 1.0e9));
+}
+
+// Whether the profile's bands, as Rivvel takes them, hold no share of its operations between the
+// ground and the ceiling, while one of them begins below the ceiling (else the ceiling is the
+// effective altitude).
+bool NoShareAboveTheGround(const Dravik_Chunk_TrainingProfile &profile, Dravik_Case &aCase) {
+    const KV_Array<Dravik_TrainingProfileAltitudeBand> &bands = profile.GetAltitudeBands();
+    const double ceiling = RIV_DeckLimits::EffectiveAltitudeCeilingFeet;
+    double share = 0.0;
+    bool belowCeiling = false;
+    for (int32_t i = 0; i < bands.GetLength(); ++i) {
+        const RIV_DeckLimits::Band band{double(BandEdgeAsRivvelTakesIt(bands[i].GetFloor(), aCase)),
+                                        double(BandEdgeAsRivvelTakesIt(bands[i].GetCeiling(), aCase)),
+                                        profile.GetAltitudeBandShare(i)};
+        belowCeiling = belowCeiling || band.Low < ceiling;
+        share += RIV_DeckLimits::ShareWithin(band, 0.0, ceiling);
+    }
+    return belowCeiling && share <= 0.0;
+}
+} // namespace
+
+void Dravik_CheckRouteProfilesLeaveTheGround(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
+                                             const Dravik_BeyondPageLimitsTest &beyondLimits) {
+    if (!RunsRivvel(aCase))
+        return;
+    for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_TrainingProfile *profile = it.Value();
+        const Dravik_Chunk_MilitaryTrainingRoute *route =
+            Dravik_GetMilitaryTrainingRoute(profile->GetAreaOrRoute(), aCase);
+        if (!route || beyondLimits(profile) || beyondLimits(route) ||
+            profile->GetAltitudeBands().GetLength() == 0)
+            continue;
+        // Rivvel computes no entry of a profile without operations.
+        if (profile->GetNumOperations_Day() + profile->GetNumOperations_Evening() +
+                profile->GetNumOperations_Night() ==
+            0.0)
+            continue;
+        if (!NoShareAboveTheGround(*profile, aCase))
+            continue;
+        const KV_Array<Dravik_MilitaryTrainingRouteSegment> points = route->GetExpandedSegments();
+        for (int32_t i = 0; i < points.GetLength(); ++i) {
+            if (RIV_DeckLimits::FloorFeet(WrittenFeetAGL(points[i].GetFloor(), aCase)) != 0)
+                continue;
+            generator.AddError(
+                KV_Format("The airspace profile \"{$1}\" flies the military training route \"{$2}\", whose "
+                          "floor Rivvel takes as the ground at point {$3} of the route as it is laid out (to "
+                          "the nearest {$4} ft), and its altitude bands hold no share of its operations "
+                          "below {$5} ft above ground, the highest altitude Rivvel counts along a route.  "
+                          "Rivvel then takes the ground as the profile's altitude there: it stops, or gives "
+                          "the levels of a flight along the ground.  Raise the route's floor there to {$6} "
+                          "ft or more, "
+                          "or give a band below {$5} ft a share of the operations.",
+                          profile->GetInstanceName(), route->GetInstanceName(), i + 1,
+                          RIV_DeckLimits::AltitudeStepFeet, RIV_DeckLimits::EffectiveAltitudeCeilingFeet,
+                          RIV_DeckLimits::AltitudeStepFeet / 2),
+                profile->GetInstanceId());
+            break;
+        }
+    }
+}

@@ -31,3 +31,13 @@ void Dravik_CheckGridCatchesOperatingAreas(Dravik_Case &aCase, Dravik_MessageSet
 // thickness below another (RIV_DeckLimits::BandHasNoThickness).
 void Dravik_CheckAltitudeBandsMeet(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
                                    const Dravik_BeyondPageLimitsTest &beyondLimits);
+
+// Along a route, an airspace profile's effective altitude at a point of the route's layout whose floor
+// Rivvel takes as the ground (RIV_DeckLimits::FloorFeet of the height the input file gives) is the
+// ground itself when the profile's bands, as Rivvel takes them, hold no share of its operations
+// between that floor and the highest altitude Rivvel counts (RIV_DeckLimits::ShareWithin,
+// EffectiveAltitudeCeilingFeet): Rivvel then stops on a leg of the route that is not spread across
+// its width, and computes a flight along the ground on one that is. A profile without operations is
+// not computed.
+void Dravik_CheckRouteProfilesLeaveTheGround(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
+                                             const Dravik_BeyondPageLimitsTest &beyondLimits);

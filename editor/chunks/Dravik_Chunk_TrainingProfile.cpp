@@ -372,6 +372,16 @@ void Dravik_Chunk_TrainingProfile::CheckAltitudeBands(Dravik_MessageSetGenerator
                            GetInstanceId());
 }
 
+double Dravik_Chunk_TrainingProfile::GetAltitudeBandShare(int32_t i) const {
+    double divisor = 0.0;
+    for (int32_t k = 0; k < AltitudeBands.GetLength(); ++k)
+        divisor += AltitudeBands[k].GetRelativeUtilization();
+    if (divisor == 0.0)
+        divisor = 1.0;
+    // Divided first, so that the share of a weight near the largest number stays a number.
+    return AltitudeBands[i].GetRelativeUtilization() / divisor * 100.0;
+}
+
 bool Dravik_Chunk_TrainingProfile::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
                                                           bool units) const {
     Dravik_Case &aCase = *GetContainingCase();

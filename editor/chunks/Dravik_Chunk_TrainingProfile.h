@@ -99,6 +99,11 @@ public:
     DRAVIK_TRAINING_PROFILE_FIELD(KV_Array<Dravik_TrainingProfileAltitudeBand>, AltitudeBands)
 #undef DRAVIK_TRAINING_PROFILE_FIELD
 
+    // Band i's share of the profile's operations in percent, as the route model's input gives it: its
+    // relative utilization over the bands' sum (taken as 1 when they sum to 0). Not finite for a
+    // utilization the input cannot hold.
+    double GetAltitudeBandShare(int32_t i) const;
+
 private:
     void CheckAircraft(Dravik_MessageSetGenerator &generator) const;
     void CheckAltitudeBands(Dravik_MessageSetGenerator &generator) const;

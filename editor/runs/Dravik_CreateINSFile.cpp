@@ -447,11 +447,6 @@ private:
         const KV_String groupId = ZephalRecordSet.GetZephal10Record(aircraft, engine, units, setting).GroupId;
 
         const KV_Array<Dravik_TrainingProfileAltitudeBand> &bands = profile.GetAltitudeBands();
-        double divisor = 0.0;
-        for (int32_t i = 0; i < bands.GetLength(); ++i)
-            divisor += bands[i].GetRelativeUtilization();
-        if (divisor == 0.0)
-            divisor = 1.0;
         RivvelTableGenerator table(3, 3, bands.GetLength());
         for (const char *cell : {"Minimum", "Maximum", ""})
             table.SetHeaderCell(cell);
@@ -464,8 +459,7 @@ private:
         for (int32_t i = 0; i < bands.GetLength(); ++i) {
             table.SetDataCell(HeightAGL(bands[i].GetFloor()));
             table.SetDataCell(HeightAGL(bands[i].GetCeiling()));
-            // Divided first, so that the share of a weight near the largest number stays a number.
-            const double share = bands[i].GetRelativeUtilization() / divisor * 100.0;
+            const double share = profile.GetAltitudeBandShare(i);
             if (!std::isfinite(share))
                 Fail(KV_Format("The relative utilization {$1} of altitude band {$2} of the airspace profile "
                                "\"{$3}\" gives no share of the profile's bands that the Rivvel input file "

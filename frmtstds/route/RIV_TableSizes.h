@@ -1,7 +1,8 @@
 #pragma once
 // The sizes of the route model Rivvel's tables, and the other limits it holds its input deck to: the
-// widest side of a route, the longest air time in an operating area, and how coarse the grid may be
-// for the operating areas it is to catch. Rivvel sizes its tables by them and refuses a deck beyond
+// widest side of a route, the longest air time in an operating area, how coarse the grid may be for
+// the operating areas it is to catch, and how the effective altitude along a route takes a mission's
+// bands and a point's floor. Rivvel sizes its tables by them and refuses a deck beyond
 // them; the case editor's check holds a case to the same numbers, so that a case the check passes
 // runs through the model. Each limit is in the deck's unit (feet, minutes).
 
@@ -102,6 +103,34 @@ inline int BandEdgeFeet(int wholeFeet) {
 // stops. Along a route such a band may stand only as a mission's highest.
 constexpr bool BandHasNoThickness(int floorFeet, int ceilingFeet) {
     return floorFeet == ceilingFeet;
+}
+
+// The highest altitude (ft above ground) whose share of a mission's operations the effective
+// altitude at a route point counts.
+inline constexpr int EffectiveAltitudeCeilingFeet = 18000;
+
+// A route point's floor as the effective altitude takes it: the deck's height above the ground in
+// whole feet, taken to the nearest step (a floor at the ground stays there).
+inline int FloorFeet(int wholeFeet) {
+    return static_cast<int>(std::clamp(AltitudeStepFeet * std::round(wholeFeet / double(AltitudeStepFeet)),
+                                       double(INT_MIN), double(INT_MAX)));
+}
+
+// The share (percent) of a mission's band, its edges taken by BandEdgeFeet, that the effective
+// altitude counts between a route point's floor and the ceiling: a band within them whole, a band
+// across either by the part of it within them. Where a mission's bands hold no share there, the
+// effective altitude is the floor itself.
+struct Band {
+    double Low, High, Share;
+};
+inline double ShareWithin(const Band &band, double floor, double ceiling) {
+    if (band.Low >= floor && band.High < ceiling)
+        return band.Share;
+    if (floor < band.High && band.Low < ceiling)
+        return floor < band.Low
+                   ? band.Share * (ceiling - band.Low) / (band.High - band.Low)
+                   : band.Share * (std::min(band.High, ceiling) - floor) / (band.High - band.Low);
+    return 0.0;
 }
 
 } // namespace RIV_DeckLimits

@@ -13,12 +13,6 @@ namespace rivvel {
 
 namespace {
 
-// Rounded in double precision and saturated: altitudes come from the deck and may be any number.
-int Round50(double v) {
-    constexpr double step = RIV_DeckLimits::AltitudeStepFeet;
-    return Trunc(step * std::round(v / step));
-}
-
 double StandardDistance(int k) {
     return std::pow(10.0, 2.0 + (k - 1) / 10.0);
 }
@@ -126,8 +120,8 @@ void EAA(bool halfWidthSwitch, Run &run, int mission, int &floor, int &ceiling, 
         m.loFt[k] = RIV_DeckLimits::BandEdgeFeet(m.loFt[k]);
         m.hiFt[k] = RIV_DeckLimits::BandEdgeFeet(m.hiFt[k]);
     }
-    floor = Round50(floor);
-    ceiling = Round50(ceiling);
+    floor = RIV_DeckLimits::FloorFeet(floor);
+    ceiling = RIV_DeckLimits::FloorFeet(ceiling);
     for (int k = 0; k < nb; ++k) {
         if (m.hiFt[k] < m.loFt[k])
             BandError(m, false);
@@ -139,11 +133,7 @@ void EAA(bool halfWidthSwitch, Run &run, int mission, int &floor, int &ceiling, 
     double c = DISTATLEVEL(run, m, R);
     double sum = 0.0;
     for (int k = 0; k < nb; ++k) {
-        double lo = m.loFt[k], hi = m.hiFt[k], pct = m.util[k];
-        if (lo >= F && hi < C)
-            sum += pct;
-        else if (F < hi && lo < C)
-            sum += F < lo ? pct * (C - lo) / (hi - lo) : pct * (std::min(hi, C) - F) / (hi - lo);
+        sum += RIV_DeckLimits::ShareWithin({double(m.loFt[k]), double(m.hiFt[k]), m.util[k]}, F, C);
     }
     double lowest = nb > 0 ? m.loFt[0] : 0.0, highest = nb > 0 ? m.hiFt[nb - 1] : 0.0;
     for (int k = 0; k < nb; ++k) {

@@ -39,6 +39,13 @@ void SEGBOX(double x1, double y1, double x2, double y2, double M, const Receiver
 // Inside test over the n listed points (the closed rectangle lists 5); orientation "CLOCKWISE".
 bool INSIDEBOX(int n, const double *x, const double *y, double xr, double yr, std::string_view orientation);
 
+// A leg whose two ends lie at one place (as the deck gives them) flies no distance, so no operation
+// on it is heard: the segment routines give its centreline energy as for any leg and reach no
+// receiver with it, whatever the route's width or the metric. A leg of any length is computed.
+constexpr bool LegHasNoLength(double x1, double y1, double x2, double y2) {
+    return x1 == x2 && y1 == y2;
+}
+
 // Whether the rectangle covers any receiver (in the specific-point pass, the point).
 bool AnyReceiver(const ReceiverGrid &rg, const SegmentBox &box);
 

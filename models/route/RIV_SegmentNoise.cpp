@@ -57,17 +57,6 @@ Along AlongSegment(const Approach &a, double h1, double h2) {
     return al;
 }
 
-[[noreturn]] void IdenticalPoints(const char *routineLine) {
-    if (routineLine != nullptr)
-        Log(routineLine);
-    Log("Two points are identical on a track. Check the input");
-    Log("and output files. Make sure all x and y values are");
-    Log("correctly echoed in the output file. Check that the");
-    Log("turn radius is not interpreted as a zero value.");
-    LogEmpty();
-    StopRun(" Process Stopped.");
-}
-
 } // namespace
 
 double TrackOnset(const SegmentContext &sc, const Options &opt, double h, double y, double L) {
@@ -82,9 +71,7 @@ void SELTRK(const SegmentContext &sc, double x1, double y1, double h1, double x2
             const Options &opt, std::vector<float> &grid, double &E, double w) {
     double L0 = ExposureAt(sc, h1);
     E = w * std::pow(10.0, (L0 + TrackOnset(sc, opt, h1, 0.0, L0)) / 10.0);
-    if (x1 == x2 && y1 == y2)
-        IdenticalPoints("*** ERROR IN SUBROUTINE TESSAM ***");
-    if (opt.noGrid)
+    if (opt.noGrid || LegHasNoLength(x1, y1, x2, y2))
         return;
     SegmentBox box;
     SEGBOX(x1, y1, x2, y2, 20000.0, sc.rg, box);
@@ -176,7 +163,7 @@ void DISPTRK(const SegmentContext &sc, double x1, double y1, double x2, double y
     LATPROFILE(sc, h, sigmaL, w, PL, opt);
     LATPROFILE(sc, h, sigmaR, w, PR, opt);
     E = PL[0];
-    if (opt.noGrid)
+    if (opt.noGrid || LegHasNoLength(x1, y1, x2, y2))
         return;
     SegmentBox box;
     SEGBOX(x1, y1, x2, y2, 3.0 * std::max(sigmaL, sigmaR) + 30000.0, sc.rg, box);
@@ -210,7 +197,7 @@ void VARTRK(const SegmentContext &sc, double x1, double y1, double h1, double x2
     Profile201 PL1{};
     LATPROFILE(sc, h1, sL1, w, PL1, opt);
     E = PL1[0];
-    if (opt.noGrid)
+    if (opt.noGrid || LegHasNoLength(x1, y1, x2, y2))
         return;
     double smax = std::max({sL1, sR1, sL2, sR2});
     SegmentBox box;
@@ -257,9 +244,7 @@ void LmaxTRK(const SegmentContext &sc, double x1, double y1, double h1, double x
              double L1, double R1, double L2, double R2, const Options &opt, std::vector<float> &grid,
              double &E) {
     E = std::pow(10.0, MaximumAt(sc, h1) / 10.0);
-    if (x1 == x2 && y1 == y2)
-        IdenticalPoints("*** ERROR IN SUBROUTINE LmaxTRK ***");
-    if (opt.noGrid)
+    if (opt.noGrid || LegHasNoLength(x1, y1, x2, y2))
         return;
     SegmentBox box;
     SEGBOX(x1, y1, x2, y2, std::max({L1, R1, L2, R2}) + 30000.0, sc.rg, box);

@@ -2,7 +2,8 @@
 // The noise of one straight route segment flown by one mission, in four variants: operations on the
 // centreline (finite-segment exposure), operations spread across a route of constant width (lateral
 // profiles), spread across a route whose width changes (dispersion sum per receiver), and the maximum
-// level from the nearest route edge. Each returns the segment's centreline energy E as well.
+// level from the nearest route edge. Each returns the segment's centreline energy E as well; a leg of no
+// length (LegHasNoLength) gives E and reaches no receiver.
 
 #include <array>
 

@@ -11,6 +11,7 @@
 #include <ModelCommon_Lengths.h>
 #include <ModelCommon_Metrics.h>
 #include <ModelCommon_Threads.h>
+#include <RIV_TableSizes.h>
 
 namespace rivvel {
 
@@ -140,11 +141,11 @@ void TrackSegments(Run &run, const SegmentContext &sc, Track &tr, int ti, int mi
             else
                 Log("Standard deviation in feet =" + Fixed(sigEA1, 10, 0));
         }
-        int ceiling = 18000;
+        int ceiling = RIV_DeckLimits::EffectiveAltitudeCeilingFeet;
         if (s == 1) {
             EAA(false, run, mi, tr.floor[0], ceiling, h1, opt, N, sigEA1, x1);
             if (tr.floor[1] != tr.floor[0]) {
-                ceiling = 18000;
+                ceiling = RIV_DeckLimits::EffectiveAltitudeCeilingFeet;
                 EAA(false, run, mi, tr.floor[1], ceiling, h2, opt, N, sigEA1, x2);
             } else {
                 h2 = h1;
@@ -155,7 +156,7 @@ void TrackSegments(Run &run, const SegmentContext &sc, Track &tr, int ti, int mi
             x1 = x2;
             if (sigEA1 != prevSigma) {
                 EAA(false, run, mi, tr.floor[s - 1], ceiling, h1, opt, N, sigEA1, x1);
-                ceiling = 18000;
+                ceiling = RIV_DeckLimits::EffectiveAltitudeCeilingFeet;
             }
             if (tr.floor[s] != tr.floor[s - 1]) {
                 EAA(false, run, mi, tr.floor[s], ceiling, h2, opt, N, sigEA1, x2);
