@@ -2,10 +2,12 @@
 // shown pruned, links into other sections, the history with scroll positions, a history entry
 // without a section, topics of interest, keys forwarded to the shown section and the pane's
 // options in a registry folder. User actions are injected into a program on the headless
-// display; the browser showing the report fixture is left beside the test as "document-browser.png".
+// display; the browser showing the report fixture is left in the build's demo folder as
+// "document-browser.png".
 
 #include "KVFOxKVFTestSupport.h"
 #include "KVFOxKVF_DocumentBrowserGlyph.h"
+#include "SondrelDemoShot.h"
 
 #include "../../KVF/tests/KVFControlTestSupport.h"
 #include "KVF_AdjustablePaneGlyph.h"
@@ -298,7 +300,7 @@ TEST(KVFOxKVF_DocumentBrowserGlyph, ContentsLinksAndHistoryWithTheMouseAndKeys) 
             p.Note([&] { return std::to_string(p.browser->GetPane()->GetPaneVisibility()); }),
             [] { TypeWith(VK_CONTROL, 'T'); },
             [&] {
-                W32SI_SaveScreenPng("document-browser-chapters.png", nullptr);
+                W32SI_SaveScreenPng(sondrel_test::DemoShot("document-browser-chapters.png").c_str(), nullptr);
                 KeepGoing();
             },
         });
@@ -321,7 +323,8 @@ TEST(KVFOxKVF_DocumentBrowserGlyph, TheReportFixtureOnScreen) {
                        },
                        [] { LetTimePass(10); },
                        [&] {
-                           W32SI_SaveScreenPng("document-browser.png", nullptr);
+                           W32SI_SaveScreenPng(sondrel_test::DemoShot("document-browser.png").c_str(),
+                                               nullptr);
                            KeepGoing();
                        },
                    });

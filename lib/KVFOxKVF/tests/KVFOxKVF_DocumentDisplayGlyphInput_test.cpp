@@ -3,11 +3,12 @@
 // scheme the program owns reaches its handler, any other link reaches the shell's opener as one
 // argument; Ctrl+H exports to HTML and to text through the document engine's writers, checked
 // with a document whose name, links and text hold quotes, "<" and "&". A browser's rendering of
-// the exported page is left beside the test as "document-display-export.png".
+// the exported page is left in the build's demo folder as "document-display-export.png".
 
 #include "KVFOxKVFTestSupport.h"
 #include "KVFOxKVF_DocumentDisplayGlyph.h"
 #include "KVFOxKVF_InternalURIHandler.h"
+#include "SondrelDemoShot.h"
 #include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
@@ -245,7 +246,7 @@ TEST(KVFOxKVF_DocumentDisplayGlyphInput, KeysWheelDragLinksAndExport) {
 
     // The writers escaped the name, the link and the text, and replaced their targets whole.
     const std::string html = ReadText(folder.Path("export.htm"));
-    std::ofstream("document-display-export.htm") << html;
+    std::ofstream(sondrel_test::DemoShot("document-display-export.htm")) << html;
     EXPECT_NE(html.find("<title>Results \"A\" &#60;B&#62; &#38; C</title>"), std::string::npos);
     EXPECT_NE(html.find("href=\"http://example.com/a b?q=&#34;x&#34;&#38;lt=&#60;y&#62;\""),
               std::string::npos);
@@ -259,7 +260,7 @@ TEST(KVFOxKVF_DocumentDisplayGlyphInput, KeysWheelDragLinksAndExport) {
 
     if (!HaveTool("chromium"))
         GTEST_SKIP() << "chromium is not installed: the exported page was not rendered by a browser";
-    const std::string shot = std::filesystem::absolute("document-display-export.png").string();
+    const std::string shot = sondrel_test::DemoShot("document-display-export.png");
     std::filesystem::remove(shot);
     sondrel_test::ChromiumScreenshot(folder.Path("export.htm"), shot, "800,600");
     ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";

@@ -1,11 +1,12 @@
 // The print preview as a user meets it on the headless display: opened over a program, driven
 // with keys and the mouse, printing the pages picked with the selection tool through the virtual
-// printer, and closed again. The four-page screen is left beside the test as
+// printer, and closed again. The four-page screen is left in the build's demo folder as
 // "print-preview-four-pages.png", and the printed pages as PNGs of pdftoppm.
 
 #include "KVFOxKVFTestSupport.h"
 #include "KVFOxKVF_PrintPreviewDocument.h"
 #include "KVFOxKVF_PrintPreviewPageDisplayGlyph.h"
+#include "SondrelDemoShot.h"
 #include "SondrelProgramText.h"
 #include "SondrelTestProcess.h"
 
@@ -126,7 +127,8 @@ TEST(KVFOxKVF_PrintPreviewDocument, PagesKeysSelectionAndPrintingTheSelectedPage
                        },
                        [] { TypeWith(VK_CONTROL, '3'); },
                        [&] {
-                           W32SI_SaveScreenPng("print-preview-four-pages.png", nullptr);
+                           W32SI_SaveScreenPng(sondrel_test::DemoShot("print-preview-four-pages.png").c_str(),
+                                               nullptr);
                            note(StatusText());
                        },
                        // The selection tool, then pages 2 and 4.
@@ -173,8 +175,8 @@ TEST(KVFOxKVF_PrintPreviewDocument, PagesKeysSelectionAndPrintingTheSelectedPage
     };
     EXPECT_EQ(notes, expected);
     if (HaveTool("pdftoppm") && std::filesystem::exists(pdf))
-        sondrel_test::RunStatus(
-            {"pdftoppm", "-r", "40", "-png", pdf.string(), "print-preview-selected-page"});
+        sondrel_test::RunStatus({"pdftoppm", "-r", "40", "-png", pdf.string(),
+                                 sondrel_test::DemoShot("print-preview-selected-page")});
 }
 
 TEST(KVFOxKVF_PrintPreviewDocument, AnUnnamedDocumentsTitleAndThePageSetupKey) {

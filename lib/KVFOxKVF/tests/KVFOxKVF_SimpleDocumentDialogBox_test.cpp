@@ -1,12 +1,13 @@
 // The simple document dialog in a program on the headless display: its buttons with and without
 // flag bit 0, the natural width a screen fraction gives, and Print Preview opening the preview on
-// the same document and returning to the dialog. The dialog is left beside the test as
+// the same document and returning to the dialog. The dialog is left in the build's demo folder as
 // "simple-document-dialog.png".
 
 #include "KVFOxKVFTestSupport.h"
 #include "KVFOxKVF_DocumentDisplayGlyph.h"
 #include "KVFOxKVF_PrintPreviewPageDisplayGlyph.h"
 #include "KVFOxKVF_SimpleDocumentDialogBox.h"
+#include "SondrelDemoShot.h"
 
 #include "../../KVF/tests/KVFControlTestSupport.h"
 #include "KVF_ActionQueue.h"
@@ -92,7 +93,7 @@ TEST(KVFOxKVF_SimpleDocumentDialogBox, ButtonsWidthAndThePreviewOnTheSameDocumen
         {
             open(0, 0.5),
             [&] {
-                W32SI_SaveScreenPng("simple-document-dialog.png", nullptr);
+                W32SI_SaveScreenPng(sondrel_test::DemoShot("simple-document-dialog.png").c_str(), nullptr);
                 KVF_DesiredSizeModificationGlyph *sized = DisplaySizer();
                 note(ButtonTexts() + " | width " +
                      (sized ? std::to_string(sized->GetDesiredSize().Natural.x) : "none"));

@@ -1,10 +1,11 @@
 // A glyph whose tooltip carries a formatted document: after the delay on the virtual clock the tip
 // window shows the document in a display glyph no wider than a third of the screen, and the tip
-// changes when the document's hash does. The screen is left beside the test as
+// changes when the document's hash does. The screen is left in the build's demo folder as
 // "tooltip-document.png".
 
 #include "KVFOxKVFTestSupport.h"
 #include "KVFOxKVF_DocumentDisplayGlyph.h"
+#include "SondrelDemoShot.h"
 
 #include "../../KVF/tests/KVFControlTestSupport.h"
 #include "KVF_Metrics.h"
@@ -71,7 +72,7 @@ TEST(KVFOxKVF_TooltipDocument, ADocumentTipShowsAfterTheDelay) {
             note,
             [] { LetTimePass(KVF_GetTimeMetric(KVF_TimeMetric_TooltipDelay).GetAsMilliseconds() + 1); },
             [&] {
-                W32SI_SaveScreenPng("tooltip-document.png", nullptr);
+                W32SI_SaveScreenPng(sondrel_test::DemoShot("tooltip-document.png").c_str(), nullptr);
                 note();
             },
             // Another document (a new hash) on the same glyph is a new item: the tip is

@@ -14,6 +14,7 @@
 #include "KVPU_StandardCategories.h"
 #include "KVPUxKVFTestSupport.h"
 #include "KV_Exception.h"
+#include "SondrelDemoShot.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,7 @@ TEST(KVPUxKVF_PhysicalUnitsOptionsPage, TheHostOffersThePageOnlyWithARegisteredC
               std::string::npos);
     ASSERT_EQ(host.Run({"register-category", "default-units"}), 0);
     EXPECT_EQ(host.Reported("default"), (std::vector<std::string>{"ft"}));
-    std::filesystem::copy_file(host.File("physical-units-page.png"), "physical-units-page.png",
+    std::filesystem::copy_file(host.File("physical-units-page.png"),
+                               sondrel_test::DemoShot("physical-units-page.png"),
                                std::filesystem::copy_options::overwrite_existing);
 }

@@ -2,6 +2,7 @@
 // details, so none of their lines) with one registered extension.
 
 #include "KVF_PLUGIN_AboutDialogBox.h"
+#include "SondrelDemoShot.h"
 
 #include "KVFControlTestSupport.h"
 #include "KVFTestSupport.h"
@@ -55,21 +56,22 @@ namespace {
 // The about box in a program, run as a menu command runs it; its picture is left for a person.
 TEST(KVF_PLUGIN_AboutDialogBox, RunsFromTheActionQueueAndClosesWithEscape) {
     RUN_IN_A_FRESH_PROCESS();
-    const int32_t code = RunProgramHere([] { return new PlacingRecorder; },
-                                        {[] {
-                                             // Run from the action queue, as a menu command runs it.
-                                             KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
-                                                 KVF_PLUGIN_AboutDialogBox box;
-                                                 box.Run();
-                                             }));
-                                             KeepGoing();
-                                         },
-                                         [] {
-                                             W32SI_SaveScreenPng("KVF_PLUGIN_AboutDialogBox.png", nullptr);
-                                             W32SI_PressKey(VK_ESCAPE, TRUE);
-                                             W32SI_PressKey(VK_ESCAPE, FALSE);
-                                         },
-                                         [] { KeepGoing(); }});
+    const int32_t code = RunProgramHere(
+        [] { return new PlacingRecorder; },
+        {[] {
+             // Run from the action queue, as a menu command runs it.
+             KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+                 KVF_PLUGIN_AboutDialogBox box;
+                 box.Run();
+             }));
+             KeepGoing();
+         },
+         [] {
+             W32SI_SaveScreenPng(sondrel_test::DemoShot("KVF_PLUGIN_AboutDialogBox.png").c_str(), nullptr);
+             W32SI_PressKey(VK_ESCAPE, TRUE);
+             W32SI_PressKey(VK_ESCAPE, FALSE);
+         },
+         [] { KeepGoing(); }});
     EXPECT_EQ(code, 0);
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_ToolbarGlyph.h"
+#include "SondrelDemoShot.h"
 
 #include <gtest/gtest.h>
 
@@ -156,10 +157,10 @@ TEST(KVF_PLUGIN_FullScreenMode, TheExitButtonShowsWhileInFullScreenAndLeavesIt) 
          note,
          [] {
              KVF_CallbackTextButtonGlyph *button = ExitButton(*spike);
-             // The toolbar as it looks, left beside the test for a person to look at.
+             // The toolbar as it looks, left in the demo folder for a person to look at.
              const KVF_Rectangle bar = spike->GetRow()->GlyphToScreen(spike->GetRow()->GetBorderRect());
              const RECT part{bar.x, bar.y, bar.x + 300, bar.y + 30};
-             W32SI_SaveScreenPng("full-screen-exit-button.png", &part);
+             W32SI_SaveScreenPng(sondrel_test::DemoShot("full-screen-exit-button.png").c_str(), &part);
              notes.push_back(button ? Str(button->GetTooltipMessageText()) +
                                           (button->IsFocusable() ? " focusable" : " unfocusable")
                                     : "no button");

@@ -7,6 +7,7 @@
 #include "KVF_PLUGIN_KeystrokeRecorder.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_ToolbarGlyph.h"
+#include "SondrelDemoShot.h"
 
 #include <gtest/gtest.h>
 
@@ -170,12 +171,12 @@ TEST(KVF_PLUGIN_KeystrokeRecorder, TheToolbarButtonsRecordAndPlayBack) {
     static KVF_PLUGIN_KeystrokeRecorderPlugin plugin;
     static Texts notes;
     static std::vector<KVF_StandardBitmapButtonGlyph *> buttons;
-    // The toolbar as it looks, left beside the test for a person to look at.
+    // The toolbar as it looks, left in the demo folder for a person to look at.
     auto picture = [](const char *name) {
         return [name] {
             const KVF_Rectangle r = toolbar->GlyphToScreen(toolbar->GetBorderRect());
             const RECT part{r.x, r.y, r.x + 60, r.y + r.height};
-            W32SI_SaveScreenPng(name, &part);
+            W32SI_SaveScreenPng(sondrel_test::DemoShot(name).c_str(), &part);
             KeepGoing();
         };
     };

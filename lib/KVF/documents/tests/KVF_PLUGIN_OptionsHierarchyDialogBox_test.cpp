@@ -6,6 +6,7 @@
 // window stays within the work area although a page asks for four thirds of its width.
 
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "SondrelDemoShot.h"
 
 #include "KVFDialogTestSupport.h"
 #include "KVFHostTestSupport.h"
@@ -464,7 +465,7 @@ TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, TheWindowStaysWithinTheWorkArea) {
 }
 
 // The test host's application options dialog, opened from the Options menu by its keys, lies
-// wholly within the work area; the screen is left beside the test for a person to look at.
+// wholly within the work area; the screen is left in the build's demo folder for a person to look at.
 TEST(KVF_PLUGIN_ApplicationOptionsDialogBox, TheHostsDialogOpensFromTheOptionsMenuWithinTheWorkArea) {
     HostFolder host;
     ASSERT_EQ(
@@ -486,6 +487,6 @@ TEST(KVF_PLUGIN_ApplicationOptionsDialogBox, TheHostsDialogOpensFromTheOptionsMe
     std::getline(offeredReport, line);
     EXPECT_EQ(line, "options-menu &Application Options...|&Host Settings...");
     EXPECT_TRUE(std::filesystem::copy_file(host.File("app-options-open.png"),
-                                           "framework-host-app-options.png",
+                                           sondrel_test::DemoShot("framework-host-app-options.png"),
                                            std::filesystem::copy_options::overwrite_existing));
 }

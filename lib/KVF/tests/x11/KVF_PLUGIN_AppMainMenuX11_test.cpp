@@ -1,10 +1,11 @@
 // The framework test host on a real X server: started under Xvfb with the x11 back end, its main
 // window with the Help menu opened by Alt+H is, pixel for pixel, the picture its headless run
 // writes; Exit chosen from the File menu then ends it with exit code 0. The X screen as read is
-// left beside the test as "framework-host-x11-help-menu.png" for a person to look at. The
+// left in the build's demo folder as "framework-host-x11-help-menu.png" for a person to look at. The
 // application options dialog is checked the same way.
 
 #include "KVFHostTestSupport.h"
+#include "SondrelDemoShot.h"
 #include "X11TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST(KVF_PLUGIN_AppMainMenuX11, TheHelpMenuOpenUnderX11IsTheHeadlessPicture) {
     XSync(peer, False);
     std::vector<uint32_t> screen;
     EXPECT_EQ(x11test::ScreenDifferences(peer, expected, 0, kPatienceMs, &screen), 0);
-    WritePng("framework-host-x11-help-menu.png", screen);
+    WritePng(sondrel_test::DemoShot("framework-host-x11-help-menu.png"), screen);
 
     // Over to the File menu with the Left key (past Tools, Options and Edit), then Exit.
     for (int i = 0; i < 4; ++i)
@@ -114,7 +115,7 @@ TEST(KVF_PLUGIN_AppMainMenuX11, TheHelpMenuOpenUnderX11IsTheHeadlessPicture) {
 }
 
 // The application options dialog, chosen from the Options menu by Alt+O and A, lies wholly on
-// the X screen and shows the pixels of its headless run; the screen is left beside the test as
+// the X screen and shows the pixels of its headless run; the screen is left in the build's demo folder as
 // "framework-host-x11-app-options.png".
 TEST(KVF_PLUGIN_AppMainMenuX11, TheApplicationOptionsDialogUnderX11IsTheHeadlessPicture) {
     std::string why;
@@ -142,7 +143,7 @@ TEST(KVF_PLUGIN_AppMainMenuX11, TheApplicationOptionsDialogUnderX11IsTheHeadless
     XSync(peer, False);
     std::vector<uint32_t> screen;
     EXPECT_EQ(x11test::ScreenDifferences(peer, expected, 0, kPatienceMs, &screen), 0);
-    WritePng("framework-host-x11-app-options.png", screen);
+    WritePng(sondrel_test::DemoShot("framework-host-x11-app-options.png"), screen);
     // Every mapped window lies wholly on the screen.
     for (const XWindowAttributes &w : x11test::MappedWindows(peer)) {
         EXPECT_GE(w.x, 0);
