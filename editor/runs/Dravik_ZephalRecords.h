@@ -67,6 +67,8 @@ public:
         OperationSubset_Rivvel = 1, // airspace profiles
     };
 
+    // No requests.
+    Dravik_ZephalRecordSet() = default;
     // Collects the requests of the case's operations for the model. A group that would need more
     // than Dravik_MaxZephalRecordsPerGroup requests raises a Dravik_TooManyPowerSettingsException
     // naming its aircraft and engine.
