@@ -90,10 +90,11 @@ KV_String Joined(std::initializer_list<KV_String> parts) {
 void Check_Chunk_MustHaveInstanceName(const Dravik_ChunkType &type,
                                       const std::vector<const Dravik_Chunk *> &chunks,
                                       Dravik_MessageSetGenerator &generator) {
-    const KV_String text = Joined({"The following ", type.GetLowerCasePluralName(), " don't have names."});
     for (const Dravik_Chunk *chunk : chunks)
         if (StripBlanks(chunk->GetInstanceName(), Strip_Trailing).GetLength() == 0)
-            generator.AddError(text, chunk->GetInstanceId());
+            generator.AddError(
+                Joined({"The following ", type.GetLowerCasePluralName(), " don't have names."}),
+                chunk->GetInstanceId());
 }
 
 void Check_Chunk_EachInstanceMustHaveUniqueName(const Dravik_ChunkType &type,
@@ -144,11 +145,11 @@ KV_String ControlCharacterText(const KV_String &field) {
 void Check_Chunk_NameMustHoldNoControlCharacter(const Dravik_ChunkType &type,
                                                 const std::vector<const Dravik_Chunk *> &chunks,
                                                 Dravik_MessageSetGenerator &generator) {
-    const KV_String text =
-        ControlCharacterText(Joined({"The name of each of the following ", type.GetLowerCasePluralName()}));
     for (const Dravik_Chunk *chunk : chunks)
         if (HoldsControlCharacter(chunk->GetInstanceName()))
-            generator.AddError(text, chunk->GetInstanceId());
+            generator.AddError(ControlCharacterText(Joined(
+                                   {"The name of each of the following ", type.GetLowerCasePluralName()})),
+                               chunk->GetInstanceId());
 }
 
 // The site's one-line texts that the model inputs carry, with the labels of the Case page.
@@ -311,22 +312,30 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
         return;
     const double reach = Dravik_GetPlaneCoordinatesReach(aCase);
     const KV_Point<double> reference = Dravik_GetReferencePointLocation(aCase);
-    // Said in whole tens of the user's long-distance unit, or below ten by its first digit: the
-    // reach marks where the error grows too big, not a line on the ground.
-    double shownReach = reach;
-    if (const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase)) {
-        const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
-        const double inUnits = units.BaseToDefault(reach);
-        const double step =
-            inUnits >= 10 || !(inUnits > 0) ? 10 : std::pow(10, std::floor(std::log10(inUnits)));
-        shownReach = units.DefaultToBase(std::floor(inUnits / step) * step);
-    }
-    const KV_String text = Joined(
-        {"The following objects lie farther from the case reference point (",
-         Dravik_FormatStoredLocation(aCase, reference), ") than the case's plane coordinates hold (about ",
-         Dravik_FormatLongDistance(aCase, shownReach, true),
-         " at its latitude), so the noise models would be given them in the wrong place.  Set the reference "
-         "point to the site on the Case page, or correct the objects' coordinates."});
+    // Made for the first object beyond the reach, and shared by every other. The reach is said in
+    // whole tens of the user's long-distance unit, or below ten by its first digit: it marks where
+    // the error grows too big, not a line on the ground.
+    KV_String text;
+    const auto refusal = [&]() -> const KV_String & {
+        if (!text.IsEmpty())
+            return text;
+        double shownReach = reach;
+        if (const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase)) {
+            const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
+            const double inUnits = units.BaseToDefault(reach);
+            const double step =
+                inUnits >= 10 || !(inUnits > 0) ? 10 : std::pow(10, std::floor(std::log10(inUnits)));
+            shownReach = units.DefaultToBase(std::floor(inUnits / step) * step);
+        }
+        text =
+            Joined({"The following objects lie farther from the case reference point (",
+                    Dravik_FormatStoredLocation(aCase, reference),
+                    ") than the case's plane coordinates hold (about ",
+                    Dravik_FormatLongDistance(aCase, shownReach, true),
+                    " at its latitude), so the noise models would be given them in the wrong place.  Set the "
+                    "reference point to the site on the Case page, or correct the objects' coordinates."});
+        return text;
+    };
     // A location that is no place on the globe (a latitude beyond 90 degrees, from a number typed
     // beyond its coordinate system's reach) has no distance, and lies within no reach.
     const auto isPlace = [](const KV_Point<double> &p) {
@@ -335,7 +344,7 @@ void Check_LocatedObjects_MustLieWithinReachOfPlaneCoordinates(Dravik_Case &aCas
     for (const Dravik_Chunk *chunk : located)
         for (const KV_Point<double> &location : chunk->GetStoredLocations())
             if (!isPlace(location) || !(KVGIS_ComputeDistanceInMeters(reference, location) <= reach)) {
-                generator.AddError(text, chunk->GetInstanceId());
+                generator.AddError(refusal(), chunk->GetInstanceId());
                 break;
             }
 }

@@ -19,11 +19,11 @@ void Dravik_CheckNamesTheModelInputsCannotHold(Dravik_Case &aCase, Dravik_Messag
         Dravik_GetMilitaryOperatingAreaChunkType(), Dravik_GetMilitaryTrainingRouteChunkType(),
         Dravik_GetTrainingProfileChunkType()};
     for (const Dravik_ChunkType *type : quoted) {
-        const KV_String text = "The name of each of the following " + type->GetLowerCasePluralName() +
-                               " holds the character '\"' (a double quote), which the Rivvel input file "
-                               "cannot hold in a name.  Rename it to run Rivvel.";
         for (auto it = aCase.GetChunksByTypeId(type->GetId()); it.IsValid(); it.Increment())
             if (it.Value().Chunk->GetInstanceName().FindIndexOfFirstOccurrence('"') >= 0)
-                generator.AddError(text, it.Value().Chunk->GetInstanceId());
+                generator.AddError("The name of each of the following " + type->GetLowerCasePluralName() +
+                                       " holds the character '\"' (a double quote), which the Rivvel input "
+                                       "file cannot hold in a name.  Rename it to run Rivvel.",
+                                   it.Value().Chunk->GetInstanceId());
     }
 }

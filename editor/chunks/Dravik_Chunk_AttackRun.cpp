@@ -183,14 +183,16 @@ void Dravik_Chunk_AttackRun::CheckCase(Dravik_MessageSetGenerator &generator) co
 
 void Dravik_Chunk_AttackRun::CheckAircraft(Dravik_MessageSetGenerator &generator) const {
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
-    const KV_String label = AircraftLabel(Aircraft, resolved);
+    // The aircraft as a refusal names it, made only for one.
+    const auto label = [&] { return AircraftLabel(Aircraft, resolved); };
     if (!Dravik_IsBrisanAircraft_Flyover(resolved)) {
-        generator.AddError(label + " is not in the library of recognized Brisan aircraft.", GetInstanceId());
+        generator.AddError(label() + " is not in the library of recognized Brisan aircraft.",
+                           GetInstanceId());
         return;
     }
     if (!Dravik_Brisan_IsBrisanMunition(resolved, Munition))
         generator.AddError(Munition + " is not in the library of recognized munitions for Brisan aircraft " +
-                               label + ".",
+                               label() + ".",
                            GetInstanceId());
 }
 

@@ -242,19 +242,21 @@ std::optional<KV_String> Dravik_Chunk_StaticProfile::GetPowerTheRunUses(const KV
 
 void Dravik_Chunk_StaticProfile::CheckAircraft(Dravik_MessageSetGenerator &generator) const {
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
-    const KV_String named = AircraftForMessages(Aircraft, resolved);
+    // The aircraft as a refusal names it, made only for one.
+    const auto named = [&] { return AircraftForMessages(Aircraft, resolved); };
     const bool tessam = Dravik_IsTessamAircraft_Static(resolved);
     const bool orvat = Dravik_IsOrvatAircraft_Static(resolved);
     if (!tessam && !orvat) {
-        generator.AddError(named + " is not in the library of recognized static aircraft.", GetInstanceId());
+        generator.AddError(named() + " is not in the library of recognized static aircraft.",
+                           GetInstanceId());
         return;
     }
     const Dravik_NoiseModelIdSet models = CurrentCaseModels();
     if (tessam && !models.Contains(Dravik_NoiseModelId_Tessam))
-        generator.AddError(ModelNotSupportedText(named, "Tessam"), Dravik_GetSiteChunkTypeId(),
+        generator.AddError(ModelNotSupportedText(named(), "Tessam"), Dravik_GetSiteChunkTypeId(),
                            GetInstanceId());
     if (orvat && !models.Contains(Dravik_NoiseModelId_Orvat))
-        generator.AddError(ModelNotSupportedText(named, "Orvat"), Dravik_GetSiteChunkTypeId(),
+        generator.AddError(ModelNotSupportedText(named(), "Orvat"), Dravik_GetSiteChunkTypeId(),
                            GetInstanceId());
     // Orvat knows no engines, suppressors or power units; the first mismatch hides the others.
     if (!tessam)
@@ -262,7 +264,7 @@ void Dravik_Chunk_StaticProfile::CheckAircraft(Dravik_MessageSetGenerator &gener
     if (Engine.IsEmpty())
         generator.AddError("The following static profiles have no engine.", GetInstanceId());
     else if (!Dravik_IsEngine_Static(resolved, Engine))
-        generator.AddError(Engine + " is not in the library of recognized engines for aircraft " + named +
+        generator.AddError(Engine + " is not in the library of recognized engines for aircraft " + named() +
                                ".",
                            GetInstanceId());
     else if (NoiseSuppressor.IsEmpty())
@@ -270,11 +272,11 @@ void Dravik_Chunk_StaticProfile::CheckAircraft(Dravik_MessageSetGenerator &gener
     else if (!Dravik_IsNoiseSuppressor_Static(resolved, Engine, NoiseSuppressor))
         generator.AddError(NoiseSuppressor +
                                " is not in the library of recognized noise suppressors for aircraft " +
-                               named + " and engine " + Engine + ".",
+                               named() + " and engine " + Engine + ".",
                            GetInstanceId());
     else if (!Dravik_IsPowerUnits_Static(resolved, Engine, NoiseSuppressor, PowerUnits))
         generator.AddError(PowerUnits + " is not in the library of recognized power units for aircraft " +
-                               named + ", engine " + Engine + ", and noise suppressor " + NoiseSuppressor +
+                               named() + ", engine " + Engine + ", and noise suppressor " + NoiseSuppressor +
                                ".",
                            GetInstanceId());
 }
@@ -302,11 +304,12 @@ void Dravik_Chunk_StaticProfile::CheckSegments(Dravik_MessageSetGenerator &gener
         // A fixed power runs at a fixed setting of the noise data: a level that none has would run
         // at another power than the step gives.
         const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+        const KV_String aircraftText = AircraftForMessages(Aircraft, resolved);
         for (int32_t i = 0; i < n; ++i) {
             const Dravik_NoisefilePowerSettingToken &power = Segments[i].GetNoisefilePowerSetting();
             if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
                     power, Dravik_NoisefileFlavor_Tessam, Dravik_Noisefile_RecordType_Static, resolved,
-                    AircraftForMessages(Aircraft, resolved), Engine, NoiseSuppressor, PowerUnits))
+                    aircraftText, Engine, NoiseSuppressor, PowerUnits))
                 generator.AddError("In step " + KV_ToString(i + 1) + " of the following static profile, " +
                                        *refusal + ".",
                                    GetInstanceId());

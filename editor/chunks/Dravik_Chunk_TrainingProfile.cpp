@@ -317,27 +317,31 @@ void Dravik_Chunk_TrainingProfile::CheckCase(Dravik_MessageSetGenerator &generat
 
 void Dravik_Chunk_TrainingProfile::CheckAircraft(Dravik_MessageSetGenerator &generator) const {
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
-    const KV_String named = resolved == Aircraft
-                                ? resolved
-                                : resolved + " (which is being used as a substitute for " + Aircraft + ")";
+    // The aircraft as a refusal names it, made only for one.
+    const auto named = [&] {
+        return resolved == Aircraft
+                   ? resolved
+                   : resolved + " (which is being used as a substitute for " + Aircraft + ")";
+    };
     if (!Dravik_IsRivvelAircraft_Flyover(resolved))
-        generator.AddError(named + " is not in the library of recognized Rivvel aircraft.", GetInstanceId());
+        generator.AddError(named() + " is not in the library of recognized Rivvel aircraft.",
+                           GetInstanceId());
     else if (Engine.IsEmpty())
         generator.AddError("The following airspace profiles have no engine.", GetInstanceId());
     else if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, Engine))
         generator.AddError(Engine + " is not in the library of recognized engines for Rivvel aircraft " +
-                               named + ".",
+                               named() + ".",
                            GetInstanceId());
     else if (!Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, Engine, PowerUnits))
         generator.AddError(PowerUnits +
                                " is not in the library of recognized power units for Rivvel aircraft " +
-                               named + " and engine " + Engine + ".",
+                               named() + " and engine " + Engine + ".",
                            GetInstanceId());
     // A fixed power runs at a fixed setting of the noise data: a level that none has would run at
     // another power than the profile gives.
     else if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(
                  NoisefilePowerSetting, Dravik_NoisefileFlavor_Rivvel, Dravik_Noisefile_RecordType_Flyover,
-                 resolved, named, Engine, KV_String(), PowerUnits)) {
+                 resolved, named(), Engine, KV_String(), PowerUnits)) {
         generator.AddError(KV_Format("In the airspace profile \"{$1}\", ", GetInstanceName()) + *refusal +
                                ".",
                            GetInstanceId());

@@ -519,8 +519,9 @@ void CheckGridsOfModelsNotRunAreThere(Dravik_Case &aCase, Dravik_MessageSetGener
 
 // The noise data a run asks the preprocessors for: one request for each power setting at which the
 // case flies or runs up an aircraft, of which a noise deck carries at most so many for one
-// aircraft. The requests are collected as the run collects them, from a case every other check
-// passed; a case past the limit is named here, before any model runs.
+// aircraft. The requests are counted as the run collects them, from a case every other check
+// passed; each aircraft past the limit is named here, before any model runs. A power setting that
+// cannot be resolved stops the run's collection too, so it is named here with its reason.
 void CheckPowerSettingsFitTheNoiseDecks(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     if (!site)
@@ -538,15 +539,23 @@ void CheckPowerSettingsFitTheNoiseDecks(Dravik_Case &aCase, Dravik_MessageSetGen
     for (const auto &model : models) {
         if (!site->GetNoiseModels().Contains(model.Model))
             continue;
+        std::vector<Dravik_ZephalRequestGroup> groups;
         try {
-            const Dravik_ZephalRecordSet requests(aCase, model.Subset);
-        } catch (const Dravik_TooManyPowerSettingsException &e) {
-            generator.AddError(e.GetDescription() +
-                                   "  Use fewer power settings of it, or run the case without " +
-                                   Dravik_NoiseModelIdToName(model.Model) + ".",
-                               e.RunUps ? Dravik_GetStaticProfileChunkTypeId() : model.TypeId);
-        } catch (const KV_Exception &) {
+            groups = Dravik_CountZephalRequestsPerGroup(aCase, model.Subset);
+        } catch (const KV_Exception &e) {
+            generator.AddError("The noise data of the " + Dravik_NoiseModelIdToName(model.Model) +
+                                   " run cannot be requested.  The error was...\n" + e.GetName() + "\n" +
+                                   e.GetDescription(),
+                               model.TypeId);
+            continue;
         }
+        for (const Dravik_ZephalRequestGroup &group : groups)
+            if (group.PowerSettings > Dravik_MaxZephalRecordsPerGroup)
+                generator.AddError(
+                    Dravik_DescribeTooManyPowerSettings(group.Aircraft, group.Engine, group.NoiseSuppressor) +
+                        "  Use fewer power settings of it, or run the case without " +
+                        Dravik_NoiseModelIdToName(model.Model) + ".",
+                    group.RunUps ? Dravik_GetStaticProfileChunkTypeId() : model.TypeId);
     }
 }
 

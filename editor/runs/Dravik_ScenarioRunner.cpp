@@ -59,13 +59,15 @@ Dravik_ScenarioRunner::Dravik_ScenarioRunner(Dravik_CaseRunner &owner, Dravik_Ca
                                              const Dravik_Chunk_Scenario *scenario)
     : Owner(owner), ScenarioCase(scenarioCase), UserCase(userCase), Messages(messages),
       Run(Dravik_GetRun(scenarioCase)), Scenario(scenario), Suffix(scenario->GetFileSuffixToUse()),
-      TessamRecords(scenarioCase, Dravik_ZephalRecordSet::OperationSubset_Tessam),
-      RivvelRecords(scenarioCase, Dravik_ZephalRecordSet::OperationSubset_Rivvel),
       HasTessamOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Tessam)),
       HasRivvelOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Rivvel)),
       HasKaldoOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Kaldo)),
       HasOrvatOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Orvat)),
       HasBrisanOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Brisan)),
+      TessamRecords(scenarioCase, Dravik_ZephalRecordSet::OperationSubset_Tessam),
+      RivvelRecords(HasRivvelOperations
+                        ? Dravik_ZephalRecordSet(scenarioCase, Dravik_ZephalRecordSet::OperationSubset_Rivvel)
+                        : Dravik_ZephalRecordSet()),
       Task("Running Dravik scenario " + scenario->GetInstanceName(), 0, 0) {}
 
 namespace {

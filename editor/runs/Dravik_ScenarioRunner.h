@@ -83,12 +83,13 @@ private:
     Dravik_Chunk_Run *Run;
     const Dravik_Chunk_Scenario *Scenario;
     KV_String Suffix;
-    Dravik_ZephalRecordSet TessamRecords;
-    Dravik_ZephalRecordSet RivvelRecords;
     bool HasTessamOperations;
     bool HasRivvelOperations;
     bool HasKaldoOperations;
     bool HasOrvatOperations;
     bool HasBrisanOperations;
+    Dravik_ZephalRecordSet TessamRecords;
+    // Empty where the route model has no operations to compute: its steps then ask for nothing.
+    Dravik_ZephalRecordSet RivvelRecords;
     KV_ProgressReportService_Task Task;
 };

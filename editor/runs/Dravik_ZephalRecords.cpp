@@ -14,6 +14,7 @@
 #include "KV_Exception.h"
 #include "KV_FileStreamSink.h"
 #include "KV_MD4.h"
+#include "KV_Set.h"
 #include "KV_StringStream.h"
 
 #include <Zephal_DeckWeather.h>
@@ -47,27 +48,126 @@ void HashPowerSetting(KV_Hasher &h, const Dravik_NoisefilePowerSetting &powerSet
     h << powerSetting.Value << static_cast<int32_t>(powerSetting.InterpolationCode);
 }
 
+KV_UID FlightRequestKey(const KV_String &aircraft, const KV_String &engine, const KV_String &powerUnits,
+                        const Dravik_NoisefilePowerSetting &powerSetting) {
+    KV_Hasher h;
+    HashText(h, aircraft);
+    HashText(h, engine);
+    HashText(h, powerUnits);
+    HashPowerSetting(h, powerSetting);
+    return h.GetHash();
+}
+
+KV_UID StaticRequestKey(const KV_String &aircraft, const KV_String &engine, const KV_String &noiseSuppressor,
+                        const KV_String &powerUnits, const Dravik_NoisefilePowerSetting &powerSetting) {
+    KV_Hasher h;
+    HashText(h, aircraft);
+    HashText(h, engine);
+    HashText(h, noiseSuppressor);
+    HashText(h, powerUnits);
+    HashPowerSetting(h, powerSetting);
+    return h.GetHash();
+}
+
+// The requests of one group are numbered together: a flight's by aircraft and engine, a run-up's
+// with its noise suppressor too.
+KV_String FlightGroupKey(const KV_String &aircraft, const KV_String &engine) {
+    return aircraft + InertCombiningDelimiter + engine;
+}
+
+KV_String StaticGroupKey(const KV_String &aircraft, const KV_String &engine,
+                         const KV_String &noiseSuppressor) {
+    return aircraft + InertCombiningDelimiter + engine + InertCombiningDelimiter + noiseSuppressor;
+}
+
+// One request as the case's operations ask it, before the noise database is looked up.
+struct Request {
+    bool Static = false; // a run-up's (Zephal11), else a flight's (Zephal10)
+    Dravik_NoisefileFlavorType Flavor = Dravik_NoisefileFlavor_Tessam;
+    KV_String Aircraft; // after the case's aircraft substitutions
+    KV_String Engine;
+    KV_String NoiseSuppressor; // empty for a flight
+    KV_String PowerUnits;
+    Dravik_NoisefilePowerSetting PowerSetting;
+};
+
+// Hands every request of the model's operations to visit, in the order the run collects them:
+// for the airfield model each flight profile's segments (a first segment that runs up as a
+// static request) and then each static profile's segments that run; for the route model each
+// airspace profile.
+template <class Visit>
+void ForEachRequest(Dravik_Case &aCase, Dravik_ZephalRecordSet::OperationSubsetType subset, Visit &&visit) {
+    Request r;
+    if (subset == Dravik_ZephalRecordSet::OperationSubset_Rivvel) {
+        r.Flavor = Dravik_NoisefileFlavor_Rivvel;
+        for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment()) {
+            const Dravik_Chunk_TrainingProfile *profile = it.Value();
+            r.Aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
+            if (!Dravik_IsRivvelAircraft_Flyover(r.Aircraft))
+                continue;
+            r.Engine = profile->GetEngine();
+            r.PowerUnits = profile->GetPowerUnits();
+            r.PowerSetting = profile->GetNoisefilePowerSetting().GetFlyoverPowerSettingToUse(
+                r.Flavor, r.Aircraft, r.Engine, r.PowerUnits);
+            visit(r);
+        }
+        return;
+    }
+    if (subset != Dravik_ZephalRecordSet::OperationSubset_Tessam) {
+        KV_AssertFailed("false", SourceFile);
+        return;
+    }
+    const KV_String &none = Dravik_Noisefile_GetNoiseSuppressorName_None();
+    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_FlightProfile *profile = it.Value();
+        r.Aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
+        if (!Dravik_IsTessamAircraft_Flyover(r.Aircraft))
+            continue;
+        r.Engine = profile->GetEngine();
+        r.PowerUnits = profile->GetPowerUnits();
+        const bool runup = Dravik_FirstSegmentIsStaticRunup(profile);
+        const auto &segments = profile->GetSegments();
+        for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
+            const Dravik_NoisefilePowerSettingToken &token = segments[i].GetNoisefilePowerSetting();
+            r.Static = i == 0 && runup;
+            r.NoiseSuppressor = r.Static ? none : KV_String();
+            r.PowerSetting = r.Static
+                                 ? token.GetStaticPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, r.Aircraft,
+                                                                    r.Engine, none, r.PowerUnits)
+                                 : token.GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavor_Tessam,
+                                                                     r.Aircraft, r.Engine, r.PowerUnits);
+            visit(r);
+        }
+    }
+    r.Static = true;
+    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_StaticProfile *profile = it.Value();
+        r.Aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
+        if (!Dravik_IsTessamAircraft_Static(r.Aircraft))
+            continue;
+        r.Engine = profile->GetEngine();
+        r.NoiseSuppressor = profile->GetNoiseSuppressor();
+        r.PowerUnits = profile->GetPowerUnits();
+        const auto &segments = profile->GetSegments();
+        for (int32_t i = 0; i < segments.GetLength(); ++i) {
+            if (!Dravik_RunStaticProfileSegment(profile, i))
+                continue;
+            r.PowerSetting = segments[i].GetNoisefilePowerSetting().GetStaticPowerSettingToUse(
+                Dravik_NoisefileFlavor_Tessam, r.Aircraft, r.Engine, r.NoiseSuppressor, r.PowerUnits);
+            visit(r);
+        }
+    }
+}
+
 // Numbers the request in its group; refuses the one past the group's limit.
 int32_t TakeGroupCount(KV_Map<KV_String, int32_t> &table, const KV_String &groupKey,
                        const Dravik_ZephalRecord &record) {
     int32_t n = 0;
     table.GetValue(groupKey, n);
-    if (n >= Dravik_MaxZephalRecordsPerGroup) {
-        KV_String description("The aircraft \"");
-        description += record.Aircraft;
-        description += "\" with the engine \"";
-        description += record.Engine;
-        if (!record.NoiseSuppressor.IsEmpty()) {
-            description += "\" and the noise suppressor \"";
-            description += record.NoiseSuppressor;
-        }
-        description += "\" is flown at more than ";
-        description += std::to_string(Dravik_MaxZephalRecordsPerGroup).c_str();
-        description += " different power settings.  The noise-data preprocessors accept at most ";
-        description += std::to_string(Dravik_MaxZephalRecordsPerGroup).c_str();
-        description += " power settings for one aircraft and engine.";
-        throw Dravik_TooManyPowerSettingsException(description, !record.NoiseSuppressor.IsEmpty());
-    }
+    if (n >= Dravik_MaxZephalRecordsPerGroup)
+        throw Dravik_TooManyPowerSettingsException(
+            Dravik_DescribeTooManyPowerSettings(record.Aircraft, record.Engine, record.NoiseSuppressor),
+            !record.NoiseSuppressor.IsEmpty());
     table[groupKey] = n + 1;
     return n;
 }
@@ -131,95 +231,70 @@ bool operator<(const Dravik_ZephalRecord &a, const Dravik_ZephalRecord &b) {
 }
 
 Dravik_ZephalRecordSet::Dravik_ZephalRecordSet(Dravik_Case &aCase, OperationSubsetType subset) {
-    switch (subset) {
-    case OperationSubset_Tessam:
-        InitializeWithTessamOperations(aCase);
-        break;
-    case OperationSubset_Rivvel:
-        InitializeWithRivvelOperations(aCase);
-        break;
-    default:
-        KV_AssertFailed("false", SourceFile);
-        break;
-    }
+    ForEachRequest(aCase, subset, [this](const Request &r) {
+        if (r.Static)
+            AddZephal11Record(r.Aircraft, r.Engine, r.NoiseSuppressor, r.PowerUnits, r.PowerSetting);
+        else
+            AddZephal10Record(r.Flavor, r.Aircraft, r.Engine, r.PowerUnits, r.PowerSetting);
+    });
 }
 
-void Dravik_ZephalRecordSet::InitializeWithTessamOperations(Dravik_Case &aCase) {
-    const KV_String &none = Dravik_Noisefile_GetNoiseSuppressorName_None();
-    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment()) {
-        const Dravik_Chunk_FlightProfile *profile = it.Value();
-        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
-        if (!Dravik_IsTessamAircraft_Flyover(aircraft))
-            continue;
-        const bool runup = Dravik_FirstSegmentIsStaticRunup(profile);
-        const auto &segments = profile->GetSegments();
-        for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
-            const Dravik_NoisefilePowerSettingToken &token = segments[i].GetNoisefilePowerSetting();
-            if (i == 0 && runup)
-                AddZephal11Record(aircraft, profile->GetEngine(), none, profile->GetPowerUnits(),
-                                  token.GetStaticPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, aircraft,
-                                                                   profile->GetEngine(), none,
-                                                                   profile->GetPowerUnits()));
-            else
-                AddZephal10Record(
-                    Dravik_NoisefileFlavor_Tessam, aircraft, profile->GetEngine(), profile->GetPowerUnits(),
-                    token.GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, aircraft,
-                                                      profile->GetEngine(), profile->GetPowerUnits()));
+std::vector<Dravik_ZephalRequestGroup>
+Dravik_CountZephalRequestsPerGroup(Dravik_Case &aCase, Dravik_ZephalRecordSet::OperationSubsetType subset) {
+    std::vector<Dravik_ZephalRequestGroup> groups;
+    KV_Set<KV_UID> flights, statics;
+    KV_Map<KV_String, int32_t> flightGroups, staticGroups; // index into groups
+    ForEachRequest(aCase, subset, [&](const Request &r) {
+        KV_Set<KV_UID> &held = r.Static ? statics : flights;
+        const KV_UID key =
+            r.Static ? StaticRequestKey(r.Aircraft, r.Engine, r.NoiseSuppressor, r.PowerUnits, r.PowerSetting)
+                     : FlightRequestKey(r.Aircraft, r.Engine, r.PowerUnits, r.PowerSetting);
+        if (held.Contains(key))
+            return;
+        held.Add(key);
+        KV_Map<KV_String, int32_t> &index = r.Static ? staticGroups : flightGroups;
+        const KV_String groupKey = r.Static ? StaticGroupKey(r.Aircraft, r.Engine, r.NoiseSuppressor)
+                                            : FlightGroupKey(r.Aircraft, r.Engine);
+        int32_t at = -1;
+        if (!index.GetValue(groupKey, at)) {
+            at = static_cast<int32_t>(groups.size());
+            index[groupKey] = at;
+            groups.push_back({r.Aircraft, r.Engine, r.NoiseSuppressor, r.Static, 0});
         }
-    }
-    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment()) {
-        const Dravik_Chunk_StaticProfile *profile = it.Value();
-        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
-        if (!Dravik_IsTessamAircraft_Static(aircraft))
-            continue;
-        const auto &segments = profile->GetSegments();
-        for (int32_t i = 0; i < segments.GetLength(); ++i) {
-            if (!Dravik_RunStaticProfileSegment(profile, i))
-                continue;
-            AddZephal11Record(aircraft, profile->GetEngine(), profile->GetNoiseSuppressor(),
-                              profile->GetPowerUnits(),
-                              segments[i].GetNoisefilePowerSetting().GetStaticPowerSettingToUse(
-                                  Dravik_NoisefileFlavor_Tessam, aircraft, profile->GetEngine(),
-                                  profile->GetNoiseSuppressor(), profile->GetPowerUnits()));
-        }
-    }
+        ++groups[static_cast<size_t>(at)].PowerSettings;
+    });
+    return groups;
 }
 
-void Dravik_ZephalRecordSet::InitializeWithRivvelOperations(Dravik_Case &aCase) {
-    for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment()) {
-        const Dravik_Chunk_TrainingProfile *profile = it.Value();
-        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
-        if (!Dravik_IsRivvelAircraft_Flyover(aircraft))
-            continue;
-        AddZephal10Record(
-            Dravik_NoisefileFlavor_Rivvel, aircraft, profile->GetEngine(), profile->GetPowerUnits(),
-            profile->GetNoisefilePowerSetting().GetFlyoverPowerSettingToUse(
-                Dravik_NoisefileFlavor_Rivvel, aircraft, profile->GetEngine(), profile->GetPowerUnits()));
+KV_String Dravik_DescribeTooManyPowerSettings(const KV_String &aircraft, const KV_String &engine,
+                                              const KV_String &noiseSuppressor) {
+    KV_String description("The aircraft \"");
+    description += aircraft;
+    description += "\" with the engine \"";
+    description += engine;
+    if (!noiseSuppressor.IsEmpty()) {
+        description += "\" and the noise suppressor \"";
+        description += noiseSuppressor;
     }
+    description += "\" is flown at more than ";
+    description += std::to_string(Dravik_MaxZephalRecordsPerGroup).c_str();
+    description += " different power settings.  The noise-data preprocessors accept at most ";
+    description += std::to_string(Dravik_MaxZephalRecordsPerGroup).c_str();
+    description += " power settings for one aircraft and engine.";
+    return description;
 }
 
 KV_UID
 Dravik_ZephalRecordSet::GetZephal10RecordKeyChecksum(const KV_String &aircraft, const KV_String &engine,
                                                      const KV_String &powerUnits,
                                                      const Dravik_NoisefilePowerSetting &powerSetting) const {
-    KV_Hasher h;
-    HashText(h, aircraft);
-    HashText(h, engine);
-    HashText(h, powerUnits);
-    HashPowerSetting(h, powerSetting);
-    return h.GetHash();
+    return FlightRequestKey(aircraft, engine, powerUnits, powerSetting);
 }
 
 KV_UID Dravik_ZephalRecordSet::GetZephal11RecordKeyChecksum(
     const KV_String &aircraft, const KV_String &engine, const KV_String &noiseSuppressor,
     const KV_String &powerUnits, const Dravik_NoisefilePowerSetting &powerSetting) const {
-    KV_Hasher h;
-    HashText(h, aircraft);
-    HashText(h, engine);
-    HashText(h, noiseSuppressor);
-    HashText(h, powerUnits);
-    HashPowerSetting(h, powerSetting);
-    return h.GetHash();
+    return StaticRequestKey(aircraft, engine, noiseSuppressor, powerUnits, powerSetting);
 }
 
 void Dravik_ZephalRecordSet::AddZephal10Record(Dravik_NoisefileFlavorType flavor, const KV_String &aircraft,
@@ -237,8 +312,7 @@ void Dravik_ZephalRecordSet::AddZephal10Record(Dravik_NoisefileFlavorType flavor
     record.InterpolationCode = powerSetting.InterpolationCode;
     record.AircraftId = Dravik_GetNoisefile(flavor).FindFlyoverAircraftId(aircraft, engine);
     InsureAircraftIdFound(record, false);
-    const KV_String groupKey = aircraft + InertCombiningDelimiter + engine;
-    SetGroup(record, TakeGroupCount(Zephal10GroupCountTable, groupKey, record));
+    SetGroup(record, TakeGroupCount(Zephal10GroupCountTable, FlightGroupKey(aircraft, engine), record));
     SortedZephal10Records = KV_List<Dravik_ZephalRecord>();
     Zephal10KeyChecksumToRecordTable.AddNew(key, record);
 }
@@ -260,9 +334,8 @@ void Dravik_ZephalRecordSet::AddZephal11Record(const KV_String &aircraft, const 
     record.AircraftId = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam)
                             .FindStaticAircraftId(aircraft, engine, noiseSuppressor);
     InsureAircraftIdFound(record, true);
-    const KV_String groupKey =
-        aircraft + InertCombiningDelimiter + engine + InertCombiningDelimiter + noiseSuppressor;
-    SetGroup(record, TakeGroupCount(Zephal11GroupCountTable, groupKey, record));
+    SetGroup(record, TakeGroupCount(Zephal11GroupCountTable,
+                                    StaticGroupKey(aircraft, engine, noiseSuppressor), record));
     SortedZephal11Records = KV_List<Dravik_ZephalRecord>();
     Zephal11KeyChecksumToRecordTable.AddNew(key, record);
 }

@@ -18,6 +18,7 @@
 #include <Zephal_NoiseDeckKeywords.h>
 
 #include <cstdint>
+#include <vector>
 
 class Dravik_Case;
 
@@ -66,6 +67,8 @@ public:
         OperationSubset_Rivvel = 1, // airspace profiles
     };
 
+    // No requests.
+    Dravik_ZephalRecordSet() = default;
     // Collects the requests of the case's operations for the model. A group that would need more
     // than Dravik_MaxZephalRecordsPerGroup requests raises a Dravik_TooManyPowerSettingsException
     // naming its aircraft and engine.
@@ -107,11 +110,32 @@ private:
     mutable KV_List<Dravik_ZephalRecord> SortedZephal10Records;
     mutable KV_List<Dravik_ZephalRecord> SortedZephal11Records;
 
-    void InitializeWithTessamOperations(Dravik_Case &aCase);
-    void InitializeWithRivvelOperations(Dravik_Case &aCase);
     void InsureSortedZephalRecordListInitialized(const KV_Map<KV_UID, Dravik_ZephalRecord> &table,
                                                  KV_List<Dravik_ZephalRecord> &list) const;
 };
+
+// A group of the requests of a model (an aircraft and engine, for run-ups with the noise
+// suppressor) and how many different power settings the case's operations ask of it.
+struct Dravik_ZephalRequestGroup {
+    KV_String Aircraft; // after the case's aircraft substitutions
+    KV_String Engine;
+    KV_String NoiseSuppressor; // empty in a group of flight requests
+    bool RunUps = false;
+    int32_t PowerSettings = 0;
+};
+
+// The groups of the requests a Dravik_ZephalRecordSet of the case would collect for the model, in
+// the order its operations first ask them, each with the number of requests the set would number
+// in it: the same operations, substitutions and keys, without looking the aircraft up in the noise
+// database. The case check holds each to Dravik_MaxZephalRecordsPerGroup before a run. Raises what
+// resolving a power setting of the operations raises.
+std::vector<Dravik_ZephalRequestGroup>
+Dravik_CountZephalRequestsPerGroup(Dravik_Case &aCase, Dravik_ZephalRecordSet::OperationSubsetType subset);
+
+// What a group of more than Dravik_MaxZephalRecordsPerGroup requests is refused with, naming its
+// aircraft, engine (and suppressor) and the limit.
+KV_String Dravik_DescribeTooManyPowerSettings(const KV_String &aircraft, const KV_String &engine,
+                                              const KV_String &noiseSuppressor);
 
 class Dravik_Chunk_Weather;
 class KV_FileName;

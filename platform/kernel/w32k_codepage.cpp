@@ -58,11 +58,31 @@ void W32SI_AppendUtf8(std::string &out, uint32_t cp) {
     }
 }
 
+namespace {
+constexpr bool NameLettersLieAboveAscii() {
+    for (const W32SI_NameLetter &letter : W32SI_NameLetters)
+        if (letter.Program < 0x80)
+            return false;
+    return true;
+}
+static_assert(NameLettersLieAboveAscii(),
+              "an ASCII byte of the programs' text is the same letter in the system's");
+} // namespace
+
 std::string W32SI_CodePageToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    for (char c : text)
-        W32SI_AppendUtf8(out, W32SI_Cp1252ToShownUnicode(static_cast<unsigned char>(c)));
+    // ASCII is itself in both, so a run of it is copied whole; each other byte is converted.
+    for (size_t i = 0; i < text.size();) {
+        size_t ascii = i;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+        out.append(text.data() + i, ascii - i);
+        if (ascii == text.size())
+            break;
+        W32SI_AppendUtf8(out, W32SI_Cp1252ToShownUnicode(static_cast<unsigned char>(text[ascii])));
+        i = ascii + 1;
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "w32_kernel.h"
@@ -70,7 +71,7 @@ bool ToProgramPath(const std::string &systemPath, std::string *out);
 bool ToProgramText(const std::string &systemText, std::string *out);
 std::string ParentOf(const std::string &path); // "." for a bare name
 std::string BaseNameOf(const std::string &path);
-bool IEquals(const std::string &a, const std::string &b);
+bool IEquals(std::string_view a, std::string_view b);
 char AsciiUpper(char c);
 
 // Copies text into a caller's buffer the way the Win32 string getters do: when it fits (with its

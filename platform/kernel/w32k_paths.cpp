@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "w32k_internal.h"
@@ -25,7 +26,7 @@ char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-bool IEquals(const std::string &a, const std::string &b) {
+bool IEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -36,7 +37,8 @@ bool IEquals(const std::string &a, const std::string &b) {
 
 std::string NormalizeSeparators(const char *path) {
     std::string s = path ? path : "";
-    std::replace(s.begin(), s.end(), '\\', '/');
+    for (size_t i = s.find('\\'); i != std::string::npos; i = s.find('\\', i + 1))
+        s[i] = '/';
     return s;
 }
 
@@ -219,10 +221,29 @@ std::string W32SI_ResolvePath(const char *path) {
     return W32SI_SystemNameToCodePage(resolved, &text) ? text : NormalizeSeparators(path);
 }
 
-std::string w32k::ResolveSystemPath(const std::string &s) {
+namespace {
+// The entry of the folder whose name equals the part but for the letter case of ASCII letters, the
+// least in byte order where several do; empty where none does.
+std::string FindIgnoringCase(const std::string &folder, const std::string &part) {
+    std::string match;
+    if (DIR *d = opendir(folder.empty() ? "." : folder.c_str())) {
+        // An entry is copied only when it matches: a folder of many files is read letter by letter
+        // no further than the first that differs.
+        while (dirent *e = readdir(d)) {
+            const std::string_view name = e->d_name;
+            if (IEquals(name, part) && (match.empty() || name < match))
+                match = name;
+        }
+        closedir(d);
+    }
+    return match;
+}
+
+// Finds the path's components from its first down: each that is there is kept, each that is not
+// is the folder's entry of that name in another letter case, and from the first that matches
+// nothing the rest is kept as given.
+std::string WalkSystemPath(const std::string &s) {
     struct stat st;
-    if (s.empty() || lstat(s.c_str(), &st) == 0)
-        return s;
     bool absolute = s[0] == '/';
     bool trailing = s.size() > 1 && s.back() == '/';
     std::vector<std::string> parts;
@@ -247,15 +268,7 @@ std::string w32k::ResolveSystemPath(const std::string &s) {
             cur = candidate;
             continue;
         }
-        std::string match;
-        if (DIR *d = opendir(cur.empty() ? "." : cur.c_str())) {
-            while (dirent *e = readdir(d)) {
-                std::string name = e->d_name;
-                if (IEquals(name, part) && (match.empty() || name < match))
-                    match = name;
-            }
-            closedir(d);
-        }
+        const std::string match = FindIgnoringCase(cur, part);
         if (match.empty()) {
             lost = true;
             cur = candidate;
@@ -266,6 +279,28 @@ std::string w32k::ResolveSystemPath(const std::string &s) {
     if (trailing && !cur.empty() && cur.back() != '/')
         cur += '/';
     return cur;
+}
+} // namespace
+
+std::string w32k::ResolveSystemPath(const std::string &s) {
+    struct stat st;
+    if (s.empty() || lstat(s.c_str(), &st) == 0)
+        return s;
+    // A path that is not there mostly names a file to be made, or one that is missing, in a folder
+    // that is: the walk would keep that folder as given and look for the last name in it alone, so
+    // only that name is looked for. A path the walk would respell otherwise (a doubled or trailing
+    // separator, a last "." or "..") is walked.
+    const size_t slash = s.rfind('/');
+    if (slash != std::string::npos && slash > 0 && slash + 1 < s.size() &&
+        s.find("//") == std::string::npos) {
+        const std::string folder = s.substr(0, slash);
+        const std::string name = s.substr(slash + 1);
+        if (name != "." && name != ".." && lstat(folder.c_str(), &st) == 0) {
+            const std::string match = FindIgnoringCase(folder, name);
+            return match.empty() ? s : folder + "/" + match;
+        }
+    }
+    return WalkSystemPath(s);
 }
 
 std::string W32SI_RealPath(const char *path) {

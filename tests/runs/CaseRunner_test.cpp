@@ -3,8 +3,10 @@
 // scenario A as each row asks, and the run's messages and timing records show how the failure was
 // handled under each error response.
 
+#include "AirfieldCaseFile.h"
 #include "OrvatScenarioCase.h"
 
+#include "Dravik_Aircraft.h"
 #include "Dravik_CaseModifier.h"
 #include "Dravik_CaseRunner.h"
 #include "Dravik_Chunk_Elevation.h"
@@ -15,12 +17,16 @@
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Message.h"
+#include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_RunSteps.h"
 #include "Dravik_RunUtils.h"
 
 #include "KV_Exception.h"
 #include "KV_ProgressReportService.h"
+
+#include <Zephal_NoiseDeckKeywords.h>
 
 #include <gtest/gtest.h>
 #include <w32si_fileflush.h>
@@ -391,6 +397,34 @@ TEST(ScenarioRunner, OnlyTheOrvatFileShowsTracksTrimmedToTheElevationGrid) {
     EXPECT_NE(orvat, tessam) << "Orvat's departure ends at the elevation grid's edge";
     // The case itself keeps the whole track.
     EXPECT_EQ(track->GetPath().GetSegment(1).GetDistance(), 10000.0);
+}
+
+// The airfield case runs Tessam alone; it also keeps airspace profiles of an aircraft of the route
+// model, flown at one power setting more than a noise deck carries for one aircraft. The route
+// model's requests are not collected, so the case runs to its grid, as Check Case says it does.
+TEST(ScenarioRunner, AModelTheCaseDoesNotRunAsksForNoNoiseData) {
+    AirfieldCaseFile field;
+    Dravik_Case &aCase = field.Case();
+    const KV_String aircraft = "FX-16";
+    const KV_String engine = Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, aircraft);
+    const KV_String units =
+        Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, aircraft, engine);
+    const int32_t n = Zephal_NoiseDeckLimits::MaxPowerSettingsPerAircraft + 1;
+    for (int32_t k = 0; k < n; ++k) {
+        Dravik_Chunk_TrainingProfile *profile = Dravik_AddTrainingProfile(aCase);
+        profile->SetInstanceName(("AIR" + std::to_string(k)).c_str());
+        profile->SetAircraft(aircraft);
+        profile->SetEngine(engine);
+        profile->SetPowerUnits(units);
+        profile->SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+            85 + 0.0625 * k, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+            Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable));
+    }
+    const Outcome outcome = field.Run();
+    const std::string said = outcome.Errors + outcome.Output;
+    EXPECT_EQ(outcome.ExitCode, 0) << said;
+    EXPECT_FALSE(Holds(said, "different power settings")) << said;
+    EXPECT_TRUE(fs::exists(field.File("Baseline", " - Tessam.grd"))) << said;
 }
 
 } // namespace

@@ -4,14 +4,20 @@
 #include "DravikTestSupport.h"
 #include "FlightProfileTestSupport.h"
 
+#include "Dravik_CheckCase.h"
+#include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_TerrainGrid.h"
+#include "Dravik_ZephalRecords.h"
 
 #include "KV_Exception.h"
+
+#include <OPS_TableSizes.h>
 
 #include <gtest/gtest.h>
 
@@ -19,12 +25,81 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 // The program's text as the system's, to compare with the paths of std::filesystem.
 std::string Str(const KV_String &s) {
     return sondrel_test::SystemText(s.GetCharPtr());
+}
+
+// Arrivals of the aircraft on a track and runway of its own flying it at n different powers in all
+// (from 85 % on, in steps of 0.0625), each of at most as many points as a flight profile holds, from
+// the runway out to 3000 m along the track.
+void ArriveAtPowers(Dravik_Case &aCase, const char *aircraft, int32_t n) {
+    const int32_t each = OPS_TableSizes::SizeOf(OPS_Table::FlightProfileSegments);
+    const std::string name = std::string("A-") + aircraft;
+    Dravik_Chunk_FlightTrack *track =
+        AddTrack(aCase, Dravik_FlightTrackType_Arrival, name.c_str(), {Dravik_PathSegment(10000.0, 0.0)});
+    Dravik_GetRunway(track->GetRunwayOrPad(), aCase)->SetInstanceName(("R-" + name).c_str());
+    for (int32_t k = 0, profile = 0; k < n; ++profile) {
+        const int32_t here = std::min(each, n - k);
+        std::vector<Dravik_FlightProfileSegment> points;
+        for (int32_t i = 0; i < here; ++i, ++k) {
+            const double distance = 3000.0 * i / std::max(1, here - 1);
+            Dravik_FlightProfileSegment point = Point({distance, distance / 10, 150});
+            point.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+                85 + 0.0625 * k, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+                Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable));
+            points.push_back(point);
+        }
+        Dravik_Chunk_FlightProfile *arrival = AddProfile(aCase, aircraft, points, track);
+        arrival->SetInstanceName((name + "-" + std::to_string(profile)).c_str());
+        arrival->SetNumOperations_Day(1);
+    }
+}
+
+// The errors of the case check that name power settings.
+std::vector<std::string> PowerSettingErrors(Dravik_Case &aCase) {
+    Dravik_MessageSetGenerator generator;
+    Dravik_CheckCase(aCase, generator);
+    std::vector<std::string> errors;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        if (it.Value().Category == Dravik_MessageCategory_Error)
+            errors.push_back(it.Value().Description.GetCharPtr());
+    return errors;
+}
+
+// An aircraft flown at as many power settings as a noise deck carries passes the check; at one more
+// it is named with the limit and the check's advice, each such aircraft in its own error, before any
+// run collects its requests.
+TEST(RunUtils, EachAircraftFlownAtMorePowerSettingsThanTheNoiseDeckCarriesIsNamed) {
+    const int32_t most = Dravik_MaxZephalRecordsPerGroup;
+    Dravik_Case &within = FreshCurrentCase();
+    ArriveAtPowers(within, "TX-38", most);
+    ArriveAtPowers(within, "FX-16", most);
+    EXPECT_EQ(PowerSettingErrors(within), std::vector<std::string>{});
+
+    Dravik_Case &beyond = FreshCurrentCase();
+    ArriveAtPowers(beyond, "TX-38", most + 1);
+    ArriveAtPowers(beyond, "FX-16", most + 1);
+    const std::vector<std::string> errors = PowerSettingErrors(beyond);
+    ASSERT_EQ(errors.size(), 2u) << testing::PrintToString(errors);
+    for (const char *aircraft : {"TX-38", "FX-16"}) {
+        SCOPED_TRACE(aircraft);
+        const auto found = std::find_if(errors.begin(), errors.end(), [&](const std::string &e) {
+            return e.find(std::string("The aircraft \"") + aircraft + "\"") == 0;
+        });
+        ASSERT_NE(found, errors.end());
+        EXPECT_NE(found->find("is flown at more than " + std::to_string(most) + " different power settings"),
+                  std::string::npos)
+            << *found;
+        EXPECT_NE(found->find("Use fewer power settings of it, or run the case without Tessam."),
+                  std::string::npos)
+            << *found;
+    }
 }
 
 TEST(RunUtils, FlightProfilesRunOnOperationsAndEveningCountsOnlyWithThreePeriods) {

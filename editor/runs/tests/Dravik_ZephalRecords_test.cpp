@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,145 @@ TEST(ZephalRecords, ASubstitutedAircraftIsFoundAgainUnderTheProfilesOwnName) {
         set.GetZephal10Record("NEWJET", profile->GetEngine(), profile->GetPowerUnits(),
                               Dravik_NoisefilePowerSetting{12.5, Dravik_Noisefile_InterpolationCode_Fixed}),
         KV_Exception);
+}
+
+// "aircraft/engine/suppressor runups=n" for each group, as the count gives them and as the record
+// set numbers them (its highest group count plus one), each sorted.
+std::vector<std::string> CountedGroups(Dravik_Case &aCase,
+                                       Dravik_ZephalRecordSet::OperationSubsetType subset) {
+    std::vector<std::string> rows;
+    for (const Dravik_ZephalRequestGroup &g : Dravik_CountZephalRequestsPerGroup(aCase, subset))
+        rows.push_back(Str(g.Aircraft) + "/" + Str(g.Engine) + "/" + Str(g.NoiseSuppressor) +
+                       (g.RunUps ? " runups=" : " flights=") + std::to_string(g.PowerSettings));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<std::string> NumberedGroups(Dravik_Case &aCase,
+                                        Dravik_ZephalRecordSet::OperationSubsetType subset) {
+    const Dravik_ZephalRecordSet set(aCase, subset);
+    std::map<std::string, int32_t> most;
+    const auto take = [&most](KV_ReadOnlyIterator<Dravik_ZephalRecord> it, const char *kind) {
+        for (; it.IsValid(); it.Increment()) {
+            const Dravik_ZephalRecord &r = it.Value();
+            int32_t &n = most[Str(r.Aircraft) + "/" + Str(r.Engine) + "/" + Str(r.NoiseSuppressor) + kind];
+            n = std::max(n, r.GroupCount + 1);
+        }
+    };
+    take(set.GetZephal10Records(), " flights=");
+    take(set.GetZephal11Records(), " runups=");
+    std::vector<std::string> rows;
+    for (const auto &[group, n] : most)
+        rows.push_back(group + std::to_string(n));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The count the case check holds to the noise deck's limit is the numbering of the run's own
+// requests, for every way a case asks for them: merged equal requests, a departure's run-up beside
+// a static profile's, segments that do not run, a substituted aircraft, the airspace's profiles.
+TEST(ZephalRecords, TheCountOfEachGroupIsWhatTheRequestsOfTheRunNumber) {
+    using Subset = Dravik_ZephalRecordSet::OperationSubsetType;
+    struct Row {
+        const char *What;
+        std::function<Dravik_Case &()> Make;
+        Subset Models;
+    };
+    const Row rows[] = {
+        {"the airfield case", []() -> Dravik_Case & { return MakeAirfieldCase(); },
+         Dravik_ZephalRecordSet::OperationSubset_Tessam},
+        {"equal requests and a second units",
+         []() -> Dravik_Case & {
+             Dravik_Case &aCase = MakeAirfieldCase();
+             ArrivalAt(aCase, "TX-38", {85, 90, 85, 75});
+             ArrivalAt(aCase, "FX-16", {90, 91})->SetPowerUnits("%RPM");
+             return aCase;
+         },
+         Dravik_ZephalRecordSet::OperationSubset_Tessam},
+        {"a static segment that does not run",
+         []() -> Dravik_Case & {
+             Dravik_Case &aCase = MakeAirfieldCase();
+             Dravik_Chunk_StaticProfile *runup = Dravik_GetStaticProfile(KV_String("RUN16"), aCase);
+             KV_Array<Dravik_StaticProfileSegment> segments = runup->GetSegments();
+             segments[1].SetDuration(0.0);
+             runup->SetSegments(segments);
+             return aCase;
+         },
+         Dravik_ZephalRecordSet::OperationSubset_Tessam},
+        {"a substituted aircraft",
+         []() -> Dravik_Case & {
+             Dravik_Case &aCase = MakeAirfieldCase();
+             Dravik_Chunk_AircraftSubstitution *substitution = Dravik_AddAircraftSubstitution(aCase);
+             substitution->SetNewAircraftName("NEWJET");
+             substitution->SetSubstitutionAircraft("TX-38");
+             ArrivalAt(aCase, "TX-38", {85})->SetAircraft("NEWJET");
+             ArrivalAt(aCase, "TX-38", {86});
+             return aCase;
+         },
+         Dravik_ZephalRecordSet::OperationSubset_Tessam},
+        {"the airspace's profiles",
+         []() -> Dravik_Case & {
+             Dravik_Case &aCase = MakeAirfieldCase();
+             AddAirspaceOperations(aCase);
+             return aCase;
+         },
+         Dravik_ZephalRecordSet::OperationSubset_Rivvel},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case &aCase = row.Make();
+        const std::vector<std::string> counted = CountedGroups(aCase, row.Models);
+        EXPECT_FALSE(counted.empty());
+        EXPECT_EQ(counted, NumberedGroups(aCase, row.Models));
+    }
+}
+
+// The count does not look the aircraft up in the noise database: a run-up the database holds no
+// static data for is counted, and its refusal is left to the run's requests, which name it.
+TEST(ZephalRecords, TheCountLeavesAnAircraftMissingFromTheDatabaseToTheRequests) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure);
+    Dravik_FlightProfileSegment still = Point({0, 0, 0});
+    still.SetNoisefilePowerSetting(Fixed(100));
+    AddProfile(aCase, "TX-38", {still, Point({3000, 300, 200})}, track);
+    const std::vector<std::string> counted =
+        CountedGroups(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    ASSERT_EQ(counted.size(), 2u);
+    EXPECT_NE(counted[1].find("/NONE runups=1"), std::string::npos) << counted[1];
+    AssertActionScope quiet(KV_BadAssertAction_Ignore);
+    EXPECT_THROW(Dravik_ZephalRecordSet(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam), KV_Exception);
+}
+
+// A group one past the limit: the count says so, and the requests refuse it with the same words.
+TEST(ZephalRecords, AGroupPastTheLimitIsCountedAndRefusedInTheSameWords) {
+    const int32_t most = Dravik_MaxZephalRecordsPerGroup;
+    for (const int32_t n : {most, most + 1}) {
+        SCOPED_TRACE(n);
+        Dravik_Case &aCase = FreshCurrentCase();
+        std::vector<double> powers;
+        for (int32_t i = 0; i < n; ++i)
+            powers.push_back(76.0 + 0.125 * i);
+        for (size_t first = 0; first < powers.size(); first += 20)
+            ArrivalAt(aCase, "TX-38",
+                      std::vector<double>(
+                          powers.begin() + static_cast<std::ptrdiff_t>(first),
+                          powers.begin() + static_cast<std::ptrdiff_t>(std::min(first + 20, powers.size()))));
+        const std::vector<Dravik_ZephalRequestGroup> groups =
+            Dravik_CountZephalRequestsPerGroup(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(groups[0].PowerSettings, n);
+        EXPECT_FALSE(groups[0].RunUps);
+        try {
+            const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+            EXPECT_EQ(n, most);
+        } catch (const Dravik_TooManyPowerSettingsException &e) {
+            EXPECT_EQ(n, most + 1);
+            EXPECT_EQ(Str(e.GetDescription()),
+                      Str(Dravik_DescribeTooManyPowerSettings(groups[0].Aircraft, groups[0].Engine,
+                                                              groups[0].NoiseSuppressor)));
+            EXPECT_FALSE(e.RunUps);
+        }
+    }
 }
 
 // The deck's lines; the first (the date) is checked for its shape only.

@@ -210,6 +210,38 @@ TEST_F(Files, AnExistingFileIsFoundIgnoringCaseAndWithEitherSeparator) {
     EXPECT_EQ(std::string(shortName), Path("Data/FLIGHT01.DAT"));
 }
 
+// A name that is not there is looked for in its folder when the folder is there as spelled, and
+// otherwise each folder down from the first; either way the path reads as a walk down from the
+// first component spells it.
+TEST_F(Files, AMissingNameResolvesAsTheWalkFromTheFirstFolderSpellsIt) {
+    ASSERT_TRUE(CreateDirectoryA(Path("Data").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(Path("Data/Sub").c_str(), nullptr));
+    Write(Path("Data/FLIGHT01.DAT"), "flight");
+    Write(Path("Data/flight02.dat"), "lower");
+    Write(Path("Data/flight02.DAT"), "upper");
+    Write(Path("Data/Sub/RUN.TXT"), "run");
+    struct Case {
+        const char *given;
+        const char *found;
+    };
+    const Case cases[] = {
+        {"Data/flight01.dat", "Data/FLIGHT01.DAT"},
+        {"DATA/flight01.dat", "Data/FLIGHT01.DAT"},
+        {"Data/FLIGHT02.Dat", "Data/flight02.DAT"}, // the least of two spellings, in byte order
+        {"Data/new.dat", "Data/new.dat"},
+        {"data/new.dat", "Data/new.dat"},
+        {"Data//flight01.dat", "Data/FLIGHT01.DAT"},
+        {"Data/./flight01.dat", "Data/./FLIGHT01.DAT"},
+        {"Data/Sub/../flight01.dat", "Data/Sub/../FLIGHT01.DAT"},
+        {"Data/sub/run.txt", "Data/Sub/RUN.TXT"},
+        {"Data/missing/flight01.dat", "Data/missing/flight01.dat"},
+        {"Data/sub/", "Data/Sub/"},
+        {"Data/SUB/..", "Data/Sub/.."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(W32SI_ResolvePath(Path(c.given).c_str()), Path(c.found)) << c.given;
+}
+
 TEST_F(Files, TheRealPathFollowsLinksAndFindsNamesIgnoringCase) {
     ASSERT_TRUE(CreateDirectoryA(Path("Data").c_str(), nullptr));
     Write(Path("Data/FLIGHT01.DAT"), "flight");
