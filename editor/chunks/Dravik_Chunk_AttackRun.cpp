@@ -45,13 +45,6 @@ public:
 
 const Dravik_ChunkType_AttackRun ChunkType_AttackRun;
 
-// The stored aircraft named as the checks see it: the substitute, and the entered name with it.
-KV_String AircraftLabel(const KV_String &entered, const KV_String &resolved) {
-    if (resolved == entered)
-        return resolved;
-    return resolved + " (which is being used as a substitute for " + entered + ")";
-}
-
 } // namespace
 
 KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
@@ -184,7 +177,7 @@ void Dravik_Chunk_AttackRun::CheckCase(Dravik_MessageSetGenerator &generator) co
 void Dravik_Chunk_AttackRun::CheckAircraft(Dravik_MessageSetGenerator &generator) const {
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
     // The aircraft as a refusal names it, made only for one.
-    const auto label = [&] { return AircraftLabel(Aircraft, resolved); };
+    const auto label = [&] { return Dravik_Aircraft_SubstituteText(resolved, Aircraft); };
     if (!Dravik_IsBrisanAircraft_Flyover(resolved)) {
         generator.AddError(label() + " is not in the library of recognized Brisan aircraft.",
                            GetInstanceId());

@@ -136,8 +136,6 @@ KV_ReadOnlyIterator<Dravik_Chunk_FlightProfile *> Dravik_GetFlightProfiles(Dravi
 // The profile's own case check, the one a run makes first, reduced to its errors' texts in the
 // order given: what a run would refuse about the profile, for its page to show as it is edited.
 std::vector<KV_String> Dravik_GetFlightProfileErrors(const Dravik_Chunk_FlightProfile &profile);
-// The aircraft as the messages name it: the aircraft used, and the one it stands in for.
-KV_String Dravik_GetFlightProfileAircraftText(const KV_String &resolved, const KV_String &aircraft);
 // The error of a run-up whose aircraft and engine have no static data in the noise file.
 KV_String Dravik_GetNoStaticRecordsText(const KV_String &aircraftText, const KV_String &engine,
                                         const KV_String &suppressor);

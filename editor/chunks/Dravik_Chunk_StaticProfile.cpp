@@ -67,13 +67,6 @@ bool Is(const KV_String &symbolText, const Dravik_SymbolInfo &symbol) {
     return symbolText == symbol.SymbolUpperCase;
 }
 
-// The aircraft as the messages name it: the one computed, and what it stands in for.
-KV_String AircraftForMessages(const KV_String &entered, const KV_String &resolved) {
-    if (resolved == entered)
-        return resolved;
-    return resolved + " (which is being used as a substitute for " + entered + ")";
-}
-
 KV_String ModelNotSupportedText(const KV_String &aircraft, const char *model) {
     return "Aircraft " + aircraft +
            " is not supported by the selected noise model(s).  Either go to the \"Case\" "
@@ -243,7 +236,7 @@ std::optional<KV_String> Dravik_Chunk_StaticProfile::GetPowerTheRunUses(const KV
 void Dravik_Chunk_StaticProfile::CheckAircraft(Dravik_MessageSetGenerator &generator) const {
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
     // The aircraft as a refusal names it, made only for one.
-    const auto named = [&] { return AircraftForMessages(Aircraft, resolved); };
+    const auto named = [&] { return Dravik_Aircraft_SubstituteText(resolved, Aircraft); };
     const bool tessam = Dravik_IsTessamAircraft_Static(resolved);
     const bool orvat = Dravik_IsOrvatAircraft_Static(resolved);
     if (!tessam && !orvat) {
@@ -304,7 +297,7 @@ void Dravik_Chunk_StaticProfile::CheckSegments(Dravik_MessageSetGenerator &gener
         // A fixed power runs at a fixed setting of the noise data: a level that none has would run
         // at another power than the step gives.
         const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
-        const KV_String aircraftText = AircraftForMessages(Aircraft, resolved);
+        const KV_String aircraftText = Dravik_Aircraft_SubstituteText(resolved, Aircraft);
         for (int32_t i = 0; i < n; ++i) {
             const Dravik_NoisefilePowerSettingToken &power = Segments[i].GetNoisefilePowerSetting();
             if (const std::optional<KV_String> refusal = Dravik_FixedPowerRefusal(

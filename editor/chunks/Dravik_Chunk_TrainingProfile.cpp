@@ -318,11 +318,7 @@ void Dravik_Chunk_TrainingProfile::CheckCase(Dravik_MessageSetGenerator &generat
 void Dravik_Chunk_TrainingProfile::CheckAircraft(Dravik_MessageSetGenerator &generator) const {
     const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
     // The aircraft as a refusal names it, made only for one.
-    const auto named = [&] {
-        return resolved == Aircraft
-                   ? resolved
-                   : resolved + " (which is being used as a substitute for " + Aircraft + ")";
-    };
+    const auto named = [&] { return Dravik_Aircraft_SubstituteText(resolved, Aircraft); };
     if (!Dravik_IsRivvelAircraft_Flyover(resolved))
         generator.AddError(named() + " is not in the library of recognized Rivvel aircraft.",
                            GetInstanceId());

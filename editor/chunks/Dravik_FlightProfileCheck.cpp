@@ -271,13 +271,6 @@ void CheckStaticRunup(const CheckContext &c) {
 
 } // namespace
 
-KV_String Dravik_GetFlightProfileAircraftText(const KV_String &resolved, const KV_String &aircraft) {
-    KV_String text = resolved;
-    if (!(aircraft == resolved))
-        text += " (which is being used as a substitute for " + aircraft + ")";
-    return text;
-}
-
 KV_String Dravik_GetNoStaticRecordsText(const KV_String &aircraftText, const KV_String &engine,
                                         const KV_String &suppressor) {
     return "Noisefile does not contain any static records for aircraft " + aircraftText +
@@ -425,7 +418,7 @@ void Dravik_Chunk_FlightProfile::CheckCase(Dravik_MessageSetGenerator &generator
         return;
     }
     CheckContext c{*this, generator, aCase, Dravik_Aircraft_ResolveSubstitutions(Aircraft)};
-    c.AircraftText = Dravik_GetFlightProfileAircraftText(c.Resolved, Aircraft);
+    c.AircraftText = Dravik_Aircraft_SubstituteText(c.Resolved, Aircraft);
     c.IsTessam = Dravik_IsTessamAircraft_Flyover(c.Resolved);
     c.IsKaldo = Dravik_IsKaldoAircraft_Flyover(c.Resolved);
     c.IsOrvat = Dravik_IsOrvatAircraft_Flyover(c.Resolved);

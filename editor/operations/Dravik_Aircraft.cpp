@@ -378,3 +378,9 @@ KV_String Dravik_Aircraft_ResolveSubstitutions(const KV_String &name) {
     KV_String substitution;
     return CurrentSubstitutions().NewNameToSubstitution.GetValue(name, substitution) ? substitution : name;
 }
+
+KV_String Dravik_Aircraft_SubstituteText(const KV_String &resolved, const KV_String &entered) {
+    if (resolved == entered)
+        return resolved;
+    return resolved + " (which is being used as a substitute for " + entered + ")";
+}

@@ -92,6 +92,10 @@ KV_ReadOnlyIterator<KV_String> Dravik_GetAvailablePowerUnits_Static(const KV_Str
 // next call.
 KV_String Dravik_Aircraft_ResolveSubstitutions(const KV_String &name);
 
+// The aircraft as messages name it: the resolved aircraft, and when it differs from the name
+// entered, " (which is being used as a substitute for <entered>)".
+KV_String Dravik_Aircraft_SubstituteText(const KV_String &resolved, const KV_String &entered);
+
 // One of a case's aircraft substitutions: the new aircraft name and the aircraft it stands for.
 struct Dravik_AircraftSubstitutionPair {
     KV_String NewAircraftName;

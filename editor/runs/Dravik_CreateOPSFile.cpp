@@ -736,7 +736,7 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
         if (runup) {
             if (!noisefile.ContainsRecords_Static(aircraft, engine, none)) {
                 Fail(Dravik_GetNoStaticRecordsText(
-                         Dravik_GetFlightProfileAircraftText(aircraft, profile.GetAircraft()), engine, none),
+                         Dravik_Aircraft_SubstituteText(aircraft, profile.GetAircraft()), engine, none),
                      profile.GetInstanceId());
             }
             PutText(noisefile.FindStaticAircraftId(aircraft, engine, none),

@@ -608,14 +608,14 @@ TEST(FlightProfileCheck, APowerTheModelWouldHoldToTheDataIsNamedWithTheRange) {
     beyond->SetInstanceName("HOT");
     const std::string units = beyond->GetPowerUnits().GetCharPtr();
     const std::string highest = Dravik_NumberText(range.Highest).GetCharPtr();
-    EXPECT_EQ(
-        Check(beyond),
-        std::vector<std::string>{
-            "W: The power 100000 " + units + " of segment 2 of the flight profile \"HOT\" lies outside the " +
-            Dravik_NumberText(range.Lowest).GetCharPtr() + " to " + highest + " " + units +
-            " that the noise data of " +
-            Dravik_GetFlightProfileAircraftText(beyond->GetAircraft(), beyond->GetAircraft()).GetCharPtr() +
-            " cover: the model uses " + highest + " " + units + "."});
+    EXPECT_EQ(Check(beyond),
+              std::vector<std::string>{
+                  "W: The power 100000 " + units +
+                  " of segment 2 of the flight profile \"HOT\" lies outside the " +
+                  Dravik_NumberText(range.Lowest).GetCharPtr() + " to " + highest + " " + units +
+                  " that the noise data of " +
+                  Dravik_Aircraft_SubstituteText(beyond->GetAircraft(), beyond->GetAircraft()).GetCharPtr() +
+                  " cover: the model uses " + highest + " " + units + "."});
 }
 
 // A power given alone (no code chooses the record) is matched to the nearest record: 100000 %NC
