@@ -1,6 +1,7 @@
 // The same physical case written two ways gives the same grids: cases drawn by a seeded generator
-// from the corpus list, each run by the built runcase as it stands and as its twin (its track's
-// straight legs cut into collinear pieces, its site lifted with its ground, its lengths under the
+// from the corpus list, each run by the built runcase as it stands and as its twin (its track's and
+// its route's straight legs cut into collinear pieces, its profile's lines cut by more points, its
+// site lifted with its ground, its lengths under the
 // other system's units, its file saved again by the case library, a scenario's scaling against its
 // counts multiplied, its X-Y system against UTM, its airfield operations imported from the deck the
 // first run wrote), every grid both write compared node by node within the tolerance the pair
@@ -13,6 +14,7 @@
 #include "DravikRunTestSupport.h"
 #include "KV_UnitFactors.h"
 #include "RunCaseProgram.h"
+#include "TESSAM_Data.h"
 #include "TESSAM_NoiseMetric.h"
 #include "TESSAM_Setup.h"
 
@@ -88,18 +90,25 @@ double FloorOfItsModels(const corpus::Case &c) {
     return (c.Models & ~BothGunnery) ? Cutoff(c) : GunneryStart(c);
 }
 
-// A site on its UTM zone's central meridian, where grid north is true north.
-bool OnCentralMeridian(const corpus::Site &site) {
-    return std::fmod(site.Longitude + 183.0, 6.0) == 0.0;
+// The central meridian of the UTM zone that holds the longitude.
+double CentralMeridianOf(double longitude) {
+    return std::floor((longitude + 180.0) / 6.0) * 6.0 - 177.0;
+}
+
+// A level in decibels: a count of events above a level moves by whole events where a piece's level
+// crosses it, which no tolerance in decibels states.
+bool InDecibels(const corpus::Case &c) {
+    return TESSAM_GetNoiseMetricUnits(c.Metric) == KV_String("dB");
 }
 
 const Twin Twins[] = {
     {"a track's straight legs cut into collinear pieces",
+     // A flight track's legs (not the one of the airfield model's count of segments, which a cut
+     // takes past it) and a training route's.
      [](const corpus::Case &c) {
-         // A level in decibels: a count of events above a level moves by whole events where a
-         // piece's level crosses it, which no tolerance in decibels states.
-         return Ordinary(c) && (c.Models & corpus::Flights) && c.Path != corpus::Track::AtSegmentLimit &&
-                TESSAM_GetNoiseMetricUnits(c.Metric) == KV_String("dB");
+         return Ordinary(c) && InDecibels(c) &&
+                (((c.Models & corpus::Flights) && c.Path != corpus::Track::AtSegmentLimit) ||
+                 (c.Models & corpus::Routes));
      },
      [](corpus::Case &, corpus::Case &two, Draw &draw) {
          two.LegPieces = 2 + static_cast<int>(draw.Below(20));
@@ -107,8 +116,21 @@ const Twin Twins[] = {
      // Each piece seen off its end near the ground takes its own end correction, and each is
      // attenuated at its own closest point (higher up a climb than the whole leg's): the formulas'
      // own, largest beside the climb and the take-off roll (measured up to 3.05 dB there over twelve
-     // draws of each pair).
+     // draws of each pair). The route model's pieces each take their own segment's ends: 0.6 dB
+     // at most over fourteen draws.
      3.5, "end corrections and attenuation of each piece at its own height", Cutoff},
+    {"a profile's lines cut into more points",
+     // Up to the airfield model's table of a profile's points.
+     [](const corpus::Case &c) { return Ordinary(c) && InDecibels(c) && (c.Models & corpus::Flights); },
+     [](corpus::Case &, corpus::Case &two, Draw &draw) {
+         const int most = (tessam::kMaxFlightSegments - 1) / corpus::ProfileLines(two);
+         two.ProfileLinePieces = 2 + static_cast<int>(draw.Below(static_cast<size_t>(most - 1)));
+     },
+     // Each piece takes the duration adjustment of its own airspeed and the end corrections of its
+     // own ends: on a take-off roll from rest the first pieces fly at a few knots, so that the
+     // nodes on the track beside the roll's start take most (measured up to 8.95 dB there over
+     // fourteen draws; 1.4 to 3 dB where no piece touches the ground).
+     9.5, "the duration adjustment and end corrections of each piece at its own airspeed", Cutoff},
     {"a range lifted with its ground",
      [](const corpus::Case &c) {
          return Ordinary(c) && (c.Models & BothGunnery) && !(c.Models & ~BothGunnery) &&
@@ -165,13 +187,16 @@ const Twin Twins[] = {
      },
      0.0, "the scenario's copy holds the multiplied counts", FloorOfItsModels},
     {"a local X-Y case and its UTM twin",
+     // Both on the central meridian of the site's zone, where grid north is true north.
      [](const corpus::Case &c) {
-         return Ordinary(c) && OnCentralMeridian(c.Place) &&
-                (c.Positions == corpus::Coordinates::LocalFeet ||
-                 c.Positions == corpus::Coordinates::LocalMetres);
+         return Ordinary(c) && (c.Positions == corpus::Coordinates::LocalFeet ||
+                                c.Positions == corpus::Coordinates::LocalMetres);
      },
-     [](corpus::Case &, corpus::Case &two, Draw &) { two.Positions = corpus::Coordinates::UtmOwnZone; }, 0.0,
-     "the same site on its zone's central meridian", FloorOfItsModels},
+     [](corpus::Case &one, corpus::Case &two, Draw &) {
+         one.Place.Longitude = two.Place.Longitude = CentralMeridianOf(one.Place.Longitude);
+         two.Positions = corpus::Coordinates::UtmOwnZone;
+     },
+     0.0, "the same site on its zone's central meridian", FloorOfItsModels},
     {"an operations deck the run wrote, imported back",
      [](const corpus::Case &c) { return Ordinary(c) && !(c.Models & ~(corpus::Flights | corpus::Runups)); },
      [](corpus::Case &, corpus::Case &, Draw &) {}, 0.0, "the deck holds what the airfield model read",
