@@ -292,7 +292,9 @@ private:
         Line("Atmospheric Pressure (inHg) = " +
              Real(Dravik_RunHectopascalsToInchesOfMercury(weather.Pressure)));
         Line();
-        Line("Average Flying Days per Month = " + Real(site->GetAverageFlyingDaysPerMonth()));
+        // With the decimals the site holds: the model reads the days with their fraction.
+        Line("Average Flying Days per Month = " +
+             KV_ToString(site->GetAverageFlyingDaysPerMonth(), "[precision=10]"));
         Line();
         Line("Noise Calculation Cutoff (dB) = " + Real(run->GetRivvelNoiseCalculationCutoff()));
         Line();

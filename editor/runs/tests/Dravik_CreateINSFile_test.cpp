@@ -214,6 +214,22 @@ TEST_F(INSFileTest, TheCaseSectionWritesItsNumbersInTheReadersForms) {
     }
 }
 
+// The flying days of a month keep the decimals the site holds, which the model reads: whole days as
+// before, a fraction with its six decimals, the smallest the site takes in exponent form.
+TEST_F(INSFileTest, TheFlyingDaysKeepTheirFraction) {
+    const struct {
+        double Days;
+        const char *Written;
+    } cases[] = {{30, "30"}, {21.5, "21.5"}, {21.123456, "21.123456"}, {0.000001, "1E-6"}};
+    for (const auto &c : cases) {
+        Case = &FreshCurrentCase();
+        Dravik_GetSite(*Case)->SetAverageFlyingDaysPerMonth(c.Days);
+        const std::vector<std::string> caseLines = LinesAfter(Write(), "CASE", 27);
+        ASSERT_EQ(caseLines.size(), 27u);
+        EXPECT_EQ(caseLines[21], std::string("Average Flying Days per Month = ") + c.Written) << c.Days;
+    }
+}
+
 // A stop leaves no INS file (an earlier one included) and names the cause.
 TEST_F(INSFileTest, RefusalsStopTheRunWithTheirErrorAndLeaveNoFile) {
     struct Refusal {
