@@ -341,10 +341,11 @@ void ReadHeader(DeckReader &dr) {
         fail();
     if (!dr.Skip(3) || !dr.Next(line))
         fail();
-    run.cv.caseName = Columns(line, 24, 103);
+    constexpr int nameEnd = RIV_DeckHeader::NameColumn + RIV_DeckHeader::NameWidth - 1;
+    run.cv.caseName = Columns(line, RIV_DeckHeader::NameColumn, nameEnd);
     if (!dr.Next(line))
         fail();
-    run.cv.siteName = Columns(line, 24, 103);
+    run.cv.siteName = Columns(line, RIV_DeckHeader::NameColumn, nameEnd);
     if (!dr.Skip(5))
         fail();
 }
