@@ -10,6 +10,7 @@
 #include "Dravik_CaseModifierActionImp.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_OPS.h"
+#include "Dravik_Case_IO_Import_Rivvel3.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Contours.h"
@@ -1340,6 +1341,7 @@ std::string Describe(const Case &c) {
            (c.CountFactor != 1 ? " counts-x" + Number(c.CountFactor) : std::string()) +
            (c.ScenarioFactor != 1 ? " scenario-x" + Number(c.ScenarioFactor) : std::string()) +
            (c.OperationsDeck.empty() ? "" : " operations-imported") +
+           (c.RouteDeck.empty() ? "" : " route-deck-imported") +
            (c.MetricProfileNamed ? "" : " no-metric-profile") +
            (c.TerrainFilesPresent ? "" : " no-terrain-files") +
            (c.RunStepsSkipped ? " skipped-runs-of-" + ModelsName(c.RunStepsSkipped) : "");
@@ -1366,13 +1368,18 @@ fs::path WriteCase(const Case &c, const fs::path &folder, const std::string &bas
         if (c.Models & Runups)
             AddRunups(aCase, c, at);
     }
-    if (c.Models & Routes)
-        AddRoute(aCase, c, at);
-    if (c.Models & Areas)
-        AddArea(aCase, c, at);
+    if (!c.RouteDeck.empty()) {
+        Dravik_WarningSet warnings;
+        Dravik_ReadCase_Rivvel3(Name(c.RouteDeck), aCase, warnings);
+    } else {
+        if (c.Models & Routes)
+            AddRoute(aCase, c, at);
+        if (c.Models & Areas)
+            AddArea(aCase, c, at);
+    }
     if (c.Models & BothGunnery)
         AddGunnery(aCase, c, at);
-    if (c.OperationsDeck.empty())
+    if (c.OperationsDeck.empty() && c.RouteDeck.empty())
         AddPointsOfInterest(aCase, c, at);
     SetMetric(aCase, c);
 

@@ -130,6 +130,9 @@ struct Case {
     // When named, the airfield model's operations (tracks, profiles, pads) and the points of
     // interest are read from this operations deck by the editor's import instead of being built.
     std::filesystem::path OperationsDeck;
+    // When named, the route model's site, operating areas, routes, airspace profiles and points of
+    // interest are read from this route deck by the editor's import instead of being built.
+    std::filesystem::path RouteDeck;
 };
 
 // Every case of the corpus, in a fixed order, names unique.

@@ -1,13 +1,13 @@
 // The same physical case written two ways gives the same grids: cases drawn by a seeded generator
 // from the corpus list, each run by the built runcase as it stands and as its twin (its track's and
 // its route's straight legs cut into collinear pieces, its profile's lines cut by more points, its
-// site lifted with its ground, its lengths under the
-// other system's units, its file saved again by the case library, a scenario's scaling against its
-// counts multiplied, its X-Y system against UTM, its airfield operations imported from the deck the
-// first run wrote), every grid both write compared node by node within the tolerance the pair
-// states, where both give a level the reports count (a node below the models' floor in either is
-// where a footprint's edge fell, not a level),
-// and beyond what a contribution the twin carries across a model's cut-off can move a node.
+// site lifted with its ground, its lengths under the other system's units, its file saved again by
+// the case library, a scenario's scaling against its counts multiplied, its X-Y system against UTM,
+// its airfield operations or its route model's case imported from the deck the first run wrote,
+// whose lines naming the case the twin's deck repeats), every grid both write compared node by node
+// within the tolerance the pair states, where both give a level the reports count (a node below the
+// models' floor in either is where a footprint's edge fell, not a level), and beyond what a
+// contribution the twin carries across a model's cut-off can move a node.
 
 #include "CorpusCases.h"
 
@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -58,8 +59,9 @@ struct Twin {
     // and a node of no more than twice that lies where a footprint's edge fell.
     double CarriedEnergy = 0;
     // The deck of the first run (its name less the case's base) that the twin's operations are
-    // imported from, or none.
+    // imported from, or none, and the twin's field that names it.
     const char *DeckOfTheRun = nullptr;
+    std::filesystem::path corpus::Case::*ImportedFrom = nullptr;
 };
 
 bool Ordinary(const corpus::Case &c) {
@@ -200,7 +202,11 @@ const Twin Twins[] = {
     {"an operations deck the run wrote, imported back",
      [](const corpus::Case &c) { return Ordinary(c) && !(c.Models & ~(corpus::Flights | corpus::Runups)); },
      [](corpus::Case &, corpus::Case &, Draw &) {}, 0.0, "the deck holds what the airfield model read",
-     FloorOfItsModels, 0, " - Baseline - Tessam.ops"},
+     FloorOfItsModels, 0, " - Baseline - Tessam.ops", &corpus::Case::OperationsDeck},
+    {"a route deck the run wrote, imported back",
+     [](const corpus::Case &c) { return Ordinary(c) && !(c.Models & ~(corpus::Routes | corpus::Areas)); },
+     [](corpus::Case &, corpus::Case &, Draw &) {}, 0.0, "the deck holds what the route model read",
+     FloorOfItsModels, 0, " - Baseline - Rivvel.ins", &corpus::Case::RouteDeck},
 };
 
 // The twins drawn for each kind, seeded: a sample in CI.
@@ -225,6 +231,16 @@ std::map<std::string, std::vector<double>> Grids(const fs::path &folder, const s
                 nodes.push_back(grid->Values(i, j));
     }
     return grids;
+}
+
+// The lines of a file that hold the text, in order; none when the file is not there.
+std::vector<std::string> LinesNaming(const fs::path &file, const std::string &text) {
+    std::vector<std::string> lines;
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos)
+            lines.push_back(line);
+    return lines;
 }
 
 // A suite tree with the built airfield and route models, Brisan and Felmark with the stand-in
@@ -300,12 +316,19 @@ TEST(CorpusInvariance, TheSameCaseWrittenTwoWaysGivesTheSameGrids) {
             if (twin.DeckOfTheRun) {
                 ASSERT_FALSE(deck.empty())
                     << twin.Name << ": " << corpus::Describe(one) << " wrote no " << twin.DeckOfTheRun;
-                other.OperationsDeck = deck;
+                other.*twin.ImportedFrom = deck;
             }
             SCOPED_TRACE(std::string(twin.Name) + ": " + corpus::Describe(one) + " and " +
                          corpus::Describe(other));
-            const auto gridsTwo = runs.Run(other, "two", exitOther, outputOther);
+            fs::path deckTwo;
+            const auto gridsTwo = runs.Run(other, "two", exitOther, outputOther, twin.DeckOfTheRun, &deckTwo);
             ASSERT_EQ(exitOther, 0) << outputOther;
+            // The deck read back names the case as the first run's deck did: its lines that hold the
+            // case's name are the same in the deck the twin's run writes.
+            if (twin.DeckOfTheRun) {
+                EXPECT_FALSE(LinesNaming(deck, "Corpus ").empty()) << twin.DeckOfTheRun;
+                EXPECT_EQ(LinesNaming(deckTwo, "Corpus "), LinesNaming(deck, "Corpus ")) << twin.DeckOfTheRun;
+            }
             const double floor = twin.FloorDb(c);
             for (const auto &[name, nodes] : gridsOne) {
                 const auto found = gridsTwo.find(name);
