@@ -801,7 +801,10 @@ Dravik_Chunk_FlightProfile::SegmentArray ProfilePoints(const Case &c, double las
     }
     std::vector<ShapePoint> cut;
     for (size_t i = 0; i < along.size(); ++i) {
-        if (i > 0 && c.ProfileLinePieces > 1) {
+        // A line from rest is the take-off roll, which the airfield model lays out from its two
+        // ends (its ground-roll excess over thirds of it, the speed adjustment at its end): it
+        // stays whole.
+        if (i > 0 && c.ProfileLinePieces > 1 && along[i - 1].Airspeed > 0) {
             const ShapePoint &a = along[i - 1], &b = along[i];
             for (int k = 1; k < c.ProfileLinePieces; ++k) {
                 const double d =

@@ -118,7 +118,8 @@ struct Case {
     int LegPieces = 1;
     // Each line of the flight profile between two of its points cut into this many pieces by
     // points on it, their altitude, airspeed and power interpolated along it at a distance of whole
-    // feet: the same profile written with more points.
+    // feet: the same profile written with more points. A take-off roll (a line from rest) stays
+    // whole.
     int ProfileLinePieces = 1;
     // The units setting of the other system, every length as the case's own system lays it out: the
     // same case shown and written in feet instead of metres, or the other way.

@@ -128,11 +128,13 @@ const Twin Twins[] = {
          const int most = (tessam::kMaxFlightSegments - 1) / corpus::ProfileLines(two);
          two.ProfileLinePieces = 2 + static_cast<int>(draw.Below(static_cast<size_t>(most - 1)));
      },
-     // Each piece takes the duration adjustment of its own airspeed and the end corrections of its
-     // own ends: on a take-off roll from rest the first pieces fly at a few knots, so that the
-     // nodes on the track beside the roll's start take most (measured up to 8.95 dB there over
-     // fourteen draws; 1.4 to 3 dB where no piece touches the ground).
-     9.5, "the duration adjustment and end corrections of each piece at its own airspeed", Cutoff},
+     // Each piece seen off its end takes its own end correction and is attenuated at its own
+     // closest point and height, and the airspeed adjustment is taken at every point: largest
+     // right under a low ground run, where the pieces are short against the height (measured up to
+     // 6.8 dB under a touch-and-go's run at 50 ft, 4.4 dB beside a departure's climb, over 26
+     // draws). The take-off roll stays whole, the model laying its ground-roll excess out over the
+     // profile's first line.
+     7.0, "end corrections, attenuation and airspeed adjustment of each piece", Cutoff},
     {"a range lifted with its ground",
      [](const corpus::Case &c) {
          return Ordinary(c) && (c.Models & BothGunnery) && !(c.Models & ~BothGunnery) &&
