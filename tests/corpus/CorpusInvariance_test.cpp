@@ -70,6 +70,10 @@ bool Ordinary(const corpus::Case &c) {
 }
 
 constexpr uint32_t BothGunnery = corpus::Gunnery | corpus::GunnerySupersonic;
+// The operations of each family of models: the airfield model's, the route model's, the gunnery
+// models'.
+constexpr uint32_t ModelFamilies[] = {corpus::Flights | corpus::Runups, corpus::Routes | corpus::Areas,
+                                      BothGunnery};
 
 // The lifts of a site with its ground, metres, and the most they move the airfield model's levels:
 // its elevation adjustment over the largest lift.
@@ -295,17 +299,26 @@ TEST(CorpusInvariance, TheSameCaseWrittenTwoWaysGivesTheSameGrids) {
     Runs runs;
     Draw draw(Seed);
     for (const Twin &twin : Twins) {
-        std::vector<const corpus::Case *> candidates;
-        for (const corpus::Case &c : cases)
-            if (twin.Applies(c))
-                candidates.push_back(&c);
+        // The cases the twin applies to, by each family of models they hold, so that the pairs
+        // take the families in turn: every model the twin applies to is drawn.
+        std::vector<std::vector<const corpus::Case *>> candidates;
+        for (const uint32_t family : ModelFamilies) {
+            std::vector<const corpus::Case *> ofFamily;
+            for (const corpus::Case &c : cases)
+                if ((c.Models & family) && twin.Applies(c))
+                    ofFamily.push_back(&c);
+            if (!ofFamily.empty())
+                candidates.push_back(std::move(ofFamily));
+        }
         ASSERT_FALSE(candidates.empty()) << twin.Name;
         // A case the suite refuses (a metric none of its models computes) has no twin to compare,
         // nor has one whose metric writes no grid (the points' probability of awakening): another
         // is drawn.
         int pairs = 0;
         for (int attempt = 0; attempt < MaxAttempts && pairs < PairsPerTwin; ++attempt) {
-            const corpus::Case &c = *candidates[draw.Below(candidates.size())];
+            const std::vector<const corpus::Case *> &family =
+                candidates[static_cast<size_t>(attempt) % candidates.size()];
+            const corpus::Case &c = *family[draw.Below(family.size())];
             corpus::Case one = c, other = c;
             twin.Make(one, other, draw);
             int exitOne = -1, exitOther = -1;
