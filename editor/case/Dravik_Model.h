@@ -24,7 +24,8 @@ class KV_RegistryFolder;
 // shown on its page, and named by the case check, so no run starts until it is corrected. The
 // airfield model's table sizes and name lengths are its own (OPS_TableSizes.h, OPS_DeckColumns.h),
 // and so are the metric's highest threshold and its hours (OPS_RunFileColumns.h) and the route
-// model's widest route side and longest air time (RIV_TableSizes.h, in feet and minutes), read here,
+// model's widest route side, longest air time and flying days of a month (RIV_TableSizes.h, in feet,
+// minutes and days), read here,
 // so that what the page and the check hold a case to is what the model holds. The threshold's lowest
 // is the page's own, since every model of a number-above metric reads the field; the case check holds
 // a metric that Tessam computes to Tessam's lowest.
@@ -89,7 +90,8 @@ class KV_RegistryFolder;
     R(RunupTime, double, 0, 99999)                                                                           \
     R(NumEngines, int32_t, 1, 99)                                                                            \
     R(NumOperations, double, 0, 9999999)                                                                     \
-    R(AverageFlyingDaysPerMonth, double, 0.000001, 31)                                                       \
+    R(AverageFlyingDaysPerMonth, double, RIV_DeckLimits::MinFlyingDaysPerMonth,                              \
+      RIV_DeckLimits::MaxFlyingDaysPerMonth)                                                                 \
     R(AnnualOperatingDays, int32_t, 1, 366)                                                                  \
     R(MagneticDeclination, double, -180, 180)                                                                \
     R(NoiseReduction, int32_t, 0, 99)                                                                        \

@@ -585,7 +585,9 @@ void Dravik_CaseModifier::Modify(Dravik_Case &aCase, const KV_String &scenarioNa
         if (Actions.GetLength() > 0)
             site->SetCaseNotes(ModifiedCaseNotes(Actions, name, StripSpaces(site->GetCaseNotes()),
                                                  scenarioName, scenarioNotes));
-        site->SetCaseName(name + " - " + scenarioName + " Scenario");
+        // A case read back from a deck a run of this scenario wrote holds its name already.
+        const KV_String scenarioSuffix = " - " + scenarioName + " Scenario";
+        site->SetCaseName(name.EndsWith(scenarioSuffix) ? name : name + scenarioSuffix);
     }
     if (Dravik_Chunk_ViewState *view = Dravik_GetViewState(aCase))
         view->SetViewId(Dravik_ViewId(Dravik_GetSiteChunkTypeId(), Dravik_GetSiteChunkTypeId()));

@@ -23,9 +23,11 @@
 #include "Dravik_RunConventions.h"
 #include "Dravik_WarningSet.h"
 #include "Metric_Support.h"
+#include "RIV_DeckHeader.h"
 
 #include "KV_Array.h"
 #include "KV_DateAndTime.h"
+#include "KV_FileName.h"
 #include "KV_FreeFormatTextStreamParser.h"
 #include "KV_Map.h"
 #include "KV_Math.h"
@@ -300,6 +302,31 @@ void ProcessRivvelInputFileSection(Parser &p, ReadingContextInfoType &, Dravik_C
     if (version < 2.99999 || version > 3.00001)
         p.RaiseError("Unsupported Rivvel input file version.  Only version " + KV_ToString(3.0, KV_String()) +
                      " can be read.");
+}
+
+// The case's and the site's names from the header's name lines, before the CASE section, as the
+// editor's deck writer puts them there; a deck without them leaves the case's names as they are.
+void ReadHeaderNames(const KV_FileName &fileName, Dravik_Case &aCase) {
+    const KV_String whole = KV_LoadFileIntoString(fileName);
+    const std::string_view text(whole.GetCharPtr(), static_cast<size_t>(whole.GetLength()));
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (KV_ToUpper(KV_String(std::string(line).c_str())) == "CASE")
+            return;
+        const auto name = [&line]() {
+            const size_t from = static_cast<size_t>(RIV_DeckHeader::NameColumn - 1);
+            return KV_String(line.size() > from ? std::string(line.substr(from)).c_str() : "");
+        };
+        if (line.substr(0, RIV_DeckHeader::CaseNameKey.size()) == RIV_DeckHeader::CaseNameKey)
+            site->SetCaseName(name());
+        else if (line.substr(0, RIV_DeckHeader::SiteNameKey.size()) == RIV_DeckHeader::SiteNameKey)
+            site->SetSiteName(name());
+    }
 }
 
 // The deck's metric word, read as the editor writes it into Rivvel's deck.
@@ -736,6 +763,7 @@ void Imp_ReadCase_Rivvel3(const KV_FileName &fileName, Dravik_Case &aCase, Dravi
 
     ReadingContextInfoType context(warnings);
     ProcessRivvelInputFileSection(p, context, aCase);
+    ReadHeaderNames(fileName, aCase);
     ProcessCaseSection(p, context, aCase);
     ProcessSpecificCalculationPointsSection(p, context, aCase);
     ProcessAvoidanceAreasSection(p, context, aCase);

@@ -21,6 +21,7 @@
 #include "Dravik_ZephalRecords.h"
 #include "Metric_Support.h"
 #include "OPS_DeckKeywords.h"
+#include "RIV_DeckHeader.h"
 
 #include "KVGIS_CoordinateSystemTransformation.h"
 #include "KV_ApplicationConfigurationRegistry.h"
@@ -35,6 +36,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +52,13 @@ KV_String Integer(int64_t value) {
 
 KV_String Rounded(double value) {
     return Real(Dravik_RunRound(value));
+}
+
+// A name line of the header: its key, blanks to the name's column, the name.
+KV_String HeaderNameLine(std::string_view key, const KV_String &name) {
+    std::string line(key);
+    line.resize(RIV_DeckHeader::NameColumn - 1, ' ');
+    return KV_String(line.c_str()) + name;
 }
 
 // One table of the file: header rows centred over their columns, a rule line, then the data rows.
@@ -239,8 +248,8 @@ private:
              Integer(metrics->GetAppBuildNumber()) + ", " +
              KV_PointInTime::GetCurrentLocal().Format("at {12HourExactTime} on {FullDate}") + ".");
         Line();
-        Line("#  Dravik Case Name =  " + site->GetCaseName());
-        Line("#  Dravik Site Name =  " + site->GetSiteName());
+        Line(HeaderNameLine(RIV_DeckHeader::CaseNameKey, site->GetCaseName()));
+        Line(HeaderNameLine(RIV_DeckHeader::SiteNameKey, site->GetSiteName()));
         Line();
         WriteAttributeComment("Contact Name", site->GetContact_Name());
         WriteAttributeComment("Contact Position", site->GetContact_Position());
@@ -292,7 +301,9 @@ private:
         Line("Atmospheric Pressure (inHg) = " +
              Real(Dravik_RunHectopascalsToInchesOfMercury(weather.Pressure)));
         Line();
-        Line("Average Flying Days per Month = " + Real(site->GetAverageFlyingDaysPerMonth()));
+        // With the decimals the site holds: the model reads the days with their fraction.
+        Line("Average Flying Days per Month = " +
+             KV_ToString(site->GetAverageFlyingDaysPerMonth(), "[precision=10]"));
         Line();
         Line("Noise Calculation Cutoff (dB) = " + Real(run->GetRivvelNoiseCalculationCutoff()));
         Line();

@@ -714,12 +714,12 @@ double RouteTimeWeight(TESSAM_NoiseMetricType metric, const Dravik_Chunk_Trainin
 }
 
 // The route model's log names each event by its airspace and mission and gives no counts: each
-// event takes the day, evening and night operations of the case's profile that flies that mission
-// in that airspace. An event whose names more than one profile of the case could give keeps none.
-// An event on a training route also takes the exposure of one pass (SEL): its level less the time
-// weight of its counts, where the metric's level is such an exposure weighted. An operating area's
-// level is the sorties' exposure spread over the area and their time in it, which the model itself
-// gives no SEL ("SEL Invalid for MOA Ops"): its events keep none, as does one below the log's floor.
+// event takes the day, evening and night operations of one flying day of the case's profile that
+// flies that mission in that airspace. An event whose names more than one profile of the case could
+// give keeps none. An event on a training route also takes the exposure of one pass (SEL): its level less the
+// time weight of its counts, where the metric's level is such an exposure weighted. An operating area's level
+// is the sorties' exposure spread over the area and their time in it, which the model itself gives no SEL
+// ("SEL Invalid for MOA Ops"): its events keep none, as does one below the log's floor.
 void GiveRouteEventsTheirCountsAndExposure(TESSAM_PointOfInterestDataset &points, Dravik_Case &aCase) {
     struct Flown {
         KV_String Airspace, Mission;
@@ -737,6 +737,9 @@ void GiveRouteEventsTheirCountsAndExposure(TESSAM_PointOfInterestDataset &points
     }
     const TESSAM_NoiseMetricType metric = TESSAM_NoiseMetricRunFileCodeToType(points.GetMetric());
     const double flyingDays = Dravik_GetSite(aCase)->GetAverageFlyingDaysPerMonth();
+    // The profile's yearly operations on one flying day, as the model's echo lists them daily and
+    // the airfield model's rows list an average day's.
+    const double flyingDaysPerYear = model::kMonthsPerYear * flyingDays;
     bool exposures = false;
     KV_List<TESSAM_PointOfInterest> list = points.GetPoints();
     for (auto *link = list.GetHead(); link; link = link->Next) {
@@ -753,9 +756,9 @@ void GiveRouteEventsTheirCountsAndExposure(TESSAM_PointOfInterestDataset &points
             if (matches != 1)
                 continue;
             const Dravik_Chunk_TrainingProfile &profile = *match->Profile;
-            event.NumDaytimeEvents = profile.GetNumOperations_Day();
-            event.NumEveningEvents = profile.GetNumOperations_Evening();
-            event.NumNighttimeEvents = profile.GetNumOperations_Night();
+            event.NumDaytimeEvents = profile.GetNumOperations_Day() / flyingDaysPerYear;
+            event.NumEveningEvents = profile.GetNumOperations_Evening() / flyingDaysPerYear;
+            event.NumNighttimeEvents = profile.GetNumOperations_Night() / flyingDaysPerYear;
             const double weight = RouteTimeWeight(metric, profile, flyingDays);
             if (match->OnRoute && weight > 0 && event.PrimaryMetricValue > 0) {
                 event.ExtraColumn1Value = event.PrimaryMetricValue - 10.0 * std::log10(weight);

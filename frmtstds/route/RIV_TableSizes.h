@@ -79,6 +79,10 @@ inline constexpr int32_t MaxRouteSideWidthFeet = 100000;
 // The longest time a mission spends in an operating area (minutes).
 inline constexpr double MaxAirTimeMinutes = 1.0e9;
 
+// The average flying days of a month, over which the model spreads each month's operations: read
+// with their fraction, more than none and no more than a month holds.
+inline constexpr double MinFlyingDaysPerMonth = 0.000001, MaxFlyingDaysPerMonth = 31;
+
 // The grid catches an operating area when the area covers at least this share of one grid cell
 // (dx by dy); an area smaller than that may fall between the grid's points.
 inline constexpr double SmallestAreaInGridCells = 0.5;

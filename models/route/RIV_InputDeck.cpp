@@ -13,6 +13,7 @@
 
 #include <Metric_Support.h>
 #include <ModelCommon_ByteOrderMark.h>
+#include <RIV_DeckHeader.h>
 #include <Zephal_NoiseDeckKeywords.h>
 
 namespace rivvel {
@@ -340,10 +341,11 @@ void ReadHeader(DeckReader &dr) {
         fail();
     if (!dr.Skip(3) || !dr.Next(line))
         fail();
-    run.cv.caseName = Columns(line, 24, 103);
+    constexpr int nameEnd = RIV_DeckHeader::NameColumn + RIV_DeckHeader::NameWidth - 1;
+    run.cv.caseName = Columns(line, RIV_DeckHeader::NameColumn, nameEnd);
     if (!dr.Next(line))
         fail();
-    run.cv.siteName = Columns(line, 24, 103);
+    run.cv.siteName = Columns(line, RIV_DeckHeader::NameColumn, nameEnd);
     if (!dr.Skip(5))
         fail();
 }
@@ -454,10 +456,8 @@ void ReadCase(DeckReader &dr) {
     real("Atmospheric Pressure", 31, cv.pressure, 15, RangeOf("Atmospheric Pressure"),
          "Atmospheric Pressure (inHg)");
     skip(1);
-    whole("Average Flying Days per Month", 33, cv.flyingDays, 12);
-    if (cv.flyingDays < 1)
-        dr.Fail({"Input format problem detected in CASE Section.",
-                 "Average Flying Days per Month must be at least 1."});
+    real("Average Flying Days per Month", 33, cv.flyingDays, 12, RangeOf("Average Flying Days per Month"),
+         "Average Flying Days per Month");
     skip(1);
     number("Noise Calculation Cutoff", 33, cv.cutoff, model::kFinite, "Noise Calculation Cutoff (dB)");
     skip(1);

@@ -128,6 +128,9 @@ inline constexpr LabelledRange LabelledRanges[] = {
     {"Temperature", model::kTemperatureFahrenheit},
     {"Relative Humidity", model::kHumidityPercent},
     {"Atmospheric Pressure", model::kPressureInHg},
+    // The days divide every month's operations.
+    {"Average Flying Days per Month",
+     {RIV_DeckLimits::MinFlyingDaysPerMonth, RIV_DeckLimits::MaxFlyingDaysPerMonth}},
     {"Floor", model::kHeightFeet},
     {"Ceiling", model::kHeightFeet},
     {"Engine Power Setting", model::kPower},

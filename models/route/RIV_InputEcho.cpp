@@ -74,6 +74,18 @@ void Heading(const Options &opt, bool withTime) {
     }
 }
 
+// The flying days of a month as the deck gives them: whole days in their three columns, a fraction
+// with its decimals (at most the six the editor keeps), so that the echo shows what the run divides by.
+std::string FlyingDaysText(double days) {
+    if (days == std::floor(days))
+        return Int(static_cast<long long>(days), 3);
+    std::string text = Fixed(days, 10, 6);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return " " + text.substr(text.find_first_not_of(' '));
+}
+
 // A line of counts: mission name, daily, monthly and yearly counts, and optionally the time on range.
 void CountsLine(const Run &run, const std::string &mission, double day, double eve, double night,
                 double timeSec, bool withTime) {
@@ -237,7 +249,7 @@ void EchoGrid(const Run &run) {
                {31, "Humidity ="},
                {41, Int(cv.humidity, 4)},
                {50, "Flying days per month ="},
-               {73, Int(cv.flyingDays, 3)}}));
+               {73, FlyingDaysText(cv.flyingDays)}}));
 }
 
 // Each operating area: its boundary or its size, floor and ceiling.

@@ -79,7 +79,7 @@ struct CaseValues {
     double dx = 0.0, dy = 0.0, spacing = 0.0;
     int temperature = 0, humidity = 0;
     double pressure = 0.0;
-    int flyingDays = 0;
+    double flyingDays = 0.0; // with its fraction, as the editor holds and writes it
     double cutoff = 0.0;
     std::string calcGrid = "   ", calcPoints = "   ";
 };

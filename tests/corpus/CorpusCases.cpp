@@ -10,6 +10,7 @@
 #include "Dravik_CaseModifierActionImp.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_OPS.h"
+#include "Dravik_Case_IO_Import_Rivvel3.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Contours.h"
@@ -773,10 +774,12 @@ std::vector<ShapePoint> Shape(const Case &c) {
     return {};
 }
 
-// n points along the shape (its own points when n is its size), the last at the distance given.
+// n points along the shape (its own points when n is its size), the last at the distance given,
+// each line between two of them then cut into the case's pieces.
 Dravik_Chunk_FlightProfile::SegmentArray ProfilePoints(const Case &c, double lastDistance, int32_t n) {
     const std::vector<ShapePoint> shape = Shape(c);
-    Dravik_Chunk_FlightProfile::SegmentArray points;
+    // The points as distances along the track (metres), heights, airspeeds and powers.
+    std::vector<ShapePoint> along;
     for (int32_t i = 0; i < n; ++i) {
         ShapePoint p = shape.back();
         if (n == static_cast<int32_t>(shape.size())) {
@@ -793,8 +796,32 @@ Dravik_Chunk_FlightProfile::SegmentArray ProfilePoints(const Case &c, double las
                     break;
                 }
         }
+        p.Fraction = i + 1 == n ? lastDistance : p.Fraction * lastDistance;
+        along.push_back(p);
+    }
+    std::vector<ShapePoint> cut;
+    for (size_t i = 0; i < along.size(); ++i) {
+        // A line from rest is the take-off roll, which the airfield model lays out from its two
+        // ends (its ground-roll excess over thirds of it, the speed adjustment at its end): it
+        // stays whole.
+        if (i > 0 && c.ProfileLinePieces > 1 && along[i - 1].Airspeed > 0) {
+            const ShapePoint &a = along[i - 1], &b = along[i];
+            for (int k = 1; k < c.ProfileLinePieces; ++k) {
+                const double d =
+                    std::round((a.Fraction + k * (b.Fraction - a.Fraction) / c.ProfileLinePieces) / Foot) *
+                    Foot;
+                const double t = b.Fraction > a.Fraction ? (d - a.Fraction) / (b.Fraction - a.Fraction) : 0;
+                cut.push_back({d, a.Height + t * (b.Height - a.Height),
+                               a.Airspeed + t * (b.Airspeed - a.Airspeed),
+                               a.Power + t * (b.Power - a.Power)});
+            }
+        }
+        cut.push_back(along[i]);
+    }
+    Dravik_Chunk_FlightProfile::SegmentArray points;
+    for (const ShapePoint &p : cut) {
         Dravik_FlightProfileSegment point;
-        point.SetDistance(i + 1 == n ? lastDistance : p.Fraction * lastDistance);
+        point.SetDistance(p.Fraction);
         point.SetAltitude(Dravik_Altitude(p.Height, Dravik_AltitudeReference_AGL));
         point.SetAirspeed(p.Airspeed);
         point.SetNoisefilePowerSetting(
@@ -899,13 +926,29 @@ void AddRoute(Dravik_Case &aCase, const Case &c, const PlaceOnPlane &at) {
     Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(aCase);
     Named(c, route, "MTR1");
     // The route passes over the points of interest about the reference point.
-    const KV_Point<double> points[] = {at(-5000, 600), at(0, 900), at(4500, -600)};
-    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(3);
-    for (int32_t i = 0; i < 3; ++i) {
-        segments[i].SetLocation(points[i]);
+    const KV_Point<double> corners[] = {{-5000, 600}, {0, 900}, {4500, -600}};
+    // The leg before the turn cut into the case's pieces, each cut a point without a turn of its
+    // own at a whole foot east of the reference point: the route flies over every point of that
+    // leg, while a turn's arc aims at the point after it, which a cut after the turn would move.
+    struct RoutePoint {
+        KV_Point<double> At;
+        bool Turns;
+    };
+    std::vector<RoutePoint> points{{corners[0], true}};
+    const KV_Point<double> &a = corners[0], &b = corners[1];
+    for (int k = 1; k < c.LegPieces; ++k) {
+        const double x = std::round((a.x + k * (b.x - a.x) / c.LegPieces) / Foot) * Foot;
+        points.push_back({{x, a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x)}, false});
+    }
+    points.push_back({corners[1], true});
+    points.push_back({corners[2], true});
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(static_cast<int32_t>(points.size()));
+    for (int32_t i = 0; i < segments.GetLength(); ++i) {
+        const RoutePoint &point = points[static_cast<size_t>(i)];
+        segments[i].SetLocation(at(point.At.x, point.At.y));
         segments[i].SetLeftWidth(1500);
         segments[i].SetRightWidth(1500);
-        segments[i].SetTurnRadius(2000);
+        segments[i].SetTurnRadius(point.Turns ? 2000 : 0);
         segments[i].SetFloor(Dravik_Altitude(150, Dravik_AltitudeReference_AGL));
         segments[i].SetTurnExitFloor(Dravik_Altitude(150, Dravik_AltitudeReference_AGL));
     }
@@ -1279,6 +1322,10 @@ std::vector<Case> AllCases() {
     return list.Cases;
 }
 
+int ProfileLines(const Case &c) {
+    return static_cast<int>(Shape(c).size()) - 1;
+}
+
 std::string Describe(const Case &c) {
     return ModelsName(c.Models) + " " + MetricName(c.Metric) + " " + NameOf(c.UnitSystem) + " site(" +
            Number(c.Place.Longitude) + "," + Number(c.Place.Latitude) + "," +
@@ -1291,10 +1338,13 @@ std::string Describe(const Case &c) {
            " terrain-" + NameOf(c.Ground) + " " + NameOf(c.Form) + " names-" + NameOf(c.Letters) +
            " grid-step-" + std::to_string(c.GridSpacingStep) +
            (c.LegPieces != 1 ? " leg-pieces-" + std::to_string(c.LegPieces) : std::string()) +
+           (c.ProfileLinePieces != 1 ? " profile-line-pieces-" + std::to_string(c.ProfileLinePieces)
+                                     : std::string()) +
            (c.OtherUnitsSetting ? " units-setting-swapped" : "") + ResavedName(c.Resaved) +
            (c.CountFactor != 1 ? " counts-x" + Number(c.CountFactor) : std::string()) +
            (c.ScenarioFactor != 1 ? " scenario-x" + Number(c.ScenarioFactor) : std::string()) +
            (c.OperationsDeck.empty() ? "" : " operations-imported") +
+           (c.RouteDeck.empty() ? "" : " route-deck-imported") +
            (c.MetricProfileNamed ? "" : " no-metric-profile") +
            (c.TerrainFilesPresent ? "" : " no-terrain-files") +
            (c.RunStepsSkipped ? " skipped-runs-of-" + ModelsName(c.RunStepsSkipped) : "");
@@ -1321,13 +1371,18 @@ fs::path WriteCase(const Case &c, const fs::path &folder, const std::string &bas
         if (c.Models & Runups)
             AddRunups(aCase, c, at);
     }
-    if (c.Models & Routes)
-        AddRoute(aCase, c, at);
-    if (c.Models & Areas)
-        AddArea(aCase, c, at);
+    if (!c.RouteDeck.empty()) {
+        Dravik_WarningSet warnings;
+        Dravik_ReadCase_Rivvel3(Name(c.RouteDeck), aCase, warnings);
+    } else {
+        if (c.Models & Routes)
+            AddRoute(aCase, c, at);
+        if (c.Models & Areas)
+            AddArea(aCase, c, at);
+    }
     if (c.Models & BothGunnery)
         AddGunnery(aCase, c, at);
-    if (c.OperationsDeck.empty())
+    if (c.OperationsDeck.empty() && c.RouteDeck.empty())
         AddPointsOfInterest(aCase, c, at);
     SetMetric(aCase, c);
 

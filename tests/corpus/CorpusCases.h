@@ -111,10 +111,16 @@ struct Case {
     uint32_t RunStepsSkipped = 0;
     // Seeds what the case's own choices draw (the left-out keys, the turn's side).
     uint64_t Seed = 0;
-    // Each straight leg of the track cut into this many collinear pieces: the same track written
-    // another way (every piece but the last a whole number of feet, so that the legs' lengths as
-    // the operations file writes them stay what they are whole).
+    // Each straight leg of the flight track, and each leg of the training route, cut into this many
+    // collinear pieces: the same path written another way (every piece of a flight track but the
+    // last a whole number of feet, so that the legs' lengths as the operations file writes them stay
+    // what they are whole).
     int LegPieces = 1;
+    // Each line of the flight profile between two of its points cut into this many pieces by
+    // points on it, their altitude, airspeed and power interpolated along it at a distance of whole
+    // feet: the same profile written with more points. A take-off roll (a line from rest) stays
+    // whole.
+    int ProfileLinePieces = 1;
     // The units setting of the other system, every length as the case's own system lays it out: the
     // same case shown and written in feet instead of metres, or the other way.
     bool OtherUnitsSetting = false;
@@ -125,10 +131,17 @@ struct Case {
     // When named, the airfield model's operations (tracks, profiles, pads) and the points of
     // interest are read from this operations deck by the editor's import instead of being built.
     std::filesystem::path OperationsDeck;
+    // When named, the route model's site, operating areas, routes, airspace profiles and points of
+    // interest are read from this route deck by the editor's import instead of being built.
+    std::filesystem::path RouteDeck;
 };
 
 // Every case of the corpus, in a fixed order, names unique.
 std::vector<Case> AllCases();
+
+// The lines of the case's flight profile between its own points, each of which its
+// ProfileLinePieces cuts.
+int ProfileLines(const Case &c);
 
 // One line naming the case's choices, for the outcome block's head.
 std::string Describe(const Case &c);

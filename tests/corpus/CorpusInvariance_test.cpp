@@ -1,18 +1,20 @@
 // The same physical case written two ways gives the same grids: cases drawn by a seeded generator
-// from the corpus list, each run by the built runcase as it stands and as its twin (its track's
-// straight legs cut into collinear pieces, its site lifted with its ground, its lengths under the
-// other system's units, its file saved again by the case library, a scenario's scaling against its
-// counts multiplied, its X-Y system against UTM, its airfield operations imported from the deck the
-// first run wrote), every grid both write compared node by node within the tolerance the pair
-// states, where both give a level the reports count (a node below the models' floor in either is
-// where a footprint's edge fell, not a level),
-// and beyond what a contribution the twin carries across a model's cut-off can move a node.
+// from the corpus list, each run by the built runcase as it stands and as its twin (its track's and
+// its route's straight legs cut into collinear pieces, its profile's lines cut by more points, its
+// site lifted with its ground, its lengths under the other system's units, its file saved again by
+// the case library, a scenario's scaling against its counts multiplied, its X-Y system against UTM,
+// its airfield operations or its route model's case imported from the deck the first run wrote,
+// whose lines naming the case the twin's deck repeats), every grid both write compared node by node
+// within the tolerance the pair states, where both give a level the reports count (a node below the
+// models' floor in either is where a footprint's edge fell, not a level), and beyond what a
+// contribution the twin carries across a model's cut-off can move a node.
 
 #include "CorpusCases.h"
 
 #include "DravikRunTestSupport.h"
 #include "KV_UnitFactors.h"
 #include "RunCaseProgram.h"
+#include "TESSAM_Data.h"
 #include "TESSAM_NoiseMetric.h"
 #include "TESSAM_Setup.h"
 
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -56,8 +59,9 @@ struct Twin {
     // and a node of no more than twice that lies where a footprint's edge fell.
     double CarriedEnergy = 0;
     // The deck of the first run (its name less the case's base) that the twin's operations are
-    // imported from, or none.
+    // imported from, or none, and the twin's field that names it.
     const char *DeckOfTheRun = nullptr;
+    std::filesystem::path corpus::Case::*ImportedFrom = nullptr;
 };
 
 bool Ordinary(const corpus::Case &c) {
@@ -66,6 +70,10 @@ bool Ordinary(const corpus::Case &c) {
 }
 
 constexpr uint32_t BothGunnery = corpus::Gunnery | corpus::GunnerySupersonic;
+// The operations of each family of models: the airfield model's, the route model's, the gunnery
+// models'.
+constexpr uint32_t ModelFamilies[] = {corpus::Flights | corpus::Runups, corpus::Routes | corpus::Areas,
+                                      BothGunnery};
 
 // The lifts of a site with its ground, metres, and the most they move the airfield model's levels:
 // its elevation adjustment over the largest lift.
@@ -88,18 +96,25 @@ double FloorOfItsModels(const corpus::Case &c) {
     return (c.Models & ~BothGunnery) ? Cutoff(c) : GunneryStart(c);
 }
 
-// A site on its UTM zone's central meridian, where grid north is true north.
-bool OnCentralMeridian(const corpus::Site &site) {
-    return std::fmod(site.Longitude + 183.0, 6.0) == 0.0;
+// The central meridian of the UTM zone that holds the longitude.
+double CentralMeridianOf(double longitude) {
+    return std::floor((longitude + 180.0) / 6.0) * 6.0 - 177.0;
+}
+
+// A level in decibels: a count of events above a level moves by whole events where a piece's level
+// crosses it, which no tolerance in decibels states.
+bool InDecibels(const corpus::Case &c) {
+    return TESSAM_GetNoiseMetricUnits(c.Metric) == KV_String("dB");
 }
 
 const Twin Twins[] = {
     {"a track's straight legs cut into collinear pieces",
+     // A flight track's legs (not the one of the airfield model's count of segments, which a cut
+     // takes past it) and a training route's.
      [](const corpus::Case &c) {
-         // A level in decibels: a count of events above a level moves by whole events where a
-         // piece's level crosses it, which no tolerance in decibels states.
-         return Ordinary(c) && (c.Models & corpus::Flights) && c.Path != corpus::Track::AtSegmentLimit &&
-                TESSAM_GetNoiseMetricUnits(c.Metric) == KV_String("dB");
+         return Ordinary(c) && InDecibels(c) &&
+                (((c.Models & corpus::Flights) && c.Path != corpus::Track::AtSegmentLimit) ||
+                 (c.Models & corpus::Routes));
      },
      [](corpus::Case &, corpus::Case &two, Draw &draw) {
          two.LegPieces = 2 + static_cast<int>(draw.Below(20));
@@ -107,8 +122,23 @@ const Twin Twins[] = {
      // Each piece seen off its end near the ground takes its own end correction, and each is
      // attenuated at its own closest point (higher up a climb than the whole leg's): the formulas'
      // own, largest beside the climb and the take-off roll (measured up to 3.05 dB there over twelve
-     // draws of each pair).
+     // draws of each pair). The route model's pieces each take their own segment's ends: 0.6 dB
+     // at most over fourteen draws.
      3.5, "end corrections and attenuation of each piece at its own height", Cutoff},
+    {"a profile's lines cut into more points",
+     // Up to the airfield model's table of a profile's points.
+     [](const corpus::Case &c) { return Ordinary(c) && InDecibels(c) && (c.Models & corpus::Flights); },
+     [](corpus::Case &, corpus::Case &two, Draw &draw) {
+         const int most = (tessam::kMaxFlightSegments - 1) / corpus::ProfileLines(two);
+         two.ProfileLinePieces = 2 + static_cast<int>(draw.Below(static_cast<size_t>(most - 1)));
+     },
+     // Each piece seen off its end takes its own end correction and is attenuated at its own
+     // closest point and height, and the airspeed adjustment is taken at every point: largest
+     // right under a low ground run, where the pieces are short against the height (measured up to
+     // 6.8 dB under a touch-and-go's run at 50 ft, 4.4 dB beside a departure's climb, over 26
+     // draws). The take-off roll stays whole, the model laying its ground-roll excess out over the
+     // profile's first line.
+     7.0, "end corrections, attenuation and airspeed adjustment of each piece", Cutoff},
     {"a range lifted with its ground",
      [](const corpus::Case &c) {
          return Ordinary(c) && (c.Models & BothGunnery) && !(c.Models & ~BothGunnery) &&
@@ -165,17 +195,24 @@ const Twin Twins[] = {
      },
      0.0, "the scenario's copy holds the multiplied counts", FloorOfItsModels},
     {"a local X-Y case and its UTM twin",
+     // Both on the central meridian of the site's zone, where grid north is true north.
      [](const corpus::Case &c) {
-         return Ordinary(c) && OnCentralMeridian(c.Place) &&
-                (c.Positions == corpus::Coordinates::LocalFeet ||
-                 c.Positions == corpus::Coordinates::LocalMetres);
+         return Ordinary(c) && (c.Positions == corpus::Coordinates::LocalFeet ||
+                                c.Positions == corpus::Coordinates::LocalMetres);
      },
-     [](corpus::Case &, corpus::Case &two, Draw &) { two.Positions = corpus::Coordinates::UtmOwnZone; }, 0.0,
-     "the same site on its zone's central meridian", FloorOfItsModels},
+     [](corpus::Case &one, corpus::Case &two, Draw &) {
+         one.Place.Longitude = two.Place.Longitude = CentralMeridianOf(one.Place.Longitude);
+         two.Positions = corpus::Coordinates::UtmOwnZone;
+     },
+     0.0, "the same site on its zone's central meridian", FloorOfItsModels},
     {"an operations deck the run wrote, imported back",
      [](const corpus::Case &c) { return Ordinary(c) && !(c.Models & ~(corpus::Flights | corpus::Runups)); },
      [](corpus::Case &, corpus::Case &, Draw &) {}, 0.0, "the deck holds what the airfield model read",
-     FloorOfItsModels, 0, " - Baseline - Tessam.ops"},
+     FloorOfItsModels, 0, " - Baseline - Tessam.ops", &corpus::Case::OperationsDeck},
+    {"a route deck the run wrote, imported back",
+     [](const corpus::Case &c) { return Ordinary(c) && !(c.Models & ~(corpus::Routes | corpus::Areas)); },
+     [](corpus::Case &, corpus::Case &, Draw &) {}, 0.0, "the deck holds what the route model read",
+     FloorOfItsModels, 0, " - Baseline - Rivvel.ins", &corpus::Case::RouteDeck},
 };
 
 // The twins drawn for each kind, seeded: a sample in CI.
@@ -200,6 +237,16 @@ std::map<std::string, std::vector<double>> Grids(const fs::path &folder, const s
                 nodes.push_back(grid->Values(i, j));
     }
     return grids;
+}
+
+// The lines of a file that hold the text, in order; none when the file is not there.
+std::vector<std::string> LinesNaming(const fs::path &file, const std::string &text) {
+    std::vector<std::string> lines;
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos)
+            lines.push_back(line);
+    return lines;
 }
 
 // A suite tree with the built airfield and route models, Brisan and Felmark with the stand-in
@@ -252,17 +299,26 @@ TEST(CorpusInvariance, TheSameCaseWrittenTwoWaysGivesTheSameGrids) {
     Runs runs;
     Draw draw(Seed);
     for (const Twin &twin : Twins) {
-        std::vector<const corpus::Case *> candidates;
-        for (const corpus::Case &c : cases)
-            if (twin.Applies(c))
-                candidates.push_back(&c);
+        // The cases the twin applies to, by each family of models they hold, so that the pairs
+        // take the families in turn: every model the twin applies to is drawn.
+        std::vector<std::vector<const corpus::Case *>> candidates;
+        for (const uint32_t family : ModelFamilies) {
+            std::vector<const corpus::Case *> ofFamily;
+            for (const corpus::Case &c : cases)
+                if ((c.Models & family) && twin.Applies(c))
+                    ofFamily.push_back(&c);
+            if (!ofFamily.empty())
+                candidates.push_back(std::move(ofFamily));
+        }
         ASSERT_FALSE(candidates.empty()) << twin.Name;
         // A case the suite refuses (a metric none of its models computes) has no twin to compare,
         // nor has one whose metric writes no grid (the points' probability of awakening): another
         // is drawn.
         int pairs = 0;
         for (int attempt = 0; attempt < MaxAttempts && pairs < PairsPerTwin; ++attempt) {
-            const corpus::Case &c = *candidates[draw.Below(candidates.size())];
+            const std::vector<const corpus::Case *> &family =
+                candidates[static_cast<size_t>(attempt) % candidates.size()];
+            const corpus::Case &c = *family[draw.Below(family.size())];
             corpus::Case one = c, other = c;
             twin.Make(one, other, draw);
             int exitOne = -1, exitOther = -1;
@@ -275,12 +331,19 @@ TEST(CorpusInvariance, TheSameCaseWrittenTwoWaysGivesTheSameGrids) {
             if (twin.DeckOfTheRun) {
                 ASSERT_FALSE(deck.empty())
                     << twin.Name << ": " << corpus::Describe(one) << " wrote no " << twin.DeckOfTheRun;
-                other.OperationsDeck = deck;
+                other.*twin.ImportedFrom = deck;
             }
             SCOPED_TRACE(std::string(twin.Name) + ": " + corpus::Describe(one) + " and " +
                          corpus::Describe(other));
-            const auto gridsTwo = runs.Run(other, "two", exitOther, outputOther);
+            fs::path deckTwo;
+            const auto gridsTwo = runs.Run(other, "two", exitOther, outputOther, twin.DeckOfTheRun, &deckTwo);
             ASSERT_EQ(exitOther, 0) << outputOther;
+            // The deck read back names the case as the first run's deck did: its lines that hold the
+            // case's name are the same in the deck the twin's run writes.
+            if (twin.DeckOfTheRun) {
+                EXPECT_FALSE(LinesNaming(deck, "Corpus ").empty()) << twin.DeckOfTheRun;
+                EXPECT_EQ(LinesNaming(deckTwo, "Corpus "), LinesNaming(deck, "Corpus ")) << twin.DeckOfTheRun;
+            }
             const double floor = twin.FloorDb(c);
             for (const auto &[name, nodes] : gridsOne) {
                 const auto found = gridsTwo.find(name);

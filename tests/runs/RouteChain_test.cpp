@@ -92,11 +92,16 @@ TEST(RouteChain, EveryEventOfThePointsFileCountsItsProfilesOperations) {
     SuiteTreeScope tree;
     Dravik_Case &aCase = MakeAirfieldCase();
     AddAirspaceOperations(aCase);
+    // The yearly operations, and the operations of one of the 21.5 flying days of each month that
+    // the rows list, as the airfield model's rows list an average day's.
     struct Counts {
         const char *profile, *written; // the profile's name in the case and in the model's report
         double day, evening, night;
+        double dailyDay, dailyEvening, dailyNight;
     };
-    const Counts counts[] = {{"MOAP", "MOAP", 200, 10, 20}, {"MTRP", "MTRP", 3, 1.5, 0.25}};
+    const Counts counts[] = {{"MOAP", "MOAP", 516, 25.8, 64.5, 2, 0.1, 0.25},
+                             {"MTRP", "MTRP", 38.7, 6.45, 1.29, 0.15, 0.025, 0.005}};
+    Dravik_GetSite(aCase)->SetAverageFlyingDaysPerMonth(21.5);
     for (const Counts &c : counts) {
         Dravik_Chunk_TrainingProfile *profile = Dravik_GetTrainingProfile(c.profile, aCase);
         ASSERT_NE(profile, nullptr) << c.profile;
@@ -127,9 +132,9 @@ TEST(RouteChain, EveryEventOfThePointsFileCountsItsProfilesOperations) {
                     own = &c;
             ASSERT_NE(own, nullptr) << Str(e.ProfileID);
             seen.insert(own->written);
-            EXPECT_DOUBLE_EQ(e.NumDaytimeEvents, own->day) << own->written;
-            EXPECT_DOUBLE_EQ(e.NumEveningEvents, own->evening) << own->written;
-            EXPECT_DOUBLE_EQ(e.NumNighttimeEvents, own->night) << own->written;
+            EXPECT_DOUBLE_EQ(e.NumDaytimeEvents, own->dailyDay) << own->written;
+            EXPECT_DOUBLE_EQ(e.NumEveningEvents, own->dailyEvening) << own->written;
+            EXPECT_DOUBLE_EQ(e.NumNighttimeEvents, own->dailyNight) << own->written;
         }
     }
     EXPECT_EQ(seen, (std::set<std::string>{"MOAP", "MTRP"}));

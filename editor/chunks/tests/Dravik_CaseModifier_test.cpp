@@ -199,6 +199,25 @@ TEST_F(CaseModifierTest, AScenarioChangesOnlyTheCopyOfTheCurrentCase) {
     }
 }
 
+// A scenario's run names the case after the scenario once: a case read back from a deck such a run
+// wrote holds that name already.
+TEST_F(CaseModifierTest, TheScenarioNamesTheCaseOnce) {
+    const struct {
+        const char *name, *scenario, *modified;
+    } cases[] = {{"Base", "Quiet", "Base - Quiet Scenario"},
+                 {"Base - Quiet Scenario", "Quiet", "Base - Quiet Scenario"},
+                 {"Base - Night Scenario", "Quiet", "Base - Night Scenario - Quiet Scenario"},
+                 {"Base - Quiet Scenario ", "Quiet", "Base - Quiet Scenario"},
+                 {"Base-Quiet Scenario", "Quiet", "Base-Quiet Scenario - Quiet Scenario"}};
+    for (const auto &c : cases) {
+        Dravik_GetSite(Current)->SetCaseName(c.name);
+        Dravik_Case copy;
+        copy.Copy(Current);
+        Dravik_CaseModifier().Modify(copy, c.scenario, "");
+        EXPECT_EQ(Text(Dravik_GetSite(copy)->GetCaseName()), c.modified) << c.name;
+    }
+}
+
 TEST_F(CaseModifierTest, WithoutActionsOnlyTheNameTheScenariosAndTheViewChange) {
     Dravik_Chunk_Site *site = Dravik_GetSite(Current);
     site->SetCaseName(" Base\t ");

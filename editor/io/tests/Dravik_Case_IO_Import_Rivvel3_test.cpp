@@ -229,6 +229,38 @@ TEST(ImportRivvel3, TheRouteExampleGivesEverySectionsValues) {
     ExpectExample(*c);
 }
 
+// The header's name lines give the case's and the site's names, as far as their lines go; a deck
+// without them, or with them only after the CASE section's title, leaves the case's own.
+TEST(ImportRivvel3, TheHeaderNameLinesNameTheCaseAndTheSite) {
+    const std::string caseLine = "#  Dravik Case Name =  Example training area\n",
+                      siteLine = "#  Dravik Site Name =  Example range\n";
+    Dravik_Case fresh;
+    const std::string freshCase = Str(Dravik_GetSite(fresh)->GetCaseName()),
+                      freshSite = Str(Dravik_GetSite(fresh)->GetSiteName());
+    const struct {
+        const char *name;
+        std::string text, caseName, siteName;
+    } cases[] = {
+        {"as written", ExampleText(), "Example training area", "Example range"},
+        {"a scenario's run", Replaced(ExampleText(), "area\n", "area - Baseline Scenario\n"),
+         "Example training area - Baseline Scenario", "Example range"},
+        {"names cut at their key",
+         Replaced(Replaced(ExampleText(), caseLine, "#  Dravik Case Name =\n"), siteLine,
+                  "#  Dravik Site Name =  \r\n"),
+         "", ""},
+        {"no name lines", Replaced(Replaced(ExampleText(), caseLine, ""), siteLine, ""), freshCase,
+         freshSite},
+        {"after the CASE title",
+         Replaced(Replaced(ExampleText(), caseLine + siteLine, ""), "\nCASE\n", "\nCASE\n" + caseLine),
+         freshCase, freshSite},
+    };
+    for (const auto &c : cases) {
+        const std::unique_ptr<Dravik_Case> imported = Import(c.text);
+        EXPECT_EQ(Str(Dravik_GetSite(*imported)->GetCaseName()), c.caseName) << c.name;
+        EXPECT_EQ(Str(Dravik_GetSite(*imported)->GetSiteName()), c.siteName) << c.name;
+    }
+}
+
 // A case flies the route model's noise database, so a mission whose power name, interpolation,
 // power or noise record differ from what the run writes for it is said, naming both, each in a line
 // of its own (one line of 500 letters ran past the box's edge). What the editor's own run wrote

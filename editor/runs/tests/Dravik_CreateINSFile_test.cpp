@@ -7,6 +7,7 @@
 #include "SondrelTempFolder.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_Case_IO_Import_Rivvel3.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_PointOfInterest.h"
@@ -16,6 +17,7 @@
 #include "Dravik_CreateINSFile.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
+#include "Dravik_WarningSet.h"
 #include "Dravik_ZephalRecords.h"
 
 #include "KV_ApplicationConfigurationRegistry.h"
@@ -211,6 +213,42 @@ TEST_F(INSFileTest, TheCaseSectionWritesItsNumbersInTheReadersForms) {
         const std::vector<std::string> rows = LinesAfter(Write(), "SPECIFIC CALCULATION POINTS", 7);
         ASSERT_EQ(rows.size(), 7u);
         EXPECT_NE(rows[6].find(std::string("  ") + p.Written + "  "), std::string::npos) << rows[6];
+    }
+}
+
+// The flying days of a month keep the decimals the site holds, which the model reads: whole days as
+// before, a fraction with its six decimals, the smallest the site takes in exponent form.
+TEST_F(INSFileTest, TheFlyingDaysKeepTheirFraction) {
+    const struct {
+        double Days;
+        const char *Written;
+    } cases[] = {{30, "30"}, {21.5, "21.5"}, {21.123456, "21.123456"}, {0.000001, "1E-6"}};
+    for (const auto &c : cases) {
+        Case = &FreshCurrentCase();
+        Dravik_GetSite(*Case)->SetAverageFlyingDaysPerMonth(c.Days);
+        const std::vector<std::string> caseLines = LinesAfter(Write(), "CASE", 27);
+        ASSERT_EQ(caseLines.size(), 27u);
+        EXPECT_EQ(caseLines[21], std::string("Average Flying Days per Month = ") + c.Written) << c.Days;
+    }
+}
+
+// The deck's header names the case and the site as the case holds them, and the import of the deck
+// takes them back, letters beyond ASCII, quotes and a scenario's name included.
+TEST_F(INSFileTest, TheHeaderNamesImportBackAsTheCaseHoldsThem) {
+    const char *const names[] = {"Study - Baseline Scenario", "Say \"Hi\" & \xC4\xFC's \\ - Night Scenario",
+                                 ""};
+    for (const char *name : names) {
+        Case = &FreshCurrentCase();
+        Dravik_GetSite(*Case)->SetCaseName(name);
+        Dravik_GetSite(*Case)->SetSiteName(KV_String(name) + " field");
+        const std::vector<std::string> lines = Write();
+        ASSERT_GT(lines.size(), 7u);
+        EXPECT_EQ(lines[6], std::string("#  Dravik Case Name =  ") + name);
+        Dravik_Case imported;
+        Dravik_WarningSet warnings;
+        Dravik_ReadCase_Rivvel3(File("case.ins"), imported, warnings);
+        EXPECT_EQ(Text(Dravik_GetSite(imported)->GetCaseName()), name);
+        EXPECT_EQ(Text(Dravik_GetSite(imported)->GetSiteName()), std::string(name) + " field");
     }
 }
 

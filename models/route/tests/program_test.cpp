@@ -66,6 +66,36 @@ TEST(Program, ContributorsBelowTheFloorAreListedAsTheTotalTakesThem) {
     EXPECT_EQ(total, "  38.9");
 }
 
+// The flying days of a month are read with their fraction, as the editor holds and writes them: the
+// echo shows them, and each month's operations are spread over them (ALPHA LOW's 55 day sorties a
+// month of the example deck).
+TEST(Program, FlyingDaysWithAFractionAreReadWhole) {
+    const struct {
+        const char *written, *echoed, *daily;
+    } cases[] = {{"22", " 22", "2.500"},
+                 {"21.5", " 21.5", "2.558"},
+                 {"0.5", " 0.5", "110.000"},
+                 {"1E-1", " 0.1", "550.000"}};
+    const std::string example = ReadFile(std::string(SONDREL_SOURCE_DIR) + "/examples/route/example.inx");
+    const std::string field = "Average Flying Days per Month = 22";
+    ASSERT_NE(example.find(field), std::string::npos);
+    for (const auto &c : cases) {
+        std::string deck = example;
+        deck.replace(deck.find(field), field.size(),
+                     std::string("Average Flying Days per Month = ") + c.written);
+        const std::string dir = test::ScratchDir(std::string("flying_days_") + c.written);
+        test::WriteFile(dir + "/case.inx", deck);
+        const test::ProgramResult r = RunProgram(dir, {"case.inx"});
+        ASSERT_EQ(r.status, 0) << c.written << r.output;
+        const std::string log = ReadFile(dir + "/case.txt");
+        EXPECT_TRUE(Contains(log, std::string("Flying days per month =") + c.echoed + "\n")) << c.written;
+        const size_t row = log.find("      ALPHA LOW      ");
+        ASSERT_NE(row, std::string::npos) << c.written;
+        EXPECT_EQ(log.substr(row + 47, 10), std::string(10 - std::strlen(c.daily), ' ') + c.daily)
+            << c.written;
+    }
+}
+
 TEST(Program, CompletedRunWritesLogAndTextGrid) {
     std::string dir = Prepare("basic", "basic.inx", "case.inx");
     test::ProgramResult r = RunProgram(dir, {"case.inx"});
