@@ -12,6 +12,7 @@
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Model.h"
 #include "Dravik_PointChunk.h"
 
 #include "KV_DateAndTime.h"
@@ -543,9 +544,16 @@ TEST(RunCaseModelTables, TheMetricsThresholdAndHoursRunAtTheModelsLimitsAndAreRe
     const std::string tessams = "which Tessam cannot compute: its threshold must be between " +
                                 std::to_string(L::ThresholdAboveDecibels + 1) + " and " +
                                 std::to_string(L::MaxThresholdDecibels);
-    const std::string hoursPage = "outside the limits of its page: the value must be between " +
-                                  std::to_string(L::LEQHoursAbove + 1) + " and " +
-                                  std::to_string(L::MaxLEQHours);
+    // The page's limits, with the field named by the label the page shows before it.
+    const auto page = [](const char *label, const std::string &value, int32_t lowest, int32_t highest) {
+        return "The field \"" + std::string(label) + "\" on the \"Run\" page holds the value " + value +
+               ", outside the limits of its page: the value must be between " + std::to_string(lowest) +
+               " and " + std::to_string(highest);
+    };
+    const std::string hoursPage =
+        page("Time", std::to_string(L::MaxLEQHours + 1), L::LEQHoursAbove + 1, L::MaxLEQHours);
+    const std::string noHours =
+        page("Time", std::to_string(L::LEQHoursAbove), L::LEQHoursAbove + 1, L::MaxLEQHours);
     const struct {
         TESSAM_NoiseMetricType Metric;
         int32_t Threshold, Hours;
@@ -553,10 +561,14 @@ TEST(RunCaseModelTables, TheMetricsThresholdAndHoursRunAtTheModelsLimitsAndAreRe
     } cases[] = {
         {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels + 1, 1, ""},
         {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels, 1, tessams},
+        {TESSAM_NoiseMetric_NASEL, L::MaxThresholdDecibels, 1, ""},
+        {TESSAM_NoiseMetric_NASEL, L::MaxThresholdDecibels + 1, 1,
+         page("Threshold value", std::to_string(L::MaxThresholdDecibels + 1),
+              static_cast<int32_t>(Dravik_GetMinNoiseMetricLevel()), L::MaxThresholdDecibels)},
         {TESSAM_NoiseMetric_TAALM, L::ThresholdAboveDecibels, 1, tessams},
         {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours, ""},
         {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours + 1, hoursPage},
-        {TESSAM_NoiseMetric_LEQ, 65, L::LEQHoursAbove, hoursPage},
+        {TESSAM_NoiseMetric_LEQ, 65, L::LEQHoursAbove, noHours},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(TESSAM_GetNoiseMetricRunFileCode(c.Metric, c.Threshold, c.Hours).GetCharPtr());
