@@ -3,6 +3,8 @@
 
 #include "AirfieldCaseFile.h"
 
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_CheckRouteModelLimits.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -394,6 +396,46 @@ TEST(RunCaseModelTables, EveryTableOfTheRouteModelRunsAtItsSizeAndIsRefusedOneBe
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
+// The operating area MOA1 made a box of 7 by 6 km in a grid of 7 by 7 points.
+void SetSmallArea(Dravik_Case &c) {
+    KV_Array<KV_Point<double>> ring(4);
+    ring[0] = KV_Point<double>(-90.041, 40.123);
+    ring[1] = KV_Point<double>(-89.959, 40.123);
+    ring[2] = KV_Point<double>(-89.959, 40.177);
+    ring[3] = KV_Point<double>(-90.041, 40.177);
+    Dravik_GetMilitaryOperatingAreas(c).Value()->SetPoints(ring);
+    Dravik_GetGrid(c)->SetNumPoints(KV_Point<int32_t>(7, 7));
+}
+
+// The grid's spacing set to the given feet each way.
+void SetSpacingFeet(Dravik_Case &c, double feet) {
+    Dravik_GetGrid(c)->SetSpacing(KV_Point<double>(feet * KV_MetersPerFoot, feet * KV_MetersPerFoot));
+}
+
+// Whether the grid catches the area MOA1 as the route model's input gives both (whole feet).
+bool DeckGridCatchesTheArea(Dravik_Case &c) {
+    const KVGIS_CoordinateSystemTransformation toDeck = Dravik_GetStoreageToINSFileXYTransformation(c);
+    const KV_Array<KV_Point<double>> &ring = Dravik_GetMilitaryOperatingAreas(c).Value()->GetPoints();
+    const int32_t n = ring.GetLength();
+    double twice = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const KV_Point<double> a = Dravik_GetRivvelDeckXY(toDeck, ring[i]),
+                               b = Dravik_GetRivvelDeckXY(toDeck, ring[(i + 1) % n]);
+        twice += a.x * b.y - b.x * a.y;
+    }
+    const Dravik_RivvelDeckGrid grid = Dravik_GetRivvelDeckGrid(*Dravik_GetGrid(c));
+    return RIV_DeckLimits::GridCatchesArea(0.5 * std::fabs(twice), grid.SpacingX(), grid.SpacingY());
+}
+
+// The largest spacing (ft), in steps of a hundredth of a foot from a guess beyond it, at which the
+// grid catches the area MOA1 as the route model's input gives both; the case is left at it.
+double SetLargestCatchingSpacing(Dravik_Case &c, double beyondGuess) {
+    double feet = beyondGuess;
+    for (SetSpacingFeet(c, feet); !DeckGridCatchesTheArea(c); SetSpacingFeet(c, feet))
+        feet -= 0.01;
+    return feet;
+}
+
 // The route model's other limits, at the limit and just beyond: the widest side of a route and the
 // longest air time are their pages' limits, named by the check with the field; a grid spacing too
 // large for an operating area is named with the area.
@@ -423,16 +465,23 @@ TEST(RunCaseModelTables, TheRouteModelsLimitsRunAtTheLimitAndAreRefusedJustBeyon
         // what the area must cover.
         {"the grid spacing for an operating area",
          [](const RouteCaseFile &c, bool beyond) {
-             KV_Array<KV_Point<double>> ring(4);
-             ring[0] = KV_Point<double>(-90.041, 40.123);
-             ring[1] = KV_Point<double>(-89.959, 40.123);
-             ring[2] = KV_Point<double>(-89.959, 40.177);
-             ring[3] = KV_Point<double>(-90.041, 40.177);
-             c.Area().SetPoints(ring);
+             SetSmallArea(c.Case());
              const double cell = c.Area().CalculateArea() / RIV_DeckLimits::SmallestAreaInGridCells;
              const double spacing = std::sqrt(cell * (beyond ? 1.02 : 0.98));
              Dravik_GetGrid(c.Case())->SetSpacing(KV_Point<double>(spacing, spacing));
-             Dravik_GetGrid(c.Case())->SetNumPoints(KV_Point<int32_t>(7, 7));
+         },
+         "Rivvel stops its run when the grid spacing is too large to catch every military operations area"},
+        // The same at the limit, where the input's whole feet decide: the largest spacing, in steps of
+        // a hundredth of a foot, whose cell the area catches as the input gives both, and the next.
+        {"the grid spacing for an operating area at the limit in whole feet",
+         [](const RouteCaseFile &c, bool beyond) {
+             SetSmallArea(c.Case());
+             const double cell = c.Area().CalculateArea() / RIV_DeckLimits::SmallestAreaInGridCells;
+             const double largest =
+                 SetLargestCatchingSpacing(c.Case(), 1.01 * std::sqrt(cell) * KV_FeetPerMeter);
+             double feet = largest;
+             while (beyond && DeckGridCatchesTheArea(c.Case()))
+                 SetSpacingFeet(c.Case(), feet += 0.01);
          },
          "Rivvel stops its run when the grid spacing is too large to catch every military operations area"},
     };
