@@ -813,6 +813,9 @@ struct Knob {
     std::vector<std::string> Said;
     // How far within the limit and how far beyond it the generator draws.
     int32_t Within = 2, Past = 1;
+    // Whether its check runs only on a case that every other check passes, so that beside another
+    // knob beyond its limit it is not named.
+    bool AfterOtherChecks = false;
     // The value as the sweep prints it; the number unless given.
     std::function<std::string(int32_t value)> Shown;
     bool IsBeyond(int32_t offset) const { return offset * Beyond > 0; }
@@ -948,6 +951,7 @@ std::vector<Knob> AirfieldKnobs() {
                      SetRunupPowers,
                      1,
                      {"is flown at more than " + std::to_string(most) + " different power settings"}});
+    knobs.back().AfterOtherChecks = true;
     knobs.push_back(MetricKnob(Family::Airfield, departure, Dravik_NoiseModelId_Tessam));
     std::vector<Choice> named, unnamed;
     for (const TESSAM_NoiseMetricType metric : Metrics(Dravik_NoiseModelId_Tessam, true))
@@ -1131,11 +1135,16 @@ std::string Describe(const std::vector<Knob> &knobs, const Setting &setting) {
     return text;
 }
 
-// What a run said and whether its model's grid was written.
+// What a run said, whether its model's grid was written, and whether its metric makes one.
 struct Ran {
     Outcome Result;
     bool Grid;
+    bool MakesAGrid;
 };
+
+bool MetricMakesAGrid(Dravik_Case &c) {
+    return !TESSAM_DoesNoiseMetricInhibitCreationOfGridFile(Dravik_GetRun(c)->GetNoiseMetric());
+}
 
 // The family's case with the knobs set, run through runcase.
 Ran RunCase(Family family, const std::function<void(Dravik_Case &)> &set) {
@@ -1145,13 +1154,13 @@ Ran RunCase(Family family, const std::function<void(Dravik_Case &)> &set) {
         Dravik_GetGrid(field.Case())->SetNumPoints(KV_Point<int32_t>(11, 11));
         set(field.Case());
         const Outcome outcome = field.Run();
-        return {outcome, fs::exists(field.File("Baseline", " - Tessam.grd"))};
+        return {outcome, fs::exists(field.File("Baseline", " - Tessam.grd")), MetricMakesAGrid(field.Case())};
     }
     case Family::Route: {
         const RouteCaseFile route;
         set(route.Case());
         const Outcome outcome = route.Run();
-        return {outcome, fs::exists(route.File("Baseline", " - Rivvel.grd"))};
+        return {outcome, fs::exists(route.File("Baseline", " - Rivvel.grd")), MetricMakesAGrid(route.Case())};
     }
     case Family::Gunnery: {
         const GunneryCaseCopy range(false);
@@ -1159,8 +1168,10 @@ Ran RunCase(Family family, const std::function<void(Dravik_Case &)> &set) {
         range.Save();
         const Outcome outcome = range.Run();
         const std::vector<std::string> files = FileNames(range.Folder);
-        return {outcome, std::any_of(files.begin(), files.end(),
-                                     [](const std::string &f) { return f.ends_with(" - Brisan.grd"); })};
+        return {outcome,
+                std::any_of(files.begin(), files.end(),
+                            [](const std::string &f) { return f.ends_with(" - Brisan.grd"); }),
+                MetricMakesAGrid(range.Case())};
     }
     }
     return {};
@@ -1178,9 +1189,9 @@ constexpr const char *ModelStops[] = {"ERROR FROM",
 constexpr const char *Drops[] = {"will be ignored", "are ignored", "is ignored", "left out", "not used"};
 
 // Whether the check and the models disagree on the case: a case within every limit must run to its
-// grid and keep every object; one beyond a limit must be refused before any model runs, the check
-// naming each knob beyond its limit; no model stops either way. Says what happened when they
-// disagree.
+// grid (if its metric makes one) and keep every object; one beyond a limit must be refused before
+// any model runs, the check naming each knob beyond its limit; no model stops either way. Says what
+// happened when they disagree.
 std::optional<std::string> Disagreement(const std::vector<Knob> &knobs, const Setting &setting) {
     if (setting.empty())
         return std::nullopt;
@@ -1198,14 +1209,17 @@ std::optional<std::string> Disagreement(const std::vector<Knob> &knobs, const Se
             wrong += ", a model stopped (\"" + std::string(stop) + "\")";
     if (ran.Result.ExitCode != (beyond ? 1 : 0))
         wrong += ", exit " + std::to_string(ran.Result.ExitCode);
-    if (ran.Grid == beyond)
+    if (ran.Grid != (!beyond && ran.MakesAGrid))
         wrong += ran.Grid ? ", a grid" : ", no grid";
     if (!beyond)
         for (const char *drop : Drops)
             if (Holds(said, drop))
                 wrong += ", an object dropped (\"" + std::string(drop) + "\")";
+    int32_t knobsBeyond = 0;
     for (const auto &[k, offset] : setting)
-        if (knobs[k].IsBeyond(offset))
+        knobsBeyond += knobs[k].IsBeyond(offset) ? 1 : 0;
+    for (const auto &[k, offset] : setting)
+        if (knobs[k].IsBeyond(offset) && !(knobs[k].AfterOtherChecks && knobsBeyond > 1))
             for (const std::string &part : knobs[k].Said)
                 if (!Holds(said, part))
                     wrong += ", " + knobs[k].What + " not named (\"" + part + "\")";
@@ -1304,7 +1318,7 @@ TEST_P(RunCaseAgreement, TheCheckAndTheModelsAgreeOnASampleOfCasesNearTheDeclare
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, RunCaseAgreement,
                          ::testing::Values(Sample{Family::Airfield, 120}, Sample{Family::Route, 120},
-                                           Sample{Family::Gunnery, 40}),
+                                           Sample{Family::Gunnery, 60}),
                          [](const auto &p) { return std::string(FamilyName(p.param.Of)); });
 
 // The agreement sweep (scripts/agreement-sweep runs it; not in CI): SONDREL_AGREEMENT_CASES cases
