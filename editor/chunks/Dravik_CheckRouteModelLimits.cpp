@@ -16,6 +16,7 @@
 #include "Dravik_RunConventions.h"
 
 #include "KV_Format.h"
+#include "KV_UnitFactors.h"
 
 #include <RIV_TableSizes.h>
 
@@ -92,43 +93,66 @@ void Dravik_CheckRouteModelTables(Dravik_Case &aCase, Dravik_MessageSetGenerator
                        it.Value()->GetAltitudeBands().GetLength(), "altitude bands");
 }
 
+Dravik_RivvelDeckGrid Dravik_GetRivvelDeckGrid(const Dravik_Chunk_Grid &grid) {
+    const double cx = Dravik_RunMetersToFeet(grid.GetCenterLocation().x);
+    const double cy = Dravik_RunMetersToFeet(grid.GetCenterLocation().y);
+    const int32_t nx = grid.GetNumPoints().x;
+    const int32_t ny = grid.GetNumPoints().y;
+    const double hx = (nx - 1) * Dravik_RunMetersToFeet(grid.GetSpacing().x) * 0.5;
+    const double hy = (ny - 1) * Dravik_RunMetersToFeet(grid.GetSpacing().y) * 0.5;
+    return {Dravik_RunRound(cx - hx),
+            Dravik_RunRound(cx + hx),
+            Dravik_RunRound(cy - hy),
+            Dravik_RunRound(cy + hy),
+            nx,
+            ny};
+}
+
+KV_Point<double> Dravik_GetRivvelDeckXY(const KVGIS_CoordinateSystemTransformation &storageToDeck,
+                                        const KV_Point<double> &location) {
+    const KV_Point<double> xy = storageToDeck.Transform(location);
+    return KV_Point<double>(Dravik_RunRound(xy.x), Dravik_RunRound(xy.y));
+}
+
 void Dravik_CheckGridCatchesOperatingAreas(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
                                            const Dravik_BeyondPageLimitsTest &beyondLimits) {
     const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
     if (!grid || !RunsRivvel(aCase))
         return;
-    const KV_Point<double> spacing = grid->GetSpacing();
+    const Dravik_RivvelDeckGrid deckGrid = Dravik_GetRivvelDeckGrid(*grid);
+    const double dx = deckGrid.SpacingX(), dy = deckGrid.SpacingY();
     // As the grid's page shows its spacing.
     const Dravik_ShownUnit spacingUnit = Dravik_ShownUnit::Of("ShortDistance");
-    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    const KVGIS_CoordinateSystemTransformation toDeck = Dravik_GetStoreageToINSFileXYTransformation(aCase);
     for (auto it = Dravik_GetMilitaryOperatingAreas(aCase); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_MilitaryOperatingArea *area = it.Value();
         if (beyondLimits(area))
             continue;
-        // The area as Rivvel takes it: the boundary's plane polygon, closed from its last point to
-        // its first.
+        // The area as Rivvel takes it: the boundary's points as the input file gives them, closed
+        // from its last point to its first.
         const KV_Array<KV_Point<double>> &points = area->GetPoints();
         const int32_t n = points.GetLength();
         if (n == 0)
             continue;
         double twice = 0.0;
         for (int32_t i = 0; i < n; ++i) {
-            const KV_Point<double> a = toPlane.Transform(points[i]),
-                                   b = toPlane.Transform(points[(i + 1) % n]);
+            const KV_Point<double> a = Dravik_GetRivvelDeckXY(toDeck, points[i]),
+                                   b = Dravik_GetRivvelDeckXY(toDeck, points[(i + 1) % n]);
             twice += a.x * b.y - b.x * a.y;
         }
         const double covered = 0.5 * std::fabs(twice);
-        if (!RIV_DeckLimits::GridCatchesArea(covered, spacing.x, spacing.y))
+        if (!RIV_DeckLimits::GridCatchesArea(covered, dx, dy))
             generator.AddError(
                 KV_Format(
                     "The military operations area {$1} covers {$2}, less than {$3} times a grid cell of {$4} "
                     "by {$5}.  Rivvel stops its run when the grid spacing is too large to catch every "
                     "military operations area; use a smaller grid spacing.",
                     area->GetInstanceName(),
-                    Dravik_NumberWithUnit(&aCase, Dravik_ShownUnit::Of("Area"), covered),
+                    Dravik_NumberWithUnit(&aCase, Dravik_ShownUnit::Of("Area"),
+                                          covered * KV_MetersPerFoot * KV_MetersPerFoot),
                     Dravik_NumberText(RIV_DeckLimits::SmallestAreaInGridCells),
-                    Dravik_NumberWithUnit(&aCase, spacingUnit, spacing.x),
-                    Dravik_NumberWithUnit(&aCase, spacingUnit, spacing.y)),
+                    Dravik_NumberWithUnit(&aCase, spacingUnit, dx * KV_MetersPerFoot),
+                    Dravik_NumberWithUnit(&aCase, spacingUnit, dy * KV_MetersPerFoot)),
                 area->GetInstanceId());
     }
 }

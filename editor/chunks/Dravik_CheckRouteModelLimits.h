@@ -5,11 +5,31 @@
 // model's limit, before any model runs, so that a run never stops in Rivvel after the other models
 // have run.
 
+#include "KVGIS_CoordinateSystemTransformation.h"
+#include "KV_Point.h"
+
+#include <cstdint>
 #include <functional>
 
 class Dravik_Case;
 class Dravik_Chunk;
+class Dravik_Chunk_Grid;
 class Dravik_MessageSetGenerator;
+
+// The grid as Rivvel's input file gives it (ft): its edges rounded to whole feet, and the points a
+// side; the model takes its spacing from the edges.
+struct Dravik_RivvelDeckGrid {
+    double LeftX, RightX, LowerY, UpperY;
+    int32_t NX, NY;
+    double SpacingX() const { return (RightX - LeftX) / (NX - 1); }
+    double SpacingY() const { return (UpperY - LowerY) / (NY - 1); }
+};
+Dravik_RivvelDeckGrid Dravik_GetRivvelDeckGrid(const Dravik_Chunk_Grid &grid);
+
+// A location as Rivvel's input file gives it: its X and Y (ft, from Dravik_GetStoreageToINSFileXY-
+// Transformation) rounded to whole feet.
+KV_Point<double> Dravik_GetRivvelDeckXY(const KVGIS_CoordinateSystemTransformation &storageToDeck,
+                                        const KV_Point<double> &location);
 
 // The objects that hold a value beyond their page, which are not laid out.
 using Dravik_BeyondPageLimitsTest = std::function<bool(const Dravik_Chunk *)>;
@@ -20,7 +40,8 @@ void Dravik_CheckRouteModelTables(Dravik_Case &aCase, Dravik_MessageSetGenerator
                                   const Dravik_BeyondPageLimitsTest &beyondLimits);
 
 // Each operating area must cover at least the share of a grid cell that Rivvel asks of it, or the
-// grid's spacing is too large to catch it.
+// grid's spacing is too large to catch it: the area and the cell as the input file gives them, in
+// whole feet, so that an area at the limit is judged as the model judges it.
 void Dravik_CheckGridCatchesOperatingAreas(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator,
                                            const Dravik_BeyondPageLimitsTest &beyondLimits);
 

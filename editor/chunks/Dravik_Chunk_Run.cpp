@@ -164,6 +164,15 @@ KV_Field<Dravik_Chunk_Run> &AddProfileLink(KV_FieldList<Dravik_Chunk_Run> &list,
     name.Append("Name");
     return list.AddRecordField(key, link, KV_FieldChecksum_UndoAndFull).AlsoStores(name);
 }
+
+// What the page shows before a metric's parameter of the kind: the prefix of the first metric that
+// takes one ("Threshold value:", "Time:"), which the page shows for each of them.
+KV_String ParameterLabel(bool (*takes)(TESSAM_NoiseMetricType)) {
+    for (int32_t m = 0; m < TESSAM_NoiseMetric_Num; ++m)
+        if (takes(static_cast<TESSAM_NoiseMetricType>(m)))
+            return TESSAM_GetNoiseMetricAdditionalParameterPrefix(static_cast<TESSAM_NoiseMetricType>(m));
+    return KV_String();
+}
 } // namespace
 
 const KV_FieldList<Dravik_Chunk_Run> &Dravik_Chunk_Run::GetFieldList() {
@@ -207,13 +216,15 @@ const KV_FieldList<Dravik_Chunk_Run> &Dravik_Chunk_Run::GetFieldList() {
               TESSAM_NoiseMetric_DNL, UndoAndFull);
         // A metric's level and period that the page would refuse are read as stored and named by the case
         // check.
-        Dravik_HoldToPageLimits(l.Add("NoiseMetric_AdditionalIntegerParameter",
-                                      &Run::NoiseMetric_AdditionalIntegerParameter, KV_FieldKind_Int32, 65,
-                                      UndoAndFull),
-                                Dravik_GetMinNoiseMetricLevel(), Dravik_GetMaxNoiseMetricLevel());
+        Dravik_HoldToPageLimits(
+            l.Add("NoiseMetric_AdditionalIntegerParameter", &Run::NoiseMetric_AdditionalIntegerParameter,
+                  KV_FieldKind_Int32, 65, UndoAndFull)
+                .Label(ParameterLabel(TESSAM_DoesNoiseMetricHaveAdditionalIntegerParameter)),
+            Dravik_GetMinNoiseMetricLevel(), Dravik_GetMaxNoiseMetricLevel());
         Dravik_HoldToPageLimits(l.Add("NoiseMetric_AdditionalHourParameter",
                                       &Run::NoiseMetric_AdditionalHourParameter, KV_FieldKind_Int32, 1,
-                                      UndoAndFull),
+                                      UndoAndFull)
+                                    .Label(ParameterLabel(TESSAM_DoesNoiseMetricHaveAdditionalHourParameter)),
                                 Dravik_GetMinNoiseMetricHours(), Dravik_GetMaxNoiseMetricHours());
         AddProfileLink(l, "NoiseMetric_AdditionalFlightProfileParameter",
                        &Run::NoiseMetric_AdditionalFlightProfileParameter, KV_UID());

@@ -3,6 +3,7 @@
 #include "Dravik_Aircraft.h"
 #include "Dravik_Altitude.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_CheckRouteModelLimits.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -214,9 +215,9 @@ private:
         return StorageToINSFileXYTransformation.Transform(location);
     }
     void SetXYCells(RivvelTableGenerator &table, const KV_Point<double> &location) const {
-        const KV_Point<double> xy = XY(location);
-        table.SetDataCell(Rounded(xy.x));
-        table.SetDataCell(Rounded(xy.y));
+        const KV_Point<double> xy = Dravik_GetRivvelDeckXY(StorageToINSFileXYTransformation, location);
+        table.SetDataCell(Real(xy.x));
+        table.SetDataCell(Real(xy.y));
     }
     KV_String HeightAGL(const Dravik_Altitude &altitude) const {
         return Rounded(Dravik_RunMetersToFeet(Dravik_GetHeight_AGL(altitude, Case)));
@@ -281,19 +282,14 @@ private:
         Line("Reference Point X (ft) = 0");
         Line("Reference Point Y (ft) = 0");
         Line();
-        const double cx = Dravik_RunMetersToFeet(grid->GetCenterLocation().x);
-        const double cy = Dravik_RunMetersToFeet(grid->GetCenterLocation().y);
-        const int32_t nx = grid->GetNumPoints().x;
-        const int32_t ny = grid->GetNumPoints().y;
-        const double hx = (nx - 1) * Dravik_RunMetersToFeet(grid->GetSpacing().x) * 0.5;
-        const double hy = (ny - 1) * Dravik_RunMetersToFeet(grid->GetSpacing().y) * 0.5;
-        Line("Grid Left X (ft)  = " + Rounded(cx - hx));
-        Line("Grid Right X (ft) = " + Rounded(cx + hx));
-        Line("Grid Lower Y (ft) = " + Rounded(cy - hy));
-        Line("Grid Upper Y (ft) = " + Rounded(cy + hy));
+        const Dravik_RivvelDeckGrid deckGrid = Dravik_GetRivvelDeckGrid(*grid);
+        Line("Grid Left X (ft)  = " + Real(deckGrid.LeftX));
+        Line("Grid Right X (ft) = " + Real(deckGrid.RightX));
+        Line("Grid Lower Y (ft) = " + Real(deckGrid.LowerY));
+        Line("Grid Upper Y (ft) = " + Real(deckGrid.UpperY));
         Line();
-        Line("Num X Grid Points = " + Integer(nx));
-        Line("Num Y Grid Points = " + Integer(ny));
+        Line("Num X Grid Points = " + Integer(deckGrid.NX));
+        Line("Num Y Grid Points = " + Integer(deckGrid.NY));
         Line();
         const Dravik_Chunk_Weather::WeatherToUseType weather = Dravik_GetWeather(Case)->GetWeatherToUse();
         Line("Temperature (F)             = " + Real(Dravik_RunCelsiusToFahrenheit(weather.Temperature)));

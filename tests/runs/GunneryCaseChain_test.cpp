@@ -7,6 +7,7 @@
 #include "AirfieldCaseFile.h"
 #include "DravikRunTestSupport.h"
 #include "FlightProfileTestSupport.h"
+#include "GunneryCaseFile.h"
 #include "RunCaseProgram.h"
 #include "TerrainTestSupport.h"
 
@@ -53,7 +54,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace run_test;
 
-const char *const CaseBase = "Range Case";
 const fs::path ExpectedFolder = fs::path(SONDREL_SOURCE_DIR) / "tests/runs/data/gunnery_case";
 
 SRBGF_SectionTree ReadTree(const fs::path &file) {
@@ -70,15 +70,6 @@ std::vector<double> Values(const fs::path &file) {
             for (int32_t j = 0; j < grid->NJ; ++j)
                 values.push_back(grid->Values(i, j));
     return values;
-}
-
-std::vector<std::string> FileNames(const fs::path &folder) {
-    std::vector<std::string> names;
-    if (fs::is_directory(folder))
-        for (const auto &entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A file's size and a hash of its bytes: the suite tree holds the programs, whose bytes held all
@@ -126,118 +117,6 @@ std::map<std::string, std::string> OutsideTheRun(const fs::path &root) {
     }
     return files;
 }
-
-// Flat terrain over a 4 km range, built by the editor's terrain builders: ground level everywhere
-// and soft ground of flow resistivity 10. Leaves a fresh current case behind.
-void WriteRangeTerrain(const fs::path &folder) {
-    TerrainCaseScope scope;
-    Dravik_Case &aCase = scope.Case();
-    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
-    elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
-    elevation->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
-    elevation->SetGridArea_Manual_Extent({4000, 4000});
-    elevation->SetGridSpacing_Manual(200);
-    Dravik_ElevationDataSourceList flat;
-    flat.SetSources({ManualElevation({{{-100, -100}, 0.0f}, {{4100, -100}, 0.0f}, {{2000, 4100}, 0.0f}})});
-    elevation->SetElevationDataSourceList(flat);
-    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
-    impedance->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
-    impedance->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
-    impedance->SetGridArea_Manual_Extent({4000, 4000});
-    impedance->SetGridSpacing_Manual(200);
-    Dravik_ImpedanceDataSourceList soft;
-    soft.SetSources({ManualImpedance({{{-100, -100}, {4100, -100}, {4100, 4100}, {-100, 4100}}}, 10.0)});
-    impedance->SetImpedanceDataSourceList(soft);
-    Dravik_ElevationGrid_CreateGrid();
-    Dravik_ImpedanceGrid_CreateGrid();
-    fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Elevation), folder / "Range.elv");
-    fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Impedance), folder / "Range.imp");
-}
-
-Dravik_Chunk_AttackRun *AddAttackRun(Dravik_Case &aCase, const Dravik_Chunk_Target *target, const char *name,
-                                     const char *aircraft, const char *munition, double heading) {
-    Dravik_Chunk_AttackRun *run = AddRangeAttackRun(aCase, target, aircraft, munition, heading);
-    run->SetInstanceName(name);
-    return run;
-}
-
-// A suite tree with the built Brisan folder and the stand-in Quorlin, and beside it in "work/" the
-// gunnery case "Range Case.dravik" with its terrain files.
-struct GunneryCaseCopy {
-    SuiteTreeScope Tree;
-    fs::path Brisan = Tree.Root() / "brisan";
-    fs::path Folder = Tree.Root() / "work";
-    fs::path CaseFile = Folder / (std::string(CaseBase) + ".dravik");
-    fs::path QuorlinLog = Tree.Root() / "quorlin.log";
-    fs::path Cache = Folder / (std::string(CaseBase) + " - Cache");
-
-    GunneryCaseCopy() {
-        fs::copy(fs::path(SONDREL_SUITE_DIR) / "brisan", Brisan, fs::copy_options::recursive);
-        fs::copy_file(fs::path(SONDREL_BINARY_DIR) / "tests/fakes/quorlin/Quorlin", Brisan / "Quorlin");
-        // The run's picture is drawn by the plotter of the tree.
-        if (fs::exists(fs::path(SONDREL_SUITE_DIR) / "lumara" / "lumara"))
-            fs::copy(fs::path(SONDREL_SUITE_DIR) / "lumara", Tree.Root() / "lumara",
-                     fs::copy_options::recursive);
-        fs::create_directories(Folder);
-        WriteRangeTerrain(Folder);
-        Dravik_Case &aCase = FreshCurrentCase();
-        Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
-        run->SetNoiseMetric(TESSAM_NoiseMetric_CDNL);
-        run->SetElevationAndImpedance_Use(true);
-        run->SetElevation_File(KV_FileName("Range.elv"));
-        run->SetImpedance_File(KV_FileName("Range.imp"));
-        run->SetRavenmillActive(true);
-        Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-        site->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
-        site->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
-        site->SetAnnualOperatingDays(250);
-        site->SetMagneticDeclination(15);
-        Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(21, 21));
-        Dravik_Chunk_Target *target = Dravik_AddTarget(aCase);
-        target->SetInstanceName("RANGE");
-        target->SetLocation(ToStorage({2000, 2000}));
-        Dravik_Chunk_AttackRun *supersonic =
-            AddAttackRun(aCase, target, "PASS1", "GX-10 GUNSHIP", "CANNON A", 345);
-        supersonic->SetPercentOfOperations_Evening(30);
-        supersonic->SetPercentOfOperations_Night(10);
-        AddAttackRun(aCase, target, "PASS2", "GX-20 STRAFER", "CANNON S", 75)
-            ->SetNumberOfRoundsFiredPerYear(4000);
-        for (const auto &[name, at, height] : {std::tuple{"TOWER", KV_Point<double>(2600, 1800), 3.9},
-                                               std::tuple{"NEAR", KV_Point<double>(2.5, -2.5), 3.9}}) {
-            Dravik_Chunk_PointOfInterest *poi = Dravik_AddPointOfInterest(aCase);
-            poi->SetInstanceName(name);
-            poi->SetLocation(ToStorage(at));
-            poi->SetHeight(height);
-        }
-        Dravik_SaveCase(Name(CaseFile), aCase, Dravik_CaseFileFormat_XML);
-    }
-
-    // Kept run files let the tests read what Brisan was given.
-    Outcome Run(bool keepRunFiles = false) const {
-        setenv("SONDREL_FAKE_QUORLIN_LOG", QuorlinLog.c_str(), 1);
-        std::optional<KeepRunFilesScope> keep;
-        if (keepRunFiles)
-            keep.emplace();
-        Outcome outcome = StartAndWait(
-            {RUNCASE_PROGRAM, "--suite", Tree.Root().string(), "--png", CaseFile.string()}, Tree.Root());
-        unsetenv("SONDREL_FAKE_QUORLIN_LOG");
-        return outcome;
-    }
-    // The attack runs the stand-in Quorlin defined since the last call.
-    std::vector<std::string> Defined() const {
-        std::vector<std::string> lines = Lines(ReadFileBytes(QuorlinLog));
-        fs::remove(QuorlinLog);
-        return lines;
-    }
-    fs::path RunFile(const std::string &tail) const { return Folder / (std::string(CaseBase) + tail); }
-    // Where a run that kept its files left Brisan's temporary files.
-    fs::path Kept() const { return Tree.KeptRunFolder(Brisan); }
-    // The one scenario cache folder the run made.
-    fs::path ScenarioCache() const {
-        const std::vector<std::string> folders = FileNames(Cache);
-        return folders.size() == 1 ? Cache / folders[0] : fs::path();
-    }
-};
 
 class GunneryCaseChain : public ::testing::Test {
 protected:

@@ -1,8 +1,14 @@
 // The models' tables and limits through the whole chain: every table and limit the airfield and the
-// route model declare, at its size and one beyond, in a case run by the built runcase as a user would.
+// route model declare, at its size and one beyond, in a case run by the built runcase as a user would;
+// and the agreement sweep, which draws cases of the airfield, route and gunnery models near every
+// limit and choice they declare and holds the case check to what the models then do.
 
 #include "AirfieldCaseFile.h"
+#include "GunneryCaseFile.h"
 
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_CheckRouteModelLimits.h"
+#include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
@@ -12,12 +18,14 @@
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Model.h"
 #include "Dravik_PointChunk.h"
 
 #include "KV_DateAndTime.h"
 #include "KV_UnitFactors.h"
 
 #include <Gunnery_DeckGrid.h>
+#include <Gunnery_ReceiverFile.h>
 #include <OPS_RunFileColumns.h>
 #include <OPS_TableSizes.h>
 #include <OPS_TrackLayout.h>
@@ -36,6 +44,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -393,6 +402,46 @@ TEST(RunCaseModelTables, EveryTableOfTheRouteModelRunsAtItsSizeAndIsRefusedOneBe
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
+// The operating area MOA1 made a box of 7 by 6 km in a grid of 7 by 7 points.
+void SetSmallArea(Dravik_Case &c) {
+    KV_Array<KV_Point<double>> ring(4);
+    ring[0] = KV_Point<double>(-90.041, 40.123);
+    ring[1] = KV_Point<double>(-89.959, 40.123);
+    ring[2] = KV_Point<double>(-89.959, 40.177);
+    ring[3] = KV_Point<double>(-90.041, 40.177);
+    Dravik_GetMilitaryOperatingAreas(c).Value()->SetPoints(ring);
+    Dravik_GetGrid(c)->SetNumPoints(KV_Point<int32_t>(7, 7));
+}
+
+// The grid's spacing set to the given feet each way.
+void SetSpacingFeet(Dravik_Case &c, double feet) {
+    Dravik_GetGrid(c)->SetSpacing(KV_Point<double>(feet * KV_MetersPerFoot, feet * KV_MetersPerFoot));
+}
+
+// Whether the grid catches the area MOA1 as the route model's input gives both (whole feet).
+bool DeckGridCatchesTheArea(Dravik_Case &c) {
+    const KVGIS_CoordinateSystemTransformation toDeck = Dravik_GetStoreageToINSFileXYTransformation(c);
+    const KV_Array<KV_Point<double>> &ring = Dravik_GetMilitaryOperatingAreas(c).Value()->GetPoints();
+    const int32_t n = ring.GetLength();
+    double twice = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const KV_Point<double> a = Dravik_GetRivvelDeckXY(toDeck, ring[i]),
+                               b = Dravik_GetRivvelDeckXY(toDeck, ring[(i + 1) % n]);
+        twice += a.x * b.y - b.x * a.y;
+    }
+    const Dravik_RivvelDeckGrid grid = Dravik_GetRivvelDeckGrid(*Dravik_GetGrid(c));
+    return RIV_DeckLimits::GridCatchesArea(0.5 * std::fabs(twice), grid.SpacingX(), grid.SpacingY());
+}
+
+// The largest spacing (ft), in steps of a hundredth of a foot from a guess beyond it, at which the
+// grid catches the area MOA1 as the route model's input gives both; the case is left at it.
+double SetLargestCatchingSpacing(Dravik_Case &c, double beyondGuess) {
+    double feet = beyondGuess;
+    for (SetSpacingFeet(c, feet); !DeckGridCatchesTheArea(c); SetSpacingFeet(c, feet))
+        feet -= 0.01;
+    return feet;
+}
+
 // The route model's other limits, at the limit and just beyond: the widest side of a route and the
 // longest air time are their pages' limits, named by the check with the field; a grid spacing too
 // large for an operating area is named with the area.
@@ -422,16 +471,23 @@ TEST(RunCaseModelTables, TheRouteModelsLimitsRunAtTheLimitAndAreRefusedJustBeyon
         // what the area must cover.
         {"the grid spacing for an operating area",
          [](const RouteCaseFile &c, bool beyond) {
-             KV_Array<KV_Point<double>> ring(4);
-             ring[0] = KV_Point<double>(-90.041, 40.123);
-             ring[1] = KV_Point<double>(-89.959, 40.123);
-             ring[2] = KV_Point<double>(-89.959, 40.177);
-             ring[3] = KV_Point<double>(-90.041, 40.177);
-             c.Area().SetPoints(ring);
+             SetSmallArea(c.Case());
              const double cell = c.Area().CalculateArea() / RIV_DeckLimits::SmallestAreaInGridCells;
              const double spacing = std::sqrt(cell * (beyond ? 1.02 : 0.98));
              Dravik_GetGrid(c.Case())->SetSpacing(KV_Point<double>(spacing, spacing));
-             Dravik_GetGrid(c.Case())->SetNumPoints(KV_Point<int32_t>(7, 7));
+         },
+         "Rivvel stops its run when the grid spacing is too large to catch every military operations area"},
+        // The same at the limit, where the input's whole feet decide: the largest spacing, in steps of
+        // a hundredth of a foot, whose cell the area catches as the input gives both, and the next.
+        {"the grid spacing for an operating area at the limit in whole feet",
+         [](const RouteCaseFile &c, bool beyond) {
+             SetSmallArea(c.Case());
+             const double cell = c.Area().CalculateArea() / RIV_DeckLimits::SmallestAreaInGridCells;
+             const double largest =
+                 SetLargestCatchingSpacing(c.Case(), 1.01 * std::sqrt(cell) * KV_FeetPerMeter);
+             double feet = largest;
+             while (beyond && DeckGridCatchesTheArea(c.Case()))
+                 SetSpacingFeet(c.Case(), feet += 0.01);
          },
          "Rivvel stops its run when the grid spacing is too large to catch every military operations area"},
     };
@@ -543,9 +599,16 @@ TEST(RunCaseModelTables, TheMetricsThresholdAndHoursRunAtTheModelsLimitsAndAreRe
     const std::string tessams = "which Tessam cannot compute: its threshold must be between " +
                                 std::to_string(L::ThresholdAboveDecibels + 1) + " and " +
                                 std::to_string(L::MaxThresholdDecibels);
-    const std::string hoursPage = "outside the limits of its page: the value must be between " +
-                                  std::to_string(L::LEQHoursAbove + 1) + " and " +
-                                  std::to_string(L::MaxLEQHours);
+    // The page's limits, with the field named by the label the page shows before it.
+    const auto page = [](const char *label, const std::string &value, int32_t lowest, int32_t highest) {
+        return "The field \"" + std::string(label) + "\" on the \"Run\" page holds the value " + value +
+               ", outside the limits of its page: the value must be between " + std::to_string(lowest) +
+               " and " + std::to_string(highest);
+    };
+    const std::string hoursPage =
+        page("Time", std::to_string(L::MaxLEQHours + 1), L::LEQHoursAbove + 1, L::MaxLEQHours);
+    const std::string noHours =
+        page("Time", std::to_string(L::LEQHoursAbove), L::LEQHoursAbove + 1, L::MaxLEQHours);
     const struct {
         TESSAM_NoiseMetricType Metric;
         int32_t Threshold, Hours;
@@ -553,10 +616,14 @@ TEST(RunCaseModelTables, TheMetricsThresholdAndHoursRunAtTheModelsLimitsAndAreRe
     } cases[] = {
         {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels + 1, 1, ""},
         {TESSAM_NoiseMetric_NASEL, L::ThresholdAboveDecibels, 1, tessams},
+        {TESSAM_NoiseMetric_NASEL, L::MaxThresholdDecibels, 1, ""},
+        {TESSAM_NoiseMetric_NASEL, L::MaxThresholdDecibels + 1, 1,
+         page("Threshold value", std::to_string(L::MaxThresholdDecibels + 1),
+              static_cast<int32_t>(Dravik_GetMinNoiseMetricLevel()), L::MaxThresholdDecibels)},
         {TESSAM_NoiseMetric_TAALM, L::ThresholdAboveDecibels, 1, tessams},
         {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours, ""},
         {TESSAM_NoiseMetric_LEQ, 65, L::MaxLEQHours + 1, hoursPage},
-        {TESSAM_NoiseMetric_LEQ, 65, L::LEQHoursAbove, hoursPage},
+        {TESSAM_NoiseMetric_LEQ, 65, L::LEQHoursAbove, noHours},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(TESSAM_GetNoiseMetricRunFileCode(c.Metric, c.Threshold, c.Hours).GetCharPtr());
@@ -710,21 +777,117 @@ TEST(RunCaseModelTables, AnAircraftAtMorePowerSettingsThanTheNoiseDeckCarriesIsR
     }
 }
 
-// A limit the agreement sweep sets on the airfield case: the value it is set to is its limit plus
-// an offset. Knobs whose groups (bits) meet change the same objects, so a case takes one of them.
+// The case families the agreement sweep draws from: each is the fixture of one model's operations,
+// run by that model alone, with the grid its run must leave.
+enum class Family { Airfield, Route, Gunnery };
+
+const char *FamilyName(Family family) {
+    switch (family) {
+    case Family::Airfield:
+        return "airfield";
+    case Family::Route:
+        return "route";
+    case Family::Gunnery:
+        return "gunnery";
+    }
+    return "";
+}
+
+// A limit or choice the agreement sweep sets on its family's case: the value it is set to is its
+// limit plus an offset. Knobs whose groups (bits) meet change the same objects, so a case takes one
+// of them.
 struct Knob {
+    Knob(std::string what, Family of, uint32_t groups, int32_t limit,
+         std::function<void(Dravik_Case &, int32_t value)> set, int32_t beyond = 1,
+         std::vector<std::string> said = {})
+        : What(std::move(what)), Of(of), Groups(groups), Limit(limit), Set(std::move(set)), Beyond(beyond),
+          Said(std::move(said)) {}
     std::string What;
+    Family Of;
     uint32_t Groups;
     int32_t Limit;
     std::function<void(Dravik_Case &, int32_t value)> Set;
     // 1 for a highest value, -1 for a lowest: the side beyond which the case is refused.
     int32_t Beyond = 1;
+    // What the check says beyond the knob: the object, the field and the limit, each a part of it.
+    std::vector<std::string> Said;
+    // How far within the limit and how far beyond it the generator draws.
+    int32_t Within = 2, Past = 1;
+    // Whether its check runs only on a case that every other check passes, so that beside another
+    // knob beyond its limit it is not named.
+    bool AfterOtherChecks = false;
+    // The value as the sweep prints it; the number unless given.
+    std::function<std::string(int32_t value)> Shown;
     bool IsBeyond(int32_t offset) const { return offset * Beyond > 0; }
 };
 
+// One choice of a choice knob: what it is called and how it is set on the case.
+struct Choice {
+    std::string Name;
+    std::function<void(Dravik_Case &)> Set;
+};
+
+// A knob over choices: the values 0, -1, -2 ... take the choices the models accept, 1, 2 ... those
+// one of them refuses, so "beyond" is a refused choice and the generator draws each of them.
+Knob ChoiceKnob(std::string what, Family of, uint32_t groups, std::vector<Choice> accepted,
+                std::vector<Choice> refused, std::vector<std::string> said) {
+    const auto at = [accepted, refused](int32_t value) -> const Choice & {
+        return value > 0 ? refused.at(static_cast<size_t>(value - 1))
+                         : accepted.at(static_cast<size_t>(-value));
+    };
+    Knob knob{std::move(what), of, groups, 0, [at](Dravik_Case &c, int32_t value) { at(value).Set(c); }};
+    knob.Said = std::move(said);
+    knob.Within = static_cast<int32_t>(accepted.size()) - 1;
+    knob.Past = static_cast<int32_t>(refused.size());
+    knob.Shown = [at](int32_t value) { return at(value).Name; };
+    return knob;
+}
+
+// The metrics the models the family runs compute, or one of them does not, as the check reads them.
+std::vector<TESSAM_NoiseMetricType> Metrics(Dravik_NoiseModelIdType model, bool computed) {
+    std::vector<TESSAM_NoiseMetricType> metrics;
+    for (int32_t m = 0; m < TESSAM_NoiseMetric_Num; ++m) {
+        const auto metric = static_cast<TESSAM_NoiseMetricType>(m);
+        if (Dravik_GetNoiseModelsSupportingNoiseMetric(metric).Contains(model) == computed)
+            metrics.push_back(metric);
+    }
+    return metrics;
+}
+
+// The metric set on the case's run, with a threshold and hours every model takes and, for a metric
+// of one profile's events, the profile (none for the route and gunnery families, which have no
+// flight profile, and none when the knob leaves it out).
+void SetMetric(Dravik_Case &c, TESSAM_NoiseMetricType metric, bool withProfile) {
+    Dravik_Chunk_Run *run = Dravik_GetRun(c);
+    run->SetNoiseMetric(metric);
+    run->SetNoiseMetric_AdditionalIntegerParameter(65);
+    run->SetNoiseMetric_AdditionalHourParameter(8);
+    const Dravik_Chunk_FlightProfile *departure = withProfile ? Profile(c, "DEP16") : nullptr;
+    const KV_UID profile = departure ? departure->GetInstanceId() : KV_UID();
+    run->SetNoiseMetric_AdditionalFlightProfileParameter(profile);
+    run->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(profile);
+}
+
+bool NamesAProfile(TESSAM_NoiseMetricType metric) {
+    return TESSAM_DoesNoiseMetricHaveAdditionalFlightProfileParameter(metric) ||
+           TESSAM_DoesNoiseMetricHaveAdditionalFlightOrStaticProfileParameter(metric);
+}
+
+// The metric knob of a family's model: each metric it computes, and each it does not.
+Knob MetricKnob(Family of, uint32_t groups, Dravik_NoiseModelIdType model) {
+    std::vector<Choice> accepted, refused;
+    for (const bool computed : {true, false})
+        for (const TESSAM_NoiseMetricType metric : Metrics(model, computed))
+            (computed ? accepted : refused)
+                .push_back({TESSAM_NoiseMetricTypeToName(metric).GetCharPtr(),
+                            [metric](Dravik_Case &c) { SetMetric(c, metric, true); }});
+    return ChoiceKnob("the metric", of, groups, accepted, refused, {"You selected noise metric"});
+}
+
 // Every limit the airfield model declares that a case can pass: its tables, the metric's threshold
-// and hours, and the power settings of one aircraft. Drawn from the declarations, so a table added
-// to them is swept too.
+// and hours, and the power settings of one aircraft; and its choices: the metric, and the profile
+// of a metric of one profile's events. Drawn from the declarations, so a table or metric added to
+// them is swept too.
 std::vector<Knob> AirfieldKnobs() {
     std::vector<Knob> knobs;
     // The tables that lay out the departure DEP16 and its track and the metric share one group, the
@@ -743,7 +906,9 @@ std::vector<Knob> AirfieldKnobs() {
         const uint32_t groups = laysOutTheDeparture ? departure : runsUp ? runups : next;
         if (groups == next)
             next <<= 1;
-        knobs.push_back({table.Holds, groups, table.Size, sweep->second.Set});
+        Knob knob{table.Holds, Family::Airfield, groups, table.Size, sweep->second.Set};
+        knob.Said = {sweep->second.Said(table.Size)};
+        knobs.push_back(knob);
     }
     namespace L = OPS_MetricParameterLimits;
     const auto threshold = [](Dravik_Case &c, int32_t value) {
@@ -754,14 +919,205 @@ std::vector<Knob> AirfieldKnobs() {
         Dravik_GetRun(c)->SetNoiseMetric(TESSAM_NoiseMetric_LEQ);
         Dravik_GetRun(c)->SetNoiseMetric_AdditionalHourParameter(value);
     };
-    knobs.push_back(
-        {"the lowest number-above threshold", departure, L::ThresholdAboveDecibels + 1, threshold, -1});
-    knobs.push_back({"the highest number-above threshold", departure, L::MaxThresholdDecibels, threshold});
-    knobs.push_back({"the fewest LEQ hours", departure, L::LEQHoursAbove + 1, hours, -1});
-    knobs.push_back({"the most LEQ hours", departure, L::MaxLEQHours, hours});
-    knobs.push_back({"the power settings of one aircraft", departure | runups,
-                     Zephal_NoiseDeckLimits::MaxPowerSettingsPerAircraft, SetRunupPowers});
+    const std::string thresholds = "which Tessam cannot compute: its threshold must be between " +
+                                   std::to_string(L::ThresholdAboveDecibels + 1) + " and " +
+                                   std::to_string(L::MaxThresholdDecibels);
+    // The page's limits, naming the field by the label the page shows before it.
+    const auto page = [](const char *label, int32_t lowest, int32_t highest) {
+        return std::vector<std::string>{"The field \"" + std::string(label) + "\" on the \"Run\" page",
+                                        "outside the limits of its page: the value must be between " +
+                                            std::to_string(lowest) + " and " + std::to_string(highest)};
+    };
+    const int32_t lowest = static_cast<int32_t>(Dravik_GetMinNoiseMetricLevel());
+    knobs.push_back({"the lowest number-above threshold",
+                     Family::Airfield,
+                     departure,
+                     L::ThresholdAboveDecibels + 1,
+                     threshold,
+                     -1,
+                     {thresholds}});
+    knobs.push_back({"the highest number-above threshold", Family::Airfield, departure,
+                     L::MaxThresholdDecibels, threshold, 1,
+                     page("Threshold value", lowest, L::MaxThresholdDecibels)});
+    knobs.push_back({"the fewest LEQ hours", Family::Airfield, departure, L::LEQHoursAbove + 1, hours, -1,
+                     page("Time", L::LEQHoursAbove + 1, L::MaxLEQHours)});
+    knobs.push_back({"the most LEQ hours", Family::Airfield, departure, L::MaxLEQHours, hours, 1,
+                     page("Time", L::LEQHoursAbove + 1, L::MaxLEQHours)});
+    const int32_t most = Zephal_NoiseDeckLimits::MaxPowerSettingsPerAircraft;
+    knobs.push_back({"the power settings of one aircraft",
+                     Family::Airfield,
+                     departure | runups,
+                     most,
+                     SetRunupPowers,
+                     1,
+                     {"is flown at more than " + std::to_string(most) + " different power settings"}});
+    knobs.back().AfterOtherChecks = true;
+    knobs.push_back(MetricKnob(Family::Airfield, departure, Dravik_NoiseModelId_Tessam));
+    std::vector<Choice> named, unnamed;
+    for (const TESSAM_NoiseMetricType metric : Metrics(Dravik_NoiseModelId_Tessam, true))
+        if (NamesAProfile(metric))
+            for (const bool withProfile : {true, false})
+                (withProfile ? named : unnamed)
+                    .push_back(
+                        {std::string(TESSAM_NoiseMetricTypeToName(metric).GetCharPtr()) +
+                             (withProfile ? " of DEP16" : " of no profile"),
+                         [metric, withProfile](Dravik_Case &c) { SetMetric(c, metric, withProfile); }});
+    knobs.push_back(ChoiceKnob("the profile of a metric of one profile's events", Family::Airfield, departure,
+                               named, unnamed, {"which is computed for the events of one"}));
     return knobs;
+}
+
+// Every limit the route model declares that a case can pass: its tables, the widest side of a
+// route, the longest air time and the grid spacing an operating area asks; and its metric. A knob
+// that sets the shape of the first area, route or airspace profile shares its group with the table
+// that copies it, so no case multiplies one by the other.
+std::vector<Knob> RouteKnobs() {
+    std::vector<Knob> knobs;
+    const uint32_t areas = 1, routes = 2, profiles = 4, run = 8;
+    uint32_t next = 16;
+    const auto groupOf = [&](RIV_Table table) {
+        switch (table) {
+        case RIV_Table::OperatingAreas:
+        case RIV_Table::BoundaryPoints:
+            return areas;
+        case RIV_Table::Routes:
+        case RIV_Table::RoutePoints:
+            return routes;
+        case RIV_Table::Missions:
+        case RIV_Table::AltitudePairs:
+            return profiles;
+        default: {
+            const uint32_t own = next;
+            next <<= 1;
+            return own;
+        }
+        }
+    };
+    for (const RIV_TableSize &table : RIV_TableSizes::All) {
+        const auto sweep = RouteTableSweeps().find(table.Table);
+        if (sweep == RouteTableSweeps().end() || !sweep->second.Set)
+            continue;
+        Knob knob{table.Holds, Family::Route, groupOf(table.Table), table.Size, sweep->second.Set};
+        knob.Said = {"more than the " + std::to_string(table.Size) + " " + table.Holds +
+                     " the Rivvel noise model holds"};
+        knobs.push_back(knob);
+    }
+    Knob width{"the widest side of a route (ft)", Family::Route, routes,
+               RIV_DeckLimits::MaxRouteSideWidthFeet, [](Dravik_Case &c, int32_t feet) {
+                   Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_GetMilitaryTrainingRoutes(c).Value();
+                   KV_Array<Dravik_MilitaryTrainingRouteSegment> points = route->GetSegments();
+                   points[1].SetLeftWidth(feet * KV_MetersPerFoot);
+                   route->SetSegments(points);
+               }};
+    width.Said = {
+        "The field \"Left Width\" of row 2 of \"Segment Points\" on the page of the military training "
+        "route \"MTR1\"",
+        "must be between"};
+    knobs.push_back(width);
+    Knob airTime{"the longest air time (min)", Family::Route, profiles,
+                 static_cast<int32_t>(RIV_DeckLimits::MaxAirTimeMinutes),
+                 [](Dravik_Case &c, int32_t minutes) {
+                     Dravik_GetTrainingProfiles(c).Value()->SetAirTime(double(minutes) * KV_SecondsPerMinute);
+                 }};
+    airTime.Said = {"The field \"Air Time\" on the page of the airspace profile \"MOAP\"", "must be between"};
+    knobs.push_back(airTime);
+    // The area MOA1 of 7 by 6 km in a grid of 7 by 7 points whose cell is the value's percentage of
+    // the largest cell the area catches, as the route model's input gives both; at 100, the largest
+    // in steps of a hundredth of a foot.
+    Knob spacing{"the grid cell for an operating area (% of the largest)", Family::Route, areas, 100,
+                 [](Dravik_Case &c, int32_t percent) {
+                     SetSmallArea(c);
+                     const double cell = Dravik_GetMilitaryOperatingAreas(c).Value()->CalculateArea() /
+                                         RIV_DeckLimits::SmallestAreaInGridCells;
+                     const double largest =
+                         SetLargestCatchingSpacing(c, 1.01 * std::sqrt(cell) * KV_FeetPerMeter);
+                     if (percent != 100)
+                         SetSpacingFeet(c, largest * std::sqrt(percent / 100.0));
+                 }};
+    spacing.Said = {
+        "The military operations area MOA1 covers",
+        "Rivvel stops its run when the grid spacing is too large to catch every military operations "
+        "area"};
+    knobs.push_back(spacing);
+    knobs.push_back(MetricKnob(Family::Route, run, Dravik_NoiseModelId_Rivvel));
+    return knobs;
+}
+
+// Every limit the gunnery models declare that a case can pass: the deck's points a side, the
+// receiver file's points of interest, the firing heights and the cease-fire range of an attack run;
+// and the metric.
+std::vector<Knob> GunneryKnobs() {
+    std::vector<Knob> knobs;
+    const int32_t side = Gunnery_DeckGrid::MaxPointsASide;
+    Knob grid{"the grid's points a side", Family::Gunnery, 1, side, [](Dravik_Case &c, int32_t n) {
+                  Dravik_GetGrid(c)->SetSpacing(KV_Point<double>(10, 10));
+                  Dravik_GetGrid(c)->SetNumPoints(KV_Point<int32_t>(n, 3));
+              }};
+    grid.Said = {"Brisan and Felmark can compute at most " + std::to_string(side) + " points a side"};
+    knobs.push_back(grid);
+    const int32_t points = Gunnery_ReceiverFile::MaxPointsOfInterest;
+    Knob receivers{"the points of interest", Family::Gunnery, 2, points, [](Dravik_Case &c, int32_t n) {
+                       Fill(c, Dravik_GetPointsOfInterest, Dravik_AddPointOfInterest, n, "POI");
+                   }};
+    receivers.Said = {"more than the " + std::to_string(points) + " the Brisan noise model holds"};
+    knobs.push_back(receivers);
+    // The attack run PASS1's highest firing height the value's metres above its lowest.
+    Knob heights{"the firing heights' span (m)",
+                 Family::Gunnery,
+                 4,
+                 1,
+                 [](Dravik_Case &c, int32_t metres) {
+                     Dravik_Chunk_AttackRun *pass = Dravik_GetAttackRuns(c).Value();
+                     pass->SetMaxFiringHeight(pass->GetMinFiringHeight() + metres);
+                 },
+                 -1};
+    heights.Said = {"The minimum firing height must be less than the maximum firing height"};
+    knobs.push_back(heights);
+    Knob cease{
+        "the cease-fire range (m)",
+        Family::Gunnery,
+        8,
+        151,
+        [](Dravik_Case &c, int32_t metres) { Dravik_GetAttackRuns(c).Value()->SetCeaseFireRange(metres); },
+        -1};
+    cease.Said = {"The cease fire range to target must be greater than"};
+    knobs.push_back(cease);
+    knobs.push_back(MetricKnob(Family::Gunnery, 16, Dravik_NoiseModelId_Brisan));
+    // Another model beside Brisan, which has nothing of the case to compute, under the first metric
+    // both compute, or the first the other computes and Brisan lacks.
+    std::vector<Choice> both, without;
+    for (const Dravik_NoiseModelIdType other : {Dravik_NoiseModelId_Tessam, Dravik_NoiseModelId_Rivvel})
+        for (const bool brisans : {true, false})
+            for (const TESSAM_NoiseMetricType metric : Metrics(other, true))
+                if (Dravik_GetNoiseModelsSupportingNoiseMetric(metric).Contains(Dravik_NoiseModelId_Brisan) ==
+                    brisans) {
+                    (brisans ? both : without)
+                        .push_back({Dravik_NoiseModelIdToName(other).GetCharPtr() + std::string(" beside, ") +
+                                        TESSAM_NoiseMetricTypeToName(metric).GetCharPtr(),
+                                    [other, metric](Dravik_Case &c) {
+                                        Dravik_NoiseModelIdSet models(Dravik_NoiseModelId_Brisan);
+                                        models.Add(other);
+                                        Dravik_GetSite(c)->SetNoiseModels(models);
+                                        SetMetric(c, metric, false);
+                                    }});
+                    break;
+                }
+    knobs.push_back(
+        ChoiceKnob("the models", Family::Gunnery, 16, both, without,
+                   {"You selected noise metric", "though the case has operations for them: Brisan"}));
+    return knobs;
+}
+
+std::vector<Knob> KnobsOf(Family family) {
+    switch (family) {
+    case Family::Airfield:
+        return AirfieldKnobs();
+    case Family::Route:
+        return RouteKnobs();
+    case Family::Gunnery:
+        return GunneryKnobs();
+    }
+    return {};
 }
 
 // A generated case: knobs by their index, each with its offset from its limit.
@@ -769,37 +1125,111 @@ using Setting = std::vector<std::pair<size_t, int32_t>>;
 
 std::string Describe(const std::vector<Knob> &knobs, const Setting &setting) {
     std::string text;
-    for (const auto &[k, offset] : setting)
-        text += (text.empty() ? "" : ", ") + knobs[k].What + " at " +
-                std::to_string(knobs[k].Limit + offset) + " (limit " + std::to_string(knobs[k].Limit) + ")";
+    for (const auto &[k, offset] : setting) {
+        const Knob &knob = knobs[k];
+        const int32_t value = knob.Limit + offset;
+        text += (text.empty() ? std::string(FamilyName(knob.Of)) + " case: " : ", ") + knob.What + " " +
+                (knob.Shown ? knob.Shown(value)
+                            : "at " + std::to_string(value) + " (limit " + std::to_string(knob.Limit) + ")");
+    }
     return text;
 }
 
-// Whether the check and the models disagree on the case: a case within every limit must run to its
-// grid, and one beyond a limit must be refused before any model runs; no model stops either way.
-// Says what happened when they disagree.
-std::optional<std::string> Disagreement(const std::vector<Knob> &knobs, const Setting &setting) {
-    AirfieldCaseFile field;
-    Dravik_GetGrid(field.Case())->SetNumPoints(KV_Point<int32_t>(11, 11));
-    bool beyond = false;
-    for (const auto &[k, offset] : setting) {
-        knobs[k].Set(field.Case(), knobs[k].Limit + offset);
-        beyond = beyond || knobs[k].IsBeyond(offset);
+// What a run said, whether its model's grid was written, and whether its metric makes one.
+struct Ran {
+    Outcome Result;
+    bool Grid;
+    bool MakesAGrid;
+};
+
+bool MetricMakesAGrid(Dravik_Case &c) {
+    return !TESSAM_DoesNoiseMetricInhibitCreationOfGridFile(Dravik_GetRun(c)->GetNoiseMetric());
+}
+
+// The family's case with the knobs set, run through runcase.
+Ran RunCase(Family family, const std::function<void(Dravik_Case &)> &set) {
+    switch (family) {
+    case Family::Airfield: {
+        AirfieldCaseFile field;
+        Dravik_GetGrid(field.Case())->SetNumPoints(KV_Point<int32_t>(11, 11));
+        set(field.Case());
+        const Outcome outcome = field.Run();
+        return {outcome, fs::exists(field.File("Baseline", " - Tessam.grd")), MetricMakesAGrid(field.Case())};
     }
-    const Outcome outcome = field.Run();
-    const std::string said = outcome.Errors + outcome.Output;
-    const bool modelStopped = Holds(said, "ERROR FROM TESSAM") || Holds(said, "ERROR IN THE INPUT DECK") ||
-                              Holds(said, "TERMINATE");
-    const bool grid = fs::exists(field.File("Baseline", " - Tessam.grd"));
-    if (!modelStopped && outcome.ExitCode == (beyond ? 1 : 0) && grid == !beyond)
+    case Family::Route: {
+        const RouteCaseFile route;
+        set(route.Case());
+        const Outcome outcome = route.Run();
+        return {outcome, fs::exists(route.File("Baseline", " - Rivvel.grd")), MetricMakesAGrid(route.Case())};
+    }
+    case Family::Gunnery: {
+        const GunneryCaseCopy range(false);
+        set(range.Case());
+        range.Save();
+        const Outcome outcome = range.Run();
+        const std::vector<std::string> files = FileNames(range.Folder);
+        return {outcome,
+                std::any_of(files.begin(), files.end(),
+                            [](const std::string &f) { return f.ends_with(" - Brisan.grd"); }),
+                MetricMakesAGrid(range.Case())};
+    }
+    }
+    return {};
+}
+
+// What a model or preprocessor writes when it stops a run.
+constexpr const char *ModelStops[] = {"ERROR FROM",
+                                      "ERROR IN THE INPUT DECK",
+                                      "TERMINATE",
+                                      "Process Stopped",
+                                      "Process stopped",
+                                      "Analysis will be stopped",
+                                      "an error occurred while running"};
+// What the run's messages say of an object of the case that a run leaves out.
+constexpr const char *Drops[] = {"will be ignored", "are ignored", "is ignored", "left out", "not used"};
+
+// Whether the check and the models disagree on the case: a case within every limit must run to its
+// grid (if its metric makes one) and keep every object; one beyond a limit must be refused before
+// any model runs, the check naming each knob beyond its limit; no model stops either way. Says what
+// happened when they disagree.
+std::optional<std::string> Disagreement(const std::vector<Knob> &knobs, const Setting &setting) {
+    if (setting.empty())
         return std::nullopt;
-    return std::string(beyond ? "beyond a limit: " : "within every limit: ") + "exit " +
-           std::to_string(outcome.ExitCode) + (modelStopped ? ", a model stopped" : "") +
-           (grid ? ", a grid" : ", no grid") + "\n" + said;
+    bool beyond = false;
+    for (const auto &[k, offset] : setting)
+        beyond = beyond || knobs[k].IsBeyond(offset);
+    const Ran ran = RunCase(knobs[setting[0].first].Of, [&](Dravik_Case &c) {
+        for (const auto &[k, offset] : setting)
+            knobs[k].Set(c, knobs[k].Limit + offset);
+    });
+    const std::string said = ran.Result.Errors + ran.Result.Output;
+    std::string wrong;
+    for (const char *stop : ModelStops)
+        if (Holds(said, stop))
+            wrong += ", a model stopped (\"" + std::string(stop) + "\")";
+    if (ran.Result.ExitCode != (beyond ? 1 : 0))
+        wrong += ", exit " + std::to_string(ran.Result.ExitCode);
+    if (ran.Grid != (!beyond && ran.MakesAGrid))
+        wrong += ran.Grid ? ", a grid" : ", no grid";
+    if (!beyond)
+        for (const char *drop : Drops)
+            if (Holds(said, drop))
+                wrong += ", an object dropped (\"" + std::string(drop) + "\")";
+    int32_t knobsBeyond = 0;
+    for (const auto &[k, offset] : setting)
+        knobsBeyond += knobs[k].IsBeyond(offset) ? 1 : 0;
+    for (const auto &[k, offset] : setting)
+        if (knobs[k].IsBeyond(offset) && !(knobs[k].AfterOtherChecks && knobsBeyond > 1))
+            for (const std::string &part : knobs[k].Said)
+                if (!Holds(said, part))
+                    wrong += ", " + knobs[k].What + " not named (\"" + part + "\")";
+    if (wrong.empty())
+        return std::nullopt;
+    return std::string(beyond ? "beyond a limit" : "within every limit") + wrong + "\n" + said;
 }
 
 // The case made as small as it still disagrees: each knob left out in turn while the rest still
-// disagree, then each offset brought towards 0.
+// disagree, then each offset brought towards its limit.
 Setting Reduced(const std::vector<Knob> &knobs, Setting setting) {
     for (size_t i = 0; i < setting.size() && setting.size() > 1;) {
         Setting fewer = setting;
@@ -821,33 +1251,41 @@ Setting Reduced(const std::vector<Knob> &knobs, Setting setting) {
     return setting;
 }
 
+// A case drawn from the knobs: a family, then one to three knobs of it of distinct groups, each a
+// little within its limit, at it, or beyond.
+Setting Draw(const std::vector<Knob> &knobs, std::mt19937 &draw) {
+    std::vector<Family> families;
+    for (const Knob &knob : knobs)
+        if (std::find(families.begin(), families.end(), knob.Of) == families.end())
+            families.push_back(knob.Of);
+    const Family family = families[std::uniform_int_distribution<size_t>(0, families.size() - 1)(draw)];
+    Setting setting;
+    uint32_t groups = 0;
+    const int32_t wanted = std::uniform_int_distribution<int32_t>(1, 3)(draw);
+    for (int32_t tries = 0; tries < 20 && static_cast<int32_t>(setting.size()) < wanted; ++tries) {
+        const size_t k = std::uniform_int_distribution<size_t>(0, knobs.size() - 1)(draw);
+        if (knobs[k].Of != family || (groups & knobs[k].Groups))
+            continue;
+        groups |= knobs[k].Groups;
+        setting.push_back({k, knobs[k].Beyond * std::uniform_int_distribution<int32_t>(-knobs[k].Within,
+                                                                                       knobs[k].Past)(draw)});
+    }
+    return setting;
+}
+
 int32_t FromEnvironment(const char *name, int32_t byDefault) {
     const char *text = std::getenv(name);
     return text && *text ? static_cast<int32_t>(std::strtol(text, nullptr, 10)) : byDefault;
 }
 
-// The agreement sweep (scripts/agreement-sweep runs it; not in CI): SONDREL_AGREEMENT_CASES cases
-// (2000 unless given), drawn with the seed SONDREL_AGREEMENT_SEED, each setting one to three limits
-// of distinct groups a little below, at or a little beyond their limits, run through runcase. Each
-// case where the check and the models disagree is printed in its smallest form.
-TEST(RunCaseModelTables, DISABLED_TheCheckAndTheModelsAgreeOnCasesNearEveryDeclaredLimit) {
-    const std::vector<Knob> knobs = AirfieldKnobs();
-    const int32_t cases = FromEnvironment("SONDREL_AGREEMENT_CASES", 2000);
-    const int32_t seed = FromEnvironment("SONDREL_AGREEMENT_SEED", 1);
+// Runs the cases drawn with the seed and prints each that disagrees in its smallest form; returns
+// how many disagree.
+int32_t Sweep(const std::vector<Knob> &knobs, int32_t cases, int32_t seed) {
+    const auto started = std::chrono::steady_clock::now();
     std::mt19937 draw(static_cast<std::mt19937::result_type>(seed));
     int32_t disagreements = 0;
     for (int32_t n = 0; n < cases; ++n) {
-        Setting setting;
-        uint32_t groups = 0;
-        const int32_t wanted = std::uniform_int_distribution<int32_t>(1, 3)(draw);
-        for (int32_t tries = 0; tries < 10 && static_cast<int32_t>(setting.size()) < wanted; ++tries) {
-            const size_t k = std::uniform_int_distribution<size_t>(0, knobs.size() - 1)(draw);
-            if (groups & knobs[k].Groups)
-                continue;
-            groups |= knobs[k].Groups;
-            // Two a little within the limit, at it, or one beyond.
-            setting.push_back({k, knobs[k].Beyond * std::uniform_int_distribution<int32_t>(-2, 1)(draw)});
-        }
+        const Setting setting = Draw(knobs, draw);
         if (!Disagreement(knobs, setting))
             continue;
         ++disagreements;
@@ -856,8 +1294,48 @@ TEST(RunCaseModelTables, DISABLED_TheCheckAndTheModelsAgreeOnCasesNearEveryDecla
                     Describe(knobs, setting).c_str(), Describe(knobs, smallest).c_str(),
                     Disagreement(knobs, smallest).value_or("").c_str());
     }
-    std::printf("%d of %d cases disagree\n", disagreements, cases);
-    EXPECT_EQ(disagreements, 0);
+    std::printf("%d of %d cases disagree (%.1f s)\n", disagreements, cases,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    return disagreements;
+}
+
+// A sample of the sweep for one family in CI: its cases, drawn with a fixed seed.
+struct Sample {
+    Family Of;
+    int32_t Cases;
+};
+void PrintTo(const Sample &sample, std::ostream *out) {
+    *out << sample.Cases << " " << FamilyName(sample.Of) << " cases";
+}
+
+// Every case of the sample within every limit runs through its model to its grid and keeps every
+// object; every case beyond one is refused by the check, naming it, before any model runs.
+class RunCaseAgreement : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(RunCaseAgreement, TheCheckAndTheModelsAgreeOnASampleOfCasesNearTheDeclaredLimits) {
+    EXPECT_EQ(Sweep(KnobsOf(GetParam().Of), GetParam().Cases, 1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, RunCaseAgreement,
+                         ::testing::Values(Sample{Family::Airfield, 120}, Sample{Family::Route, 120},
+                                           Sample{Family::Gunnery, 60}),
+                         [](const auto &p) { return std::string(FamilyName(p.param.Of)); });
+
+// The agreement sweep (scripts/agreement-sweep runs it; not in CI): SONDREL_AGREEMENT_CASES cases
+// (2000 unless given) of every family, or of the one SONDREL_AGREEMENT_FAMILY names, drawn with the
+// seed SONDREL_AGREEMENT_SEED, run through runcase. Each case where the check and the models
+// disagree is printed in its smallest form.
+TEST(RunCaseModelTables, DISABLED_TheCheckAndTheModelsAgreeOnCasesNearEveryDeclaredLimit) {
+    const char *named = std::getenv("SONDREL_AGREEMENT_FAMILY");
+    std::vector<Knob> knobs;
+    for (const Family family : {Family::Airfield, Family::Route, Family::Gunnery})
+        if (!named || !*named || std::string(named) == FamilyName(family))
+            for (Knob &knob : KnobsOf(family))
+                knobs.push_back(std::move(knob));
+    ASSERT_FALSE(knobs.empty()) << "no family is named " << named;
+    EXPECT_EQ(Sweep(knobs, FromEnvironment("SONDREL_AGREEMENT_CASES", 2000),
+                    FromEnvironment("SONDREL_AGREEMENT_SEED", 1)),
+              0);
 }
 
 } // namespace
