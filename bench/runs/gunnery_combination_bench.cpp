@@ -75,28 +75,8 @@ __attribute__((init_priority(101))) OwnSuiteTree Tree;
 
 // Flat ground and soft ground of flow resistivity 10 over the range, by the editor's builders.
 void WriteRangeTerrain() {
-    TerrainCaseScope scope;
-    Dravik_Case &aCase = scope.Case();
-    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
-    elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
-    elevation->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
-    elevation->SetGridArea_Manual_Extent({4000, 4000});
-    elevation->SetGridSpacing_Manual(200);
-    Dravik_ElevationDataSourceList flat;
-    flat.SetSources({ManualElevation({{{-100, -100}, 0.0f}, {{4100, -100}, 0.0f}, {{2000, 4100}, 0.0f}})});
-    elevation->SetElevationDataSourceList(flat);
-    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
-    impedance->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
-    impedance->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
-    impedance->SetGridArea_Manual_Extent({4000, 4000});
-    impedance->SetGridSpacing_Manual(200);
-    Dravik_ImpedanceDataSourceList soft;
-    soft.SetSources({ManualImpedance({{{-100, -100}, {4100, -100}, {4100, 4100}, {-100, 4100}}}, 10.0)});
-    impedance->SetImpedanceDataSourceList(soft);
-    Dravik_ElevationGrid_CreateGrid();
-    Dravik_ImpedanceGrid_CreateGrid();
-    fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Elevation), Tree.Cases / "Range.elv");
-    fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Impedance), Tree.Cases / "Range.imp");
+    WriteGunneryRangeTerrain({GunneryRangeLevelGround(0.0f)}, {GunneryRangeSoftGroundFrom(-100)},
+                             Tree.Cases / "Range.elv", Tree.Cases / "Range.imp");
 }
 
 // A CDNL case of 50 attack runs on one target, every other one with the supersonic cannon, each

@@ -3,8 +3,12 @@
 #include "SondrelTempFolder.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Elevation.h"
+#include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_ElevationGrid.h"
+#include "Dravik_ImpedanceGrid.h"
 #include "Dravik_TerrainGrid.h"
 #include "SondrelProgramText.h"
 
@@ -86,4 +90,42 @@ template class ScriptedSourceImp<Dravik_TerrainFamily::Impedance>;
 std::string GridFileBytesInMetres(std::string bytes) {
     return sondrel_test::GridFileInMetres(
         std::move(bytes), [](float feet) { return static_cast<float>(feet / KV_FeetPerMeter); });
+}
+
+void WriteGunneryRangeTerrain(const std::vector<Dravik_ElevationDataSource> &ground,
+                              const std::vector<Dravik_ImpedanceDataSource> &impedance,
+                              const std::filesystem::path &elevationFile,
+                              const std::filesystem::path &impedanceFile) {
+    TerrainCaseScope scope;
+    Dravik_Case &aCase = scope.Case();
+    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
+    elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
+    elevation->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
+    elevation->SetGridArea_Manual_Extent({4000, 4000});
+    elevation->SetGridSpacing_Manual(200);
+    Dravik_ElevationDataSourceList elevationSources;
+    elevationSources.SetSources(ground);
+    elevation->SetElevationDataSourceList(elevationSources);
+    Dravik_Chunk_Impedance *impedanceChunk = Dravik_GetImpedance(aCase);
+    impedanceChunk->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
+    impedanceChunk->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
+    impedanceChunk->SetGridArea_Manual_Extent({4000, 4000});
+    impedanceChunk->SetGridSpacing_Manual(200);
+    Dravik_ImpedanceDataSourceList impedanceSources;
+    impedanceSources.SetSources(impedance);
+    impedanceChunk->SetImpedanceDataSourceList(impedanceSources);
+    Dravik_ElevationGrid_CreateGrid();
+    Dravik_ImpedanceGrid_CreateGrid();
+    std::filesystem::copy_file(scope.GridFile(Dravik_TerrainFamily::Elevation), elevationFile,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(scope.GridFile(Dravik_TerrainFamily::Impedance), impedanceFile,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+Dravik_ElevationDataSource GunneryRangeLevelGround(float height) {
+    return ManualElevation({{{-100, -100}, height}, {{4100, -100}, height}, {{2000, 4100}, height}});
+}
+
+Dravik_ImpedanceDataSource GunneryRangeSoftGroundFrom(double northing) {
+    return ManualImpedance({{{-100, northing}, {4100, northing}, {4100, 4100}, {-100, 4100}}}, 10.0);
 }

@@ -42,6 +42,18 @@ ManualElevation(const std::vector<std::pair<KV_Point<double>, float>> &planePoin
 Dravik_ImpedanceDataSource ManualImpedance(const std::vector<std::vector<KV_Point<double>>> &rings,
                                            double magnitude);
 
+// The gunnery example's 4 km range: both terrain grids of a fresh case built by the editor's
+// builders over manual areas 4,000 m square centred at (2,000 m, 2,000 m) from the reference point,
+// nodes 200 m apart, from these sources, and copied to the two files (replacing what was there).
+void WriteGunneryRangeTerrain(const std::vector<Dravik_ElevationDataSource> &ground,
+                              const std::vector<Dravik_ImpedanceDataSource> &impedance,
+                              const std::filesystem::path &elevationFile,
+                              const std::filesystem::path &impedanceFile);
+// Level ground at the height (m) over the whole range, and soft ground of flow resistivity 10 from
+// the northing (m) to the range's north edge.
+Dravik_ElevationDataSource GunneryRangeLevelGround(float height);
+Dravik_ImpedanceDataSource GunneryRangeSoftGroundFrom(double northing);
+
 // A source that covers everything and answers what the function gives, counting its queries.
 template <Dravik_TerrainFamily F> class ScriptedSourceImp : public Dravik_TerrainDataSourceImp<F> {
 public:

@@ -657,29 +657,8 @@ const fs::path &RangeTerrainFolder(float ground = 0.0f) {
         std::string pattern = (fs::temp_directory_path() / "gunnery-terrain-XXXXXX").string();
         const fs::path made = sondrel_test::MadeTempFolder(pattern);
         sondrel_test::RemoveAtExit(made);
-        TerrainCaseScope scope;
-        Dravik_Case &aCase = scope.Case();
-        Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
-        elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
-        elevation->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
-        elevation->SetGridArea_Manual_Extent({4000, 4000});
-        elevation->SetGridSpacing_Manual(200);
-        Dravik_ElevationDataSourceList flat;
-        flat.SetSources(
-            {ManualElevation({{{-100, -100}, ground}, {{4100, -100}, ground}, {{2000, 4100}, ground}})});
-        elevation->SetElevationDataSourceList(flat);
-        Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
-        impedance->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
-        impedance->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
-        impedance->SetGridArea_Manual_Extent({4000, 4000});
-        impedance->SetGridSpacing_Manual(200);
-        Dravik_ImpedanceDataSourceList soft;
-        soft.SetSources({ManualImpedance({{{-100, -100}, {4100, -100}, {4100, 4100}, {-100, 4100}}}, 10.0)});
-        impedance->SetImpedanceDataSourceList(soft);
-        Dravik_ElevationGrid_CreateGrid();
-        Dravik_ImpedanceGrid_CreateGrid();
-        fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Elevation), made / "Base.elv");
-        fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Impedance), made / "Base.imp");
+        WriteGunneryRangeTerrain({GunneryRangeLevelGround(ground)}, {GunneryRangeSoftGroundFrom(-100)},
+                                 made / "Base.elv", made / "Base.imp");
         return made;
     }();
 }

@@ -47,28 +47,8 @@ inline std::vector<std::string> FileNames(const std::filesystem::path &folder) {
 // Flat terrain over a 4 km range, built by the editor's terrain builders: ground level everywhere
 // and soft ground of flow resistivity 10. Leaves a fresh current case behind.
 inline void WriteRangeTerrain(const std::filesystem::path &folder) {
-    TerrainCaseScope scope;
-    Dravik_Case &aCase = scope.Case();
-    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
-    elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
-    elevation->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
-    elevation->SetGridArea_Manual_Extent({4000, 4000});
-    elevation->SetGridSpacing_Manual(200);
-    Dravik_ElevationDataSourceList flat;
-    flat.SetSources({ManualElevation({{{-100, -100}, 0.0f}, {{4100, -100}, 0.0f}, {{2000, 4100}, 0.0f}})});
-    elevation->SetElevationDataSourceList(flat);
-    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
-    impedance->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
-    impedance->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
-    impedance->SetGridArea_Manual_Extent({4000, 4000});
-    impedance->SetGridSpacing_Manual(200);
-    Dravik_ImpedanceDataSourceList soft;
-    soft.SetSources({ManualImpedance({{{-100, -100}, {4100, -100}, {4100, 4100}, {-100, 4100}}}, 10.0)});
-    impedance->SetImpedanceDataSourceList(soft);
-    Dravik_ElevationGrid_CreateGrid();
-    Dravik_ImpedanceGrid_CreateGrid();
-    std::filesystem::copy_file(scope.GridFile(Dravik_TerrainFamily::Elevation), folder / "Range.elv");
-    std::filesystem::copy_file(scope.GridFile(Dravik_TerrainFamily::Impedance), folder / "Range.imp");
+    WriteGunneryRangeTerrain({GunneryRangeLevelGround(0.0f)}, {GunneryRangeSoftGroundFrom(-100)},
+                             folder / "Range.elv", folder / "Range.imp");
 }
 
 inline Dravik_Chunk_AttackRun *AddAttackRun(Dravik_Case &aCase, const Dravik_Chunk_Target *target,

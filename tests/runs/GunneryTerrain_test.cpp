@@ -26,33 +26,12 @@ using namespace run_test;
 // south-west corner): a ridge 150 m high along y = 1400 m between the firing point and the target,
 // and soft ground of flow resistivity 10 over the northern half.
 void BuildRangeTerrain(const fs::path &elevationFile, const fs::path &impedanceFile) {
-    TerrainCaseScope scope;
-    Dravik_Case &aCase = scope.Case();
-    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
-    elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
-    elevation->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
-    elevation->SetGridArea_Manual_Extent({4000, 4000});
-    elevation->SetGridSpacing_Manual(200);
-    Dravik_ElevationDataSourceList ridge;
-    ridge.SetSources({ManualElevation({{{-100, 1200}, 0.0f}, {{4100, 1200}, 0.0f}, {{2000, 1400}, 150.0f}}),
-                      ManualElevation({{{-100, 1600}, 0.0f}, {{4100, 1600}, 0.0f}, {{2000, 1400}, 150.0f}}),
-                      ManualElevation({{{-100, 1200}, 0.0f}, {{-100, 1600}, 0.0f}, {{2000, 1400}, 150.0f}}),
-                      ManualElevation({{{4100, 1200}, 0.0f}, {{4100, 1600}, 0.0f}, {{2000, 1400}, 150.0f}})});
-    elevation->SetElevationDataSourceList(ridge);
-    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
-    impedance->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
-    impedance->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
-    impedance->SetGridArea_Manual_Extent({4000, 4000});
-    impedance->SetGridSpacing_Manual(200);
-    Dravik_ImpedanceDataSourceList soft;
-    soft.SetSources({ManualImpedance({{{-100, 2000}, {4100, 2000}, {4100, 4100}, {-100, 4100}}}, 10.0)});
-    impedance->SetImpedanceDataSourceList(soft);
-    Dravik_ElevationGrid_CreateGrid();
-    Dravik_ImpedanceGrid_CreateGrid();
-    fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Elevation), elevationFile,
-                  fs::copy_options::overwrite_existing);
-    fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Impedance), impedanceFile,
-                  fs::copy_options::overwrite_existing);
+    WriteGunneryRangeTerrain(
+        {ManualElevation({{{-100, 1200}, 0.0f}, {{4100, 1200}, 0.0f}, {{2000, 1400}, 150.0f}}),
+         ManualElevation({{{-100, 1600}, 0.0f}, {{4100, 1600}, 0.0f}, {{2000, 1400}, 150.0f}}),
+         ManualElevation({{{-100, 1200}, 0.0f}, {{-100, 1600}, 0.0f}, {{2000, 1400}, 150.0f}}),
+         ManualElevation({{{4100, 1200}, 0.0f}, {{4100, 1600}, 0.0f}, {{2000, 1400}, 150.0f}})},
+        {GunneryRangeSoftGroundFrom(2000)}, elevationFile, impedanceFile);
 }
 
 // Runs Brisan on the example deck in the folder; answers its exit status.
