@@ -10,12 +10,15 @@
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 
 #include <filesystem>
 #include <string>
@@ -87,6 +90,32 @@ struct AirfieldCaseFile {
     std::filesystem::path File(const std::string &scenario, const std::string &tail) const {
         return Tree.Cases() / ("Field - " + scenario + tail);
     }
+};
+
+// The runs tests' small airfield run by the route model alone, with the route model's operations
+// (an operating area, a route, an avoidance area, an airspace profile on each of the two) at a site
+// where they lie within its grid of 11 by 11 points 6 km apart.
+struct RouteCaseFile : AirfieldCaseFile {
+    RouteCaseFile() : AirfieldCaseFile(KV_Point<double>(-90, 40)) {
+        AddAirspaceOperations(Case());
+        // The profile tied to no area or route, which the check refuses.
+        for (auto it = Dravik_GetTrainingProfiles(Case()); it.IsValid(); it.Increment())
+            if (it.Value()->GetInstanceName() == KV_String("LOOSE")) {
+                Case().DeleteChunk(it.Value()->GetInstanceId());
+                break;
+            }
+        Dravik_GetSite(Case())->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
+        Dravik_Chunk_Grid *grid = Dravik_GetGrid(Case());
+        grid->SetSpacing(KV_Point<double>(6000, 6000));
+        grid->SetNumPoints(KV_Point<int32_t>(11, 11));
+    }
+    Dravik_Chunk_MilitaryOperatingArea &Area() const {
+        return *Dravik_GetMilitaryOperatingAreas(Case()).Value();
+    }
+    Dravik_Chunk_MilitaryTrainingRoute &Route() const {
+        return *Dravik_GetMilitaryTrainingRoutes(Case()).Value();
+    }
+    Dravik_Chunk_TrainingProfile &AreaProfile() const { return *Dravik_GetTrainingProfiles(Case()).Value(); }
 };
 
 // Whether the text holds the part, with line breaks and runs of blanks as single blanks: the

@@ -32,26 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace run_test;
 
-// The runs tests' airfield run by the route model alone, with its operating area, route and
-// airspace profiles, in a grid of 11 by 11 points 6 km apart.
-struct RouteCase : AirfieldCaseFile {
-    RouteCase() : AirfieldCaseFile(KV_Point<double>(-90, 40)) {
-        AddAirspaceOperations(Case());
-        for (auto it = Dravik_GetTrainingProfiles(Case()); it.IsValid(); it.Increment())
-            if (it.Value()->GetInstanceName() == KV_String("LOOSE")) {
-                Case().DeleteChunk(it.Value()->GetInstanceId());
-                break;
-            }
-        Dravik_GetSite(Case())->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
-        Dravik_Chunk_Grid *grid = Dravik_GetGrid(Case());
-        grid->SetSpacing(KV_Point<double>(6000, 6000));
-        grid->SetNumPoints(KV_Point<int32_t>(11, 11));
-    }
-    Dravik_Chunk_MilitaryTrainingRoute &Route() const {
-        return *Dravik_GetMilitaryTrainingRoutes(Case()).Value();
-    }
-};
-
 std::vector<double> GridValues(const fs::path &file) {
     std::vector<double> values;
     if (!fs::exists(file))
@@ -106,7 +86,7 @@ TEST(RouteLegOfNoLength, RunsToTheGridOfTheRouteWithoutItWideOrNarrowUnderEveryM
             std::vector<double> levels[2];
             for (const bool doubled : {false, true}) {
                 SCOPED_TRACE(doubled ? "with the leg of no length" : "without it");
-                const RouteCase route;
+                const RouteCaseFile route;
                 Dravik_GetRun(route.Case())->SetNoiseMetric(metric.Metric);
                 Dravik_GetTrainingProfile("MTRP", route.Case())->SetNumOperations_Day(300);
                 KV_Array<Dravik_MilitaryTrainingRouteSegment> points = route.Route().GetSegments();
@@ -176,7 +156,7 @@ TEST(RouteAtGroundLevel, IsRefusedByTheCheckExactlyWhereTheRouteModelWouldTakeTh
     for (const auto &c : cases)
         for (const double side : {500.0, 2000.0}) {
             SCOPED_TRACE(std::string(c.What) + (side < 1000 ? ", narrow" : ", wide"));
-            const RouteCase route;
+            const RouteCaseFile route;
             KV_Array<Dravik_MilitaryTrainingRouteSegment> points = route.Route().GetSegments();
             const Dravik_Altitude floor(c.FloorFeet * KV_MetersPerFoot, Dravik_AltitudeReference_AGL);
             for (int32_t i = 0; i < points.GetLength(); ++i) {

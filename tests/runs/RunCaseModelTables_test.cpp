@@ -277,32 +277,6 @@ TEST(RunCaseModelTables, EveryTableOfTheAirfieldModelRunsAtItsSizeAndIsNamedOneB
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
-// The runs tests' small airfield run by the route model alone, with the route model's operations
-// (an operating area, a route, an avoidance area, an airspace profile on each of the two) at a site
-// where they lie within its grid of 11 by 11 points 6 km apart.
-struct RouteCaseFile : AirfieldCaseFile {
-    RouteCaseFile() : AirfieldCaseFile(KV_Point<double>(-90, 40)) {
-        AddAirspaceOperations(Case());
-        // The profile tied to no area or route, which the check refuses.
-        for (auto it = Dravik_GetTrainingProfiles(Case()); it.IsValid(); it.Increment())
-            if (it.Value()->GetInstanceName() == KV_String("LOOSE")) {
-                Case().DeleteChunk(it.Value()->GetInstanceId());
-                break;
-            }
-        Dravik_GetSite(Case())->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
-        Dravik_Chunk_Grid *grid = Dravik_GetGrid(Case());
-        grid->SetSpacing(KV_Point<double>(6000, 6000));
-        grid->SetNumPoints(KV_Point<int32_t>(11, 11));
-    }
-    Dravik_Chunk_MilitaryOperatingArea &Area() const {
-        return *Dravik_GetMilitaryOperatingAreas(Case()).Value();
-    }
-    Dravik_Chunk_MilitaryTrainingRoute &Route() const {
-        return *Dravik_GetMilitaryTrainingRoutes(Case()).Value();
-    }
-    Dravik_Chunk_TrainingProfile &AreaProfile() const { return *Dravik_GetTrainingProfiles(Case()).Value(); }
-};
-
 // The operating area MOA1 given n boundary points on an ellipse within its box, and the closing copy
 // of the first, which the route model is not given.
 void SetBoundaryPoints(Dravik_Case &c, int32_t n) {
