@@ -13,6 +13,14 @@ inline constexpr char EndNoise[] = "ENDNOISE";
 
 } // namespace Zephal_NoiseDeckKeywords
 
+// The line of an aircraft's header that counts its power settings: the label in columns 1-36 (one
+// leading blank), a blank, and the count in columns 38-39 (two digits), the last of the line.
+namespace Zephal_NoiseDeckCountLine {
+inline constexpr char Label[] = " NUMBER OF POWER SETTINGS REQUESTED:";
+inline constexpr int FirstColumn = 38;
+inline constexpr int LastColumn = 39;
+} // namespace Zephal_NoiseDeckCountLine
+
 // The power settings of one aircraft (one engine, one noise suppressor) a noise deck carries: its
 // count line gives them in two digits, and Tessam holds no more in its tables. The case editor
 // asks for at most so many of one aircraft, and its check refuses a case that flies one at more.

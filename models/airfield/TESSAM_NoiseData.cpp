@@ -167,6 +167,33 @@ public:
                    where + " " + model::Shown(v) + f.unit + " must lie within " + f.range.text());
         return v;
     }
+    // The count of power settings on an aircraft's count line `line` (as the deck holds it), the
+    // deck's line `at`. A blank count would read as 0, which the deck does not say; a digit beside
+    // it (a label moved right, a count of three digits) would be read cut to the field; a tab stands
+    // for blanks the deck's fixed columns do not give; a count below 0 is a damaged deck, not an
+    // aircraft without power settings.
+    int settingsCount(const std::string &line, int at) {
+        const TESSAM_NoiseField &f = TESSAM_SettingsCount;
+        const std::string where = std::string(": the ") + f.name + " (columns " + std::to_string(f.c1) + "-" +
+                                  std::to_string(f.c2) + ")";
+        if (line.find('\t') != std::string::npos)
+            formatProblemAt(at, ": the line holds a tab; its fields stand in fixed columns");
+        for (const int c : {f.c1 - 1, f.c2 + 1})
+            if (columns(line, c, c) != " ")
+                formatProblemAt(at, where + " runs past its columns: column " + std::to_string(c) +
+                                        " is not blank");
+        if (trimRight(columns(line, f.c1, f.c2)).empty())
+            formatProblemAt(at, where + " is empty");
+        int n = 0;
+        if (!readInt(line, f.c1, f.c2, n))
+            formatProblemAt(at, where + " does not read as a whole number");
+        if (!f.range.holds(n))
+            formatProblemAt(at, where + " must lie within " + f.range.text());
+        return n;
+    }
+    // The section a refusal names, for a reader that passes from one deck into the next.
+    void setSection(const char *section) { section_ = section; }
+
     // The distance that begins a row.
     void distance(const std::string &row) { field(row, TESSAM_RowDistance, 0, false, true); }
 
@@ -272,8 +299,8 @@ int TESSAM_StaticGroup(const std::string &m) {
 }
 
 namespace {
-// The label of an aircraft's count of power settings, the header line's after its engines.
-constexpr const char *kSettingsCountLabel = "NUMBER OF POWER SETTINGS REQUESTED:";
+// The label of an aircraft's count of power settings, normalised.
+constexpr std::string_view kSettingsCountLabel = std::string_view(Zephal_NoiseDeckCountLine::Label).substr(1);
 constexpr const char *kNoSettingsCount =
     ": an aircraft's header above does not hold one line of its number of power settings requested";
 
@@ -296,17 +323,13 @@ void TESSAM_NoiseIndex(TESSAM_Program &p) {
     // power settings uncounted, and a second one would count them twice.
     int headerLine = 0;
     bool counted = false;
-    const auto countFault = [&](int at) {
-        ERRMSG(p, kOpxError, at,
-               std::string(flight ? "Input format problem detected in FLIGHTNOISE"
-                                  : "Input format problem detected in STATICNOISE") +
-                   kNoSettingsCount);
-    };
-    std::string line;
+    const auto countFault = [&](int at) { in.formatProblemAt(at, kNoSettingsCount); };
+    std::string raw;
     for (;;) {
-        if (!in.next(line))
+        if (!in.next(raw))
             ERRMSG(p, kOpxError, in.number() + 1, "Keyword ENDNOISE was not found");
-        line = fixedWidth(line, 80);
+        raw = fixedWidth(raw, 80);
+        std::string line = raw;
         UPADJ(line);
         const bool header =
             textBegins(line, "FLIGHT AIRCRAFT ID:") || textBegins(line, "STATIC AIRCRAFT ID:");
@@ -322,10 +345,12 @@ void TESSAM_NoiseIndex(TESSAM_Program &p) {
         if (textBegins(line, Kw::StaticNoise)) {
             statics = true;
             flight = false;
+            in.setSection(Kw::StaticNoise);
         }
         if (textBegins(line, Kw::FlightNoise)) {
             flight = true;
             statics = false;
+            in.setSection(Kw::FlightNoise);
         }
         if ((flight || statics) && textBegins(line, kSettingsCountLabel)) {
             // A second count line in one header would count its aircraft's settings twice.
@@ -333,21 +358,8 @@ void TESSAM_NoiseIndex(TESSAM_Program &p) {
                 countFault(in.number());
             headerLine = 0;
             counted = true;
-            int n = 0;
-            // A blank count reads as 0, which the deck does not say, and a tab stands for blanks the
-            // deck's fixed columns do not give.
-            if (trimRight(columns(line, 37, 38)).empty() || line.find('\t') != std::string::npos ||
-                !readInt(line, 37, 38, n))
-                ERRMSG(p, kOpxError, in.number(),
-                       flight ? "Input format problem detected in FLIGHTNOISE"
-                              : "Input format problem detected in STATICNOISE");
-            // A count below 0 is a damaged deck, not an aircraft without power settings.
-            if (!model::kCount.holds(n))
-                ERRMSG(p, kOpxError, in.number(),
-                       std::string(flight ? "Input format problem detected in FLIGHTNOISE"
-                                          : "Input format problem detected in STATICNOISE") +
-                           ": the number of power settings requested (columns 38-39) must lie within " +
-                           model::kCount.text());
+            // Read where the deck's readers read it, in the line as the deck holds it.
+            const int n = in.settingsCount(raw, in.number());
             if (n > kMaxPowerSettings)
                 ERRMSG(p, kOpxError, in.number(),
                        flight ? "Too many flight power settings requested"
@@ -383,8 +395,7 @@ void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
             in.formatProblemAt(first + 3);
         if (!holdsSettingsCount(header[6]))
             in.formatProblemAt(first + 6, kNoSettingsCount);
-        if (!readInt(header[6], 38, 39, n))
-            in.formatProblemAt(first + 6);
+        n = in.settingsCount(header[6], first + 6);
         const int j = TESSAM_FindById(p.cs.flightAc, p.cs.nFlightAircraft, id);
         if (!j)
             ERRMSG(p, kOpxError, in.number(), "Noise ac ID not present in Flight ac ID list");
@@ -445,8 +456,7 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
         int n = 0;
         if (!holdsSettingsCount(header[7]))
             in.formatProblemAt(in.number() - TESSAM_StaticHeaderLines + 1 + 7, kNoSettingsCount);
-        if (!readInt(header[7], 38, 39, n))
-            in.formatProblemAt(in.number() - TESSAM_StaticHeaderLines + 1 + 7);
+        n = in.settingsCount(header[7], in.number() - TESSAM_StaticHeaderLines + 1 + 7);
         const int j = TESSAM_FindById(p.cs.staticAc, p.cs.nStaticAircraft, id);
         TESSAM_StaticAircraft *ac = j ? &p.cs.staticAc[static_cast<size_t>(j)] : nullptr;
         if (n <= 0 && ac)

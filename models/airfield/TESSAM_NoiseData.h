@@ -6,6 +6,7 @@
 
 #include <ModelCommon_Limits.h>
 #include <OPS_DeckKeywords.h>
+#include <Zephal_NoiseDeckKeywords.h>
 
 #include <string>
 
@@ -38,6 +39,11 @@ inline constexpr int TESSAM_StaticTableLines = 4;
 
 // The distance that begins each row of both decks, a whole number of feet.
 inline constexpr TESSAM_NoiseField TESSAM_RowDistance{1, 7, model::kNoiseDistanceFeet, "distance", " ft"};
+// The count of an aircraft's power settings on its header's count line, a whole number where the
+// noise decks put it; the columns either side of it are blank.
+inline constexpr TESSAM_NoiseField TESSAM_SettingsCount{Zephal_NoiseDeckCountLine::FirstColumn,
+                                                        Zephal_NoiseDeckCountLine::LastColumn, model::kCount,
+                                                        "number of power settings requested", ""};
 // The air-to-ground and ground-to-ground levels of a flight row, by family (1 SEL, 2 EPNL, 3 ALM,
 // 4 PNLT): 5 columns with one implied decimal. The preprocessor writes them 7 wide, so a number that
 // does not fit the 5 columns reaches into the blanks around them. A number typed without its point

@@ -206,17 +206,6 @@ FreeFormList readFreeFormReals(fortrt::Unit u, std::size_t count) {
     return list;
 }
 
-void stopAtFreeFormError(fortrt::Unit u, const FreeFormList &list) {
-    for (int k = 0; k < list.records; ++k)
-        fortrt::backspace(u);
-    std::vector<float> values(list.values.size() + 1, 0.0f);
-    fortrt::read_list(u, std::span<float>(values.data(), values.size()));
-    // The run-time read the list after all: stop naming the line all the same.
-    throw RunStop("Line " + std::to_string(list.lastLine) + " of " + fortrt::inquire_name(u) +
-                      " does not hold the numbers that should stand there",
-                  1);
-}
-
 void requireInRange(double value, const model::Range &range, const std::string &file, long long line,
                     const char *field) {
     if (!range.holds(value))

@@ -103,10 +103,6 @@ struct FreeFormList {
 };
 FreeFormList readFreeFormReals(fortrt::Unit u, std::size_t count);
 
-// Ends the run through the run-time's own read error (naming the file and its record) for a list
-// that did not read, as the plain list-directed read of the unit would have.
-[[noreturn]] void stopAtFreeFormError(fortrt::Unit u, const FreeFormList &list);
-
 // The models' ranges of places and heights, in metres.
 inline constexpr model::Range kPlaneMetres{model::kPlaneFeet.lo * model::kMetresPerFoot,
                                            model::kPlaneFeet.hi *model::kMetresPerFoot};

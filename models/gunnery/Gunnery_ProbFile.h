@@ -59,10 +59,11 @@ void markComplete(const std::string &name, const ProbabilityFile &file);
 // Reads the file without touching it; the point-of-interest path is echoed on the console.
 ProbabilityFile RDBOOMPROB(const std::string &name);
 
-// Both readers refuse (RunStop, status 1) a count of firing points that is negative, blank or runs
-// past its columns, a blank target coordinate, a line after the last firing point that begins with
-// a number (one more firing point than the count says: it would be lost) and a probability outside
-// 0 to 1, naming the line. Once the terrain is
+// Both readers refuse (RunStop, status 1) a file that ends before its last firing point, a count of
+// firing points that is negative, blank or runs past its columns, a target coordinate that is blank
+// or does not read, a firing point holding a word that does not read, a line after the last firing
+// point that begins with a number (one more firing point than the count says: it would be lost) and
+// a probability outside 0 to 1, naming the file and the line. Once the terrain is
 // read, a firing point below the ground (a path from under the terrain has no level) is refused the same way
 // by this check.
 void requireAboveGround(const std::vector<FiringPoint> &points, const std::vector<long long> &zLines,

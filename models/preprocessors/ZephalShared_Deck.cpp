@@ -2,7 +2,10 @@
 
 #include "ZephalShared_Format.h"
 
+#include <Zephal_NoiseDeckKeywords.h>
 #include <fortrt.h>
+
+#include <string>
 
 #include <string_view>
 
@@ -43,7 +46,12 @@ void Zephal_DeckHold::Finish() {
         return;
     for (const auto &r : before_)
         writeRecords(unit_, r);
-    fortrt::write_record(unit_, " NUMBER OF POWER SETTINGS REQUESTED: " + Zephal_I(count_, 2));
+    namespace Count = Zephal_NoiseDeckCountLine;
+    const int width = Count::LastColumn - Count::FirstColumn + 1;
+    const std::string label = Count::Label;
+    fortrt::write_record(
+        unit_, label + std::string(static_cast<size_t>(Count::FirstColumn - 1) - label.size(), ' ') +
+                   Zephal_I(count_, width));
     for (const auto &r : after_)
         writeRecords(unit_, r);
     for (const auto &r : entries_)

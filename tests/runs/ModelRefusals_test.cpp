@@ -79,7 +79,7 @@ const struct {
     {"route",
      {"Fail", "FailWithoutTitle", "FailNamingTheDeck", "StopRun", "ReadFailure", "BandError",
       "RefuseGridWithoutLevels", "CommandLineError"}},
-    {"gunnery", {"throw RunStop", "stopAtFreeFormError"}},
+    {"gunnery", {"throw RunStop"}},
 };
 
 // The kinds of row, and what a row of each names.

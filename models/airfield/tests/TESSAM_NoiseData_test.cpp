@@ -197,7 +197,9 @@ TEST_F(NoiseData, IndexErrors) {
     lines = original;
     const size_t count = lineStarting(lines, " NUMBER OF POWER SETTINGS REQUESTED:");
     lines[count] = put(lines[count], 38, "A0");
-    expectError("Input format problem detected in FLIGHTNOISE");
+    expectError(
+        "Input format problem detected in FLIGHTNOISE: the number of power settings requested (columns "
+        "38-39) does not read as a whole number");
 }
 
 TEST_F(NoiseData, DeckShorterThanItsCountsStops) {
@@ -277,5 +279,58 @@ TEST_F(NoiseData, EveryLevelIsHeldToItsRangeReadOrNot) {
         char number[64];
         std::snprintf(number, sizeof number, "Problem detected at line number >%5zu", c.line + 1);
         EXPECT_NE(prog.text().find(number), std::string::npos) << prog.text();
+    }
+}
+
+// The index and both readers take an aircraft's count of power settings from the columns the
+// noise decks declare, in the line as the deck holds it: a count line moved by a blank was counted
+// by the index from its normalised line and by the reader from the deck's columns, so the two
+// disagreed on the aircraft's settings. Each damage is refused naming the line and the columns in
+// the flight deck and in the static deck alike.
+TEST_F(NoiseData, TheCountOfPowerSettingsIsReadWhereTheDeckDeclaresIt) {
+    const std::vector<std::string> original = lines;
+    const std::string label = Zephal_NoiseDeckCountLine::Label;
+    const int c1 = TESSAM_SettingsCount.c1, c2 = TESSAM_SettingsCount.c2;
+    const std::string columns = "(columns " + std::to_string(c1) + "-" + std::to_string(c2) + ")";
+    struct Case {
+        const char *what;
+        std::string line; // the count line written in place of the deck's
+        std::string message;
+    } cases[] = {
+        {"moved one to the right", " " + label + "  2", "runs past its columns: column 37 is not blank"},
+        {"a count of three digits", label + " 100", "runs past its columns: column 40 is not blank"},
+        {"blank", label, "is empty"},
+        {"below 0", label + " -1", "must lie within 0 to 2147483647"},
+        {"no number", label + " 1x", "does not read as a whole number"},
+        {"a tab before the count", label + "\t 2", "the line holds a tab"},
+    };
+    for (const char *deck : {"FLIGHTNOISE", "STATICNOISE"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(deck) + ": " + c.what);
+            lines = original;
+            const size_t at = lineStarting(lines, label + "  2", lineStarting(lines, deck));
+            lines[at] = c.line;
+            readAll();
+            EXPECT_TRUE(stopped) << prog.text();
+            const std::string tab = "the line holds a tab";
+            const std::string expected =
+                std::string("Input format problem detected in ") + deck +
+                (c.message == tab ? ": " : ": the number of power settings requested " + columns + " ") +
+                c.message;
+            EXPECT_NE(prog.text().find(expected), std::string::npos) << prog.text();
+            char number[64];
+            std::snprintf(number, sizeof number, "Problem detected at line number >%5zu", at + 1);
+            EXPECT_NE(prog.text().find(number), std::string::npos) << prog.text();
+        }
+    }
+    // Without its leading blank the label still ends before the count's columns: the same counts.
+    for (const char *deck : {"FLIGHTNOISE", "STATICNOISE"}) {
+        lines = original;
+        const size_t at = lineStarting(lines, label + "  2", lineStarting(lines, deck));
+        lines[at] = label.substr(1) + std::string(static_cast<size_t>(c1) - label.size(), ' ') + " 2";
+        readAll();
+        ASSERT_FALSE(stopped) << deck << prog.text();
+        EXPECT_EQ(prog.p->noise.nFlight, 4);
+        EXPECT_EQ(prog.p->noise.nStatic, 2);
     }
 }

@@ -309,22 +309,76 @@ TEST(ProbabilityFile, AnEmptyNumberOfAFiringPointIsRefusedNamingItsLine) {
             }
 }
 
-TEST(ProbabilityFileDeathTest, EndingBeforeTheLastFiringPointLeavesTheFileUnmarked) {
-    ScratchDir dir;
-    const std::string name = dir.file("run.prb");
-    const std::string content = probabilityFile(3, "1 2 3 1 0 0\n", "");
-    writeText(name, content);
-    EXPECT_EXIT(RDPROBFILE(name), testing::ExitedWithCode(2), "run.prb");
-    EXPECT_EQ(readBytes(name), content);
+// The first `lines` lines of a probability file of one firing point.
+std::string probabilityFileCut(int lines) {
+    const std::string whole = probabilityFile(1, "1 2 3 1 0 0\n", "");
+    size_t end = 0;
+    for (int k = 0; k < lines; ++k)
+        end = whole.find('\n', end) + 1;
+    return whole.substr(0, end);
 }
 
-// A word that does not read in a record running on over lines ends the run through the run-time's
-// read error, which names the record it stands in.
-TEST(ProbabilityFileDeathTest, AWordThatDoesNotReadIsNamedAtItsRecord) {
-    ScratchDir dir;
-    const std::string name = dir.file("run.prb");
-    writeText(name, probabilityFile(1, "1 2 3\n0.5 east 0\n", ""));
-    EXPECT_EXIT(RDPROBFILE(name), testing::ExitedWithCode(2), "record 20");
+// A probability file that ends early or holds a word where a number should stand is refused in the
+// model's words, naming the file and the line (the run-time's read error once ended the run there,
+// with its own status), by both readers, and the file is left as it was.
+TEST(ProbabilityFile, AFileEndingEarlyOrAWordThatDoesNotReadIsRefusedNamingTheFileAndLine) {
+    std::string target = probabilityFile(1, "1 2 3 1 0 0\n", "");
+    target.replace(target.find("1000.0"), 6, "10x0.0");
+    const struct {
+        const char *what;
+        std::string content;
+        const char *before, *after; // the refusal, around the file's name
+    } cases[] = {
+        {"ending before the last firing point", probabilityFile(3, "1 2 3 1 0 0\n", ""),
+         "The probability file ", " ends after line 19: line 17 counts 3 firing points, and 1 follow"},
+        {"ending before the first firing point", probabilityFile(1, "", ""), "The probability file ",
+         " ends after line 18: line 17 counts 1 firing points, and 0 follow"},
+        {"a word in a firing point", probabilityFile(1, "1 2 east 1 0 0\n", "Noise not computed yet!\n"),
+         "Line 19 of ",
+         " does not hold firing point 1 of the 1 that line 17 counts (X, Y, Z, probability, heading, dive): "
+         "a word "
+         "there does not read as a number"},
+        {"a word in a firing point running on", probabilityFile(1, "1 2 3\n0.5 east 0\n", ""), "Line 20 of ",
+         " does not hold firing point 1 of the 1 that line 17 counts (X, Y, Z, probability, heading, dive): "
+         "a word "
+         "there does not read as a number"},
+        {"a word in the second firing point", probabilityFile(2, "1 2 3 1 0 0\n4 5 six 1 0 0\n", ""),
+         "Line 20 of ",
+         " does not hold firing point 2 of the 2 that line 17 counts (X, Y, Z, probability, heading, dive): "
+         "a word "
+         "there does not read as a number"},
+        {"a word in the target", target, "The target X (m) in line 8 of ",
+         " (columns 11-20) does not read as a number: \"    10x0.0\""},
+        {"ending in the heading", probabilityFileCut(2), "The probability file ",
+         " ends before line 3, which should hold the heading of the file"},
+        {"ending before a path", probabilityFileCut(5), "The probability file ",
+         " ends before line 6, which should hold the receiver file's path"},
+        {"ending before the target", probabilityFileCut(7), "The probability file ",
+         " ends before line 8, which should hold the target"},
+        {"ending after the target", probabilityFileCut(10), "The probability file ",
+         " ends before line 11, which should hold the lines between the target and the number of firing "
+         "points"},
+        {"ending after the count", probabilityFileCut(17), "The probability file ",
+         " ends before line 18, which should hold the heading of the firing points"},
+    };
+    for (const auto &c : cases)
+        for (ProbabilityFile (*read)(const std::string &) : {RDPROBFILE, RDBOOMPROB}) {
+            SCOPED_TRACE(std::string(c.what) + (read == RDPROBFILE ? ", Brisan" : ", Felmark"));
+            ScratchDir dir;
+            const std::string name = dir.file("run.prb");
+            writeText(name, c.content);
+            testing::internal::CaptureStdout();
+            try {
+                read(name);
+                ADD_FAILURE() << "read";
+            } catch (const RunStop &stop) {
+                EXPECT_EQ(stop.status(), 1);
+                EXPECT_EQ(std::string(stop.what()), c.before + name + c.after);
+            }
+            fortrt::close(kProbabilityUnit);
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(readBytes(name), c.content);
+        }
 }
 
 // A grid of 3 x 2 nodes with value 10 i + j, written with NINJ (i outer) or NJNI (j outer).
