@@ -73,7 +73,9 @@ void NeedLine(std::string &line) {
 } // namespace
 
 void ReadNoiseData(Run &run, const std::string &file) {
-    static const fortrt::Format countFmt("(T38,I2)");
+    static const fortrt::Format countFmt(
+        "(T" + std::to_string(NoisePowerSettingCount.c1) + ",I" +
+        std::to_string(NoisePowerSettingCount.c2 - NoisePowerSettingCount.c1 + 1) + ")");
     static const fortrt::Format profileFmt("(A9,T19,A8,T33,F9.0,T51,I10)");
     static const fortrt::Format rowFmt("(T12,F5.1,T19,F5.1,T28,F5.1,T35,F5.1,T44,F5.1,T51,F5.1)");
     static const fortrt::Format distanceFmt("(F7.0)");

@@ -8,6 +8,7 @@
 #include "RIV_State.h"
 
 #include <ModelCommon_Limits.h>
+#include <Zephal_NoiseDeckKeywords.h>
 
 namespace rivvel {
 
@@ -27,8 +28,10 @@ inline constexpr int NoiseLinesBeforeRows = 3;
 inline constexpr int NoiseRows = 25;
 
 // The aircraft's count of power settings, on the line after its header, with a blank before it and
-// nothing after it.
-inline constexpr NoiseDataField NoisePowerSettingCount{38, 39, model::kCount, "number of power settings"};
+// nothing after it: the columns the preprocessors write it in.
+inline constexpr NoiseDataField NoisePowerSettingCount{Zephal_NoiseDeckCountLine::FirstColumn,
+                                                       Zephal_NoiseDeckCountLine::LastColumn, model::kCount,
+                                                       "number of power settings"};
 // The profile line's power setting, with a blank before and after it.
 inline constexpr NoiseDataField NoisePowerSetting{33, 41, model::kPower, "power setting"};
 // The distance that begins each row, and the row's six levels: SEL, EPNL and ALM, each air-to-ground
