@@ -60,6 +60,7 @@
 #include "KV_StringStreamSource.h"
 
 #include "SondrelProgramText.h"
+#include "SondrelRegistryTextDamage.h"
 #include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -80,6 +82,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 #include <sys/resource.h>
@@ -4084,6 +4087,192 @@ INSTANTIATE_TEST_SUITE_P(Shards, CaseIOSweep, ::testing::ValuesIn(SweepShards())
                          [](const ::testing::TestParamInfo<SweepShard> &shard) {
                              return std::string(shard.param.Case) + "_" + std::to_string(shard.param.Shard);
                          });
+
+namespace {
+// The swept item of a value of the case file's text, by its path from the case folder down.
+SweptItem ItemOfPath(const std::vector<sondrel_test::RegistryStep> &path) {
+    SweptItem swept{path.empty() ? std::string() : path[0].Key, 0, {}};
+    std::size_t from = 1;
+    if (path.size() > 1 && path[1].Key.empty()) {
+        swept.ObjectPlace = path[1].Place;
+        from = 2;
+    }
+    for (std::size_t k = from; k < path.size(); ++k)
+        swept.Steps.push_back({path[k].Key, path[k].Place});
+    return swept;
+}
+
+// The nearest key above the item's own step: the folder, or the list, that holds the item's object.
+std::string HolderKey(const SweptItem &swept) {
+    for (std::size_t k = swept.Steps.size(); k-- > 1;)
+        if (!swept.Steps[k - 1].Key.empty())
+            return swept.Steps[k - 1].Key;
+    return swept.Steps.empty() ? std::string() : swept.TypeKey;
+}
+
+// Whether two items hold one value: the same item, or texts whose leading numbers read alike and
+// whose rests are the same ("152.40000000000001 AGL" is written back as "152.40000000000001 AGL" or
+// as the nearest double's digits).
+bool SameStoredValue(const KV_RegistryItem &a, const KV_RegistryItem &b) {
+    if (CanonicalHash(a) == CanonicalHash(b))
+        return true;
+    const auto *ta = dynamic_cast<const KV_RegString *>(&a);
+    const auto *tb = dynamic_cast<const KV_RegString *>(&b);
+    if (!ta || !tb)
+        return false;
+    const auto split = [](const KV_String &text) {
+        const std::string t = text.GetCharPtr();
+        const std::size_t blank = t.find(' ');
+        const std::string number = t.substr(0, blank);
+        char *end = nullptr;
+        const double v = std::strtod(number.c_str(), &end);
+        const bool reads = !number.empty() && end == number.c_str() + number.size();
+        return std::tuple(reads, v, blank == std::string::npos ? std::string() : t.substr(blank));
+    };
+    const auto [readsA, va, restA] = split(ta->Value);
+    const auto [readsB, vb, restB] = split(tb->Value);
+    return readsA && readsB && va == vb && restA == restB;
+}
+
+constexpr int32_t TextDamageShards = 6;
+} // namespace
+
+// The damage catalogue of a keyed file swept over the case file's XML text, as a hand edit leaves
+// it: every value element of the case of every module (the writer's own keys, every value written
+// only when set among them, so a field added to a writer later is swept) meets every class of the
+// catalogue (emptied, blanks holding a tab, a sign, a point or a digit added, left out, moved,
+// doubled, of another kind). Each damaged file is refused naming the file and the key, with the
+// file on disk as it was; or it opens with the key's default named, or the part it no longer
+// knows named and kept; or it reads unchanged, or as the file holds it (a value it takes as
+// written, a value beyond its page that the case check names). Never another case without a word.
+// A seeded sample runs in CI (SONDREL_DECK_SWEEP_SEED=all runs every file), shared out over shards.
+class CaseIOTextDamage : public CaseIO, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(CaseIOTextDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands) {
+    Dravik_Case saved;
+    {
+        Dravik_Case made;
+        MakeEveryModuleCase(made);
+        Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
+    }
+    Dravik_LoadCase(Name(Path("saved.xml")), saved);
+    Dravik_GetCurrentCase()->Copy(saved);
+    KV_RegistryFolder written;
+    Dravik_WriteCaseFolder(saved, written);
+    const KV_UID undamaged = CanonicalHash(written);
+    const std::set<std::string> undamagedMessages = CheckMessages(saved);
+    WriteXmlFolder(Path("good.xml"), written);
+    const std::vector<std::string> lines = sondrel_test::RegistryTextLines(ReadBytes(Path("good.xml")));
+    const std::vector<sondrel_test::RegistryValueLine> values = sondrel_test::RegistryValueLines(lines);
+    ASSERT_GT(values.size(), 1000u) << "the sweep lost its values";
+    const std::vector<sondrel_test::RegistryValueDamage> &damages = sondrel_test::RegistryValueDamages();
+    const std::string file = "damaged case's copy.xml";
+    const std::string path = Path(file);
+    int runs = 0, refused = 0, defaulted = 0, kept = 0, same = 0, asWritten = 0, checked = 0;
+    std::vector<std::string> wrong;
+    for (std::size_t at = std::size_t(GetParam()); at < values.size(); at += TextDamageShards) {
+        const sondrel_test::RegistryValueLine &value = values[at];
+        const SweptItem swept = ItemOfPath(value.Path);
+        const std::string key = value.Name.empty() ? NamedKey(swept) : value.Name;
+        for (std::size_t d = 0; d < damages.size(); ++d) {
+            if (!sondrel_test::RegistrySweepRuns(at * damages.size() + d, 3))
+                continue;
+            const std::vector<std::string> changed = damages[d].Damage(lines, value);
+            if (changed.empty())
+                continue;
+            const std::string text = sondrel_test::RegistryTextJoined(changed);
+            WriteBytes(path, text);
+            ++runs;
+            const std::string what = "line " + std::to_string(value.Line + 1) + " " + PatternOf(swept) +
+                                     damages[d].Name + ": " +
+                                     changed[std::min(value.Line, changed.size() - 1)];
+            Dravik_Case loaded;
+            Dravik_CaseFileReadReport report;
+            Dravik_GetCurrentCase()->Copy(saved);
+            try {
+                Dravik_LoadCase(Name(path), loaded, &report);
+            } catch (const KV_Exception &e) {
+                ++refused;
+                const std::string said = sondrel_test::SystemText(e.GetName().GetCharPtr()) + "\n" +
+                                         sondrel_test::SystemText(e.GetDescription().GetCharPtr());
+                // The place: the key (or a step of the key path it gives), or the line where the
+                // damage stands, for an element that has no key of its own there.
+                bool namesLine = false;
+                for (std::size_t line = value.Line + 1; line <= value.Close + 2 && !namesLine; ++line)
+                    namesLine = said.find("line " + std::to_string(line) + " ") != std::string::npos;
+                // A choice whose default cannot read the values beside it (a symbol's category), and a
+                // value that makes the object it belongs to another kind (a scenario action's type),
+                // are refused naming their object's other field: a key path through the folder or
+                // list element that holds the value.
+                const std::string holder = HolderKey(swept);
+                const bool namesHolder = !holder.empty() && said.find(holder + "/") != std::string::npos;
+                if (!NamesKey(said, key) && !namesLine && !namesHolder)
+                    wrong.push_back(what + "\n    refused without naming \"" + key + "\": " + said);
+                else if (said.find(file) == std::string::npos)
+                    wrong.push_back(what + "\n    refused without naming the file: " + said);
+                if (ReadBytes(path) != text)
+                    wrong.push_back(what + "\n    the file changed on disk by a refused open");
+                continue;
+            }
+            const std::string defaults = PhrasesText(report.DefaultedKeys.GetNamed());
+            if (!report.DefaultedKeys.IsEmpty() && defaults.find(key) != std::string::npos) {
+                ++defaulted;
+                continue;
+            }
+            if (loaded.GetKeptFileParts() && !loaded.GetKeptFileParts()->IsEmpty()) {
+                // A part the object no longer knows (a value moved out of its folder) is named, or
+                // one of the object's keys it no longer uses (a label text without its method).
+                const std::string parts = PhrasesText(loaded.GetKeptFileParts()->Descriptions);
+                const std::string holder = HolderKey(swept);
+                if (parts.find(key) == std::string::npos &&
+                    (holder.empty() || parts.find(holder + "/") == std::string::npos) &&
+                    !loaded.GetKeptFileParts()->NamesNoMoreParts())
+                    wrong.push_back(what + "\n    kept without naming \"" + key +
+                                    "\": " + PhrasesText(loaded.GetKeptFileParts()->Descriptions));
+                ++kept;
+                continue;
+            }
+            KV_RegistryFolder back;
+            Dravik_WriteCaseFolder(loaded, back);
+            const KV_UID readBack = CanonicalHash(back);
+            if (readBack == undamaged) {
+                ++same;
+                continue;
+            }
+            KV_RegistryFolder damaged = ReadXmlFolder(path);
+            if (readBack == CanonicalHash(damaged)) {
+                ++asWritten;
+                continue;
+            }
+            // A value read as written is written back as the file holds it (what follows from it,
+            // a link's name, may change with it).
+            if (const KV_RegistryItem *item = Find(damaged, swept).second)
+                if (const KV_RegistryItem *itemBack = Find(back, SameObjectIn(back, damaged, swept)).second)
+                    if (SameStoredValue(*itemBack, *item)) {
+                        ++asWritten;
+                        continue;
+                    }
+            if (CheckMessages(loaded) != undamagedMessages) {
+                ++checked;
+                continue;
+            }
+            wrong.push_back(what + "\n    read as another case without a word");
+        }
+    }
+    std::string all;
+    for (const std::string &w : wrong)
+        all += w + "\n";
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << runs << " runs went wrong:\n" << all;
+    // The shard meets every outcome a sound reader gives.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(defaulted, 0);
+    EXPECT_GT(same + asWritten, 0);
+    std::cout << "runs " << runs << ", refused " << refused << ", defaulted " << defaulted << ", kept "
+              << kept << ", unchanged " << same << ", as written " << asWritten << ", named by the check "
+              << checked << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, CaseIOTextDamage, ::testing::Range(0, TextDamageShards));
 
 namespace {
 // The steps of a key below an object ("Segments/3/Distance").
