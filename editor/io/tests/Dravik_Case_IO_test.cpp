@@ -4134,7 +4134,13 @@ bool SameStoredValue(const KV_RegistryItem &a, const KV_RegistryItem &b) {
     return readsA && readsB && va == vb && restA == restB;
 }
 
-constexpr int32_t TextDamageShards = 6;
+constexpr int32_t TextDamageShards = 12;
+
+// A damaged case file in one of its forms, as written to disk.
+struct DamagedForm {
+    std::string Path, File, Bytes;
+    const char *Form;
+};
 } // namespace
 
 // The damage catalogue of a keyed file swept over the case file's XML text, as a hand edit leaves
@@ -4145,7 +4151,9 @@ constexpr int32_t TextDamageShards = 6;
 // file on disk as it was; or it opens with the key's default named, or the part it no longer
 // knows named and kept; or it reads unchanged, or as the file holds it (a value it takes as
 // written, a value beyond its page that the case check names). Never another case without a word.
-// A seeded sample runs in CI (SONDREL_DECK_SWEEP_SEED=all runs every file), shared out over shards.
+// Where the damaged text still reads as a registry, the same damage is written in the binary form
+// and held to the same rule. A seeded quarter runs in CI (SONDREL_DECK_SWEEP_SEED=all runs every
+// file), shared out over shards.
 class CaseIOTextDamage : public CaseIO, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(CaseIOTextDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands) {
@@ -4166,8 +4174,8 @@ TEST_P(CaseIOTextDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands
     const std::vector<sondrel_test::RegistryValueLine> values = sondrel_test::RegistryValueLines(lines);
     ASSERT_GT(values.size(), 1000u) << "the sweep lost its values";
     const std::vector<sondrel_test::RegistryValueDamage> &damages = sondrel_test::RegistryValueDamages();
-    const std::string file = "damaged case's copy.xml";
-    const std::string path = Path(file);
+    const std::string file = "damaged case's copy.xml", binaryFile = "damaged case's copy.dravik";
+    const std::string path = Path(file), binaryPath = Path(binaryFile);
     int runs = 0, refused = 0, defaulted = 0, kept = 0, same = 0, asWritten = 0, checked = 0;
     std::vector<std::string> wrong;
     for (std::size_t at = std::size_t(GetParam()); at < values.size(); at += TextDamageShards) {
@@ -4175,88 +4183,102 @@ TEST_P(CaseIOTextDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands
         const SweptItem swept = ItemOfPath(value.Path);
         const std::string key = value.Name.empty() ? NamedKey(swept) : value.Name;
         for (std::size_t d = 0; d < damages.size(); ++d) {
-            if (!sondrel_test::RegistrySweepRuns(at * damages.size() + d, 3))
+            if (!sondrel_test::RegistrySweepRuns(at * damages.size() + d, 4))
                 continue;
             const std::vector<std::string> changed = damages[d].Damage(lines, value);
             if (changed.empty())
                 continue;
             const std::string text = sondrel_test::RegistryTextJoined(changed);
             WriteBytes(path, text);
-            ++runs;
-            const std::string what = "line " + std::to_string(value.Line + 1) + " " + PatternOf(swept) +
-                                     damages[d].Name + ": " +
-                                     changed[std::min(value.Line, changed.size() - 1)];
-            Dravik_Case loaded;
-            Dravik_CaseFileReadReport report;
-            Dravik_GetCurrentCase()->Copy(saved);
+            const std::string whatText = "line " + std::to_string(value.Line + 1) + " " + PatternOf(swept) +
+                                         damages[d].Name + ": " +
+                                         changed[std::min(value.Line, changed.size() - 1)];
+            // The damaged text as a registry, where it still reads as one (a value emptied, moved,
+            // left out or of another kind): the same damage in the binary form, whose reader holds to
+            // the same rule.
+            KV_RegistryFolder damaged;
+            std::vector<DamagedForm> forms = {{path, file, text, ""}};
             try {
-                Dravik_LoadCase(Name(path), loaded, &report);
-            } catch (const KV_Exception &e) {
-                ++refused;
-                const std::string said = sondrel_test::SystemText(e.GetName().GetCharPtr()) + "\n" +
-                                         sondrel_test::SystemText(e.GetDescription().GetCharPtr());
-                // The place: the key (or a step of the key path it gives), or the line where the
-                // damage stands, for an element that has no key of its own there.
-                bool namesLine = false;
-                for (std::size_t line = value.Line + 1; line <= value.Close + 2 && !namesLine; ++line)
-                    namesLine = said.find("line " + std::to_string(line) + " ") != std::string::npos;
-                // A choice whose default cannot read the values beside it (a symbol's category), and a
-                // value that makes the object it belongs to another kind (a scenario action's type),
-                // are refused naming their object's other field: a key path through the folder or
-                // list element that holds the value.
-                const std::string holder = HolderKey(swept);
-                const bool namesHolder = !holder.empty() && said.find(holder + "/") != std::string::npos;
-                if (!NamesKey(said, key) && !namesLine && !namesHolder)
-                    wrong.push_back(what + "\n    refused without naming \"" + key + "\": " + said);
-                else if (said.find(file) == std::string::npos)
-                    wrong.push_back(what + "\n    refused without naming the file: " + said);
-                if (ReadBytes(path) != text)
-                    wrong.push_back(what + "\n    the file changed on disk by a refused open");
-                continue;
+                damaged = ReadXmlFolder(path);
+                WriteBinaryFolder(binaryPath, damaged);
+                forms.push_back({binaryPath, binaryFile, ReadBytes(binaryPath), " (binary form)"});
+            } catch (const KV_Exception &) {
             }
-            const std::string defaults = PhrasesText(report.DefaultedKeys.GetNamed());
-            if (!report.DefaultedKeys.IsEmpty() && defaults.find(key) != std::string::npos) {
-                ++defaulted;
-                continue;
+            for (const DamagedForm &form : forms) {
+                ++runs;
+                const std::string what = whatText + form.Form;
+                Dravik_Case loaded;
+                Dravik_CaseFileReadReport report;
+                Dravik_GetCurrentCase()->Copy(saved);
+                try {
+                    Dravik_LoadCase(Name(form.Path), loaded, &report);
+                } catch (const KV_Exception &e) {
+                    ++refused;
+                    const std::string said = sondrel_test::SystemText(e.GetName().GetCharPtr()) + "\n" +
+                                             sondrel_test::SystemText(e.GetDescription().GetCharPtr());
+                    // The place: the key (or a step of the key path it gives), or the line where the
+                    // damage stands, for an element that has no key of its own there.
+                    bool namesLine = false;
+                    for (std::size_t line = value.Line + 1; line <= value.Close + 2 && !namesLine; ++line)
+                        namesLine = said.find("line " + std::to_string(line) + " ") != std::string::npos;
+                    // A choice whose default cannot read the values beside it (a symbol's category), and a
+                    // value that makes the object it belongs to another kind (a scenario action's type),
+                    // are refused naming their object's other field: a key path through the folder or
+                    // list element that holds the value.
+                    const std::string holder = HolderKey(swept);
+                    const bool namesHolder = !holder.empty() && said.find(holder + "/") != std::string::npos;
+                    if (!NamesKey(said, key) && !namesLine && !namesHolder)
+                        wrong.push_back(what + "\n    refused without naming \"" + key + "\": " + said);
+                    else if (said.find(form.File) == std::string::npos)
+                        wrong.push_back(what + "\n    refused without naming the file: " + said);
+                    if (ReadBytes(form.Path) != form.Bytes)
+                        wrong.push_back(what + "\n    the file changed on disk by a refused open");
+                    continue;
+                }
+                const std::string defaults = PhrasesText(report.DefaultedKeys.GetNamed());
+                if (!report.DefaultedKeys.IsEmpty() && defaults.find(key) != std::string::npos) {
+                    ++defaulted;
+                    continue;
+                }
+                if (loaded.GetKeptFileParts() && !loaded.GetKeptFileParts()->IsEmpty()) {
+                    // A part the object no longer knows (a value moved out of its folder) is named, or
+                    // one of the object's keys it no longer uses (a label text without its method).
+                    const std::string parts = PhrasesText(loaded.GetKeptFileParts()->Descriptions);
+                    const std::string holder = HolderKey(swept);
+                    if (parts.find(key) == std::string::npos &&
+                        (holder.empty() || parts.find(holder + "/") == std::string::npos) &&
+                        !loaded.GetKeptFileParts()->NamesNoMoreParts())
+                        wrong.push_back(what + "\n    kept without naming \"" + key +
+                                        "\": " + PhrasesText(loaded.GetKeptFileParts()->Descriptions));
+                    ++kept;
+                    continue;
+                }
+                KV_RegistryFolder back;
+                Dravik_WriteCaseFolder(loaded, back);
+                const KV_UID readBack = CanonicalHash(back);
+                if (readBack == undamaged) {
+                    ++same;
+                    continue;
+                }
+                if (readBack == CanonicalHash(damaged)) {
+                    ++asWritten;
+                    continue;
+                }
+                // A value read as written is written back as the file holds it (what follows from it,
+                // a link's name, may change with it).
+                if (const KV_RegistryItem *item = Find(damaged, swept).second)
+                    if (const KV_RegistryItem *itemBack =
+                            Find(back, SameObjectIn(back, damaged, swept)).second)
+                        if (SameStoredValue(*itemBack, *item)) {
+                            ++asWritten;
+                            continue;
+                        }
+                if (CheckMessages(loaded) != undamagedMessages) {
+                    ++checked;
+                    continue;
+                }
+                wrong.push_back(what + "\n    read as another case without a word");
             }
-            if (loaded.GetKeptFileParts() && !loaded.GetKeptFileParts()->IsEmpty()) {
-                // A part the object no longer knows (a value moved out of its folder) is named, or
-                // one of the object's keys it no longer uses (a label text without its method).
-                const std::string parts = PhrasesText(loaded.GetKeptFileParts()->Descriptions);
-                const std::string holder = HolderKey(swept);
-                if (parts.find(key) == std::string::npos &&
-                    (holder.empty() || parts.find(holder + "/") == std::string::npos) &&
-                    !loaded.GetKeptFileParts()->NamesNoMoreParts())
-                    wrong.push_back(what + "\n    kept without naming \"" + key +
-                                    "\": " + PhrasesText(loaded.GetKeptFileParts()->Descriptions));
-                ++kept;
-                continue;
-            }
-            KV_RegistryFolder back;
-            Dravik_WriteCaseFolder(loaded, back);
-            const KV_UID readBack = CanonicalHash(back);
-            if (readBack == undamaged) {
-                ++same;
-                continue;
-            }
-            KV_RegistryFolder damaged = ReadXmlFolder(path);
-            if (readBack == CanonicalHash(damaged)) {
-                ++asWritten;
-                continue;
-            }
-            // A value read as written is written back as the file holds it (what follows from it,
-            // a link's name, may change with it).
-            if (const KV_RegistryItem *item = Find(damaged, swept).second)
-                if (const KV_RegistryItem *itemBack = Find(back, SameObjectIn(back, damaged, swept)).second)
-                    if (SameStoredValue(*itemBack, *item)) {
-                        ++asWritten;
-                        continue;
-                    }
-            if (CheckMessages(loaded) != undamagedMessages) {
-                ++checked;
-                continue;
-            }
-            wrong.push_back(what + "\n    read as another case without a word");
         }
     }
     std::string all;
