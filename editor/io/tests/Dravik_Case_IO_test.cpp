@@ -4296,6 +4296,49 @@ TEST_P(CaseIOTextDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands
 
 INSTANTIATE_TEST_SUITE_P(Shards, CaseIOTextDamage, ::testing::Range(0, TextDamageShards));
 
+// A list of identifiers read into a set keeps another order than the file's: an element whose text
+// does not read as an identifier is refused at its own place, quoting what the file holds, in every
+// such list of the case of every module (the last element of each list of two or more spoilt), never
+// at the place where the set's order puts another element.
+TEST_F(CaseIO, AnIdentifierOfAListThatDoesNotReadIsRefusedAtItsOwnPlace) {
+    Dravik_Case made;
+    MakeEveryModuleCase(made);
+    // Each group applies to a second type, so that its list of types holds two.
+    for (auto it = made.GetChunksByTypeId(Dravik_GetGroupChunkTypeId()); it.IsValid(); it.Increment()) {
+        auto *group = static_cast<Dravik_Chunk_Group *>(it.Value().Chunk);
+        KV_Set<KV_UID> types = group->GetApplicableChunkTypes();
+        types.Add(types.Contains(Dravik_GetRunwayChunkTypeId()) ? Dravik_GetGroupChunkTypeId()
+                                                                : Dravik_GetRunwayChunkTypeId());
+        group->SetApplicableChunkTypes(types);
+    }
+    Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
+    const std::vector<std::string> lines = sondrel_test::RegistryTextLines(ReadBytes(Path("saved.xml")));
+    const std::vector<sondrel_test::RegistryValueLine> values = sondrel_test::RegistryValueLines(lines);
+    int lists = 0;
+    for (std::size_t at = 0; at < values.size(); ++at) {
+        const sondrel_test::RegistryValueLine &value = values[at];
+        const KV_UID none;
+        if (!value.InSequence || value.Kind != "text" || value.Line + 1 != value.Close ||
+            value.Path.back().Place < 2 ||
+            KV_UID::ParseTextRepresentation(KV_String(value.Value.c_str()), &none).IsNull())
+            continue;
+        const std::string list = NamedKey(ItemOfPath(value.Path));
+        const std::string place = list + "/" + std::to_string(value.Path.back().Place);
+        SCOPED_TRACE("line " + std::to_string(value.Line + 1) + " " + place);
+        ++lists;
+        std::vector<std::string> changed = lines;
+        changed[value.Line].insert(changed[value.Line].rfind('\''), ".");
+        WriteBytes(Path("damaged.xml"), sondrel_test::RegistryTextJoined(changed));
+        const Failure failure = LoadFailure(Path("damaged.xml"));
+        EXPECT_NE(
+            failure.Description.find("The field \"" + place + "\" holds the value \"" + value.Value + ".\""),
+            std::string::npos)
+            << failure.Description;
+    }
+    // The spreadsheet exports' extra columns and the groups' applicable types among them.
+    EXPECT_GE(lists, 2);
+}
+
 namespace {
 // The steps of a key below an object ("Segments/3/Distance").
 std::vector<std::string> Steps(const std::string &key) {
