@@ -42,9 +42,7 @@ void WriteBytes(const std::string &path, const std::string &bytes) {
 // The generator of the older binary plot files: the marker, one byte, the version run, the byte
 // that ends it, the six bytes of the word "Binary", then the options folder as a binary registry
 // stream written by the framework's own writer.
-std::string BinaryPlotFile(const Set &options, const std::string &version) {
-    KV_RegistryFolder folder;
-    options.SaveTo(&folder);
+std::string BinaryPlotFileOf(const KV_RegistryFolder &folder, const std::string &version) {
     KV_String stream;
     {
         KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(stream));
@@ -52,6 +50,12 @@ std::string BinaryPlotFile(const Set &options, const std::string &version) {
     }
     return Str(Lumara_GetBinaryPlotFileMarker()) + " " + version + " " + "Binary" +
            std::string(stream.GetCharPtr(), stream.GetLength());
+}
+
+std::string BinaryPlotFile(const Set &options, const std::string &version) {
+    KV_RegistryFolder folder;
+    options.SaveTo(&folder);
+    return BinaryPlotFileOf(folder, version);
 }
 
 Set ChangedOptions() {
@@ -1076,7 +1080,9 @@ INSTANTIATE_TEST_SUITE_P(SamplePlots, LumaraPlotFileSweep,
 // added, left out, moved in or out of its folder, doubled, of another kind). Each damaged plot is
 // refused naming the key (or the line) and the file, which stays as it was on disk; or it opens
 // with the key's default named, or with a word for what it does not know; or it reads as the file
-// holds it, or unchanged. A seeded sixth runs in CI (SONDREL_DECK_SWEEP_SEED=all runs every file).
+// holds it, or unchanged. Where the damaged text still reads as a registry, the same damage is
+// written in the older binary form and held to the same rule. A seeded tenth runs in CI
+// (SONDREL_DECK_SWEEP_SEED=all runs every file).
 class LumaraPlotFileDamage : public testing::TestWithParam<const char *> {};
 
 TEST_P(LumaraPlotFileDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands) {
@@ -1087,7 +1093,7 @@ TEST_P(LumaraPlotFileDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItSt
     const std::vector<sondrel_test::RegistryValueLine> values = sondrel_test::RegistryValueLines(lines);
     ASSERT_GT(values.size(), 300u) << "the sweep lost its values";
     const std::vector<sondrel_test::RegistryValueDamage> &damages = sondrel_test::RegistryValueDamages();
-    const std::string file = "damaged plot's copy.lmr";
+    const std::string file = "damaged plot's copy.lmr", binaryFile = "damaged plot's binary copy.lmr";
     int runs = 0, refused = 0, defaulted = 0, warned = 0, asItStands = 0;
     std::vector<std::string> wrong;
     for (size_t at = 0; at < values.size(); ++at) {
@@ -1097,48 +1103,70 @@ TEST_P(LumaraPlotFileDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItSt
         for (auto step = value.Path.rbegin(); key.empty() && step != value.Path.rend(); ++step)
             key = step->Key;
         for (size_t d = 0; d < damages.size(); ++d) {
-            if (!sondrel_test::RegistrySweepRuns(at * damages.size() + d, 6))
+            if (!sondrel_test::RegistrySweepRuns(at * damages.size() + d, 10))
                 continue;
             const std::vector<std::string> changed = damages[d].Damage(lines, value);
             if (changed.empty())
                 continue;
             const std::string text = sondrel_test::RegistryTextJoined(changed);
             WriteBytes(folder.Path(file), text);
-            ++runs;
-            const std::string what = "line " + std::to_string(value.Line + 1) + " " + key + damages[d].Name +
-                                     ": " + changed[std::min(value.Line, changed.size() - 1)];
-            ReportedErrors errors;
-            LumaraPlot plot;
+            const std::string whatText = "line " + std::to_string(value.Line + 1) + " " + key +
+                                         damages[d].Name + ": " +
+                                         changed[std::min(value.Line, changed.size() - 1)];
+            // Where the damaged text still reads as a registry, the same damage in the older binary
+            // form, whose reader holds to the same rule.
+            struct Form {
+                std::string File, Bytes, AsWritten;
+                const char *Name;
+            };
+            std::vector<Form> forms;
             try {
-                plot.ReadFromLumara4PlotFormatFile(folder.File(file));
-            } catch (const KV_Exception &e) {
-                ++refused;
-                const std::string said = Str(e.GetNameAndDescription());
-                bool namesLine = false;
-                for (size_t line = value.Line + 1; line <= value.Close + 2 && !namesLine; ++line)
-                    namesLine = said.find("line " + std::to_string(line) + " ") != std::string::npos;
-                if (said.find(key) == std::string::npos && !namesLine)
-                    wrong.push_back(what + "\n    refused without naming \"" + key + "\": " + said);
-                else if (said.find(file) == std::string::npos)
-                    wrong.push_back(what + "\n    refused without naming the file: " + said);
-                if (FileBytes(folder.Path(file)) != text)
-                    wrong.push_back(what + "\n    the file changed on disk by a refused open");
-                continue;
+                KV_RegistryFolder damaged;
+                KVXREG_LoadFolderFromFileInXMLFormat(folder.File(file), damaged, "LumaraPlot",
+                                                     TESSAM_GetPlotDocumentTypeUID());
+                forms.push_back({file, text, XmlText(damaged), ""});
+                forms.push_back(
+                    {binaryFile, BinaryPlotFileOf(damaged, "4.0"), XmlText(damaged), " (binary form)"});
+                WriteBytes(folder.Path(binaryFile), forms.back().Bytes);
+            } catch (const KV_Exception &) {
+                forms = {{file, text, std::string(), ""}};
             }
-            if (Names(plot.GetDefaultedKeyDescriptions(), key)) {
-                ++defaulted;
-                continue;
+            for (const Form &form : forms) {
+                ++runs;
+                const std::string what = whatText + form.Name;
+                ReportedErrors errors;
+                LumaraPlot plot;
+                try {
+                    plot.ReadFromLumara4PlotFormatFile(folder.File(form.File));
+                } catch (const KV_Exception &e) {
+                    ++refused;
+                    const std::string said = Str(e.GetNameAndDescription());
+                    bool namesLine = false;
+                    for (size_t line = value.Line + 1; line <= value.Close + 2 && !namesLine; ++line)
+                        namesLine = said.find("line " + std::to_string(line) + " ") != std::string::npos;
+                    if (said.find(key) == std::string::npos && !namesLine)
+                        wrong.push_back(what + "\n    refused without naming \"" + key + "\": " + said);
+                    else if (said.find(form.File) == std::string::npos)
+                        wrong.push_back(what + "\n    refused without naming the file: " + said);
+                    if (FileBytes(folder.Path(form.File)) != form.Bytes)
+                        wrong.push_back(what + "\n    the file changed on disk by a refused open");
+                    continue;
+                }
+                if (Names(plot.GetDefaultedKeyDescriptions(), key)) {
+                    ++defaulted;
+                    continue;
+                }
+                if (!errors.Errors().empty()) {
+                    ++warned;
+                    continue;
+                }
+                plot.WriteToLumara4PlotFormatFile(folder.File("run-back.lmr"));
+                const std::string back = RegistryText(folder.File("run-back.lmr"));
+                if (back == form.AsWritten || back == undamaged)
+                    ++asItStands;
+                else
+                    wrong.push_back(what + "\n    read as another plot without a word");
             }
-            if (!errors.Errors().empty()) {
-                ++warned;
-                continue;
-            }
-            plot.WriteToLumara4PlotFormatFile(folder.File("run-back.lmr"));
-            const std::string back = RegistryText(folder.File("run-back.lmr"));
-            if (back == RegistryText(folder.File(file)) || back == undamaged)
-                ++asItStands;
-            else
-                wrong.push_back(what + "\n    read as another plot without a word");
         }
     }
     std::string all;
