@@ -1,8 +1,9 @@
 #pragma once
-// The damage catalogue of a keyed file: the classes of damage a hand edit does to one value of a
-// registry's XML text (a case file, a plot file), each swept over every value element of a good
-// file. The text is read as the registry writer lays it out, one element a line. A class added to
-// `RegistryValueDamages` is swept over every value of every reader whose tests run the catalogue.
+// The damage catalogue of a keyed file: the classes of damage a hand edit does to one element of a
+// registry's XML text (a case file, a plot file), each swept over every element of a good file: a
+// value's text spoilt, and any element (a value, a folder, a list) left out, moved, doubled or of
+// another kind. The text is read as the registry writer lays it out, one element a line. A class
+// added to `RegistryValueDamages` is swept over every element of every reader whose tests run it.
 // A reader must refuse each damaged file naming the file and the key, read it with the default it
 // takes named, or read it as written or unchanged: never as another value without a word.
 
@@ -19,10 +20,12 @@ struct RegistryStep {
     int32_t Place = 0;
 };
 
-// A value element of the text and where it stands.
+// An element of the text and where it stands: a value, or a folder or a sequence with the lines
+// it holds.
 struct RegistryValueLine {
     std::size_t Line = 0;  // 0-based, in the text's lines
-    std::string Kind;      // the element's name: "float", "int", "text", "bool" ...
+    std::size_t End = 0;   // its last line: Line for a value, the closing line of a folder or sequence
+    std::string Kind;      // the element's name: "float", "int", "text", "bool", "folder", "sequence" ...
     std::string Name;      // its key; empty for an element of a sequence
     std::string Value;     // the value attribute as written
     std::size_t Open = 0;  // the line that opens the folder or sequence holding it
@@ -75,9 +78,13 @@ inline std::string Element(const std::string &line) {
     return line.substr(at + 1, end - at - 1);
 }
 
+inline bool IsContainerKind(const std::string &kind) {
+    return kind == "folder" || kind == "sequence";
+}
+
 inline std::vector<std::string> WithValue(const std::vector<std::string> &lines, const RegistryValueLine &v,
                                           const std::string &value) {
-    if (value == v.Value)
+    if (value == v.Value || IsContainerKind(v.Kind))
         return {};
     std::vector<std::string> changed = lines;
     std::string &line = changed[v.Line];
@@ -94,12 +101,14 @@ inline std::vector<std::string> WithKind(const std::vector<std::string> &lines, 
     return changed;
 }
 
-inline std::vector<std::string> Moved(const std::vector<std::string> &lines, std::size_t from,
+// The element's lines moved to stand before the line `to` of the text (after the element).
+inline std::vector<std::string> Moved(const std::vector<std::string> &lines, const RegistryValueLine &v,
                                       std::size_t to) {
-    std::vector<std::string> changed = lines;
-    const std::string line = changed[from];
-    changed.insert(changed.begin() + std::ptrdiff_t(to), line);
-    changed.erase(changed.begin() + std::ptrdiff_t(from < to ? from : from + 1));
+    const auto at = [&lines](std::size_t k) { return lines.begin() + std::ptrdiff_t(k); };
+    std::vector<std::string> changed(lines.begin(), at(v.Line));
+    changed.insert(changed.end(), at(v.End + 1), at(to));
+    changed.insert(changed.end(), at(v.Line), at(v.End + 1));
+    changed.insert(changed.end(), at(to), lines.end());
     return changed;
 }
 
@@ -150,21 +159,24 @@ inline const std::vector<RegistryValueDamage> &RegistryValueDamages() {
         {" left out", RegistryDamageKind::LeftOut,
          [](const Lines &lines, const RegistryValueLine &v) {
              Lines changed = lines;
-             changed.erase(changed.begin() + std::ptrdiff_t(v.Line));
+             changed.erase(changed.begin() + std::ptrdiff_t(v.Line),
+                           changed.begin() + std::ptrdiff_t(v.End + 1));
              return changed;
          }},
         {" moved to the end of its folder", RegistryDamageKind::MovedInItsFolder,
          [](const Lines &lines, const RegistryValueLine &v) {
-             return v.Line + 1 == v.Close ? Lines() : Moved(lines, v.Line, v.Close);
+             return v.End + 1 == v.Close ? Lines() : Moved(lines, v, v.Close);
          }},
         {" moved out of its folder", RegistryDamageKind::MovedOutOfFolder,
          [](const Lines &lines, const RegistryValueLine &v) {
-             return v.InRoot ? Lines() : Moved(lines, v.Line, v.Close + 1);
+             return v.InRoot ? Lines() : Moved(lines, v, v.Close + 1);
          }},
         {" doubled", RegistryDamageKind::Doubled,
          [](const Lines &lines, const RegistryValueLine &v) {
              Lines changed = lines;
-             changed.insert(changed.begin() + std::ptrdiff_t(v.Line), lines[v.Line]);
+             changed.insert(changed.begin() + std::ptrdiff_t(v.End + 1),
+                            lines.begin() + std::ptrdiff_t(v.Line),
+                            lines.begin() + std::ptrdiff_t(v.End + 1));
              return changed;
          }},
         {" of another kind", RegistryDamageKind::KindChanged,
@@ -173,7 +185,16 @@ inline const std::vector<RegistryValueDamage> &RegistryValueDamages() {
                  return WithKind(lines, v, "text");
              if (v.Kind == "text" || v.Kind == "bool")
                  return WithKind(lines, v, v.Kind == "text" ? "float" : "int");
-             return Lines();
+             if (!IsContainerKind(v.Kind))
+                 return Lines();
+             // A number where the folder or the list stands.
+             Lines changed(lines.begin(), lines.begin() + std::ptrdiff_t(v.Line));
+             const std::string &line = lines[v.Line];
+             changed.push_back(
+                 line.substr(0, line.find('<')) +
+                 (v.Name.empty() ? "<int value='1'/>" : "<int name='" + v.Name + "' value='1'/>"));
+             changed.insert(changed.end(), lines.begin() + std::ptrdiff_t(v.End + 1), lines.end());
+             return changed;
          }},
     };
     return damages;
@@ -200,14 +221,16 @@ inline std::string RegistryTextJoined(const std::vector<std::string> &lines) {
     return text;
 }
 
-// Every value element of the text, with the path of keys and places that leads to it.
+// Every element of the text below the registry element (values, folders and sequences), with the
+// path of keys and places that leads to it.
 inline std::vector<RegistryValueLine> RegistryValueLines(const std::vector<std::string> &lines) {
     using namespace registry_damage_detail;
     struct Open {
         std::size_t Line;
         bool Sequence;
         int32_t Items = 0;
-        std::size_t Value = 0; // the first of its own values in `values`
+        std::size_t Value = 0;                // the first of its own elements in `values`
+        std::size_t Self = std::string::npos; // its own element in `values` (none for the root)
     };
     std::vector<RegistryValueLine> values;
     std::vector<Open> open;
@@ -233,6 +256,8 @@ inline std::vector<RegistryValueLine> RegistryValueLines(const std::vector<std::
             for (std::size_t v = open.back().Value; v < values.size(); ++v)
                 if (values[v].Open == open.back().Line)
                     values[v].Close = i;
+            if (open.back().Self != std::string::npos)
+                values[open.back().Self].End = i;
             open.pop_back();
             if (!path.empty() && !open.empty())
                 path.pop_back();
@@ -241,16 +266,30 @@ inline std::vector<RegistryValueLine> RegistryValueLines(const std::vector<std::
         const std::string name = Attribute(line, "name");
         if (element == "folder" || element == "sequence" || element == "data") {
             const RegistryStep s = step(name);
+            std::size_t self = std::string::npos;
+            if (element != "data" && !open.empty()) {
+                RegistryValueLine v;
+                v.Line = v.End = i;
+                v.Kind = element;
+                v.Name = name;
+                v.Open = open.back().Line;
+                v.InSequence = open.back().Sequence;
+                v.InRoot = open.size() == 1;
+                v.Path = path;
+                v.Path.push_back(s);
+                self = values.size();
+                values.push_back(std::move(v));
+            }
             if (!selfClosing && line.find("</") == std::string::npos) {
                 path.push_back(s);
-                open.push_back({i, element == "sequence", 0, values.size()});
+                open.push_back({i, element == "sequence", 0, values.size(), self});
             }
             continue;
         }
         if (line.find(" value='") == std::string::npos || open.empty())
             continue;
         RegistryValueLine v;
-        v.Line = i;
+        v.Line = v.End = i;
         v.Kind = element;
         v.Name = name;
         v.Value = Attribute(line, "value");

@@ -1075,7 +1075,7 @@ INSTANTIATE_TEST_SUITE_P(SamplePlots, LumaraPlotFileSweep,
                                         : "ColorGradient";
                          });
 
-// The damage catalogue of a keyed file swept over the sample plots' text: every value element
+// The damage catalogue of a keyed file swept over the sample plots' text: every element
 // meets every class of the catalogue (emptied, blanks holding a tab, a sign, a point or a digit
 // added, left out, moved in or out of its folder, doubled, of another kind). Each damaged plot is
 // refused naming the key (or the line) and the file, which stays as it was on disk; or it opens
@@ -1142,9 +1142,16 @@ TEST_P(LumaraPlotFileDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItSt
                     ++refused;
                     const std::string said = Str(e.GetNameAndDescription());
                     bool namesLine = false;
-                    for (size_t line = value.Line + 1; line <= value.Close + 2 && !namesLine; ++line)
+                    for (size_t line = value.Line + 1;
+                         line <= value.Close + 3 + (value.End - value.Line) && !namesLine; ++line)
                         namesLine = said.find("line " + std::to_string(line) + " ") != std::string::npos;
-                    if (said.find(key) == std::string::npos && !namesLine)
+                    // An element of a numbered list left out, moved or doubled is refused naming
+                    // the list's count: a key of the folder that holds the element.
+                    std::string holder;
+                    for (size_t k = value.Path.size() - 1; holder.empty() && k-- > 0;)
+                        holder = value.Path[k].Key;
+                    const bool namesHolder = !holder.empty() && said.find(holder + "/") != std::string::npos;
+                    if (said.find(key) == std::string::npos && !namesLine && !namesHolder)
                         wrong.push_back(what + "\n    refused without naming \"" + key + "\": " + said);
                     else if (said.find(form.File) == std::string::npos)
                         wrong.push_back(what + "\n    refused without naming the file: " + said);
