@@ -1,4 +1,5 @@
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_ChunkFieldChecks.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkFieldKinds.h"
@@ -97,8 +98,13 @@ const KV_FieldKind<KV_Set<KV_UID>> FieldKind_Types{
                                    Dravik_GetElementsInOrder(v))));
     },
     [](const KV_RegistryFolder *f, const KV_String &k, const KV_Set<KV_UID> &) {
+        // A type whose text does not read as an identifier is refused at its place in the list: the
+        // set keeps the types in the order of their ids, where the place would be lost.
+        const auto get = [](const KV_RegistryFolder *sub, const KV_String &key, const KV_UID &d) {
+            return Dravik_GetStoredUID(sub, key, d);
+        };
         KV_Vector<KV_UID> stored;
-        KV_GetSequence<KV_UID>(f, k, KV_GetUID, KV_UID(), stored);
+        KV_GetSequence<KV_UID>(f, k, Dravik_PlaceNamingGetter<decltype(get)>(k, get), KV_UID(), stored);
         KV_Set<KV_UID> types;
         for (int32_t i = 0; i < stored.GetNumElements(); ++i)
             types.Add(stored[i]);

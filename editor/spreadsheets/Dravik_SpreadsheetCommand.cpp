@@ -1,5 +1,6 @@
 #include "Dravik_SpreadsheetCommand.h"
 
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_TrainingProfile.h"
@@ -76,12 +77,13 @@ void Dravik_SetSpreadsheetColumnKeys(KV_RegistryFolder *folder, const KV_Set<KV_
 
 bool Dravik_GetSpreadsheetColumnKeys(const KV_RegistryFolder *folder, KV_Set<KV_UID> &keys) {
     KV_Vector<KV_UID> list;
-    if (!KV_GetSequence<KV_UID>(
-            folder, "ExtraColumns",
-            [](const KV_RegistryFolder *f, const KV_String &k, const KV_UID &d) {
-                return KV_GetUID(f, k, d);
-            },
-            KV_UID(), list))
+    // A key whose text does not read as an identifier is refused at its place in the list: the set
+    // the list is read into keeps another order, where the place would be lost.
+    const auto get = [](const KV_RegistryFolder *f, const KV_String &k, const KV_UID &d) {
+        return Dravik_GetStoredUID(f, k, d);
+    };
+    if (!KV_GetSequence<KV_UID>(folder, "ExtraColumns",
+                                Dravik_PlaceNamingGetter<decltype(get)>("ExtraColumns", get), KV_UID(), list))
         return false;
     keys.Clear();
     // The set iterates the keys last added first: adding them from the end keeps the stored order.

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ const char *const SourceFile = "SRBGF_StreamReader_Sondrel6p3Format";
 constexpr int32_t MaxTextLength = 65534;
 // A section title must lie among the first lines of the text grid.
 constexpr int32_t MaxTitleSearchLines = 99;
+
+// The token read whole as a decimal number, or nothing.
+std::optional<double> WholeNumber(const KV_String &token) {
+    if (token.IsEmpty())
+        return std::nullopt;
+    char *end = nullptr;
+    const double value = std::strtod(token.GetCharPtr(), &end);
+    if (end != token.GetCharPtr() + token.GetLength())
+        return std::nullopt;
+    return value;
+}
 
 bool IsDelimiter(char c) {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',';
@@ -44,6 +56,12 @@ public:
         description << message << "\n\nThis error occurred at line " << Line << " of the file '" << Name
                     << "'.";
         throw KV_Exception(title, description);
+    }
+    // As Fail, at the line where the last token read began (the line end after a token has been read
+    // with it).
+    [[noreturn]] void FailAtToken(const KV_String &title, const KV_String &message) {
+        Line = TokenLine;
+        Fail(title, message);
     }
     [[noreturn]] void FailEnd(const char *what) const {
         Fail("Error reading SONDREL grid file", KV_String("The file ends inside ") + what + ".");
@@ -135,6 +153,7 @@ public:
             if (!GetChar(c))
                 FailEnd(what);
         while (IsDelimiter(c));
+        TokenLine = Line;
         std::string token(1, c);
         while (GetChar(c)) {
             if (IsDelimiter(c)) {
@@ -147,9 +166,28 @@ public:
         }
         return KV_String(token.data(), static_cast<int32_t>(token.size()));
     }
+    // A token that reads whole as a number: one that does not ("60.5x", "x", "1..2") is damage, never
+    // taken for its leading digits or for 0.
     double GetNumber(const char *what) {
         const KV_String token = LoadBuffer(what);
-        return std::atof(token.GetCharPtr());
+        std::optional<double> value = WholeNumber(token);
+        if (!value) {
+            KV_StringStream message;
+            message << "The text \"" << token << "\" in " << what << " is not a number.";
+            FailAtToken("Error reading SONDREL grid file", message);
+        }
+        return *value;
+    }
+    // Whether a number token follows before the data ends, the delimiters before it passed over;
+    // the stream then stands after it.
+    bool NumberFollows() {
+        char c;
+        do
+            if (!GetChar(c))
+                return false;
+        while (IsDelimiter(c));
+        PushBack(c);
+        return WholeNumber(LoadBuffer("the grid values")).has_value();
     }
     // A count: the number rounded half down, refused when it does not fit a 32-bit integer.
     int32_t GetCount(const char *what) {
@@ -206,6 +244,7 @@ private:
     int32_t BufferFill = 0;
     int32_t BufferPos = 0;
     int32_t Line = 1;
+    int32_t TokenLine = 1;
     char NextChar = 0;
     bool NextCharAvailable = false;
 };
@@ -300,6 +339,14 @@ void Sondrel6p3Reader::ReadGridFile() {
     for (int32_t i = 0; i < Info.NI; ++i)
         for (int32_t j = 0; j < Info.NJ; ++j)
             Info.Values(i, j) = Grid.GetNumber("the grid values");
+    // A size that disagrees with the values would place every value after the first short row in
+    // another node: a number past the last value is refused.
+    if (Grid.NumberFollows()) {
+        KV_StringStream message;
+        message << "The GRID VALUES section holds more than the " << Info.NI << " x " << Info.NJ
+                << " values of the grid size.";
+        Grid.FailAtToken("Error reading SONDREL grid file", message);
+    }
 }
 
 void Sondrel6p3Reader::AddHeaderSections() {

@@ -60,6 +60,7 @@
 #include "KV_StringStreamSource.h"
 
 #include "SondrelProgramText.h"
+#include "SondrelRegistryTextDamage.h"
 #include "SondrelTestProcess.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -80,6 +82,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 #include <sys/resource.h>
@@ -4093,6 +4096,276 @@ INSTANTIATE_TEST_SUITE_P(Shards, CaseIOSweep, ::testing::ValuesIn(SweepShards())
                          [](const ::testing::TestParamInfo<SweepShard> &shard) {
                              return std::string(shard.param.Case) + "_" + std::to_string(shard.param.Shard);
                          });
+
+namespace {
+// The swept item of a value of the case file's text, by its path from the case folder down.
+SweptItem ItemOfPath(const std::vector<sondrel_test::RegistryStep> &path) {
+    SweptItem swept{path.empty() ? std::string() : path[0].Key, 0, {}};
+    std::size_t from = 1;
+    if (path.size() > 1 && path[1].Key.empty()) {
+        swept.ObjectPlace = path[1].Place;
+        from = 2;
+    }
+    for (std::size_t k = from; k < path.size(); ++k)
+        swept.Steps.push_back({path[k].Key, path[k].Place});
+    return swept;
+}
+
+// The nearest key above the item's own step: the folder, or the list, that holds the item's object.
+std::string HolderKey(const SweptItem &swept) {
+    for (std::size_t k = swept.Steps.size(); k-- > 1;)
+        if (!swept.Steps[k - 1].Key.empty())
+            return swept.Steps[k - 1].Key;
+    return swept.Steps.empty() ? std::string() : swept.TypeKey;
+}
+
+// Whether two items hold one value: the same item, or texts whose leading numbers read alike and
+// whose rests are the same ("152.40000000000001 AGL" is written back as "152.40000000000001 AGL" or
+// as the nearest double's digits).
+bool SameStoredValue(const KV_RegistryItem &a, const KV_RegistryItem &b) {
+    if (CanonicalHash(a) == CanonicalHash(b))
+        return true;
+    const auto *ta = dynamic_cast<const KV_RegString *>(&a);
+    const auto *tb = dynamic_cast<const KV_RegString *>(&b);
+    if (!ta || !tb)
+        return false;
+    const auto split = [](const KV_String &text) {
+        const std::string t = text.GetCharPtr();
+        const std::size_t blank = t.find(' ');
+        const std::string number = t.substr(0, blank);
+        char *end = nullptr;
+        const double v = std::strtod(number.c_str(), &end);
+        const bool reads = !number.empty() && end == number.c_str() + number.size();
+        return std::tuple(reads, v, blank == std::string::npos ? std::string() : t.substr(blank));
+    };
+    const auto [readsA, va, restA] = split(ta->Value);
+    const auto [readsB, vb, restB] = split(tb->Value);
+    return readsA && readsB && va == vb && restA == restB;
+}
+
+constexpr int32_t TextDamageShards = 12;
+
+// A damaged case file in one of its forms, as written to disk.
+struct DamagedForm {
+    std::string Path, File, Bytes;
+    const char *Form;
+};
+} // namespace
+
+// The damage catalogue of a keyed file swept over the case file's XML text, as a hand edit leaves
+// it: every element (value, folder, list) of the case of every module (the writer's own keys, every value
+// written only when set among them, so a field added to a writer later is swept) meets every class of the
+// catalogue (emptied, blanks holding a tab, a sign, a point or a digit added, left out, moved,
+// doubled, of another kind). Each damaged file is refused naming the file and the key, with the
+// file on disk as it was; or it opens with the key's default named, or the part it no longer
+// knows named and kept; or it reads unchanged, or as the file holds it (a value it takes as
+// written, a value beyond its page that the case check names). An object doubled is refused naming
+// its identifier, an object left out names the links that named it, and a part that files of
+// earlier versions lack reads as such a file. Never another case without a word.
+// Where the damaged text still reads as a registry, the same damage is written in the binary form
+// and held to the same rule. A seeded quarter runs in CI (SONDREL_DECK_SWEEP_SEED=all runs every
+// file), shared out over shards.
+class CaseIOTextDamage : public CaseIO, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(CaseIOTextDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands) {
+    Dravik_Case saved;
+    {
+        Dravik_Case made;
+        MakeEveryModuleCase(made);
+        Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
+    }
+    Dravik_LoadCase(Name(Path("saved.xml")), saved);
+    Dravik_GetCurrentCase()->Copy(saved);
+    KV_RegistryFolder written;
+    Dravik_WriteCaseFolder(saved, written);
+    const KV_UID undamaged = CanonicalHash(written);
+    const std::set<std::string> undamagedMessages = CheckMessages(saved);
+    WriteXmlFolder(Path("good.xml"), written);
+    const std::vector<std::string> lines = sondrel_test::RegistryTextLines(ReadBytes(Path("good.xml")));
+    const std::vector<sondrel_test::RegistryValueLine> values = sondrel_test::RegistryValueLines(lines);
+    ASSERT_GT(values.size(), 1000u) << "the sweep lost its values";
+    const std::vector<sondrel_test::RegistryValueDamage> &damages = sondrel_test::RegistryValueDamages();
+    const std::string file = "damaged case's copy.xml", binaryFile = "damaged case's copy.dravik";
+    const std::string path = Path(file), binaryPath = Path(binaryFile);
+    int runs = 0, refused = 0, defaulted = 0, kept = 0, same = 0, asWritten = 0, checked = 0;
+    std::vector<std::string> wrong;
+    for (std::size_t at = std::size_t(GetParam()); at < values.size(); at += TextDamageShards) {
+        const sondrel_test::RegistryValueLine &value = values[at];
+        const SweptItem swept = ItemOfPath(value.Path);
+        const std::string key = value.Name.empty() ? NamedKey(swept) : value.Name;
+        for (std::size_t d = 0; d < damages.size(); ++d) {
+            if (!sondrel_test::RegistrySweepRuns(at * damages.size() + d, 4))
+                continue;
+            const std::vector<std::string> changed = damages[d].Damage(lines, value);
+            if (changed.empty())
+                continue;
+            const std::string text = sondrel_test::RegistryTextJoined(changed);
+            WriteBytes(path, text);
+            const std::string whatText = "line " + std::to_string(value.Line + 1) + " " + PatternOf(swept) +
+                                         damages[d].Name + ": " +
+                                         changed[std::min(value.Line, changed.size() - 1)];
+            // The damaged text as a registry, where it still reads as one (a value emptied, moved,
+            // left out or of another kind): the same damage in the binary form, whose reader holds to
+            // the same rule.
+            KV_RegistryFolder damaged;
+            std::vector<DamagedForm> forms = {{path, file, text, ""}};
+            try {
+                damaged = ReadXmlFolder(path);
+                WriteBinaryFolder(binaryPath, damaged);
+                forms.push_back({binaryPath, binaryFile, ReadBytes(binaryPath), " (binary form)"});
+            } catch (const KV_Exception &) {
+            }
+            for (const DamagedForm &form : forms) {
+                ++runs;
+                const std::string what = whatText + form.Form;
+                Dravik_Case loaded;
+                Dravik_CaseFileReadReport report;
+                Dravik_GetCurrentCase()->Copy(saved);
+                try {
+                    Dravik_LoadCase(Name(form.Path), loaded, &report);
+                } catch (const KV_Exception &e) {
+                    ++refused;
+                    const std::string said = sondrel_test::SystemText(e.GetName().GetCharPtr()) + "\n" +
+                                             sondrel_test::SystemText(e.GetDescription().GetCharPtr());
+                    // The place: the key (or a step of the key path it gives), or the line where the
+                    // damage stands, for an element that has no key of its own there.
+                    bool namesLine = false;
+                    for (std::size_t line = value.Line + 1;
+                         line <= value.Close + 3 + (value.End - value.Line) && !namesLine; ++line)
+                        namesLine = said.find("line " + std::to_string(line) + " ") != std::string::npos;
+                    // A choice whose default cannot read the values beside it (a symbol's category), and a
+                    // value that makes the object it belongs to another kind (a scenario action's type),
+                    // are refused naming their object's other field: a key path through the folder or
+                    // list element that holds the value.
+                    const std::string holder = HolderKey(swept);
+                    const bool namesHolder = !holder.empty() && said.find(holder + "/") != std::string::npos;
+                    // An object doubled is refused naming the object and its identifier.
+                    bool namesObject = false;
+                    for (std::size_t line = value.Line; line <= value.End && !namesObject; ++line)
+                        if (lines[line].find("name='Id' value='") != std::string::npos)
+                            namesObject = said.find(lines[line].substr(lines[line].find("value='") + 7,
+                                                                       39)) != std::string::npos;
+                    if (!NamesKey(said, key) && !namesLine && !namesHolder && !namesObject)
+                        wrong.push_back(what + "\n    refused without naming \"" + key + "\": " + said);
+                    else if (said.find(form.File) == std::string::npos)
+                        wrong.push_back(what + "\n    refused without naming the file: " + said);
+                    if (ReadBytes(form.Path) != form.Bytes)
+                        wrong.push_back(what + "\n    the file changed on disk by a refused open");
+                    continue;
+                }
+                const std::string defaults = PhrasesText(report.DefaultedKeys.GetNamed());
+                if (!report.DefaultedKeys.IsEmpty() && defaults.find(key) != std::string::npos) {
+                    ++defaulted;
+                    continue;
+                }
+                // A part of the case file that files of earlier versions lack, or that no run reads,
+                // is read as such a file without a word.
+                if (damages[d].Kind == sondrel_test::RegistryDamageKind::LeftOut && value.Path.size() == 1 &&
+                    Dravik_GetAbsentFilePart(KV_String(key.c_str())) == Dravik_AbsentFilePart::Earlier) {
+                    ++defaulted;
+                    continue;
+                }
+                if (loaded.GetKeptFileParts() && !loaded.GetKeptFileParts()->IsEmpty()) {
+                    // A part the object no longer knows (a value moved out of its folder) is named, or
+                    // one of the object's keys it no longer uses (a label text without its method).
+                    const std::string parts = PhrasesText(loaded.GetKeptFileParts()->Descriptions);
+                    const std::string holder = HolderKey(swept);
+                    // An object left out leaves the links that named it: the links' keys are named.
+                    const bool objectLeftOut = damages[d].Kind == sondrel_test::RegistryDamageKind::LeftOut &&
+                                               value.End > value.Line;
+                    if (parts.find(key) == std::string::npos &&
+                        (holder.empty() || parts.find(holder + "/") == std::string::npos) && !objectLeftOut &&
+                        !loaded.GetKeptFileParts()->NamesNoMoreParts())
+                        wrong.push_back(what + "\n    kept without naming \"" + key +
+                                        "\": " + PhrasesText(loaded.GetKeptFileParts()->Descriptions));
+                    ++kept;
+                    continue;
+                }
+                KV_RegistryFolder back;
+                Dravik_WriteCaseFolder(loaded, back);
+                const KV_UID readBack = CanonicalHash(back);
+                if (readBack == undamaged) {
+                    ++same;
+                    continue;
+                }
+                if (readBack == CanonicalHash(damaged)) {
+                    ++asWritten;
+                    continue;
+                }
+                // A value read as written is written back as the file holds it (what follows from it,
+                // a link's name, may change with it).
+                if (const KV_RegistryItem *item = Find(damaged, swept).second)
+                    if (const KV_RegistryItem *itemBack =
+                            Find(back, SameObjectIn(back, damaged, swept)).second)
+                        if (SameStoredValue(*itemBack, *item)) {
+                            ++asWritten;
+                            continue;
+                        }
+                if (CheckMessages(loaded) != undamagedMessages) {
+                    ++checked;
+                    continue;
+                }
+                wrong.push_back(what + "\n    read as another case without a word");
+            }
+        }
+    }
+    std::string all;
+    for (const std::string &w : wrong)
+        all += w + "\n";
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << runs << " runs went wrong:\n" << all;
+    // The shard meets every outcome a sound reader gives.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(defaulted, 0);
+    EXPECT_GT(same + asWritten, 0);
+    std::cout << "runs " << runs << ", refused " << refused << ", defaulted " << defaulted << ", kept "
+              << kept << ", unchanged " << same << ", as written " << asWritten << ", named by the check "
+              << checked << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, CaseIOTextDamage, ::testing::Range(0, TextDamageShards));
+
+// A list of identifiers read into a set keeps another order than the file's: an element whose text
+// does not read as an identifier is refused at its own place, quoting what the file holds, in every
+// such list of the case of every module (the last element of each list of two or more spoilt), never
+// at the place where the set's order puts another element.
+TEST_F(CaseIO, AnIdentifierOfAListThatDoesNotReadIsRefusedAtItsOwnPlace) {
+    Dravik_Case made;
+    MakeEveryModuleCase(made);
+    // Each group applies to a second type, so that its list of types holds two.
+    for (auto it = made.GetChunksByTypeId(Dravik_GetGroupChunkTypeId()); it.IsValid(); it.Increment()) {
+        auto *group = static_cast<Dravik_Chunk_Group *>(it.Value().Chunk);
+        KV_Set<KV_UID> types = group->GetApplicableChunkTypes();
+        types.Add(types.Contains(Dravik_GetRunwayChunkTypeId()) ? Dravik_GetGroupChunkTypeId()
+                                                                : Dravik_GetRunwayChunkTypeId());
+        group->SetApplicableChunkTypes(types);
+    }
+    Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
+    const std::vector<std::string> lines = sondrel_test::RegistryTextLines(ReadBytes(Path("saved.xml")));
+    const std::vector<sondrel_test::RegistryValueLine> values = sondrel_test::RegistryValueLines(lines);
+    int lists = 0;
+    for (std::size_t at = 0; at < values.size(); ++at) {
+        const sondrel_test::RegistryValueLine &value = values[at];
+        const KV_UID none;
+        if (!value.InSequence || value.Kind != "text" || value.Line + 1 != value.Close ||
+            value.Path.back().Place < 2 ||
+            KV_UID::ParseTextRepresentation(KV_String(value.Value.c_str()), &none).IsNull())
+            continue;
+        const std::string list = NamedKey(ItemOfPath(value.Path));
+        const std::string place = list + "/" + std::to_string(value.Path.back().Place);
+        SCOPED_TRACE("line " + std::to_string(value.Line + 1) + " " + place);
+        ++lists;
+        std::vector<std::string> changed = lines;
+        changed[value.Line].insert(changed[value.Line].rfind('\''), ".");
+        WriteBytes(Path("damaged.xml"), sondrel_test::RegistryTextJoined(changed));
+        const Failure failure = LoadFailure(Path("damaged.xml"));
+        EXPECT_NE(
+            failure.Description.find("The field \"" + place + "\" holds the value \"" + value.Value + ".\""),
+            std::string::npos)
+            << failure.Description;
+    }
+    // The spreadsheet exports' extra columns and the groups' applicable types among them.
+    EXPECT_GE(lists, 2);
+}
 
 namespace {
 // The steps of a key below an object ("Segments/3/Distance").

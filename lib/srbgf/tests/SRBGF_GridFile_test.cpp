@@ -717,3 +717,60 @@ TEST(SRBGF_GridFile, LINCTurnsThatCannotBeDrawnAreRefused) {
             EXPECT_NE(error.find(message), std::string::npos) << input << "\n" << error;
     }
 }
+
+// The body catalogue swept over a text grid of one node a line: each node spoilt, emptied, made
+// blanks holding a tab, given a tab, split, doubled, left out, given a digit, a second point or a
+// sign, and each count one under and one over its nodes. Each damaged file is refused naming the
+// file and the line, or read as it holds the grid; never with its values in other nodes.
+TEST(SRBGF_GridFile, EachNodeOrCountOfATextGridDamagedIsRefusedAtItsLineOrReadAsWritten) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(srbgf_test::MetricCART());
+    tree.AddBeforeENDFSection(
+        srbgf_test::Grid("G", 3, 4, 100, P(0, 0), srbgf_test::Values(3, 4, 10.25, 1.5)));
+    srbgf_test::TextGridLayout layout;
+    layout.Lines = srbgf_test::SplitAtLineFeeds(Ascii(tree));
+    for (std::size_t k = 0; k < layout.Lines.size(); ++k)
+        if (layout.Lines[k].rfind("{GRID", 0) == 0)
+            layout.CountLine = k;
+    ASSERT_GT(layout.CountLine, 0u);
+    layout.FirstNode = layout.CountLine + 1;
+    layout.LastNode = layout.FirstNode + 11;
+    ASSERT_NE(layout.Lines[layout.LastNode].find('}'), std::string::npos) << Ascii(tree);
+    layout.CountWords[0] = 2;
+    layout.CountWords[1] = 3;
+    // Read from a file as the programs read it, so that the refusal names the file.
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("srbgf_text_body_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "damaged grid's copy.grd";
+    const std::vector<std::string> wrong =
+        srbgf_test::SweepTextGridBody(layout, "damaged grid's copy.grd", [&file](const std::string &text) {
+            std::ofstream(file, std::ios::binary) << text;
+            SRBGF_SectionTree read;
+            SRBGF_ReadGridFromFile(sondrel_test::ProgramPath(file).c_str(), read);
+            return srbgf_test::GridValues(read);
+        });
+    EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+    std::filesystem::remove_all(dir);
+}
+
+// A binary grid whose counts disagree with its body: each count one under and one over its nodes,
+// the section's length as written. Refused, never read with its values in other nodes.
+TEST(SRBGF_GridFile, ABinaryGridWhoseCountsDisagreeWithItsBodyIsRefused) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(srbgf_test::MetricCART());
+    tree.AddBeforeENDFSection(
+        srbgf_test::Grid("G", 3, 4, 100, P(0, 0), srbgf_test::Values(3, 4, 10.25, 1.5)));
+    const std::string binary = Binary(tree);
+    const size_t grid = binary.find("GRID");
+    ASSERT_NE(grid, std::string::npos);
+    const size_t counts = binary.find(LE(3) + LE(4), grid);
+    ASSERT_NE(counts, std::string::npos);
+    for (const srbgf_test::GridCountDamage &damage : srbgf_test::GridCountDamages()) {
+        std::string damaged = binary;
+        const int32_t value = (damage.Count == 0 ? 3 : 4) + damage.By;
+        damaged.replace(counts + 4 * size_t(damage.Count), 4, LE(value));
+        const std::string error = ReadError(damaged);
+        EXPECT_NE(error.find("Error"), std::string::npos) << damage.Name << " -> " << error;
+    }
+}

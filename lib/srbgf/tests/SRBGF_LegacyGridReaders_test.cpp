@@ -553,3 +553,62 @@ TEST(SRBGF_LegacyTextGrid, DamagedFilesFailCleanly) {
     }
     fs::remove_all(dir);
 }
+
+// The body catalogue swept over a legacy text grid of one value a line (each value spoilt,
+// emptied, made blanks holding a tab, given a tab, split, doubled, left out, given a digit, a
+// second point or a sign; the grid size one under and one over its values): each damaged file is
+// refused naming the file and the line, or read as it holds the grid. A token that is not a
+// number is never read as its leading digits or as 0, and values past the grid size are refused,
+// never read into other nodes.
+TEST(SRBGF_LegacyTextGrid, EachValueOrSizeDamagedIsRefusedAtItsLineOrReadAsWritten) {
+    const fs::path dir = ScratchFolder("textbody");
+    srbgf_test::TextGridLayout layout;
+    layout.Lines = {"/* SONDREL GRID SIZE", "3 4", "/* GRID SPACING", "500", "/* GRID VALUES"};
+    for (int k = 0; k < 12; ++k)
+        layout.Lines.push_back("  " + std::to_string(10.25 + 1.5 * k).substr(0, 5));
+    layout.CountLine = 1;
+    layout.CountWords[0] = 0;
+    layout.CountWords[1] = 1;
+    layout.FirstNode = 5;
+    layout.LastNode = 16;
+    const fs::path file = dir / "damaged grid's copy.grd";
+    const std::vector<std::string> wrong =
+        srbgf_test::SweepTextGridBody(layout, "damaged grid's copy.grd", [&file](const std::string &text) {
+            WriteFile(file, text);
+            return srbgf_test::GridValues(ReadText(file));
+        });
+    EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+    fs::remove_all(dir);
+}
+
+TEST(SRBGF_LegacyTextGrid, ANumberThatDoesNotReadWholeIsRefusedNamingItsLine) {
+    const fs::path dir = ScratchFolder("textnumbers");
+    struct Case {
+        const char *Text;
+        const char *Named; // what the refusal quotes, or nullptr where the file reads
+        double Value;
+    };
+    const Case cases[] = {
+        {"1.5e2", nullptr, 150},       {"+7", nullptr, 7},        {"-.5", nullptr, -0.5},
+        {"60.5x", "\"60.5x\"", 0},     {"x", "\"x\"", 0},         {"1..2", "\"1..2\"", 0},
+        {"1.0D+02", "\"1.0D+02\"", 0}, {"*****", "\"*****\"", 0},
+    };
+    for (const Case &c : cases) {
+        WriteFile(dir / "g.grd",
+                  std::string("/* SONDREL GRID SIZE\n1 2\n/* GRID VALUES\n7\n") + c.Text + "\n");
+        try {
+            const SRBGF_SectionTree tree = ReadText(dir / "g.grd");
+            EXPECT_EQ(c.Named, nullptr) << c.Text;
+            EXPECT_EQ(srbgf_test::GridValues(tree), (std::vector<double>{7, c.Value})) << c.Text;
+        } catch (const KV_Exception &e) {
+            const std::string said = S(e.GetDescription());
+            ASSERT_NE(c.Named, nullptr) << c.Text << ": " << said;
+            EXPECT_NE(said.find(std::string(c.Named) + " in the grid values is not a number"),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("at line 5 of the file"), std::string::npos) << said;
+            EXPECT_NE(said.find("g.grd"), std::string::npos) << said;
+        }
+    }
+    fs::remove_all(dir);
+}

@@ -1,5 +1,6 @@
 #include "Lumara_PlotHandle.h"
 #include "SondrelProgramText.h"
+#include "SondrelRegistryTextDamage.h"
 
 #include "KVGIS_ShapefileMapLayer.h"
 #include "KVXREG_XMLRegistrySupport.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <sstream>
 
@@ -40,9 +42,7 @@ void WriteBytes(const std::string &path, const std::string &bytes) {
 // The generator of the older binary plot files: the marker, one byte, the version run, the byte
 // that ends it, the six bytes of the word "Binary", then the options folder as a binary registry
 // stream written by the framework's own writer.
-std::string BinaryPlotFile(const Set &options, const std::string &version) {
-    KV_RegistryFolder folder;
-    options.SaveTo(&folder);
+std::string BinaryPlotFileOf(const KV_RegistryFolder &folder, const std::string &version) {
     KV_String stream;
     {
         KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(stream));
@@ -50,6 +50,12 @@ std::string BinaryPlotFile(const Set &options, const std::string &version) {
     }
     return Str(Lumara_GetBinaryPlotFileMarker()) + " " + version + " " + "Binary" +
            std::string(stream.GetCharPtr(), stream.GetLength());
+}
+
+std::string BinaryPlotFile(const Set &options, const std::string &version) {
+    KV_RegistryFolder folder;
+    options.SaveTo(&folder);
+    return BinaryPlotFileOf(folder, version);
 }
 
 Set ChangedOptions() {
@@ -1062,6 +1068,126 @@ TEST_P(LumaraPlotFileSweep, EachKeyDeletedTakesItsDefaultAndEachUnreadableValueI
 }
 
 INSTANTIATE_TEST_SUITE_P(SamplePlots, LumaraPlotFileSweep,
+                         testing::Values("Sample Plot - Color Gradient.lmr", "Sample Plot - Map Overlay.lmr"),
+                         [](const testing::TestParamInfo<const char *> &sample) {
+                             return std::string(sample.param).find("Map") != std::string::npos
+                                        ? "MapOverlay"
+                                        : "ColorGradient";
+                         });
+
+// The damage catalogue of a keyed file swept over the sample plots' text: every element
+// meets every class of the catalogue (emptied, blanks holding a tab, a sign, a point or a digit
+// added, left out, moved in or out of its folder, doubled, of another kind). Each damaged plot is
+// refused naming the key (or the line) and the file, which stays as it was on disk; or it opens
+// with the key's default named, or with a word for what it does not know; or it reads as the file
+// holds it, or unchanged. Where the damaged text still reads as a registry, the same damage is
+// written in the older binary form and held to the same rule. A seeded tenth runs in CI
+// (SONDREL_DECK_SWEEP_SEED=all runs every file).
+class LumaraPlotFileDamage : public testing::TestWithParam<const char *> {};
+
+TEST_P(LumaraPlotFileDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands) {
+    TemporaryFolder folder;
+    const std::vector<std::string> lines =
+        sondrel_test::RegistryTextLines(SamplePlotAsWrittenToday(folder, GetParam()));
+    const std::string undamaged = RegistryText(folder.File("sample.lmr"));
+    const std::vector<sondrel_test::RegistryValueLine> values = sondrel_test::RegistryValueLines(lines);
+    ASSERT_GT(values.size(), 300u) << "the sweep lost its values";
+    const std::vector<sondrel_test::RegistryValueDamage> &damages = sondrel_test::RegistryValueDamages();
+    const std::string file = "damaged plot's copy.lmr", binaryFile = "damaged plot's binary copy.lmr";
+    int runs = 0, refused = 0, defaulted = 0, warned = 0, asItStands = 0;
+    std::vector<std::string> wrong;
+    for (size_t at = 0; at < values.size(); ++at) {
+        const sondrel_test::RegistryValueLine &value = values[at];
+        // What a refusal or a notice names: the key, or the list's that holds the element.
+        std::string key = value.Name;
+        for (auto step = value.Path.rbegin(); key.empty() && step != value.Path.rend(); ++step)
+            key = step->Key;
+        for (size_t d = 0; d < damages.size(); ++d) {
+            if (!sondrel_test::RegistrySweepRuns(at * damages.size() + d, 10))
+                continue;
+            const std::vector<std::string> changed = damages[d].Damage(lines, value);
+            if (changed.empty())
+                continue;
+            const std::string text = sondrel_test::RegistryTextJoined(changed);
+            WriteBytes(folder.Path(file), text);
+            const std::string whatText = "line " + std::to_string(value.Line + 1) + " " + key +
+                                         damages[d].Name + ": " +
+                                         changed[std::min(value.Line, changed.size() - 1)];
+            // Where the damaged text still reads as a registry, the same damage in the older binary
+            // form, whose reader holds to the same rule.
+            struct Form {
+                std::string File, Bytes, AsWritten;
+                const char *Name;
+            };
+            std::vector<Form> forms;
+            try {
+                KV_RegistryFolder damaged;
+                KVXREG_LoadFolderFromFileInXMLFormat(folder.File(file), damaged, "LumaraPlot",
+                                                     TESSAM_GetPlotDocumentTypeUID());
+                forms.push_back({file, text, XmlText(damaged), ""});
+                forms.push_back(
+                    {binaryFile, BinaryPlotFileOf(damaged, "4.0"), XmlText(damaged), " (binary form)"});
+                WriteBytes(folder.Path(binaryFile), forms.back().Bytes);
+            } catch (const KV_Exception &) {
+                forms = {{file, text, std::string(), ""}};
+            }
+            for (const Form &form : forms) {
+                ++runs;
+                const std::string what = whatText + form.Name;
+                ReportedErrors errors;
+                LumaraPlot plot;
+                try {
+                    plot.ReadFromLumara4PlotFormatFile(folder.File(form.File));
+                } catch (const KV_Exception &e) {
+                    ++refused;
+                    const std::string said = Str(e.GetNameAndDescription());
+                    bool namesLine = false;
+                    for (size_t line = value.Line + 1;
+                         line <= value.Close + 3 + (value.End - value.Line) && !namesLine; ++line)
+                        namesLine = said.find("line " + std::to_string(line) + " ") != std::string::npos;
+                    // An element of a numbered list left out, moved or doubled is refused naming
+                    // the list's count: a key of the folder that holds the element.
+                    std::string holder;
+                    for (size_t k = value.Path.size() - 1; holder.empty() && k-- > 0;)
+                        holder = value.Path[k].Key;
+                    const bool namesHolder = !holder.empty() && said.find(holder + "/") != std::string::npos;
+                    if (said.find(key) == std::string::npos && !namesLine && !namesHolder)
+                        wrong.push_back(what + "\n    refused without naming \"" + key + "\": " + said);
+                    else if (said.find(form.File) == std::string::npos)
+                        wrong.push_back(what + "\n    refused without naming the file: " + said);
+                    if (FileBytes(folder.Path(form.File)) != form.Bytes)
+                        wrong.push_back(what + "\n    the file changed on disk by a refused open");
+                    continue;
+                }
+                if (Names(plot.GetDefaultedKeyDescriptions(), key)) {
+                    ++defaulted;
+                    continue;
+                }
+                if (!errors.Errors().empty()) {
+                    ++warned;
+                    continue;
+                }
+                plot.WriteToLumara4PlotFormatFile(folder.File("run-back.lmr"));
+                const std::string back = RegistryText(folder.File("run-back.lmr"));
+                if (back == form.AsWritten || back == undamaged)
+                    ++asItStands;
+                else
+                    wrong.push_back(what + "\n    read as another plot without a word");
+            }
+        }
+    }
+    std::string all;
+    for (const std::string &w : wrong)
+        all += w + "\n";
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << runs << " runs went wrong:\n" << all;
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(defaulted, 0);
+    EXPECT_GT(asItStands, 0);
+    std::cout << "runs " << runs << ", refused " << refused << ", defaulted " << defaulted << ", warned "
+              << warned << ", read as it stands " << asItStands << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(SamplePlots, LumaraPlotFileDamage,
                          testing::Values("Sample Plot - Color Gradient.lmr", "Sample Plot - Map Overlay.lmr"),
                          [](const testing::TestParamInfo<const char *> &sample) {
                              return std::string(sample.param).find("Map") != std::string::npos
