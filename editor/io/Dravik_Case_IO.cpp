@@ -243,7 +243,7 @@ void AddKeptObjectItems(const Dravik_KeptFileParts *kept, const KV_UID &id, KV_R
 void WriteChunkFolder(const Dravik_Chunk &chunk, KV_RegistryFolder &chunkFolder) {
     if (chunk.GetChunkType()->IsMultipleInstance()) {
         KV_SetString(&chunkFolder, NameKey(), chunk.GetInstanceName());
-        KV_SetUID(&chunkFolder, IdKey(), chunk.GetInstanceId());
+        Dravik_SetStoredUID(&chunkFolder, IdKey(), chunk.GetInstanceId());
     }
     chunk.SaveToFolder(&chunkFolder);
 }
@@ -622,7 +622,11 @@ struct WalkStep {
 class ObjectFolderWalk {
 public:
     ObjectFolderWalk(const Dravik_ChunkType &type, UnknownPartsOfObject &object)
-        : Type(type), Object(object), ComparesValues(type.ReadsEveryStoredValueAsItStands()) {}
+        : Type(type), Object(object), ComparesValues(type.ReadsEveryStoredValueAsItStands()) {
+        // Room for the steps of an object's deepest keys ("Segments/3/Power/OPC") from the start,
+        // so that a walk made for each object read grows its path once at most.
+        Steps.reserve(MostStepsWithoutGrowing);
+    }
 
     // stored and written are the object's folders; kept receives the parts to keep (null when
     // they can only be named).
@@ -677,6 +681,7 @@ private:
     const Dravik_ChunkType &Type;
     UnknownPartsOfObject &Object;
     const bool ComparesValues;
+    static constexpr size_t MostStepsWithoutGrowing = 8;
     std::vector<WalkStep> Steps;
     // The object's own folder as the file holds it.
     const KV_RegistryFolder *ObjectFolder = nullptr;
