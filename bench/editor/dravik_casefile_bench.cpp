@@ -137,6 +137,6 @@ struct RemoveAtExit {
 // Arguments: operations, then the form (0 binary, 1 XML).
 BENCHMARK(BM_SaveCase)->ArgsProduct({{100, 1000, 10000}, {0, 1}})->Apply(Spread);
 BENCHMARK(BM_LoadCase)->ArgsProduct({{100, 1000, 10000, 50000}, {0, 1}})->Apply(Spread);
-BENCHMARK(BM_OpenCase)->ArgsProduct({{1000, 10000}, {0, 1}})->Apply(Spread);
+BENCHMARK(BM_OpenCase)->ArgsProduct({{1000, 10000, 50000}, {0, 1}})->Apply(Spread);
 BENCHMARK(BM_ReadCaseFolder)->Arg(1000)->Arg(10000)->Apply(Spread);
 BENCHMARK(BM_ValidatingParse_Peer)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Apply(Spread);

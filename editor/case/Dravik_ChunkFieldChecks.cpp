@@ -1,5 +1,6 @@
 #include "Dravik_ChunkFieldChecks.h"
 
+#include "Dravik_KeysOnlySave.h"
 #include "Dravik_Model.h"
 
 #include "KVGIS_CoordinateSystemInputToken.h"
@@ -146,6 +147,13 @@ KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key
     } catch (const KV_Exception &) {
         Dravik_ThrowDamagedField(key, "\"" + text->Value + "\"", "an identifier is a UID");
     }
+}
+
+void Dravik_SetStoredUID(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &id) {
+    if (Dravik_KeysOnlySave::IsUnderWay())
+        KV_SetString(folder, key, KV_String());
+    else
+        KV_SetUID(folder, key, id);
 }
 
 double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowest, double highest) {

@@ -295,6 +295,10 @@ double Dravik_CheckBoundedDouble(const KV_String &key, double value, double lowe
 // read as an identifier is a damaged field, where it would be taken as the default and what it
 // names lost.
 KV_UID Dravik_GetStoredUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultId);
+// The identifier under the key as its text (KV_SetUID). A save beside the file's keys
+// (Dravik_KeysOnlySave) stores an empty text in its place: its walk reads the keys and the kinds of
+// the items alone, and the identifier's digits are most of the cost of writing an object's links.
+void Dravik_SetStoredUID(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &id);
 
 // A getter of sequence elements (as KV_GetSequence calls it, each element under one item key)
 // whose damaged fields are named by the element's place in the sequence under key ("Points/3/X"),

@@ -79,7 +79,7 @@ int Dravik_NameCompare(const KV_String &a, const KV_String &b) {
 
 void Dravik_SetIdAndName(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &id,
                          const KV_String &name) {
-    KV_SetUID(folder, key, id);
+    Dravik_SetStoredUID(folder, key, id);
     if (name.GetLength() > 0)
         KV_SetString(folder, NameKeysOf(key).Name, name);
 }

@@ -243,7 +243,7 @@ void AddKeptObjectItems(const Dravik_KeptFileParts *kept, const KV_UID &id, KV_R
 void WriteChunkFolder(const Dravik_Chunk &chunk, KV_RegistryFolder &chunkFolder) {
     if (chunk.GetChunkType()->IsMultipleInstance()) {
         KV_SetString(&chunkFolder, NameKey(), chunk.GetInstanceName());
-        KV_SetUID(&chunkFolder, IdKey(), chunk.GetInstanceId());
+        Dravik_SetStoredUID(&chunkFolder, IdKey(), chunk.GetInstanceId());
     }
     chunk.SaveToFolder(&chunkFolder);
 }
@@ -622,7 +622,11 @@ struct WalkStep {
 class ObjectFolderWalk {
 public:
     ObjectFolderWalk(const Dravik_ChunkType &type, UnknownPartsOfObject &object)
-        : Type(type), Object(object), ComparesValues(type.ReadsEveryStoredValueAsItStands()) {}
+        : Type(type), Object(object), ComparesValues(type.ReadsEveryStoredValueAsItStands()) {
+        // Room for the steps of an object's deepest keys ("Segments/3/Power/OPC") from the start,
+        // so that a walk made for each object read grows its path once at most.
+        Steps.reserve(MostStepsWithoutGrowing);
+    }
 
     // stored and written are the object's folders; kept receives the parts to keep (null when
     // they can only be named).
@@ -677,6 +681,7 @@ private:
     const Dravik_ChunkType &Type;
     UnknownPartsOfObject &Object;
     const bool ComparesValues;
+    static constexpr size_t MostStepsWithoutGrowing = 8;
     std::vector<WalkStep> Steps;
     // The object's own folder as the file holds it.
     const KV_RegistryFolder *ObjectFolder = nullptr;
@@ -1338,6 +1343,30 @@ void RefuseElementOfAnotherKind(const Dravik_ChunkType &type, const KV_String &l
     throw refusal;
 }
 
+// Touches every item of the tree once and does nothing else with it. The file's tree of a large
+// case is built whole before its first object is read, and by then it lies outside the cache; an
+// object's own reading waits for each of its items in turn, where this walk, with little to do at
+// each, has many of them on their way at once. The walk marks nothing as asked for, and passes
+// over a packed list, which stays bytes until it is read.
+void WarmTree(const KV_RegistryItem &item) {
+    if (item.GetKind() == KV_RegistryItemKind::Folder) {
+        Dravik_ForEachKeyItemPair(static_cast<const KV_RegistryFolder &>(item),
+                                  [](const KV_RegistryFolder::KeyItemPair &pair) {
+                                      if (const KV_RegistryItem *below = pair.Value.Get())
+                                          WarmTree(*below);
+                                  });
+        return;
+    }
+    if (item.GetKind() != KV_RegistryItemKind::Sequence)
+        return;
+    const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
+    if (sequence.GetNumPackedItems() > 0)
+        return;
+    for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
+        if (const KV_RegistryItem *element = sequence.PeekItem(i))
+            WarmTree(*element);
+}
+
 // Each object is checked and read as its folder is taken out of the file's tree, and the folder is
 // dropped right after: the one walk over it finds it still in the cache, which a case of thousands
 // of objects would have left long before a second walk. Instance UIDs are unique in a case: a
@@ -1361,6 +1390,10 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, const KV_Strin
         aCase.DeleteChunk(id);
     for (int32_t i = 0; sequence && i < sequence->GetNumItems(); ++i) {
         task.Update();
+        // The next object's folder is fetched into the cache while this one is read.
+        if (i + 1 < sequence->GetNumItems())
+            if (const KV_RegistryItem *next = sequence->PeekItem(i + 1))
+                WarmTree(*next);
         const std::unique_ptr<KV_RegistryItem> item(sequence->ReleaseItem(i));
         auto *chunkFolder = dynamic_cast<KV_RegistryFolder *>(item.get());
         if (!chunkFolder) {

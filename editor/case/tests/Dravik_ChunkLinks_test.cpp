@@ -5,6 +5,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_CheckCase.h"
+#include "Dravik_ChunkFieldChecks.h"
 #include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_FlightProfile.h"
@@ -20,6 +21,7 @@
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_KeysOnlySave.h"
 #include "Dravik_Message.h"
 #include "Dravik_RequiredChunks.h"
 
@@ -32,6 +34,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 TEST(NameCompare, OrdersDigitRunsByValueAndLettersWithoutCase) {
@@ -87,6 +90,31 @@ TEST_F(LinkFixture, ALinkIsWrittenWithTheLinkedNameAndTheRememberedOne) {
     Dravik_SetChunkId(&dangling, "RunwayOrPad", KV_UID(9, 9, 9, 9), "", Case);
     EXPECT_FALSE(dangling.DoesExist("RunwayOrPadName"));
     EXPECT_FALSE(dangling.DoesExist("PreviousRunwayOrPadName"));
+}
+
+// The case reader sets each object's keys beside its file's from a save of the keys alone: the link
+// written there holds every key and kind of the full one, and its names (the remembered one is
+// set beside the file's name), only the identifier's digits are left out.
+TEST_F(LinkFixture, ALinkWrittenBesideTheFilesKeysHoldsItsKeysKindsAndNames) {
+    Dravik_SetChunkId(&Folder, "RunwayOrPad", Runway->GetInstanceId(), "old 32R", Case);
+    KV_RegistryFolder keysOnly;
+    {
+        const Dravik_KeysOnlySave save;
+        Dravik_SetChunkId(&keysOnly, "RunwayOrPad", Runway->GetInstanceId(), "old 32R", Case);
+    }
+    ASSERT_EQ(keysOnly.GetNumItems(), Folder.GetNumItems());
+    Folder.FindKeyItemPairWhere([&](const KV_RegistryFolder::KeyItemPair &pair) {
+        const KV_RegistryItem *item = keysOnly.FindItem(pair.Key);
+        EXPECT_TRUE(item && typeid(*item) == typeid(*pair.Value.Get())) << pair.Key.GetCharPtr();
+        return false;
+    });
+    EXPECT_EQ(std::string(KV_GetString(&keysOnly, "RunwayOrPad", "x").GetCharPtr()), "");
+    for (const char *name : {"RunwayOrPadName", "PreviousRunwayOrPadName"})
+        EXPECT_EQ(std::string(KV_GetString(&keysOnly, name, "").GetCharPtr()),
+                  std::string(KV_GetString(&Folder, name, "").GetCharPtr()))
+            << name;
+    // Outside such a save the identifier is written whole, as the reader takes it back.
+    EXPECT_EQ(Dravik_GetStoredUID(&Folder, "RunwayOrPad", KV_UID()), Runway->GetInstanceId());
 }
 
 TEST_F(LinkFixture, ALinkResolvesByUIDThenByNameInEitherTypeThenToTheDefault) {
