@@ -1,9 +1,10 @@
-// File > Import from Noise Case File of the sample case's points into a case shown in a fixed UTM
-// zone far from the sample's site: before the import stands the editor names the imported objects
-// that lie outside the zone, and the user keeps the import; then leaves the page, undoes the import
-// and ends the program from the File menu, all by keys. The walk goes on the headless display and
-// under a private X server, whose warning shows the same pixels below the caption (that half is
-// skipped, saying so, without Xvfb). The shots go to the build's demo folder.
+// File > Import from Noise Case File of a point from a case whose point lies far away (the sample
+// with its waypoint moved a quarter of the way round the earth) into the sample shown in its own
+// fixed UTM zone: before the import stands the editor names the imported object that lies outside
+// the zone, and the user keeps the import; then shows the imported point's page, leaves it, undoes
+// the import, saves and ends the program from the File menu, all by keys. The walk goes on the
+// headless display and under a private X server, whose warning shows the same pixels below the
+// caption (that half is skipped, saying so, without Xvfb). The shots go to the build's demo folder.
 #include "DravikScenarioSupport.h"
 
 #include "X11TestSupport.h"
