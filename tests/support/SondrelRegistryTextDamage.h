@@ -7,6 +7,8 @@
 // A reader must refuse each damaged file naming the file and the key, read it with the default it
 // takes named, or read it as written or unchanged: never as another value without a word.
 
+#include "SondrelTextLines.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -198,27 +200,6 @@ inline const std::vector<RegistryValueDamage> &RegistryValueDamages() {
          }},
     };
     return damages;
-}
-
-// The text's lines, without their line ends.
-inline std::vector<std::string> RegistryTextLines(const std::string &text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t nl = text.find('\n', at);
-        if (nl == std::string::npos)
-            nl = text.size();
-        lines.push_back(text.substr(at, nl - at));
-        at = nl + 1;
-    }
-    return lines;
-}
-
-inline std::string RegistryTextJoined(const std::vector<std::string> &lines) {
-    std::string text;
-    for (const std::string &line : lines)
-        text += line + "\n";
-    return text;
 }
 
 // Every element of the text below the registry element (values, folders and sequences), with the

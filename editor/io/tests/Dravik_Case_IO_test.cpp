@@ -4181,7 +4181,7 @@ TEST_P(CaseIOTextDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands
     const KV_UID undamaged = CanonicalHash(written);
     const std::set<std::string> undamagedMessages = CheckMessages(saved);
     WriteXmlFolder(Path("good.xml"), written);
-    const std::vector<std::string> lines = sondrel_test::RegistryTextLines(ReadBytes(Path("good.xml")));
+    const std::vector<std::string> lines = sondrel_test::LinesOf(ReadBytes(Path("good.xml")));
     const std::vector<sondrel_test::RegistryValueLine> values = sondrel_test::RegistryValueLines(lines);
     ASSERT_GT(values.size(), 1000u) << "the sweep lost its values";
     const std::vector<sondrel_test::RegistryValueDamage> &damages = sondrel_test::RegistryValueDamages();
@@ -4199,7 +4199,7 @@ TEST_P(CaseIOTextDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands
             const std::vector<std::string> changed = damages[d].Damage(lines, value);
             if (changed.empty())
                 continue;
-            const std::string text = sondrel_test::RegistryTextJoined(changed);
+            const std::string text = sondrel_test::JoinedLines(changed);
             WriteBytes(path, text);
             const std::string whatText = "line " + std::to_string(value.Line + 1) + " " + PatternOf(swept) +
                                          damages[d].Name + ": " +
@@ -4340,7 +4340,7 @@ TEST_F(CaseIO, AnIdentifierOfAListThatDoesNotReadIsRefusedAtItsOwnPlace) {
         group->SetApplicableChunkTypes(types);
     }
     Dravik_SaveCase(Name(Path("saved.xml")), made, Dravik_CaseFileFormat_XML);
-    const std::vector<std::string> lines = sondrel_test::RegistryTextLines(ReadBytes(Path("saved.xml")));
+    const std::vector<std::string> lines = sondrel_test::LinesOf(ReadBytes(Path("saved.xml")));
     const std::vector<sondrel_test::RegistryValueLine> values = sondrel_test::RegistryValueLines(lines);
     int lists = 0;
     for (std::size_t at = 0; at < values.size(); ++at) {
@@ -4356,7 +4356,7 @@ TEST_F(CaseIO, AnIdentifierOfAListThatDoesNotReadIsRefusedAtItsOwnPlace) {
         ++lists;
         std::vector<std::string> changed = lines;
         changed[value.Line].insert(changed[value.Line].rfind('\''), ".");
-        WriteBytes(Path("damaged.xml"), sondrel_test::RegistryTextJoined(changed));
+        WriteBytes(Path("damaged.xml"), sondrel_test::JoinedLines(changed));
         const Failure failure = LoadFailure(Path("damaged.xml"));
         EXPECT_NE(
             failure.Description.find("The field \"" + place + "\" holds the value \"" + value.Value + ".\""),

@@ -56,26 +56,6 @@ std::string WithAFarWaypoint(const std::string &xml) {
     return Replaced(xml, {{alpha, renamed}});
 }
 
-// The case's XML form shown in the fixed UTM zone given (northern hemisphere).
-std::string InAFixedZone(const std::string &xml, int zone) {
-    const std::string token = Section(xml, "CoordinateSystem_Manual_InputToken");
-    const std::string utm = Section(token, "Options_UTM");
-    const std::string fixedUtm =
-        Replaced(utm, {{"name='FalseNorthingMethod' value='" + Item(utm, "FalseNorthingMethod") + "'",
-                        "name='FalseNorthingMethod' value='0'"},
-                       {"name='Zone' value='" + Item(utm, "Zone") + "'",
-                        "name='Zone' value='" + std::to_string(zone) + "'"},
-                       {"name='ZoneFixed' value='false'", "name='ZoneFixed' value='true'"}});
-    const std::string manual =
-        Replaced(token, {{"name='CoordinateSystemCode' value='" + Item(token, "CoordinateSystemCode") + "'",
-                          "name='CoordinateSystemCode' value='2'"},
-                         {utm, fixedUtm}});
-    return Replaced(xml,
-                    {{token, manual},
-                     {"name='CoordinateSystemMethod' value='" + Item(xml, "CoordinateSystemMethod") + "'",
-                      "name='CoordinateSystemMethod' value='1'"}});
-}
-
 // File > Import from Noise Case File (Alt+F, C) of the file: its warning answered, the Waypoints
 // page of the options chosen in the page tree (the tenth below the first) and "Import all
 // waypoints" (the second choice) taken, OK. The warning that names the objects outside the zone is

@@ -63,25 +63,9 @@ std::string WithTheWaypointSouthOfItsZone(const std::string &xml) {
     const StoredPlace place = WaypointPlace(xml);
     EXPECT_GT(place.Latitude, 1) << "the sample lies north of the equator";
     const int zone = int(std::floor((place.Longitude + 180) / 6)) + 1;
-    const std::string token = Section(xml, "CoordinateSystem_Manual_InputToken");
-    const std::string utm = Section(token, "Options_UTM");
-    const std::string manualUtm =
-        Replaced(utm, {{"name='FalseNorthingMethod' value='" + Item(utm, "FalseNorthingMethod") + "'",
-                        "name='FalseNorthingMethod' value='0'"},
-                       {"name='Zone' value='" + Item(utm, "Zone") + "'",
-                        "name='Zone' value='" + std::to_string(zone) + "'"},
-                       {"name='ZoneFixed' value='false'", "name='ZoneFixed' value='true'"}});
-    const std::string manual =
-        Replaced(token, {{"name='CoordinateSystemCode' value='" + Item(token, "CoordinateSystemCode") + "'",
-                          "name='CoordinateSystemCode' value='2'"},
-                         {utm, manualUtm}});
     const std::string south = Replaced(place.Folder, {{"name='Y' value='" + Item(place.Folder, "Y") + "'",
                                                        "name='Y' value='" + Exact(-place.Latitude) + "'"}});
-    return Replaced(xml,
-                    {{token, manual},
-                     {"name='CoordinateSystemMethod' value='" + Item(xml, "CoordinateSystemMethod") + "'",
-                      "name='CoordinateSystemMethod' value='1'"},
-                     {place.Folder, south}});
+    return Replaced(InAFixedZone(xml, zone), {{place.Folder, south}});
 }
 
 // The mark's colour in a shot.

@@ -233,6 +233,25 @@ void KeepForALook(const fs::path &shot, const std::string &name) {
     fs::copy_file(shot, fs::path(SONDREL_BINARY_DIR) / "demo" / name, fs::copy_options::overwrite_existing);
 }
 
+std::string InAFixedZone(const std::string &xml, int zone) {
+    const std::string token = Section(xml, "CoordinateSystem_Manual_InputToken");
+    const std::string utm = Section(token, "Options_UTM");
+    const std::string fixedUtm =
+        Replaced(utm, {{"name='FalseNorthingMethod' value='" + Item(utm, "FalseNorthingMethod") + "'",
+                        "name='FalseNorthingMethod' value='0'"},
+                       {"name='Zone' value='" + Item(utm, "Zone") + "'",
+                        "name='Zone' value='" + std::to_string(zone) + "'"},
+                       {"name='ZoneFixed' value='false'", "name='ZoneFixed' value='true'"}});
+    const std::string manual =
+        Replaced(token, {{"name='CoordinateSystemCode' value='" + Item(token, "CoordinateSystemCode") + "'",
+                          "name='CoordinateSystemCode' value='2'"},
+                         {utm, fixedUtm}});
+    return Replaced(xml,
+                    {{token, manual},
+                     {"name='CoordinateSystemMethod' value='" + Item(xml, "CoordinateSystemMethod") + "'",
+                      "name='CoordinateSystemMethod' value='1'"}});
+}
+
 } // namespace dravik_scenario
 
 // Run by the scenario tests from a copy of this program inside a suite copy: writes the case

@@ -184,6 +184,9 @@ std::string WithoutIds(const std::string &xml);
 // The text with the first occurrence of each piece replaced; a piece that is missing fails the
 // test that asked.
 std::string Replaced(std::string text, const std::vector<std::pair<std::string, std::string>> &pieces);
+
+// The case's XML form shown in the fixed UTM zone given (northern hemisphere).
+std::string InAFixedZone(const std::string &xml, int zone);
 // Whether two texts hold the same lines; else the first line that differs.
 ::testing::AssertionResult SameLines(const std::string &a, const std::string &b);
 

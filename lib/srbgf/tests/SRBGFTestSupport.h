@@ -9,6 +9,7 @@
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "SondrelTextLines.h"
 
 #include "KV_Assert.h"
 #include "KV_Exception.h"
@@ -252,26 +253,6 @@ struct TextGridLayout {
     std::size_t CountWords[2] = {0, 0}; // their blank-separated words (0-based) on it
 };
 
-inline std::vector<std::string> SplitAtLineFeeds(const std::string &text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t nl = text.find('\n', at);
-        if (nl == std::string::npos)
-            nl = text.size();
-        lines.push_back(text.substr(at, nl - at));
-        at = nl + 1;
-    }
-    return lines;
-}
-
-inline std::string JoinedWithLineFeeds(const std::vector<std::string> &lines) {
-    std::string text;
-    for (const std::string &line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // Every class of both catalogues over every node and count of the grid, each damaged file read by
 // `read` (which answers the values row by row, or throws): refused naming the file and a line from the
 // damaged one to the line after the body, or read as the file holds it. Answers each run that went
@@ -280,13 +261,13 @@ inline std::vector<std::string>
 SweepTextGridBody(const TextGridLayout &layout, const std::string &file,
                   const std::function<std::vector<double>(const std::string &)> &read) {
     std::vector<std::string> wrong;
-    const std::vector<double> good = read(JoinedWithLineFeeds(layout.Lines));
+    const std::vector<double> good = read(sondrel_test::JoinedLines(layout.Lines));
     const std::size_t lastLine = layout.LastNode + 2; // 1-based: the line after the body
     const auto run = [&](const std::vector<std::string> &lines, std::size_t line, std::size_t node,
                          const std::string &asWritten, const std::string &what) {
         std::vector<double> values;
         try {
-            values = read(JoinedWithLineFeeds(lines));
+            values = read(sondrel_test::JoinedLines(lines));
         } catch (const KV_Exception &e) {
             const std::string said =
                 std::string(e.GetName().GetCharPtr()) + ": " + e.GetDescription().GetCharPtr();

@@ -728,7 +728,7 @@ TEST(SRBGF_GridFile, EachNodeOrCountOfATextGridDamagedIsRefusedAtItsLineOrReadAs
     tree.AddBeforeENDFSection(
         srbgf_test::Grid("G", 3, 4, 100, P(0, 0), srbgf_test::Values(3, 4, 10.25, 1.5)));
     srbgf_test::TextGridLayout layout;
-    layout.Lines = srbgf_test::SplitAtLineFeeds(Ascii(tree));
+    layout.Lines = sondrel_test::LinesOf(Ascii(tree));
     for (std::size_t k = 0; k < layout.Lines.size(); ++k)
         if (layout.Lines[k].rfind("{GRID", 0) == 0)
             layout.CountLine = k;

@@ -1088,7 +1088,7 @@ class LumaraPlotFileDamage : public testing::TestWithParam<const char *> {};
 TEST_P(LumaraPlotFileDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands) {
     TemporaryFolder folder;
     const std::vector<std::string> lines =
-        sondrel_test::RegistryTextLines(SamplePlotAsWrittenToday(folder, GetParam()));
+        sondrel_test::LinesOf(SamplePlotAsWrittenToday(folder, GetParam()));
     const std::string undamaged = RegistryText(folder.File("sample.lmr"));
     const std::vector<sondrel_test::RegistryValueLine> values = sondrel_test::RegistryValueLines(lines);
     ASSERT_GT(values.size(), 300u) << "the sweep lost its values";
@@ -1108,7 +1108,7 @@ TEST_P(LumaraPlotFileDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItSt
             const std::vector<std::string> changed = damages[d].Damage(lines, value);
             if (changed.empty())
                 continue;
-            const std::string text = sondrel_test::RegistryTextJoined(changed);
+            const std::string text = sondrel_test::JoinedLines(changed);
             WriteBytes(folder.Path(file), text);
             const std::string whatText = "line " + std::to_string(value.Line + 1) + " " + key +
                                          damages[d].Name + ": " +
