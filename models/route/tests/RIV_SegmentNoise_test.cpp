@@ -17,9 +17,7 @@
 namespace rivvel {
 namespace {
 
-std::string Name(const char *s) {
-    return Pad(s, NameWidth);
-}
+using test::Name;
 
 enum class Metric { Ldn, Sel, Lmax };
 enum class Width { Narrow, Wide, WideChanging };
@@ -38,17 +36,7 @@ rivvel::Run LegRun(const std::vector<double> &xs, Width width, Metric metric) {
     rivvel::Run run = test::MakeRun(41, 41, 40000);
     run.opt.sel = metric == Metric::Sel;
     run.opt.lmax = metric == Metric::Lmax;
-    Mission m;
-    m.name = Name("M");
-    m.aircraft = "RV-20";
-    m.airspeed = 160;
-    m.dataset = 1;
-    m.lo = {1000};
-    m.hi = {2000};
-    m.util = {100};
-    m.loFt = {1000};
-    m.hiFt = {2000};
-    run.missions.push_back(m);
+    test::AddMission(run);
     Track t;
     t.name = Name("T");
     for (std::size_t k = 0; k < xs.size(); ++k) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "RIV_Io.h"
 #include "RIV_Polygon.h"
 
 namespace rivvel::test {
@@ -46,6 +47,24 @@ Run MakeRun(int nx, int ny, double extent) {
     run.cv.cutoff = 65;
     run.datasets.push_back(MakeDataset());
     return run;
+}
+
+std::string Name(const char *s) {
+    return Pad(s, NameWidth);
+}
+
+void AddMission(Run &run) {
+    Mission m;
+    m.name = Name("M");
+    m.aircraft = "RV-20";
+    m.airspeed = 160;
+    m.dataset = 1;
+    m.lo = {1000};
+    m.hi = {2000};
+    m.util = {100};
+    m.loFt = {1000};
+    m.hiFt = {2000};
+    run.missions.push_back(m);
 }
 
 int AddArea(Run &run, std::vector<double> x, std::vector<double> y, double floor, double ceiling) {

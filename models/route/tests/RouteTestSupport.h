@@ -14,6 +14,11 @@ namespace rivvel::test {
 NoiseDataset MakeDataset(double s0 = 118.0);
 // A run on an nx x ny grid over 0..extent in both directions, with the given dataset.
 Run MakeRun(int nx, int ny, double extent);
+// A name padded to the deck's name width.
+std::string Name(const char *s);
+// Adds the mission "M": aircraft RV-20 at 160 kt on the dataset 1, all of it flown 1000 to 2000 ft
+// above the floor.
+void AddMission(Run &run);
 // Adds an operating area (closed implicitly) and returns its 1-based number.
 int AddArea(Run &run, std::vector<double> x, std::vector<double> y, double floor, double ceiling);
 

@@ -12,25 +12,13 @@
 namespace rivvel {
 namespace {
 
-std::string Name(const char *s) {
-    return Pad(s, NameWidth);
-}
+using test::Name;
 
 // Two straight tracks of one segment and a mission flying 1000-2000 ft above a floor of 0.
 rivvel::Run TrackRun(double halfWidth) {
     rivvel::Run run = test::MakeRun(21, 21, 40000);
     run.opt.noGrid = true; // the segment tables are filled without computing receivers
-    Mission m;
-    m.name = Name("M");
-    m.aircraft = "RV-20";
-    m.airspeed = 160;
-    m.dataset = 1;
-    m.lo = {1000};
-    m.hi = {2000};
-    m.util = {100};
-    m.loFt = {1000};
-    m.hiFt = {2000};
-    run.missions.push_back(m);
+    test::AddMission(run);
     for (const char *n : {"T1", "T2"}) {
         Track t;
         t.name = Name(n);
