@@ -269,6 +269,23 @@ TEST(ProbabilityFile, ChecksNameTheLineOfTheirNumberWhereRecordsRunOn) {
         }
 }
 
+// What the reader says refusing the probability file (status 1, its unit closed); a failure when it
+// reads the file.
+std::string ProbabilityRefusal(ProbabilityFile (*read)(const std::string &), const std::string &name) {
+    std::string said;
+    testing::internal::CaptureStdout();
+    try {
+        read(name);
+        ADD_FAILURE() << "read";
+    } catch (const RunStop &stop) {
+        EXPECT_EQ(stop.status(), 1);
+        said = stop.what();
+    }
+    fortrt::close(kProbabilityUnit);
+    testing::internal::GetCapturedStdout();
+    return said;
+}
+
 // A firing point's number left empty (blanks, a tab, or blanks holding a tab in its place) makes its
 // record run on into the next line: into the next firing point, whose first number it would take as
 // its own, or into the line after the last, which ended the run in a read error naming that line.
@@ -293,19 +310,10 @@ TEST(ProbabilityFile, AnEmptyNumberOfAFiringPointIsRefusedNamingItsLine) {
                 std::string records = f.records;
                 records.replace(records.find('Z'), 1, empty);
                 writeText(name, probabilityFile(f.count, records, f.after));
-                testing::internal::CaptureStdout();
-                try {
-                    read(name);
-                    ADD_FAILURE() << "read";
-                } catch (const RunStop &stop) {
-                    EXPECT_EQ(stop.status(), 1);
-                    EXPECT_EQ(
-                        std::string(stop.what()),
-                        "Line 19 of " + name +
-                            " holds 5 of the 6 numbers of a firing point (X, Y, Z, probability, heading, "
-                            "dive), and line 20 does not complete them: is one left empty?");
-                }
-                testing::internal::GetCapturedStdout();
+                EXPECT_EQ(ProbabilityRefusal(read, name),
+                          "Line 19 of " + name +
+                              " holds 5 of the 6 numbers of a firing point (X, Y, Z, probability, heading, "
+                              "dive), and line 20 does not complete them: is one left empty?");
             }
 }
 
@@ -367,16 +375,7 @@ TEST(ProbabilityFile, AFileEndingEarlyOrAWordThatDoesNotReadIsRefusedNamingTheFi
             ScratchDir dir;
             const std::string name = dir.file("run.prb");
             writeText(name, c.content);
-            testing::internal::CaptureStdout();
-            try {
-                read(name);
-                ADD_FAILURE() << "read";
-            } catch (const RunStop &stop) {
-                EXPECT_EQ(stop.status(), 1);
-                EXPECT_EQ(std::string(stop.what()), c.before + name + c.after);
-            }
-            fortrt::close(kProbabilityUnit);
-            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(ProbabilityRefusal(read, name), c.before + name + c.after);
             EXPECT_EQ(readBytes(name), c.content);
         }
 }
