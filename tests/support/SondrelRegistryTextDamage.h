@@ -9,6 +9,8 @@
 
 #include "SondrelTextLines.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -297,6 +299,16 @@ inline bool RegistrySweepRuns(std::size_t n, unsigned every) {
     x *= 0x94D049BB133111EBull;
     x ^= x >> 29;
     return every <= 1 || x % every == 0;
+}
+
+// A sweep passes when no run went wrong; else it fails listing every run that did.
+inline ::testing::AssertionResult NoRunWentWrong(const std::vector<std::string> &wrong, std::size_t runs) {
+    if (wrong.empty())
+        return ::testing::AssertionSuccess();
+    std::string all;
+    for (const std::string &w : wrong)
+        all += w + "\n";
+    return ::testing::AssertionFailure() << wrong.size() << " of " << runs << " runs went wrong:\n" << all;
 }
 
 } // namespace sondrel_test

@@ -4309,10 +4309,7 @@ TEST_P(CaseIOTextDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItStands
             }
         }
     }
-    std::string all;
-    for (const std::string &w : wrong)
-        all += w + "\n";
-    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << runs << " runs went wrong:\n" << all;
+    EXPECT_TRUE(sondrel_test::NoRunWentWrong(wrong, static_cast<std::size_t>(runs)));
     // The shard meets every outcome a sound reader gives.
     EXPECT_GT(refused, 0);
     EXPECT_GT(defaulted, 0);

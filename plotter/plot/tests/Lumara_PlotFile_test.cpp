@@ -1056,10 +1056,7 @@ TEST_P(LumaraPlotFileSweep, EachKeyDeletedTakesItsDefaultAndEachUnreadableValueI
         else
             wrong.push_back(run.What);
     }
-    std::string all;
-    for (const std::string &r : wrong)
-        all += r + "\n";
-    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << runs.size() << " runs went wrong:\n" << all;
+    EXPECT_TRUE(sondrel_test::NoRunWentWrong(wrong, runs.size()));
     // Most deletions take a default; most spoilt values are refused and offered.
     EXPECT_GT(defaulted, warned) << "refused " << refused << ", offered " << offered << ", defaulted "
                                  << defaulted << ", warned " << warned << ", as written " << asItStands;
@@ -1176,10 +1173,7 @@ TEST_P(LumaraPlotFileDamage, EachValueDamagedIsRefusedNamedDefaultedOrReadAsItSt
             }
         }
     }
-    std::string all;
-    for (const std::string &w : wrong)
-        all += w + "\n";
-    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << runs << " runs went wrong:\n" << all;
+    EXPECT_TRUE(sondrel_test::NoRunWentWrong(wrong, static_cast<std::size_t>(runs)));
     EXPECT_GT(refused, 0);
     EXPECT_GT(defaulted, 0);
     EXPECT_GT(asItStands, 0);
