@@ -23,6 +23,7 @@
 #include "w32_user_api.h"
 #include "w32si_codepage.h"
 #include "w32u_backend.h"
+#include "w32u_internal.h"
 #include "w32u_walkthrough.h"
 #include "x11_capture.h"
 
@@ -71,7 +72,8 @@ private:
     Outcome CarryClose(const Step &step);
     void AfterTheLastStep();
     static HWND TopmostShownWindow();
-    // Lets the virtual clock run on a little; under X11 the loop's own wait does.
+    // Lets the virtual clock run on a little, up to the next timer at most, and leaves what falls
+    // due to the program's loop; under X11 the loop's own wait does.
     void LetTimePass(DWORD ms);
     // Keeps a headless loop going when the runner has given it nothing.
     void Nudge();
@@ -89,8 +91,9 @@ private:
     int phase_ = 0;          // of a step that goes on over several rounds
     bool stepBegun_ = false; // stepStart_ holds the time the current step began
     ULONGLONG stepStart_ = 0;
-    bool ending_ = false;    // the steps are done; the program is asked to end
-    HWND closing_ = nullptr; // the window last asked to close
+    ULONGLONG waitUntil_ = 0; // on the virtual clock, when the wait step under way ends
+    bool ending_ = false;     // the steps are done; the program is asked to end
+    HWND closing_ = nullptr;  // the window last asked to close
     const W32SI_WalkthroughDialogHooks *hooks_ = nullptr;
     std::thread::id thread_; // the thread that runs the steps
     // The picture taken before the pointer step last carried out when a shot follows it, and that
@@ -250,8 +253,14 @@ Outcome Runner::Carry(const Step &step) {
         return CarryPointer(step);
     case StepKind::Wait:
         if (Headless()) {
-            W32SI_AdvanceVirtualClock(DWORD(step.numbers[0]));
-            return Outcome::Yield;
+            // The clock moves from timer to timer, and the program's own loop handles each one
+            // that falls due: a tick that opens a box waits there for the script's next steps.
+            if (phase_ == 0)
+                waitUntil_ = TheBackend().Now() + ULONGLONG(step.numbers[0]);
+            if (TheBackend().Now() >= waitUntil_)
+                return Outcome::Yield;
+            MoveVirtualClockTowards(waitUntil_);
+            return Outcome::Again;
         }
         return W32SI_GetTickCount64() - stepStart_ >= ULONGLONG(step.numbers[0]) ? Outcome::Yield
                                                                                  : Outcome::Pending;
@@ -445,7 +454,7 @@ HWND Runner::TopmostShownWindow() {
 
 void Runner::LetTimePass(DWORD ms) {
     if (Headless())
-        W32SI_AdvanceVirtualClock(ms);
+        MoveVirtualClockTowards(TheBackend().Now() + ms);
 }
 
 void Runner::Nudge() {

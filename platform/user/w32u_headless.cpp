@@ -122,9 +122,15 @@ bool RunIdleDriver() {
     if (!proc || tInDriver)
         return false;
     const uint64_t inputs = gInputCount.load();
-    tInDriver = true;
-    proc(context);
-    tInDriver = false;
+    {
+        // Cleared however the driver returns, so that an error thrown out of it does not leave
+        // every later wait without its driver.
+        struct InDriver {
+            InDriver() { tInDriver = true; }
+            ~InDriver() { tInDriver = false; }
+        } const inDriver;
+        proc(context);
+    }
     std::lock_guard<std::mutex> lock(d.mutex);
     return gInputCount.load() != inputs || d.wakeCount != wakes;
 }

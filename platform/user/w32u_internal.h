@@ -299,6 +299,10 @@ bool IsMenuHandle(HMENU menu);
 // ---- Caret (w32u_caret.cpp) ----
 // When the caret next blinks (false when it does not), and blinks it when its time has come.
 bool NextCaretBlink(ULONGLONG *when);
+// On the virtual clock: moves the clock on to the calling thread's next timer (or caret blink) or
+// to the target, whichever comes first, and dispatches nothing, so that what falls due is handled
+// by the program's own message loop. The time it moved to.
+ULONGLONG MoveVirtualClockTowards(ULONGLONG target);
 void BlinkCaretIfDue(ULONGLONG now);
 void ForgetCaretOf(HWND hwnd);
 

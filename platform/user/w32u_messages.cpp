@@ -423,6 +423,23 @@ ULONGLONG W32SI_GetTickCount64() {
     return TheBackend().Now();
 }
 
+namespace w32u {
+
+ULONGLONG MoveVirtualClockTowards(ULONGLONG target) {
+    Backend &backend = TheBackend();
+    const ULONGLONG now = backend.Now();
+    if (!backend.HasVirtualClock() || now >= target)
+        return now;
+    const Wait w = WhatCanArrive(Filter{nullptr, 0, 0});
+    // A timer already due is the program's to fetch; the clock still moves, so that a wait
+    // always ends.
+    const ULONGLONG next = w.timer ? std::max(w.when, now + 1) : target;
+    w32hl::ClockAdvanceTo(std::min(next, target));
+    return backend.Now();
+}
+
+} // namespace w32u
+
 DWORD W32SI_GetTickCount() {
     return DWORD(TheBackend().Now());
 }

@@ -24,14 +24,24 @@ int32_t QuitCode = 0;
 
 void KVF_Application::RunMessageLoop(HWND window) {
     KV_AssertText(IsValid(), "IsValid()", SourceFile);
-    const int32_t level = ++NumberMessageLoopsActive;
+    // The level is given back however the loop ends: an error thrown out of a message's handling
+    // and caught by an outer loop's handler leaves the count of active loops as it found it, so
+    // the next modal loop pops its own level and not one left behind.
+    struct ActiveLevel {
+        int32_t &Count;
+        const int32_t Level;
+        explicit ActiveLevel(int32_t &count) : Count(count), Level(++count) {}
+        ~ActiveLevel() { --Count; }
+        ActiveLevel(const ActiveLevel &) = delete;
+        ActiveLevel &operator=(const ActiveLevel &) = delete;
+    } const active(NumberMessageLoopsActive);
+    const int32_t level = active.Level;
     if (static_cast<int32_t>(MessageLoopExitFlags.size()) <= level)
         MessageLoopExitFlags.resize(level + 1, false);
     MessageLoopExitFlags[level] = false;
     for (;;) {
         SpinIdleProcessing(window);
         if (!PumpMessage(window)) {
-            --NumberMessageLoopsActive;
             // A nested loop that meets the quit message passes it on, so that every outer loop
             // ends too instead of waiting for a message that never comes.
             if (level > 1)
@@ -42,7 +52,6 @@ void KVF_Application::RunMessageLoop(HWND window) {
             break;
     }
     KV_AssertText(NumberMessageLoopsActive > 0, "NumberMessageLoopsActive > 0", SourceFile);
-    --NumberMessageLoopsActive;
 }
 
 void KVF_Application::PushMessageLoop() {

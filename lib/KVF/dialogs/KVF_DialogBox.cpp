@@ -374,7 +374,10 @@ void KVF_DialogBox::Close() {
 void KVF_DialogBox::EndModalState() {
     KV_TRACE("KVF_DialogBox::EndModalState");
     KV_TRACE_NOTE("Close", "popping message loop");
-    if (ModalTypeValue == Modal) {
+    // Only a loop this dialog still runs is popped: a dialog whose loop an error already left
+    // (and which closes as the error unwinds) would otherwise end a loop that is not its own.
+    const auto &running = RunningModalDialogs();
+    if (ModalTypeValue == Modal && std::find(running.begin(), running.end(), this) != running.end()) {
         KVF_ApplicationInstance->PopMessageLoop();
         // The loop looks at its exit flag after a message: a close from idle work (a mnemonic
         // pressing a button) would otherwise leave Run waiting for the next message to arrive.

@@ -3,7 +3,9 @@
 // output named as the second one shows its refusal and writes nothing: both grids keep their
 // bytes and no other file appears. A plot whose exact levels list a million levels opens (saying it
 // draws no contours), its options dialog shows the levels page and is left, and File > Exit then ends
-// the program with exit code 0, well within the time a walk-through step waits. The shots are kept
+// the program with exit code 0, well within the time a walk-through step waits; on a second start
+// the remembered page's refusal, shown by a timer's tick during a wait, is answered and Exit ends
+// the program as well. The shots are kept
 // in the build's demo/lumara/ for a look.
 
 #include "SondrelDemoShot.h"
@@ -216,6 +218,52 @@ TEST(LumaraCombineAndExitX11, ExitEndsTheProgramAfterTheLevelsPageOfAMillionLeve
     ASSERT_NE(corner.Peer, nullptr);
     const auto [x11First, x11] = walk({{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}}, "x11");
     EXPECT_EQ(walktest::DifferingPixels(headless, x11, walktest::CaptionRows), 0);
+}
+
+// A second start with the first one's configuration: the dialog opens on the remembered levels
+// page, and Down in the page tree asks to leave it. The page's check refuses the million levels
+// from the list's delayed notice, a timer's tick, which falls due during the wait: its box waits for
+// the script's answer in the program's own loop. Answered, the dialog is left with Escape and the
+// program ended from the File menu.
+std::string LeaveTheRememberedLevelsPageThenExit(const std::string &plotName) {
+    return "answer message ok\n" + kExpectMainWindow + "idle\nkey Alt+P\nkey O\n" +
+           "expect window \"Options for plot " + plotName + "\"\nidle\nkey Down\nwait 500\n" +
+           "expect window \"Lumara: Too Many Contour Levels\"\nidle\nshot refused\nkey Enter\n" +
+           "expect window \"Options for plot " + plotName + "\"\nkey Escape\nidle\nshot closed\n" +
+           "key Alt+F\nkey X\n";
+}
+
+TEST(LumaraCombineAndExitX11, ExitEndsASecondStartWhoseLevelsPageIsRefusedDuringAWait) {
+    const ProgramCopy copy;
+    const std::string plot = copy.Folder / "lumara/million.lmr";
+    walktest::WriteText(
+        plot, WithAMillionExactLevels(walktest::ReadText(copy.Folder / "lumara/Sample Plot - Contours.lmr")));
+    const auto walk = [&](const x11test::Environment &display, const std::string &home) {
+        // The first start leaves the levels page as the dialog's remembered one.
+        EXPECT_EQ(copy.Run(LevelsPageThenExit("million.lmr"), display, home, {plot}), 0) << copy.errors;
+        EXPECT_EQ(copy.Run(LeaveTheRememberedLevelsPageThenExit("million.lmr"), display, home, {plot}), 0)
+            << copy.errors;
+        EXPECT_EQ(copy.errors.find("GetMessage"), std::string::npos) << copy.errors;
+        EXPECT_EQ(walktest::FatalErrorReports(copy.Folder / home), std::vector<std::string>());
+        const std::string shots = copy.Folder / (home + "/shots");
+        return std::make_pair(walktest::ReadPng(shots + "/refused.png"),
+                              walktest::ReadPng(shots + "/closed.png"));
+    };
+    const auto [headlessRefused, headlessClosed] = walk({{"SONDREL_DISPLAY", "headless"}}, "headless");
+    ASSERT_EQ(headlessRefused.width, kWidth);
+    // The box and the dialog under it are gone when the program is asked to exit.
+    EXPECT_GT(walktest::DifferingPixels(headlessRefused, headlessClosed, walktest::CaptionRows), 0);
+
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why, kWidth, kHeight);
+    if (!server)
+        GTEST_SKIP() << "no X server: " << why;
+    const PointerInTheCorner corner(*server);
+    ASSERT_NE(corner.Peer, nullptr);
+    const auto [x11Refused, x11Closed] =
+        walk({{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}}, "x11");
+    EXPECT_EQ(walktest::DifferingPixels(headlessRefused, x11Refused, walktest::CaptionRows), 0);
+    EXPECT_EQ(walktest::DifferingPixels(headlessClosed, x11Closed, walktest::CaptionRows), 0);
 }
 
 } // namespace

@@ -173,6 +173,33 @@ TEST(KVF_MessageLoop, QuitMetByANestedLoopEndsEveryLoop) {
                 ::testing::ExitedWithCode(0), "nested-start;stage8;stage9;nested-end;stage10;.*exit0;");
 }
 
+TEST(KVF_MessageLoop, AnErrorThrownOutOfANestedLoopGivesItsLevelBack) {
+    RUN_IN_A_FRESH_PROCESS();
+    EXPECT_EXIT(
+        ([] {
+            ProgramScript script = ColourProgram({[] {
+                // A nested loop's idle pass fails; the error leaves the loop and is caught
+                // beside it, as a handler that reports an error and goes on catches it.
+                const int32_t outer = KVF_ApplicationInstance->GetNumberMessageLoopsActive();
+                KVF_Application::AddIdleProcessingCallback(KVF_Application_IdleProcessingCallback([] {
+                    KVF_Application::RemoveIdleProcessingCallback(
+                        KVF_Application_IdleProcessingCallback([] { return false; }));
+                    throw KV_Exception("Nested failure", "thrown inside the loop");
+                    return false;
+                }));
+                try {
+                    KVF_ApplicationInstance->PushMessageLoop();
+                } catch (const KV_Exception &) {
+                    Note("loops-added=" +
+                         std::to_string(KVF_ApplicationInstance->GetNumberMessageLoopsActive() - outer));
+                }
+                KeepGoing();
+            }});
+            RunProgram(script);
+        })(),
+        ::testing::ExitedWithCode(0), "stage7;loops-added=0;stage8;.*exit0;");
+}
+
 TEST(KVF_MessageLoop, QueuedActionsRunOnePerIdlePassAndTheIdleCallbackAfterThem) {
     RUN_IN_A_FRESH_PROCESS();
     EXPECT_EXIT(([] {

@@ -3,8 +3,9 @@
 // painted in a colour of its own with a white box near its corner. "Walk test" writes the input
 // it receives to standard output, one line each, and on keys opens what a script must answer: O
 // and S the file dialogs, C the colour dialog, F the font dialog, P the print dialog, G the
-// page-setup dialog, M a message box; L shows the window "Later" half a second after, Q ends the
-// program at once with status 7. It ends with status 0 when "Walk test" is closed. With the
+// page-setup dialog, M a message box; L shows the window "Later" half a second after, N starts a
+// timer whose tick waits in a message loop of its own for a key (as a box a timer opens does), Q
+// ends the program at once with status 7. It ends with status 0 when "Walk test" is closed. With the
 // argument "box" it shows a message box before anything else.
 
 #include <cstdarg>
@@ -21,6 +22,9 @@
 namespace {
 
 HWND gMain, gOver, gEdge, gLater;
+
+// The timers of the keys L and N.
+constexpr UINT_PTR kLaterTimer = 1, kNestedLoopTimer = 2;
 
 void Log(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void Log(const char *format, ...) {
@@ -121,7 +125,10 @@ void OpenOnKey(HWND hwnd, WPARAM key) {
         Log("message %d", MessageBoxA(hwnd, "Keep the changes?", "Walk test", MB_YESNOCANCEL));
         break;
     case 'L':
-        SetTimer(hwnd, 1, 500, nullptr);
+        SetTimer(hwnd, kLaterTimer, 500, nullptr);
+        break;
+    case 'N':
+        SetTimer(hwnd, kNestedLoopTimer, 100, nullptr);
         break;
     case 'Q':
         Log("quit");
@@ -130,6 +137,25 @@ void OpenOnKey(HWND hwnd, WPARAM key) {
     default:
         break;
     }
+}
+
+// A loop of its own, fetching until a key goes down; the quit message is put back for the
+// program's loop.
+void WaitForAKeyInALoopOfItsOwn() {
+    Log("tick waits");
+    MSG msg;
+    BOOL got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
+        if (msg.message == WM_KEYDOWN) {
+            Log("tick loop key %02X", unsigned(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    Log("tick loop ended %d", int(got));
+    if (got == 0)
+        PostQuitMessage(int(msg.wParam));
 }
 
 // The modifiers a mouse message says are down, as " shift ctrl"; empty for none.
@@ -172,7 +198,11 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Log("wheel %d", int(short(HIWORD(wParam))));
         return 0;
     case WM_TIMER:
-        KillTimer(hwnd, 1);
+        KillTimer(hwnd, wParam);
+        if (wParam == kNestedLoopTimer) {
+            WaitForAKeyInALoopOfItsOwn();
+            return 0;
+        }
         gLater = CreateWindowExA(0, "WalkTest", "Later", WS_POPUP, 600, 100, 100, 60, nullptr, nullptr,
                                  nullptr, nullptr);
         ShowWindow(gLater, SW_SHOWNOACTIVATE);

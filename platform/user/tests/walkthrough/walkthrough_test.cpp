@@ -257,6 +257,16 @@ INSTANTIATE_TEST_SUITE_P(Steps, WalkthroughFailure, ::testing::ValuesIn(kFailure
                              return name;
                          });
 
+// A timer's tick that falls due during a wait is handled by the program's own loop, not by the
+// runner: when the tick waits in a loop of its own, the script's next key reaches that loop.
+TEST(Walkthrough, ATickDueDuringAWaitTakesTheNextStepsInALoopOfItsOwn) {
+    TempFolder folder;
+    const Outcome o = RunScript(folder, "expect window \"Walk test\"\nkey N\nwait 300\nkey A\nkey B\n");
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_TRUE(LinesInOrder(o.output, {"key 4E", "tick waits", "tick loop key 41", "key 42"})) << o.output;
+    EXPECT_EQ(o.output.find("tick loop ended"), std::string::npos) << o.output;
+}
+
 // Answers that open the script are queued as it starts: a box the program shows before its
 // message loop first waits is answered, and the steps after it run.
 TEST(Walkthrough, AnAnswerThatOpensTheScriptAnswersABoxShownBeforeTheFirstWait) {
