@@ -1390,7 +1390,8 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, const KV_Strin
         aCase.DeleteChunk(id);
     for (int32_t i = 0; sequence && i < sequence->GetNumItems(); ++i) {
         task.Update();
-        // The next object's folder is fetched into the cache while this one is read.
+        // The next object's folder is walked into the cache before this one is read, so that its own
+        // reading, next round, finds it there.
         if (i + 1 < sequence->GetNumItems())
             if (const KV_RegistryItem *next = sequence->PeekItem(i + 1))
                 WarmTree(*next);

@@ -16,7 +16,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,37 @@ struct PointerInTheCorner {
     }
 };
 
+// Two shots of one walk: the screen at one step and at a later one.
+using TwoShots = std::pair<walktest::Picture, walktest::Picture>;
+using Walk = std::function<TwoShots(const x11test::Environment &display, const std::string &home)>;
+
+// Runs the walk under the headless display, then under Xvfb (the test skipped when no server
+// starts; the pointer held in the corner when asked, so that the plot's read-out under it stays
+// the same): the two shots of a walk differ (the steps between them changed the screen), and each
+// shot is the same pixels on both displays below the caption, the first only when asked.
+void WalkOnBothDisplays(const Walk &walk, bool pointerInTheCorner, bool firstShotsAlike) {
+    const auto [headlessFirst, headlessLater] = walk({{"SONDREL_DISPLAY", "headless"}}, "headless");
+    ASSERT_EQ(headlessLater.width, kWidth);
+    ASSERT_EQ(headlessLater.height, kHeight);
+    EXPECT_GT(walktest::DifferingPixels(headlessFirst, headlessLater, walktest::CaptionRows), 0);
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why, kWidth, kHeight);
+    if (!server)
+        GTEST_SKIP() << "no X server: " << why;
+    std::optional<PointerInTheCorner> corner;
+    if (pointerInTheCorner) {
+        corner.emplace(*server);
+        ASSERT_NE(corner->Peer, nullptr);
+    }
+    const auto [x11First, x11Later] =
+        walk({{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}}, "x11");
+    ASSERT_EQ(x11Later.width, kWidth);
+    if (firstShotsAlike) {
+        EXPECT_EQ(walktest::DifferingPixels(headlessFirst, x11First, walktest::CaptionRows), 0);
+    }
+    EXPECT_EQ(walktest::DifferingPixels(headlessLater, x11Later, walktest::CaptionRows), 0);
+}
+
 // The bytes of every file under the folder, by relative name.
 std::map<std::string, std::string> FileBytes(const fs::path &folder) {
     std::map<std::string, std::string> files;
@@ -126,7 +159,7 @@ TEST(LumaraCombineAndExitX11, AnOutputNamedAsAnInputGridIsRefusedAndNoFileChange
     const auto before = FileBytes(grids);
     const auto programBefore = FileBytes(copy.Folder / "lumara");
     const std::string script = CombineOntoAnInput((grids / "one.grd").string(), (grids / "two.grd").string());
-    const auto walk = [&](const x11test::Environment &display, const std::string &home) {
+    const Walk walk = [&](const x11test::Environment &display, const std::string &home) {
         EXPECT_EQ(copy.Run(script, display, home), 0) << copy.errors;
         // Both grids as they were, and no output beside them, in the program's folder (where the
         // default "Output.grd" would go) or in the folder the test runs in.
@@ -135,24 +168,11 @@ TEST(LumaraCombineAndExitX11, AnOutputNamedAsAnInputGridIsRefusedAndNoFileChange
         EXPECT_FALSE(fs::exists(fs::current_path() / "Output.grd"));
         const std::string shots = copy.Folder / (home + "/shots");
         KeepForALook(shots + "/refused.png", home + "-combine-output-is-input.png");
-        return std::make_pair(walktest::ReadPng(shots + "/refused.png"),
-                              walktest::ReadPng(shots + "/closed.png"));
+        return TwoShots(walktest::ReadPng(shots + "/refused.png"), walktest::ReadPng(shots + "/closed.png"));
     };
-    const auto [headless, headlessClosed] = walk({{"SONDREL_DISPLAY", "headless"}}, "headless");
-    ASSERT_EQ(headless.width, kWidth);
-    ASSERT_EQ(headless.height, kHeight);
     // The box stands over the dialog: after it is answered and the dialog closed, the screen shows
     // neither.
-    EXPECT_GT(walktest::DifferingPixels(headless, headlessClosed, walktest::CaptionRows), 0);
-
-    std::string why;
-    auto server = x11test::XvfbServer::Start(&why, kWidth, kHeight);
-    if (!server)
-        GTEST_SKIP() << "no X server: " << why;
-    const auto [x11, x11Closed] = walk({{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}}, "x11");
-    ASSERT_EQ(x11.width, kWidth);
-    EXPECT_EQ(walktest::DifferingPixels(headless, x11, walktest::CaptionRows), 0);
-    EXPECT_EQ(walktest::DifferingPixels(headlessClosed, x11Closed, walktest::CaptionRows), 0);
+    WalkOnBothDisplays(walk, false, true);
 }
 
 // The sample plot's text with its one row of exact levels replaced by a list of a million distinct
@@ -192,7 +212,7 @@ TEST(LumaraCombineAndExitX11, ExitEndsTheProgramAfterTheLevelsPageOfAMillionLeve
         plot, WithAMillionExactLevels(walktest::ReadText(copy.Folder / "lumara/Sample Plot - Contours.lmr")));
     const std::string script = LevelsPageThenExit("million.lmr");
     using Clock = std::chrono::steady_clock;
-    const auto walk = [&](const x11test::Environment &display, const std::string &home) {
+    const Walk walk = [&](const x11test::Environment &display, const std::string &home) {
         const Clock::time_point start = Clock::now();
         EXPECT_EQ(copy.Run(script, display, home, {plot}), 0) << copy.errors;
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -202,22 +222,11 @@ TEST(LumaraCombineAndExitX11, ExitEndsTheProgramAfterTheLevelsPageOfAMillionLeve
         EXPECT_EQ(walktest::FatalErrorReports(copy.Folder / home), std::vector<std::string>());
         const std::string shots = copy.Folder / (home + "/shots");
         KeepForALook(shots + "/levels.png", home + "-million-levels-page.png");
-        return std::make_pair(walktest::ReadPng(shots + "/first-page.png"),
-                              walktest::ReadPng(shots + "/levels.png"));
+        return TwoShots(walktest::ReadPng(shots + "/first-page.png"),
+                        walktest::ReadPng(shots + "/levels.png"));
     };
-    const auto [headlessFirst, headless] = walk({{"SONDREL_DISPLAY", "headless"}}, "headless");
-    ASSERT_EQ(headless.width, kWidth);
     // The tree's choice showed another page.
-    EXPECT_GT(walktest::DifferingPixels(headlessFirst, headless, walktest::CaptionRows), 0);
-
-    std::string why;
-    auto server = x11test::XvfbServer::Start(&why, kWidth, kHeight);
-    if (!server)
-        GTEST_SKIP() << "no X server: " << why;
-    const PointerInTheCorner corner(*server);
-    ASSERT_NE(corner.Peer, nullptr);
-    const auto [x11First, x11] = walk({{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}}, "x11");
-    EXPECT_EQ(walktest::DifferingPixels(headless, x11, walktest::CaptionRows), 0);
+    WalkOnBothDisplays(walk, true, false);
 }
 
 // A second start with the first one's configuration: the dialog opens on the remembered levels
@@ -238,7 +247,7 @@ TEST(LumaraCombineAndExitX11, ExitEndsASecondStartWhoseLevelsPageIsRefusedDuring
     const std::string plot = copy.Folder / "lumara/million.lmr";
     walktest::WriteText(
         plot, WithAMillionExactLevels(walktest::ReadText(copy.Folder / "lumara/Sample Plot - Contours.lmr")));
-    const auto walk = [&](const x11test::Environment &display, const std::string &home) {
+    const Walk walk = [&](const x11test::Environment &display, const std::string &home) {
         // The first start leaves the levels page as the dialog's remembered one.
         EXPECT_EQ(copy.Run(LevelsPageThenExit("million.lmr"), display, home, {plot}), 0) << copy.errors;
         EXPECT_EQ(copy.Run(LeaveTheRememberedLevelsPageThenExit("million.lmr"), display, home, {plot}), 0)
@@ -246,24 +255,10 @@ TEST(LumaraCombineAndExitX11, ExitEndsASecondStartWhoseLevelsPageIsRefusedDuring
         EXPECT_EQ(copy.errors.find("GetMessage"), std::string::npos) << copy.errors;
         EXPECT_EQ(walktest::FatalErrorReports(copy.Folder / home), std::vector<std::string>());
         const std::string shots = copy.Folder / (home + "/shots");
-        return std::make_pair(walktest::ReadPng(shots + "/refused.png"),
-                              walktest::ReadPng(shots + "/closed.png"));
+        return TwoShots(walktest::ReadPng(shots + "/refused.png"), walktest::ReadPng(shots + "/closed.png"));
     };
-    const auto [headlessRefused, headlessClosed] = walk({{"SONDREL_DISPLAY", "headless"}}, "headless");
-    ASSERT_EQ(headlessRefused.width, kWidth);
     // The box and the dialog under it are gone when the program is asked to exit.
-    EXPECT_GT(walktest::DifferingPixels(headlessRefused, headlessClosed, walktest::CaptionRows), 0);
-
-    std::string why;
-    auto server = x11test::XvfbServer::Start(&why, kWidth, kHeight);
-    if (!server)
-        GTEST_SKIP() << "no X server: " << why;
-    const PointerInTheCorner corner(*server);
-    ASSERT_NE(corner.Peer, nullptr);
-    const auto [x11Refused, x11Closed] =
-        walk({{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}}, "x11");
-    EXPECT_EQ(walktest::DifferingPixels(headlessRefused, x11Refused, walktest::CaptionRows), 0);
-    EXPECT_EQ(walktest::DifferingPixels(headlessClosed, x11Closed, walktest::CaptionRows), 0);
+    WalkOnBothDisplays(walk, true, true);
 }
 
 } // namespace
