@@ -1,11 +1,12 @@
 #pragma once
 // The memory of registry items and folder entries. A tree read from a file makes and later drops
 // tens of thousands of these small objects at once, more than the heap's per-thread caches hold,
-// so each size class (in steps of 16 bytes, up to 128) keeps a free list per thread, carved from
-// 64 KB blocks. Blocks are never returned: they stay for the program's life and are reused for
-// the next tree. An object may be released on another thread than the one that made it (its
-// memory then serves that thread). Larger sizes, and builds with the address sanitizer (so that
-// it still sees every use after release), go to the heap.
+// so they are carved, by size class (in steps of 16 bytes, up to 128), from 64 KB blocks that keep
+// a free list of each class; a block whose objects are all released is carved again from its
+// start. Blocks are never returned: they stay for the program's life and are reused for the next
+// tree. An object may be released on another thread than the one that made it (its memory then
+// serves that thread). Larger sizes, and builds with the address sanitizer (so that it still sees
+// every use after release), go to the heap.
 
 #include <cstddef>
 

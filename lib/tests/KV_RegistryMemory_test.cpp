@@ -57,6 +57,18 @@ void ReleaseAll(const std::vector<Filled> &blocks, const Memory &kind = Items) {
         kind.Release(b.Memory, b.Size);
 }
 
+// Count blocks of one size, each filled with a pattern of the round's.
+std::vector<Filled> AllocateMany(const Memory &kind, std::size_t size, int count, int round) {
+    std::vector<Filled> made;
+    for (int i = 0; i < count; ++i) {
+        auto *memory = static_cast<unsigned char *>(kind.Allocate(size));
+        const auto pattern = static_cast<unsigned char>(round * 16 + i);
+        std::memset(memory, pattern, size);
+        made.push_back({memory, size, pattern});
+    }
+    return made;
+}
+
 } // namespace
 
 TEST(KV_RegistryMemory, BlocksOfEverySizeNeverOverlap) {
@@ -132,16 +144,7 @@ TEST(KV_RegistryMemory, TablesOfEverySizeNeverOverlapWhereverTheyAreReleased) {
 TEST(KV_RegistryMemory, ABlockOfTablesReleasedOnTwoThreadsServesNoTableTwice) {
     constexpr std::size_t size = 256;
     constexpr int perBlock = (64 << 10) / size;
-    const auto make = [](int count, int round) {
-        std::vector<Filled> tables;
-        for (int i = 0; i < count; ++i) {
-            auto *memory = static_cast<unsigned char *>(KV_RegistryMemory::AllocateTable(size));
-            const auto pattern = static_cast<unsigned char>(round * 16 + i);
-            std::memset(memory, pattern, size);
-            tables.push_back({memory, size, pattern});
-        }
-        return tables;
-    };
+    const auto make = [](int count, int round) { return AllocateMany(Tables, size, count, round); };
     // Two released elsewhere, the last here: the block is empty again.
     const std::vector<Filled> first = make(3, 2);
     std::thread([&] { ReleaseAll({first[0], first[1]}, Tables); }).join();
@@ -163,4 +166,66 @@ TEST(KV_RegistryMemory, ABlockOfTablesReleasedOnTwoThreadsServesNoTableTwice) {
     ExpectIntact(after);
     ReleaseAll(after, Tables);
     ReleaseAll(kept, Tables);
+}
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ItemsPooled = false;
+#else
+constexpr bool ItemsPooled = true;
+#endif
+} // namespace
+
+// A tree torn down in no order (a folder drops its entries bucket by bucket) gives its memory back
+// so that the next tree is carved through it in order again, not handed it scattered.
+TEST(KV_RegistryMemory, ItemsReleasedInNoOrderComeBackInTheOrderCarved) {
+    if (!ItemsPooled)
+        GTEST_SKIP() << "items go to the heap under the address sanitizer";
+    constexpr std::size_t size = 48;
+    // Several blocks' worth, on a thread of its own so that the blocks are its own.
+    constexpr int count = 6000;
+    std::vector<std::uintptr_t> again;
+    std::thread([&] {
+        std::vector<void *> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back(KV_RegistryMemory::Allocate(size));
+        // Every seventh from the middle, wrapping: no two neighbours in turn.
+        for (int i = 0, at = count / 2; i < count; ++i, at = (at + 7) % count)
+            KV_RegistryMemory::Release(items[std::size_t(at)], size);
+        for (int i = 0; i < count; ++i)
+            again.push_back(reinterpret_cast<std::uintptr_t>(KV_RegistryMemory::Allocate(size)));
+        for (std::uintptr_t item : again)
+            KV_RegistryMemory::Release(reinterpret_cast<void *>(item), size);
+    }).join();
+    int inTurn = 0;
+    for (std::size_t i = 1; i < again.size(); ++i)
+        inTurn += again[i] == again[i - 1] + size;
+    // Only the block being carved at the teardown keeps its free list; every other comes back whole.
+    EXPECT_GT(inTurn, count * 3 / 4);
+}
+
+// An item released on another thread than the one that carved it serves that thread, so its block
+// must not be carved again over it while the carver reuses the rest.
+TEST(KV_RegistryMemory, AnItemReleasedElsewhereKeepsItsBlockFromBeingCarvedAgain) {
+    constexpr std::size_t size = 64;
+    constexpr int count = 3000;
+    std::vector<Filled> first;
+    const auto make = [](int n, int round) { return AllocateMany(Items, size, n, round); };
+    std::vector<Filled> second;
+    std::vector<Filled> elsewhere;
+    std::thread([&] {
+        first = make(count, 1);
+        // The first item goes to another thread, which releases it and takes it again as its own.
+        std::thread([&] {
+            KV_RegistryMemory::Release(first[0].Memory, size);
+            elsewhere = make(1, 2);
+        }).join();
+        for (std::size_t i = 1; i < first.size(); ++i)
+            KV_RegistryMemory::Release(first[i].Memory, size);
+        second = make(count, 3);
+        ExpectIntact(elsewhere);
+        ExpectIntact(second);
+        ReleaseAll(second);
+    }).join();
+    ReleaseAll(elsewhere);
 }
