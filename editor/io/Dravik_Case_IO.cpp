@@ -1343,30 +1343,6 @@ void RefuseElementOfAnotherKind(const Dravik_ChunkType &type, const KV_String &l
     throw refusal;
 }
 
-// Touches every item of the tree once and does nothing else with it. The file's tree of a large
-// case is built whole before its first object is read, and by then it lies outside the cache; an
-// object's own reading waits for each of its items in turn, where this walk, with little to do at
-// each, has many of them on their way at once. The walk marks nothing as asked for, and passes
-// over a packed list, which stays bytes until it is read.
-void WarmTree(const KV_RegistryItem &item) {
-    if (item.GetKind() == KV_RegistryItemKind::Folder) {
-        Dravik_ForEachKeyItemPair(static_cast<const KV_RegistryFolder &>(item),
-                                  [](const KV_RegistryFolder::KeyItemPair &pair) {
-                                      if (const KV_RegistryItem *below = pair.Value.Get())
-                                          WarmTree(*below);
-                                  });
-        return;
-    }
-    if (item.GetKind() != KV_RegistryItemKind::Sequence)
-        return;
-    const auto &sequence = static_cast<const KV_RegistryItemSequence &>(item);
-    if (sequence.GetNumPackedItems() > 0)
-        return;
-    for (int32_t i = 0; i < sequence.GetNumItems(); ++i)
-        if (const KV_RegistryItem *element = sequence.PeekItem(i))
-            WarmTree(*element);
-}
-
 // Each object is checked and read as its folder is taken out of the file's tree, and the folder is
 // dropped right after: the one walk over it finds it still in the cache, which a case of thousands
 // of objects would have left long before a second walk. Instance UIDs are unique in a case: a
@@ -1390,11 +1366,6 @@ void LoadChunks(Dravik_Case &aCase, const Dravik_ChunkType &type, const KV_Strin
         aCase.DeleteChunk(id);
     for (int32_t i = 0; sequence && i < sequence->GetNumItems(); ++i) {
         task.Update();
-        // The next object's folder is walked into the cache before this one is read, so that its own
-        // reading, next round, finds it there.
-        if (i + 1 < sequence->GetNumItems())
-            if (const KV_RegistryItem *next = sequence->PeekItem(i + 1))
-                WarmTree(*next);
         const std::unique_ptr<KV_RegistryItem> item(sequence->ReleaseItem(i));
         auto *chunkFolder = dynamic_cast<KV_RegistryFolder *>(item.get());
         if (!chunkFolder) {
