@@ -19,6 +19,7 @@ constexpr bool Pooled = true;
 constexpr std::size_t Granule = 16;
 constexpr std::size_t LargestPooled = 128;
 constexpr std::size_t NumClasses = LargestPooled / Granule;
+static_assert(NumClasses <= 8, "a block marks the classes it is listed for in eight bits");
 // 64 KB: each thread that makes items holds one partly used block, and larger blocks (huge pages of
 // 2 MB were tried) raised the peak of a large case's load by an eighth without making it faster.
 // The memory's benchmark builds this unit again with another size to compare the two.
