@@ -193,6 +193,14 @@ std::string WithAMillionExactLevels(const std::string &plot) {
     return plot.substr(0, at) + "name='Levels' value='" + levels + "'" + plot.substr(at + row.size());
 }
 
+// The sample plot with a million exact levels, written beside it in the copy as million.lmr: its path.
+std::string WriteAMillionLevelsPlot(const ProgramCopy &copy) {
+    const std::string plot = copy.Folder / "lumara/million.lmr";
+    walktest::WriteText(
+        plot, WithAMillionExactLevels(walktest::ReadText(copy.Folder / "lumara/Sample Plot - Contours.lmr")));
+    return plot;
+}
+
 // A first start (the home is new, so the dialog opens on its first page) on the plot named on the
 // command line: its warning that it draws no contours answered, Plot >
 // Options opened and shot, Contours > Levels chosen in the page tree and shot, the dialog left with
@@ -207,9 +215,7 @@ std::string LevelsPageThenExit(const std::string &plotName) {
 
 TEST(LumaraCombineAndExitX11, ExitEndsTheProgramAfterTheLevelsPageOfAMillionLevels) {
     const ProgramCopy copy;
-    const std::string plot = copy.Folder / "lumara/million.lmr";
-    walktest::WriteText(
-        plot, WithAMillionExactLevels(walktest::ReadText(copy.Folder / "lumara/Sample Plot - Contours.lmr")));
+    const std::string plot = WriteAMillionLevelsPlot(copy);
     const std::string script = LevelsPageThenExit("million.lmr");
     using Clock = std::chrono::steady_clock;
     const Walk walk = [&](const x11test::Environment &display, const std::string &home) {
@@ -244,9 +250,7 @@ std::string LeaveTheRememberedLevelsPageThenExit(const std::string &plotName) {
 
 TEST(LumaraCombineAndExitX11, ExitEndsASecondStartWhoseLevelsPageIsRefusedDuringAWait) {
     const ProgramCopy copy;
-    const std::string plot = copy.Folder / "lumara/million.lmr";
-    walktest::WriteText(
-        plot, WithAMillionExactLevels(walktest::ReadText(copy.Folder / "lumara/Sample Plot - Contours.lmr")));
+    const std::string plot = WriteAMillionLevelsPlot(copy);
     const Walk walk = [&](const x11test::Environment &display, const std::string &home) {
         // The first start leaves the levels page as the dialog's remembered one.
         EXPECT_EQ(copy.Run(LevelsPageThenExit("million.lmr"), display, home, {plot}), 0) << copy.errors;
